@@ -20,6 +20,7 @@
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/calendar/working_calendar.h"
+#include "src/mrp/works_orders/bill_lines.h"
 #include "src/mrp/works_orders/lead_time_offset.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/wo_cost_lines.h"
@@ -27,11 +28,8 @@
 
 namespace {
 
-constexpr int expl_bill_key = 22;
-constexpr int expl_line_prefix = 26;  // bill, line number and sub-position
 constexpr int expl_line_key = 33;
 constexpr int expl_instance = 2;
-constexpr char expl_open_ended[] = "999999";
 
 // The run's settings, read on first use.
 struct expl_settings {
@@ -74,33 +72,9 @@ long expl_days_back(const expl_settings& settings, long day, long days) {
   return calendar_days_back('M', &day, days, settings.calendar_control, settings.calendar_dir.c_str());
 }
 
-std::string expl_key(const char* text) {
-  char key[expl_bill_key + 1];
-  std::snprintf(key, sizeof key, "%-22.22s", text);
-  return key;
-}
-
 // A row by exact key: 1 found, 0 missing, or the storage failure.
 int expl_read(int file, const std::string& key_text, void* row, int length) {
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  const int status = ARead(FileHandle(file, expl_instance), readmode::exact, key, 1, lockflag::none, row, length);
-  if (status >= 0) return 1;
-  return dbstatus::no_row(status) ? 0 : status;
-}
-
-// The next bill line at or after the key (the exact key first when asked);
-// false at the bill's end. A storage failure in *status.
-bool expl_next_line(int handle, char* key, bool exact_first, const std::string& bill, bmassd_rec* line,
-                    int* status) {
-  *status = 0;
-  int read = exact_first ? ARead(handle, readmode::exact, key, 1, lockflag::none, line, sizeof *line) : -2;
-  if (read == -2) read = ARead(handle, readmode::next, key, 1, lockflag::none, line, sizeof *line);
-  if (read < 0) {
-    if (!dbstatus::no_row(read)) *status = read;
-    return false;
-  }
-  return std::memcmp(line->bundle_key, bill.data(), expl_bill_key) == 0;
+  return wo_row_read(FileHandle(file, expl_instance), key_text.c_str(), lockflag::none, row, length);
 }
 
 int expl_line_decimals(const expl_settings& settings, const bmassd_rec& line) {
@@ -195,12 +169,12 @@ int expl_phantom(const expl_settings& settings, const expl_call& call, const bma
                  long due_day, long lead_days) {
   expl_total& total = *call.total;
   if (total.level >= settings.levels) {
-    expl_note("maxlevels_exceeded", trimmed_right(expl_key(line.component)));
+    expl_note("maxlevels_exceeded", trimmed_right(wo_bill_key(line.component)));
     return 0;
   }
   ++total.level;
   const int offset = lead_time_offset_days(settings.line_lead_times, line.stage, static_cast<int>(lead_days));
-  const int status = expl_walk(settings, call, expl_key(line.component), multiplier * line.qty_per_bundle,
+  const int status = expl_walk(settings, call, wo_bill_key(line.component), multiplier * line.qty_per_bundle,
                                expl_days_back(settings, due_day, offset), false);
   --total.level;
   return status;
@@ -219,32 +193,32 @@ int expl_walk(const expl_settings& settings, const expl_call& call, const std::s
   const long needed = expl_days_back(settings, due_day, static_cast<long>(lead));
   const int lines = FileHandle(alternative ? bmaltd_file : bmassd_file, expl_instance);
   char key[121] = {};
-  std::memcpy(key, bill.data(), expl_bill_key);
+  std::memcpy(key, bill.data(), wo_bill_key_length);
   bmassd_rec line;
   std::string last;
   int status = 0;
-  for (bool first = true; expl_next_line(lines, key, first, bill, &line, &status); first = false) {
-    const std::string position(line.bundle_key, expl_line_prefix);
+  for (bool first = true; wo_bill_line_next(lines, key, first, bill, &line, &status); first = false) {
+    const std::string position(line.bundle_key, wo_bill_line_prefix);
     if (position == last || line.alternative[0] != '0') continue;
     last = position;
-    while (std::memcmp(line.effective_date, expl_open_ended, 6) != 0 &&
+    while (std::memcmp(line.effective_date, wo_bill_open_ended, 6) != 0 &&
            std::atol(std::string(line.effective_date, 6).c_str()) < needed) {
-      if (!expl_next_line(lines, key, false, bill, &line, &status) ||
-          std::memcmp(line.bundle_key, position.data(), expl_line_prefix) != 0)
+      if (!wo_bill_line_next(lines, key, false, bill, &line, &status) ||
+          std::memcmp(line.bundle_key, position.data(), wo_bill_line_prefix) != 0)
         return status < 0 ? status : wo_create::no_valid_line;
     }
     stock_rec stock{};
     bool have_stock = false;
     if (line.component_type[0] == 'P' && settings.stock_installed) {
-      const int found = expl_read(stock_file, expl_key(line.component), &stock, sizeof stock);
+      const int found = expl_read(stock_file, wo_bill_key(line.component), &stock, sizeof stock);
       if (found < 0) return found;
-      if (found == 0) expl_note("stock_not_found", trimmed_right(expl_key(line.component)));
+      if (found == 0) expl_note("stock_not_found", trimmed_right(wo_bill_key(line.component)));
       have_stock = found == 1;
       if (have_stock) bom_line_unit_convert(&line, stock);
     }
     bmassh_rec header{};
     const int found =
-        expl_read(alternative ? bmalth_file : bmassh_file, expl_key(line.component), &header, sizeof header);
+        expl_read(alternative ? bmalth_file : bmassh_file, wo_bill_key(line.component), &header, sizeof header);
     if (found < 0) return found;
     if (found == 1 && header.phantom[0] == 'Y') {
       char saved[expl_line_key + 1];
@@ -272,7 +246,7 @@ int bmexpl(const char* assembly_key, const bmwoh_rec& order, double quantity, do
   const expl_settings& settings = expl_settings_held();
   const expl_call call{order, quantity, total, mode, ref1 ? trimmed_right(ref1) : "", ref2 ? trimmed_right(ref2) : "",
                        kind};
-  return expl_walk(settings, call, expl_key(assembly_key), multiplier, due_day, alternative);
+  return expl_walk(settings, call, wo_bill_key(assembly_key), multiplier, due_day, alternative);
 }
 
 int bom_line_unit_convert(bmassd_rec* line, const stock_rec& stock) {
@@ -282,7 +256,7 @@ int bom_line_unit_convert(bmassd_rec* line, const stock_rec& stock) {
   const std::string stock_unit = field_text(stock.unit, sizeof stock.unit - 1);
   if (trimmed_right(line_unit) == trimmed_right(stock_unit)) return -1;
   if (blank(stock_unit)) {
-    expl_note("no_stock_rec_units", trimmed_right(expl_key(line->component)));
+    expl_note("no_stock_rec_units", trimmed_right(wo_bill_key(line->component)));
     return 0;
   }
   unit_rec from{}, to{};
@@ -300,7 +274,7 @@ int bom_line_unit_convert(bmassd_rec* line, const stock_rec& stock) {
   unit_conv_rec conversion{};
   double converted = 0;
   if (convert_qty_units(&from, &to, from.no_of_decs, decimals_text, "", line->qty_per_bundle, &conversion,
-                        expl_key(line->component).c_str(), *Get_bkgflag() != 0 ? 99 : -1, &converted, 0)) {
+                        wo_bill_key(line->component).c_str(), *Get_bkgflag() != 0 ? 99 : -1, &converted, 0)) {
     std::snprintf(line->unit, sizeof line->unit, "%-11.11s", trimmed_right(stock_unit).c_str());
     line->qty_decimals[0] = decimals_text[0];
     line->qty_per_bundle = converted;

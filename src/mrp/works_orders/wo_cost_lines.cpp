@@ -21,23 +21,14 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmassh_table.h"
+#include "src/mrp/works_orders/bill_lines.h"
 #include "src/mrp/works_orders/bom_explosion.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
 namespace {
 
-constexpr int kCostBillKey = 22;   // warehouse and assembly
-constexpr int kCostBillLine = 26;  // with the line number and sub-position
 constexpr int kCostLineOrder = 10;
-constexpr char kCostOpenEnded[] = "999999";
-
-// A bill line's component as a blank-padded 22-character key.
-std::string cost_component_key(const bmassd_rec& line) {
-  char key[kCostBillKey + 1];
-  std::snprintf(key, sizeof key, "%-22.22s", line.component);
-  return key;
-}
 
 std::string cost_line_key(const char* order_number, int number, char letter) {
   char key[17];
@@ -64,29 +55,6 @@ bool cost_open(int file, TableHandle& table) {
   return true;
 }
 
-// A read by exact key: 1 found, 0 missing, or the storage failure.
-int cost_read(int handle, const char* key_text, int lock, void* row, int length) {
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", key_text);
-  const int status = ARead(handle, readmode::exact, key, 1, lock, row, length);
-  if (status >= 0) return 1;
-  return dbstatus::no_row(status) ? 0 : status;
-}
-
-// The next bill line of the bill at or after the key; false at its end. A
-// storage failure in *status.
-bool cost_bill_next(int handle, char* key, bool exact_first, const std::string& bill, bmassd_rec* line,
-                    int* status) {
-  *status = 0;
-  int read = exact_first ? ARead(handle, readmode::exact, key, 1, lockflag::none, line, sizeof *line) : -2;
-  if (read == -2) read = ARead(handle, readmode::next, key, 1, lockflag::none, line, sizeof *line);
-  if (read < 0) {
-    if (!dbstatus::no_row(read)) *status = read;
-    return false;
-  }
-  return std::memcmp(line->bundle_key, bill.data(), kCostBillKey) == 0;
-}
-
 // The unit cost group of a bill line that is not a phantom; all zero for a
 // comment or a component without a row.
 int cost_line_group(cost_walk& walk, const bmassd_rec& line, const stock_rec* stock, double* group) {
@@ -99,7 +67,7 @@ int cost_line_group(cost_walk& walk, const bmassd_rec& line, const stock_rec* st
     bmmat_rec material{};
     char code[21];
     std::snprintf(code, sizeof code, "%-20.20s", line.component + 2);
-    const int found = cost_read(walk.material.handle(), code, lockflag::none, &material, sizeof material);
+    const int found = wo_row_read(walk.material.handle(), code, lockflag::none, &material, sizeof material);
     if (found < 0) return found;
     if (found == 1) line_cost_from_material(material, group);
   }
@@ -134,30 +102,30 @@ int cost_walk_bill(cost_walk& walk, const std::string& bill, bool alternative, i
   TableHandle headers;
   if (!cost_open(bmassh_file, headers)) return dbstatus::missing;
   char key[121] = {};
-  std::memcpy(key, bill.data(), kCostBillKey);
+  std::memcpy(key, bill.data(), wo_bill_key_length);
   bmassd_rec line;
   std::string last;
   int status = 0;
-  for (bool first = true; cost_bill_next(lines.handle(), key, first, bill, &line, &status); first = false) {
-    const std::string position(line.bundle_key, kCostBillLine);
+  for (bool first = true; wo_bill_line_next(lines.handle(), key, first, bill, &line, &status); first = false) {
+    const std::string position(line.bundle_key, wo_bill_line_prefix);
     if (position == last || line.alternative[0] != '0') continue;
     last = position;
     stock_rec stock{};
     bool have_stock = false;
     if (line.component_type[0] == 'P' && walk.stock_installed) {
       const int found =
-          cost_read(walk.stock.handle(), cost_component_key(line).c_str(), lockflag::none, &stock, sizeof stock);
+          wo_row_read(walk.stock.handle(), wo_bill_key(line.component).c_str(), lockflag::none, &stock, sizeof stock);
       if (found < 0) return found;
       have_stock = found == 1;
       if (have_stock) bom_line_unit_convert(&line, stock);
     }
     bmassh_rec header{};
     const int found =
-        cost_read(headers.handle(), cost_component_key(line).c_str(), lockflag::none, &header, sizeof header);
+        wo_row_read(headers.handle(), wo_bill_key(line.component).c_str(), lockflag::none, &header, sizeof header);
     if (found < 0) return found;
     if (found == 1 && header.phantom[0] == 'Y') {
       expl_total total{};
-      status = bmexpl(cost_component_key(line).c_str(), *walk.order, 0, line.qty_per_bundle, walk.due_day, &total,
+      status = bmexpl(wo_bill_key(line.component).c_str(), *walk.order, 0, line.qty_per_bundle, walk.due_day, &total,
                       false, pass == 2 ? bmexpl_mode::second_pass : bmexpl_mode::cost_lines, walk.ref1.c_str(),
                       walk.ref2.c_str(), walk.kind);
       if (status < 0) return status;
@@ -331,7 +299,7 @@ int wo_cost_lines_create(const bmwoh_rec& order, const char* bom_used, const cha
   walk.ref1 = cost_trimmed(bom_ref1);
   walk.ref2 = cost_trimmed(bom_ref2);
   walk.kind = kind;
-  char bill[kCostBillKey + 1];
+  char bill[wo_bill_key_length + 1];
   std::snprintf(bill, sizeof bill, "%-22.22s", bom_used);
   const int status = cost_walk_bill(walk, bill, false, 1);
   if (status < 0 || kind != 'L' || walk.ref2.empty()) return status;
