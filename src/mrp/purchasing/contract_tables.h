@@ -41,7 +41,10 @@ struct posched_rec {
   char unused_131[4];
 };
 struct posched_xstruct {
-  char unused_0[95];
+  char delivery_address[11];    // poschad.m: the general address (ceaddr.m) orders are delivered to
+  char unused_11[18];
+  char delivery_terms[11];
+  char unused_40[55];
   char complete;                // "Y" or "N"
   char suspended_reason[11];
   char print_status;
@@ -63,7 +66,8 @@ struct poschedd_rec {
   char line_type;               // "C" comment line
   char unused_22;
   char module[3];
-  char unused_26[32];
+  char unused_26[21];
+  char unit[11];                // the unit the line is ordered in
   char nominal_code[20];
   char unused_78[17];
   char qty_decimals[2];         // one digit
@@ -121,6 +125,7 @@ static_assert(offsetof(posched_rec, contract_day) == 127);
 static_assert(offsetof(posched_rec, description) == 69);
 static_assert(offsetof(posched_rec, buyer) == 90);
 static_assert(sizeof(posched_xstruct) == posched_xstruct_size);
+static_assert(offsetof(posched_xstruct, delivery_terms) == 29);
 static_assert(offsetof(posched_xstruct, complete) == 95);
 static_assert(offsetof(posched_xstruct, contract_rate) == 112);
 static_assert(offsetof(posched_xstruct, exop1) == 136);
@@ -128,6 +133,7 @@ static_assert(sizeof(poschedd_rec) == poschedd_size);
 static_assert(offsetof(poschedd_rec, line_no) == 16);
 static_assert(offsetof(poschedd_rec, line_type) == 21);
 static_assert(offsetof(poschedd_rec, module) == 23);
+static_assert(offsetof(poschedd_rec, unit) == 47);
 static_assert(offsetof(poschedd_rec, nominal_code) == 58);
 static_assert(offsetof(poschedd_rec, qty_decimals) == 95);
 static_assert(offsetof(poschedd_rec, contract_qty) == 101);

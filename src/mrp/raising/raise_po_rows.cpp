@@ -30,6 +30,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/product_units.h"
 #include "src/purchasing/orders/po_line_creation.h"
+#include "src/purchasing/orders/tran_code_defaults.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/tax/ec/details/ec_po_header_details.h"
 #include "src/tax/ec/ec_trade.h"
@@ -133,6 +134,8 @@ void po_rows_fill_header(mr_raise_run& run, const char* number, mr_po_rows& rows
   for (std::size_t at : {363u, 427u, 436u, 466u}) po_rows_put(header, at, 8, "");
   for (int line = 0; line < 6; ++line) po_rows_put(header, 475 + 34 * line, 33, "");
   po_rows_put(header, 679, 1, "N");
+  if (UsingDA0534()) po_tran_codes_default(header, nullptr, &rows.supplier);
+  if (rows.contract.found) mr_po_contract_header(rows.contract, rows);
   if (UsingDA0569())
     std::snprintf(rows.header_extension.sales_order_type, sizeof rows.header_extension.sales_order_type,
                   "%-10.10s%.10s", s.po_type.c_str(), number);
@@ -207,8 +210,11 @@ bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
   if (po_rows_stock_lock(run, stock_key, rows) < 0) return false;
   const std::string due = mr_raise_due_text(run.record);
 
-  char order_unit[8] = {};
-  product_unit(order_unit, &rows.stock, s.multi_unit > 0 ? 2 : 0);
+  char order_unit[12] = {};
+  if (rows.contract.named)
+    std::snprintf(order_unit, sizeof order_unit, "%s", po_rows_text(rows.contract.line_row.unit, 10).c_str());
+  else
+    product_unit(order_unit, &rows.stock, s.multi_unit > 0 ? 2 : 0);
   const std::string stock_unit = po_rows_text(rows.stock.unit, 6);
   char stock_decimals_text[2] = {}, order_decimals_text[2] = {};
   const int stock_decimals = unit_decimals(s.multi_unit, stock_unit.c_str(), stock_decimals_text,
@@ -242,8 +248,10 @@ bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
                      order_quantity, order_decimals_text, quantity, stock_decimals_text, factor, op, s.po_dir.c_str(),
                      s.pricing, s.value_decimals, s.multi_unit, -1, 0, s.po_nl_category ? 1 : 0, ' ', ' ', price,
                      run.record.base_price, FileHandle(podet_file, mr_po_instance), "tickover",
-                     run.background() || run.direct ? 1 : 0, price_differs, "", "P", nullptr, analysis, "",
-                     &rows.stock_extension, nullptr, nullptr);
+                     run.background() || run.direct ? 1 : 0, price_differs, "", "P", nullptr, analysis,
+                     rows.contract.named ? rows.contract.number.c_str() : "", &rows.stock_extension,
+                     rows.contract.named ? reinterpret_cast<const char*>(&rows.contract.line_row) : nullptr,
+                     rows.contract.named ? reinterpret_cast<const char*>(&rows.contract.line_extension) : nullptr);
   char line_key[121];
   std::snprintf(line_key, sizeof line_key, "%.14s", line->order_no);
   podet_rec written;

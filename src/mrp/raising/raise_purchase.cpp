@@ -19,6 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/orders_raised/orders_raised.h"
+#include "src/mrp/purchasing/contract_order_lines.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_po_rows.h"
@@ -121,7 +122,9 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
   const std::string stock_key = mr_raise_stock_key(r);
   const std::string planned_order = mr_raise_record_text(r);
   const std::string supplier = raise_po_text(r.supplier, 8);
-  auto refuse = [](const char* message) { return raise_po_refusal{raise_po_outcome::rejected, message}; };
+  auto refuse = [](const std::string& message) { return raise_po_refusal{raise_po_outcome::rejected, message}; };
+  if (UsingDA0534() && !mr_po_contract_read(run, &rows.contract))
+    return {raise_po_outcome::line_failed, fmsg("record_not_committed", 0)};
   if (run.answers.no_due_date[0] == 'y' && r.day == 0) {
     char day_one[12];
     datconv(day_one, 1);
@@ -130,6 +133,8 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
   }
   if (blank(r.supplier, 8))
     return refuse(run.direct ? fmsg("mrp_supp_blank", 0) : fmsg("supp_blank", planned_order.c_str(), trimmed_right(stock_key).c_str(), 0));
+  if (rows.contract.found)
+    if (const std::string fault = mr_po_contract_fault(run, rows.contract); !fault.empty()) return refuse(fault);
   if (UsingDA0199() && !blank(r.warehouse, 2))
     if (const char* fault = raise_po_approval_fault(run, stock_key))
       return refuse(run.direct ? fmsg(fault, supplier.c_str(), stock_key.c_str(), 0)
@@ -146,6 +151,10 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
     const std::string header_supplier = raise_po_text(rows.header.supplier, 8);
     if ((!run.direct || UsingDA0534()) && trimmed_right(header_supplier) != trimmed_right(supplier))
       return refuse(fmsg("po_wrong_supp", shown.c_str(), header_supplier.c_str(), 0));
+    const std::string header_contract = raise_po_text(rows.header_extension.contract_no, 10);
+    if (UsingDA0534() && header_contract != trimmed_right(rows.contract.number))
+      return refuse(fmsg("po_another_contract", shown.c_str(), header_contract.c_str(),
+                         trimmed_right(rows.contract.number).c_str(), 0));
     rows.foreign = !blank(rows.header.currency, 3);
   } else if (read == dbstatus::missing) {
     mr_raise_show(run, "error", "");
@@ -153,6 +162,10 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
       return refuse(mr_po_supplier_barred(rows.supplier) ? fmsg("no_pop_allowed", shown.c_str(), supplier.c_str(), 0)
                                                          : fmsg("supp_missing", shown.c_str(), supplier.c_str(), 0));
     created = true;
+    if (rows.contract.named && !contract_comments_to_po(number.c_str(), rows.contract.number.c_str())) {
+      dbi_failx("the contract's comment lines could not be carried over");
+      return {raise_po_outcome::line_failed, fmsg("record_not_committed", 0)};
+    }
     ++run.counts.po_raised;
     if (run.settings.buyer_auth == 'A' && !run.direct) mr_auth_list_add(&run.authorisations, number.c_str());
   } else if (read == dbstatus::locked) {
@@ -164,6 +177,10 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
   if (!mr_po_line_create(run, rows)) {
     const std::string item = stock_key.substr(0, 2) + " " + trimmed_right(stock_key.substr(2));
     return {raise_po_outcome::line_failed, fmsg("stock_missing", shown.c_str(), item.c_str(), 0)};
+  }
+  if (rows.contract.named && !mr_po_contract_calloff(run, rows)) {
+    dbi_failx("the contract call-off could not be recorded");
+    return {raise_po_outcome::line_failed, fmsg("record_not_committed", 0)};
   }
   if (run.settings.copy_texts && !mr_copy_text_to_po(&run.record, &rows.line)) {
     // The order stands with its line and the line's text, or not at all.
@@ -251,6 +268,10 @@ void mr_raise_purchase_orders(mr_raise_run& run) {
       mr_raise_log_error(run, outcome.message);
       continue;
     }
+    if (rows.contract.named && !mr_po_contract_link_erase(run)) {
+      mr_raise_log_error(run, fmsg("record_not_committed", 0));
+      continue;
+    }
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   raise_po_release_locks(run);
@@ -267,7 +288,7 @@ void mr_raise_direct_purchase(mr_raise_run& run) {
   const raise_po_refusal outcome = raise_po_record(run, rows);
   const bool raised =
       outcome.outcome == raise_po_outcome::new_order || outcome.outcome == raise_po_outcome::existing_order;
-  if (raised && !mr_raise_settle(run)) {
+  if (raised && (!mr_raise_settle(run) || (rows.contract.named && !mr_po_contract_link_erase(run)))) {
     FileUnlock(stock_file, mr_po_instance);
     FileUnlock(pohead_file, mr_po_instance);
     transaction.fail("the planned record could not be erased");

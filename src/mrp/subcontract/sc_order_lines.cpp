@@ -251,7 +251,13 @@ int sc_po_line_raise(sc_work_row& row, const sc_work_row* previous, const sc_ord
     return 0;
   };
   wsscwop_rec operation{};
-  if (sc_lines_locked_read(wsscwop_file, row.operation, &operation, "wsscwop.m") <= 0) return give_up(sc_status::selected);
+  const int operation_read = sc_lines_locked_read(wsscwop_file, row.operation, &operation, "wsscwop.m");
+  if (operation_read < 0) return give_up(sc_status::selected);
+  if (operation_read == 0) {
+    // Gone since it was selected: nothing to order, nothing to undo.
+    row.status = sc_status::selected;
+    return scope.commit() ? 0 : give_up(sc_status::selected);
+  }
   char works_operation[620] = {};
   double operation_quantity = 0;
   const int operation_found = sc_lines_read(wswop_file, row.operation, works_operation, "wswop.m");

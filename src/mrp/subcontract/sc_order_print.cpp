@@ -7,7 +7,6 @@
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
 #include "platform/core/run/appstate.h"
-#include "platform/core/run/run.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/failed_tables.h"

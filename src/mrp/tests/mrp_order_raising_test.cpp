@@ -23,6 +23,8 @@
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/mrp/purchasing/contract_tables.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/release/works_order_header.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
@@ -404,6 +406,58 @@ TEST(MrpOrderRaising, ANewWorksOrdersSubcontractedOperationIsOrderedWithIt) {
   }
 }
 
+// With DA0534 a planned purchase linked to contract C1 line 1 (mrmrpc.m)
+// is called off against it: its order takes the contract and the
+// contract's delivery address, the call-off is recorded and the link goes;
+// a suspended contract refuses the record and keeps both.
+constexpr const char* kRaisingContract = R"(
+table mrmrpc.m
+row
+  record_key "P01P1                        000030"
+  contract "C1"
+  contract_line "   1"
+table posched.m
+table poschdc.m
+table poschad.m
+table poschedd.m
+table poschddc.m
+table poconpo.m
+table pohdct.m
+table povhst.m
+table ceaddr.m
+row
+  code "DEPOT"
+  name "Main depot"
+  address "1 Dock road"
+)";
+
+void raising_contract_write(char suspended) {
+  posched_rec header{};
+  std::memcpy(header.contract, "C1        ", 10);
+  header.type = 'A';
+  header.suspended = suspended;
+  std::memcpy(header.supplier, "S1", 2);
+  header.contract_value = 1000;
+  posched_xstruct header_extension{};
+  std::snprintf(header_extension.delivery_address, sizeof header_extension.delivery_address, "%-10.10s", "DEPOT");
+  header_extension.complete = 'N';
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileWritex(posched_file, 2, -1, &header, &header_extension, 0, 0, 0));
+  poschedd_rec line{};
+  std::memcpy(line.contract, "C1        ", 10);
+  std::memcpy(line.day, "000000", 6);
+  std::memcpy(line.line_no, "   1", 4);
+  line.line_type = 'S';
+  line.qty_decimals[0] = '0';
+  std::snprintf(line.unit, sizeof line.unit, "%-10.10s", "EACH");
+  line.contract_qty = 100;
+  line.price = 5;
+  poschedd_xstruct line_extension{};
+  line_extension.complete = 'N';
+  FXSelect(poschedd_file, -1);
+  ASSERT_TRUE(FileWritex(poschedd_file, 2, -1, &line, &line_extension, 0, 0, 0));
+}
+
 // A component's stock row held by another user: with DA0651 the works
 // order's work is undone, the record rejected and kept, and the run goes on.
 TEST(MrpOrderRaising, BatchWorksOrderMeetingAHeldStockRowIsRejected) {
@@ -521,7 +575,9 @@ int raising_direct(const mr_planned_record& planned, char* out) {
   mr_planned_record record;
   EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::lock, &record, sizeof record), 0);
   const int result = mr_mrp_orders("C", &record, handle, out);
-  EXPECT_GE(dbi_commitx(), 0);
+  const char* failed = dbi_failedx();
+  const int committed = dbi_commitx();
+  EXPECT_GE(committed, 0) << (failed ? failed : "") << dbi_error_text();
   dbi_close(handle, 0);
   return result;
 }
@@ -549,6 +605,39 @@ TEST(MrpOrderRaising, DirectRaiseInTheCallersTransaction) {
   EXPECT_EQ(raising_on_order("P1"), 5.0);
   const std::vector<std::string> left = raising_planned_keys();
   EXPECT_EQ(left.size(), 3u) << "both direct records are erased";
+}
+
+TEST(MrpOrderRaising, APlannedPurchaseIsCalledOffAgainstItsContract) {
+  for (const char suspended : {'N', 'Y'}) {
+    const fixture::RunCompany company(raising_company_text(kRaisingContract), "raise_contract", {"DA0534", "DA0238"},
+                                      suspended == 'N' ? "<F9>\n" : "<F9>\n<ENTER>\n");
+    raising_contract_write(suspended);
+    char out[12] = {};
+    const int result = raising_direct(raising_direct_record("P01P1                        000030", ""), out);
+    const int links = raising_open(557);
+    const int left = dbi_nrecords(links);
+    dbi_close(links, 0);
+    const std::vector<poconpo_rec> calloffs = raising_rows<poconpo_rec>(poconpo_file);
+    if (suspended == 'Y') {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(left, 1) << "the refused record keeps its link";
+      EXPECT_TRUE(calloffs.empty());
+      EXPECT_NE(company.capture().find("The purchase contract is suspended or completed"), std::string::npos)
+          << company.capture();
+      continue;
+    }
+    ASSERT_EQ(result, 2) << company.capture();
+    EXPECT_EQ(left, 0) << "the link goes with the record";
+    ASSERT_EQ(calloffs.size(), 1u);
+    EXPECT_EQ(std::string(calloffs[0].order, 10), std::string(out + 1, 10));
+    const std::vector<poschedd_rec> lines = raising_rows<poschedd_rec>(poschedd_file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].qty_called_off, 4.0);
+    const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(field_text(headers[0].delivery[0], 33), "Main depot");
+    EXPECT_EQ(field_text(headers[0].delivery[1], 33), "1 Dock road");
+  }
 }
 
 // Called with no transaction open (as the stock roll calls it, holding

@@ -514,3 +514,23 @@ TEST(WorksOrderBrowse, ChoosesAWorksOrderInTheOrderPicked) {
 }
 
 }  // namespace
+
+namespace {
+
+// F2 on a subcontractor field: by alpha code, the chosen subcontractor's
+// code goes into the field, and F9 raises only its operations.
+TEST(SubcontractOrderProgram, TheSubcontractorLookUpFillsTheField) {
+  const std::string operations = subcontract_operation("W1        010 ", "SUB1", "R", "F", 250) +
+                                 subcontract_operation("W1        020 ", "SUB2", "R", "F", 5);
+  const fixture::RunCompany company(subcontract_company(operations), "scord_look_up");
+  const fixture::ProgramRun run =
+      subcontract_program(company, "<ENTER>\n<ENTER>\n<F2>\n<DOWN><ENTER>\n<DOWN><F9>\n<F9>\n<ENTER>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Subcontractors by alpha code"), std::string::npos) << run.capture;
+  std::vector<std::string> ordered;
+  for (const wsscwop_rec& row : subcontract_rows<wsscwop_rec>(wsscwop_file))
+    if (row.ordered[0] == 'Y') ordered.emplace_back(row.key, 14);
+  EXPECT_EQ(ordered, std::vector<std::string>{"W1        020 "}) << "from SUB2 on\n" << run.capture;
+}
+
+}  // namespace
