@@ -70,12 +70,17 @@ void analysis_space_step(analysis_walk& w, int count) {
   r.spaces = count;
 }
 
+bool analysis_is_int(const tree_node* var) {
+  const type_node* type = var->left.symbol->base.type;
+  return type && type->code == T_INT;
+}
+
 // A row or column of a print position: a constant or an integer variable.
 void analysis_position(analysis_walk& w, const tree_node* n, bool is_row) {
   if (!n) return;
   long value;
   if (n->op == O_INT) value = n->left.number;
-  else if (n->op == O_VAR && n->type && n->type->code == T_INT) value = GetQELVariableValue(n->left.symbol->base.name);
+  else if (n->op == O_VAR && analysis_is_int(n)) value = GetQELVariableValue(n->left.symbol->base.name);
   else return;
   subform_map_record& r = w.record;
   if (is_row) {

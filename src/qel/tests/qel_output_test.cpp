@@ -587,3 +587,71 @@ TEST_F(QelDbPrinting, ADiscardDeletesOnlyAFileOfTheSpoolDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QelDbPrinting, FieldsThatNeverGetAValueLeaveTheDefinition) {
+  // The row of a `print' follows the constant its variable is set to; the
+  // `using' format is kept. The field printed only when n > 5 is in the
+  // subform map but, never given a value, not in the view list.
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "define r := 0 integer "
+                                     "output o record n integer, m integer end record to printer \"P5\" "
+                                     "on every row r := 2 print row r column 1 n using \"##&\" "
+                                     "if o.n > 5 print column 9 m end if end output "
+                                     "program o.n := 1 o.m := 2 write o end program"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(subform_map(),
+            (std::vector<std::string>{
+                "job=0 form=qel_vdf_form_o subform=1 record_name=o field=n row=2 column=1 kind=3 group=0 format=##&",
+                "job=0 form=qel_vdf_form_o subform=1 record_name=o field=m row=1 column=9 kind=3 group=0 format="}));
+  EXPECT_EQ(view_list(), (std::vector<std::string>{
+                             "kind=S form=qel_vdf_form_o subform=3_2 field= type=S alignment=L event_type=-1",
+                             "kind=F form=qel_vdf_form_o subform=3_2 field=n type=S alignment=L event_type=-1"}));
+}
+
+// A print form whose "foot" subform holds text only.
+constexpr const char* db_printing_prt = R"(form dbf
+block line
+|          |
+field code 1 1 10
+block foot
+|--foot--
+|page end
+)";
+
+TEST_F(QelDbPrinting, TextOnlySubformsAndSkippedLinesKeepABlank) {
+  // The lines `trailer of 2 rows' skips keep one blank in the blank form's
+  // subform for two lines; the text-only foot keeps one blank for its two
+  // empty lines. An event on a form lists its form's subforms as view
+  // tables, with the fields of those that have any.
+  const std::string prints = dir() + "/resources/prints/rw";
+  std::filesystem::create_directories(prints);
+  std::ofstream(prints + "/report_writer.prt") << db_printing_prt;
+  setenv("CYCLOR_RESOURCES", (dir() + "/resources").c_str(), 1);
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "output o record code char(10) end record to printer \"P5\" title \"T\" "
+                                     "on every row form \"dbf\" subform \"line\" print field code code "
+                                     "trailer of 2 rows "
+                                     "after last row form \"dbf\" subform \"foot\" end output "
+                                     "program o.code := \"A1\" write o end program"});
+  unsetenv("CYCLOR_RESOURCES");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // (The reader shows a blank text or field name as empty.)
+  EXPECT_EQ(sections(), (std::vector<std::string>{"form=qel_vdf_title_form subform= record=0 title=T",
+                                                  "form=dbf subform=line record=1 title=T",
+                                                  "form=rpt_blank_form subform=rpt_blank_subform2 record=1 title=T",
+                                                  "form=dbf subform=foot record=2 title=T"}));
+  EXPECT_EQ(values(), (std::vector<std::string>{"field=title row=0 column=0 group=0 text=T",
+                                                "field=code row=0 column=0 group=0 text=A1",
+                                                "field= row=0 column=0 group=0 text=",
+                                                "field= row=0 column=0 group=0 text="}));
+  EXPECT_EQ(view_list(), (std::vector<std::string>{
+                             "kind=T form=dbf subform=line field= type=S alignment=L event_type=-1",
+                             "kind=F form=dbf subform=line field=code type=S alignment=L event_type=-1",
+                             "kind=T form=dbf subform=foot field= type=S alignment=L event_type=-1",
+                             "kind=S form=dbf subform=line field= type=S alignment=L event_type=3",
+                             "kind=S form=dbf subform=foot field= type=S alignment=L event_type=5"}));
+}
+
+}  // namespace
