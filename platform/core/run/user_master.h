@@ -13,8 +13,8 @@
 struct usermast_rec {
   char user_name[11];
   char other[373];        // the rest of the user's settings, not read here
-  char paper_slots[331];  // 33 slots of 10 characters
-  char rest[203];
+  char paper_slots[341];  // 33 slots of 10 characters, and the one past them compared
+  char rest[193];
 };
 #pragma pack(pop)
 static_assert(sizeof(usermast_rec) == 918);

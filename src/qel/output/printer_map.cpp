@@ -48,7 +48,8 @@ int printer_map_lookup(const char* paper, std::string& replacement) {
     std::snprintf(wanted, sizeof wanted, "%-10.10s", paper);
     const int slots = Get_multico() ? usermast_slots_multi_company : usermast_slots_single_company;
     int slot = -1;
-    for (int i = 0; i < slots && slot < 0; ++i) {
+    // Slots 0 to the count, inclusive, are compared.
+    for (int i = 0; i <= slots && slot < 0; ++i) {
       if (std::memcmp(row.paper_slots + i * usermast_slot_length, wanted, usermast_slot_length) == 0) slot = i;
     }
     if (slot >= 0) {
