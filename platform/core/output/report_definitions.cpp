@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/report_store.h"
+#include "platform/core/output/report_views.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 
@@ -31,6 +35,7 @@ struct rptsect_row {
   std::int32_t record;
   std::int32_t spool_job;
   char title[61];
+  std::int32_t fields;  // the distinct fields of its values
 };
 struct rptval_row {
   char value_key[71];  // the section key and the value's number, "%04d"
@@ -39,7 +44,7 @@ struct rptval_row {
   std::int32_t column;
   std::int32_t group;
   std::int32_t source_line;
-  char text[129];
+  char text[report_store_value_size + 1];
 };
 #pragma pack(pop)
 
@@ -61,7 +66,8 @@ dictionary::TableDefinition report_definitions_sections() {
                                  DICTIONARY_FIELD("application", 1, R, application),
                                  DICTIONARY_FIELD("program", 1, R, program), DICTIONARY_FIELD("form", 1, R, form),
                                  DICTIONARY_FIELD("subform", 1, R, subform), DICTIONARY_FIELD("record", 3, R, record),
-                                 DICTIONARY_FIELD("spool_job", 3, R, spool_job), DICTIONARY_FIELD("title", 1, R, title)},
+                                 DICTIONARY_FIELD("spool_job", 3, R, spool_job), DICTIONARY_FIELD("title", 1, R, title),
+                                 DICTIONARY_FIELD("fields", 3, R, fields)},
                                 {{"rptsect_key", {"section_key"}, true}}, {}};
   d.blank_padded_keys = true;
   return d;
@@ -84,34 +90,35 @@ const dictionary::Registration report_control_table(report_definitions_control()
 const dictionary::Registration report_sections_table(report_definitions_sections());
 const dictionary::Registration report_values_table(report_definitions_values());
 
-constexpr const char* kDefinitionsApplication = "rw";
-constexpr const char* kDefinitionsProgram = "report_writer";
-constexpr const char* kTitleForm = "qel_vdf_title_form";
-constexpr const char* kTitleField = "title";
-
 struct stored_value {
-  std::string application, program, form, subform, field, text;
-  int row = 0, column = 0, source_line = 0, spool_job = 0, group = 0;
-  long record = 0;
+  report_value value;
+  int spool_job = 0;  // 0: a record of the run's layout, taken by the next definition read
+  bool taken = false;
+};
+
+struct pending_section {
+  report_value heading;  // application, program, form, subform, record
+  int fields = 0;
+  std::vector<report_value> values;
 };
 
 struct definitions_run {
   std::map<std::string, int> jobs;
   std::map<std::tuple<int, int, int>, int> groups;
   std::vector<stored_value> values;
-  int sections = 0;           // the run's section counter
-  bool replaced = false;      // the report's earlier definition is gone
+  std::size_t next_value = 0;  // GetNextQELValue's place
+  std::vector<rpt_spool_def> spool_defs;
+  int current_spool_def = -1;
+  std::vector<pending_section> pending;  // the definition being generated
+  pending_section buffer;
+  bool replace = false;   // InitialiseReport(1) was called
+  bool replaced = false;  // the report's earlier definition is gone
+  int sections = 0;       // the run's count of written sections
 };
 
 definitions_run& definitions_state() {
   static definitions_run run;
   return run;
-}
-
-// Copies a text into a fixed column, cut to fit and blank-padded.
-template <std::size_t N>
-void definitions_put(char (&column)[N], const std::string& text) {
-  std::snprintf(column, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1), text.c_str());
 }
 
 // Opens a table of the store, made when missing.
@@ -142,80 +149,77 @@ int definitions_erase_rows(int handle, const char* name, std::size_t length, voi
   }
 }
 
-int definitions_erase_report(int sections, int values, const std::string& report) {
+// The tables of a definition, open for writing.
+struct definitions_tables {
+  int sections = -1, values = -1, map = -1, view = -1;
+};
+
+int definitions_erase_report(const definitions_tables& t, const std::string& report) {
   char name[37] = {};
   std::snprintf(name, sizeof name, "%-36.36s", report.c_str());
-  rptsect_row section{};
-  if (const int st = definitions_erase_rows(sections, name, 36, &section, sizeof section); st < 0) return st;
-  rptval_row value{};
-  return definitions_erase_rows(values, name, 36, &value, sizeof value);
+  const std::pair<int, const char*> tables[] = {
+      {t.sections, "rptsect"}, {t.values, "rptval"}, {t.map, "rptsfmap"}, {t.view, "rptview"}};
+  for (const auto& [handle, table] : tables) {
+    std::vector<char> row(static_cast<std::size_t>(dictionary::registered(table)->record_length));
+    if (const int st = definitions_erase_rows(handle, name, 36, row.data(), static_cast<int>(row.size())); st < 0)
+      return st;
+  }
+  return 0;
 }
 
 int definitions_write_section(int sections, const std::string& report, const std::string& title,
-                              const stored_value& first, int spool_job, std::string& key) {
-  char text[121] = {};
-  std::snprintf(text, sizeof text, "%-36.36s%-2.2s%-20.20s%-4.4s%04d", report.c_str(), kDefinitionsApplication,
-                kDefinitionsProgram, "0001", ++definitions_state().sections);
-  key = text;
+                              const pending_section& section, int spool_job, std::string& key) {
+  key = report_section_key(report.c_str(), ++definitions_state().sections);
+  const report_value& h = section.heading;
   rptsect_row row{};
-  definitions_put(row.section_key, key);
-  definitions_put(row.report_name, report);
-  definitions_put(row.application, first.application);
-  definitions_put(row.program, first.program);
-  definitions_put(row.form, first.form);
-  definitions_put(row.subform, first.subform);
-  row.record = static_cast<std::int32_t>(first.record);
+  report_store_put(row.section_key, key);
+  report_store_put(row.report_name, report);
+  report_store_put(row.application, h.application);
+  report_store_put(row.program, h.program);
+  report_store_put(row.form, h.form);
+  report_store_put(row.subform, h.subform);
+  row.record = static_cast<std::int32_t>(h.record);
   row.spool_job = spool_job;
-  definitions_put(row.title, title);
+  report_store_put(row.title, title);
+  row.fields = section.fields;
   return dbi_write(sections, &row, sizeof row, 0);
 }
 
-int definitions_write_value(int values, const std::string& key, int sequence, const stored_value& v) {
+int definitions_write_value(int values, const std::string& key, int sequence, const report_value& v) {
   rptval_row row{};
   char value_key[121] = {};
   std::snprintf(value_key, sizeof value_key, "%s%04d", key.c_str(), sequence);
-  definitions_put(row.value_key, value_key);
-  definitions_put(row.field, v.field);
+  report_store_put(row.value_key, value_key);
+  report_store_put(row.field, v.field);
   row.row = v.row;
   row.column = v.column;
   row.group = v.group;
   row.source_line = v.source_line;
-  definitions_put(row.text, v.text);
+  report_store_put(row.text, v.text);
   return dbi_write(values, &row, sizeof row, 0);
 }
 
-bool definitions_same_section(const stored_value& a, const stored_value& b) {
-  return a.application == b.application && a.program == b.program && a.form == b.form && a.subform == b.subform &&
-         a.record == b.record;
+int definitions_write(const definitions_tables& t, const char* report, const std::string& title, int spool_job,
+                      int job) {
+  definitions_run& run = definitions_state();
+  if (run.replace && !run.replaced) {
+    if (const int erased = definitions_erase_report(t, report); erased < 0) return erased;
+  }
+  for (const pending_section& section : run.pending) {
+    std::string key;
+    if (int st = definitions_write_section(t.sections, report, title, section, spool_job, key); st < 0) return st;
+    int sequence = 0;
+    for (const report_value& v : section.values) {
+      if (int st = definitions_write_value(t.values, key, ++sequence, v); st < 0) return st;
+    }
+  }
+  return report_views_write(t.map, t.view, report, job);
 }
 
-int definitions_write(int sections, int values, const std::string& report, const std::string& title,
-                      int spool_job) {
-  definitions_run& run = definitions_state();
-  if (!run.replaced) {
-    if (const int erased = definitions_erase_report(sections, values, report); erased < 0) return erased;
+void definitions_close(const definitions_tables& t) {
+  for (const int handle : {t.view, t.map, t.values, t.sections}) {
+    if (handle >= 0) dbi_close(handle, 0);
   }
-  stored_value heading;
-  heading.application = kDefinitionsApplication;
-  heading.program = kDefinitionsProgram;
-  heading.form = kTitleForm;
-  heading.field = kTitleField;
-  heading.text = title;
-  std::string key;
-  if (int st = definitions_write_section(sections, report, title, heading, spool_job, key); st < 0) return st;
-  if (int st = definitions_write_value(values, key, 1, heading); st < 0) return st;
-  const stored_value* open = nullptr;
-  int sequence = 0;
-  for (const stored_value& v : run.values) {
-    if (v.spool_job != spool_job) continue;
-    if (!open || !definitions_same_section(*open, v)) {
-      if (int st = definitions_write_section(sections, report, title, v, spool_job, key); st < 0) return st;
-      open = &v;
-      sequence = 0;
-    }
-    if (int st = definitions_write_value(values, key, ++sequence, v); st < 0) return st;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -253,12 +257,12 @@ char UpdateReportControlFile(const char* report, const char* title, const char*)
   char control = ' ';
   if (status >= 0) {
     if (row.control[0]) control = row.control[0];
-    definitions_put(row.title, title);
+    report_store_put(row.title, title);
     status = dbi_rewrt(handle, &row, sizeof row, 0);
   } else if (dbstatus::no_row(status)) {
-    definitions_put(row.report_name, report);
-    definitions_put(row.title, title);
-    definitions_put(row.control, " ");
+    report_store_put(row.report_name, report);
+    report_store_put(row.title, title);
+    report_store_put(row.control, " ");
     status = dbi_write(handle, &row, sizeof row, 0);
   }
   dbi_unlock(handle, 0);
@@ -266,32 +270,141 @@ char UpdateReportControlFile(const char* report, const char* title, const char*)
   return status < 0 ? '\0' : control;
 }
 
+void InitialiseRPTSpoolDef() {
+  definitions_state().spool_defs.clear();
+  definitions_state().current_spool_def = -1;
+}
+
+void addRPTSpoolDef(int job, const char* report, const char* title, int spool_job, char control, int) {
+  for (rpt_spool_def& d : definitions_state().spool_defs) {
+    if (d.job != job) continue;
+    d.title = title;
+    d.spool_job = spool_job;
+    d.control = control;
+    return;
+  }
+  definitions_state().spool_defs.push_back({job, report, title, spool_job, control});
+}
+
+const rpt_spool_def* findRPTSpoolDef(int job, int, int spool_job) {
+  definitions_run& run = definitions_state();
+  for (std::size_t i = 0; i < run.spool_defs.size(); ++i) {
+    const rpt_spool_def& d = run.spool_defs[i];
+    if (job >= 0 ? d.job == job : d.spool_job == spool_job) {
+      run.current_spool_def = static_cast<int>(i);
+      return &d;
+    }
+  }
+  return nullptr;
+}
+
+const rpt_spool_def* Getcurspoolptr() {
+  const definitions_run& run = definitions_state();
+  return run.current_spool_def < 0 ? nullptr : &run.spool_defs[static_cast<std::size_t>(run.current_spool_def)];
+}
+
 void StoreQELValue(const char* application, const char* program, const char* form, const char* subform,
                    const char* field, int row, int column, long record, const char* text, int source_line,
                    int spool_job, int group) {
-  stored_value v{application, program, form, subform, field, text, row, column, source_line, spool_job, group,
-                 record};
-  definitions_state().values.push_back(std::move(v));
+  report_value v{application, program, form, subform, field, text, row, column, source_line, group, record};
+  definitions_state().values.push_back({std::move(v), spool_job});
 }
 
-int GenerateRequiredReportDefinition(const char* report, const char* title, int spool_job) {
-  const int sections = definitions_open("rptsect", 2);
-  if (sections < 0) return sections;
-  const int values = definitions_open("rptval", 2);
-  if (values < 0) {
-    dbi_close(sections, 0);
-    return values;
+bool report_store_has_values(const char* application, const char* program, const char* form, int spool_job) {
+  for (const stored_value& v : definitions_state().values) {
+    if (v.spool_job == spool_job && v.value.application == application && v.value.program == program &&
+        v.value.form == form)
+      return true;
   }
-  int status = dbi_beginx();
+  return false;
+}
+
+bool GetNextQELValue(report_value& value, bool first, int spool_job) {
+  definitions_run& run = definitions_state();
+  if (first) run.next_value = 0;
+  while (run.next_value < run.values.size()) {
+    stored_value& v = run.values[run.next_value++];
+    if (v.spool_job != spool_job && (v.spool_job != 0 || v.taken)) continue;
+    v.taken = true;
+    value = v.value;
+    return true;
+  }
+  return false;
+}
+
+void addQELReportTitle(const char*, const char* application, const char* program, const char* form,
+                       const char* field, const char* title) {
+  pending_section section;
+  section.heading.application = application;
+  section.heading.program = program;
+  section.heading.form = form;
+  report_value v = section.heading;
+  v.field = field;
+  v.text = title;
+  section.values.push_back(std::move(v));
+  section.fields = 1;
+  auto& pending = definitions_state().pending;
+  pending.insert(pending.begin(), std::move(section));
+}
+
+void DoInitDBPrintBuffer(const report_value& first) {
+  pending_section& buffer = definitions_state().buffer;
+  buffer = pending_section{};
+  buffer.heading = first;
+  buffer.heading.field.clear();
+  buffer.heading.text.clear();
+}
+
+void addToDBPrintBuffer(const char* field, const report_value& value) {
+  report_value v = value;
+  v.field = field;
+  definitions_state().buffer.values.push_back(std::move(v));
+}
+
+void UpdateSubFormNoOfFields(int fields) { definitions_state().buffer.fields = fields; }
+
+void DoWriteDBLevelInfo(const char*) {
+  definitions_run& run = definitions_state();
+  pending_section section;
+  section.heading = run.buffer.heading;
+  section.fields = run.buffer.fields;
+  run.pending.push_back(std::move(section));
+}
+
+void DoWriteDBPrintBufferToDB() {
+  definitions_run& run = definitions_state();
+  if (run.pending.empty()) return;
+  auto& values = run.pending.back().values;
+  values.insert(values.end(), run.buffer.values.begin(), run.buffer.values.end());
+  run.buffer.values.clear();
+}
+
+void InitialiseReport(int replace) { definitions_state().replace = replace != 0; }
+
+int GenerateRequiredReportDefinition(const char* report, const char* title, int spool_job, int job) {
+  const char* names[] = {"rptsect", "rptval", "rptsfmap", "rptview"};
+  int handles[4] = {-1, -1, -1, -1};
+  int status = 0;
+  for (int i = 0; i < 4 && status >= 0; ++i) {
+    handles[i] = definitions_open(names[i], 2);
+    if (handles[i] < 0) status = handles[i];
+  }
+  const definitions_tables tables{handles[0], handles[1], handles[2], handles[3]};
+  if (status >= 0) status = dbi_beginx();
   if (status >= 0) {
-    status = definitions_write(sections, values, report, title, spool_job);
+    status = definitions_write(tables, report, title, spool_job, job);
     if (status < 0) dbi_abortx();
     else status = dbi_commitx();
   }
-  dbi_close(values, 0);
-  dbi_close(sections, 0);
-  if (status >= 0) definitions_state().replaced = true;
+  definitions_close(tables);
+  definitions_run& run = definitions_state();
+  if (status >= 0 && run.replace) run.replaced = true;
+  run.pending.clear();
+  report_views_written(job);
   return status < 0 ? status : 0;
 }
 
-void DBPrintCleanUp() { definitions_state() = definitions_run{}; }
+void DBPrintCleanUp() {
+  definitions_state() = definitions_run{};
+  report_views_reset();
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/spool.h"
@@ -54,7 +55,7 @@ void spool_queue_put(char (&column)[N], const char* text) {
 // The queue table of the spool directory, made when missing.
 int spool_queue_open() {
   const bool multi = Get_multico() != 0;
-  const std::string path = spool_directory() + (multi ? "/spool.q" : "/spoolq.m");
+  const std::string path = spool_directory() + "/" + Get_sqfname();
   int handle = dbi_open(path.c_str(), 2, 0, 0);
   if (handle == dbstatus::missing) {
     if (const int made = dictionary::create_table(multi ? "spoolqm" : "spoolq", path.c_str()); made < 0) return made;
@@ -63,11 +64,19 @@ int spool_queue_open() {
   return handle;
 }
 
+// The spools closed and not yet listed in the queue.
+std::vector<spool_queue_row>& spool_queue_waiting() {
+  static std::vector<spool_queue_row> waiting;
+  return waiting;
+}
+
 bool spool_queue_plain_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 }  // namespace
+
+const char* Get_sqfname() { return Get_multico() ? "spool.q" : "spoolq.m"; }
 
 std::string sp_getname(int number) {
   const std::string path = spool_path(number);
@@ -112,9 +121,21 @@ int sp_close(sp_handle* spool, const sp_control& control) {
   const int closed = spoolcl(spool->file, spool->number);
   delete spool;
   if (closed != 0) return dbstatus::error;
+  spool_queue_waiting().push_back(row);
+  return 0;
+}
+
+int awakensp(int, const char* queue_file, int) {
+  auto& waiting = spool_queue_waiting();
+  if (waiting.empty()) return 0;
+  if (!queue_file || std::strcmp(queue_file, Get_sqfname()) != 0) return dbstatus::error;
   const int handle = spool_queue_open();
   if (handle < 0) return handle;
-  const int status = dbi_write(handle, &row, sizeof row, 0);
+  int status = 0;
+  while (!waiting.empty() && status >= 0) {
+    status = dbi_write(handle, &waiting.front(), sizeof waiting.front(), 0);
+    if (status >= 0) waiting.erase(waiting.begin());
+  }
   dbi_close(handle, 0);
   return status < 0 ? status : 0;
 }

@@ -42,9 +42,16 @@ void sp_init(sp_handle* spool, sp_control& control);
 // n empty lines; a new page (a form feed, counted).
 void printblk(sp_handle* spool, int lines);
 void printpg(sp_handle* spool);
-// Closes the spool file and lists it in the queue, then frees the handle.
-// 0, or a negative status (the row not written).
+// Closes the spool file and frees the handle; the spool waits for
+// awakensp to list it. 0, or a negative status.
 int sp_close(sp_handle* spool, const sp_control& control);
+// The spool queue table's file in the spool directory: "spool.q" when the
+// framework runs multi-company, else "spoolq.m".
+const char* Get_sqfname();
+// Wakes the spooler: every spool closed since lists in the queue named
+// (which must be Get_sqfname's), released or held as its control block
+// says. 0, or a negative status (the spools not listed stay waiting).
+int awakensp(int, const char* queue_file, int);
 
 // The name (without directory) of the run's spool file number n; "" when
 // there is none.

@@ -19,6 +19,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/storage_handle.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_columns.h"
 
 using namespace storage;

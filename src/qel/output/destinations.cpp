@@ -8,6 +8,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/output/db_printing.h"
 #include "src/qel/output/streams.h"
 #include "src/qel/run/run_log.h"
 
@@ -42,6 +43,7 @@ void open_destination(out_stream& s) {
   if (d.kind == 0) destinations_open_file(d);
   else open_paper(d);
   d.open = true;
+  db_printing_spool_open(s);
 }
 
 void close_destination(out_dest& d) {

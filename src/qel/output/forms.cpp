@@ -92,17 +92,21 @@ form_entry& forms_load(const char* key, const char* form, bool xml) {
   return forms_cache().back();
 }
 
+form_entry& forms_entry(const char* form, bool xml) {
+  const char* key = intern(xml ? form : (std::string("!") + form).c_str());
+  for (form_entry& e : forms_cache()) {
+    if (e.key == key) return e;
+  }
+  return forms_load(key, form, xml);
+}
+
 }  // namespace
 
+const std::list<subform_desc>& form_subforms(const char* form, bool xml) { return forms_entry(form, xml).subforms; }
+
 const subform_desc* find_subform(const char* form, const char* subform, bool xml) {
-  const char* key = intern(xml ? form : (std::string("!") + form).c_str());
   const char* name = intern(subform);
-  form_entry* entry = nullptr;
-  for (form_entry& e : forms_cache()) {
-    if (e.key == key) entry = &e;
-  }
-  if (!entry) entry = &forms_load(key, form, xml);
-  for (const subform_desc& sub : entry->subforms) {
+  for (const subform_desc& sub : forms_entry(form, xml).subforms) {
     if (sub.name == name) return &sub;
   }
   return nullptr;

@@ -46,6 +46,9 @@ struct subform_desc {
 // file of the run holds ends the run.
 const subform_desc* find_subform(const char* form, const char* subform, bool xml);
 
+// Every subform of the form, loaded on first use.
+const std::list<subform_desc>& form_subforms(const char* form, bool xml);
+
 // The first occurrence of the field in the subform, or null.
 const form_field* find_field(const subform_desc& subform, const char* name);
 

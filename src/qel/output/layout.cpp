@@ -135,6 +135,7 @@ void layout_print_one(out_stream& s) {
     ps.current = nullptr;
     layout_print_items(s, line);
   } else {
+    if (ps.queue.empty()) db_printing_text_only_line(s, output_state().current_event);
     if (!layout_xml(s)) layout_background(s, 1, -1);
     advance_lines(s, 1);
   }
@@ -212,6 +213,7 @@ void flush_event(out_stream& s) {
       c = 0;
     } else if (n == 0) {
       advance_lines(s, d);
+      db_printing_skipped_lines(s, d);
       break;
     } else if (layout_xml(s) && ps.subform) {
       xml_subform_output(s, *ps.subform, ps.queue);

@@ -114,6 +114,9 @@ void close_paper(out_dest& d) {
   if (sp_close(spool, d.control) != 0) {
     qel_runtime_error(0, "print spooler: cannot close the spool of `%s'", d.name);
   }
+  if (awakensp(1, Get_sqfname(), 0) != 0) {
+    qel_runtime_error(0, "print spooler: cannot queue the spool of `%s'", d.name);
+  }
 }
 
 void new_page(out_dest& d) {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/run/user.h"
+#include "platform/core/run/user_master.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -19,25 +19,6 @@
 namespace qel {
 namespace {
 
-constexpr int kUserRowLength = 1892;
-constexpr std::size_t kUserNameLength = 10;
-constexpr int kSlotsAt = 384;
-constexpr std::size_t kSlotLength = 10;
-constexpr int kSlotsSingleCompany = 25;
-constexpr int kSlotsMultiCompany = 33;
-
-dictionary::TableDefinition printer_map_table() {
-  dictionary::TableDefinition d{-1, "usermast", "usermast.m", "", "Users", 'S', kUserRowLength,
-                                {{"user_name", 1, 0, static_cast<int>(kUserNameLength) + 1},
-                                 {"paper_slots", 1, kSlotsAt,
-                                  static_cast<int>(kSlotLength) * kSlotsMultiCompany + 1}},
-                                {{"usermast_key", {"user_name"}, true}}, {}};
-  d.blank_padded_keys = true;
-  return d;
-}
-
-const dictionary::Registration printer_map_users(printer_map_table());
-
 // The answers of the printer map; only 0 carries a replacement.
 enum printer_map_answer : int {
   MAP_REPLACED = 0, MAP_NOT_LISTED = -1, MAP_USER_BLANK = -2, MAP_NO_SYSTEM_ROW = -3, MAP_NO_USER_ROW = -4,
@@ -45,10 +26,8 @@ enum printer_map_answer : int {
 
 // Reads a user's row: false when there is none; any other failure ends
 // the run.
-bool printer_map_read(int handle, const char* user, char* row) {
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%-10.10s", user);
-  const int status = dbi_read(handle, 1, key, 1, 0, row, kUserRowLength);
+bool printer_map_read(int handle, const char* user, usermast_rec& row) {
+  const int status = usermast_read(handle, user, row);
   if (status >= 0) return true;
   if (dbstatus::no_row(status)) return false;
   dbi_close(handle, 1);
@@ -60,23 +39,24 @@ int printer_map_lookup(const char* paper, std::string& replacement) {
   evalpath(path, Get_mdpath(), "usermast.m");
   const int handle = dbi_open(path, 0, 0, 1);
   if (handle < 0) qel_fatal(1, "failed to open the user master table");
-  std::string row(kUserRowLength, '\0');
+  usermast_rec row{};
   int answer = MAP_NOT_LISTED;
-  if (!printer_map_read(handle, "system", row.data())) {
+  if (!printer_map_read(handle, "system", row)) {
     answer = MAP_NO_SYSTEM_ROW;
   } else {
-    char wanted[kSlotLength + 1];
+    char wanted[usermast_slot_length + 1];
     std::snprintf(wanted, sizeof wanted, "%-10.10s", paper);
-    const int slots = Get_multico() ? kSlotsMultiCompany : kSlotsSingleCompany;
+    const int slots = Get_multico() ? usermast_slots_multi_company : usermast_slots_single_company;
     int slot = -1;
-    for (int i = 0; i < slots && slot < 0; ++i) {
-      if (std::memcmp(row.data() + kSlotsAt + i * kSlotLength, wanted, kSlotLength) == 0) slot = i;
+    // Slots 0 to the count, inclusive, are compared.
+    for (int i = 0; i <= slots && slot < 0; ++i) {
+      if (std::memcmp(row.paper_slots + i * usermast_slot_length, wanted, usermast_slot_length) == 0) slot = i;
     }
     if (slot >= 0) {
-      if (!printer_map_read(handle, ch_getuser(), row.data())) {
+      if (!printer_map_read(handle, ch_getuser(), row)) {
         answer = MAP_NO_USER_ROW;
       } else {
-        std::string chosen(row.data() + kSlotsAt + slot * kSlotLength, kSlotLength);
+        std::string chosen(row.paper_slots + slot * usermast_slot_length, usermast_slot_length);
         chosen = chosen.c_str();  // up to a terminator the row may hold
         chosen.erase(chosen.find_last_not_of(' ') + 1);
         answer = chosen.empty() ? MAP_USER_BLANK : MAP_REPLACED;

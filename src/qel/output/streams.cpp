@@ -49,7 +49,10 @@ int streams_trailer_size(const out_stream& s) {
 void streams_resolve_forms(out_stream& s) {
   for (const event_decl* e = s.decl->events; e; e = e->next) {
     if (!e->form) continue;
-    if (const subform_desc* sub = find_subform(e->form, e->subform, s.xml)) s.subforms[e] = sub;
+    const subform_desc* sub = find_subform(e->form, e->subform, s.xml);
+    if (!sub) continue;
+    s.subforms[e] = sub;
+    db_printing_form(s, *e);
   }
 }
 

@@ -2,6 +2,7 @@
 // states and line queues, and the run-wide flags of the event engine.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <list>
 #include <map>
@@ -84,6 +85,7 @@ struct out_stream {
   std::map<const event_decl*, const subform_desc*> subforms;  // events on a form's subform
   bool xml = false;  // XML forms in place of printed lines
   int job = -1;      // printing to the database: the output's job number
+  bool db_forms = false;  // printing to the database, an event uses a form
 };
 
 struct output_run {
@@ -107,6 +109,11 @@ struct output_run {
   int job = -1;                     // the current job number
   int previous_job = -1;
   int print_number = 0;             // the job of the output whose spool is open
+  int db_streams = 0;               // print streams printed to the database
+  int last_spool_job = -1;          // whose definition was generated last
+  bool db_fields = false;           // a `print' gave a field to a subform map
+  int db_sections = 0;              // the run's section counter
+  std::array<char, 202> db_section{};  // the run's section buffer
 };
 
 output_run& output_state();

@@ -475,6 +475,14 @@ class QelDbPrinting : public testing::Test {
   std::vector<std::string> values() const {
     return output_table_rows(dir(), "rptval", {"field", "row", "column", "group", "text"}, "rptval.m");
   }
+  std::vector<std::string> subform_map() const {
+    return output_table_rows(dir(), "rptsfmap", {"job", "form", "subform", "record_name", "field", "row", "column",
+                                                 "kind", "group", "format"}, "rptsfmap.m");
+  }
+  std::vector<std::string> view_list() const {
+    return output_table_rows(dir(), "rptview", {"kind", "form", "subform", "field", "type", "alignment", "event_type"},
+                             "rptview.m");
+  }
 };
 
 const char* const db_printing_report =
@@ -499,17 +507,36 @@ TEST_F(QelDbPrinting, PrintedValuesBecomeTheReportDefinition) {
       "form=qel_vdf_form_o subform=5_1 record=4 title=Stock",  "form=qel_vdf_title_form subform= record=0 title=Other",
       "form=qel_vdf_form_q subform=3_1 record=2 title=Other"};
   const std::vector<std::string> expected_values{
-      "field=title row=0 column=0 group=0 text=Stock", "field= row=1 column=1 group=1 text=a",
-      "field= row=1 column=3 group=0 text=1",          "field= row=1 column=6 group=0 text=",
-      "field= row=1 column=3 group=0 text=2",          "field= row=1 column=6 group=0 text=",
-      "field= row=1 column=1 group=1 text=b",          "field= row=1 column=3 group=0 text=3",
+      "field=title row=0 column=0 group=0 text=Stock", "field=g row=1 column=1 group=1 text=a",
+      "field=n row=1 column=3 group=0 text=1",         "field= row=1 column=6 group=0 text=",
+      "field=n row=1 column=3 group=0 text=2",         "field= row=1 column=6 group=0 text=",
+      "field=g row=1 column=1 group=1 text=b",         "field=n row=1 column=3 group=0 text=3",
       "field= row=1 column=6 group=0 text=",           "field= row=1 column=0 group=0 text=end",
-      "field=title row=0 column=0 group=0 text=Other", "field= row=1 column=0 group=0 text=7"};
+      "field=title row=0 column=0 group=0 text=Other", "field=n row=1 column=0 group=0 text=7"};
+  // Each `print' is a subform map record of its output's job; the view
+  // list has a section for each subform printed and the fields that got a
+  // value (the null and the constant text name none).
+  const std::vector<std::string> expected_map{
+      "job=0 form=qel_vdf_form_o subform=1 record_name=o field=g row=1 column=1 kind=2 group=1 format=",
+      "job=0 form=qel_vdf_form_o subform=1 record_name=o field=n row=1 column=3 kind=3 group=0 format=",
+      "job=0 form=qel_vdf_form_o subform=1 record_name= field= row=1 column=6 kind=3 group=0 format=",
+      "job=0 form=qel_vdf_form_o subform=1 record_name= field= row=1 column=0 kind=5 group=0 format=",
+      "job=1 form=qel_vdf_form_q subform=1 record_name=q field=n row=1 column=0 kind=3 group=0 format="};
+  const std::vector<std::string> expected_view{
+      "kind=S form=qel_vdf_form_o subform=2_1_1 field= type=S alignment=L event_type=-1",
+      "kind=F form=qel_vdf_form_o subform=2_1_1 field=g type=S alignment=L event_type=-1",
+      "kind=S form=qel_vdf_form_o subform=3_1 field= type=S alignment=L event_type=-1",
+      "kind=F form=qel_vdf_form_o subform=3_1 field=n type=S alignment=L event_type=-1",
+      "kind=S form=qel_vdf_form_o subform=5_1 field= type=S alignment=L event_type=-1",
+      "kind=S form=qel_vdf_form_q subform=3_1 field= type=S alignment=L event_type=-1",
+      "kind=F form=qel_vdf_form_q subform=3_1 field=n type=S alignment=L event_type=-1"};
   for (int pass = 1; pass <= 2; ++pass) {  // a second run replaces the definition
     const QelRun run = run_qel(dir(), {"-l", "-e", db_printing_report});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(sections(), expected_sections) << pass;
     EXPECT_EQ(values(), expected_values) << pass;
+    EXPECT_EQ(subform_map(), expected_map) << pass;
+    EXPECT_EQ(view_list(), expected_view) << pass;
     EXPECT_TRUE(spool_files().empty()) << pass;
     EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty()) << pass;
   }
@@ -557,6 +584,74 @@ TEST_F(QelDbPrinting, ADiscardDeletesOnlyAFileOfTheSpoolDirectory) {
   EXPECT_TRUE(std::filesystem::exists(dir() + "/victim"));
   EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty());
   unsetenv("CYCLOR_SPOOLDIR");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QelDbPrinting, FieldsThatNeverGetAValueLeaveTheDefinition) {
+  // The row of a `print' follows the constant its variable is set to; the
+  // `using' format is kept. The field printed only when n > 5 is in the
+  // subform map but, never given a value, not in the view list.
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "define r := 0 integer "
+                                     "output o record n integer, m integer end record to printer \"P5\" "
+                                     "on every row r := 2 print row r column 1 n using \"##&\" "
+                                     "if o.n > 5 print column 9 m end if end output "
+                                     "program o.n := 1 o.m := 2 write o end program"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(subform_map(),
+            (std::vector<std::string>{
+                "job=0 form=qel_vdf_form_o subform=1 record_name=o field=n row=2 column=1 kind=3 group=0 format=##&",
+                "job=0 form=qel_vdf_form_o subform=1 record_name=o field=m row=1 column=9 kind=3 group=0 format="}));
+  EXPECT_EQ(view_list(), (std::vector<std::string>{
+                             "kind=S form=qel_vdf_form_o subform=3_2 field= type=S alignment=L event_type=-1",
+                             "kind=F form=qel_vdf_form_o subform=3_2 field=n type=S alignment=L event_type=-1"}));
+}
+
+// A print form whose "foot" subform holds text only.
+constexpr const char* db_printing_prt = R"(form dbf
+block line
+|          |
+field code 1 1 10
+block foot
+|--foot--
+|page end
+)";
+
+TEST_F(QelDbPrinting, TextOnlySubformsAndSkippedLinesKeepABlank) {
+  // The lines `trailer of 2 rows' skips keep one blank in the blank form's
+  // subform for two lines; the text-only foot keeps one blank for its two
+  // empty lines. An event on a form lists its form's subforms as view
+  // tables, with the fields of those that have any.
+  const std::string prints = dir() + "/resources/prints/rw";
+  std::filesystem::create_directories(prints);
+  std::ofstream(prints + "/report_writer.prt") << db_printing_prt;
+  setenv("CYCLOR_RESOURCES", (dir() + "/resources").c_str(), 1);
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "output o record code char(10) end record to printer \"P5\" title \"T\" "
+                                     "on every row form \"dbf\" subform \"line\" print field code code "
+                                     "trailer of 2 rows "
+                                     "after last row form \"dbf\" subform \"foot\" end output "
+                                     "program o.code := \"A1\" write o end program"});
+  unsetenv("CYCLOR_RESOURCES");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // (The reader shows a blank text or field name as empty.)
+  EXPECT_EQ(sections(), (std::vector<std::string>{"form=qel_vdf_title_form subform= record=0 title=T",
+                                                  "form=dbf subform=line record=1 title=T",
+                                                  "form=rpt_blank_form subform=rpt_blank_subform2 record=1 title=T",
+                                                  "form=dbf subform=foot record=2 title=T"}));
+  EXPECT_EQ(values(), (std::vector<std::string>{"field=title row=0 column=0 group=0 text=T",
+                                                "field=code row=0 column=0 group=0 text=A1",
+                                                "field= row=0 column=0 group=0 text=",
+                                                "field= row=0 column=0 group=0 text="}));
+  EXPECT_EQ(view_list(), (std::vector<std::string>{
+                             "kind=T form=dbf subform=line field= type=S alignment=L event_type=-1",
+                             "kind=F form=dbf subform=line field=code type=S alignment=L event_type=-1",
+                             "kind=T form=dbf subform=foot field= type=S alignment=L event_type=-1",
+                             "kind=S form=dbf subform=line field= type=S alignment=L event_type=3",
+                             "kind=S form=dbf subform=foot field= type=S alignment=L event_type=5"}));
 }
 
 }  // namespace
