@@ -75,6 +75,7 @@ struct instalment_seen {
   double amount;
   double outstanding;
   std::string due_date;
+  double currency_amount;
 };
 
 std::vector<instalment_seen> instalments_of(const char* account_document) {
@@ -86,7 +87,7 @@ std::vector<instalment_seen> instalments_of(const char* account_document) {
                           std::strncmp(key + 1, account_document, 8) == 0 &&
                           std::strncmp(row.document, account_document + 8, 10) == 0;
        first = false) {
-    seen.push_back({row.instalment, row.amount, row.outstanding, row.due_date});
+    seen.push_back({row.instalment, row.amount, row.outstanding, row.due_date, row.currency_amount});
   }
   return seen;
 }
@@ -109,6 +110,33 @@ TEST(LetterInstalments, CreditNoteTakesTheFixedTermAndTheBalanceNegative) {
   EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'R'), -1);
   EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'P'), 0);
   EXPECT_EQ(document_has_instalments("C1      CN0002    ", 'R'), 0);
+}
+
+// The payment terms' fixed 50 is in the document's currency (two to the
+// base unit): the instalment holds 25 of the base currency, the balance the
+// rest, and the currency amounts follow.
+TEST(LetterInstalments, AForeignDocumentsFixedTermIsTakenBackToTheBaseCurrency) {
+  fixture::RunCompany run(std::string(letter_instalments_company) + std::string(ledger_currency) + R"(
+row
+  0 "     USD  "
+  11 "US Dollar"
+  79 2
+)",
+                          "letter_instalments", {"DA0417", "DA0659", "DA0766"});
+  instalment_document document = credit_note();
+  document.document = "INV002";
+  document.total = 120.0;
+  document.currency = "USD";
+  document.currency_total = 240.0;
+  document.rate = 2.0;
+  document.rate_operator = "*";
+  ASSERT_EQ(document_instalments(document), 1);
+  const std::vector<instalment_seen> rows = instalments_of("C1      INV002    ");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].amount, 25.0);
+  EXPECT_EQ(rows[0].currency_amount, 50.0);
+  EXPECT_EQ(rows[1].amount, 95.0);
+  EXPECT_EQ(rows[1].currency_amount, 190.0) << "the last takes what is left of the currency total";
 }
 
 TEST(LetterInstalments, AnOrdersOwnTermsComeBeforeThePaymentTerms) {

@@ -178,6 +178,41 @@ TEST(SupplierLetters, AnOrdersTermsSplitAtThePaymentTypesMaximum) {
   list_free(&print_list);
 }
 
+// A document of 100 in the supplier's currency (150.01 there at 1.5): each
+// letter converts at the document's rate, and the last takes what is left
+// of the 150.01, so the letters add up to the document.
+TEST(SupplierLetters, ForeignLettersConvertAndTheLastTakesTheRest) {
+  fixture::RunCompany run(std::string(supplier_letters_company) + std::string(ledger_currency) + R"(
+row
+  0 "     USD  "
+  11 "US Dollar"
+  79 2
+)",
+                          "supplier_letters", {"DA0417", "DA0659", "DA0766"});
+  plsupp_rec supplier = supplier_letters_supplier();
+  std::snprintf(supplier.currency, sizeof supplier.currency, "USD");
+  supplier_letters_call call = supplier_letters_document(supplier, "PINV1", 100.0);
+  call.order_no = "PO1";
+  call.currency_amount = 150.01;
+  call.rate = 1.5;
+  ASSERT_EQ(supplier_letter_terms(call), 4);
+  const double expected[] = {45.0, 30.0, 45.0, 30.01};
+  char key[121] = {};
+  cmpllet_rec row{};
+  cmpllet_xstruct extension{};
+  int n = 0;
+  for (const char* mode = "F";
+       FXSelect(cmpllet_file, -1),
+       FileReadx(cmpllet_file, 1, -1, mode, 1, key, 0, &row, &extension, 0, 0, sizeof extension);
+       mode = "N", ++n) {
+    ASSERT_LT(n, 4);
+    EXPECT_NEAR(row.currency_amount, expected[n], 1e-9) << n;
+    EXPECT_EQ(double{extension.rate}, 1.5) << n;
+    EXPECT_STREQ(extension.rate_operator, "*") << n;
+  }
+  EXPECT_EQ(n, 4);
+}
+
 TEST(SupplierLetters, TheSuppliersTermsTinyPercentagesAndAnEmptyBalance) {
   fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"});
   const plsupp_rec supplier = supplier_letters_supplier();

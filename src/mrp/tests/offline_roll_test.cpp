@@ -54,7 +54,9 @@ std::string offline_spooled(const std::string& spool) {
 // The screen opens at 100 - 20 x (100 - 80) / 100 = 96; the print starts
 // from the 100 on hand, and F10 goes back to the product selection.
 TEST(OfflineRoll, ScreenOpensLessUninspectedStockThePrintFromOnHand) {
-  const fixture::RunCompany company(offline_company, "offline_roll");
+  // Lead time 5, safety time 2, reorder time 7 days.
+  const fixture::RunCompany company(std::string(offline_company) + "  706 5.0\n  1394 2.0\n  1410 7.0\n",
+                                    "offline_roll");
   const std::string spool = company.file("spool");
   std::filesystem::create_directories(spool);
   const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F10>\n<F1>\n", spool);
@@ -65,6 +67,8 @@ TEST(OfflineRoll, ScreenOpensLessUninspectedStockThePrintFromOnHand) {
   EXPECT_NE(run.capture.find("F1 Leave   F2 Look-up", page), std::string::npos) << run.capture.substr(page);
   const std::string printed = offline_spooled(spool);
   EXPECT_NE(printed.find("Opening stock  100.00"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Lead + safe 7        Reorder + safe 9"), std::string::npos)
+      << "lead 5 and reorder 7 days, each with the safety time of 2\n" << printed;
   EXPECT_NE(printed.find("** End of the stock roll **"), std::string::npos) << printed;
 }
 

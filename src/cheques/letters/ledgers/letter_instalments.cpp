@@ -28,6 +28,7 @@
 #include "src/common/system_log.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
 
@@ -55,10 +56,26 @@ const dictionary::Registration instalments_definition(
      {{"instalment_key", {"ledger", "account", "document", "instalment"}, true}},
      {}});
 
-bool instalments_currency_kept() { return UsingDA0417() && UsingDA0659() && UsingDA0766(); }
-
 void instalment_key(char* key, char ledger, const char* account_document, const char* instalment) {
   std::snprintf(key, 121, "%c%-18.18s%-3.3s", ledger, account_document, instalment);
+}
+
+bool instalments_currency_kept() { return UsingDA0417() && UsingDA0659() && UsingDA0766(); }
+
+currency_conversion instalment_conversion(const instalment_document& document) {
+  currency_conversion conversion{};
+  conversion.exchange_rate1 = document.currency.empty() ? 1.0 : document.rate;
+  std::snprintf(conversion.operator1, sizeof conversion.operator1, "%s",
+                document.currency.empty() ? "*" : document.rate_operator.c_str());
+  std::snprintf(conversion.operator2, sizeof conversion.operator2, " ");
+  std::snprintf(conversion.target_currency, sizeof conversion.target_currency, "%s", document.currency.c_str());
+  std::snprintf(conversion.source_currency, sizeof conversion.source_currency, "%s", BaseCurr());
+  conversion.source_decimals = document.decimals;
+  conversion.target_decimals = document.currency.empty()
+                                   ? document.decimals
+                                   : currency_value_decimals(document.currency.c_str(), -1);
+  if (conversion.target_decimals < 0) conversion.target_decimals = document.decimals;
+  return conversion;
 }
 
 // The document's terms, from the order's letter terms or the payment terms.
@@ -90,6 +107,12 @@ std::vector<term_item> instalment_terms(const instalment_document& document) {
     std::memcpy(item.terms, row.terms, sizeof item.terms);
     item.percentage = row.percentage;
     item.amount = row.amount;
+    // A payment-terms amount is stated in the document's currency: the
+    // instalments hold it in the base currency.
+    if (instalments_currency_kept() && !document.currency.empty() && row.amount != 0) {
+      const currency_conversion conversion = instalment_conversion(document);
+      item.amount = currency_unconvert(row.amount, &conversion, document.decimals);
+    }
     std::memcpy(item.balance_ind, row.balance_ind, sizeof item.balance_ind);
     std::memcpy(item.payment_type, row.payment_type, sizeof item.payment_type);
     std::memcpy(item.status, row.status, sizeof item.status);
@@ -118,20 +141,6 @@ double instalment_balance(const std::vector<term_item>& terms, double total, int
     if (std::fabs(amount) <= std::fabs(total - sum)) sum += amount;
   }
   return total - sum;
-}
-
-currency_conversion instalment_conversion(const instalment_document& document) {
-  currency_conversion conversion{};
-  conversion.exchange_rate1 = document.currency.empty() ? 1.0 : document.rate;
-  std::snprintf(conversion.operator1, sizeof conversion.operator1, "%s",
-                document.currency.empty() ? "*" : document.rate_operator.c_str());
-  std::snprintf(conversion.operator2, sizeof conversion.operator2, " ");
-  std::snprintf(conversion.target_currency, sizeof conversion.target_currency, "%s", document.currency.c_str());
-  conversion.target_decimals = document.currency.empty()
-                                   ? document.decimals
-                                   : currency_value_decimals(document.currency.c_str(), -1);
-  if (conversion.target_decimals < 0) conversion.target_decimals = document.decimals;
-  return conversion;
 }
 
 void instalment_text(char* field, std::size_t size, const std::string& text) {

@@ -18,6 +18,13 @@ struct supplier_letters_call {
   std::string document_date;         // "dd/mm/yy"
   double amount = 0;
   int decimals = 2;
+  // The document in the supplier's currency (the three currency switches):
+  // its amount there and the rates of base to that currency.
+  double currency_amount = 0;
+  double rate = 1.0;
+  std::string rate_operator = "*";
+  double cross_rate = 0;
+  std::string cross_operator = " ";
   std::string method;                // payment category of the supplier's terms
   std::string terms_class;
   std::string sales_type;
