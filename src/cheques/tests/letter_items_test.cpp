@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/cheques/letters/ledgers/letter_items.h"
@@ -132,6 +133,18 @@ TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
   EXPECT_STREQ(item.item_type, "INV");
   other.invoice_no = "INV0404";
   EXPECT_EQ(post_invoice_letters(other), 3);
+}
+
+// Letters that cannot be read (their table's file damaged) are not an
+// invoice without letters: the posting is told the write failed, so the
+// invoice keeps its item rather than losing it.
+TEST(LetterItems, LettersThatCannotBeReadAreNoInvoiceWithoutLetters) {
+  fixture::RunCompany run(letter_items_company, "letter_items");
+  std::ofstream(run.file("sl/sllett.m")) << std::string(4096, 'x');
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 2);
+  EXPECT_NE(fixture::system_log_text().find("INV0001"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {

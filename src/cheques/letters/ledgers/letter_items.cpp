@@ -24,6 +24,7 @@
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/letters/postings/posting_matrix.h"
+#include "src/common/system_log.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -197,6 +198,14 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
     letter_ext extension{};
     for (int first = 1; next_letter_of_invoice(cust_invoice, lockflag::none, &row, &extension, first); first = 0)
       ++count;
+  }
+  // The walk ends at the end of the table or at the next invoice's letter;
+  // letters that cannot be read are not an invoice without letters.
+  if (*Geterrcode() < 0 && !dbstatus::no_row(*Geterrcode())) {
+    char status[16];
+    std::snprintf(status, sizeof status, "%d", *Geterrcode());
+    syslog_entry(fmsg("invoice_letters_unreadable", trimmed_right(cust_invoice).c_str(), status, 0), nullptr);
+    return 2;
   }
   if (count == 0) return 3;
   double converted_so_far = 0;
