@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,16 @@ TEST(LetterInstalments, JournalsReduceTheOutstandingInInstalmentOrder) {
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0) << "another document's instalments stay";
   EXPECT_EQ(allocate_journal_to_instalments("C1      INV004    ", 5.0, 2, "PJ", 5.0, ""), 0) << "another ledger";
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0);
+}
+
+// Instalments that cannot be read (their table's file damaged) have not
+// taken the journal: the system log says so, rather than the journal
+// passing as if the document had none left.
+TEST(LetterInstalments, UnreadableInstalmentsAreToldNotPassedOver) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  std::ofstream(run.file("cm/cmilett.m")) << std::string(4096, 'x');
+  EXPECT_EQ(allocate_journal_to_instalments("C1      INV003    ", 30.0, 2, "RJ", 30.0, ""), 0);
+  EXPECT_NE(fixture::system_log_text().find("C1      INV003"), std::string::npos) << fixture::system_log_text();
 }
 
 namespace {

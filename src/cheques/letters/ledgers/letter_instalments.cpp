@@ -311,7 +311,15 @@ int allocate_journal_to_instalments(const char* account_document, double amount,
   double currency_left = currency_amount;
   instalment_rec row{};
   for (bool first = true; left != 0; first = false) {
-    if (!(first ? read_instalment_from(key, &row) : read_instalment("N", key, lockflag::none, &row))) break;
+    if (!(first ? read_instalment_from(key, &row) : read_instalment("N", key, lockflag::none, &row))) {
+      if (*Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode())) break;
+      // Instalments that cannot be read have not taken the journal.
+      rows.fail("the instalments could not be read");
+      char status[16];
+      std::snprintf(status, sizeof status, "%d", *Geterrcode());
+      syslog_entry(fmsg("instalments_unreadable", account_document, status, 0), nullptr);
+      return 0;
+    }
     char found[24];
     std::snprintf(found, sizeof found, "%c%-8.8s%-10.10s", row.ledger[0], row.account, row.document);
     if (std::strncmp(found, wanted, 19) != 0) break;
