@@ -174,6 +174,16 @@ TEST(LetterInstalments, AMissingPaymentTypeWritesNothing) {
   EXPECT_EQ(document_instalments(document), 0) << "a set without terms gives no instalments";
 }
 
+// Terms that cannot be read (their table's file damaged) are not a set
+// without terms: the document gets no instalments and the log says why.
+TEST(LetterInstalments, UnreadableTermsAreNoSetWithoutTerms) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  std::ofstream(run.file("cm/cmpayt.m")) << std::string(4096, 'x');
+  EXPECT_EQ(document_instalments(credit_note()), -1);
+  EXPECT_NE(fixture::system_log_text().find("CN0001"), std::string::npos) << fixture::system_log_text();
+  EXPECT_TRUE(instalments_of("C1      CN0001    ").empty());
+}
+
 void letter_instalments_row(const char* document, const char* instalment, double outstanding) {
   instalment_rec row{};
   row.ledger[0] = 'R';

@@ -62,6 +62,10 @@ void instalment_key(char* key, char ledger, const char* account_document, const 
 
 bool instalments_currency_kept() { return UsingDA0417() && UsingDA0659() && UsingDA0766(); }
 
+// After a walk over terms: true when it ended at the end of the document's
+// terms, false when the table failed (its status in the status code).
+bool instalment_terms_walk_ended() { return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode()); }
+
 currency_conversion instalment_conversion(const instalment_document& document) {
   currency_conversion conversion{};
   conversion.exchange_rate1 = document.currency.empty() ? 1.0 : document.rate;
@@ -78,9 +82,9 @@ currency_conversion instalment_conversion(const instalment_document& document) {
   return conversion;
 }
 
-// The document's terms, from the order's letter terms or the payment terms.
-std::vector<term_item> instalment_terms(const instalment_document& document) {
-  std::vector<term_item> terms;
+// The document's terms, from the order's letter terms or the payment terms;
+// false when they could not be read.
+bool instalment_terms(const instalment_document& document, std::vector<term_item>& terms) {
   if (!document.order_terms.empty()) {
     letter_terms_session session;
     letter_term_rec row{};
@@ -93,7 +97,7 @@ std::vector<term_item> instalment_terms(const instalment_document& document) {
       letter_term_to_item(&item, row, extension);
       terms.push_back(item);
     }
-    return terms;
+    return instalment_terms_walk_ended();
   }
   char set_key[24];
   std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", document.method.c_str(), document.terms_class.c_str(),
@@ -118,7 +122,7 @@ std::vector<term_item> instalment_terms(const instalment_document& document) {
     std::memcpy(item.status, row.status, sizeof item.status);
     terms.push_back(item);
   }
-  return terms;
+  return instalment_terms_walk_ended();
 }
 
 bool instalment_is_balance(const term_item& term) { return term.balance_ind[0] == 'B'; }
@@ -167,7 +171,7 @@ namespace {
 
 // The supplier document's terms: its purchase order's, else the payment
 // terms of method, class and sales type.
-std::vector<term_item> instalment_supplier_terms(const instalment_document& document) {
+bool instalment_supplier_terms(const instalment_document& document, std::vector<term_item>& terms) {
   char key[32];
   const bool order = !document.order_terms.empty();
   if (order)
@@ -175,11 +179,18 @@ std::vector<term_item> instalment_supplier_terms(const instalment_document& docu
   else
     std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", document.method.c_str(), document.terms_class.c_str(),
                   document.sales_type.c_str());
-  std::vector<term_item> terms;
   term_item term{};
   for (bool first = true; next_supplier_term(order ? "PO" : "", key, first, &term); first = false)
     terms.push_back(term);
-  return terms;
+  return instalment_terms_walk_ended();
+}
+
+// Terms that cannot be read give no instalments, and the log says so.
+int instalments_terms_unreadable(const instalment_document& document) {
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  syslog_entry(fmsg("instalment_terms_unreadable", document.document.c_str(), status, 0), nullptr);
+  return -1;
 }
 
 // The document's instalment rows by its terms.
@@ -266,13 +277,17 @@ int instalments_write(const instalment_document& document, const std::vector<ter
 }  // namespace
 
 int document_instalments(const instalment_document& document) {
-  return instalments_write(document, instalment_terms(document));
+  std::vector<term_item> terms;
+  if (!instalment_terms(document, terms)) return instalments_terms_unreadable(document);
+  return instalments_write(document, terms);
 }
 
 int document_instalments_pl(const instalment_document& document) {
   instalment_document purchase = document;
   purchase.ledger = 'P';
-  return instalments_write(purchase, instalment_supplier_terms(purchase));
+  std::vector<term_item> terms;
+  if (!instalment_supplier_terms(purchase, terms)) return instalments_terms_unreadable(purchase);
+  return instalments_write(purchase, terms);
 }
 
 int document_has_instalments(const char* account_document, char ledger) {
