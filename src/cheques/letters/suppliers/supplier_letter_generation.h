@@ -36,7 +36,8 @@ struct supplier_letters_call {
 };
 
 // The letters of the document; the number written, or -1 after
-// "payment_type_missing" or a failed write (nothing of the document stands).
+// "payment_type_missing", a failed write or terms that cannot be read (the
+// system log says so): nothing of the document stands.
 int supplier_letter_terms(const supplier_letters_call& call);
 
 // A print list of supplier letters: 15-byte records of supplier (8) and
