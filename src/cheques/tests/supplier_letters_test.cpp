@@ -268,7 +268,7 @@ account_name "Main bank"
   LinkedList print_list{};
   supplier_print_list_create(&print_list);
   list_write(&print_list, "S1      000099");
-  list_write(&print_list, "S9      000098");  // no such letter: passed over
+  list_write(&print_list, "S9      000098");  // no such letter: passed over, and the log says so
   FILE* spool = nullptr;
   int number = 0;
   ASSERT_EQ(spoolopn(4, "letters", &spool, &number, ""), 0);
@@ -279,6 +279,8 @@ account_name "Main bank"
   EXPECT_NE(text.str().find("25.50"), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find("-25.50"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("Main bank"), std::string::npos) << "the presenting bank";
+  EXPECT_NE(fixture::system_log_text().find("Supplier letter 000098 not printed"), std::string::npos)
+      << fixture::system_log_text();
   list_free(&print_list);
 }
 
