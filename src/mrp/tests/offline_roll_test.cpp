@@ -243,6 +243,27 @@ row
   EXPECT_NE(run.capture.find("Type S Sales forecast", group), std::string::npos) << run.capture.substr(group);
 }
 
+// Works orders keeping their allocations apart: the pooled header shows
+// each warehouse's sales and works-order allocations once, 10 + 3 + 5 + 2.
+TEST(OfflineRoll, MultiWarehousePoolsWorksOrderAllocationsOnce) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT \"YES\"\n"), 23, "system MRMULTIWH \"YES\"\nsystem BMSPALLOCS \"YES\"\n");
+  text += R"(  626 10.0
+  1594 3.0
+row
+  warehouse "02"
+  product "P1"
+  qty_in_stock 50.0
+  626 5.0
+  1594 2.0
+)";
+  const fixture::RunCompany company(text, "offline_roll_allocations");
+  const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("On hand 150.00"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Alloc 20.00"), std::string::npos) << run.capture;
+}
+
 // A product takes at most 9,999 entries (the key's four-digit sequence):
 // the rest are left out, said once, and no key gets a fifth digit.
 TEST(OfflineRoll, AProductStopsAtNineThousandNineHundredNinetyNineEntries) {
