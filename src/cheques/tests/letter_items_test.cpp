@@ -12,6 +12,7 @@
 #include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -196,6 +197,23 @@ TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {
   ASSERT_TRUE(letter_items_item(run, "C1      CP000002  ", &item));
   EXPECT_EQ(item.base_value, 26.0) << "the invoice's 76 less the first letter's 50";
   EXPECT_EQ(item.amount, 50.0);
+}
+
+// With the currency switches a letter in the base currency converts at one.
+TEST(LetterItems, ABaseCurrencyLetterCarriesRateOne) {
+  fixture::RunCompany run(letter_items_company, "letter_items", {"DA0417", "DA0659", "DA0766"});
+  letter_items_letter("000001", "CP", 100.0, "DEBT");
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  invoice.base_value = 100.0;
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0);
+  char key[121] = "C1      CP000001  ";
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, sizeof extension));
+  EXPECT_EQ(double{extension.exchange_rates[0]}, 1.0);
+  EXPECT_STREQ(extension.rate_operators[0], "*");
 }
 
 // Under DA0370 each letter's item posted with its invoice carries the

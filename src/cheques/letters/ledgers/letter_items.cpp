@@ -225,6 +225,11 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
       std::memcpy(item_ext.vat_basis, call.item_ext->vat_basis, sizeof item_ext.vat_basis);
       std::memcpy(item_ext.vat_protocol, call.item_ext->vat_protocol, sizeof item_ext.vat_protocol);
     }
+    if (UsingDA0417() && UsingDA0659() && UsingDA0766() && !currency_kept) {
+      // A letter in the base currency converts at one.
+      item_ext.exchange_rates[0] = 1.0;
+      set_row_text(item_ext.rate_operators[0], "*");
+    }
     if (currency_kept) {
       const double base = n + 1 == count ? vemoround(invoice_amount - converted_so_far, call.decimals, 0)
                                          : letter_items_base_amount(call, letter.amount);
