@@ -75,6 +75,10 @@ void letter_items_letter(const char* number, const char* letter_class, double am
   std::snprintf(row.due_date, sizeof row.due_date, "31/03/25");
   std::memcpy(row.letter_class, letter_class, sizeof row.letter_class);  // two characters, then the status
   std::snprintf(row.status, sizeof row.status, "%s", *pay_type ? "A" : " ");
+  std::snprintf(row.header_code, sizeof row.header_code, "H01");
+  std::snprintf(row.posting_date, sizeof row.posting_date, "01/03/25");
+  std::snprintf(row.period, sizeof row.period, "03");
+  std::snprintf(row.year, sizeof row.year, "2025");
   std::snprintf(extension.pay_type, sizeof extension.pay_type, "%s", pay_type);
   row.amount = amount;
   ASSERT_EQ(write_letter(&row, &extension, '1'), 1);
@@ -112,7 +116,11 @@ TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
   EXPECT_EQ(item.base_value, 100.0);
   EXPECT_EQ(item.outstanding_amount, 100.0);
   EXPECT_STREQ(item.open_indicator, "O");
-  EXPECT_STREQ(item.group_number, "G000000042") << "the invoice's posting period block is kept";
+  EXPECT_STREQ(item.group_number, "UNDEFGROUP") << "a posting group of their own (none posts groups here)";
+  EXPECT_STREQ(item.text_324, "H01");
+  EXPECT_STREQ(item.posting_date, "01/03/25");
+  EXPECT_STREQ(item.period, "03");
+  EXPECT_STREQ(item.year, "2025") << "the letter's posting period";
   EXPECT_EQ(item.clearing_flag, 'A');
   ASSERT_TRUE(letter_items_item(run, "C1      LU000002  ", &item));
   EXPECT_EQ(item.clearing_flag, 'U');
@@ -132,6 +140,7 @@ TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
   EXPECT_EQ(post_invoice_letters(other), 0);
   ASSERT_TRUE(letter_items_item(run, "C1      LC000003  ", &item));
   EXPECT_STREQ(item.item_type, "INV");
+  EXPECT_STREQ(item.group_number, "G000000042") << "posted with its invoice: the invoice's period block is kept";
   other.invoice_no = "INV0404";
   EXPECT_EQ(post_invoice_letters(other), 3);
 }

@@ -29,12 +29,14 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
+#include "src/tax/intphase.h"
 
 namespace {
 
@@ -224,6 +226,15 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
       std::memcpy(item_ext.vat_register, call.item_ext->vat_register, sizeof item_ext.vat_register);
       std::memcpy(item_ext.vat_basis, call.item_ext->vat_basis, sizeof item_ext.vat_basis);
       std::memcpy(item_ext.vat_protocol, call.item_ext->vat_protocol, sizeof item_ext.vat_protocol);
+    }
+    // The invoice run's items are posted under the period system with a
+    // posting group of their own and the letter's posting period.
+    if (form == letter_items_form::invoice_run && intphase_check()) {
+      set_row_text(item.group_number, NextNLGroupNo("sl"));
+      std::memcpy(item.text_324, letter.header_code, sizeof item.text_324);
+      std::memcpy(item.posting_date, letter.posting_date, sizeof item.posting_date);
+      std::memcpy(item.period, letter.period, sizeof item.period);
+      std::memcpy(item.year, letter.year, sizeof item.year);
     }
     if (UsingDA0417() && UsingDA0659() && UsingDA0766() && !currency_kept) {
       // A letter in the base currency converts at one.
