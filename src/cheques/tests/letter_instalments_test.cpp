@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ struct instalment_seen {
   double amount;
   double outstanding;
   std::string due_date;
+  double currency_amount;
 };
 
 std::vector<instalment_seen> instalments_of(const char* account_document) {
@@ -86,7 +88,7 @@ std::vector<instalment_seen> instalments_of(const char* account_document) {
                           std::strncmp(key + 1, account_document, 8) == 0 &&
                           std::strncmp(row.document, account_document + 8, 10) == 0;
        first = false) {
-    seen.push_back({row.instalment, row.amount, row.outstanding, row.due_date});
+    seen.push_back({row.instalment, row.amount, row.outstanding, row.due_date, row.currency_amount});
   }
   return seen;
 }
@@ -109,6 +111,33 @@ TEST(LetterInstalments, CreditNoteTakesTheFixedTermAndTheBalanceNegative) {
   EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'R'), -1);
   EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'P'), 0);
   EXPECT_EQ(document_has_instalments("C1      CN0002    ", 'R'), 0);
+}
+
+// The payment terms' fixed 50 is in the document's currency (two to the
+// base unit): the instalment holds 25 of the base currency, the balance the
+// rest, and the currency amounts follow.
+TEST(LetterInstalments, AForeignDocumentsFixedTermIsTakenBackToTheBaseCurrency) {
+  fixture::RunCompany run(std::string(letter_instalments_company) + std::string(ledger_currency) + R"(
+row
+  0 "     USD  "
+  11 "US Dollar"
+  79 2
+)",
+                          "letter_instalments", {"DA0417", "DA0659", "DA0766"});
+  instalment_document document = credit_note();
+  document.document = "INV002";
+  document.total = 120.0;
+  document.currency = "USD";
+  document.currency_total = 240.0;
+  document.rate = 2.0;
+  document.rate_operator = "*";
+  ASSERT_EQ(document_instalments(document), 1);
+  const std::vector<instalment_seen> rows = instalments_of("C1      INV002    ");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].amount, 25.0);
+  EXPECT_EQ(rows[0].currency_amount, 50.0);
+  EXPECT_EQ(rows[1].amount, 95.0);
+  EXPECT_EQ(rows[1].currency_amount, 190.0) << "the last takes what is left of the currency total";
 }
 
 TEST(LetterInstalments, AnOrdersOwnTermsComeBeforeThePaymentTerms) {
@@ -145,6 +174,16 @@ TEST(LetterInstalments, AMissingPaymentTypeWritesNothing) {
   EXPECT_EQ(document_instalments(document), 0) << "a set without terms gives no instalments";
 }
 
+// Terms that cannot be read (their table's file damaged) are not a set
+// without terms: the document gets no instalments and the log says why.
+TEST(LetterInstalments, UnreadableTermsAreNoSetWithoutTerms) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  std::ofstream(run.file("cm/cmpayt.m")) << std::string(4096, 'x');
+  EXPECT_EQ(document_instalments(credit_note()), -1);
+  EXPECT_NE(fixture::system_log_text().find("CN0001"), std::string::npos) << fixture::system_log_text();
+  EXPECT_TRUE(instalments_of("C1      CN0001    ").empty());
+}
+
 void letter_instalments_row(const char* document, const char* instalment, double outstanding) {
   instalment_rec row{};
   row.ledger[0] = 'R';
@@ -175,6 +214,16 @@ TEST(LetterInstalments, JournalsReduceTheOutstandingInInstalmentOrder) {
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0) << "another document's instalments stay";
   EXPECT_EQ(allocate_journal_to_instalments("C1      INV004    ", 5.0, 2, "PJ", 5.0, ""), 0) << "another ledger";
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0);
+}
+
+// Instalments that cannot be read (their table's file damaged) have not
+// taken the journal: the system log says so, rather than the journal
+// passing as if the document had none left.
+TEST(LetterInstalments, UnreadableInstalmentsAreToldNotPassedOver) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  std::ofstream(run.file("cm/cmilett.m")) << std::string(4096, 'x');
+  EXPECT_EQ(allocate_journal_to_instalments("C1      INV003    ", 30.0, 2, "RJ", 30.0, ""), 0);
+  EXPECT_NE(fixture::system_log_text().find("C1      INV003"), std::string::npos) << fixture::system_log_text();
 }
 
 namespace {

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -73,6 +75,10 @@ void letter_items_letter(const char* number, const char* letter_class, double am
   std::snprintf(row.due_date, sizeof row.due_date, "31/03/25");
   std::memcpy(row.letter_class, letter_class, sizeof row.letter_class);  // two characters, then the status
   std::snprintf(row.status, sizeof row.status, "%s", *pay_type ? "A" : " ");
+  std::snprintf(row.header_code, sizeof row.header_code, "H01");
+  std::snprintf(row.posting_date, sizeof row.posting_date, "01/03/25");
+  std::snprintf(row.period, sizeof row.period, "03");
+  std::snprintf(row.year, sizeof row.year, "2025");
   std::snprintf(extension.pay_type, sizeof extension.pay_type, "%s", pay_type);
   row.amount = amount;
   ASSERT_EQ(write_letter(&row, &extension, '1'), 1);
@@ -110,7 +116,11 @@ TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
   EXPECT_EQ(item.base_value, 100.0);
   EXPECT_EQ(item.outstanding_amount, 100.0);
   EXPECT_STREQ(item.open_indicator, "O");
-  EXPECT_STREQ(item.group_number, "G000000042") << "the invoice's posting period block is kept";
+  EXPECT_STREQ(item.group_number, "UNDEFGROUP") << "a posting group of their own (none posts groups here)";
+  EXPECT_STREQ(item.text_324, "H01");
+  EXPECT_STREQ(item.posting_date, "01/03/25");
+  EXPECT_STREQ(item.period, "03");
+  EXPECT_STREQ(item.year, "2025") << "the letter's posting period";
   EXPECT_EQ(item.clearing_flag, 'A');
   ASSERT_TRUE(letter_items_item(run, "C1      LU000002  ", &item));
   EXPECT_EQ(item.clearing_flag, 'U');
@@ -130,8 +140,21 @@ TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
   EXPECT_EQ(post_invoice_letters(other), 0);
   ASSERT_TRUE(letter_items_item(run, "C1      LC000003  ", &item));
   EXPECT_STREQ(item.item_type, "INV");
+  EXPECT_STREQ(item.group_number, "G000000042") << "posted with its invoice: the invoice's period block is kept";
   other.invoice_no = "INV0404";
   EXPECT_EQ(post_invoice_letters(other), 3);
+}
+
+// Letters that cannot be read (their table's file damaged) are not an
+// invoice without letters: the posting is told the write failed, so the
+// invoice keeps its item rather than losing it.
+TEST(LetterItems, LettersThatCannotBeReadAreNoInvoiceWithoutLetters) {
+  fixture::RunCompany run(letter_items_company, "letter_items");
+  std::ofstream(run.file("sl/sllett.m")) << std::string(4096, 'x');
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 2);
+  EXPECT_NE(fixture::system_log_text().find("INV0001"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {
@@ -183,6 +206,23 @@ TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {
   ASSERT_TRUE(letter_items_item(run, "C1      CP000002  ", &item));
   EXPECT_EQ(item.base_value, 26.0) << "the invoice's 76 less the first letter's 50";
   EXPECT_EQ(item.amount, 50.0);
+}
+
+// With the currency switches a letter in the base currency converts at one.
+TEST(LetterItems, ABaseCurrencyLetterCarriesRateOne) {
+  fixture::RunCompany run(letter_items_company, "letter_items", {"DA0417", "DA0659", "DA0766"});
+  letter_items_letter("000001", "CP", 100.0, "DEBT");
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  invoice.base_value = 100.0;
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0);
+  char key[121] = "C1      CP000001  ";
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, sizeof extension));
+  EXPECT_EQ(double{extension.exchange_rates[0]}, 1.0);
+  EXPECT_STREQ(extension.rate_operators[0], "*");
 }
 
 // Under DA0370 each letter's item posted with its invoice carries the

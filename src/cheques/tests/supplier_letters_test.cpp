@@ -178,6 +178,41 @@ TEST(SupplierLetters, AnOrdersTermsSplitAtThePaymentTypesMaximum) {
   list_free(&print_list);
 }
 
+// A document of 100 in the supplier's currency (150.01 there at 1.5): each
+// letter converts at the document's rate, and the last takes what is left
+// of the 150.01, so the letters add up to the document.
+TEST(SupplierLetters, ForeignLettersConvertAndTheLastTakesTheRest) {
+  fixture::RunCompany run(std::string(supplier_letters_company) + std::string(ledger_currency) + R"(
+row
+  0 "     USD  "
+  11 "US Dollar"
+  79 2
+)",
+                          "supplier_letters", {"DA0417", "DA0659", "DA0766"});
+  plsupp_rec supplier = supplier_letters_supplier();
+  std::snprintf(supplier.currency, sizeof supplier.currency, "USD");
+  supplier_letters_call call = supplier_letters_document(supplier, "PINV1", 100.0);
+  call.order_no = "PO1";
+  call.currency_amount = 150.01;
+  call.rate = 1.5;
+  ASSERT_EQ(supplier_letter_terms(call), 4);
+  const double expected[] = {45.0, 30.0, 45.0, 30.01};
+  char key[121] = {};
+  cmpllet_rec row{};
+  cmpllet_xstruct extension{};
+  int n = 0;
+  for (const char* mode = "F";
+       FXSelect(cmpllet_file, -1),
+       FileReadx(cmpllet_file, 1, -1, mode, 1, key, 0, &row, &extension, 0, 0, sizeof extension);
+       mode = "N", ++n) {
+    ASSERT_LT(n, 4);
+    EXPECT_NEAR(row.currency_amount, expected[n], 1e-9) << n;
+    EXPECT_EQ(double{extension.rate}, 1.5) << n;
+    EXPECT_STREQ(extension.rate_operator, "*") << n;
+  }
+  EXPECT_EQ(n, 4);
+}
+
 TEST(SupplierLetters, TheSuppliersTermsTinyPercentagesAndAnEmptyBalance) {
   fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"});
   const plsupp_rec supplier = supplier_letters_supplier();
@@ -187,6 +222,19 @@ TEST(SupplierLetters, TheSuppliersTermsTinyPercentagesAndAnEmptyBalance) {
   supplier_letters_call tiny = supplier_letters_document(supplier, "PINV3", 100.0);
   tiny.terms_class = "TINY";
   EXPECT_EQ(supplier_letter_terms(tiny), 0) << "a percentage of 0.0000001 counts as none";
+}
+
+// An order's terms that cannot be read (their table's file damaged) are not
+// an order without terms: no letters by the supplier's own terms.
+TEST(SupplierLetters, AnOrdersUnreadableTermsWriteNoLetters) {
+  fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"});
+  std::ofstream(run.file("cm/polttrm.m")) << std::string(4096, 'x');
+  const plsupp_rec supplier = supplier_letters_supplier();
+  supplier_letters_call call = supplier_letters_document(supplier, "PINV1", 100.0);
+  call.order_no = "PO1";
+  EXPECT_EQ(supplier_letter_terms(call), -1);
+  EXPECT_TRUE(supplier_letters_of("PINV1").empty());
+  EXPECT_NE(fixture::system_log_text().find("PINV1"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(SupplierLetters, AMissingPaymentTypeWritesNoLetter) {
@@ -220,7 +268,7 @@ account_name "Main bank"
   LinkedList print_list{};
   supplier_print_list_create(&print_list);
   list_write(&print_list, "S1      000099");
-  list_write(&print_list, "S9      000098");  // no such letter: passed over
+  list_write(&print_list, "S9      000098");  // no such letter: passed over, and the log says so
   FILE* spool = nullptr;
   int number = 0;
   ASSERT_EQ(spoolopn(4, "letters", &spool, &number, ""), 0);
@@ -231,6 +279,8 @@ account_name "Main bank"
   EXPECT_NE(text.str().find("25.50"), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find("-25.50"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("Main bank"), std::string::npos) << "the presenting bank";
+  EXPECT_NE(fixture::system_log_text().find("Supplier letter 000098 not printed"), std::string::npos)
+      << fixture::system_log_text();
   list_free(&print_list);
 }
 

@@ -70,6 +70,8 @@ void mr_roll_print_header(const stock_rec& stock, const std::string& opening) {
                     units = field_text(stock.unit, 6), lead_time = roll_print_days(number(stock, roll_stock::lead_time)),
                     reorder = roll_print_days(number(stock, reorder_time)),
                     safe = roll_print_days(number(stock, safe_time)),
+                    safe_lead = roll_print_days(number(stock, roll_stock::lead_time) + number(stock, safe_time)),
+                    safe_reorder = roll_print_days(number(stock, reorder_time) + number(stock, safe_time)),
                     allocated = roll_print_quantity(StockAllocatedTotal(&stock)),
                     due = roll_print_quantity(number(stock, due_in)),
                     on_hand_text = roll_print_quantity(number(stock, on_hand));
@@ -84,6 +86,8 @@ void mr_roll_print_header(const stock_rec& stock, const std::string& opening) {
                          {"description", 0, description.c_str()},
                          {"bin_location", 0, bin.c_str()},
                          {"units", 0, units.c_str()},
+                         {"safe_lead_time", 0, safe_lead.c_str()},
+                         {"safe_reod_time", 0, safe_reorder.c_str()},
                          {"opening_stock", 0, opening.c_str()},
                          {"supp_lead", 0, lead.c_str()},
                          {"mrp_chosen_supp", 0, supplier.c_str()},

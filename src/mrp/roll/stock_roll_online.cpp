@@ -237,17 +237,21 @@ void mr_roll_default_warehouse(char* stock_key_text, int* input_flag, int* first
 
 void mr_roll_pool_stock(int stock_handle, stock_rec& stock) {
   const mr_settings* s = mr_get_settings(0);
-  double allocated = 0, on_hand = 0, due_in = 0, uninspected = 0;
+  double allocated = 0, works_allocated = 0, on_hand = 0, due_in = 0, uninspected = 0;
   stock_rec row;
   char product[21];
   std::snprintf(product, sizeof product, "%-20.20s", stock.product);
   roll_each_row(stock_handle, 2, product, offsetof(stock_rec, product), row, [&] {
-    allocated += StockAllocatedTotal(&row);
+    allocated += roll_stock::number(row, roll_stock::allocated);
+    works_allocated += WoAllocValue(&row);
     on_hand += roll_stock::number(row, roll_stock::on_hand);
     due_in += roll_stock::number(row, roll_stock::due_in);
     uninspected += roll_stock::number(row, roll_stock::uninspected);
   });
+  // Sales and works-order allocations are pooled each in its own field, so
+  // the allocated total of the pooled row counts every warehouse's once.
   roll_stock::set_number(stock, roll_stock::allocated, vemoround(allocated, s->quantity_decimals, 0));
+  stock.worder_allocations = vemoround(works_allocated, s->quantity_decimals, 0);
   roll_stock::set_number(stock, roll_stock::on_hand, vemoround(on_hand, s->quantity_decimals, 0));
   roll_stock::set_number(stock, roll_stock::due_in, vemoround(due_in, s->quantity_decimals, 0));
   roll_stock::set_number(stock, roll_stock::uninspected, vemoround(uninspected, s->quantity_decimals, 0));

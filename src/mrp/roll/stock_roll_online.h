@@ -82,7 +82,8 @@ bool mr_roll_fence_due(int fence, int day, const mr_roll_options& options, const
 // F10: the whole roll of the product on paper, under the options the screen
 // uses, from its opening stock.
 void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options options, const char* roll_prefix);
-// The print's "header" block: the product's stock figures and the opening.
+// The print's "header" block: the product's stock figures (its lead and
+// reorder times with the safety time added among them) and the opening.
 void mr_roll_print_header(const stock_rec& stock, const std::string& opening);
 // The roll's print on its spool: opened behind the "printing" pop-up (false,
 // told, when the file cannot be made), and closed with its footer (a spool

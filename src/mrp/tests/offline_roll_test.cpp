@@ -54,7 +54,9 @@ std::string offline_spooled(const std::string& spool) {
 // The screen opens at 100 - 20 x (100 - 80) / 100 = 96; the print starts
 // from the 100 on hand, and F10 goes back to the product selection.
 TEST(OfflineRoll, ScreenOpensLessUninspectedStockThePrintFromOnHand) {
-  const fixture::RunCompany company(offline_company, "offline_roll");
+  // Lead time 5, safety time 2, reorder time 7 days.
+  const fixture::RunCompany company(std::string(offline_company) + "  706 5.0\n  1394 2.0\n  1410 7.0\n",
+                                    "offline_roll");
   const std::string spool = company.file("spool");
   std::filesystem::create_directories(spool);
   const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F10>\n<F1>\n", spool);
@@ -65,6 +67,8 @@ TEST(OfflineRoll, ScreenOpensLessUninspectedStockThePrintFromOnHand) {
   EXPECT_NE(run.capture.find("F1 Leave   F2 Look-up", page), std::string::npos) << run.capture.substr(page);
   const std::string printed = offline_spooled(spool);
   EXPECT_NE(printed.find("Opening stock  100.00"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Lead + safe 7        Reorder + safe 9"), std::string::npos)
+      << "lead 5 and reorder 7 days, each with the safety time of 2\n" << printed;
   EXPECT_NE(printed.find("** End of the stock roll **"), std::string::npos) << printed;
 }
 
@@ -237,6 +241,27 @@ row
   const std::size_t group = run.capture.find(" Forecast group G1          Spring sales", page);
   ASSERT_NE(group, std::string::npos) << run.capture.substr(page);
   EXPECT_NE(run.capture.find("Type S Sales forecast", group), std::string::npos) << run.capture.substr(group);
+}
+
+// Works orders keeping their allocations apart: the pooled header shows
+// each warehouse's sales and works-order allocations once, 10 + 3 + 5 + 2.
+TEST(OfflineRoll, MultiWarehousePoolsWorksOrderAllocationsOnce) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT \"YES\"\n"), 23, "system MRMULTIWH \"YES\"\nsystem BMSPALLOCS \"YES\"\n");
+  text += R"(  626 10.0
+  1594 3.0
+row
+  warehouse "02"
+  product "P1"
+  qty_in_stock 50.0
+  626 5.0
+  1594 2.0
+)";
+  const fixture::RunCompany company(text, "offline_roll_allocations");
+  const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("On hand 150.00"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Alloc 20.00"), std::string::npos) << run.capture;
 }
 
 // A product takes at most 9,999 entries (the key's four-digit sequence):

@@ -28,6 +28,7 @@
 #include "src/common/system_log.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
 
@@ -55,15 +56,35 @@ const dictionary::Registration instalments_definition(
      {{"instalment_key", {"ledger", "account", "document", "instalment"}, true}},
      {}});
 
-bool instalments_currency_kept() { return UsingDA0417() && UsingDA0659() && UsingDA0766(); }
-
 void instalment_key(char* key, char ledger, const char* account_document, const char* instalment) {
   std::snprintf(key, 121, "%c%-18.18s%-3.3s", ledger, account_document, instalment);
 }
 
-// The document's terms, from the order's letter terms or the payment terms.
-std::vector<term_item> instalment_terms(const instalment_document& document) {
-  std::vector<term_item> terms;
+bool instalments_currency_kept() { return UsingDA0417() && UsingDA0659() && UsingDA0766(); }
+
+// After a walk over terms: true when it ended at the end of the document's
+// terms, false when the table failed (its status in the status code).
+bool instalment_terms_walk_ended() { return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode()); }
+
+currency_conversion instalment_conversion(const instalment_document& document) {
+  currency_conversion conversion{};
+  conversion.exchange_rate1 = document.currency.empty() ? 1.0 : document.rate;
+  std::snprintf(conversion.operator1, sizeof conversion.operator1, "%s",
+                document.currency.empty() ? "*" : document.rate_operator.c_str());
+  std::snprintf(conversion.operator2, sizeof conversion.operator2, " ");
+  std::snprintf(conversion.target_currency, sizeof conversion.target_currency, "%s", document.currency.c_str());
+  std::snprintf(conversion.source_currency, sizeof conversion.source_currency, "%s", BaseCurr());
+  conversion.source_decimals = document.decimals;
+  conversion.target_decimals = document.currency.empty()
+                                   ? document.decimals
+                                   : currency_value_decimals(document.currency.c_str(), -1);
+  if (conversion.target_decimals < 0) conversion.target_decimals = document.decimals;
+  return conversion;
+}
+
+// The document's terms, from the order's letter terms or the payment terms;
+// false when they could not be read.
+bool instalment_terms(const instalment_document& document, std::vector<term_item>& terms) {
   if (!document.order_terms.empty()) {
     letter_terms_session session;
     letter_term_rec row{};
@@ -76,7 +97,7 @@ std::vector<term_item> instalment_terms(const instalment_document& document) {
       letter_term_to_item(&item, row, extension);
       terms.push_back(item);
     }
-    return terms;
+    return instalment_terms_walk_ended();
   }
   char set_key[24];
   std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", document.method.c_str(), document.terms_class.c_str(),
@@ -90,12 +111,18 @@ std::vector<term_item> instalment_terms(const instalment_document& document) {
     std::memcpy(item.terms, row.terms, sizeof item.terms);
     item.percentage = row.percentage;
     item.amount = row.amount;
+    // A payment-terms amount is stated in the document's currency: the
+    // instalments hold it in the base currency.
+    if (instalments_currency_kept() && !document.currency.empty() && row.amount != 0) {
+      const currency_conversion conversion = instalment_conversion(document);
+      item.amount = currency_unconvert(row.amount, &conversion, document.decimals);
+    }
     std::memcpy(item.balance_ind, row.balance_ind, sizeof item.balance_ind);
     std::memcpy(item.payment_type, row.payment_type, sizeof item.payment_type);
     std::memcpy(item.status, row.status, sizeof item.status);
     terms.push_back(item);
   }
-  return terms;
+  return instalment_terms_walk_ended();
 }
 
 bool instalment_is_balance(const term_item& term) { return term.balance_ind[0] == 'B'; }
@@ -118,20 +145,6 @@ double instalment_balance(const std::vector<term_item>& terms, double total, int
     if (std::fabs(amount) <= std::fabs(total - sum)) sum += amount;
   }
   return total - sum;
-}
-
-currency_conversion instalment_conversion(const instalment_document& document) {
-  currency_conversion conversion{};
-  conversion.exchange_rate1 = document.currency.empty() ? 1.0 : document.rate;
-  std::snprintf(conversion.operator1, sizeof conversion.operator1, "%s",
-                document.currency.empty() ? "*" : document.rate_operator.c_str());
-  std::snprintf(conversion.operator2, sizeof conversion.operator2, " ");
-  std::snprintf(conversion.target_currency, sizeof conversion.target_currency, "%s", document.currency.c_str());
-  conversion.target_decimals = document.currency.empty()
-                                   ? document.decimals
-                                   : currency_value_decimals(document.currency.c_str(), -1);
-  if (conversion.target_decimals < 0) conversion.target_decimals = document.decimals;
-  return conversion;
 }
 
 void instalment_text(char* field, std::size_t size, const std::string& text) {
@@ -158,7 +171,7 @@ namespace {
 
 // The supplier document's terms: its purchase order's, else the payment
 // terms of method, class and sales type.
-std::vector<term_item> instalment_supplier_terms(const instalment_document& document) {
+bool instalment_supplier_terms(const instalment_document& document, std::vector<term_item>& terms) {
   char key[32];
   const bool order = !document.order_terms.empty();
   if (order)
@@ -166,11 +179,18 @@ std::vector<term_item> instalment_supplier_terms(const instalment_document& docu
   else
     std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", document.method.c_str(), document.terms_class.c_str(),
                   document.sales_type.c_str());
-  std::vector<term_item> terms;
   term_item term{};
   for (bool first = true; next_supplier_term(order ? "PO" : "", key, first, &term); first = false)
     terms.push_back(term);
-  return terms;
+  return instalment_terms_walk_ended();
+}
+
+// Terms that cannot be read give no instalments, and the log says so.
+int instalments_terms_unreadable(const instalment_document& document) {
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  syslog_entry(fmsg("instalment_terms_unreadable", document.document.c_str(), status, 0), nullptr);
+  return -1;
 }
 
 // The document's instalment rows by its terms.
@@ -257,13 +277,17 @@ int instalments_write(const instalment_document& document, const std::vector<ter
 }  // namespace
 
 int document_instalments(const instalment_document& document) {
-  return instalments_write(document, instalment_terms(document));
+  std::vector<term_item> terms;
+  if (!instalment_terms(document, terms)) return instalments_terms_unreadable(document);
+  return instalments_write(document, terms);
 }
 
 int document_instalments_pl(const instalment_document& document) {
   instalment_document purchase = document;
   purchase.ledger = 'P';
-  return instalments_write(purchase, instalment_supplier_terms(purchase));
+  std::vector<term_item> terms;
+  if (!instalment_supplier_terms(purchase, terms)) return instalments_terms_unreadable(purchase);
+  return instalments_write(purchase, terms);
 }
 
 int document_has_instalments(const char* account_document, char ledger) {
@@ -302,7 +326,15 @@ int allocate_journal_to_instalments(const char* account_document, double amount,
   double currency_left = currency_amount;
   instalment_rec row{};
   for (bool first = true; left != 0; first = false) {
-    if (!(first ? read_instalment_from(key, &row) : read_instalment("N", key, lockflag::none, &row))) break;
+    if (!(first ? read_instalment_from(key, &row) : read_instalment("N", key, lockflag::none, &row))) {
+      if (*Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode())) break;
+      // Instalments that cannot be read have not taken the journal.
+      rows.fail("the instalments could not be read");
+      char status[16];
+      std::snprintf(status, sizeof status, "%d", *Geterrcode());
+      syslog_entry(fmsg("instalments_unreadable", account_document, status, 0), nullptr);
+      return 0;
+    }
     char found[24];
     std::snprintf(found, sizeof found, "%c%-8.8s%-10.10s", row.ledger[0], row.account, row.document);
     if (std::strncmp(found, wanted, 19) != 0) break;

@@ -75,8 +75,9 @@ struct instalment_document {
 };
 
 // Writes the instalment rows of the document by its terms. 1 rows written,
-// 0 when the terms give nothing; -1 after "payment_type_missing" or a failed
-// write (the rows written before it stay).
+// 0 when the terms give nothing; -1 after "payment_type_missing", a failed
+// write, or terms that cannot be read (the system log says so): then
+// nothing of the document stands.
 int document_instalments(const instalment_document& document);
 // The purchase twin: the instalments (ledger 'P') of a supplier's document
 // by its purchase order's letter terms (polttrm.m, supplier and order)

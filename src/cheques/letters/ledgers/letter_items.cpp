@@ -24,16 +24,19 @@
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/letters/postings/posting_matrix.h"
+#include "src/common/system_log.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
+#include "src/tax/intphase.h"
 
 namespace {
 
@@ -198,6 +201,14 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
     for (int first = 1; next_letter_of_invoice(cust_invoice, lockflag::none, &row, &extension, first); first = 0)
       ++count;
   }
+  // The walk ends at the end of the table or at the next invoice's letter;
+  // letters that cannot be read are not an invoice without letters.
+  if (*Geterrcode() < 0 && !dbstatus::no_row(*Geterrcode())) {
+    char status[16];
+    std::snprintf(status, sizeof status, "%d", *Geterrcode());
+    syslog_entry(fmsg("invoice_letters_unreadable", trimmed_right(cust_invoice).c_str(), status, 0), nullptr);
+    return 2;
+  }
   if (count == 0) return 3;
   double converted_so_far = 0;
   letter_rec letter{};
@@ -215,6 +226,20 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
       std::memcpy(item_ext.vat_register, call.item_ext->vat_register, sizeof item_ext.vat_register);
       std::memcpy(item_ext.vat_basis, call.item_ext->vat_basis, sizeof item_ext.vat_basis);
       std::memcpy(item_ext.vat_protocol, call.item_ext->vat_protocol, sizeof item_ext.vat_protocol);
+    }
+    // The invoice run's items are posted under the period system with a
+    // posting group of their own and the letter's posting period.
+    if (form == letter_items_form::invoice_run && intphase_check()) {
+      set_row_text(item.group_number, NextNLGroupNo("sl"));
+      std::memcpy(item.text_324, letter.header_code, sizeof item.text_324);
+      std::memcpy(item.posting_date, letter.posting_date, sizeof item.posting_date);
+      std::memcpy(item.period, letter.period, sizeof item.period);
+      std::memcpy(item.year, letter.year, sizeof item.year);
+    }
+    if (UsingDA0417() && UsingDA0659() && UsingDA0766() && !currency_kept) {
+      // A letter in the base currency converts at one.
+      item_ext.exchange_rates[0] = 1.0;
+      set_row_text(item_ext.rate_operators[0], "*");
     }
     if (currency_kept) {
       const double base = n + 1 == count ? vemoround(invoice_amount - converted_so_far, call.decimals, 0)

@@ -28,8 +28,9 @@ struct invoice_letters_call {
 // Writes an item for every letter of the invoice, the letter's status and,
 // with the cash-management tables, its audit row and cross references. 0
 // every letter done; 1 an item key already existed and 2 an item could not
-// be written (the walk stops, earlier letters stay); 3 the invoice has no
-// letters (nothing written); 4 the cross-reference table is held or cannot
+// be written (the walk stops, earlier letters stay) or the letters could
+// not be read (nothing written, the system log says so); 3 the invoice has
+// no letters (nothing written); 4 the cross-reference table is held or cannot
 // be opened (nothing written, after "file_locked" / "unable_to_open").
 int post_invoice_letters(const invoice_letters_call& call);
 // The invoice run's form: the items and statuses alone. 0, 1, 2, 3 as above.

@@ -26,7 +26,10 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/purchasing/supplier_table.h"
 
 namespace {
@@ -57,12 +60,52 @@ std::string supplier_row_text(const plsupp_rec& supplier, std::size_t offset, st
   return field_text(reinterpret_cast<const char*>(&supplier) + offset, width);
 }
 
+// Letters in the supplier's currency: the document's rates convert each
+// letter, and the last one takes what is left of the document's currency
+// amount, so the letters add up to it.
+struct supplier_currency_amounts {
+  bool kept = false;      // the three currency switches
+  std::string currency;   // the document's; blank: the base currency
+  int decimals = 2;
+  double so_far = 0;
+
+  supplier_currency_amounts(const supplier_letters_call& call, const plsupp_rec& supplier)
+      : kept(UsingDA0417() && UsingDA0659() && UsingDA0766()),
+        currency(field_text(supplier.currency, sizeof supplier.currency)) {
+    if (!kept || currency.empty()) return;
+    currency_convert_rates(currency.c_str(), BaseCurr(), call.rate, call.rate_operator.c_str(), call.cross_rate,
+                           call.cross_operator.c_str(), call.document_date.c_str(), "", 0, 0);
+    decimals = currency_value_decimals(currency.c_str(), -1);
+    if (decimals < 0) decimals = call.decimals;
+  }
+  // The letter's amount in the document's currency, with its rates.
+  void into(const supplier_letters_call& call, double amount, bool last, cmpllet_rec& row,
+            cmpllet_xstruct& extension) {
+    if (!kept || currency.empty()) {
+      row.currency_amount = amount;
+      extension.rate = 1.0;
+      set_row_text(extension.rate_operator, "*");
+      extension.cross_rate = 0;
+      return;
+    }
+    row.currency_amount = last ? vemoround(call.currency_amount - so_far, decimals, 0)
+                               : currency_convert(amount, &current_conversion, decimals);
+    so_far += row.currency_amount;
+    extension.rate = current_conversion.exchange_rate1;
+    set_row_text(extension.rate_operator, field_text(current_conversion.operator1, 1));
+    extension.cross_rate = current_conversion.exchange_rate2;
+    set_row_text(extension.cross_operator, field_text(current_conversion.operator2, 1));
+  }
+};
+
 struct supplier_generation {
   const supplier_letters_call& call;
+  supplier_currency_amounts currency;
   int sequence = 0;
   int written = 0;
 
-  bool write_letter(const term_item& term, const paytype_rec& type, const char* type_ext_code, double amount) {
+  bool write_letter(const term_item& term, const paytype_rec& type, const char* type_ext_code, double amount,
+                    bool last) {
     const plsupp_rec& supplier = *call.supplier;
     char number[8] = {};
     if (!NextSeqKey("CMPLLETTNO", number, 6)) return false;
@@ -93,12 +136,11 @@ struct supplier_generation {
     set_row_text(row.payment_method, call.method);
     set_row_text(row.payment_type, field_text(term.payment_type, sizeof term.payment_type));
     set_row_text(row.payment_category, call.method);
-    row.amount = row.outstanding = row.currency_amount = amount;
+    row.amount = row.outstanding = amount;
+    currency.into(call, amount, last, row, extension);
     row.document_amount = call.amount;
     set_row_text(row.caller_code, call.caller_code);
     set_row_text(extension.presenting_bank, call.bank_code);
-    extension.rate = 1.0;
-    set_row_text(extension.rate_operator, "*");
     FXSelect(cmpllet_file, -1);
     if (!FileWritex(cmpllet_file, supplier_letter_instance, -1, &row, &extension, 0, 0, sizeof extension)) {
       char status[16];
@@ -150,19 +192,32 @@ int supplier_letter_terms(const supplier_letters_call& call) {
   char key[24];
   std::snprintf(key, sizeof key, "%-8.8s%-10.10s", call.supplier->supplier, call.order_no.c_str());
   term_item term{};
-  if (!call.order_no.empty())
+  // An order's terms that cannot be read are not an order without terms:
+  // the supplier's own terms would split the document wrongly.
+  const auto walk_ended = [] { return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode()); };
+  const auto unreadable = [&] {
+    char status[16];
+    std::snprintf(status, sizeof status, "%d", *Geterrcode());
+    syslog_entry(fmsg("supplier_terms_unreadable", call.document.c_str(), status, 0), nullptr);
+    return -1;
+  };
+  if (!call.order_no.empty()) {
     for (bool first = true; next_supplier_term("PO", key, first, &term); first = false) terms.push_back(term);
+    if (!walk_ended()) return unreadable();
+  }
   if (terms.empty()) {
     std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", call.method.c_str(), call.terms_class.c_str(),
                   call.sales_type.c_str());
     for (bool first = true; next_supplier_term("PL", key, first, &term); first = false) terms.push_back(term);
+    if (!walk_ended()) return unreadable();
   }
   double others = 0;
   for (const term_item& t : terms) others += supplier_term_amount(t, call.amount, call.decimals);
   const double balance = call.amount - others;
   TransactionScope letters;
-  supplier_generation generation{call};
+  supplier_generation generation{call, supplier_currency_amounts(call, *call.supplier)};
   double total = 0;
+  double lettered = 0;
   for (const term_item& t : terms) {
     if (supplier_round6(total) >= supplier_round6(call.amount)) break;
     double amount = supplier_term_is_balance(t) ? balance : supplier_term_amount(t, call.amount, call.decimals);
@@ -181,8 +236,10 @@ int supplier_letter_terms(const supplier_letters_call& call) {
     const double maximum = supplier_round6(type.maximum_amount);
     // A term above the type's maximum becomes letters of at most the maximum.
     for (double left = amount; supplier_round6(left) > 0;) {
-      const double letter = maximum > 0 && maximum < left ? maximum : left;
-      if (!generation.write_letter(t, type, type_code, vemoround(letter, call.decimals, 0))) {
+      const double letter = vemoround(maximum > 0 && maximum < left ? maximum : left, call.decimals, 0);
+      lettered += letter;
+      const bool last = supplier_round6(call.amount - lettered) <= 0;
+      if (!generation.write_letter(t, type, type_code, letter, last)) {
         letters.fail("a supplier letter could not be written");
         return -1;
       }

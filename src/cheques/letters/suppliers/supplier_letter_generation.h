@@ -18,6 +18,13 @@ struct supplier_letters_call {
   std::string document_date;         // "dd/mm/yy"
   double amount = 0;
   int decimals = 2;
+  // The document in the supplier's currency (the three currency switches):
+  // its amount there and the rates of base to that currency.
+  double currency_amount = 0;
+  double rate = 1.0;
+  std::string rate_operator = "*";
+  double cross_rate = 0;
+  std::string cross_operator = " ";
   std::string method;                // payment category of the supplier's terms
   std::string terms_class;
   std::string sales_type;
@@ -29,7 +36,8 @@ struct supplier_letters_call {
 };
 
 // The letters of the document; the number written, or -1 after
-// "payment_type_missing" or a failed write (nothing of the document stands).
+// "payment_type_missing", a failed write or terms that cannot be read (the
+// system log says so): nothing of the document stands.
 int supplier_letter_terms(const supplier_letters_call& call);
 
 // A print list of supplier letters: 15-byte records of supplier (8) and

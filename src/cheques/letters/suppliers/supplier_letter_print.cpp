@@ -16,6 +16,7 @@
 #include "src/cheques/letters/amount_words.h"
 #include "src/cheques/letters/payment_letter_rows.h"
 #include "src/cheques/letters/suppliers/supplier_letters.h"
+#include "src/common/system_log.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -107,16 +108,24 @@ int print_supplier_letters(LinkedList* print_list, FILE* spool) {
     cmpllet_rec letter{};
     cmpllet_xstruct extension{};
     FXSelect(cmpllet_file, -1);
+    const std::string number = trimmed_right(letter_key);
+    // A letter left off the print is named in the log, never dropped unseen.
     if (!FileReadx(cmpllet_file, 2, -1, "D", 1, letter_key, lockflag::none, &letter, &extension, 0, 0,
-                   sizeof extension))
+                   sizeof extension)) {
+      syslog_entry(fmsg("supplier_letter_skipped", number.c_str(), 0), nullptr);
       continue;
+    }
     const std::string supplier_code(entry, 8);
     if (supplier_code != current_supplier) {
       current_supplier = supplier_code;
       plsupp_xstruct supplier_ext{};
       supplier_found = read_supplier(supplier_code.c_str(), &supplier, &supplier_ext, -1) != 0;
     }
-    if (!supplier_found) continue;
+    if (!supplier_found) {
+      syslog_entry(fmsg("supplier_letter_skipped_supplier", number.c_str(), trimmed_right(supplier_code).c_str(), 0),
+                   nullptr);
+      continue;
+    }
     // Each letter is a page of its own.
     if (printed > 0) printpg(spool);
     supplier_print_one(letter, extension, supplier);
