@@ -101,3 +101,17 @@ bool wo_outwork_write(const char* route_line_key, const char* operation_key, con
   }
   return row_changed(file_status(FileWrite(wsscwop_file, outwork_instance, &row, 0)), "wsscwop.m");
 }
+
+bool wo_sub_record_flags_copy(const char* route_sub_key, const char* order_sub_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.30s", route_sub_key);
+  wsscrx_rec flags{};
+  if (!file_row_or_stop(FileRead(wsscrx_file, outwork_instance, "D", 1, key, 0, &flags, 0), "wsscrx.m"))
+    return true;  // no flags of its own
+  wsscwx_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%.18s", order_sub_key);
+  row.kind = flags.kind;
+  row.flag_22 = flags.flag_34;
+  row.flag_24 = flags.flag_36;
+  return row_changed(file_status(FileWrite(wsscwx_file, outwork_instance, &row, 0)), "wsscwx.m");
+}

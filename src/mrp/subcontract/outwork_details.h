@@ -12,3 +12,9 @@ struct bmwoh_rec;
 // gets a row holding only its key, after "invalid_outwork" (not in the
 // background). False when the row could not be written.
 bool wo_outwork_write(const char* route_line_key, const char* operation_key, const bmwoh_rec& header);
+
+// The subcontract flags of a route sub-record (wsscrx.m, by its 30-character
+// key), when it has any, written for the works-order sub-record made from
+// it (wsscwx.m, by its 18-character key). False when they could not be read
+// or written.
+bool wo_sub_record_flags_copy(const char* route_sub_key, const char* order_sub_key);

@@ -46,4 +46,12 @@ const dictionary::Registration wsscrx_definition({
     {{"wsscrx_key", {"key"}, true}},
     {}});
 
+const dictionary::Registration wsscwx_definition({
+    wsscwx_file, "wsscwx", "wsscwx.m", "WSFILESDD", "Subcontract details of works-order resources", 'S',
+    sizeof(wsscwx_rec),
+    {{"key", 1, offsetof(wsscwx_rec, key), 18}, DICTIONARY_FIELD("kind", 1, wsscwx_rec, kind),
+     DICTIONARY_FIELD("flag_22", 1, wsscwx_rec, flag_22), DICTIONARY_FIELD("flag_24", 1, wsscwx_rec, flag_24)},
+    {{"wsscwx_key", {"key"}, true}},
+    {}});
+
 }  // namespace

@@ -1,11 +1,12 @@
 // The rows of subcontracted work: the subcontract details of a works-order
 // operation (wsscwop.m), the subcontractors (scsupp.m) and the subcontract
-// flags of a route's sub-records (wsscrx.m).
+// flags of a route's sub-records (wsscrx.m) and a works order's (wsscwx.m).
 #pragma once
 
 #include <cstddef>
 
 inline constexpr int wsscrx_file = 853;
+inline constexpr int wsscwx_file = 855;
 inline constexpr int wsscwop_file = 854;
 inline constexpr int scsupp_file = 856;
 
@@ -56,7 +57,21 @@ struct wsscrx_rec {
   char flag_36;
   char unused_37;
 };
+
+// The same flags for a works-order sub-record, by its key.
+struct wsscwx_rec {
+  char key[19];  // works order (10), operation sequence (4), kind, line (3)
+  char unused_19;
+  char kind;
+  char unused_21;
+  char flag_22;
+  char unused_23;
+  char flag_24;
+  char unused_25[11];
+};
 #pragma pack(pop)
+static_assert(sizeof(wsscwx_rec) == 36);
+static_assert(offsetof(wsscwx_rec, kind) == 20);
 static_assert(sizeof(wsscwop_rec) == 1088);
 static_assert(offsetof(wsscwop_rec, subcontractor) == 16);
 static_assert(offsetof(wsscwop_rec, order_action) == 26);

@@ -16,11 +16,13 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/mrp/scheduling_files/ws_route_details.h"
 #include "src/mrp/scheduling_files/ws_wo_details.h"
+#include "src/mrp/subcontract/subcontract_tables.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -512,6 +514,43 @@ table wswoppr.m
     std::memcpy(&codes, row + 16, sizeof codes);
     EXPECT_EQ((std::vector<std::string>{codes.codes[0], codes.codes[1], codes.codes[3]}), c.first_codes) << c.order;
   }
+}
+
+// With subcontracted work installed an outwork operation (route line 34
+// "Y") takes its route's subcontract details, and a flagged route material
+// its flags, keyed as the order's operation and material.
+TEST(RouteLoad, SubcontractedWorkGoesWithTheOperation) {
+  std::string text = kRouteCompany;
+  text.replace(text.find("table wsroutd.m"), text.find("table wsmc.m") - text.find("table wsroutd.m"), "");
+  text.replace(text.find("table wsroutx.m\n"), std::strlen("table wsroutx.m\n"), "");
+  std::string details = kRouteDetails;
+  details.replace(details.find("  202 1\n"), std::strlen("  202 1\n"), "  202 1\n  34 \"Y\"\n");
+  details += R"(table wsscrd.m
+row
+  route "01ASSY"
+  operation "010"
+  suffix " "
+  30 "SUB1"
+table wsscrx.m
+row
+  key "01ASSY                0001M001"
+  kind "C"
+  flag_34 "Y"
+  flag_36 "N"
+table wsscwop.m
+table wsscwx.m
+)";
+  const fixture::RunCompany company(text + details, "route_load_subcontract", {"DA0553"});
+  route_test_create("01ASSY");
+  const std::vector<wsscwop_rec> outwork = fixture::rows_of<wsscwop_rec>(company.file("ws/wsscwop.m"));
+  ASSERT_EQ(outwork.size(), 1u);
+  EXPECT_EQ(std::string(outwork[0].key, 14), "000042    010 ");
+  EXPECT_EQ(std::string(outwork[0].subcontractor, 4), "SUB1");
+  const std::vector<wsscwx_rec> flags = fixture::rows_of<wsscwx_rec>(company.file("ws/wsscwx.m"));
+  ASSERT_EQ(flags.size(), 1u);
+  EXPECT_EQ(std::string(flags[0].key, 18), "000042    0000M001");
+  const std::string kept{flags[0].kind, flags[0].flag_22, flags[0].flag_24};
+  EXPECT_EQ(kept, "CYN");
 }
 
 // A detail that cannot be written fails the load and with it the order: the

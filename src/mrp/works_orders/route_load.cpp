@@ -20,14 +20,16 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/mrp/alternatives/alternative_search.h"
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/costing/operation_resource_codes.h"
 #include "src/mrp/scheduling_files/ws_file_set.h"
 #include "src/mrp/scheduling_files/ws_route_details.h"
+#include "src/mrp/subcontract/outwork_details.h"
 #include "src/mrp/works_orders/route_sub_details.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
@@ -291,6 +293,10 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
     if (analysis) route_operation_analysis(line, line_codes, codes);
     const int copied = copy_sub_details(line, header->order_number, loaded);
     if (copied < 0) return copied;
+    // An outwork operation takes its route's subcontract details.
+    if (UsingDA0553() && *wo_at(&line, 34) == 'Y' &&
+        !wo_outwork_write(line.route_key, reinterpret_cast<const char*>(&operation), *header))
+      return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
     FXSelect(wswop_file, -1);
     if (!writex(wswop_file, operations_handle, &operation, &codes, 0, sizeof operation, sizeof codes))
       return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/mrp/scheduling_files/ws_route_details.h"
+#include "src/mrp/subcontract/outwork_details.h"
 #include "src/mrp/scheduling_files/ws_wo_details.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
@@ -24,11 +27,18 @@ void sub_text(char (&to)[To], const char (&from)[From]) {
   std::memcpy(to, from, strnlen(from, std::min(From, To) - 1));
 }
 
+// The works-order sub-record's key: order, operation sequence, kind, line.
+std::string sub_order_key(const char* order_number, int operation_sequence, char letter, int line) {
+  char key[24];
+  std::snprintf(key, sizeof key, "%-10.10s%04u%c%03u", order_number, static_cast<unsigned>(operation_sequence) % 10000u,
+                letter, static_cast<unsigned>(line) % 1000u);
+  return key;
+}
+
 template <class Order>
 Order sub_order_record(const char* order_number, int operation_sequence, char letter, int line) {
   Order record{};
-  std::snprintf(record.key, sizeof record.key, "%-10.10s%04u%c%03u", order_number,
-                static_cast<unsigned>(operation_sequence) % 10000u, letter, static_cast<unsigned>(line) % 1000u);
+  std::snprintf(record.key, sizeof record.key, "%s", sub_order_key(order_number, operation_sequence, letter, line).c_str());
   return record;
 }
 
@@ -79,6 +89,10 @@ int copy_sub_details(const wsroutd_rec& line, const char* order_number, int oper
     char record[sizeof(wsroutm_rec)];
     int copied = 0;
     while (wsrout_readnext(kind, key, 0, record) && std::memcmp(key, prefix, ws_route_operation_key) == 0) {
+      // Subcontracted work: the route sub-record's flags go with it.
+      if (UsingDA0553() &&
+          !wo_sub_record_flags_copy(key, sub_order_key(order_number, operation_sequence, sub_letters[kind], copied).c_str()))
+        return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
       if (!sub_write(kind, record, order_number, operation_sequence, copied++)) return *Geterrcode();
     }
     if (*Geterrcode() < 0 && !dbstatus::no_row(*Geterrcode())) return *Geterrcode();
