@@ -81,11 +81,7 @@ void db_printing_stream(out_stream& s) {
   output_run& run = output_state();
   if (!run.db_printing || !on_paper(s)) return;
   s.job = getQELReportJobno(db_output_name(s));
-  run.previous_job = run.job;
-  run.job = s.job;
-  if (s.job < 0) return;
-  findRPTSpoolDef(s.job, 0, 0);
-  ++run.db_streams;
+  if (s.job >= 0) findRPTSpoolDef(s.job, 0, 0);
 }
 
 bool db_printing_on(const out_stream& s) { return output_state().db_printing && on_paper(s) && s.job >= 0; }

@@ -106,10 +106,7 @@ struct output_run {
   // Printing to the database.
   bool db_printing = false;
   const char* db_report = nullptr;  // the report's name there (interned)
-  int job = -1;                     // the current job number
-  int previous_job = -1;
   int print_number = 0;             // the job of the output whose spool is open
-  int db_streams = 0;               // print streams printed to the database
   int last_spool_job = -1;          // whose definition was generated last
   bool db_fields = false;           // a `print' gave a field to a subform map
   int db_sections = 0;              // the run's section counter

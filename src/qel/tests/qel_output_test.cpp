@@ -615,6 +615,7 @@ constexpr const char* db_printing_prt = R"(form dbf
 block line
 |          |
 field code 1 1 10
+field qty 1 12 4 right
 block foot
 |--foot--
 |page end
@@ -624,7 +625,8 @@ TEST_F(QelDbPrinting, TextOnlySubformsAndSkippedLinesKeepABlank) {
   // The lines `trailer of 2 rows' skips keep one blank in the blank form's
   // subform for two lines; the text-only foot keeps one blank for its two
   // empty lines. An event on a form lists its form's subforms as view
-  // tables, with the fields of those that have any.
+  // tables, with the fields of those that have any; a number field that
+  // gets a value also lists its decimal-places companion.
   const std::string prints = dir() + "/resources/prints/rw";
   std::filesystem::create_directories(prints);
   std::ofstream(prints + "/report_writer.prt") << db_printing_prt;
@@ -632,6 +634,7 @@ TEST_F(QelDbPrinting, TextOnlySubformsAndSkippedLinesKeepABlank) {
   const QelRun run = run_qel(dir(), {"-l", "-e",
                                      "output o record code char(10) end record to printer \"P5\" title \"T\" "
                                      "on every row form \"dbf\" subform \"line\" print field code code "
+                                     "print field qty 5 "
                                      "trailer of 2 rows "
                                      "after last row form \"dbf\" subform \"foot\" end output "
                                      "program o.code := \"A1\" write o end program"});
@@ -644,14 +647,17 @@ TEST_F(QelDbPrinting, TextOnlySubformsAndSkippedLinesKeepABlank) {
                                                   "form=dbf subform=foot record=2 title=T"}));
   EXPECT_EQ(values(), (std::vector<std::string>{"field=title row=0 column=0 group=0 text=T",
                                                 "field=code row=0 column=0 group=0 text=A1",
+                                                "field=qty row=0 column=0 group=0 text=   5",
                                                 "field= row=0 column=0 group=0 text=",
                                                 "field= row=0 column=0 group=0 text="}));
   EXPECT_EQ(view_list(), (std::vector<std::string>{
                              "kind=T form=dbf subform=line field= type=S alignment=L event_type=-1",
                              "kind=F form=dbf subform=line field=code type=S alignment=L event_type=-1",
+                             "kind=F form=dbf subform=line field=qty type=N alignment=L event_type=-1",
                              "kind=T form=dbf subform=foot field= type=S alignment=L event_type=-1",
                              "kind=S form=dbf subform=line field= type=S alignment=L event_type=3",
-                             "kind=S form=dbf subform=foot field= type=S alignment=L event_type=5"}));
+                             "kind=S form=dbf subform=foot field= type=S alignment=L event_type=5",
+                             "kind=F form=dbf subform=line field=qty_vdf_dp type=N alignment=R event_type=-1"}));
 }
 
 }  // namespace
