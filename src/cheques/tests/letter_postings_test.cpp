@@ -198,8 +198,9 @@ TEST(LetterPostings, MarkLettersToPostMakesOrSetsTheRecord) {
 }
 
 // Another user holds the record: at a terminal the hold is said before each
-// new try (the child runs out of keys waiting there); unattended, the wait
-// ends within its bound and nothing is written.
+// new try (the child runs out of keys waiting there); unattended, or inside
+// a caller's transaction, the wait ends within its bound and nothing is
+// written.
 TEST(LetterPostings, AHeldPostingFlagIsSaidWhileWaitedFor) {
   fixture::RunCompany run(std::string(letter_postings_company) + "system CMLETTPOST \"NO\"\n", "letter_postings",
                           {}, "<ENTER>\n");
@@ -212,6 +213,14 @@ TEST(LetterPostings, AHeldPostingFlagIsSaidWhileWaitedFor) {
               3)
         << "out of keys at the message";
     EXPECT_EQ(mark_letters_to_post(), 0);
+    // Inside a caller's transaction nobody is asked: the wait is bounded.
+    EXPECT_EQ(fixture::in_child([] {
+                set_run_attended(true);
+                if (dbi_beginx() < 0) return 2;
+                const int marked = mark_letters_to_post();
+                return marked == 0 && dbi_failedx() != nullptr ? 0 : 1;
+              }),
+              0);
     unsetenv("CYCLOR_LOCKWAIT");
   });
   EXPECT_NE(run.capture().find("System record CMLETTPOST is in use by another user"), std::string::npos)

@@ -225,13 +225,16 @@ int letters_flag_put(const char* name, const char* value, const char* locked_mes
   sysdir_rec row{};
   char key[sizeof row.key_name] = {};
   std::strncpy(key, name, sizeof key - 1);
-  // Another user's hold is said at a terminal before each new try; an
-  // unattended run waits within its bound.
+  // Another user's hold is said at a terminal before each new try; inside
+  // a caller's transaction (no operator is asked while one is open) and in
+  // an unattended run the wait is bounded.
+  const bool in_transaction = dbi_beginx() < 0;
+  if (!in_transaction) (void)dbi_commitx();
   LockWait wait(std::string("system key ") + key);
   int status;
   while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, static_cast<int>(sizeof row))) ==
          dbstatus::locked) {
-    if (!letters_wait_again(wait, locked_message, name)) return 0;
+    if (!(in_transaction ? wait.again() : letters_wait_again(wait, locked_message, name))) return 0;
   }
   if (status < 0 && status != dbstatus::missing) return 0;
   const bool missing = status == dbstatus::missing;
