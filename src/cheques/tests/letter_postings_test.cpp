@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/tables/cash_book/cash_book_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -193,6 +195,37 @@ TEST(LetterPostings, MarkLettersToPostMakesOrSetsTheRecord) {
   ASSERT_EQ(SysKeySet("CMLETTPOST", "NO"), -1);
   EXPECT_EQ(mark_letters_to_post(), -1);
   EXPECT_STREQ(SysKeyValue("CMLETTPOST", "00"), "YES");
+}
+
+// Another user holds the record: at a terminal the hold is said before each
+// new try (the child runs out of keys waiting there); unattended, or inside
+// a caller's transaction, the wait ends within its bound and nothing is
+// written.
+TEST(LetterPostings, AHeldPostingFlagIsSaidWhileWaitedFor) {
+  fixture::RunCompany run(std::string(letter_postings_company) + "system CMLETTPOST \"NO\"\n", "letter_postings",
+                          {}, "<ENTER>\n");
+  fixture::while_row_held_elsewhere(run.file("sysdir.m"), "CMLETTPOST", [&] {
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    EXPECT_EQ(fixture::in_child([] {
+                set_run_attended(true);
+                return mark_letters_to_post();
+              }),
+              3)
+        << "out of keys at the message";
+    EXPECT_EQ(mark_letters_to_post(), 0);
+    // Inside a caller's transaction nobody is asked: the wait is bounded.
+    EXPECT_EQ(fixture::in_child([] {
+                set_run_attended(true);
+                if (dbi_beginx() < 0) return 2;
+                const int marked = mark_letters_to_post();
+                return marked == 0 && dbi_failedx() != nullptr ? 0 : 1;
+              }),
+              0);
+    unsetenv("CYCLOR_LOCKWAIT");
+  });
+  EXPECT_NE(run.capture().find("System record CMLETTPOST is in use by another user"), std::string::npos)
+      << run.capture();
+  EXPECT_STREQ(SysKeyValue("CMLETTPOST", "00"), "NO");
 }
 
 namespace {

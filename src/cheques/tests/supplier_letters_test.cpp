@@ -224,14 +224,13 @@ TEST(SupplierLetters, TheSuppliersTermsTinyPercentagesAndAnEmptyBalance) {
   EXPECT_EQ(supplier_letter_terms(tiny), 0) << "a percentage of 0.0000001 counts as none";
 }
 
-// An order's terms that cannot be read (their table's file damaged) are not
-// an order without terms: no letters by the supplier's own terms.
-TEST(SupplierLetters, AnOrdersUnreadableTermsWriteNoLetters) {
+// The supplier's terms that cannot be read (their table's file damaged) are
+// not a supplier without terms: no letters, and the log says why.
+TEST(SupplierLetters, UnreadableSupplierTermsWriteNoLetters) {
   fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"});
-  std::ofstream(run.file("cm/polttrm.m")) << std::string(4096, 'x');
+  std::ofstream(run.file("cm/cmpayt.m")) << std::string(4096, 'x');
   const plsupp_rec supplier = supplier_letters_supplier();
   supplier_letters_call call = supplier_letters_document(supplier, "PINV1", 100.0);
-  call.order_no = "PO1";
   EXPECT_EQ(supplier_letter_terms(call), -1);
   EXPECT_TRUE(supplier_letters_of("PINV1").empty());
   EXPECT_NE(fixture::system_log_text().find("PINV1"), std::string::npos) << fixture::system_log_text();

@@ -10,11 +10,17 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/files.h"
 #include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/row_wait.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -214,4 +220,34 @@ int post_status_list(char ledger, LinkedList* list, const char* batch_reference,
   return posted == 0 ? -1 : 0;
 }
 
-int mark_letters_to_post() { return SysKeyPut("CMLETTPOST", "YES") ? -1 : 0; }
+int letters_flag_put(const char* name, const char* value, const char* locked_message) {
+  const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
+  sysdir_rec row{};
+  char key[sizeof row.key_name] = {};
+  std::strncpy(key, name, sizeof key - 1);
+  // Another user's hold is said at a terminal before each new try; inside
+  // a caller's transaction (no operator is asked while one is open) and in
+  // an unattended run the wait is bounded.
+  const bool in_transaction = dbi_beginx() < 0;
+  if (!in_transaction) (void)dbi_commitx();
+  LockWait wait(std::string("system key ") + key);
+  int status;
+  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, static_cast<int>(sizeof row))) ==
+         dbstatus::locked) {
+    if (!(in_transaction ? wait.again() : letters_wait_again(wait, locked_message, name))) return 0;
+  }
+  if (status < 0 && status != dbstatus::missing) return 0;
+  const bool missing = status == dbstatus::missing;
+  if (missing) {
+    row = sysdir_rec{};
+    std::memcpy(row.key_name, key, sizeof key);
+  }
+  std::memset(row.value, 0, sizeof row.value);
+  std::memcpy(row.value, value, strnlen(value, sizeof row.value - 1));
+  if (missing) return AWrite(handle, &row, static_cast<int>(sizeof row), 0) < 0 ? 0 : -1;
+  const int rewritten = ARewrite(handle, &row, static_cast<int>(sizeof row), 1);
+  const int unlocked = dbi_unlock(handle, 0);
+  return rewritten < 0 || unlocked < 0 ? 0 : -1;
+}
+
+int mark_letters_to_post() { return letters_flag_put("CMLETTPOST", "YES", "CMLETTPOST_locked"); }

@@ -38,3 +38,9 @@ std::string status_transfer_text(char ledger, LinkedList* list, const char* batc
 // Sets "CMLETTPOST" to "YES" (made when missing): letters wait for posting.
 // -1 done, 0 the record could not be written.
 int mark_letters_to_post();
+// Sets the system record of a letters flag (made when missing) under its
+// lock; while another user holds it, the message (with the name) is shown
+// at a terminal before each new try, and inside a caller's transaction or
+// in an unattended run the wait is bounded (then the transaction fails).
+// -1 done, 0 not (held past the wait, or a storage failure).
+int letters_flag_put(const char* name, const char* value, const char* locked_message);

@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/cheques/letters/postings/status_postings.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/letters/payment_letter_rows.h"
 #include "src/cheques/terms/order_terms.h"
@@ -107,7 +108,9 @@ std::string supplier_letter_status_text(const cmpllet_rec& letter) {
   return std::string(fmsg(key, 0)).substr(0, 20);
 }
 
-int set_supplier_letter_post_flag(const char* value) { return SysKeyPut("CMPLLTPOST", value) ? -1 : 0; }
+int set_supplier_letter_post_flag(const char* value) {
+  return letters_flag_put("CMPLLTPOST", value, "CMPLLTPOST_locked");
+}
 
 int delete_supplier_terms(const char* supplier_order) {
   char key[121] = {};
