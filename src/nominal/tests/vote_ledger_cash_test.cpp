@@ -284,4 +284,16 @@ TEST(VoteLedgerCash, ReturnedCashPostsControlAgainstBank) {
                    {{"10-9999", "A/R Returned Cash", 25.0}, {"10-8000", "A/R Returned Cash", -25.0}});
 }
 
+TEST(VoteLedgerCash, ReturnedCashNotPostedAnswersNoVoteCode) {
+  // The posting file cannot be made: the caller must not take the amount
+  // as posted.
+  vote_cash_environment environment;
+  std::string text = vote_cash_ledger;
+  text.replace(text.find("system WORKDD \"\""), 16, "system WORKDD \"no-such-dir/\"");
+  fixture::RunCompany company(text, "vote_cash_returned_unposted");
+  EXPECT_STREQ(vl_post_returned_cash("01", "15/05/25", "000009", "SR", 25.0, "CUST0001", "", "05", "15/05/25"), "");
+  EXPECT_TRUE(vote_cash_posted(company.path()).empty());
+  EXPECT_NE(fixture::read_file(system_log_path()).find("cannot be made"), std::string::npos);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "src/nominal/vote/vote_invoice_rows.h"
 #include "src/nominal/vote/vote_ledger_postings.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
+#include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
@@ -66,7 +67,8 @@ std::vector<vl_apportion_rec> vote_work_rows(int work) {
   std::vector<vl_apportion_rec> rows;
   char key[121] = "";
   vl_apportion_rec row{};
-  for (int mode = readmode::first; ARead(work, mode, key, 1, 0, &row, sizeof row) >= 0; mode = readmode::next)
+  for (int mode = readmode::first; vl_row_found(ARead(work, mode, key, 1, 0, &row, sizeof row), "apportionment work");
+       mode = readmode::next)
     rows.push_back(row);
   return rows;
 }
@@ -193,7 +195,7 @@ bool jc_code_exists(const char* table, const std::string& code) {
   std::snprintf(key, sizeof key, "%-10.10s", code.c_str());
   const int status = ARead(handle, readmode::exact, key, 1, 0, nullptr, 0);
   dbi_close(handle, 0);
-  return status >= 0;
+  return vl_row_found(status, table);
 }
 
 void vl_write_job_line(const vl_apportion_rec& work, const std::string& date, double amount) {
