@@ -137,13 +137,14 @@ struct group_value {
 
 std::vector<group_value> group_line_values(const group_run& run, const char* row, bool on_screen) {
   bool debit = false;
-  std::string amount = group_amount_text(row, run.mode, run.currencies, run.base, &debit);
+  nlmast_rec master{};
+  const bool has_master = group_master(run, row, &master);
+  const std::string account_currency = has_master ? trimmed_right(field_text(master.currency, 3)) : "";
+  std::string amount = group_amount_text(row, run.mode, run.currencies, run.base, account_currency, &debit);
   if (!group_visible(run, row)) amount.clear();
   const bool hidden = amount.empty();
   const bool periods = intphase_check() != 0;
-  nlmast_rec master{};
-  const std::string description =
-      !hidden && group_master(run, row, &master) ? trimmed_right(field_text(master.description, 30)) : "";
+  const std::string description = !hidden && has_master ? trimmed_right(field_text(master.description, 30)) : "";
   const auto shown = [hidden](const std::string& text) { return hidden ? std::string() : text; };
   std::vector<group_value> values = {
       {"tran_year", "", periods ? group_field(row, group_at::year, 2) : ""},
@@ -377,12 +378,12 @@ void group_enquiry_screen(group_run& run) {
 }  // namespace
 
 std::string group_amount_text(const char* row, int mode, int currency_handle, const std::string& base_currency,
-                              bool* debit) {
+                              const std::string& account_currency, bool* debit) {
   double amount = group_double(row, group_at::base_amount);
   std::string currency = base_currency;
   if (mode == 1) {
     amount = group_double(row, group_at::report_amount);
-    currency.clear();
+    currency = account_currency;
   } else if (mode == 2) {
     amount = group_double(row, group_at::currency_amount);
     currency = group_field(row, group_at::currency, 3);

@@ -19,6 +19,7 @@ bool group_transaction_count(const char* group, const char* journal, int* count,
 
 // The amount of a transaction row (403 bytes) in the mode (0 base, 1
 // reporting, 2 transaction) as "%20.*f" of its absolute value with the
-// currency's decimals; debit tells the side (above 0).
+// decimals of its currency (the base currency, the account currency of the
+// code's master, the transaction's currency); debit tells the side (above 0).
 std::string group_amount_text(const char* row, int mode, int currency_handle, const std::string& base_currency,
-                              bool* debit);
+                              const std::string& account_currency, bool* debit);

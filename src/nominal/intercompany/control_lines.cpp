@@ -425,8 +425,11 @@ int ie_control_lines_run(const char* journal, nl_coding* context, const char* ye
     allowkey(fkey::f4, fkey::accept, 0);
     if (poplist(fmsg("ie_f4_cont", 0), fmsg("ie_f9_cont", 0), nullptr) == fkey::accept) return 1;
   }
+  const bool progress = !batch && run_attended();
+  if (progress) popup(fmsg("ie_control_gen", 0), nullptr);
   TransactionScope together;
   const int built = ie_journal_tidy(journal, decimals) ? ie_control_lines_build(journal, context, year, period, decimals, batch) : 0;
+  if (progress) popdown();
   if (!built) return 0;  // the scope rolls the tidy back too
   return together.commit() ? 1 : 0;
 }

@@ -309,8 +309,10 @@ bool transfer_copy_from(const transfer_run& run) {
     if (!transfer_write_new(run.line_file, &copy, [&copy, &run] {
           transfer_put(copy.line_key, ie_next_line_key(run.header.trans_seqno));
           return true;
-        }))
+        })) {
+      transfer_tell("ie_update_error", run.journal);
       return false;
+    }
   }
   return true;
 }
@@ -419,10 +421,15 @@ int ie_transaction_create(const char* journal, int journal_handle) {
   ie_line_keys_restart();
   bool written = transfer_audit_header(run);
   if (!written) transfer_tell("ie_update_error", run.journal);
-  if (written && run.status() == 'C')
+  if (written && run.status() == 'C') {
     written = transfer_copy_from(run);
-  else if (written)
-    written = transfer_journal_header(run) && transfer_journal_lines(run);
+  } else if (written) {
+    written = transfer_journal_header(run);
+    if (written && !transfer_journal_lines(run)) {
+      transfer_tell("ie_update_error", run.journal);
+      written = false;
+    }
+  }
   if (written) {
     transfer_put(run.first_ext.to_trans_seqno, run.header.trans_seqno);
     if (run.status() == 'S') transfer_put(run.first_ext.orig_trans_seqno, run.header.trans_seqno);
@@ -434,8 +441,12 @@ int ie_transaction_create(const char* journal, int journal_handle) {
               nljrn_ARewritex(lock_handle, &run.first, &run.first_ext) >= 0;
     if (!written) transfer_tell("ie_update_error", run.journal);
   }
-  if (written) written = together.commit();
-  else together.fail("the inter-company transaction was not complete");
+  if (!written) {
+    together.fail("the inter-company transaction was not complete");
+  } else if (!together.commit()) {
+    transfer_tell("ie_update_error", run.journal);
+    written = false;
+  }
   if (own_handle) (void)FileUnlock(nljrn_file, transfer_journal_lock_instance);
   return written ? 1 : 0;
 }

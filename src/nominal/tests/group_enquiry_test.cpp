@@ -2,6 +2,7 @@
 // the notes of journal lines and its print.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "platform/core/run/files.h"
 #include "src/nominal/enquiry/group_enquiry.h"
+#include "src/pricing/currency/currency_handles.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -74,6 +76,35 @@ TEST(GroupEnquiry, PagesCurrenciesAndThePrint) {
   const std::string print = group_test_spool(company);
   EXPECT_NE(print.find("4000             25 20 000000001"), std::string::npos) << print;
   EXPECT_NE(print.find("G000000001"), std::string::npos) << print;
+}
+
+TEST(GroupEnquiry, EachModeShowsItsCurrencysDecimals) {
+  // Base GBP (2), the code's account currency JPY (0), the transaction's
+  // EUR (3).
+  fixture::RunCompany company(group_test_company() +
+                                  "table cencur.m\nrow\nto_currency \"GBP\"\ndecimals 2\n"
+                                  "row\nto_currency \"JPY\"\ndecimals 0\nrow\nto_currency \"EUR\"\ndecimals 3\n",
+                              "group_decimals");
+  const int currencies = currency_file(1, 0);
+  ASSERT_GE(currencies, 0);
+  char row[403] = {};
+  const double base = -12.5, reporting = 1500, transaction = 14.25;
+  std::memcpy(row + 189, &base, sizeof base);
+  std::memcpy(row + 201, "EUR", 3);
+  std::memcpy(row + 205, &transaction, sizeof transaction);
+  std::memcpy(row + 347, &reporting, sizeof reporting);
+  const struct {
+    int mode;
+    const char* text;
+    bool debit;
+  } cases[] = {{0, "12.50", false}, {1, "1500", true}, {2, "14.250", true}};
+  for (const auto& c : cases) {
+    bool debit = false;
+    EXPECT_EQ(group_amount_text(row, c.mode, currencies, "GBP", "JPY", &debit),
+              std::string(20 - std::strlen(c.text), ' ') + c.text)
+        << c.mode;
+    EXPECT_EQ(debit, c.debit) << c.mode;
+  }
 }
 
 TEST(GroupEnquiry, OnlyAJournalLineHasANote) {

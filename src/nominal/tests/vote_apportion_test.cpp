@@ -276,6 +276,15 @@ TEST(VoteApportion, ListOfInvoicesPostsEachWithItsControlLine) {
   vote_apportion_expect(vote_apportion_posted(company.path()), {{"10-4000", "G", 58.75}, {"10-9999", "", -58.75}});
 }
 
+TEST(VoteApportion, AListThatCannotBeOpenedIsToldAndPostsNothing) {
+  vote_apportion_environment environment;
+  fixture::RunCompany company(vote_apportion_invoice(vote_apportion_goods_and_vat, 117.5, 58.75, "11"),
+                              "vote_apportion_no_list");
+  vl_posting("PX", "missing.t", "05");
+  EXPECT_TRUE(vote_apportion_posted(company.path()).empty());
+  EXPECT_NE(fixture::system_log_text().find("missing.t"), std::string::npos) << fixture::system_log_text();
+}
+
 }  // namespace
 
 namespace {

@@ -197,6 +197,17 @@ TEST(VoteBatchPosting, NothingWithoutTheBanksVoteAccountOrTheInstalledLedger) {
   EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0001 REF1"), "N");
 }
 
+TEST(VoteBatchPosting, AWorkFileThatCannotBeMadeIsToldAndPostsNothing) {
+  unsetenv("VOTE");
+  std::string text = vote_batch_ledger;
+  text.replace(text.find("system WORKDD \"\""), 16, "system WORKDD \"no-such-dir/\"");
+  fixture::RunCompany company(text, "vote_batch_no_work");
+  vl_batch_posting("SR", "000001", "01");
+  EXPECT_TRUE(vote_batch_transactions().empty());
+  EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0001 REF1"), "N");
+  EXPECT_NE(vote_batch_log().find("cannot be made"), std::string::npos) << vote_batch_log();
+}
+
 TEST(VoteBatchPosting, AFileRefusedBeforeItIsReadLeavesItsEntriesUnposted) {
   unsetenv("VOTE");
   std::string text = vote_batch_ledger;

@@ -17,6 +17,7 @@
 #include "src/nominal/vote/vote_batch_rows.h"
 #include "src/nominal/vote/vote_entry.h"
 #include "src/nominal/vote/vote_period.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -130,6 +131,20 @@ TEST(VoteEntry, CheckWantsAnEntryOfTheItemsAmount) {
   vl_vote_delete("SR", "000001  CUST0001 REF1", "01");
   vlbatch_rec row{};
   EXPECT_FALSE(vote_entry_read("SR000001  CUST0001 REF1", row));
+}
+
+TEST(VoteEntry, AnEntryHeldElsewhereIsNotDeletedWithoutAWord) {
+  fixture::RunCompany company(vote_entry_company, "vote_entry_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  char key[41];
+  std::snprintf(key, sizeof key, "%-40.40s", "SR000001  CUST0001 REF1");
+  fixture::while_row_held_elsewhere(company.file("nl/vlbatch.m"), key,
+                                    [] { vl_vote_delete("SR", "000001  CUST0001 REF1", "01"); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  vlbatch_rec row{};
+  EXPECT_TRUE(vote_entry_read("SR000001  CUST0001 REF1", row));
+  EXPECT_NE(fixture::system_log_text().find("SR000001  CUST0001 REF1 could not be deleted"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 TEST(VoteEntry, NewEntrySavedWhenItsLinesAddUp) {

@@ -3,6 +3,7 @@
 // unallocated cash on the control vote code, the bank line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,26 @@ TEST(VoteLedgerCash, RefusedPostingTakesBackOrKeepsItsLines) {
   }
 }
 
+TEST(VoteLedgerCash, ADiscountWithoutCashIsSharedOverTheOutstandingLines) {
+  // The allocation to the invoice is a discount of 5.00 alone: no line has a
+  // share of the cash to spread it by.
+  vote_cash_environment environment;
+  std::string text = vote_cash_batch;
+  text.replace(text.find("542 50.0"), 8, "542 0.0\n784 \"y\"\n138 5.0");
+  text.replace(text.find("106 100.0"), 9, "106 45.0");  // the batch balances
+  text.replace(text.find("table slcashd.m\n"), 16, "table slcashd.m\nrow\ncash_key \"000001CUST0001CASHREF001\"\n38 5.0\n");
+  fixture::RunCompany company(text, "vote_cash_discount_only");
+  vote_cash_select("000001CUST0001CASHREF001");
+  vl_posting("SR", "000001", "05");
+  const std::vector<vote_cash_line> lines = vote_cash_posted(company.path());
+  double discount_total = 0;
+  for (const vote_cash_line& line : lines) {
+    EXPECT_TRUE(std::isfinite(line.amount)) << vote_cash_describe(lines);
+    if (line.description == "4000X") discount_total += line.amount;
+  }
+  EXPECT_NEAR(discount_total, 5.0, 1e-6) << vote_cash_describe(lines);
+}
+
 TEST(VoteLedgerCash, CashRowsOutsideTheSelectionAreSkipped) {
   vote_cash_environment environment;
   fixture::RunCompany company(vote_cash_batch, "vote_cash_unselected");
@@ -282,6 +303,18 @@ TEST(VoteLedgerCash, ReturnedCashPostsControlAgainstBank) {
                "10-8000         ");
   vote_cash_expect(vote_cash_posted(company.path()),
                    {{"10-9999", "A/R Returned Cash", 25.0}, {"10-8000", "A/R Returned Cash", -25.0}});
+}
+
+TEST(VoteLedgerCash, ReturnedCashNotPostedAnswersNoVoteCode) {
+  // The posting file cannot be made: the caller must not take the amount
+  // as posted.
+  vote_cash_environment environment;
+  std::string text = vote_cash_ledger;
+  text.replace(text.find("system WORKDD \"\""), 16, "system WORKDD \"no-such-dir/\"");
+  fixture::RunCompany company(text, "vote_cash_returned_unposted");
+  EXPECT_STREQ(vl_post_returned_cash("01", "15/05/25", "000009", "SR", 25.0, "CUST0001", "", "05", "15/05/25"), "");
+  EXPECT_TRUE(vote_cash_posted(company.path()).empty());
+  EXPECT_NE(fixture::read_file(system_log_path()).find("cannot be made"), std::string::npos);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "src/nominal/vote/vote_invoice_rows.h"
 #include "src/nominal/vote/vote_ledger_postings.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
+#include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
@@ -66,7 +67,8 @@ std::vector<vl_apportion_rec> vote_work_rows(int work) {
   std::vector<vl_apportion_rec> rows;
   char key[121] = "";
   vl_apportion_rec row{};
-  for (int mode = readmode::first; ARead(work, mode, key, 1, 0, &row, sizeof row) >= 0; mode = readmode::next)
+  for (int mode = readmode::first; vl_row_found(ARead(work, mode, key, 1, 0, &row, sizeof row), "apportionment work");
+       mode = readmode::next)
     rows.push_back(row);
   return rows;
 }
@@ -75,10 +77,24 @@ std::vector<vl_apportion_rec> vote_work_rows(int work) {
 // with a VAT code, discount shares, and the rounding difference on the
 // first row.
 bool vote_apportion_rows(vote_apportion_call& call, double amount, double discount, double basis) {
+  const auto posted_line = [&call](const vl_invoice_row& row, int i) {
+    return !row.code(i).empty() && !(row.type(i) == "V" && call.vat.has_goods);
+  };
+  // A discount whose basis is nothing (no cash share to spread it by) is
+  // spread by what the lines have outstanding, or put on the first line:
+  // dividing by the basis would post no number at all.
+  const double discount_basis = call.vat.has_goods ? basis : amount;
+  const bool by_outstanding = vl_round(discount_basis) == 0;
+  double outstanding_total = 0;
+  for (const vl_invoice_row& row : call.rows)
+    for (int i = 0; i < 10; ++i)
+      if (posted_line(row, i)) outstanding_total += row.line_amount(i) - row.paid.line_paid[i];
+  const bool on_first_line = by_outstanding && vl_round(outstanding_total) == 0;
   double share_sum = 0, discount_apportioned = 0;
+  bool first_line = true;
   for (const vl_invoice_row& row : call.rows) {
     for (int i = 0; i < 10; ++i) {
-      if (row.code(i).empty() || (row.type(i) == "V" && call.vat.has_goods)) continue;
+      if (!posted_line(row, i)) continue;
       const std::string vote_code = vl_vote_code_of(row.code(i));
       const double share = vote_line_share(row, i, amount);
       vl_apportion_rec line = vote_work_row(row, i, vote_code);
@@ -101,9 +117,12 @@ bool vote_apportion_rows(vote_apportion_call& call, double amount, double discou
         if (!vote_work_write(call, vat_row)) return false;
       }
       if (vl_round(discount) != 0) {
-        const double discount_basis = call.vat.has_goods ? basis : amount;
-        const double apportioned = vl_round((share_sum + share) / discount_basis * discount);
-        share_sum = vl_round(share_sum + share);
+        const double weight = on_first_line    ? (first_line ? 1 : 0)
+                              : by_outstanding ? row.line_amount(i) - row.paid.line_paid[i]
+                                               : share;
+        const double weights = on_first_line ? 1 : by_outstanding ? outstanding_total : discount_basis;
+        const double apportioned = vl_round((share_sum + weight) / weights * discount);
+        share_sum = vl_round(share_sum + weight);
         vl_apportion_rec discount_row = vote_work_row(row, i, vote_code);
         discount_row.kind = -1;
         discount_row.amount = discount_row.original = vl_round(-(apportioned - discount_apportioned));
@@ -113,6 +132,7 @@ bool vote_apportion_rows(vote_apportion_call& call, double amount, double discou
         vl_set_text(discount_row.type, 0, sizeof discount_row.type, "");
         if (!vote_work_write(call, discount_row)) return false;
       }
+      first_line = false;
     }
   }
   std::vector<vl_apportion_rec> rows = vote_work_rows(call.work);
@@ -193,7 +213,7 @@ bool jc_code_exists(const char* table, const std::string& code) {
   std::snprintf(key, sizeof key, "%-10.10s", code.c_str());
   const int status = ARead(handle, readmode::exact, key, 1, 0, nullptr, 0);
   dbi_close(handle, 0);
-  return status >= 0;
+  return vl_row_found(status, table);
 }
 
 void vl_write_job_line(const vl_apportion_rec& work, const std::string& date, double amount) {

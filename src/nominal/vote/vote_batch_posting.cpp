@@ -64,6 +64,7 @@ std::string vote_batch_field(const char* text, std::size_t width) { return std::
 
 // The settings and tables; false when the batch cannot be posted (nothing changed).
 bool vl_batch_posting_open(vote_batch_run& run) {
+  setapp("vl", "vote_entry", 5);  // its messages, also those of a failed open
   run.nl_directory = trimmed_right(GetSysKeyQuiet("NLFILESDD"));
   run.work_directory = trimmed_right(GetSysKeyQuiet("WORKDD"));
   if (!SysKeyExists("VL_INSTAL") || trimmed_right(GetSysKeyQuiet("VL_INSTAL")) == "NO") return false;
@@ -83,10 +84,10 @@ bool vl_batch_posting_open(vote_batch_run& run) {
   dbi_drop(run.sort_path.c_str(), 0, 0);
   if (dbi_create(run.sort_path.c_str(), 0, batch_sort_row_size, 1, 1, 0, batch_sort_key_length, 0, 0) < 0 ||
       AOpen(run.sort_path.c_str(), nullptr, 2, &run.sort, 0, 0) < 0) {
+    vl_message("no_sort_table", run.sort_path.c_str());
     dbi_close(run.entries, 0);
     return false;
   }
-  setapp("vl", "vote_entry", 5);
   return true;
 }
 
@@ -244,7 +245,13 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
   std::FILE* file = std::fopen(rmc(file_name.c_str()), "w");
   const bool written = vl_put(file, text);
   const bool closed = file && std::fclose(file) == 0;
-  if (!written || !closed || !vote_batch_mark(run, entries, 'Y')) {
+  if (!written || !closed) {
+    vl_message("cannot_write_file", file_name.c_str());
+    std::remove(rmc(file_name.c_str()));
+    return false;
+  }
+  if (!vote_batch_mark(run, entries, 'Y')) {
+    vl_message("no_vote_file");
     std::remove(rmc(file_name.c_str()));
     return false;
   }
@@ -252,7 +259,8 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
     case vl_hand_over_result::posted:
       return true;
     case vl_hand_over_result::refused:
-      vote_batch_mark(run, entries, 'N');
+      // Entries left marked would never be posted again.
+      if (!vote_batch_mark(run, entries, 'N')) vl_message("vote_unmark_failed", run.batch.c_str());
       return false;
     case vl_hand_over_result::held:
       return false;
@@ -297,7 +305,10 @@ void vl_batch_posting(const char* batch_type, const char* batch, const char* ban
   run.bank = std::string(bank ? bank : "").substr(0, 2);
   if (vl_batch_posting_open(run)) {
     vl_progress("posting_to_vl");
-    if (vl_batch_posting_select(run)) vl_batch_posting_run(run);
+    if (vl_batch_posting_select(run))
+      vl_batch_posting_run(run);
+    else
+      vl_message("no_vote_file");
     vl_progress_end();
     vl_batch_posting_close(run);
   }

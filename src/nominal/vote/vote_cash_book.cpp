@@ -41,7 +41,7 @@ cb_line vote_cb_line(const char* row, int n) {
 std::vector<std::string> vote_cb_transaction_rows(int handle, char* key, std::string& row, int& status) {
   std::vector<std::string> rows;
   const std::string transaction = row.substr(0, cb_transaction_key);
-  while (status >= 0 && row.compare(0, cb_transaction_key, transaction) == 0) {
+  while (vl_row_found(status, "cbbatch.m") && row.compare(0, cb_transaction_key, transaction) == 0) {
     rows.push_back(row);
     status = ARead(handle, readmode::next, key, 1, 0, row.data(), cb_row_size);
   }
@@ -99,7 +99,7 @@ void vl_post_cb_batch(const std::string& batch, const std::string& bank, char ty
   double bank_total = 0;
   std::string last_date, last_second_date;
   const std::string batch_key = std::string(key, 8);
-  while (status >= 0 && row.compare(0, 8, batch_key) == 0) {
+  while (vl_row_found(status, "cbbatch.m") && row.compare(0, 8, batch_key) == 0) {
     bank_total += vl_double(row.data(), cb_at::total);
     last_date = vl_text(row.data(), cb_at::date, 8);
     last_second_date = vl_text(row.data(), cb_at::second_date, 11);

@@ -334,13 +334,18 @@ int vl_vote_check(const char* ledger_type, const char* bank, const char* referen
 }
 
 void vl_vote_delete(const char* ledger_type, const char* reference, const char*) {
+  ScopedApp context("vl", "vote_entry");
   if (!SysKeyExists("VL_INSTAL") || vote_entry_key_text("VL_INSTAL") == "NO") return;
   const int handle = vl_batch_table_open(vote_entry_nl_directory(), 2, false);
   if (handle < 0) return;
   char key[121];
   vote_entry_key(key, ledger_type, reference);
   vlbatch_rec row{};
-  if (vote_entry_read_locked(handle, key, row) >= 0 && AErase(handle) < 0) vl_message("no_vote_file");
+  // An entry that stays (held by another user, a failing table) is told:
+  // the caller's document goes without it.
+  const int status = vote_entry_read_locked(handle, key, row);
+  if (status >= 0 ? AErase(handle) < 0 : !dbstatus::no_row(status))
+    vl_message("vote_entry_not_deleted", trimmed_right(key).c_str());
   dbi_unlock(handle, 0);
   dbi_close(handle, 0);
 }

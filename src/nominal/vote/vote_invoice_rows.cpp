@@ -8,6 +8,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
+#include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_undo.h"
@@ -21,7 +22,7 @@ bool vote_paid_read(vl_invoice_row& row, int lock) {
   std::snprintf(key, sizeof key, "%.*s", vl_invoice_key_size, row.bytes.data());
   vl_paid_rec paid{};
   const int status = ARead(vl_run().paid, readmode::exact, key, 1, lock, &paid, sizeof paid);
-  row.has_paid = status >= 0;
+  row.has_paid = vl_row_found(status, "paid-to-date rows");
   row.paid = row.has_paid ? paid : vl_paid_rec{};
   return row.has_paid;
 }
@@ -50,7 +51,8 @@ std::vector<vl_invoice_row> vl_invoice_rows(const std::string& account, const st
   char key[121] = "";
   vl_invoice_row row;
   row.bytes.assign(static_cast<std::size_t>(size), '\0');
-  for (int mode = readmode::first; ARead(handle, mode, key, 1, 0, row.bytes.data(), size) >= 0; mode = readmode::next) {
+  for (int mode = readmode::first; vl_row_found(ARead(handle, mode, key, 1, 0, row.bytes.data(), size), "invoices");
+       mode = readmode::next) {
     if (!rows.empty() && rows.front().bytes.compare(0, vl_invoice_id_size, row.bytes, 0, vl_invoice_id_size) != 0) break;
     vote_paid_read(row, 0);
     rows.push_back(row);

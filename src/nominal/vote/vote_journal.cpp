@@ -11,6 +11,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/vote/vote_ledger_postings.h"
 #include "src/nominal/vote/vote_posting_file.h"
+#include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote_code_map.h"
@@ -80,7 +81,8 @@ vl_journal_split vl_journal_vat_split(const nljrn_rec& page, int i, int vat_hand
   cevat_rec vat{};
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", vl_text(page.line_code[i], 0, 3).c_str());
-  const bool found = vat_handle >= 0 && ARead(vat_handle, readmode::exact, key, 1, 0, &vat, sizeof vat) >= 0;
+  const bool found =
+      vat_handle >= 0 && vl_row_found(ARead(vat_handle, readmode::exact, key, 1, 0, &vat, sizeof vat), "cevat.m");
   const double rate = found ? vat.vat_rate : 0;
   split.vat_account = found ? trimmed_right(vl_text(vat.nominal_account, 0, 17)) : "";
   split.has_vat = found && rate != 0;
@@ -122,7 +124,7 @@ void vl_post_journal(const std::string& journal_number) {
   static char extension[nljrn_x_size];
   int status = nljrn_AReadxD(run.journals, key, 0, &page, extension);
   if (status == dbstatus::missing) status = nljrn_AReadxN(run.journals, key, 0, &page, extension);
-  while (status >= 0 && std::string(page.key, 10) == number) {
+  while (vl_row_found(status, "nljrn.m") && std::string(page.key, 10) == number) {
     for (int i = nljrn_first_line(); i < nljrn_first_line() + nljrn_line_count(); ++i) {
       const std::string code = trimmed_right(vl_text(page.line_account[i], 0, 17));
       if (code.empty()) continue;

@@ -57,15 +57,17 @@ std::vector<vote_cash_row> vote_cash_rows(const std::string& batch, int selectio
   vote_cash_row row;
   row.bytes.assign(static_cast<std::size_t>(size), '\0');
   int status = vl_read_from(run.cash, key, 1, 0, row.bytes.data(), size);
-  while (status >= 0 && row.bytes.compare(0, 6, std::string(key, 6)) == 0) {
+  while (vl_row_found(status, "cash rows") && row.bytes.compare(0, 6, std::string(key, 6)) == 0) {
     char selected_key[121];
     std::snprintf(selected_key, sizeof selected_key, "%.*s", cash_id_size, row.bytes.data());
-    if (ARead(selection, readmode::exact, selected_key, 1, 0, nullptr, 0) >= 0) {
+    if (vl_row_found(ARead(selection, readmode::exact, selected_key, 1, 0, nullptr, 0), "vote selection")) {
       char discount_key[121];
       std::snprintf(discount_key, sizeof discount_key, "%.30s", row.bytes.data());
       row.discounts = vl_cash_discount_rec{};
       if (run.cash_discounts < 0 ||
-          ARead(run.cash_discounts, readmode::exact, discount_key, 1, 0, &row.discounts, sizeof row.discounts) < 0)
+          !vl_row_found(ARead(run.cash_discounts, readmode::exact, discount_key, 1, 0, &row.discounts,
+                              sizeof row.discounts),
+                        "cash discounts"))
         row.discounts = vl_cash_discount_rec{};
       rows.push_back(row);
     }
@@ -133,10 +135,11 @@ bool vl_next_matched_invoice(bool& first, std::string& batch, std::string& row) 
     char list_row[64] = {};
     int status = ARead(run.list_handle, first ? readmode::first : readmode::next, key, 1, 0, list_row, 30);
     first = false;
-    while (status >= 0) {
+    while (vl_row_found(status, "invoice list")) {
       batch = std::string(list_row, 6);
       std::snprintf(key, sizeof key, "%.30s", list_row);
-      if (ARead(run.invoices, readmode::exact, key, 1, 0, row.data(), size) >= 0) return true;
+      if (vl_row_found(ARead(run.invoices, readmode::exact, key, 1, 0, row.data(), size), "invoices")) return true;
+      if (run.read_failed) return false;
       status = ARead(run.list_handle, readmode::next, key, 1, 0, list_row, 30);
     }
     return false;
@@ -145,7 +148,7 @@ bool vl_next_matched_invoice(bool& first, std::string& batch, std::string& row) 
   const int status = first ? vl_read_from(run.invoices, key, 1, 0, row.data(), size)
                            : ARead(run.invoices, readmode::next, key, 1, 0, row.data(), size);
   first = false;
-  return status >= 0 && row.compare(0, 6, batch.substr(0, 6)) == 0;
+  return vl_row_found(status, "invoices") && row.compare(0, 6, batch.substr(0, 6)) == 0;
 }
 
 }  // namespace
@@ -166,7 +169,10 @@ void vl_post_matched_invoices(const std::string& batch_argument, const std::stri
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s%-10.10s", account.c_str(), reference.c_str());
     vl_plitem_rec item{};
-    if (ARead(run.items, readmode::exact, key, 1, 0, &item, sizeof item) < 0) continue;
+    if (!vl_row_found(ARead(run.items, readmode::exact, key, 1, 0, &item, sizeof item), "items")) {
+      if (run.read_failed) return;
+      continue;
+    }
     control_key = vl_text(item.control_key, 0, 3);
     const double amount = item.second_amount - item.first_amount;
     if (amount != 0) {
@@ -181,7 +187,9 @@ void vl_post_matched_invoices(const std::string& batch_argument, const std::stri
     // The invoice table is read from this invoice on again.
     std::snprintf(key, sizeof key, "%.30s", previous.c_str());
     std::string again(row.size(), '\0');
-    if (!run.list_mode && ARead(run.invoices, readmode::exact, key, 1, 0, again.data(), static_cast<int>(again.size())) < 0)
+    if (!run.list_mode &&
+        !vl_row_found(ARead(run.invoices, readmode::exact, key, 1, 0, again.data(), static_cast<int>(again.size())),
+                      "invoices"))
       break;
   }
   if (!run.list_mode) vl_post_matched_total(batch, type, total, account, control_key, date, second_date);
@@ -255,7 +263,8 @@ std::string vl_control_vote_code(const std::string& type, std::string& code, con
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
     std::string row(sales ? customer_size : supplier_size, '\0');
-    if (ARead(handle, readmode::exact, key, 1, 0, row.data(), static_cast<int>(row.size())) >= 0) {
+    if (vl_row_found(ARead(handle, readmode::exact, key, 1, 0, row.data(), static_cast<int>(row.size())),
+                     sales ? "slcust.m" : "plsupp.m")) {
       control_code = vl_text(row.data(), sales ? 1000 : 652, 3);
       currency = vl_text(row.data(), sales ? 234 : 224, 3);
     }

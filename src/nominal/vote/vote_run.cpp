@@ -142,7 +142,7 @@ bool vote_run_first_row(int handle, const std::string& batch, char* row, int len
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch.c_str());
   const int status = vl_read_from(handle, key, 1, 0, row, length);
-  return status >= 0 && std::string(row, batch.size()) == batch;
+  return vl_row_found(status, "the batch's first row") && std::string(row, batch.size()) == batch;
 }
 
 // The batch's bank, which must have a vote code.
@@ -158,6 +158,7 @@ bool vl_batch_bank(vl_run_state& run, const std::string& type, const std::string
         cb_bank_of_value(trimmed_right(vl_text(row, vote_run_cb_bank_account_at, 18)).c_str(), code))
       bank = code;
   }
+  if (run.read_failed) return false;  // told already
   if (vl_bank_account(bank.c_str())) return true;
   vl_message("bank_not_found");
   return false;
@@ -170,7 +171,7 @@ char vote_run_year_indicator(vl_run_state& run, const std::string& type, const s
     nljrn_rec page{};
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", batch.c_str());
-    if (vl_read_from(run.journals, key, 1, 0, &page, sizeof page) >= 0 &&
+    if (vl_row_found(vl_read_from(run.journals, key, 1, 0, &page, sizeof page), "nljrn.m") &&
         std::string(page.key, 10) == std::string(key, 10)) {
       const std::string period = trimmed_right(vl_text(reinterpret_cast<const char*>(&page), 54, 2));
       if (!period.empty()) run.period = period;
@@ -287,6 +288,12 @@ void vl_posting(const char* ledger_type, const char* batch_argument, const char*
     type = "PI";
     run.list_mode = true;
     run.list_handle = vote_run_open("", batch.c_str(), 2);
+    if (run.list_handle < 0) {
+      // Without its list the run would post an empty file as if done.
+      vl_message("file_not_found", batch.c_str());
+      restapp(saved);
+      return;
+    }
     batch.clear();
   } else {
     batch = batch.substr(0, type[0] == 'N' ? 10 : type[0] == 'C' ? 8 : 6);
@@ -302,7 +309,8 @@ void vl_posting(const char* ledger_type, const char* batch_argument, const char*
   }
   std::string bank;
   const bool settings = vl_posting_settings(run, type);
-  const bool bank_ok = settings && (type == "PI" || type == "N" || vl_batch_bank(run, type, batch, bank));
+  const bool bank_ok = settings && (type == "PI" || type == "N" || vl_batch_bank(run, type, batch, bank)) &&
+                       !run.read_failed;
   const bool job_file = run.job_vote && type[0] != 'C' && type[0] != 'N';
   if (!settings) vl_message("vote_tables_missing", type.c_str());
   if (!bank_ok || !vl_posting_file_open(run, type, batch, job_file)) {
@@ -315,9 +323,11 @@ void vl_posting(const char* ledger_type, const char* batch_argument, const char*
   vote_run_dispatch(run, type, batch, bank);
   // The ledger tables stay open until the vote ledger has the file: the
   // rows the run changed are taken back through them when it has not.
-  if (!vote_run_close_files(run)) {
-    // A line that could not be written: nothing of the run stands.
-    vl_message("cannot_write_file", run.posting_name.c_str());
+  const bool written = vote_run_close_files(run);
+  if (!written || run.read_failed) {
+    // A line that could not be written, or a table that failed (its rows
+    // would be missing from the file): nothing of the run stands.
+    if (!written) vl_message("cannot_write_file", run.posting_name.c_str());
     if (!vl_undo_changes()) vl_message("vote_undo_failed");
     vote_run_remove_files(run);
     vl_posting_close(run);
@@ -365,9 +375,17 @@ const char* vl_post_returned_cash(const char* bank, const char* date, const char
     const char* bank_side = vl_bank_account_dir(bank, purchase ? 0 : 1);
     vl_write_ledger_line(bank_side ? bank_side : bank_code, reference, day, description, -amount, -amount, "", "",
                          second);
-    if (vote_run_close_files(run)) vote_run_hand_over(run);
-    else vote_run_remove_files(run);
+    // The bank's vote code answers only a posting the vote ledger has taken.
+    const bool written = vote_run_close_files(run);
+    if (!written || run.read_failed) {
+      if (!written) vl_message("cannot_write_file", run.posting_name.c_str());
+      vote_run_remove_files(run);
+      result[0] = '\0';
+    } else if (!vote_run_hand_over(run)) {
+      result[0] = '\0';
+    }
   } else {
+    result[0] = '\0';
     vote_run_close_files(run);
     vote_run_remove_files(run);
   }

@@ -51,6 +51,7 @@ struct vl_run_state {
   std::FILE* job_file = nullptr;
   std::string posting_name, job_name;
   bool write_failed = false;   // a line could not be written: nothing may be posted
+  bool read_failed = false;    // a table of the run failed: nothing may be posted
 };
 vl_run_state& vl_run();
 
