@@ -81,6 +81,10 @@ bool posting_balance_batch(nl_posting_run& run) {
   std::snprintf(text, sizeof text, "%20.*f", run.s.local_decimals, run.batch_total);
   const double total = std::strtod(text, nullptr);
   if (total == 0) return true;
+  if (!std::isfinite(total)) {  // a line with no number: nothing to round
+    run.error = posting_text("unbalanced_entries", text + std::strspn(text, " "));
+    return false;
+  }
   std::string account = run.s.rounding_account;
   if (run.s.multi &&
       !company_rounding_account(run.last_line.code, run.codes.cost_centre_handle, run.s.rounding_account, account)) {
@@ -120,6 +124,10 @@ bool posting_balance_currencies(nl_posting_run& run) {
     }
     const double total = vemoround(amount, record.decimals, 0);
     if (total == 0) continue;
+    if (!std::isfinite(total)) {
+      run.error = posting_text("unbalanced_entries", "nan");
+      return false;
+    }
     std::string account = trimmed_right(std::string(record.text2, strnlen(record.text2, 16)));
     // Each company rounds on its own account: the company part replaces
     // the account's characters before its first "-".

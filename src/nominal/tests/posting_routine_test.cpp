@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ TEST(NominalPosting, RoundingWithinToleranceElseNothingPosted) {
       {0.01, 0, -0.01, "0.010000 posted to 10-9999-00"},
       {-0.05, 0, 0.05, "posted to 10-9999-00"},
       {0.10, -1, 0.0, "does not balance: out by 0.10"},
+      // A line with no number never balances, nor is it rounded away.
+      {std::numeric_limits<double>::quiet_NaN(), -1, 0.0, "does not balance: out by nan"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difference);
