@@ -2,6 +2,7 @@
 // the details, the transaction and the eight summaries up the projects.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "src/nominal/journals/resource_postings.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/projects/resource_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -147,6 +149,35 @@ TEST(ResourcePostings, AJournalLinePostsOnItsProjectAndAsSubProjectAbove) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(company.path()))
     EXPECT_NE(entry.path().filename().string().rfind("rlp", 0), 0u) << entry.path();
+}
+
+// A page of the journal another user keeps held past the wait is a journal
+// not read whole: nothing of it is posted and the run fails, whether the
+// page held is the first or a later one. A held page of the next journal
+// is not the journal's and is not waited on.
+TEST(ResourcePostings, AJournalPageHeldElsewhereFailsThePostingWhole) {
+  const struct { const char* held; int result; std::size_t posted; } cases[] = {
+      {"000000007     ", 0, 0}, {"000000007 /001", 0, 0}, {"000000008     ", -1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    fixture::RunCompany company(std::string(resource_company) + "table rljx.m\n" +
+                                    resource_details("000000007     0001", "P2") +
+                                    resource_details("000000007 /0010031", "P2"),
+                                "resource_postings_held");
+    resource_page("000000007     ", 1, 10);
+    resource_page("000000007 /001", 1, 20);
+    resource_page("000000008     ", 1, 30);
+    FileClose(nljrn_file, 2);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int result = 1;
+    fixture::while_row_held_elsewhere(company.file("nl/nljrn.m"), c.held, [&] {
+      ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+      result = rl_journal_postings("000000007", company.path().c_str(), FileHandle(nljrn_file, 2));
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(result, c.result) << fixture::system_log_text();
+    EXPECT_EQ(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).size(), c.posted);
+  }
 }
 
 TEST(ResourcePostings, DeletingTheDetailsOfALineOrOfAWholePage) {

@@ -41,13 +41,22 @@ namespace {
 constexpr int journal_postings_source_instance = 2;
 
 // A page of the journal read under its lock, waiting while another user
-// holds it. The read's status.
+// holds it: the page of the key, or the page after it, found unlocked first
+// so that a page of the next journal held by its user is never waited on.
+// The read's status.
 int journal_postings_take(int handle, char* key, bool next, nljrn_rec* page, nljrn_ext_rec* ext) {
+  if (next) {
+    char next_key[121];
+    std::snprintf(next_key, sizeof next_key, "%s", key);
+    const int found = nljrn_AReadxN(handle, next_key, 0, page, ext);
+    if (found < 0 || std::strncmp(page->key, key, 10) != 0) return found;
+    std::snprintf(key, 121, "%.14s", page->key);
+  }
   LockWait wait(std::string("journal ") + trimmed_right(field_text(key, 10)));
   for (;;) {
     char read_key[121];
     std::snprintf(read_key, sizeof read_key, "%s", key);
-    const int status = next ? nljrn_AReadxN(handle, read_key, 1, page, ext) : nljrn_AReadxD(handle, read_key, 1, page, ext);
+    const int status = nljrn_AReadxD(handle, read_key, 1, page, ext);
     if (status != dbstatus::locked) {
       if (status >= 0) std::snprintf(key, 121, "%s", read_key);
       return status;
@@ -57,6 +66,13 @@ int journal_postings_take(int handle, char* key, bool next, nljrn_rec* page, nlj
     else if (!wait.again())
       return status;
   }
+}
+
+// A journal whose pages could not all be read is not posted: told in the
+// system log, the result a failure.
+int journal_postings_not_read(const std::string& journal, int status) {
+  syslog_entry(fmsg("journal_not_read", trimmed_right(journal).c_str(), std::to_string(status).c_str(), 0), nullptr);
+  return 0;
 }
 
 // The period of the journal's postings: "19" for the after-year indicator,
@@ -188,7 +204,8 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
   nljrn_rec page{};
   nljrn_ext_rec ext{};
   int status = journal_postings_take(journal_handle, key, false, &page, &ext);
-  if (status < 0) return -1;
+  if (dbstatus::no_row(status)) return -1;  // no such journal: nothing to post
+  if (status < 0) return journal_postings_not_read(journal, status);
 
   char name[64];
   std::snprintf(name, sizeof name, "prp%-5d", uniqueno());
@@ -229,6 +246,11 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
     status = journal_postings_take(journal_handle, key, true, &page, &ext);
   }
   const bool closed = std::fclose(file) == 0;
+  // Pages left unread would go unposted while the rest stands posted.
+  if (status < 0 && !dbstatus::no_row(status)) {
+    std::filesystem::remove(path);
+    return journal_postings_not_read(journal, status);
+  }
   if (!written || write_failed || !closed) {
     if (written) syslog_entry(fmsg("prp_file_not_written", path.c_str(), 0), nullptr);
     std::filesystem::remove(path);
