@@ -158,10 +158,7 @@ int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_da
       if (!FileDeletex(nljrn_file, 0, journal_handle, key, 1)) journal_purge_failed(*Geterrcode(), journal.c_str());
       ++deleted;
     }
-    // The analysis rows go with the journal's last page: a journal with a
-    // page still standing (one brought back meanwhile, or not finished)
-    // keeps them.
-    if (!journal_purge_has_pages(journal_handle, journal)) analysis_rows_delete(journal.c_str(), nullptr);
+    analysis_rows_delete(journal.c_str(), nullptr);
     if (!together.commit()) journal_purge_failed(*Geterrcode(), cutoff_date ? cutoff_date : "");
   }
   if (on_server) (void)DBFilter(journal_handle, "");

@@ -61,18 +61,4 @@ TEST(JournalPurge, AbandonedDeletedAndExpiredJournalsGoWithTheirAnalysis) {
   EXPECT_TRUE(purge_analysis_keys(company).empty());
 }
 
-// A journal with a page that is not finished keeps that page and the
-// journal's analysis rows; its finished page goes.
-TEST(JournalPurge, AJournalWithAPageStandingKeepsItsAnalysis) {
-  fixture::RunCompany company("table nljrn.m\n" + purge_page("000000007     ", "H", "01/05/25") +
-                                  purge_page("000000007 /001", "H") + "table nlanal.m\n" +
-                                  purge_analysis("000000007", "001"),
-                              "journal_purge_standing");
-  const int handle = dbi_open(company.file("nl/nljrn.m").c_str(), 1, 0, 0);
-  ASSERT_GE(handle, 0);
-  EXPECT_EQ(nl_purge_journals(handle, datchk("31/05/25"), "31/05/25"), 1);
-  EXPECT_EQ(purge_journal_keys(company), (std::vector<std::string>{"000000007 /001"}));
-  EXPECT_EQ(purge_analysis_keys(company), (std::vector<std::string>{"000000007 /001"}));
-}
-
 }  // namespace

@@ -226,4 +226,33 @@ TEST(ResourcePostings, AFailingLineLeavesNothingPostedAndKeepsTheFile) {
   EXPECT_NE(log.find(file), std::string::npos) << log;
 }
 
+// The posting switches are part of the postings: when they cannot be set
+// (another user keeps the key held past the wait) nothing is posted, the
+// switches keep their values and the file is kept.
+TEST(ResourcePostings, SwitchesThatCannotBeSetLeaveNothingPosted) {
+  fixture::RunCompany company(resource_company, "resource_postings_switches");
+  const std::string file = company.file("resource.t");
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  rl_posting_rec p{};
+  std::snprintf(p.project, sizeof p.project, "P1");
+  std::snprintf(p.expense_code, sizeof p.expense_code, "LAB");
+  std::snprintf(p.period, sizeof p.period, "2505");
+  std::snprintf(p.resource_type, sizeof p.resource_type, "FITTER");
+  std::snprintf(p.resource, sizeof p.resource, "R1");
+  p.quantity = 1;
+  p.value = 10;
+  ASSERT_EQ(write_rl_posting_line(out, &p), rl_posting_line_length + 1);
+  std::fclose(out);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "RLGLRECON", [&] { result = rl_post_file(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0) << fixture::system_log_text();
+  EXPECT_TRUE(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).empty());
+  EXPECT_STREQ(SysKeyValue("RLTRANPOST", "10"), "NO");
+  EXPECT_STREQ(SysKeyValue("RLGLRECON", "10"), "YES");
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 }  // namespace
