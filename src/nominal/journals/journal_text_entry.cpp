@@ -142,7 +142,10 @@ int journal_text_entry(const char* key_text, int key_number, int mode) {
     } else if (key_pressed != fkey::accept) {
       continue;
     }
-    accepted = text_entry_store(handle, existing, row, journal) ? 1 : 0;
+    // A note not stored is told and stays on the form, so that what was
+    // typed can be stored again or left with F1.
+    if (!text_entry_store(handle, existing, row, journal)) continue;
+    accepted = 1;
     asking = false;
   }
   dbi_unlock(handle, 0);
@@ -195,7 +198,8 @@ int journal_dispute_entry(const char* key_text, int key_number, const char* appl
     } else if (key_pressed != fkey::accept || !narrative_check(dispute_reasons, row.reason, 1, 0)) {
       continue;  // only a known reason is accepted
     }
-    accepted = text_entry_store(handle, existing, row, entry.journal) ? 1 : 0;
+    if (!text_entry_store(handle, existing, row, entry.journal)) continue;  // told; the form stays
+    accepted = 1;
     asking = false;
   }
   dbi_unlock(handle, 0);

@@ -37,20 +37,37 @@ namespace {
 constexpr int rl_details_instance = 1;         // read only
 constexpr int rl_details_update_instance = 2;  // for deleting
 
-// A page of the journal under its lock, waiting while another user holds it.
-int rl_journal_take(int handle, char* key, bool next, nljrn_rec* page) {
+// A page of the journal under its lock, waiting while another user holds it:
+// the page of the key, or the page after it. The page after is found
+// unlocked first, so that a page of the next journal held by its user is
+// never waited on.
+int rl_journal_take(int handle, const char* key, bool next, nljrn_rec* page) {
   const std::string journal = trimmed_right(field_text(key, 10));
+  char page_key[121];
+  std::snprintf(page_key, sizeof page_key, "%s", key);
+  if (next) {
+    const int found = nljrn_AReadN(handle, page_key, 0, page);
+    if (found < 0 || std::strncmp(page->key, key, 10) != 0) return found;
+    std::snprintf(page_key, sizeof page_key, "%.14s", page->key);
+  }
   LockWait wait("journal " + journal);
   for (;;) {
     char read_key[121];
-    std::snprintf(read_key, sizeof read_key, "%s", key);
-    const int status = next ? nljrn_AReadN(handle, read_key, 1, page) : nljrn_AReadD(handle, read_key, 1, page);
+    std::snprintf(read_key, sizeof read_key, "%s", page_key);
+    const int status = nljrn_AReadD(handle, read_key, 1, page);
     if (status != dbstatus::locked) return status;
     if (run_attended())
       fpopmsg("journal_locked", journal.c_str(), 0);
     else if (!wait.again())
       return status;
   }
+}
+
+// A journal whose pages could not all be read is not posted: told in the
+// system log, the result a failure.
+int rl_journal_not_read(const char* journal, int status) {
+  syslog_entry(fmsg("journal_not_read", trimmed_right(journal).c_str(), std::to_string(status).c_str(), 0), nullptr);
+  return 0;
 }
 
 // The calendar period of the calendar's posting period ("YYPP"), empty when
@@ -149,7 +166,8 @@ int rl_journal_postings(const char* journal_number, const char* work_directory, 
   std::snprintf(key, sizeof key, "%-14.14s", journal);
   nljrn_rec page{};
   int status = rl_journal_take(journal_handle, key, false, &page);
-  if (status < 0) return -1;
+  if (dbstatus::no_row(status)) return -1;  // no such journal: nothing to post
+  if (status < 0) return rl_journal_not_read(journal, status);
   if (FileOpen(rljx_file, rl_details_update_instance, 0) < 0) return -1;  // no details: nothing to post
 
   char name[64];
@@ -182,6 +200,11 @@ int rl_journal_postings(const char* journal_number, const char* work_directory, 
     status = rl_journal_take(journal_handle, key, true, &page);
   }
   const bool closed = std::fclose(file) == 0;
+  // Pages left unread would go unposted while the rest stands posted.
+  if (status < 0 && !dbstatus::no_row(status)) {
+    std::filesystem::remove(path);
+    return rl_journal_not_read(journal, status);
+  }
   if (!written || write_failed || !closed) {
     if (written) syslog_entry(fmsg("rlp_file_not_written", path.c_str(), 0), nullptr);
     std::filesystem::remove(path);

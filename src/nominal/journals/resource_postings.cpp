@@ -397,6 +397,13 @@ int rl_post_file(const char* file_name) {
       }
       last_in_period = trimmed_right(p.period) == current_period;
     }
+    // The posting switches stand or fall with the postings: unposted
+    // transactions of the current period that the switches did not tell
+    // would be taken as reconciled.
+    if (posted && last_in_period && (!SysKeyPut("RLTRANPOST", "YES") || !SysKeyPut("RLGLRECON", "NO"))) {
+      rl_log_error(run, fmsg("rl_switches_not_set", rl_status_text(*Geterrcode()).c_str(), 0));
+      posted = false;
+    }
     if (posted && !together.commit()) {
       rl_log_error(run, fmsg("rl_commit_failed", 0));
       posted = false;
@@ -405,10 +412,6 @@ int rl_post_file(const char* file_name) {
   if (posted) {
     std::error_code error;
     std::filesystem::remove(path, error);
-    if (last_in_period) {
-      SysKeySet("RLTRANPOST", "YES");
-      SysKeySet("RLGLRECON", "NO");
-    }
   } else if (read_whole && run.log) {
     useprint("rl_sys_form", run.log);
     printfld("file_kept", "file", path.c_str(), 0);

@@ -102,3 +102,24 @@ TEST(JournalDisputeEntry, OnlyAKnownReasonIsAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A note that cannot be stored is told and keeps the form, so that what was
+// typed is not lost: here a new note by its link key meets another row that
+// already has that text key.
+TEST(JournalTextEntry, ANoteThatCannotBeStoredKeepsTheForm) {
+  const std::string link = "NL001 000000001 0000000007";
+  const std::string rows = "table cegtext.m\nrow\n text_key \"" + link + std::string(20, ' ') +
+                           "\"\n link_key \"NL001 000000001 0000000009\"\n text1 \"Another note\"\n";
+  fixture::RunCompany company(rows, "text_entry_unstored", std::vector<std::string>{}, "New text<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(journal_text_entry(link.c_str(), 2, 1), 0) << company.capture();
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("wait 3"), std::string::npos) << "the form stayed after the failed store\n" << screens;
+  bool found = false;
+  const cegtext_rec row = text_entry_row(company, link + std::string(20, ' '), &found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(trimmed_right(row.text[0]), "Another note");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the details, the transaction and the eight summaries up the projects.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "src/nominal/journals/resource_postings.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/projects/resource_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -149,6 +151,35 @@ TEST(ResourcePostings, AJournalLinePostsOnItsProjectAndAsSubProjectAbove) {
     EXPECT_NE(entry.path().filename().string().rfind("rlp", 0), 0u) << entry.path();
 }
 
+// A page of the journal another user keeps held past the wait is a journal
+// not read whole: nothing of it is posted and the run fails, whether the
+// page held is the first or a later one. A held page of the next journal
+// is not the journal's and is not waited on.
+TEST(ResourcePostings, AJournalPageHeldElsewhereFailsThePostingWhole) {
+  const struct { const char* held; int result; std::size_t posted; } cases[] = {
+      {"000000007     ", 0, 0}, {"000000007 /001", 0, 0}, {"000000008     ", -1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    fixture::RunCompany company(std::string(resource_company) + "table rljx.m\n" +
+                                    resource_details("000000007     0001", "P2") +
+                                    resource_details("000000007 /0010031", "P2"),
+                                "resource_postings_held");
+    resource_page("000000007     ", 1, 10);
+    resource_page("000000007 /001", 1, 20);
+    resource_page("000000008     ", 1, 30);
+    FileClose(nljrn_file, 2);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int result = 1;
+    fixture::while_row_held_elsewhere(company.file("nl/nljrn.m"), c.held, [&] {
+      ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+      result = rl_journal_postings("000000007", company.path().c_str(), FileHandle(nljrn_file, 2));
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(result, c.result) << fixture::system_log_text();
+    EXPECT_EQ(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).size(), c.posted);
+  }
+}
+
 TEST(ResourcePostings, DeletingTheDetailsOfALineOrOfAWholePage) {
   fixture::RunCompany company(std::string(resource_company) + "table rljx.m\n" +
                                   resource_details("000000007 /0010031", "P1") +
@@ -193,6 +224,35 @@ TEST(ResourcePostings, AFailingLineLeavesNothingPostedAndKeepsTheFile) {
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Resource type NOSUCH is not on file"), std::string::npos) << log;
   EXPECT_NE(log.find(file), std::string::npos) << log;
+}
+
+// The posting switches are part of the postings: when they cannot be set
+// (another user keeps the key held past the wait) nothing is posted, the
+// switches keep their values and the file is kept.
+TEST(ResourcePostings, SwitchesThatCannotBeSetLeaveNothingPosted) {
+  fixture::RunCompany company(resource_company, "resource_postings_switches");
+  const std::string file = company.file("resource.t");
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  rl_posting_rec p{};
+  std::snprintf(p.project, sizeof p.project, "P1");
+  std::snprintf(p.expense_code, sizeof p.expense_code, "LAB");
+  std::snprintf(p.period, sizeof p.period, "2505");
+  std::snprintf(p.resource_type, sizeof p.resource_type, "FITTER");
+  std::snprintf(p.resource, sizeof p.resource, "R1");
+  p.quantity = 1;
+  p.value = 10;
+  ASSERT_EQ(write_rl_posting_line(out, &p), rl_posting_line_length + 1);
+  std::fclose(out);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "RLGLRECON", [&] { result = rl_post_file(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0) << fixture::system_log_text();
+  EXPECT_TRUE(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).empty());
+  EXPECT_STREQ(SysKeyValue("RLTRANPOST", "10"), "NO");
+  EXPECT_STREQ(SysKeyValue("RLGLRECON", "10"), "YES");
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

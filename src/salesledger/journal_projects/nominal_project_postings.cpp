@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
@@ -41,13 +42,22 @@ namespace {
 constexpr int journal_postings_source_instance = 2;
 
 // A page of the journal read under its lock, waiting while another user
-// holds it. The read's status.
+// holds it: the page of the key, or the page after it, found unlocked first
+// so that a page of the next journal held by its user is never waited on.
+// The read's status.
 int journal_postings_take(int handle, char* key, bool next, nljrn_rec* page, nljrn_ext_rec* ext) {
+  if (next) {
+    char next_key[121];
+    std::snprintf(next_key, sizeof next_key, "%s", key);
+    const int found = nljrn_AReadxN(handle, next_key, 0, page, ext);
+    if (found < 0 || std::strncmp(page->key, key, 10) != 0) return found;
+    std::snprintf(key, 121, "%.14s", page->key);
+  }
   LockWait wait(std::string("journal ") + trimmed_right(field_text(key, 10)));
   for (;;) {
     char read_key[121];
     std::snprintf(read_key, sizeof read_key, "%s", key);
-    const int status = next ? nljrn_AReadxN(handle, read_key, 1, page, ext) : nljrn_AReadxD(handle, read_key, 1, page, ext);
+    const int status = nljrn_AReadxD(handle, read_key, 1, page, ext);
     if (status != dbstatus::locked) {
       if (status >= 0) std::snprintf(key, 121, "%s", read_key);
       return status;
@@ -57,6 +67,25 @@ int journal_postings_take(int handle, char* key, bool next, nljrn_rec* page, nlj
     else if (!wait.again())
       return status;
   }
+}
+
+// A journal whose pages could not all be read is not posted: told in the
+// system log, the result a failure.
+int journal_postings_not_read(const std::string& journal, int status) {
+  syslog_entry(fmsg("journal_not_read", trimmed_right(journal).c_str(), std::to_string(status).c_str(), 0), nullptr);
+  return 0;
+}
+
+// The source row of a page, taken by its lines; a row that cannot be
+// deleted is told on the system log.
+void journal_postings_source_delete(const std::string& page_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", page_key.c_str());
+  prsx_rec source{};
+  if (prsx_read(&source, 1, journal_postings_source_instance, 'D', 1, key) &&
+      prsx_delete(journal_postings_source_instance))
+    return;
+  syslog_entry(fmsg("prsx_not_deleted", page_key.c_str(), 0), nullptr);
 }
 
 // The period of the journal's postings: "19" for the after-year indicator,
@@ -188,7 +217,8 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
   nljrn_rec page{};
   nljrn_ext_rec ext{};
   int status = journal_postings_take(journal_handle, key, false, &page, &ext);
-  if (status < 0) return -1;
+  if (dbstatus::no_row(status)) return -1;  // no such journal: nothing to post
+  if (status < 0) return journal_postings_not_read(journal, status);
 
   char name[64];
   std::snprintf(name, sizeof name, "prp%-5d", uniqueno());
@@ -202,6 +232,9 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
     return 0;
   }
   bool written = false, write_failed = false, flag_c = true;
+  // The pages whose source rows the lines took: deleted once the journal
+  // was read whole, so that a journal posted again has them still.
+  std::vector<std::string> source_pages;
   while (status >= 0 && std::strncmp(page.key, journal.c_str(), 10) == 0) {
     const int page_number = journal_postings_page_number(page);
     prjx_rec codes{};
@@ -223,12 +256,17 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
       if (write_cbe_line(file, &posting) < 0) write_failed = true;
       written = true;
     }
-    if (source_found && !prsx_delete(journal_postings_source_instance))
-      syslog_entry(fmsg("prsx_not_deleted", page.key, 0), nullptr);
+    if (source_found) source_pages.push_back(std::string(page.key, strnlen(page.key, 14)));
     std::snprintf(key, sizeof key, "%.14s", page.key);
     status = journal_postings_take(journal_handle, key, true, &page, &ext);
   }
   const bool closed = std::fclose(file) == 0;
+  // Pages left unread would go unposted while the rest stands posted.
+  if (status < 0 && !dbstatus::no_row(status)) {
+    std::filesystem::remove(path);
+    return journal_postings_not_read(journal, status);
+  }
+  for (const std::string& source_page : source_pages) journal_postings_source_delete(source_page);
   if (!written || write_failed || !closed) {
     if (written) syslog_entry(fmsg("prp_file_not_written", path.c_str(), 0), nullptr);
     std::filesystem::remove(path);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,8 @@
 #include "src/salesledger/journal_projects/nominal_project_postings.h"
 #include "src/salesledger/journal_projects/project_descriptions.h"
 #include "src/salesledger/tables/project_transaction_table.h"
+#include "src/tables/projects/prsx_layout.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -148,6 +151,36 @@ TEST(NominalProjectPostings, OpeningBalancesPostToPeriodNoughtAndNoCodesNoFile) 
   const std::vector<journal_projects_posted> posted = journal_projects_transactions(company);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].period, "202500");
+}
+
+// A page of the journal another user keeps held past the wait is a journal
+// not read whole: nothing of it is posted, the source rows of its pages stay
+// for the next posting and the run fails. A held page of the next journal is
+// not the journal's and is not waited on.
+TEST(NominalProjectPostings, AJournalPageHeldElsewhereFailsThePostingWhole) {
+  const struct { const char* held; int result; std::size_t posted; } cases[] = {
+      {"000000004     ", 0, 0}, {"000000004 /001", 0, 0}, {"000000005     ", -1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    fixture::RunCompany company(std::string(journal_projects_company) + "table prsx.m\nrow\n prsxkey_string \"" +
+                                    "000000004     \"\n",
+                                "nl_projects_held");
+    journal_projects_page("000000004     ", ' ', {{1, "4000", 10, 0, "P1", false}});
+    journal_projects_page("000000004 /001", ' ', {{1, "4000", 20, 0, "P2", false}});
+    journal_projects_page("000000005     ", ' ', {{1, "4000", 30, 0, "P1", false}});
+    FileClose(nljrn_file, 2);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int result = 1;
+    fixture::while_row_held_elsewhere(company.file("nl/nljrn.m"), c.held, [&] {
+      ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+      result = nl_project_postings("000000004 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 1);
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(result, c.result) << fixture::system_log_text();
+    EXPECT_EQ(journal_projects_transactions(company).size(), c.posted);
+    EXPECT_EQ(fixture::rows_of<prsx_rec>(company.file("nl/prsx.m")).size(), c.posted ? 0u : 1u);
+    EXPECT_FALSE(journal_projects_file_left(company));
+  }
 }
 
 TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
