@@ -305,12 +305,16 @@ int project_postings(const char* file_name) {
     }
     last_in_period = run.current_period == p.period;
   }
+  bool switches_set = true;
   if (posted) {
     std::error_code error;
     std::filesystem::remove(path, error);
-    if (last_in_period && !lines.empty()) {
-      SysKeySet("PRTRANPOST", "YES");
-      SysKeySet("PRGLRECON", "NO");
+    // The lines stand, each committed with its summaries; switches that
+    // cannot be set would let the period's postings pass as reconciled, so
+    // the run says so and ends failed.
+    if (last_in_period && !lines.empty() && (!SysKeyPut("PRTRANPOST", "YES") || !SysKeyPut("PRGLRECON", "NO"))) {
+      project_error_line(run, fmsg("pr_switches_not_set", 0));
+      switches_set = false;
     }
   } else if (read_whole) {
     project_file_keep(run, path, lines, failed);
@@ -320,5 +324,5 @@ int project_postings(const char* file_name) {
     endprint("pr_sys_form");
     sysclose(run.log);
   }
-  return posted ? -1 : 0;
+  return posted && switches_set ? -1 : 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -138,6 +140,21 @@ TEST(ProjectPostings, AFailingLineKeepsItselfAndTheLinesAfterIt) {
   EXPECT_STREQ(SysKeyValue("PRSEQNUM", "10"), "0000000011");  // the failed line took none
   EXPECT_STREQ(SysKeyValue("PRTRANPOST", "10"), "NO");
   EXPECT_NE(fixture::system_log_text().find("Project NOPROJ is not on file"), std::string::npos)
+      << fixture::system_log_text();
+}
+
+TEST(ProjectPostings, SwitchesThatCannotBeSetAreToldAndFailTheRun) {
+  fixture::RunCompany company(projects, "pr_postings_switches_held");
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 1}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "PRGLRECON", [&] { result = project_postings(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 1);  // the line stands
+  EXPECT_FALSE(std::filesystem::exists(file));     // and is not posted again
+  EXPECT_NE(fixture::system_log_text().find("PRGLRECON could not be set"), std::string::npos)
       << fixture::system_log_text();
 }
 
