@@ -394,7 +394,7 @@ bool at_stmt() {
   }
 }
 
-tree_node* parse_stmt() {
+tree_node* parse_stmt_node() {
   parser_nesting nest;
   switch (peek()) {
     case K_PRINT: take(); return parse_print();
@@ -425,13 +425,9 @@ tree_node* parse_stmt() {
     }
     case K_WRITE: {
       take();
-      // Run-time errors of the write name its own line, not the next token's.
-      const source_position at = state().reader_position;
       tree_node* variable = parse_lvalue();
       tree_node* paper = accept(K_TO) ? parse_paper() : mknode(O_PAPER, nullptr, nullptr);
-      tree_node* write = mknode(O_WRITE, variable, paper);
-      write->at = at;
-      return write;
+      return mknode(O_WRITE, variable, paper);
     }
     case K_NEWPAGE: {
       take();
@@ -461,6 +457,18 @@ tree_node* parse_stmt() {
       return mknode(O_ASSIGN, target, parse_full_expr());
     }
   }
+}
+
+// A statement's node is made once the token after it has been read, which
+// may lie lines below: the statement takes the position of its first token,
+// so that run-time errors name the line it starts on. The body of a `with'
+// keeps the positions of its own statements.
+tree_node* parse_stmt() {
+  const source_position start = state().reader_position;
+  const bool with_body = peek() == K_WITH;
+  tree_node* statement = parse_stmt_node();
+  if (statement && !with_body) statement->at = start;
+  return statement;
 }
 
 // A token that ends a statement list: the end of a compound statement or

@@ -80,7 +80,7 @@ void exec_one(const tree_node* node, int event) {
       break;
     }
     case O_WRITE: exec_write(node); break;
-    case O_BACKGROUND: bi_background();
+    case O_BACKGROUND: bi_background(); break;
     case O_PUTENV: {
       const val value = ev_expr(exec_item(node->left.node, 1));
       const val name = ev_expr(exec_item(node->left.node, 0));
