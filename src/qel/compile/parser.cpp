@@ -150,7 +150,11 @@ tree_node* parse_primary() {
   }
   if (accept(K_READ)) {
     check_read_write();
-    return mknode(O_READ, parse_lvalue(), nullptr);
+    // Its run-time error names the line of `read', not of the next token.
+    const source_position at = state().reader_position;
+    tree_node* read = mknode(O_READ, parse_lvalue(), nullptr);
+    read->at = at;
+    return read;
   }
   if (accept(K_OLD)) return mknode(O_OLD, parse_lvalue(), nullptr);
   if (peek() == TK_IDENT) {
