@@ -468,8 +468,8 @@ tree_node* parse_stmt_node() {
 // so that run-time errors name the line it starts on. The body of a `with'
 // keeps the positions of its own statements.
 tree_node* parse_stmt() {
-  const source_position start = state().reader_position;
   const bool with_body = peek() == K_WITH;
+  const source_position start = state().reader_position;
   tree_node* statement = parse_stmt_node();
   if (statement && !with_body) statement->at = start;
   return statement;
