@@ -327,7 +327,11 @@ tree_node* parse_if() {
   tree_node* then_part = parse_stmts();
   tree_node* else_part = nullptr;
   if (accept(K_ELSIF)) {
-    else_part = list_append(nullptr, parse_if());
+    // The branch runs as an `if' of its own, on the line of its `elsif'.
+    const source_position at = state().reader_position;
+    tree_node* branch = parse_if();
+    branch->at = at;
+    else_part = list_append(nullptr, branch);
     return mknode(O_IF, condition, mknode(O_THENELSE, then_part, else_part));
   }
   if (accept(K_ELSE)) else_part = parse_stmts();

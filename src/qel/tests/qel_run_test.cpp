@@ -274,8 +274,8 @@ TEST_F(QelRunReports, RunTimeErrorsEndTheRun) {
 }
 
 // A statement is complete only once the token after it has been read: the
-// error still names the line the failing statement (or its `read') starts
-// on, however far below the next token lies.
+// error still names the line the failing statement (or its `elsif' or
+// `read') starts on, however far below the next token lies.
 TEST_F(QelRunReports, RunTimeErrorsNameTheLineTheStatementStartsOn) {
   struct Case {
     const char* body;
@@ -291,6 +291,8 @@ TEST_F(QelRunReports, RunTimeErrorsNameTheLineTheStatementStartsOn) {
       {"  call putenv(\"QELRUN_LINE\", d +\n    d)\n\n  n := 2\n",
        "runtime error: Line 3: operation `+' is invalid on types `date' and `date'"},
       {"  n := 1 +\n    read n\n\n  n := 2\n", "runtime error: Line 4: Can only `read' from an input stream"},
+      {"  if n = 1\n    n := 2\n  elsif d\n    n := 3\n  end if\n", "runtime error: Line 5: a `date' value cannot "
+                                                                 "be used where a truth value is required"},
   };
   for (const Case& c : cases) {
     std::ofstream(dir() + "/lines.q") << "define n integer, d := \"15/03/2007\" date\nprogram\n" << c.body
