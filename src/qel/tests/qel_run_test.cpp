@@ -291,6 +291,8 @@ TEST_F(QelRunReports, RunTimeErrorsNameTheLineTheStatementStartsOn) {
       {"  call putenv(\"QELRUN_LINE\", d +\n    d)\n\n  n := 2\n",
        "runtime error: Line 3: operation `+' is invalid on types `date' and `date'"},
       {"  n := 1 +\n    read n\n\n  n := 2\n", "runtime error: Line 4: Can only `read' from an input stream"},
+      {"  n := 0\n  while div(1, 1 - n) > 0\n    n := 1\n\n  end while\n",
+       "runtime error: Line 4: attempt to divide by zero"},
       {"  if n = 1\n    n := 2\n  elsif d\n    n := 3\n  end if\n", "runtime error: Line 5: a `date' value cannot "
                                                                  "be used where a truth value is required"},
   };
