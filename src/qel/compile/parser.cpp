@@ -150,7 +150,11 @@ tree_node* parse_primary() {
   }
   if (accept(K_READ)) {
     check_read_write();
-    return mknode(O_READ, parse_lvalue(), nullptr);
+    // Its run-time error names the line of `read', not of the next token.
+    const source_position at = state().reader_position;
+    tree_node* read = mknode(O_READ, parse_lvalue(), nullptr);
+    read->at = at;
+    return read;
   }
   if (accept(K_OLD)) return mknode(O_OLD, parse_lvalue(), nullptr);
   if (peek() == TK_IDENT) {
@@ -323,7 +327,11 @@ tree_node* parse_if() {
   tree_node* then_part = parse_stmts();
   tree_node* else_part = nullptr;
   if (accept(K_ELSIF)) {
-    else_part = list_append(nullptr, parse_if());
+    // The branch runs as an `if' of its own, on the line of its `elsif'.
+    const source_position at = state().reader_position;
+    tree_node* branch = parse_if();
+    branch->at = at;
+    else_part = list_append(nullptr, branch);
     return mknode(O_IF, condition, mknode(O_THENELSE, then_part, else_part));
   }
   if (accept(K_ELSE)) else_part = parse_stmts();
@@ -394,7 +402,7 @@ bool at_stmt() {
   }
 }
 
-tree_node* parse_stmt() {
+tree_node* parse_stmt_node() {
   parser_nesting nest;
   switch (peek()) {
     case K_PRINT: take(); return parse_print();
@@ -425,13 +433,9 @@ tree_node* parse_stmt() {
     }
     case K_WRITE: {
       take();
-      // Run-time errors of the write name its own line, not the next token's.
-      const source_position at = state().reader_position;
       tree_node* variable = parse_lvalue();
       tree_node* paper = accept(K_TO) ? parse_paper() : mknode(O_PAPER, nullptr, nullptr);
-      tree_node* write = mknode(O_WRITE, variable, paper);
-      write->at = at;
-      return write;
+      return mknode(O_WRITE, variable, paper);
     }
     case K_NEWPAGE: {
       take();
@@ -461,6 +465,18 @@ tree_node* parse_stmt() {
       return mknode(O_ASSIGN, target, parse_full_expr());
     }
   }
+}
+
+// A statement's node is made once the token after it has been read, which
+// may lie lines below: the statement takes the position of its first token,
+// so that run-time errors name the line it starts on. The body of a `with'
+// keeps the positions of its own statements.
+tree_node* parse_stmt() {
+  const bool with_body = peek() == K_WITH;
+  const source_position start = state().reader_position;
+  tree_node* statement = parse_stmt_node();
+  if (statement && !with_body) statement->at = start;
+  return statement;
 }
 
 // A token that ends a statement list: the end of a compound statement or

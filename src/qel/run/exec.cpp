@@ -40,9 +40,16 @@ bool exec_condition(const tree_node* condition) {
   return truth;
 }
 
+// Each round's condition is the loop's own again: an error in it names the
+// loop's line, not that of the body's last statement.
+bool exec_loop_condition(const tree_node* loop) {
+  state().statement_line = loop->at.line;
+  return exec_condition(loop->left.node);
+}
+
 void exec_while(const tree_node* node, int event) {
   exec_counts& counts = pending();
-  while (exec_condition(node->left.node)) {
+  while (exec_loop_condition(node)) {
     exec_stmt(node->right.node, event);
     if (counts.continues > 0) {
       if (--counts.continues != 0) return;  // an enclosing loop goes on
@@ -80,7 +87,7 @@ void exec_one(const tree_node* node, int event) {
       break;
     }
     case O_WRITE: exec_write(node); break;
-    case O_BACKGROUND: bi_background();
+    case O_BACKGROUND: bi_background(); break;
     case O_PUTENV: {
       const val value = ev_expr(exec_item(node->left.node, 1));
       const val name = ev_expr(exec_item(node->left.node, 0));

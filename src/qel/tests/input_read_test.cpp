@@ -352,7 +352,7 @@ TEST_F(InputReports, DumpsOfTheCompiledReport) {
             "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 4\n\t\t\t1,91: O_STR grp\n"
             "orderby ...\n\t`code' decreasing\n\n"
             "----- Output:\n\n----- Program:\n\n"
-            "1,146: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
+            "1,140: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
   EXPECT_NE(run.err.find("`u' ("), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("kind:1 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
   EXPECT_NE(run.err.find("kind:2 T_STR owner:"), std::string::npos) << run.err;  // a field

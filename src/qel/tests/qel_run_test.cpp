@@ -273,6 +273,38 @@ TEST_F(QelRunReports, RunTimeErrorsEndTheRun) {
   EXPECT_EQ(later.err, "runtime error: Line 3: attempt to divide by zero\n");
 }
 
+// A statement is complete only once the token after it has been read: the
+// error still names the line the failing statement (or its `elsif' or
+// `read') starts on, however far below the next token lies.
+TEST_F(QelRunReports, RunTimeErrorsNameTheLineTheStatementStartsOn) {
+  struct Case {
+    const char* body;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"  n := 1\n  print div(n,\n    0)\n\n  n := 2\n", "runtime error: Line 4: attempt to divide by zero"},
+      {"  n := div(1, 0)\n\n  n := 2\n", "runtime error: Line 3: attempt to divide by zero"},
+      {"  if d\n    n := 1\n  end if\n", "runtime error: Line 3: a `date' value cannot be used where a truth "
+                                          "value is required"},
+      {"  n := 1\n  while d\n\n    n := 2\n  end while\n", "runtime error: Line 4: a `date' value cannot be "
+                                                         "used where a truth value is required"},
+      {"  call putenv(\"QELRUN_LINE\", d +\n    d)\n\n  n := 2\n",
+       "runtime error: Line 3: operation `+' is invalid on types `date' and `date'"},
+      {"  n := 1 +\n    read n\n\n  n := 2\n", "runtime error: Line 4: Can only `read' from an input stream"},
+      {"  n := 0\n  while div(1, 1 - n) > 0\n    n := 1\n\n  end while\n",
+       "runtime error: Line 4: attempt to divide by zero"},
+      {"  if n = 1\n    n := 2\n  elsif d\n    n := 3\n  end if\n", "runtime error: Line 5: a `date' value cannot "
+                                                                 "be used where a truth value is required"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir() + "/lines.q") << "define n integer, d := \"15/03/2007\" date\nprogram\n" << c.body
+                                      << "\n\nend program\n";
+    const QelRun run = run_qel(dir(), {"-l", "lines.q"});
+    EXPECT_EQ(run.err, std::string(c.error) + "\n") << c.body;
+    EXPECT_EQ(run.status, 1) << c.body;
+  }
+}
+
 TEST_F(QelRunReports, BuiltInsReachTheEnvironmentAndPrograms) {
   const std::string out = run_clean(
       "program "
