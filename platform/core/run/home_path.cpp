@@ -1,6 +1,7 @@
 #include "platform/core/run/home_path.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 const char* HomePath() {
   for (const char* name : {"VIVARUZIV", "PALINDRIX"}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
 #include "platform/core/run/run.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"

@@ -56,8 +56,8 @@ int printer_map_lookup(const char* paper, std::string& replacement) {
       if (!printer_map_read(handle, ch_getuser(), row)) {
         answer = MAP_NO_USER_ROW;
       } else {
-        std::string chosen(row.paper_slots + slot * usermast_slot_length, usermast_slot_length);
-        chosen = chosen.c_str();  // up to a terminator the row may hold
+        const char* slot_text = row.paper_slots + slot * usermast_slot_length;
+        std::string chosen(slot_text, strnlen(slot_text, usermast_slot_length));  // up to a terminator it may hold
         chosen.erase(chosen.find_last_not_of(' ') + 1);
         answer = chosen.empty() ? MAP_USER_BLANK : MAP_REPLACED;
         if (answer == MAP_REPLACED) replacement = chosen;
