@@ -7,6 +7,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -16,12 +17,16 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/purchasing/contract_tables.h"
 #include "src/mrp/purchasing/purchase_tolerances.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/purchasing/coding/coding_context.h"
 #include "src/purchasing/coding/line_code_write.h"
 #include "src/purchasing/lookups/company_supplier.h"
+#include "src/purchasing/supplier_table.h"
 
 namespace {
 
@@ -96,15 +101,42 @@ bool calloff_link(const char* contract, const char* contract_line, const char* o
   return row_changed(file_status(FileWrite(poconpo_file, calloff_instance, &link, 0)), "poconpo.m");
 }
 
+// With alternative currencies: the run's conversion made the contract's
+// own two rates and operators, from the base currency to the supplier's
+// (the base currency when it has none), as of the earlier of today and the
+// contract day.
+void calloff_contract_conversion(const posched_rec& header, const posched_xstruct& extension,
+                                 const std::string& company) {
+  plsupp_rec supplier{};
+  std::string currency;
+  if (read_company_supplier(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str(), &supplier) ==
+      1)
+    currency = field_text(supplier.currency, sizeof supplier.currency - 1);
+  if (currency.empty()) currency = BaseCurr();
+  long day = datchk(Getsysdate());
+  if (header.contract_day < day) day = header.contract_day;
+  if (day < 1) day = 1;
+  char date[12];
+  datconv(date, day);
+  const std::string first = field_text(extension.exop1, 1);
+  const std::string second = field_text(extension.exop2, 1);
+  currency_convert_rates(currency.c_str(), BaseCurr(), extension.exrate1, first.c_str(), extension.exrate2,
+                         second.c_str(), date, company.c_str(), 0, 0);
+}
+
 // The commitment of the contract line: its one coding ("S" under the
-// line's 20-character key) replaced by what is left to call off, in the
-// contract's currency at its own rate, else the caller's, else 1. False when
-// the coding could not be written.
+// line's 20-character key) replaced by what is left to call off. Its base
+// value with alternative currencies: through the contract's own rates when
+// it has a rate, else the run's conversion; otherwise at the contract's
+// rate, else the caller's, else 1. The run's conversion is left as it was.
+// False when the coding could not be written.
 bool calloff_commitment(const posched_rec& header, const posched_xstruct& extension, const poschedd_rec& line,
                         double rate, double outstanding) {
+  const std::string company = field_text(header.company, sizeof header.company - 1);
+  const currency_conversion kept = current_conversion;
+  if (UsingDA0659() && extension.contract_rate != 0) calloff_contract_conversion(header, extension, company);
   const double commitment_rate =
       extension.contract_rate != 0 ? vemoround(extension.contract_rate, 9, 0) : rate != 0 ? rate : 1;
-  const std::string company = field_text(header.company, sizeof header.company - 1);
   po_nl_codes_open(company.c_str(), commitment_rate);
   const std::string reference(line.contract, sizeof line.contract + sizeof line.day + sizeof line.line_no);
   char code[17] = {};
@@ -120,6 +152,7 @@ bool calloff_commitment(const posched_rec& header, const posched_xstruct& extens
   const bool posted = po_nl_code_write(reference.c_str(), code, outstanding, analysis, segment.c_str(), decimals, 1,
                                        'S', 0, project, exprev, vat_code) != 0;
   po_nl_codes_close();
+  current_conversion = kept;
   return posted;
 }
 

@@ -15,7 +15,9 @@
 #include "src/mrp/purchasing/contract_calloff_checks.h"
 #include "src/mrp/purchasing/contract_tables.h"
 #include "src/purchasing/coding/ponlcode_table.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/purchasing/po_line_table.h"
+#include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -162,6 +164,35 @@ TEST(ContractCalloff, CallOffsAddUpLinkOnceAndCompleteTheContract) {
   EXPECT_DOUBLE_EQ(contract_coding().base_value, 45.0) << "at the caller's rate: the contract has none";
   EXPECT_TRUE(po_contract_links_delete("PO00000001"));
   EXPECT_EQ(contract_links(), 0);
+}
+
+// With alternative currencies a contract with a rate of its own values its
+// commitment by its own rates into the supplier's currency; the run's
+// conversion is left as it was.
+TEST(ContractCalloff, CommitmentAtTheContractsOwnRates) {
+  std::string text = std::string(purchase_currencies) + contract_company;
+  text.replace(text.find("table plsupp.m\n"), 15, "table plsupp.m\nrow\n  supplier \"S2\"\n  currency \"EUR\"\n");
+  fixture::RunCompany company(text, "contract_own_rates", {"DA0534", "DA0659"});
+  contract_write(1000, "-1");
+  Contract contract = contract_read();
+  contract_text(contract.header.supplier, sizeof contract.header.supplier, "S2");
+  contract.header_extension.contract_rate = 4;
+  contract.header_extension.exrate1 = 4;
+  std::memcpy(contract.header_extension.exop1, "/", 2);
+  char key[121] = "C1        ";
+  posched_rec held{};
+  posched_xstruct held_extension{};
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileReadx(posched_file, 2, -1, "D", 1, key, 1, &held, &held_extension, 0, 0, 0));
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileRewritex(posched_file, 2, -1, &contract.header, &contract.header_extension, nullptr, 0, 0));
+  FileUnlock(posched_file, 2);
+  current_conversion.exchange_rate1 = 7;
+
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 40), 0);
+  EXPECT_DOUBLE_EQ(contract_coding().value, 270.0);
+  EXPECT_DOUBLE_EQ(contract_coding().base_value, 67.5) << "divided by the contract's own rate";
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.0);
 }
 
 TEST(ContractCalloff, ZeroQuantityAndValueNeverComplete) {
