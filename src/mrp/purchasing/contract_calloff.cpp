@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -15,9 +17,16 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/purchasing/contract_tables.h"
 #include "src/mrp/purchasing/purchase_tolerances.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/purchasing/coding/coding_context.h"
+#include "src/purchasing/coding/line_code_write.h"
+#include "src/purchasing/lookups/company_supplier.h"
+#include "src/purchasing/supplier_table.h"
 
 namespace {
 
@@ -92,10 +101,65 @@ bool calloff_link(const char* contract, const char* contract_line, const char* o
   return row_changed(file_status(FileWrite(poconpo_file, calloff_instance, &link, 0)), "poconpo.m");
 }
 
+// With alternative currencies: the run's conversion made the contract's
+// own two rates and operators, from the base currency to the supplier's
+// (the base currency when it has none), as of the earlier of today and the
+// contract day.
+void calloff_contract_conversion(const posched_rec& header, const posched_xstruct& extension,
+                                 const std::string& company) {
+  plsupp_rec supplier{};
+  std::string currency;
+  if (read_company_supplier(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str(), &supplier) ==
+      1)
+    currency = field_text(supplier.currency, sizeof supplier.currency - 1);
+  if (currency.empty()) currency = BaseCurr();
+  long day = datchk(Getsysdate());
+  if (header.contract_day < day) day = header.contract_day;
+  if (day < 1) day = 1;
+  char date[12];
+  datconv(date, day);
+  const std::string first = field_text(extension.exop1, 1);
+  const std::string second = field_text(extension.exop2, 1);
+  currency_convert_rates(currency.c_str(), BaseCurr(), extension.exrate1, first.c_str(), extension.exrate2,
+                         second.c_str(), date, company.c_str(), 0, 0);
+}
+
+// The commitment of the contract line: its one coding ("S" under the
+// line's 20-character key) replaced by what is left to call off. Its base
+// value with alternative currencies: through the contract's own rates when
+// it has a rate, else the run's conversion; otherwise at the contract's
+// rate, else the caller's, else 1. The run's conversion is left as it was.
+// False when the coding could not be written.
+bool calloff_commitment(const posched_rec& header, const posched_xstruct& extension, const poschedd_rec& line,
+                        double rate, double outstanding) {
+  const std::string company = field_text(header.company, sizeof header.company - 1);
+  const currency_conversion kept = current_conversion;
+  if (UsingDA0659() && extension.contract_rate != 0) calloff_contract_conversion(header, extension, company);
+  const double commitment_rate =
+      extension.contract_rate != 0 ? vemoround(extension.contract_rate, 9, 0) : rate != 0 ? rate : 1;
+  po_nl_codes_open(company.c_str(), commitment_rate);
+  const std::string reference(line.contract, sizeof line.contract + sizeof line.day + sizeof line.line_no);
+  char code[17] = {};
+  copy_text(code, sizeof code, line.nominal_code, 16);
+  char project[21] = {};
+  char exprev[21] = {};
+  char analysis[33] = {};
+  const std::string segment = field_text(header.reference, sizeof header.reference - 1);
+  po_nl_code_get(reference.c_str(), "", analysis, segment.c_str(), code, 'S', project, exprev);
+  const int decimals =
+      supplier_currency_decimals(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str());
+  char vat_code[4] = {};
+  const bool posted = po_nl_code_write(reference.c_str(), code, outstanding, analysis, segment.c_str(), decimals, 1,
+                                       'S', 0, project, exprev, vat_code) != 0;
+  po_nl_codes_close();
+  current_conversion = kept;
+  return posted;
+}
+
 }  // namespace
 
 int contract_calloff_update(const char* contract, const char* contract_line, const char* order_reference,
-                            int delete_flag, double quantity, double* outstanding) {
+                            int delete_flag, double rate, double quantity, double* outstanding) {
   TransactionScope scope;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", contract);
@@ -144,11 +208,11 @@ int contract_calloff_update(const char* contract, const char* contract_line, con
   FileUnlock(poschedd_file, calloff_instance);
   FileUnlock(posched_file, calloff_instance);
 
-  if (outstanding) {
-    const bool closed = line_completed || header_extension.complete == 'Y';
-    const double value = (line.contract_qty - line.qty_called_off) * calloff_net_price(line);
-    *outstanding = closed || value < 0.0 ? 0.0 : value;
-  }
+  const bool closed = line_completed || header_extension.complete == 'Y';
+  const double left = (line.contract_qty - line.qty_called_off) * calloff_net_price(line);
+  const double commitment = closed || left < 0.0 ? 0.0 : left;
+  if (outstanding) *outstanding = commitment;
+  stored = stored && calloff_commitment(header, header_extension, line, rate, commitment);
   stored = stored && calloff_link(contract, contract_line, order_reference, delete_flag);
   if (!stored || !scope.commit()) {
     scope.fail("the call-off could not be recorded");

@@ -16,14 +16,15 @@ inline constexpr int calloff_not_recorded = -1;
 // Records the call-off of the quantity from the contract line (4 characters,
 // as keyed) by the order line of the 14-character reference (order 10 and
 // line 4): the header's value and the line's quantity called off, both
-// completion flags, and the link of the order line (written once; with the
-// delete flag set, removed instead). Header, line and link commit together.
-// The flags of what became completed, or calloff_not_recorded. The line's
-// outstanding value after the call-off goes to outstanding when given: 0
-// once the line or the contract is completed. A missing contract or line
-// ends the run.
+// completion flags, the line's commitment (its coding replaced by the value
+// still to call off: 0 once the line or the contract is completed; at the
+// contract's own rate, else rate, else 1) and the link of the order line
+// (written once; with the delete flag set, removed instead). Header, line,
+// commitment and link commit together. The flags of what became completed,
+// or calloff_not_recorded. The line's outstanding value goes to
+// outstanding when given. A missing contract or line ends the run.
 int contract_calloff_update(const char* contract, const char* contract_line, const char* order_reference,
-                            int delete_flag, double quantity, double* outstanding = nullptr);
+                            int delete_flag, double rate, double quantity, double* outstanding = nullptr);
 
 // Removes every link of the purchase order's lines; false when one could not
 // be removed (the caller's transaction, if any, is marked failed).

@@ -134,7 +134,8 @@ bool mr_po_contract_calloff(mr_raise_run& run, const mr_po_rows& rows) {
                             : fmsg("contract_line_fault", contract.line.c_str(), number.c_str(), 0));
   }
   return contract_calloff_update(contract.number.c_str(), contract.line.c_str(),
-                                 std::string(rows.line.order_no, 14).c_str(), 0, rows.line.qty_ordered) !=
+                                 std::string(rows.line.order_no, 14).c_str(), 0, rows.header.exchange_rate,
+                                 rows.line.qty_ordered) !=
          calloff_not_recorded;
 }
 

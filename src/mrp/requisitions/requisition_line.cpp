@@ -15,6 +15,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/purchasing/requisition_quantities.h"
 #include "src/mrp/requisitions/requisition_codes.h"
+#include "src/mrp/requisitions/requisition_commitment.h"
 #include "src/mrp/requisitions/requisition_header.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/product_units.h"
@@ -162,6 +163,7 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
     schedule_totals_add(*line, s.header, s.brk, s.line, s.flags);
   }
   if (!FileWrite(poreqd_file, pq_instance, line, 0)) return pq_code::write_failed;
+  if (request.commitment && !pq_line_commit(*header, *line, s)) return pq_code::write_failed;
   header->total_value += line->currency_value;
   if (header->earliest_delivery_day == 0 || (line->delivery_day > 0 && line->delivery_day < header->earliest_delivery_day))
     header->earliest_delivery_day = line->delivery_day;

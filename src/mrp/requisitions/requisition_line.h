@@ -29,13 +29,16 @@ struct pq_line_request {
   double base_price = 0;          // per stock unit, the local currency
   int multi_unit = 0;             // POMULTUNIT: -1 buy unit, 1 multiple units, 0 off
   bool nl_category = false;       // PONLCAT: the class from the purchasing analysis
+  bool commitment = false;        // code the line for its purchase commitment
   pq_schedule_rows schedule;
 };
 
 // Writes the next line of the requisition, adds its value to the header's
 // total and moves its earliest delivery day (the header is not rewritten).
 // Copies of the line and of the stock row go to the caller. 0, -6 when the
-// stock row is missing, or the code of a schedule limit (nothing written).
+// stock row is missing, or the code of a schedule limit (nothing written);
+// -2 when the line or its commitment could not be written (the caller's
+// transaction is then marked failed).
 int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec* line, stock_rec* stock);
 // The number after the requisition's highest line number (1 for none); a
 // failed table gives a negative status.

@@ -6,18 +6,26 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/mrp/purchasing/contract_calloff.h"
 #include "src/mrp/purchasing/contract_calloff_checks.h"
 #include "src/mrp/purchasing/contract_tables.h"
+#include "src/purchasing/coding/ponlcode_table.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/purchasing/po_line_table.h"
+#include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
 
 namespace {
 
 constexpr const char* contract_company = R"(
 system POFILESDD "po/"
+system PLFILESDD "pl/"
+table plsupp.m
 table posched.m
 table poschdc.m
 table poschede.m
@@ -25,6 +33,7 @@ table poschedd.m
 table poschddc.m
 table poconpo.m
 table podet.m
+table ponlcode.m
 )";
 
 void contract_text(char* field, std::size_t width, const char* text) {
@@ -49,6 +58,7 @@ void contract_write(double value, const char* tolerance, double contract_qty = 1
   std::memcpy(line.day, "000000", 6);
   std::memcpy(line.line_no, "   1", 4);
   line.line_type = 'S';
+  contract_text(line.nominal_code, sizeof line.nominal_code, "5100");
   line.qty_decimals[0] = '0';
   line.contract_qty = contract_qty;
   line.calloff_qty_limit = qty_limit;
@@ -79,6 +89,18 @@ Contract contract_read() {
   return contract;
 }
 
+// The commitment coding of contract line C1/1 ("S" codings of the line).
+ponlcode_rec contract_coding(const char* sequence = "000000") {
+  char key[121];
+  std::snprintf(key, sizeof key, "S%-22.22s%s", "C1        000000   1", sequence);
+  ponlcode_rec row{};
+  if (!FileRead(ponlcode_file, 1, "D", 1, key, 0, &row, 0)) {
+    EXPECT_EQ(*Geterrcode(), -2) << key;
+    row = ponlcode_rec{};
+  }
+  return row;
+}
+
 int contract_links() {
   int count = 0;
   char key[121] = "";
@@ -93,18 +115,22 @@ TEST(ContractCalloff, CallOffsAddUpLinkOnceAndCompleteTheContract) {
   fixture::RunCompany company(contract_company, "contract_calloff", {"DA0534"});
   contract_write(1000, "-1");
   double outstanding = -1;
-  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 40, &outstanding), 0);
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 40, &outstanding), 0);
   Contract contract = contract_read();
   EXPECT_DOUBLE_EQ(contract.header.value_called_off, 180.0);
   EXPECT_DOUBLE_EQ(contract.line.qty_called_off, 40.0);
   EXPECT_DOUBLE_EQ(outstanding, 60 * 4.5);
   EXPECT_EQ(contract_links(), 1);
+  EXPECT_EQ(field_text(contract_coding().nominal_code, 16), "5100") << "the line's own code";
+  EXPECT_DOUBLE_EQ(contract_coding().value, 270.0) << "the commitment is what is left to call off";
 
-  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 40), 0);
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 40), 0);
   contract = contract_read();
   EXPECT_DOUBLE_EQ(contract.header.value_called_off, 360.0);
   EXPECT_DOUBLE_EQ(contract.line.qty_called_off, 80.0);
   EXPECT_EQ(contract_links(), 1) << "the same order line links once";
+  EXPECT_DOUBLE_EQ(contract_coding().value, 90.0) << "replaced, not added";
+  EXPECT_EQ(field_text(contract_coding("000001").nominal_code, 16), "") << "one coding only";
 
   std::string message;
   EXPECT_EQ(contract_calloff_check(contract.header, contract.line, contract.line_extension, 50, 0, &message,
@@ -116,13 +142,14 @@ TEST(ContractCalloff, CallOffsAddUpLinkOnceAndCompleteTheContract) {
                                    "PO00000002"),
             -1);
 
-  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000002   1", 0, 20, &outstanding),
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000002   1", 0, 1.0, 20, &outstanding),
             calloff_flag::line_completed | calloff_flag::contract_completed);
   contract = contract_read();
   EXPECT_EQ(contract.line_extension.complete, 'Y');
   EXPECT_EQ(contract.header_extension.complete, 'Y');
   EXPECT_DOUBLE_EQ(outstanding, 0.0);
   EXPECT_EQ(contract_links(), 2);
+  EXPECT_DOUBLE_EQ(contract_coding().value, 0.0) << "a completed line commits nothing";
   message.clear();
   EXPECT_EQ(contract_status_check(contract.header, contract.header_extension, &message), 0);
   EXPECT_EQ(message, "contract_status");
@@ -131,16 +158,47 @@ TEST(ContractCalloff, CallOffsAddUpLinkOnceAndCompleteTheContract) {
 
   // Taking the call-off back removes its link; removing an order's links
   // takes the rest.
-  EXPECT_GE(contract_calloff_update("C1", "   1", "PO00000002   1", 1, -20), 0);
+  EXPECT_GE(contract_calloff_update("C1", "   1", "PO00000002   1", 1, 2.0, -20), 0);
   EXPECT_EQ(contract_links(), 1);
+  EXPECT_DOUBLE_EQ(contract_coding().value, 90.0) << "open again";
+  EXPECT_DOUBLE_EQ(contract_coding().base_value, 45.0) << "at the caller's rate: the contract has none";
   EXPECT_TRUE(po_contract_links_delete("PO00000001"));
   EXPECT_EQ(contract_links(), 0);
+}
+
+// With alternative currencies a contract with a rate of its own values its
+// commitment by its own rates into the supplier's currency; the run's
+// conversion is left as it was.
+TEST(ContractCalloff, CommitmentAtTheContractsOwnRates) {
+  std::string text = std::string(purchase_currencies) + contract_company;
+  text.replace(text.find("table plsupp.m\n"), 15, "table plsupp.m\nrow\n  supplier \"S2\"\n  currency \"EUR\"\n");
+  fixture::RunCompany company(text, "contract_own_rates", {"DA0534", "DA0659"});
+  contract_write(1000, "-1");
+  Contract contract = contract_read();
+  contract_text(contract.header.supplier, sizeof contract.header.supplier, "S2");
+  contract.header_extension.contract_rate = 4;
+  contract.header_extension.exrate1 = 4;
+  std::memcpy(contract.header_extension.exop1, "/", 2);
+  char key[121] = "C1        ";
+  posched_rec held{};
+  posched_xstruct held_extension{};
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileReadx(posched_file, 2, -1, "D", 1, key, 1, &held, &held_extension, 0, 0, 0));
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileRewritex(posched_file, 2, -1, &contract.header, &contract.header_extension, nullptr, 0, 0));
+  FileUnlock(posched_file, 2);
+  current_conversion.exchange_rate1 = 7;
+
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 40), 0);
+  EXPECT_DOUBLE_EQ(contract_coding().value, 270.0);
+  EXPECT_DOUBLE_EQ(contract_coding().base_value, 67.5) << "divided by the contract's own rate";
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.0);
 }
 
 TEST(ContractCalloff, ZeroQuantityAndValueNeverComplete) {
   fixture::RunCompany company(contract_company, "contract_zero", {"DA0534"});
   contract_write(0, "-1", 0);
-  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 500), 0);
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 500), 0);
   const Contract contract = contract_read();
   EXPECT_EQ(contract.line_extension.complete, 'N');
   EXPECT_EQ(contract.header_extension.complete, 'N');

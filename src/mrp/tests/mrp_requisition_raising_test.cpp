@@ -18,6 +18,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/mrp_planning_tables.h"
 #include "src/mrp/purchasing/contract_tables.h"
+#include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/program_run.h"
@@ -70,6 +71,7 @@ row
   status "5"
   supplier "S1"
 table poreqd.m
+table ponlcode.m
 table mrmrpr.m
 row
   record_key "P01P1                        000001"
@@ -145,6 +147,12 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
   EXPECT_EQ(lines[0].currency_price, 2.0);
   EXPECT_EQ(std::string(lines[1].requisition_number, 14), "R7        0001");
   EXPECT_EQ(lines[1].quantity, 7.0);
+  // Each line is coded for its commitment with it.
+  const std::vector<ponlcode_rec> codings = req_raising_rows<ponlcode_rec>(ponlcode_file);
+  ASSERT_EQ(codings.size(), 2u);
+  EXPECT_EQ(codings[0].type[0] + std::string(codings[0].reference, 14), "R000001    0001");
+  EXPECT_DOUBLE_EQ(codings[0].value, 10.0);
+  EXPECT_EQ(codings[1].type[0] + std::string(codings[1].reference, 14), "RR7        0001");
 
   std::vector<std::string> left;
   for (const mr_planned_record& r : req_raising_rows<mr_planned_record>(mrmrpr_file))

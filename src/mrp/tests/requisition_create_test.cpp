@@ -16,7 +16,9 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/requisitions/requisition_codes.h"
 #include "src/mrp/requisitions/requisition_header.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/mrp/requisitions/requisition_line.h"
+#include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
 
@@ -34,6 +36,7 @@ system PODEPTCODE "2"
 system STQTYDEC "2"
 system STVALDEC "2"
 system LOCALDEC "2"
+system PONLACC "5000"
 table plsupp.m
 row
   supplier "S1"
@@ -67,6 +70,24 @@ row
 row
   0 "R2"
   10 "0007"
+table ponlcode.m
+row
+  type "S"
+  reference "SCH1      000000   1"
+  sequence "000000"
+  nominal_code "5100"
+  value 60.0
+row
+  type "S"
+  reference "SCH1      000000   1"
+  sequence "000001"
+  nominal_code "5200"
+  value 40.0
+row
+  type "R"
+  reference "R2        0008"
+  sequence "000000"
+  nominal_code "STALE"
 )";
 
 struct RequisitionCreateCompany {
@@ -215,6 +236,96 @@ TEST(RequisitionLine, RefusalsWriteNothing) {
   EXPECT_EQ(pq_line_create(&header, request, &line, &stock), pq_code::stock_missing);
   EXPECT_EQ(pq_next_line_no("R2        "), 8) << "no line was written";
   EXPECT_DOUBLE_EQ(header.total_value, 0.0);
+}
+
+ponlcode_rec requisition_coding(const char* line_key, const char* sequence) {
+  char key[121];
+  std::snprintf(key, sizeof key, "R%-22.22s%s", line_key, sequence);
+  ponlcode_rec row{};
+  if (!FileRead(ponlcode_file, 1, "D", 1, key, 0, &row, 0)) {
+    EXPECT_EQ(*Geterrcode(), -2) << key;
+    row = ponlcode_rec{};
+  }
+  return row;
+}
+
+// The line's commitment is coded with the line, in the caller's
+// transaction: its own value to the default code, or a schedule line's
+// codings.
+TEST(RequisitionCommitment, CodedWithTheLineOrFromItsScheduleLine) {
+  RequisitionCreateCompany fixture("requisition_commitment");
+  poreq_rec header{};
+  ASSERT_EQ(requisition_create(&header, "S1", '0', "R1"), 0);
+  pq_line_request request = requisition_line_request(12);
+  request.commitment = true;
+  poreqd_rec line{};
+  stock_rec stock{};
+  {
+    TransactionScope scope;
+    ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+    ASSERT_TRUE(scope.commit());
+  }
+  const ponlcode_rec own = requisition_coding("R1        0004", "000000");
+  EXPECT_EQ(field_text(own.nominal_code, 16), "5000") << "the purchasing default code";
+  EXPECT_DOUBLE_EQ(own.value, 60.0);
+  EXPECT_DOUBLE_EQ(own.base_value, 60.0);
+  EXPECT_EQ(field_text(requisition_coding("R1        0004", "000001").nominal_code, 16), "") << "one coding only";
+
+  posched_rec schedule{};
+  poschedb_rec brk{};
+  poschedd_rec line_of_schedule{};
+  std::memcpy(line_of_schedule.contract, "SCH1      ", 10);
+  std::memcpy(line_of_schedule.day, "000000", 6);
+  std::memcpy(line_of_schedule.line_no, "   1", 4);
+  line_of_schedule.price = -1;
+  request.schedule = {&schedule, &brk, &line_of_schedule, schedule_flag::line};
+  {
+    TransactionScope scope;
+    ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+    ASSERT_TRUE(scope.commit());
+  }
+  const ponlcode_rec first = requisition_coding("R1        0005", "000000");
+  const ponlcode_rec second = requisition_coding("R1        0005", "000001");
+  EXPECT_EQ(field_text(first.nominal_code, 16), "5100");
+  EXPECT_DOUBLE_EQ(first.value, 60.0);
+  EXPECT_EQ(field_text(second.nominal_code, 16), "5200");
+  EXPECT_DOUBLE_EQ(second.value, 40.0);
+
+  request.commitment = false;
+  {
+    TransactionScope scope;
+    ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+    ASSERT_TRUE(scope.commit());
+  }
+  EXPECT_EQ(field_text(requisition_coding("R1        0006", "000000").nominal_code, 16), "") << "not asked";
+}
+
+// A coding that cannot be written (a stale coding holds the key) fails the
+// line and rolls the caller's document back whole.
+TEST(RequisitionCommitment, ACodingThatCannotBeWrittenFailsTheDocument) {
+  RequisitionCreateCompany fixture("requisition_commitment_fails");
+  poreq_rec header{};
+  ASSERT_EQ(requisition_create(&header, "S1", '0', "R2"), 0);
+  posched_rec schedule{};
+  poschedb_rec brk{};
+  poschedd_rec line_of_schedule{};
+  std::memcpy(line_of_schedule.contract, "SCH1      ", 10);
+  std::memcpy(line_of_schedule.day, "000000", 6);
+  std::memcpy(line_of_schedule.line_no, "   1", 4);
+  line_of_schedule.price = -1;
+  pq_line_request request = requisition_line_request(12);
+  request.commitment = true;
+  request.schedule = {&schedule, &brk, &line_of_schedule, schedule_flag::line};
+  poreqd_rec line{};
+  stock_rec stock{};
+  {
+    TransactionScope scope;
+    EXPECT_EQ(pq_line_create(&header, request, &line, &stock), pq_code::write_failed);
+    EXPECT_FALSE(scope.commit());
+  }
+  EXPECT_EQ(pq_next_line_no("R2        "), 8) << "the line went with its coding";
+  EXPECT_EQ(field_text(requisition_coding("R2        0008", "000000").nominal_code, 16), "STALE");
+  EXPECT_EQ(field_text(requisition_coding("R2        0008", "000001").nominal_code, 16), "");
 }
 
 TEST(RequisitionCodes, CurrencyDecimalsAndLineCodes) {
