@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -123,9 +124,12 @@ int fa_template_read(int handle, const char* number, fatemp_rec* row, int compla
   // The 8-character number, blank-padded to the width of the stored key.
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", number);
+  // Another user's hold is waited for: with "template_locked" at a terminal,
+  // up to the run's bound when nobody can answer the pop-up.
+  LockWait wait(std::string("template ") + key);
   int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
-  while (status == -8) {
-    fpopmsg("template_locked", key, nullptr);
+  while (status == dbstatus::locked && (run_attended() || wait.again())) {
+    if (run_attended()) fpopmsg("template_locked", key, nullptr);
     status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
   }
   if (status < 0) {

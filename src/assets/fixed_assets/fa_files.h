@@ -44,8 +44,9 @@ void fa_close_files(fa_files* files);
 // Closes the template handle held (when open) and clears it.
 void fa_close_template(int* holder);
 
-// The template of the number read with lock, waiting with "template_locked"
-// while another user holds it. 1 found; 0 with the row zeroed (shown with
+// The template of the number read with lock, waiting while another user
+// holds it: with "template_locked" at a terminal, up to the run's lock-wait
+// bound when nobody can answer (then 0, the status -8). 1 found; 0 with the row zeroed (shown with
 // "read_err_temp" when complain is set).
 int fa_template_read(int handle, const char* number, fatemp_rec* row, int complain);
 // The next template after the row's (from the first again after the last)

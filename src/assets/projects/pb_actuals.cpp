@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -71,10 +72,14 @@ int pb_post_to_link(const std::string& id) {
   std::snprintf(posting.last_link, sizeof posting.last_link, "%-9.9s", id.c_str());
   pbldet_rec details{};
   if (!pb_detail_read(id.c_str(), posting.version, &details)) return pb_actuals_failed("pbom_link_read_error", id.c_str());
+  // The link's actuals and the project's unit total stand or fall together.
+  TransactionScope scope;
   char key[121];
   std::snprintf(key, sizeof key, "%.12s", details.link_key);
-  if (!FileLockRow(pbldet_file, pb_actuals_instance, key, &details, nullptr, lockwait::give_up, 0))
+  if (!FileLockRow(pbldet_file, pb_actuals_instance, key, &details, nullptr, lockwait::give_up, 0)) {
+    scope.commit();  // nothing written here: the caller goes on
     return pb_actuals_failed("pbom_link_locked", id.c_str());
+  }
   details.actual_value += posting.value;
   details.actual_quantity += posting.quantity;
   if (details.node_type[0] == '0') {
@@ -87,7 +92,12 @@ int pb_post_to_link(const std::string& id) {
     dbi_failx("the actuals of a project link could not be written");
     return pb_actuals_failed("pbom_link_read_error", id.c_str());
   }
-  if (UsingDA0556()) prun_add(posting.project.c_str(), std::string(details.unit_code, 10).c_str(), posting.quantity);
+  if (UsingDA0556() &&
+      !prun_add(posting.project.c_str(), std::string(details.unit_code, 10).c_str(), posting.quantity)) {
+    scope.fail("a project's unit total could not be added to");
+    return pb_actuals_failed("pbom_unit_total_error", posting.project.c_str());
+  }
+  if (!scope.commit()) return pb_actuals_failed("pbom_link_read_error", id.c_str());
   return -1;
 }
 
@@ -224,10 +234,18 @@ int prun_add(const char* project, const char* unit, double quantity) {
   char key[121];
   std::snprintf(key, sizeof key, "%-*.*s%-*.*s", 20, 20, project, 10, 10, unit);
   prun_rec row{};
+  // Another user's hold is waited for: with "record_locked" at a terminal,
+  // up to the run's bound when nobody can answer the pop-up.
+  LockWait wait(std::string("project unit total ") + key);
   while (!FileLockRow(prun_file, pb_actuals_instance, key, &row, nullptr, lockwait::give_up, 0)) {
     if (*Geterrcode() == dbstatus::locked) {
-      fpopmsg("record_locked", nullptr);
-      continue;
+      if (run_attended()) {
+        fpopmsg("record_locked", nullptr);
+        continue;
+      }
+      if (wait.again()) continue;
+      *Geterrcode() = dbstatus::locked;
+      return 0;
     }
     if (!dbstatus::no_row(*Geterrcode())) return 0;
     row = prun_rec{};

@@ -12,7 +12,8 @@ int pb_actuals_posting(const char* project, const char* exprev_code, const char*
                        const char* anchor_id, double quantity, double value);
 // The id of the last link a posting reached.
 const char* pb_last_posted_link();
-// Adds the quantity to the project's total of the unit, waiting with
-// "record_locked" while another user holds the row. 1 done, 0 when the row
-// could not be read or written.
+// Adds the quantity to the project's total of the unit, waiting while
+// another user holds the row: with "record_locked" at a terminal, up to the
+// run's lock-wait bound when nobody can answer (then 0, status -8). 1 done,
+// 0 when the row could not be read or written.
 int prun_add(const char* project, const char* unit, double quantity);

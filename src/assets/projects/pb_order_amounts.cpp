@@ -8,6 +8,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -184,10 +185,18 @@ void pb_order_requisition_to_po(const char* requisition_reference, const char* o
   std::snprintf(key, sizeof key, "%s", wanted);
   pborder_rec link{};
   // Each row is read under lock (the links of one reference are few); one
-  // held by another user is waited for, the read repeated from where it was.
+  // held by another user is waited for, the read repeated from where it was:
+  // with "pb_order_locked" at a terminal, up to the run's bound when nobody
+  // can answer (then the requisition's link stays as it is).
+  LockWait wait(std::string("project order link ") + wanted);
   const auto read_locked = [&](const char* mode) {
     while (!FileRead(pborder_file, pb_order_instance, mode, 2, key, 1, &link, 0)) {
       if (*Geterrcode() != dbstatus::locked) return false;
+      if (!run_attended()) {
+        if (wait.again()) continue;
+        *Geterrcode() = dbstatus::locked;
+        return false;
+      }
       ScopedApp app("pb", "pb_actuals_posting");
       fpopmsg("pb_order_locked", nullptr);
     }

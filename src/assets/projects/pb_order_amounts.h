@@ -48,7 +48,9 @@ int pb_post_invoice_reference(const char* code, const char* reference, int numbe
 // group size (10 on SQL storage, else 30), else "%-10.10s%4.4s%04d".
 void pb_post_reference_group(const char* key, const char* reference, int* number);
 // The first requisition link of the reference becomes the purchase order
-// line's link ("P", order 10 and line "%4d").
+// line's link ("P", order 10 and line "%4d"). A link another user holds is
+// waited for ("pb_order_locked" at a terminal, up to the run's lock-wait
+// bound when nobody can answer; then the link is left unchanged).
 void pb_order_requisition_to_po(const char* requisition_reference, const char* order_reference);
 // The link id (10 bytes out) of the project's first current order node
 // ('4') from the key-3 value; -1 found.

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -101,6 +104,30 @@ TEST(FaFiles, TemplatesAreOpenedReadWithLockAndWalkedRound) {
   EXPECT_STREQ(status, "HISTORY");
   fa_close_template(&handle);
   EXPECT_EQ(handle, -1);
+}
+
+// An unattended run meets a template another user holds: it waits within
+// the bound and then gives the template up, instead of retrying for ever.
+TEST(FaFiles, AHeldTemplateIsWaitedForWithinTheBoundWhenUnattended) {
+  fixture::RunCompany company(fa_files_company, "fa_template_held");
+  fa_context context;
+  load_fa_settings(&context);
+  int handle = -1;
+  ASSERT_EQ(open_fa_template(&handle, 1, context.fa_dir, 1), 1);
+  ASSERT_FALSE(run_attended());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int found = -1;
+  int status = 0;
+  fatemp_rec row{};
+  fixture::while_row_held_elsewhere(company.file("fa/fatemp.m"), "T00001    ", [&] {
+    found = fa_template_read(handle, "T00001", &row, 0);
+    status = *Geterrcode();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(status, dbstatus::locked);
+  EXPECT_EQ(row.template_no[0], '\0');
+  ASSERT_EQ(fa_template_read(handle, "T00001", &row, 0), 1) << "free again: read";
 }
 
 TEST(FaFiles, LifeTextsPostingCodesAndLedgerRows) {

@@ -12,6 +12,9 @@
 #include "src/assets/projects/pb_links.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "platform/globals/globals.h"
+#include "src/assets/projects/pb_tables.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -74,6 +77,7 @@ row
   status "C"
   project_code "LEAFY"
   exprev_code "EXP-01"
+  unit_code "HOURS"
 table pbunatt
 table prer
 row
@@ -83,6 +87,11 @@ row
   description "Travel"
 table prpj
 table prtrpb
+table prun
+row
+  project "LEAFY"
+  unit "HOURS"
+  quantity 1.0
 )";
 
 pbldet_rec pb_actuals_details(const std::string& key) {
@@ -137,6 +146,35 @@ TEST(PbActuals, ALeafOfTheProjectAndCodeTakesThePostingItself) {
   EXPECT_DOUBLE_EQ(leaf.actual_value, 30);
   EXPECT_DOUBLE_EQ(leaf.posting_value, 0);
   EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
+}
+
+// With unit totals kept, the link's actuals and the project's unit total
+// stand together: a total another user holds past the bound of an
+// unattended run leaves both as they were, and the failure is logged.
+TEST(PbActuals, TheUnitTotalIsAddedWithTheActualsOrNeither) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_unit_total", {"DA0556"});
+  ASSERT_FALSE(run_attended());
+  const auto unit_total = [] {
+    char key[121] = "LEAFY               HOURS     ";
+    prun_rec row{};
+    EXPECT_TRUE(FileRead(prun_file, 1, "D", 1, key, 0, &row, 0));
+    return row.quantity;
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int held = 1;
+  fixture::while_row_held_elsewhere(company.file("pr/prun.m"), "LEAFY               HOURS     ", [&] {
+    held = pb_actuals_posting("LEAFY", "EXP-01", "0001", "LEAF", "", 3.0, 30.0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(held, 0);
+  EXPECT_DOUBLE_EQ(pb_actuals_details("LEAF     001").actual_value, 0);
+  EXPECT_DOUBLE_EQ(unit_total(), 1.0);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("The unit total of project LEAFY could not be added to"), std::string::npos) << log;
+
+  ASSERT_EQ(pb_actuals_posting("LEAFY", "EXP-01", "0001", "LEAF", "", 3.0, 30.0), -1);
+  EXPECT_DOUBLE_EQ(pb_actuals_details("LEAF     001").actual_value, 30);
+  EXPECT_DOUBLE_EQ(unit_total(), 4.0);
 }
 
 TEST(PbActuals, TheAnchorHoldsThePostingNodesUnlessItCarriesActuals) {

@@ -11,6 +11,8 @@
 #include "src/assets/projects/pb_order_amounts.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/postings/posting_tables.h"
+#include "platform/globals/globals.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -174,4 +176,21 @@ TEST(PbOrderAmounts, ARequisitionLinkBecomesThePurchaseOrderLines) {
   EXPECT_STREQ(reference, "L4       001");
   char requisition[16] = "REQ1         1";
   EXPECT_EQ(pb_order_amount("R", requisition, &unused, pb_order_op::detail_key), 0);
+}
+
+// An unattended run meets the requisition's link held by another user: it
+// waits within the bound and leaves the link as it was, instead of waiting
+// for ever.
+TEST(PbOrderAmounts, ARequisitionLinkHeldElsewhereIsLeftWhenUnattended) {
+  fixture::RunCompany company(pb_orders, "pb_requisition_held");
+  ASSERT_FALSE(run_attended());
+  const std::string path = company.file("pb/pborder.m");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(path, "L4       001REQ1      R    1",
+                                    [] { pb_order_requisition_to_po("REQ1", "PO9          3"); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  char requisition[16] = "REQ1         1";
+  double unused = 0;
+  EXPECT_EQ(pb_order_amount("R", requisition, &unused, pb_order_op::detail_key), -1);
+  EXPECT_STREQ(requisition, "L4       001");
 }
