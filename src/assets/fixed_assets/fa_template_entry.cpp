@@ -8,6 +8,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
@@ -69,9 +70,13 @@ void copy_field(char (&to)[N], const char* from, std::size_t width) {
 
 void template_key(const char* number, char* key) { std::snprintf(key, 121, "%-10.8s", number); }
 
+// The template read with lock. Another user's hold is waited for: with
+// "template_locked" at a terminal, up to the run's bound when the keys come
+// from a script (then false, the status -8).
 bool read_existing(fa_entry_session* s, const char* number) {
   char key[121];
   template_key(number, key);
+  LockWait wait(std::string("template ") + key);
   for (;;) {
     const int read = UsingDA0476()
                          ? (FXSelect(fatemp_file, fatempa_file),
@@ -80,6 +85,11 @@ bool read_existing(fa_entry_session* s, const char* number) {
                          : FileRead(fatemp_file, kEntryInstance, "D", 1, key, lockflag::lock, &s->row, 0);
     if (read) return true;
     if (*Geterrcode() != dbstatus::locked) return false;
+    if (!run_attended()) {
+      if (wait.again()) continue;
+      *Geterrcode() = dbstatus::locked;
+      return false;
+    }
     fpopmsg("template_locked", number, 0);
   }
 }
@@ -167,7 +177,7 @@ int fa_template_prepare(fa_entry_session* s, const char* number) {
   }
   if (!blank(number, fa_template_no_length)) {
     if (!read_existing(s, number)) {
-      fpopmsg("temp_find_err", number, 0);
+      fpopmsg(*Geterrcode() == dbstatus::locked ? "template_locked" : "temp_find_err", number, 0);
       return 0;
     }
     s->existed = true;

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_template_entry.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/datafile/settings/syskeys.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -369,4 +371,26 @@ template_no "T00003  "
     EXPECT_EQ(capture.find("F5 Next template") != std::string::npos, c.offered) << capture;
     EXPECT_EQ(capture.find("Second pump") != std::string::npos, c.offered) << capture;
   }
+}
+
+// A template another user holds, met by a scripted run: waited for within
+// the bound, then told as held (not as missing) and left alone.
+TEST(FaTemplateEntry, AHeldTemplateIsToldAsHeldAfterTheBoundOfAScriptedRun) {
+  std::string text = company_text;
+  text.replace(text.find("table fatempa.m"), 0, "row\ntemplate_no \"T00001  \"\ntemplate_status \"0\"\n");
+  fixture::RunCompany company(text, "fa_entry_held", {"DA0476"});
+  company.script("<ENTER>\n");
+  ASSERT_FALSE(run_attended());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int entered = -1;
+  fixture::while_row_held_elsewhere(company.file("fa/fatemp.m"), "T00001    ", [&] {
+    fa_entry_request request = order_line_request(0);
+    char number[9] = "T00001";
+    entered = fa_template_entry(number, &request);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(entered, 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Template T00001 is in use by another user"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("is not on file"), std::string::npos) << capture;
 }
