@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "src/charges/close_all_tables.h"
+#include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
+#include "src/mrp/roll/roll_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 
@@ -75,6 +79,20 @@ TEST(StockRollSettings, WithoutMrpTaggingIsOAndTheFirstContextStays) {
   EXPECT_EQ(first.tagging, 'O');
   EXPECT_EQ(first.multi_warehouse, 0);
   EXPECT_EQ(mr_get_settings(0)->context, 1);
+  mr_settings_forget();
+}
+
+TEST(StockRollSettings, ANewRunOpensTheRequisitionLookUpsAgain) {
+  // The run before closed every table; a kept handle of its look-ups would
+  // read a closed (or another) table.
+  const fixture::RunCompany company(roll_settings_company("table stock.m\nrow\n  warehouse \"01\"\n  product \"P1\"\n"),
+                                    "roll_settings_lookups");
+  char row[po_stock_row_size];
+  ASSERT_EQ(po_stock_read("01", "P1", row), 1);
+  close_all_tables();
+  mr_settings_forget();
+  mr_get_settings(-1);
+  EXPECT_EQ(po_stock_read("01", "P1", row), 1);
   mr_settings_forget();
 }
 
@@ -279,6 +297,37 @@ TEST(StockRollLoad, KeyFormatAndTheLastSequence) {
   EXPECT_FALSE(mr_roll_write_entry(-1, state, entry));
   EXPECT_EQ(state.sequence, stock_roll_last_sequence);
   EXPECT_EQ(entry.flag, 'N');
+}
+
+TEST(StockRollLoad, AnEntryThatCannotBeWrittenIsToldAndAKeyMetAgainIsNot) {
+  const fixture::RunCompany company(roll_orders_company, "roll_write_fails", {}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_settings_forget();
+  mr_get_settings(-1);
+  mr_roll_handles& files = mr_roll_files();
+  ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+  mr_roll_load_state state;
+  state.settings = *mr_get_settings(0);
+  mr_roll_entry entry = mr_roll_new_entry(state, "01", "P1", 45697, '6', 'S');
+  EXPECT_TRUE(mr_roll_write_entry(files.work, state, entry));
+  state.sequence = 0;  // the same key again: the earlier entry stays, quietly
+  EXPECT_TRUE(mr_roll_write_entry(files.work, state, entry));
+  EXPECT_FALSE(state.write_failure_reported);
+  EXPECT_FALSE(mr_roll_write_entry(files.reading, state, entry));  // a handle that cannot write
+  EXPECT_TRUE(state.write_failure_reported);
+  EXPECT_NE(company.capture().find("Product P1: an entry cannot be written"), std::string::npos)
+      << company.capture();
+  mr_settings_reset();
+}
+
+TEST(StockRollLoad, AWalkOverOrdersThatFailsIsTold) {
+  const fixture::RunCompany company(roll_settings_company(""), "roll_walk_fails", {}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  struct { char text[64]; } row{};
+  int rows = 0;
+  roll_each_row(9999, 2, std::string("P1"), 0, row, [&] { ++rows; });  // a handle that is not open
+  EXPECT_EQ(rows, 0);
+  EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
 }
 
 }  // namespace
