@@ -16,6 +16,7 @@
 #include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
+#include "src/mrp/roll/roll_mrp.h"
 #include "src/mrp/roll/roll_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
@@ -299,8 +300,8 @@ TEST(StockRollLoad, KeyFormatAndTheLastSequence) {
   EXPECT_EQ(entry.flag, 'N');
 }
 
-TEST(StockRollLoad, AnEntryThatCannotBeWrittenIsToldAndAKeyMetAgainIsNot) {
-  const fixture::RunCompany company(roll_orders_company, "roll_write_fails", {}, "<ENTER>\n");
+TEST(StockRollLoad, EntriesThatCannotBeWrittenAreToldAndUseNothingUp) {
+  const fixture::RunCompany company(roll_orders_company, "roll_write_fails", {}, "<ENTER>\n<ENTER>\n");
   setapp("st", "mr_stock_roll", 10);
   mr_settings_forget();
   mr_get_settings(-1);
@@ -317,6 +318,11 @@ TEST(StockRollLoad, AnEntryThatCannotBeWrittenIsToldAndAKeyMetAgainIsNot) {
   EXPECT_TRUE(state.write_failure_reported);
   EXPECT_NE(company.capture().find("Product P1: an entry cannot be written"), std::string::npos)
       << company.capture();
+  // Use-up through a handle that cannot rewrite the order: nothing is used up.
+  entry.use_quantity = 30;
+  EXPECT_TRUE(mr_roll_write_entry(files.work, state, entry));
+  EXPECT_DOUBLE_EQ(mr_roll_use_up(files.reading, 'S', "01", "P1", "", 45697, 7, 100), 0);
+  EXPECT_DOUBLE_EQ(mr_roll_use_up(files.work, 'S', "01", "P1", "", 45697, 7, 100), 30);
   mr_settings_reset();
 }
 
