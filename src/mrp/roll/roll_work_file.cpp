@@ -171,6 +171,10 @@ void mr_roll_erase_product(int work_handle, const char* warehouse, const char* p
   mr_roll_entry entry;
   while (dbi_read(work_handle, 2, key, 1, 0, &entry, sizeof entry) >= 0 &&
          std::memcmp(entry.key, prefix.data(), stock_roll_prefix_length) == 0) {
-    if (dbi_erase(work_handle, 0) < 0) break;
+    const int status = dbi_erase(work_handle, 0);
+    if (status < 0) {  // the entries left would be shown as the new choice's
+      fpopmsg("roll_not_erased", trimmed_right(product).c_str(), std::to_string(status).c_str(), 0);
+      break;
+    }
   }
 }

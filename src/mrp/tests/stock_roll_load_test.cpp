@@ -336,4 +336,33 @@ TEST(StockRollLoad, AWalkOverOrdersThatFailsIsTold) {
   EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
 }
 
+// An erase that fails is told; one that works leaves no entry. The project
+// switch is held for the process's life, so this runs in a fresh process.
+int roll_erase_told() {
+  const std::string text = std::string(roll_orders_company) + "system PR_INSTAL \"YES\"\n";
+  const fixture::RunCompany company(text, "roll_erase_fails", {"DA0558"}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_settings_forget();
+  mr_get_settings(-1);
+  mr_roll_handles& files = mr_roll_files();
+  if (!mr_roll_open_files(&files.stock, &files.work)) return 2;
+  mr_roll_load_state state;
+  state.settings = *mr_get_settings(0);
+  mr_roll_entry entry = mr_roll_new_entry(state, "01", "P1", 45697, '6', 'S');
+  if (!mr_roll_write_entry(files.work, state, entry)) return 3;
+  mr_roll_options options;
+  options.projects_changed = -1;
+  mr_roll_erase_product(files.reading, "01", "P1", options);  // a handle that cannot erase
+  if (company.capture().find("Product P1: the entries of the earlier project choice cannot be removed") ==
+      std::string::npos)
+    return 4;
+  mr_roll_erase_product(files.work, "01", "P1", options);
+  return roll_entries(files.work).empty() ? 0 : 5;
+}
+
+TEST(StockRollLoad, EntriesThatCannotBeErasedAreTold) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(roll_erase_told()), testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
