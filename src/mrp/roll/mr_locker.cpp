@@ -114,7 +114,10 @@ void locker_choose(const char* mode, char* operation) {
 
 int locker_take(char operation) {
   const int handle = dbi_open(sysdir_path(), 1, 0, 0);
-  if (handle < 0) return -1;
+  if (handle < 0) {  // the caller ends: never without a word
+    fpopmsg("lock_not_written", locker_row_name, 0);
+    return -1;
+  }
   sysdir_rec row;
   int result = 0;
   for (;;) {

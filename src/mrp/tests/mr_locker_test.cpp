@@ -118,4 +118,17 @@ TEST(MrLocker, AReleaseThatCannotReadTheRowIsTold) {
   EXPECT_EQ(locker_read_row().value.substr(0, 9), "00001 002");
 }
 
+// A lock that cannot be taken because the system table cannot be opened is
+// told before the caller ends.
+TEST(MrLocker, ATakeWithoutTheSystemTableIsTold) {
+  const fixture::RunCompany company("", "mr_locker_no_sysdir", {}, "<ENTER>\n");
+  dbi_close(-1, 0);
+  SysDirHandle(2, 0);
+  const std::string path = sysdir_path();
+  ASSERT_EQ(std::rename(path.c_str(), (path + ".away").c_str()), 0);
+  EXPECT_EQ(mr_locker("LOCK", "st", "mr_stock_roll"), -1);
+  std::rename((path + ".away").c_str(), path.c_str());
+  EXPECT_NE(company.capture().find("The lock MRLOCK cannot be written"), std::string::npos) << company.capture();
+}
+
 }  // namespace
