@@ -31,6 +31,16 @@ char locker_row_name[12] = "MRLOCK";
 char locker_kind[4] = "MRP";
 bool locker_reread_done = false;
 bool locker_still_held = false;
+char locker_application[8] = "st";  // whose messages the finish-time release tells in
+
+// Told in the locking caller's messages, also when the release runs at finish.
+void locker_tell_not_released() {
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp(locker_application, "mr_locker", 10);
+  fpopmsg("lock_not_released", locker_row_name, 0);
+  restapp(saved);
+}
 
 // Five positions for the process number: the last five digits of a longer one.
 int locker_process() { return static_cast<int>(getpid() % 100000); }
@@ -104,7 +114,10 @@ void locker_choose(const char* mode, char* operation) {
 
 int locker_take(char operation) {
   const int handle = dbi_open(sysdir_path(), 1, 0, 0);
-  if (handle < 0) return -1;
+  if (handle < 0) {  // the caller ends: never without a word
+    fpopmsg("lock_not_written", locker_row_name, 0);
+    return -1;
+  }
   sysdir_rec row;
   int result = 0;
   for (;;) {
@@ -181,7 +194,11 @@ int mr_lock_release() {
   if (handle < 0) return 0;
   sysdir_rec row;
   std::memset(&row, 0, sizeof row);
-  if (locker_read(handle, row, 1) < 0) {
+  const int read = locker_read(handle, row, 1);
+  if (read < 0) {
+    // Held past the bound, or the table failed: the hold stays counted, so
+    // it is told rather than taken for "nothing to give back".
+    if (!dbstatus::no_row(read)) locker_tell_not_released();
     dbi_close(handle, 0);
     return 0;
   }
@@ -199,9 +216,9 @@ int mr_lock_release() {
     std::memcpy(row.value + 6, counted, 3);
   }
   std::snprintf(row.text, sizeof row.text, "%-50.50s", "");
-  const int status = dbi_rewrt(handle, &row, sizeof row, 0);
+  if (dbi_rewrt(handle, &row, sizeof row, 0) < 0) locker_tell_not_released();
   dbi_close(handle, 0);
-  return status < 0 ? -1 : 0;
+  return 0;
 }
 
 void mr_lock_recheck() {
@@ -217,6 +234,7 @@ int mr_locker(const char* mode, const char* application, const char* /*program*/
   char saved[APPSTATE_SIZE];
   saveapp(saved);
   setapp(application, "mr_locker", 10);
+  std::snprintf(locker_application, sizeof locker_application, "%s", application);
   char operation = ' ';
   locker_choose(mode, &operation);
   int result = 0;

@@ -10,8 +10,9 @@
 // other operation ends the program with "bad_mrlock".
 int mr_locker(const char* mode, const char* application, const char* program);
 // Gives back this process's hold on the lock of the latest mr_locker call
-// (the finish hook): 0 given back or nothing to give back, -1 when another
-// process holds it exclusively.
+// (the finish hook): 0 given back or nothing to give back (a row that
+// cannot be read or rewritten is told), -1 when another process holds it
+// exclusively.
 int mr_lock_release();
 // Reads the lock row again without a row lock: notes whether it is still
 // held exclusively.

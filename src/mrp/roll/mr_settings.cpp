@@ -12,6 +12,7 @@
 #include "platform/core/values/times.h"
 #include "src/datafile/settings/setting_checks.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/mrp/requisitions/requisition_lookups.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void settings_fence(const char* name, int* demand, int* plan) {
 }
 
 void settings_read(int calling_context) {
+  preq_forget_handles();  // the tables were closed since the last run
   mr_settings& s = settings_record;
   std::memset(&s, 0, sizeof s);
   std::snprintf(s.work_file_name, sizeof s.work_file_name, "mr%05d.t", uniqueno() % 100000);

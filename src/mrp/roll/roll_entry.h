@@ -73,6 +73,7 @@ struct mr_roll_options {
 struct mr_roll_load_state {
   int sequence = 0;
   bool full_reported = false;
+  bool write_failure_reported = false;
   int loading_popups = 0;  // "loading_so" and the like, removed after the load
   mr_settings settings;
 };

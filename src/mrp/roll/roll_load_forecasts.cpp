@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
@@ -30,9 +31,15 @@ double mr_roll_use_up(int work_handle, char source, const char* warehouse, const
     if (!letter || (!party.empty() && field_text(entry.party, sizeof entry.party) != party)) continue;
     const double taken = std::min(entry.use_quantity - entry.used, quantity - total);
     if (taken <= 0) continue;
-    total += taken;
     entry.used += taken;
-    if (dbi_rewrt(work_handle, &entry, sizeof entry, 0) < 0) break;
+    // An order whose use could not be raised uses nothing up: the forecast
+    // keeps that demand rather than losing it.
+    const int status = dbi_rewrt(work_handle, &entry, sizeof entry, 0);
+    if (status < 0) {
+      fpopmsg("roll_not_written", trimmed_right(product).c_str(), std::to_string(status).c_str(), 0);
+      break;
+    }
+    total += taken;
   }
   return total;
 }

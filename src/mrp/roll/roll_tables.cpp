@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/core/storage/dbi.h"
@@ -36,6 +37,8 @@ bool roll_project_linked(int project_handle, const char* order_key, std::size_t 
     return false;
   return !blank(std::string_view(row + project_offset, strnlen(row + project_offset, project_width)));
 }
+
+void roll_walk_failed(int status) { fpopmsg("roll_not_read", std::to_string(status).c_str(), 0); }
 
 int roll_date_day(const void* row, std::size_t offset) {
   return static_cast<int>(datchk(roll_text(row, offset, 8).c_str()));

@@ -44,8 +44,10 @@ int roll_six_digit_day(const void* row, std::size_t offset);
 
 // Reads the rows whose key (key number, at the row's offset) begins with
 // the value, in key order, handing each to the routine; a failed read other
-// than "no such key" ends the run of rows. The exact read positions before
-// the rows that begin with the value when none equals it.
+// than "no such key" ends the run of rows and is told (the roll would miss
+// rows). The exact read positions before the rows that begin with the value
+// when none equals it.
+void roll_walk_failed(int status);
 template <class Row, class Each>
 void roll_each_row(int handle, int key_no, const std::string& value, std::size_t offset, Row& row, Each each) {
   char key[121] = {};
@@ -57,4 +59,5 @@ void roll_each_row(int handle, int key_no, const std::string& value, std::size_t
     each();
     status = dbi_read(handle, 2, key, key_no, 0, &row, static_cast<int>(sizeof row));
   }
+  if (status < 0 && status != -2 && status != -4) roll_walk_failed(status);
 }

@@ -10,6 +10,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -62,9 +63,15 @@ bool mr_roll_write_entry(int work_handle, mr_roll_load_state& state, mr_roll_ent
   char sequence[12];
   fill_fixed_field(sequence, sizeof sequence, "%04d", ++state.sequence);
   std::memcpy(entry.key + 29, sequence, 4);
-  // A key met again leaves the earlier entry, as the loaders expect.
-  (void)dbi_write(work_handle, &entry, sizeof entry, 0);
-  return true;
+  // A key met again leaves the earlier entry, as the loaders expect; any
+  // other failure leaves a hole in the roll, so it is told (once a load).
+  const int status = dbi_write(work_handle, &entry, sizeof entry, 0);
+  if (status >= 0 || status == dbstatus::duplicate) return true;
+  if (!state.write_failure_reported)
+    fpopmsg("roll_not_written", trimmed_right(std::string(entry.key + 2, 20)).c_str(),
+            std::to_string(status).c_str(), 0);
+  state.write_failure_reported = true;
+  return false;
 }
 
 void mr_roll_loading(mr_roll_load_state& state, const char* message) {
@@ -164,6 +171,10 @@ void mr_roll_erase_product(int work_handle, const char* warehouse, const char* p
   mr_roll_entry entry;
   while (dbi_read(work_handle, 2, key, 1, 0, &entry, sizeof entry) >= 0 &&
          std::memcmp(entry.key, prefix.data(), stock_roll_prefix_length) == 0) {
-    if (dbi_erase(work_handle, 0) < 0) break;
+    const int status = dbi_erase(work_handle, 0);
+    if (status < 0) {  // the entries left would be shown as the new choice's
+      fpopmsg("roll_not_erased", trimmed_right(product).c_str(), std::to_string(status).c_str(), 0);
+      break;
+    }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "src/mrp/roll/mr_locker.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -91,6 +92,43 @@ TEST(MrLocker, AnotherProcessExclusiveRowIsLeftAndABadModeEnds) {
   EXPECT_EQ(mr_locker("UNLOCK", "st", "mr_stock_roll"), 0);  // shows "locked_by"
   EXPECT_EQ(locker_read_row().value, before);
   EXPECT_EXIT(mr_locker("X", "st", "mr_stock_roll"), testing::ExitedWithCode(1), "");
+}
+
+// The pop-ups come from the caller's message file: the stock programs' and
+// the MRP programs' alike.
+TEST(MrLocker, AnotherProcessExclusiveRowIsToldInEachCallersMessages) {
+  for (const char* application : {"st", "mr"}) {
+    const fixture::RunCompany company("system MRLOCK \"00001 MRP PLANNER ttyp9       \"\n",
+                                      std::string("mr_locker_told_") + application, {}, "<ENTER>\n");
+    EXPECT_EQ(mr_locker("UNLOCK", application, "mr_stock_roll"), 0);
+    EXPECT_NE(company.capture().find("MRLOCK is held by PLANNER on ttyp9"), std::string::npos)
+        << application << company.capture();
+  }
+}
+
+// A release that cannot reach the row leaves the hold counted: it is told,
+// never taken for nothing to give back.
+TEST(MrLocker, AReleaseThatCannotReadTheRowIsTold) {
+  const fixture::RunCompany company("system MRLOCK \"00001 002                     \"\n", "mr_locker_release_held",
+                                    {}, "<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(sysdir_path(), "MRLOCK", [&] { EXPECT_EQ(mr_lock_release(), 0); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(company.capture().find("The lock MRLOCK cannot be given back"), std::string::npos) << company.capture();
+  EXPECT_EQ(locker_read_row().value.substr(0, 9), "00001 002");
+}
+
+// A lock that cannot be taken because the system table cannot be opened is
+// told before the caller ends.
+TEST(MrLocker, ATakeWithoutTheSystemTableIsTold) {
+  const fixture::RunCompany company("", "mr_locker_no_sysdir", {}, "<ENTER>\n");
+  dbi_close(-1, 0);
+  SysDirHandle(2, 0);
+  const std::string path = sysdir_path();
+  ASSERT_EQ(std::rename(path.c_str(), (path + ".away").c_str()), 0);
+  EXPECT_EQ(mr_locker("LOCK", "st", "mr_stock_roll"), -1);
+  std::rename((path + ".away").c_str(), path.c_str());
+  EXPECT_NE(company.capture().find("The lock MRLOCK cannot be written"), std::string::npos) << company.capture();
 }
 
 }  // namespace

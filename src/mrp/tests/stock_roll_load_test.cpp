@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "src/charges/close_all_tables.h"
+#include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
+#include "src/mrp/roll/roll_mrp.h"
+#include "src/mrp/roll/roll_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 
@@ -75,6 +80,20 @@ TEST(StockRollSettings, WithoutMrpTaggingIsOAndTheFirstContextStays) {
   EXPECT_EQ(first.tagging, 'O');
   EXPECT_EQ(first.multi_warehouse, 0);
   EXPECT_EQ(mr_get_settings(0)->context, 1);
+  mr_settings_forget();
+}
+
+TEST(StockRollSettings, ANewRunOpensTheRequisitionLookUpsAgain) {
+  // The run before closed every table; a kept handle of its look-ups would
+  // read a closed (or another) table.
+  const fixture::RunCompany company(roll_settings_company("table stock.m\nrow\n  warehouse \"01\"\n  product \"P1\"\n"),
+                                    "roll_settings_lookups");
+  char row[po_stock_row_size];
+  ASSERT_EQ(po_stock_read("01", "P1", row), 1);
+  close_all_tables();
+  mr_settings_forget();
+  mr_get_settings(-1);
+  EXPECT_EQ(po_stock_read("01", "P1", row), 1);
   mr_settings_forget();
 }
 
@@ -279,6 +298,71 @@ TEST(StockRollLoad, KeyFormatAndTheLastSequence) {
   EXPECT_FALSE(mr_roll_write_entry(-1, state, entry));
   EXPECT_EQ(state.sequence, stock_roll_last_sequence);
   EXPECT_EQ(entry.flag, 'N');
+}
+
+TEST(StockRollLoad, EntriesThatCannotBeWrittenAreToldAndUseNothingUp) {
+  const fixture::RunCompany company(roll_orders_company, "roll_write_fails", {}, "<ENTER>\n<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_settings_forget();
+  mr_get_settings(-1);
+  mr_roll_handles& files = mr_roll_files();
+  ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+  mr_roll_load_state state;
+  state.settings = *mr_get_settings(0);
+  mr_roll_entry entry = mr_roll_new_entry(state, "01", "P1", 45697, '6', 'S');
+  EXPECT_TRUE(mr_roll_write_entry(files.work, state, entry));
+  state.sequence = 0;  // the same key again: the earlier entry stays, quietly
+  EXPECT_TRUE(mr_roll_write_entry(files.work, state, entry));
+  EXPECT_FALSE(state.write_failure_reported);
+  EXPECT_FALSE(mr_roll_write_entry(files.reading, state, entry));  // a handle that cannot write
+  EXPECT_TRUE(state.write_failure_reported);
+  EXPECT_NE(company.capture().find("Product P1: an entry cannot be written"), std::string::npos)
+      << company.capture();
+  // Use-up through a handle that cannot rewrite the order: nothing is used up.
+  entry.use_quantity = 30;
+  EXPECT_TRUE(mr_roll_write_entry(files.work, state, entry));
+  EXPECT_DOUBLE_EQ(mr_roll_use_up(files.reading, 'S', "01", "P1", "", 45697, 7, 100), 0);
+  EXPECT_DOUBLE_EQ(mr_roll_use_up(files.work, 'S', "01", "P1", "", 45697, 7, 100), 30);
+  mr_settings_reset();
+}
+
+TEST(StockRollLoad, AWalkOverOrdersThatFailsIsTold) {
+  const fixture::RunCompany company(roll_settings_company(""), "roll_walk_fails", {}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  struct { char text[64]; } row{};
+  int rows = 0;
+  roll_each_row(9999, 2, std::string("P1"), 0, row, [&] { ++rows; });  // a handle that is not open
+  EXPECT_EQ(rows, 0);
+  EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
+}
+
+// An erase that fails is told; one that works leaves no entry. The project
+// switch is held for the process's life, so this runs in a fresh process.
+int roll_erase_told() {
+  const std::string text = std::string(roll_orders_company) + "system PR_INSTAL \"YES\"\n";
+  const fixture::RunCompany company(text, "roll_erase_fails", {"DA0558"}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_settings_forget();
+  mr_get_settings(-1);
+  mr_roll_handles& files = mr_roll_files();
+  if (!mr_roll_open_files(&files.stock, &files.work)) return 2;
+  mr_roll_load_state state;
+  state.settings = *mr_get_settings(0);
+  mr_roll_entry entry = mr_roll_new_entry(state, "01", "P1", 45697, '6', 'S');
+  if (!mr_roll_write_entry(files.work, state, entry)) return 3;
+  mr_roll_options options;
+  options.projects_changed = -1;
+  mr_roll_erase_product(files.reading, "01", "P1", options);  // a handle that cannot erase
+  if (company.capture().find("Product P1: the entries of the earlier project choice cannot be removed") ==
+      std::string::npos)
+    return 4;
+  mr_roll_erase_product(files.work, "01", "P1", options);
+  return roll_entries(files.work).empty() ? 0 : 5;
+}
+
+TEST(StockRollLoad, EntriesThatCannotBeErasedAreTold) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(roll_erase_told()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
