@@ -325,7 +325,7 @@ std::string ack_comment_text(const opdet_rec& l) {
     return std::string(fmsg("back_order_to_follow", short_desc.substr(10, 10).c_str(), 0)).substr(0, 40);
   if (column(l.analysis_code_1).compare(0, 10, "Fully back") == 0)
     return std::string(fmsg("prod_full_backord", column(l.analysis_code_2).c_str(), column(l.product).c_str(),
-                            short_desc.c_str(), column(l.analysis_a).c_str(), 0))
+                            short_desc.c_str(), column(l.line_ref).c_str(), 0))
         .substr(0, 40);
   return column(l.description2);
 }

@@ -284,7 +284,9 @@ void quote_lines_print(quote_run& run) {
   doc_for_each_line(run, LegalPaperIndia() ? quote_opdett_file : 0, [&] {
     run.line_lp = opdetl_rec{};
     std::string line_key(run.line.order_no, 14);
-    lp_read(1, 0, line_key.data(), 0, &run.line_lp, lp_record::order_line);
+    if (!lp_read(1, 0, line_key.data(), 0, &run.line_lp, lp_record::order_line) && LegalPaperMode() &&
+        !dbstatus::no_row(*Geterrcode()))
+      doc_fatal(run, *Geterrcode());
     doc_pending_overflow(run);
     run.total_weight += line_value_for_total(&run.line, run.line.weight * run.line.qty_ordered);
     doc_line_section(run);

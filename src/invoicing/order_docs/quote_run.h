@@ -23,6 +23,7 @@ struct quote_run : doc_frame {
   bool ec_fields = false;             // kind "P" with EC trade in use
   int h_ophead = -1;
   opheadl_rec head_lp{};              // the header's legal-paper record, rewritten after printing
+  bool head_lp_found = false;         // the header has a legal-paper record on file
   opdetl_rec line_lp{};
   double lines_total = 0;             // the value of the quotation's lines, for the line tax
 

@@ -270,6 +270,10 @@ void ack_currency_format(ack_run& run) {
 // for an EDI partner's order, else the main spool.
 void ack_choose_spool(ack_run& run) {
   run.edi_order = run.edi.on && edi_partner_active(&run.head, run.edi.directory.c_str(), run.edi.invoice_ref.c_str());
+  // A partner table that cannot be read is a failure: the order would be
+  // marked acknowledged with no acknowledgement sent to its partner.
+  if (run.edi.on && !run.edi_order && *Geterrcode() < 0 && !dbstatus::no_row(*Geterrcode()))
+    doc_fatal(run, *Geterrcode());
   if (run.edi_order && !run.edi_spool) {
     spoolopn(ack_spool_class, getprog(), &run.edi_spool, &run.edi_spool_number, "");
     if (!run.edi_spool) doc_fatal(run, -1);

@@ -182,7 +182,10 @@ bool quote_next_header(quote_run& run, char* key) {
   }
   run.head_lp = opheadl_rec{};
   std::string lp_key = quote_order_key(run.head);
-  lp_read(1, quote_lp_slot, lp_key.data(), 0, &run.head_lp, lp_record::order_header);
+  run.head_lp_found = lp_read(1, quote_lp_slot, lp_key.data(), 0, &run.head_lp, lp_record::order_header) != 0;
+  // Without its record a quotation is printed with blank legal-paper
+  // details; a record that cannot be read is a failure, not a blank one.
+  if (!run.head_lp_found && LegalPaperMode() && !dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
   return true;
 }
 
@@ -220,7 +223,8 @@ void quote_rewrite(quote_run& run) {
   AuditHeaderBefore(0, ophead_file, &locked);
   const int rewritten = ARewrite(run.h_ophead, &locked, sizeof locked, 1);
   if (rewritten < 0) doc_fatal(run, rewritten);
-  if (LegalPaperMode() && !lp_write(lp_write_rewrite, quote_lp_slot, &run.head_lp, lp_record::order_header))
+  // A quotation without a legal-paper record has none to rewrite.
+  if (run.head_lp_found && !lp_write(lp_write_rewrite, quote_lp_slot, &run.head_lp, lp_record::order_header))
     doc_fatal(run, *Geterrcode());
   AuditHeaderAmend(0, ophead_file, &locked);
   dbi_unlock(run.h_ophead, 0);

@@ -288,6 +288,24 @@ TEST(AckProgram, AnOverflowingLineGoesOnAContinuationPage) {
   EXPECT_NE(spool.find("Page: 2"), std::string::npos) << spool;
 }
 
+// A comment line the back-order pass left in place of a line that went
+// whole to a back order names the warehouse, the product and the quantity
+// it keeps in the line reference; the product group beside it is not part
+// of the text.
+TEST(AckProgram, AFullyBackOrderedCommentShowsItsQuantity) {
+  std::string text = std::string(ack_orders);
+  const std::string comment =
+      "row\norder_no \"0000100\"\nlineno \"  30\"\n16 \"C\"\nwarehouse \"d \"\nproduct \"GADGET\"\n"
+      "332 \"Fully back\"\n343 \"W1\"\n296 \"7\"\n152 \"GROUPA\"\n";
+  text.insert(text.find("table slcust.m\n"), comment);
+  const fixture::RunCompany company(std::string(ledger_currency) + text, "ack_full_back");
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string spool = order_docs_test::spools(company.path());
+  EXPECT_TRUE(order_docs_test::shows(spool, "W1 GADGET               : 7 fully b")) << spool;
+  EXPECT_FALSE(order_docs_test::shows(spool, "GROUPA")) << spool;
+}
+
 // With distribution units (DA0743) the totals show the order's quantity in
 // each unit on file and its weight, and the header the statement account.
 TEST(AckProgram, DistributionUnitsAndTheStatementBlock) {

@@ -137,3 +137,19 @@ TEST(QuoteProgram, DateRangeAndKindAreChecked) {
                !std::filesystem::is_empty(company.path() + "/spool"))
       << "nothing printed";
 }
+
+// With legal paper on, a quotation that has no legal-paper row is printed
+// like any other: there is no row to rewrite, and that is no failure.
+TEST(QuoteProgram, AQuotationWithoutLegalPaperRowIsPrinted) {
+  std::string text = quote_company;
+  const std::string none = "system LEGALPAPER \"NONE\"";
+  text.replace(text.find(none), none.size(), "system LEGALPAPER \"INVOICE\"");
+  text += "table opheadl.m\ntable opdetl.m\n";
+  const fixture::RunCompany company(std::string(ledger_currency) + text, "quote_no_lp");
+  const fixture::ProgramRun run =
+      order_docs_test::run_program(company, "op:spool_quotations", quote_keys("<ENTER>\n<ENTER>\n", "Q"));
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string spool = order_docs_test::spools(company.path());
+  EXPECT_TRUE(order_docs_test::shows(spool, "0000200")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Quotations printed:          1")) << spool;
+}
