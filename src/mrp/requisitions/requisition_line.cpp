@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/dates.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -12,7 +13,6 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
-#include "platform/core/values/dates.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
