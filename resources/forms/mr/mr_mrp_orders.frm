@@ -192,3 +192,9 @@ form inst_status_entry
   text 17 4 "Purchase schedule (blank: none)"
   field schedule_number 17 50 10
 end
+form number_entry
+  text 16 1 "                                                                                "
+  text 17 1 "                                                                                "
+  text 16 4 "Number of the new requisition"
+  field requisition_number 16 50 10
+end

@@ -28,6 +28,7 @@
 #include "src/mrp/purchasing/schedule_lookup.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/mrp/requisitions/requisition_number_entry.h"
 #include "src/mrp/requisitions/requisition_header.h"
 #include "src/mrp/requisitions/requisition_line.h"
 
@@ -99,6 +100,7 @@ int raise_pq_line(mr_raise_run& run, raise_pq_rows& rows) {
   request.multi_unit = run.settings.multi_unit;
   request.nl_category = run.settings.po_nl_category;
   request.commitment = true;
+  request.rates = pq_header_conversion_rates(rows.extension);
   request.schedule = {&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags};
   return pq_line_create(&rows.header, request, &rows.line, &rows.stock);
 }
@@ -275,6 +277,16 @@ void mr_raise_direct_requisition(mr_raise_run& run) {
       std::snprintf(text, sizeof text, "%-8.8s", run.answers.schedule_supplier);
       std::memcpy(r.supplier, text, sizeof r.supplier);
     }
+  }
+  // Without a requisition series a new requisition's number is the
+  // operator's, asked before anything is written.
+  if (blank(run.record.order_number, 10) && pq_number_from_operator()) {
+    char number[11] = "";
+    if (!pq_number_entry(number)) {
+      run.out[0] = '\0';
+      return;
+    }
+    std::memcpy(run.record.order_number, number, 10);
   }
   TransactionScope transaction;
   raise_pq_rows rows;

@@ -27,6 +27,9 @@
 #include "src/purchasing/lookups/po_user.h"
 #include "src/purchasing/masked_series.h"
 #include "src/purchasing/supplier_table.h"
+#include "src/pricing/prices/price_search.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/datafile/access/file_open.h"
 
 namespace {
 
@@ -126,6 +129,7 @@ int pq_header_write(poreq_rec* header, const pq_header_request& request, int han
     return pq_code::write_failed;
   }
   if (!pq_header_number(header, request.number, handle)) return pq_code::write_failed;
+  pq_supplier_details(header);
   if (request.mode != 'M') header->status[0] = '0';
   header->caller_number = request.caller_number;
   char date[12] = "";
@@ -142,6 +146,29 @@ int pq_header_write(poreq_rec* header, const pq_header_request& request, int han
 }
 
 }  // namespace
+
+pq_conversion_rates pq_header_conversion_rates(const char* extension) {
+  pq_conversion_rates rates;
+  std::memcpy(&rates.rate1, extension + pq_ext_rate1, sizeof(double));
+  std::memcpy(&rates.rate2, extension + pq_ext_rate2, sizeof(double));
+  rates.operator1[0] = extension[pq_ext_op1] == ' ' ? '\0' : extension[pq_ext_op1];
+  rates.operator2[0] = extension[pq_ext_op2] == ' ' ? '\0' : extension[pq_ext_op2];
+  return rates;
+}
+
+void pq_supplier_details(poreq_rec* header) {
+  std::string company = field_text(header->company, 8);
+  if (company.empty()) company = field_text(Get_wdname(), 8);
+  const std::string code = field_text(header->supplier, 8);
+  plsupp_rec supplier{};
+  if (code.empty() || !read_company_supplier(company.c_str(), code.c_str(), &supplier)) return;
+  const std::string list = field_text(header->price_list_currency, 3);
+  if (!list.empty() &&
+      price_list_code_check(FileHandle(polist_file, 1), 1, list.c_str(), code.c_str(), 1, 0) == -1)
+    return;
+  pq_put(header->price_list_currency, field_text(supplier.price_list_currency, 3));
+  pq_put(header->own_price_list, field_text(supplier.own_price_list, 3), 3);
+}
 
 int pq_status_from_authority(char status, poreq_rec* header) {
   const std::string buyer = field_text(header->buyer, 8);

@@ -31,12 +31,27 @@ struct pq_header_request {
   int caller_number = 0;            // the order date's day number from MRP
 };
 
+// The two rates and operators of a header's conversion (DA0659), as its
+// extension keeps them.
+struct pq_conversion_rates {
+  double rate1 = 0;
+  char operator1[2] = "";
+  double rate2 = 0;
+  char operator2[2] = "";
+};
+pq_conversion_rates pq_header_conversion_rates(const char* extension);
+
 // Builds and writes the header on the open poreq.m handle and leaves it read
 // back under lock, with its extension (poreq_xstruct_size bytes). 0, or a
 // pq_code. Mode "M" never waits on the operator: a missing buyer, a missing
 // series or a bad "PQTYPEMRP" refuse the header with their code.
 int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_request& request, int handle,
                      char* extension);
+// Refreshes the header's price list from its supplier: a blank list, or
+// one the supplier has no list of that code on polist.m, takes the
+// supplier's (with the supplier's own code). Nothing changes for a supplier
+// not on file.
+void pq_supplier_details(poreq_rec* header);
 // The status a header may take in mode "M" for the asked status: "3" needs
 // the buyer's authority for the total; "2" and "3" a supplier on file (the
 // buyer then approves); "0" and "1" stand; anything else becomes "0". 0, or

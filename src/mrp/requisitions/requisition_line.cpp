@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/dates.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -12,11 +13,15 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/mrp/purchasing/requisition_quantities.h"
 #include "src/mrp/requisitions/requisition_codes.h"
 #include "src/mrp/requisitions/requisition_commitment.h"
 #include "src/mrp/requisitions/requisition_header.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/product_units.h"
 #include "src/common/units/unit_conversion.h"
@@ -28,6 +33,7 @@ constexpr std::size_t pq_stock_supplier_product = 76;
 constexpr std::size_t pq_stock_description = 426;
 constexpr std::size_t pq_stock_class = 482;
 constexpr std::size_t pq_stock_purchase_class = 486;
+constexpr std::size_t pq_stock_lead_days = 706;
 
 // The text blank-padded to the width, the byte after it (when the field
 // has one) its terminator.
@@ -40,6 +46,39 @@ void pq_line_put(char (&field)[N], const std::string& text, std::size_t width = 
 std::string pq_stock_text(const stock_rec& stock, std::size_t offset, std::size_t width) {
   return field_text(reinterpret_cast<const char*>(&stock) + offset, width);
 }
+
+double pq_stock_double(const stock_rec& stock, std::size_t offset) {
+  double value = 0;
+  std::memcpy(&value, reinterpret_cast<const char*>(&stock) + offset, sizeof value);
+  return value;
+}
+
+// The given day in the unattended run; attended, today plus the product's
+// purchase lead time.
+long pq_line_delivery_day(const pq_line_request& request, const stock_rec& stock) {
+  if (request.mode == 'M') return request.delivery_day;
+  return datchk(Getsysdate()) + static_cast<long>(pq_stock_double(stock, pq_stock_lead_days));
+}
+
+// The run's conversion from the base currency to the requisition's (the
+// base currency when it has none) at the caller's rates, as of the day.
+void pq_line_conversion(const poreq_rec& header, const pq_conversion_rates& rates, long day) {
+  std::string currency = field_text(header.currency, 3);
+  if (currency.empty()) currency = BaseCurr();
+  char date[12] = "";
+  datconv(date, day < 1 ? 1 : day);
+  currency_convert_rates(currency.c_str(), BaseCurr(), rates.rate1, rates.operator1, rates.rate2, rates.operator2,
+                         date, field_text(header.company, 8).c_str(), 0, 0);
+}
+
+// Puts the run's conversion back however the line ends.
+struct pq_conversion_kept {
+  currency_conversion kept = current_conversion;
+  pq_conversion_kept() = default;
+  pq_conversion_kept(const pq_conversion_kept&) = delete;
+  pq_conversion_kept& operator=(const pq_conversion_kept&) = delete;
+  ~pq_conversion_kept() { current_conversion = kept; }
+};
 
 int pq_setting_decimals(const char* key, int fallback) {
   const char* text = GetSysKeyQuiet(key);
@@ -65,7 +104,10 @@ void pq_line_quantities(poreqd_rec* line, const stock_rec& stock, const pq_line_
   pq_line_put(line->unit, unit, 6);
   line->conv_factor = factor;
   pq_line_put(line->conv_operator, op);
-  if (factor == 0 || factor == 1) {
+  if (request.mode != 'M') {
+    line->quantity = vemoround(pq_batch_quantity(stock, request.quantity), decimals, 0);
+    line->purchase_quantity = factor == 0 ? line->quantity : factor_unconvert(line->quantity, decimals, factor, op);
+  } else if (factor == 0 || factor == 1) {
     line->quantity = vemoround(request.quantity, decimals, 0);
     line->purchase_quantity = line->quantity;
   } else {
@@ -91,22 +133,26 @@ void pq_line_prices(poreqd_rec* line, const pq_line_request& request, const char
   line->list_unit_price = factor_convert_b(line->list_currency_price, 6, line->conv_factor, op);
 }
 
-// The local prices follow the currency prices at the header's rate; the
-// net prices the discount; the values the quantity.
-void pq_line_values(poreqd_rec* line, const poreq_rec& header) {
+// The local prices follow the currency prices at the header's rate (with
+// DA0659 through the run's conversion); the net prices the discount; the
+// values the quantity.
+void pq_line_values(poreqd_rec* line, const poreq_rec& header, int currency_decimals) {
   const int value_decimals = pq_setting_decimals("STVALDEC", 2);
   const int local_decimals = pq_setting_decimals("LOCALDEC", 2);
-  const int currency_decimals =
-      pq_currency_decimals(field_text(header.company, 8).c_str(), field_text(header.currency, 3).c_str());
   const double rate = header.exchange_rate == 0 ? 1 : header.exchange_rate;
   const std::string op = field_text(line->conv_operator, 1);
   const char type = line->price_status[0];
-  line->list_base_unit_price = vemoround(line->list_unit_price / rate, value_decimals, 0);
+  const bool converted = UsingDA0659() != 0;
+  auto local = [&](double amount) {
+    return converted ? currency_convert(amount, &current_conversion, value_decimals)
+                     : vemoround(amount / rate, value_decimals, 0);
+  };
+  line->list_base_unit_price = local(line->list_unit_price);
   line->list_base_price = factor_unconvert_b(line->list_base_unit_price, value_decimals, line->conv_factor, op.c_str());
   line->currency_price = pq_discounted(line->list_currency_price, line->discount, type);
   line->unit_price = pq_discounted(line->list_unit_price, line->discount, type);
-  line->base_price = vemoround(line->currency_price / rate, value_decimals, 0);
-  line->base_unit_price = vemoround(line->unit_price / rate, value_decimals, 0);
+  line->base_price = local(line->currency_price);
+  line->base_unit_price = local(line->unit_price);
   line->gross_amount = vemoround(line->base_price * line->quantity, local_decimals, 0);
   line->currency_value = vemoround(line->currency_price * line->quantity, currency_decimals, 0);
 }
@@ -151,11 +197,17 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
   for (int code = 0; code < 3; ++code) pq_line_put(line->analysis[code], field_text(header->analysis[code], 10), 10);
   pq_line_put(line->flag_154, "Y");
   pq_line_put(line->flag_156, "Y");
-  line->delivery_day = static_cast<int>(request.delivery_day);
+  line->delivery_day = static_cast<int>(pq_line_delivery_day(request, *stock));
 
   pq_line_quantities(line, *stock, request);
+  const pq_conversion_kept run_conversion;
+  // Read before the conversion is built: the rate look-up builds one of
+  // its own.
+  const int currency_decimals =
+      pq_currency_decimals(field_text(header->company, 8).c_str(), field_text(header->currency, 3).c_str());
+  if (UsingDA0659()) pq_line_conversion(*header, request.rates, line->delivery_day);
   pq_line_prices(line, request, field_text(line->conv_operator, 1).c_str());
-  pq_line_values(line, *header);
+  pq_line_values(line, *header, currency_decimals);
 
   const pq_schedule_rows& s = request.schedule;
   if (s.flags) {
