@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
@@ -52,6 +53,7 @@ struct jc_run {
   std::string unit_code;
   bool quantity_flag = false;
   char summary_flag[2] = " ";
+  std::vector<std::string> unposted;  // lines refused by storage, not by their codes
   TableHandle jobs, expenses, summaries, period_transactions, year_transactions;
 };
 
@@ -152,8 +154,9 @@ bool jc_summary_update(jc_run& run, const std::string& code, const jc_line& l, c
   return rewritten;
 }
 
-// Posts one accepted line whole: its transactions and its summary.
-void jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jcexps_rec& expense) {
+// Posts one accepted line whole: its transactions and its summary; false
+// (logged) when storage refused it.
+bool jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jcexps_rec& expense) {
   if (!run.type_read) jc_read_type(run, l.type);
   const bool quantities = run.units && run.quantity_flag;
   const std::string code = fit_text(l.job.c_str(), 10) + fit_text(l.expense.c_str(), 10);
@@ -176,9 +179,10 @@ void jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jc
       dbi_write(run.period_transactions.handle(), &row, sizeof row, 1) >= 0 &&
       (!keeps_year || dbi_write(run.year_transactions.handle(), &row, sizeof row, 1) >= 0) &&
       jc_summary_update(run, code, l, expense, quantities);
-  if (posted && posting.commit()) return;
+  if (posted && posting.commit()) return true;
   if (posted) posting.fail("job-costing line");
   jc_error(run, jc_texts("job_code", trimmed_right(l.job), "not_posted"));
+  return false;
 }
 
 void jc_line_post(jc_run& run, const std::string& text) {
@@ -221,7 +225,7 @@ void jc_line_post(jc_run& run, const std::string& text) {
     jc_error(run, jc_texts("emp_code", l.employee, nullptr));
     return;
   }
-  jc_post_line(run, l, job, expense);
+  if (!jc_post_line(run, l, job, expense)) run.unposted.push_back(text);
 }
 
 void jc_settings(jc_run& run, const char* mode) {
@@ -245,6 +249,28 @@ void jc_settings(jc_run& run, const char* mode) {
 bool jc_tables_open(const jc_run& run) {
   return run.jobs.handle() >= 0 && run.expenses.handle() >= 0 && run.summaries.handle() >= 0 &&
          run.period_transactions.handle() >= 0 && run.year_transactions.handle() >= 0;
+}
+
+// Deletes the batch file, or cuts it to the lines storage refused, so that
+// they can be posted again and nothing twice.
+void jc_file_leave(jc_run& run, const std::string& path) {
+  std::error_code error;
+  if (run.unposted.empty()) {
+    if (!std::filesystem::remove(path, error) && std::filesystem::exists(path))
+      jc_error(run, std::string(fmsg("not_removed", 0)) + " " + path);
+    return;
+  }
+  const std::string kept = path + ".kept";
+  {
+    std::ofstream out(kept, std::ios::trunc);
+    for (const std::string& line : run.unposted) out << line << '\n';
+    if (out.flush()) std::filesystem::rename(kept, path, error);
+    if (!out || error) {
+      jc_error(run, std::string(fmsg("not_cut", 0)) + " " + path);
+      return;
+    }
+  }
+  jc_error(run, std::string(fmsg("lines_kept", 0)) + " " + path);
 }
 
 }  // namespace
@@ -278,7 +304,7 @@ void jc_batch_posting(const char* file_name, const char* mode) {
                     uniqueno());
       std::filesystem::rename(path, kept, error);
     } else if (jc_tables_open(run)) {
-      std::filesystem::remove(path, error);
+      jc_file_leave(run, path);
     }
   }
   if (run.vote_keys >= 0) dbi_close(run.vote_keys, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "src/salesledger/job_costing/job_costing_post.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -77,6 +79,24 @@ TEST(JobCostingPost, LinesPostTheirTransactionsAndSummaryOrAreLogged) {
   EXPECT_NE(log.find("Employee EMP1"), std::string::npos);
   EXPECT_NE(log.find("Job J9 not found"), std::string::npos);
   EXPECT_NE(company.capture().find("Job-costing lines were rejected"), std::string::npos);
+}
+
+TEST(JobCostingPost, ALineStorageRefusedStaysInTheFileAlone) {
+  std::string text = jobs;
+  text.replace(text.find("table jcsumm.m\n"), 15, "table jcsumm.m\nrow\ncode \"J1        E1        \"\n");
+  fixture::RunCompany company(text, "jc_batch_held", {}, "<ENTER>\n");
+  const std::string file = company.file("jc_batch.dat");
+  const std::string held = jc_batch_line("J1", "E1", 1, 25);
+  std::ofstream(file) << held << jc_batch_line("J2", "E1", 1, 7);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("jc/jcsumm.m"), "J1        E1        ",
+                                    [&] { jc_batch_posting_plain(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m")).empty());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(fixture::read_file(file), held);  // the rejected line of a completed job goes
+  EXPECT_NE(fixture::system_log_text().find("Lines not posted are kept for another run"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 TEST(JobCostingPost, AMissingFileIsLogged) {
