@@ -235,6 +235,9 @@ void jc_settings(jc_run& run, const char* mode) {
     run.default_expense = trimmed_right(SysKeyValue(std::strcmp(mode, "VP") == 0 ? "JCVDEFEXP" : "JCVDEFREV", "10"));
     std::string vote_company;
     run.vote_keys = vl_company_sysdir(0, vote_company);
+    // Without the vote ledger's keys its job costing is unknown: nothing is
+    // opened, so nothing goes to the company's own.
+    if (run.vote_keys < 0) return;
   }
   run.directory = jc_setting(run, "JCFILESDD");
   run.units = upper_text(jc_setting(run, "JCUNIT").c_str()) == "YES";
@@ -292,7 +295,9 @@ void jc_batch_posting(const char* file_name, const char* mode) {
     jc_log(run, "detail", "file", name.c_str());
     jc_settings(run, mode);
     if (!jc_tables_open(run)) {
-      jc_error(run, std::string(fmsg("jc_file", 0)) + " " + run.directory + " " + fmsg("not_found", 0));
+      const std::string where = run.vote && run.vote_keys < 0 ? trimmed_right(SysKeyValue("VLFILESDD", "10")) + "sysdirm"
+                                                              : run.directory;
+      jc_error(run, std::string(fmsg("jc_file", 0)) + " " + where + " " + fmsg("not_found", 0));
     } else {
       for (std::string line; std::getline(in, line);) jc_line_post(run, line.substr(0, 199));
     }

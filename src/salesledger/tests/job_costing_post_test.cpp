@@ -126,7 +126,7 @@ system VLFILESDD "vl/"
 system JCVDEFJOB "J1"
 system JCVDEFEXP "E1"
 )",
-                              "jc_batch_vote", {}, "<ENTER>\n");
+                              "jc_batch_vote", {}, "<ENTER>\n<ENTER>\n");
   jc_vote_keys({{"JCFILESDD", "jc/"}, {"JCUNIT", "yes"}, {"SLJCEXP", "NO"}, {"JCP", "DAY Y S"}});
   const std::string file = company.file("jc_vote.dat");
   std::ofstream(file) << jc_batch_line("NOJOB", "NOCODE", 3, 30);
@@ -139,6 +139,15 @@ system JCVDEFEXP "E1"
   ASSERT_TRUE(fixture::read_row(company.file("jc/jcsumm.m"), "J1        E1        ", &summary, sizeof summary));
   EXPECT_STREQ(summary.summary_code, "S");
   EXPECT_DOUBLE_EQ(summary.quantity, 3);
+
+  // Without the vote ledger's keys nothing is posted, to no company.
+  std::filesystem::remove("vl/sysdir.m");
+  std::ofstream(file) << jc_batch_line("J1", "E1", 1, 1);
+  jc_batch_posting(file.c_str(), "VP");
+  EXPECT_EQ(fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m")).size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_NE(fixture::system_log_text().find("vl/sysdirm not found"), std::string::npos) << fixture::system_log_text();
+  jc_vote_keys({{"JCFILESDD", "jc/"}, {"JCUNIT", "yes"}, {"SLJCEXP", "NO"}, {"JCP", "DAY Y S"}});
 
   // A sales batch has no default revenue code here: the line is rejected.
   std::ofstream(file) << jc_batch_line("J1", "NOCODE", 1, 1);
