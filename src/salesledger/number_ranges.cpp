@@ -123,12 +123,19 @@ void range_refusal_log(const char* last_date, const char* date_field, const char
   sysclose(log);
 }
 
-bool range_header_read(const char* key, ceirang_rec* header) {
+// The range's header; false when there is none, and then logged unless the
+// range is simply not on file.
+bool range_header_read(const char* key, ceirang_rec* header, const char* date_field, const char* date) {
   const TableHandle headers = open_range_table("ceirang.m", 0);
-  if (headers.handle() < 0) return false;
-  char position[121];
-  std::snprintf(position, sizeof position, "%s", key);
-  return dbi_read(headers.handle(), readmode::exact, position, 1, lockflag::none, header, sizeof *header) >= 0;
+  int status = headers.handle();
+  if (status >= 0) {
+    char position[121];
+    std::snprintf(position, sizeof position, "%s", key);
+    status = dbi_read(headers.handle(), readmode::exact, position, 1, lockflag::none, header, sizeof *header);
+  }
+  if (status >= 0) return true;
+  if (status != dbstatus::missing) range_refusal_log("", date_field, date, "Error reading ceirang.m");
+  return false;
 }
 
 cerefa_rec audit_row(const ceirand_rec& detail, const ceirang_rec& header, const std::string& given, long day,
@@ -172,9 +179,12 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   std::snprintf(key, sizeof key, "%-10.10s%-10.10s", series ? series : "", sub_code ? sub_code : "");
   const std::string document_date = date ? date : "";
   ceirang_rec header{};
-  if (!range_header_read(key, &header)) return 0;
+  if (!range_header_read(key, &header, "new_date_s", document_date.c_str())) return 0;
   const TableHandle details = open_range_table("ceirand.m", 1);
-  if (details.handle() < 0) return 0;
+  if (details.handle() < 0) {
+    range_refusal_log("", "new_date_s", document_date.c_str(), "Error reading ceirand.m");
+    return 0;
+  }
   const long day = datchk(document_date.c_str());
   char position[121];
   std::snprintf(position, sizeof position, "%s", key);
@@ -277,7 +287,7 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
   std::snprintf(key, sizeof key, "%-10.10s%-10.10s", series ? series : "", sub_code ? sub_code : "");
   const std::string document_date = date ? date : "";
   ceirang_rec header{};
-  if (!range_header_read(key, &header)) return 0;
+  if (!range_header_read(key, &header, "new_date", document_date.c_str())) return 0;
   int found = 0;
   std::string reason;
   ceirand_rec detail{};

@@ -158,8 +158,9 @@ void cash_book_balances(const cash_book_run& run, cbbank_rec& bank, const cash_b
   }
 }
 
-// Posts the line whole: its transaction and the bank's balances.
-void cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std::string& period_key, char kind) {
+// Posts the line whole: its transaction and the bank's balances; false
+// (logged) when nothing of it was posted.
+bool cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std::string& period_key, char kind) {
   TransactionScope line;
   char key[121];
   std::snprintf(key, sizeof key, "%-17.17s", l.bank.c_str());
@@ -172,7 +173,7 @@ void cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
   if (!found) {
     cash_book_error(run, l.bank, fmsg(*Geterrcode() == dbstatus::missing ? "bank_missing" : "bank_locked",
                                       l.bank.c_str(), 0));
-    return;
+    return false;
   }
   const bool in_currency = !blank(bank.currency);
   const double amount = l.emu ? l.emu_amount : (in_currency ? l.bank_amount : l.base_amount);
@@ -209,7 +210,7 @@ void cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
     const int sequence = cash_history_write(row, source);
     if (sequence == 0) {
       cash_book_error(run, l.bank, fmsg("history_write_failed", l.reference.c_str(), 0));
-      return;
+      return false;
     }
     std::snprintf(row.history_number, sizeof row.history_number, "%5d%5s", sequence, "");
   }
@@ -226,25 +227,29 @@ void cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
   }
   if (!written) {
     cash_book_error(run, l.bank, std::string(fmsg("tran_write_failed", 0)) + " " + row.key);
-    return;
+    return false;
   }
   cash_book_balances(run, bank, l, kind, amount);
   if (!FileRewrite(cbbank_file, cash_book_instance, &bank) || !line.commit()) {
     cash_book_error(run, l.bank, fmsg("bank_write_failed", l.bank.c_str(), 0));
-    return;
+    return false;
   }
+  return true;
 }
 
-// Keeps the lines from the one that stopped the run on in the file.
-void cash_book_file_keep(const std::string& path, const std::vector<std::string>& lines, std::size_t from) {
+// Leaves only the given lines in the batch file, or deletes it when there
+// are none; false when the file could not be rewritten or deleted.
+bool cash_book_file_leave(const std::string& path, const std::vector<std::string>& lines) {
+  std::error_code error;
+  if (lines.empty()) return std::filesystem::remove(path, error) && !error;
   const std::string kept = path + ".kept";
   {
     std::ofstream out(kept, std::ios::trunc);
-    for (std::size_t i = from; i < lines.size(); ++i) out << lines[i] << '\n';
-    if (!out.flush()) return;
+    for (const std::string& line : lines) out << line << '\n';
+    if (!out.flush()) return false;
   }
-  std::error_code error;
   std::filesystem::rename(kept, path, error);
+  return !error;
 }
 
 }  // namespace
@@ -278,15 +283,20 @@ int cb_batch_posting(const char* file_name) {
   std::size_t at = 0;
   const bool emu_mode = !lines.empty() && lines[0].rfind(" EMUHEADER", 0) == 0;
   if (emu_mode) at = 1;
+  // The lines not posted stay in the file, so that a second run posts them
+  // and nothing twice; the header line goes with them.
+  std::vector<std::string> unposted;
+  const auto keep_lines = [&](std::size_t from, std::size_t to) {
+    if (emu_mode && unposted.empty()) unposted.push_back(lines[0]);
+    unposted.insert(unposted.end(), lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(to));
+  };
   const char* stopped = nullptr;
-  std::size_t stopped_at = 0;
   while (at < lines.size() && !stopped) {
     cash_book_line l = cash_book_cut(lines[at]);
     std::size_t next = at + 1;
     if (emu_mode) {
       if (next >= lines.size() || lines[next].rfind(" EMUDETAIL", 0) != 0) {
         stopped = "emu_line_missing";
-        stopped_at = at;
         break;
       }
       l.emu = true;
@@ -299,25 +309,19 @@ int cb_batch_posting(const char* file_name) {
     char kind = 'C';
     if (!cash_book_period(run, l, period_key, kind)) {
       stopped = "no_per_date";
-      stopped_at = at;
       break;
     }
-    cash_book_post_line(run, l, period_key, kind);
+    if (!cash_book_post_line(run, l, period_key, kind)) keep_lines(at, next);
     at = next;
   }
   if (stopped) {
     fpopmsg(stopped, 0);
-    // The header line stays with the lines not yet posted.
-    std::vector<std::string> rest;
-    if (emu_mode) rest.push_back(lines[0]);
-    rest.insert(rest.end(), lines.begin() + static_cast<long>(stopped_at), lines.end());
-    cash_book_file_keep(path, rest, 0);
+    keep_lines(at, lines.size());
     ++run.errors;
-  } else {
-    SysKeySet("CBCSHPOST", "YES");
-    std::error_code error;
-    std::filesystem::remove(path, error);
+  } else if (!SysKeySet("CBCSHPOST", "YES")) {
+    cash_book_error(run, "", fmsg("key_not_set", "CBCSHPOST", 0));
   }
+  if (!cash_book_file_leave(path, unposted)) cash_book_error(run, "", fmsg("file_not_kept", path.c_str(), 0));
   cash_book_log(run, "sysend", "time2", Getsystime());
   if (run.log) {
     endprint("sys_form");

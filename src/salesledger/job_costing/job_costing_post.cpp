@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
@@ -52,6 +53,7 @@ struct jc_run {
   std::string unit_code;
   bool quantity_flag = false;
   char summary_flag[2] = " ";
+  std::vector<std::string> unposted;  // lines refused by storage, not by their codes
   TableHandle jobs, expenses, summaries, period_transactions, year_transactions;
 };
 
@@ -152,8 +154,9 @@ bool jc_summary_update(jc_run& run, const std::string& code, const jc_line& l, c
   return rewritten;
 }
 
-// Posts one accepted line whole: its transactions and its summary.
-void jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jcexps_rec& expense) {
+// Posts one accepted line whole: its transactions and its summary; false
+// (logged) when storage refused it.
+bool jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jcexps_rec& expense) {
   if (!run.type_read) jc_read_type(run, l.type);
   const bool quantities = run.units && run.quantity_flag;
   const std::string code = fit_text(l.job.c_str(), 10) + fit_text(l.expense.c_str(), 10);
@@ -176,9 +179,10 @@ void jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jc
       dbi_write(run.period_transactions.handle(), &row, sizeof row, 1) >= 0 &&
       (!keeps_year || dbi_write(run.year_transactions.handle(), &row, sizeof row, 1) >= 0) &&
       jc_summary_update(run, code, l, expense, quantities);
-  if (posted && posting.commit()) return;
+  if (posted && posting.commit()) return true;
   if (posted) posting.fail("job-costing line");
   jc_error(run, jc_texts("job_code", trimmed_right(l.job), "not_posted"));
+  return false;
 }
 
 void jc_line_post(jc_run& run, const std::string& text) {
@@ -221,7 +225,7 @@ void jc_line_post(jc_run& run, const std::string& text) {
     jc_error(run, jc_texts("emp_code", l.employee, nullptr));
     return;
   }
-  jc_post_line(run, l, job, expense);
+  if (!jc_post_line(run, l, job, expense)) run.unposted.push_back(text);
 }
 
 void jc_settings(jc_run& run, const char* mode) {
@@ -231,6 +235,9 @@ void jc_settings(jc_run& run, const char* mode) {
     run.default_expense = trimmed_right(SysKeyValue(std::strcmp(mode, "VP") == 0 ? "JCVDEFEXP" : "JCVDEFREV", "10"));
     std::string vote_company;
     run.vote_keys = vl_company_sysdir(0, vote_company);
+    // Without the vote ledger's keys its job costing is unknown: nothing is
+    // opened, so nothing goes to the company's own.
+    if (run.vote_keys < 0) return;
   }
   run.directory = jc_setting(run, "JCFILESDD");
   run.units = upper_text(jc_setting(run, "JCUNIT").c_str()) == "YES";
@@ -245,6 +252,28 @@ void jc_settings(jc_run& run, const char* mode) {
 bool jc_tables_open(const jc_run& run) {
   return run.jobs.handle() >= 0 && run.expenses.handle() >= 0 && run.summaries.handle() >= 0 &&
          run.period_transactions.handle() >= 0 && run.year_transactions.handle() >= 0;
+}
+
+// Deletes the batch file, or cuts it to the lines storage refused, so that
+// they can be posted again and nothing twice.
+void jc_file_leave(jc_run& run, const std::string& path) {
+  std::error_code error;
+  if (run.unposted.empty()) {
+    if (!std::filesystem::remove(path, error) && std::filesystem::exists(path))
+      jc_error(run, std::string(fmsg("not_removed", 0)) + " " + path);
+    return;
+  }
+  const std::string kept = path + ".kept";
+  {
+    std::ofstream out(kept, std::ios::trunc);
+    for (const std::string& line : run.unposted) out << line << '\n';
+    if (out.flush()) std::filesystem::rename(kept, path, error);
+    if (!out || error) {
+      jc_error(run, std::string(fmsg("not_cut", 0)) + " " + path);
+      return;
+    }
+  }
+  jc_error(run, std::string(fmsg("lines_kept", 0)) + " " + path);
 }
 
 }  // namespace
@@ -266,7 +295,9 @@ void jc_batch_posting(const char* file_name, const char* mode) {
     jc_log(run, "detail", "file", name.c_str());
     jc_settings(run, mode);
     if (!jc_tables_open(run)) {
-      jc_error(run, std::string(fmsg("jc_file", 0)) + " " + run.directory + " " + fmsg("not_found", 0));
+      const std::string where = run.vote && run.vote_keys < 0 ? trimmed_right(SysKeyValue("VLFILESDD", "10")) + "sysdirm"
+                                                              : run.directory;
+      jc_error(run, std::string(fmsg("jc_file", 0)) + " " + where + " " + fmsg("not_found", 0));
     } else {
       for (std::string line; std::getline(in, line);) jc_line_post(run, line.substr(0, 199));
     }
@@ -278,7 +309,7 @@ void jc_batch_posting(const char* file_name, const char* mode) {
                     uniqueno());
       std::filesystem::rename(path, kept, error);
     } else if (jc_tables_open(run)) {
-      std::filesystem::remove(path, error);
+      jc_file_leave(run, path);
     }
   }
   if (run.vote_keys >= 0) dbi_close(run.vote_keys, 0);

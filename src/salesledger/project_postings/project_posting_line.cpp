@@ -52,10 +52,13 @@ void cbe_put_text(std::string& line, const project_posting_rec& posting, cbe_tex
   line.append(static_cast<std::size_t>(field.width) - length, ' ');
 }
 
-void cbe_put_amount(std::string& line, double amount, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%20.*f", decimals, amount);
+// False when the amount does not fit its 20 columns: it would shift every
+// later column, and the reader would take other values from the line.
+bool cbe_put_amount(std::string& line, double amount, int decimals) {
+  char text[400];
+  const int width = std::snprintf(text, sizeof text, "%20.*f", decimals, amount);
   line += text;
+  return width == 20;
 }
 
 // Copies the field's columns from the line, trailing blanks kept as written.
@@ -80,13 +83,14 @@ int write_cbe_line(std::FILE* file, project_posting_rec* posting) {
   std::string line;
   line.reserve(project_posting_line_length + 1);
   for (const cbe_text_field& field : cbe_leading_fields) cbe_put_text(line, *posting, field);
-  cbe_put_amount(line, posting->quantity, 6);
-  cbe_put_amount(line, posting->rate, 6);
-  cbe_put_amount(line, posting->value, 5);
+  bool fits = cbe_put_amount(line, posting->quantity, 6);
+  fits = cbe_put_amount(line, posting->rate, 6) && fits;
+  fits = cbe_put_amount(line, posting->value, 5) && fits;
   line += posting->flag1;
   line += posting->flag2;
   for (const cbe_text_field& field : cbe_trailing_fields) cbe_put_text(line, *posting, field);
-  cbe_put_amount(line, posting->alternative_amount, 6);
+  fits = cbe_put_amount(line, posting->alternative_amount, 6) && fits;
+  if (!fits) return -1;
   cbe_put_text(line, *posting, cbe_extra_code);
   line += '\n';
   return std::fprintf(file, "%s", line.c_str());

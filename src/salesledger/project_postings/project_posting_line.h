@@ -54,7 +54,8 @@ static_assert(sizeof(project_posting_rec) == 410);
 
 // Writes the record as one line and its newline to the open file (a NUL
 // flag is first made a blank in the record itself); never opens, flushes or
-// closes the file. The characters written, negative on a write error.
+// closes the file. The characters written, negative on a write error or
+// when an amount does not fit its 20 columns (then nothing is written).
 int write_cbe_line(std::FILE* file, project_posting_rec* posting);
 
 // Cuts a line (newline and all) back into the record, cleared first.

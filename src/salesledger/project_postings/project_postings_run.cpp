@@ -258,18 +258,23 @@ bool project_transactions_open(const project_run& run) {
 }
 
 // Keeps the lines from the failing one on in the file, without the ones
-// posted before it.
-void project_file_keep(const project_run& run, const std::string& path, const std::vector<std::string>& lines,
+// posted before it; false (told) when the file could not be rewritten, for
+// then it still holds the posted lines too.
+bool project_file_keep(const project_run& run, const std::string& path, const std::vector<std::string>& lines,
                        std::size_t failed) {
   const std::string kept = path + ".kept";
+  std::error_code error;
   {
     std::ofstream out(kept, std::ios::trunc);
     for (std::size_t i = failed; i < lines.size(); ++i) out << lines[i] << '\n';
-    if (!out.flush()) return;
+    if (out.flush()) std::filesystem::rename(kept, path, error);
+    if (!out || error) {
+      project_error_line(run, fmsg("pr_file_not_kept", path.c_str(), 0));
+      return false;
+    }
   }
-  std::error_code error;
-  std::filesystem::rename(kept, path, error);
   project_log(run, "file_kept", "file", path.c_str());
+  return true;
 }
 
 }  // namespace
@@ -307,8 +312,12 @@ int project_postings(const char* file_name) {
   }
   bool switches_set = true;
   if (posted) {
+    // A file left behind would post its lines a second time.
     std::error_code error;
-    std::filesystem::remove(path, error);
+    if (!std::filesystem::remove(path, error) && std::filesystem::exists(path)) {
+      project_error_line(run, fmsg("pr_file_not_removed", path.c_str(), 0));
+      posted = false;
+    }
     // The lines stand, each committed with its summaries; switches that
     // cannot be set would let the period's postings pass as reconciled, so
     // the run says so and ends failed.

@@ -98,4 +98,28 @@ TEST(CashBookBatchPost, EmptyFilesMissingBanksAndPeriodsWithoutDate) {
   EXPECT_DOUBLE_EQ(bank_row(company, "B2").current_balance, 1);
 }
 
+TEST(CashBookBatchPost, LinesNotPostedStayInTheFileAndAnUnsetFlagIsTold) {
+  std::string text = banks();
+  const std::string flag = "system CBCSHPOST \"NO\"\n";
+  text.erase(text.find(flag), flag.size());
+  fixture::RunCompany company(text, "cb_batch_kept", {}, "<ENTER>\n<ENTER>\n");
+  const std::string file = company.file("cb_batch.dat");
+  const std::string refused = cash_line("NOBANK", "25", "05", 5, 0);
+  std::ofstream(file) << cash_line("B2", "25", "05", 1, 1) << refused << cash_line("B2", "25", "05", 3, 3);
+  EXPECT_EQ(cb_batch_posting(file.c_str()), -1);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(fixture::read_file(file), refused);  // a second run posts the posted lines not again
+  EXPECT_DOUBLE_EQ(bank_row(company, "B2").current_balance, 4);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Bank NOBANK is not on file"), std::string::npos) << log;
+  EXPECT_NE(log.find("System key CBCSHPOST cannot be set"), std::string::npos) << log;
+
+  // A file that cannot be cut to its unposted lines still holds posted ones.
+  std::filesystem::create_directory(file + ".kept");
+  std::ofstream(file) << cash_line("B2", "25", "05", 1, 1) << refused;
+  EXPECT_EQ(cb_batch_posting(file.c_str()), -1);
+  EXPECT_NE(fixture::system_log_text().find("Posted lines may still be held, the file could not be rewritten"), std::string::npos)
+      << fixture::system_log_text();
+}
+
 }  // namespace

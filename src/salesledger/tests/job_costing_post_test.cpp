@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "src/salesledger/job_costing/job_costing_post.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -79,6 +81,24 @@ TEST(JobCostingPost, LinesPostTheirTransactionsAndSummaryOrAreLogged) {
   EXPECT_NE(company.capture().find("Job-costing lines were rejected"), std::string::npos);
 }
 
+TEST(JobCostingPost, ALineStorageRefusedStaysInTheFileAlone) {
+  std::string text = jobs;
+  text.replace(text.find("table jcsumm.m\n"), 15, "table jcsumm.m\nrow\ncode \"J1        E1        \"\n");
+  fixture::RunCompany company(text, "jc_batch_held", {}, "<ENTER>\n");
+  const std::string file = company.file("jc_batch.dat");
+  const std::string held = jc_batch_line("J1", "E1", 1, 25);
+  std::ofstream(file) << held << jc_batch_line("J2", "E1", 1, 7);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("jc/jcsumm.m"), "J1        E1        ",
+                                    [&] { jc_batch_posting_plain(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m")).empty());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(fixture::read_file(file), held);  // the rejected line of a completed job goes
+  EXPECT_NE(fixture::system_log_text().find("Lines not posted are kept for another run"), std::string::npos)
+      << fixture::system_log_text();
+}
+
 TEST(JobCostingPost, AMissingFileIsLogged) {
   fixture::RunCompany company(jobs, "jc_batch_missing", {}, "<ENTER>\n");
   jc_batch_posting_plain(company.file("none.dat").c_str());
@@ -106,7 +126,7 @@ system VLFILESDD "vl/"
 system JCVDEFJOB "J1"
 system JCVDEFEXP "E1"
 )",
-                              "jc_batch_vote", {}, "<ENTER>\n");
+                              "jc_batch_vote", {}, "<ENTER>\n<ENTER>\n");
   jc_vote_keys({{"JCFILESDD", "jc/"}, {"JCUNIT", "yes"}, {"SLJCEXP", "NO"}, {"JCP", "DAY Y S"}});
   const std::string file = company.file("jc_vote.dat");
   std::ofstream(file) << jc_batch_line("NOJOB", "NOCODE", 3, 30);
@@ -119,6 +139,15 @@ system JCVDEFEXP "E1"
   ASSERT_TRUE(fixture::read_row(company.file("jc/jcsumm.m"), "J1        E1        ", &summary, sizeof summary));
   EXPECT_STREQ(summary.summary_code, "S");
   EXPECT_DOUBLE_EQ(summary.quantity, 3);
+
+  // Without the vote ledger's keys nothing is posted, to no company.
+  std::filesystem::remove("vl/sysdir.m");
+  std::ofstream(file) << jc_batch_line("J1", "E1", 1, 1);
+  jc_batch_posting(file.c_str(), "VP");
+  EXPECT_EQ(fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m")).size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_NE(fixture::system_log_text().find("vl/sysdirm not found"), std::string::npos) << fixture::system_log_text();
+  jc_vote_keys({{"JCFILESDD", "jc/"}, {"JCUNIT", "yes"}, {"SLJCEXP", "NO"}, {"JCP", "DAY Y S"}});
 
   // A sales batch has no default revenue code here: the line is rejected.
   std::ofstream(file) << jc_batch_line("J1", "NOCODE", 1, 1);

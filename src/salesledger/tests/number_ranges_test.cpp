@@ -187,6 +187,16 @@ TEST(next_range_number, NumericAndAlphanumericStepsWithTheirAuditRow) {
   EXPECT_EQ(check_range_numbers("INV", "", "20/01/25", 5), 1);
 }
 
+TEST(next_range_number, ADetailTableThatCannotBeOpenedIsLoggedNotSilent) {
+  std::string text = numbered_ranges();
+  text.erase(text.find("table ceirand.m"));  // the headers only
+  fixture::RunCompany company(text, "range_number_no_details");
+  char number[32] = "", detail[32] = "";
+  EXPECT_EQ(next_range_number("INV", "", detail, "op", number, "20/01/25", "", ""), 0);
+  EXPECT_NE(fixture::system_log_text().find("Error reading ceirand.m"), std::string::npos)
+      << fixture::system_log_text();
+}
+
 TEST(next_range_number, WithoutAuditAnEarlierDateIsRefused) {
   fixture::RunCompany company(numbered_ranges(), "range_number_da0838", {"DA0838"}, "<ENTER>\n");
   char number[32] = "", detail[32] = "";

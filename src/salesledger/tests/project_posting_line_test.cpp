@@ -65,4 +65,21 @@ TEST(ProjectPostingLine, FieldsKeepTheirColumnsAndReadBack) {
   EXPECT_STREQ(back.extra_code, "EXTRA     ");
 }
 
+TEST(ProjectPostingLine, AnAmountWiderThanItsColumnsIsRefusedAndNothingWritten) {
+  // Each amount in turn: a wider one would shift every later column.
+  for (double project_posting_rec::*amount : {&project_posting_rec::quantity, &project_posting_rec::rate,
+                                               &project_posting_rec::value, &project_posting_rec::alternative_amount}) {
+    project_posting_rec posting{};
+    posting.*amount = 1e15;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_LT(write_cbe_line(file, &posting), 0);
+    EXPECT_EQ(std::ftell(file), 0L);
+    std::fclose(file);
+  }
+  project_posting_rec widest{};
+  widest.value = -9999999999999.0;   // "%20.5f" fills the 20 columns exactly
+  EXPECT_EQ(cbe_written(&widest).size(), 432u);
+}
+
 }  // namespace

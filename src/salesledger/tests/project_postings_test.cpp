@@ -143,6 +143,17 @@ TEST(ProjectPostings, AFailingLineKeepsItselfAndTheLinesAfterIt) {
       << fixture::system_log_text();
 }
 
+TEST(ProjectPostings, AFileThatCannotBeCutToItsUnpostedLinesIsTold) {
+  fixture::RunCompany company(projects, "pr_postings_not_kept");
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P2", "LAB", "2505", 10}, {"NOPROJ", "LAB", "2505", 20}});
+  std::filesystem::create_directory(file + ".kept");  // the rewrite has nowhere to go
+  EXPECT_EQ(project_postings(file.c_str()), 0);
+  EXPECT_NE(fixture::system_log_text().find("Posted lines still held, the file could not be cut to the rest"),
+            std::string::npos)
+      << fixture::system_log_text();
+}
+
 TEST(ProjectPostings, SwitchesThatCannotBeSetAreToldAndFailTheRun) {
   fixture::RunCompany company(projects, "pr_postings_switches_held");
   const std::string file = company.file("project.dat");
