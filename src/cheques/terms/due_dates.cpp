@@ -104,7 +104,12 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2) {
     // still counts.
     const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
     if (status == dbstatus::missing) continue;
-    if (status != dbstatus::ok) break;
+    if (status != dbstatus::ok) {
+      // The due date stands, but the operator must know its forbidden
+      // dates were not looked at.
+      fpopmsg("rows_not_read", "cmforbid.m", 0);
+      break;
+    }
     for (int i = 0; i < 10; ++i) {
       const long from = datchk(row.from[i]);
       const long to = datchk(row.to[i]);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters/letter_terms.h"
@@ -19,6 +22,7 @@
 #include "src/cheques/details/payment_categories.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -217,6 +221,25 @@ TEST(LetterTerms, LoadOrderTermsTakesTheCustomersDefaults) {
   header_to_paydet(&block, header, extension, true);
   EXPECT_STREQ(block.method, "LC");
   EXPECT_STREQ(block.terms_class, "MONTH   ");
+}
+
+// An order whose header table cannot be read is not taken for a new one:
+// the window is not shown and the header keeps its payment details.
+TEST(LetterTerms, OrderPaymentDetailsOfAnUnreadableHeaderTableChangeNothing) {
+  fixture::RunCompany run(letter_terms_company, "letter_terms", {}, "<ENTER>\n");
+  char path[512];
+  evalpath(path, SysKeyValue("OPFILESDD", "10"), "ophead.m");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 10, 0, 0), 0);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  std::strcpy(header.pay_terms, "MONTH");
+  const ophead_rec before = header;
+  const slcust_rec customer{};
+  const slcust_xstruct customer_ext{};
+  EXPECT_FALSE(order_payment_details("ORD1", &header, customer, &extension, customer_ext));
+  EXPECT_EQ(std::memcmp(&header, &before, sizeof header), 0);
+  EXPECT_NE(run.capture().find("The rows could not be read: ophead.m"), std::string::npos) << run.capture();
 }
 
 TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
