@@ -242,6 +242,22 @@ TEST(LetterTerms, OrderPaymentDetailsOfAnUnreadableHeaderTableChangeNothing) {
   EXPECT_NE(run.capture().find("The rows could not be read: ophead.m"), std::string::npos) << run.capture();
 }
 
+// A method that is not on file means no letters, quietly; a method table
+// that cannot be read also answers no letters but goes to the system log.
+TEST(PaymentCategories, AnUnreadableMethodTableIsLogged) {
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
+  const std::string unread = "The rows could not be read: slpaym.m";
+  char code[5] = "ZZ";
+  EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), 0);
+  EXPECT_EQ(fixture::system_log_text().find(unread), std::string::npos);
+  char path[512];
+  evalpath(path, SysKeyValue("SLFILESDD", "10"), "slpaym.m");
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 2, 0, 0), 0);
+  std::strcpy(code, "LC");
+  EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), 0);
+  EXPECT_NE(fixture::system_log_text().find(unread), std::string::npos) << fixture::system_log_text();
+}
+
 TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
   fixture::RunCompany run(letter_terms_company, "letter_terms");
   struct Case {
