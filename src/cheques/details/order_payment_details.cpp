@@ -64,7 +64,15 @@ bool default_order_terms(const ophead_rec& header, const char* document, const o
   if (UsingDA0417() && UsingDA0659() && UsingDA0766()) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%-8.8s", header.customer);
-    if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) customer = slcust_rec{};
+    if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) {
+      // Without the customer's currency the set's amounts would be taken
+      // as base-currency amounts: the document keeps its instalments.
+      if (!dbstatus::no_row(*Geterrcode())) {
+        fpopmsg("rows_not_read", "slcust.m", 0);
+        return false;
+      }
+      customer = slcust_rec{};
+    }
   }
   return write_default_terms(terms_document{order_terms_owner, document}, &block, customer.currency,
                              header.effective_date, false);

@@ -20,7 +20,8 @@ int show_order_terms(const char* document, const ophead_rec& header, int page, c
 
 // Replaces the document's instalments by those of the terms set of the
 // header's method, class and sales type. False when an instalment could not
-// be written.
+// be written, or the customer whose currency the amounts are in could not
+// be read (the instalments then stay as they were).
 bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext);
 
 // The header's payment details completed from the customer's defaults:

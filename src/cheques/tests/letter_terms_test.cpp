@@ -398,6 +398,23 @@ TEST(LetterTerms, DefaultAmountsComeBackToTheBaseCurrencyAtTheDocumentsRate) {
   EXPECT_EQ(first_term_of("D2").amount, 250.0);
 }
 
+TEST(LetterTerms, DefaultAmountsOfAnUnreadableCustomerChangeNothing) {
+  fixture::RunCompany run(converted_company(), "letter_terms", {"DA0417", "DA0659", "DA0766"}, "<ENTER>\n");
+  char path[512];
+  evalpath(path, SysKeyValue("SLFILESDD", "10"), "slcust.m");
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 8, 0, 0), 0);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  std::strcpy(extension.payment_category, "BILL");
+  std::strcpy(header.pay_terms, "MONTH");
+  std::memcpy(header.pay_terms_seq, "01", 2);
+  std::strcpy(header.customer, "C1");
+  std::strcpy(header.effective_date, "10/01/25");
+  EXPECT_FALSE(default_order_terms(header, "D1", extension));
+  EXPECT_NE(run.capture().find("The rows could not be read: slcust.m"), std::string::npos) << run.capture();
+  EXPECT_STREQ(first_term_of("D1").terms, "5");  // the stored instalment kept
+}
+
 TEST(LetterTerms, DefaultAmountsWithoutARateChangeNothing) {
   fixture::RunCompany run(converted_company(), "letter_terms", {"DA0417", "DA0659", "DA0766"}, "<ENTER>\n");
   ophead_rec header{};
