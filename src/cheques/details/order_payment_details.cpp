@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/cheques/terms/order_terms.h"
 #include "src/cheques/details/payment_details_window.h"
 #include "src/cheques/terms/terms_owner.h"
@@ -19,18 +21,27 @@ namespace {
 
 constexpr char consolidated_mark = 'O';
 
-bool header_on_file(const char* order_number) {
+// Whether the order's header is on file: 1 on file, 0 not yet, -1 when the
+// header table could not be read (told).
+int header_on_file(const char* order_number) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", order_number);
   static ophead_rec stored;
-  return FileRead(ophead_file, 1, "D", 1, key, lockflag::none, &stored, 0) != 0;
+  if (FileRead(ophead_file, 1, "D", 1, key, lockflag::none, &stored, 0)) return 1;
+  if (dbstatus::no_row(*Geterrcode())) return 0;
+  fpopmsg("rows_not_read", "ophead.m", 0);
+  return -1;
 }
 
 }  // namespace
 
 bool order_payment_details(const char* order_number, ophead_rec* header, const slcust_rec& customer,
                            ophead_xstruct* header_ext, const slcust_xstruct& customer_ext) {
-  const bool exists = header_on_file(order_number);
+  // An order taken for new would start from an empty block, and its
+  // stored payment details would be replaced on F9.
+  const int on_file = header_on_file(order_number);
+  if (on_file < 0) return false;
+  const bool exists = on_file == 1;
   paydet_block block{};
   if (exists) header_to_paydet(&block, *header, *header_ext, true);
   if (!PaymentDetailsEntry(order_terms_owner, order_number, exists, &block, customer, customer_ext, header->effective_date,
@@ -53,7 +64,15 @@ bool default_order_terms(const ophead_rec& header, const char* document, const o
   if (UsingDA0417() && UsingDA0659() && UsingDA0766()) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%-8.8s", header.customer);
-    if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) customer = slcust_rec{};
+    if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) {
+      // Without the customer's currency the set's amounts would be taken
+      // as base-currency amounts: the document keeps its instalments.
+      if (!dbstatus::no_row(*Geterrcode())) {
+        fpopmsg("rows_not_read", "slcust.m", 0);
+        return false;
+      }
+      customer = slcust_rec{};
+    }
   }
   return write_default_terms(terms_document{order_terms_owner, document}, &block, customer.currency,
                              header.effective_date, false);

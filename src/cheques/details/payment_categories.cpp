@@ -7,7 +7,10 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "src/cheques/held_table.h"
+#include "platform/core/output/messages.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/common/system_log.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -51,6 +54,14 @@ int read_by_code(const char* code, int width, int lock, void* row, int length) {
   return ARead(paycat_handle(0, 0), readmode::exact, key, 1, lock, row, length) == dbstatus::ok;
 }
 
+// A read that failed for another reason than a missing row goes to the
+// system log: the question is asked in unattended runs, and its answer
+// ("no letters") must not hide a table that cannot be read.
+void paycat_read_failure(const char* table) {
+  if (dbstatus::no_row(*Geterrcode())) return;
+  syslog_entry(fmsg("rows_not_read", table, 0), nullptr);
+}
+
 // The account's payment category: the customer's (its extension) or the supplier's.
 void category_of_account(char* code, const char* account, const char* ledger) {
   char key[121] = {};
@@ -62,11 +73,15 @@ void category_of_account(char* code, const char* account, const char* ledger) {
     if (FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &extension, 0, sizeof customer,
                   sizeof extension))
       std::snprintf(code, 5, "%.3s", extension.payment_category);
+    else
+      paycat_read_failure("slcust.m");
     return;
   }
   static char supplier[4096];
   if (FileRead(plsupp_file, 1, "D", 1, key, lockflag::none, supplier, 0))
     std::snprintf(code, 5, "%.3s", supplier + plsupp_paycat_offset);
+  else
+    paycat_read_failure("plsupp.m");
 }
 
 }  // namespace
@@ -102,5 +117,6 @@ int account_pay_type_letters(char* code, const char* account, const char* ledger
   held_table<paycat_handle, 0> categories;
   paycat_rec row{};
   const bool found = read_paycat_short(code, lockflag::none, &row) != 0;
+  if (!found) paycat_read_failure(UsingDA0417() ? "cmpaycat.m" : "slpaym.m");
   return found && row.letters_flag == 'Y' ? -1 : 0;
 }

@@ -31,22 +31,30 @@ split_term charge_split_term(const payment_detail_fields& fields, const char* te
   return term;
 }
 
-std::vector<split_term> contract_charge_terms(const char* charge_key) {
-  held_table<contract_terms_file, 0> table;
-  std::vector<split_term> terms;
-  rbacchp_rec row{};
-  while (next_contract_term(charge_key, lockflag::none, &row))
-    terms.push_back(charge_split_term(row.detail, row.key + contract_terms_key_length));
-  return terms;
+// The walk over a charge's terms ended at their end (or another charge's
+// row), not on a table that failed; a failure is told.
+bool charge_terms_whole(const char* table) {
+  const int status = *Geterrcode();
+  if (status == dbstatus::ok || dbstatus::no_row(status)) return true;
+  fpopmsg("rows_not_read", table, 0);
+  return false;
 }
 
-std::vector<split_term> sb_charge_terms(const char* charge_key) {
+// The terms of a contract charge; false when they could not all be read.
+bool contract_charge_terms(const char* charge_key, std::vector<split_term>* terms) {
+  held_table<contract_terms_file, 0> table;
+  rbacchp_rec row{};
+  while (next_contract_term(charge_key, lockflag::none, &row))
+    terms->push_back(charge_split_term(row.detail, row.key + contract_terms_key_length));
+  return charge_terms_whole("rbacchp.m");
+}
+
+bool sb_charge_terms(const char* charge_key, std::vector<split_term>* terms) {
   held_table<sb_terms_file, 0> table;
-  std::vector<split_term> terms;
   sbacchgp_rec row{};
   while (next_sb_charge_term(charge_key, lockflag::none, &row))
-    terms.push_back(charge_split_term(row.detail, row.key + sb_terms_key_length));
-  return terms;
+    terms->push_back(charge_split_term(row.detail, row.key + sb_terms_key_length));
+  return charge_terms_whole("sbacchgp.m");
 }
 
 int charge_letters(const charge_letters_call& call, const std::vector<split_term>& terms, remit_dir directory,
@@ -93,9 +101,15 @@ int create_contract_charge_letters(const charge_letters_call& call) {
       fpopmsg("rows_not_read", "rbconth.m", 0);
     return 0;
   }
-  return charge_letters(call, contract_charge_terms(call.charge_key), remit_dir::rb, false);
+  // Without all its terms the charge would go out as one letter of the
+  // whole amount: no letters then.
+  std::vector<split_term> terms;
+  if (!contract_charge_terms(call.charge_key, &terms)) return 0;
+  return charge_letters(call, terms, remit_dir::rb, false);
 }
 
 int create_sb_charge_letters(const charge_letters_call& call) {
-  return charge_letters(call, sb_charge_terms(call.charge_key), remit_dir::sb, true);
+  std::vector<split_term> terms;
+  if (!sb_charge_terms(call.charge_key, &terms)) return 0;
+  return charge_letters(call, terms, remit_dir::sb, true);
 }

@@ -175,8 +175,13 @@ double letter_charge_lines(double amount, int decimals, const charge_rec& charge
     char key[121];
     std::snprintf(key, sizeof key, "%-3.3s", charge.line_tax[i]);
     cevat_rec tax_row{};
-    const bool found =
-        ARead(tax_handle, readmode::exact, key, 1, lockflag::none, &tax_row, sizeof tax_row) == dbstatus::ok;
+    const int tax_status = ARead(tax_handle, readmode::exact, key, 1, lockflag::none, &tax_row, sizeof tax_row);
+    const bool found = tax_status == dbstatus::ok;
+    if (!found && !dbstatus::no_row(tax_status)) {
+      // Charged without its tax the letter would be short: the document
+      // that carries it must not stand (its commit tells why).
+      dbi_failx("the tax of a letter charge could not be read (cevat.m)");
+    }
     double tax = 0;
     if (found && tax_row.vat_rate > 0 && k < charge_entries) {
       tax = vemoround(tax_row.vat_rate / 100 * amount_charged, decimals, 0);
@@ -216,9 +221,13 @@ double charge_into_work_row(double amount, const char* charge_code, const char* 
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", charge_code);
   charge_rec charge{};
-  if (ARead(charge_table.handle(), readmode::exact, key, 1, lockflag::none, &charge, sizeof charge) !=
-      dbstatus::ok) {
-    fpopmsg("charge_not_found", key, 0);
+  if (const int status = ARead(charge_table.handle(), readmode::exact, key, 1, lockflag::none, &charge, sizeof charge);
+      status != dbstatus::ok) {
+    if (dbstatus::no_row(status)) {
+      fpopmsg("charge_not_found", key, 0);
+    } else {
+      dbi_failx("the charge of a payment letter could not be read (cmcharge.m)");
+    }
     return 0;
   }
   charge_work_rec work{};

@@ -15,7 +15,9 @@
 #include "src/cheques/held_table.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/terms/payment_terms_sets.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -46,11 +48,19 @@ const char* terms_due_date(const char* terms_type, const char* payment_days, con
 
 namespace {
 
-// The terms text of a payment category: its kind and the days.
-std::string category_terms(const char* category_code, int days) {
+// The payment category of a code, blank when there is none. A table that
+// cannot be read is told: the due date it gives then counts the days only.
+paycat_rec letter_dates_category(const char* code) {
   held_table<paycat_handle, 0> categories;
   paycat_rec category{};
-  read_paycat_short(category_code, 0, &category);
+  if (read_paycat_short(code, lockflag::none, &category)) return category;
+  if (!dbstatus::no_row(*Geterrcode())) fpopmsg("rows_not_read", "cmpaycat.m", 0);
+  return paycat_rec{};
+}
+
+// The terms text of a payment category: its kind and the days.
+std::string category_terms(const char* category_code, int days) {
+  const paycat_rec category = letter_dates_category(category_code);
   char text[8];
   std::snprintf(text, sizeof text, "%-1.1s%-3.3d", category.due_date_kind, days);
   return text;
@@ -88,12 +98,8 @@ const char* customer_due_date(const char* method, const char* date, int days, in
 const char* category_due_date(const char* date, char* out, const char* method, const char* default_method) {
   if (!UsingDA0417()) return out;
   const char* code = blank(method) ? default_method : method;
-  paycat_rec category{};
+  const paycat_rec category = letter_dates_category(code);
   int days = 0;
-  {
-    held_table<paycat_handle, 0> categories;
-    read_paycat_short(code, 0, &category);
-  }
   if (category.letters_flag == 'Y') {
     held_table<payterms_handle, 0> terms;
     char key[121] = {};
@@ -102,7 +108,10 @@ const char* category_due_date(const char* date, char* out, const char* method, c
     int status = ARead(terms.handle(), readmode::exact, key, 1, lockflag::none, &term, sizeof term);
     if (status == dbstatus::missing)
       status = ARead(terms.handle(), readmode::next, key, 1, lockflag::none, &term, sizeof term);
-    if (status == dbstatus::ok && std::strncmp(term.set_key, key, 4) == 0) days = std::atoi(term.terms);
+    if (status == dbstatus::ok && std::strncmp(term.set_key, key, 4) == 0)
+      days = std::atoi(term.terms);
+    else if (status != dbstatus::ok && !dbstatus::no_row(status))
+      fpopmsg("rows_not_read", "cmpayt.m", 0);
   }
   long day = datchk(date);
   if (day > 0) {

@@ -14,6 +14,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/terms/date_steps.h"
@@ -42,7 +43,11 @@ due_kind kind_of(const char* paycat_code) {
     held_table<paycat_handle, 0> categories;
     paycat_rec category{};
     char kind = ' ';
-    if (read_paycat_short(paycat_code, 0, &category)) kind = category.due_date_kind[0];
+    if (read_paycat_short(paycat_code, 0, &category))
+      kind = category.due_date_kind[0];
+    else if (!dbstatus::no_row(*Geterrcode()))
+      // A letter due on a date of the wrong kind must not be kept.
+      dbi_failx("the payment category of a due date could not be read (cmpaycat.m)");
     switch (kind) {
       case 'E': case 'A': case 'B': return due_kind::days_then_month_end;
       case 'C': return due_kind::month_end_then_days;
@@ -104,7 +109,12 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2) {
     // still counts.
     const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
     if (status == dbstatus::missing) continue;
-    if (status != dbstatus::ok) break;
+    if (status != dbstatus::ok) {
+      // The due date stands, but the operator must know its forbidden
+      // dates were not looked at.
+      fpopmsg("rows_not_read", "cmforbid.m", 0);
+      break;
+    }
     for (int i = 0; i < 10; ++i) {
       const long from = datchk(row.from[i]);
       const long to = datchk(row.to[i]);

@@ -36,6 +36,13 @@ std::string forbid_ledger_year(const char* ledger) {
   return year.size() > 2 ? year.substr(year.size() - 2) : year;
 }
 
+// A table that cannot be read says so rather than calling the code
+// missing; the code is not taken.
+int forbid_codes_unread() {
+  fpopmsg("rows_not_read", "cmforbid.m", 0);
+  return 0;
+}
+
 }  // namespace
 
 int forbid_code_browse(char* code) {
@@ -63,13 +70,16 @@ int forbid_code_check(const char* code, const char* ledger, const char* current_
     int status = ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row);
     if (status == dbstatus::missing) status = ARead(table.handle(), readmode::next, key, 1, lockflag::none, &row, sizeof row);
     if (status == dbstatus::ok && std::strncmp(row.code, key, 2) == 0) return 1;
+    if (status != dbstatus::ok && !dbstatus::no_row(status)) return forbid_codes_unread();
     char shown[3];
     std::snprintf(shown, sizeof shown, "%.2s", key);
     fpopmsg("forbid_code_missing", shown, 0);
     return 0;
   }
   std::snprintf(key, sizeof key, "%-2.2s%-2.2s", code, forbid_ledger_year(ledger).c_str());
-  if (ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row) == dbstatus::ok) return 1;
+  const int status = ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (status == dbstatus::ok) return 1;
+  if (status != dbstatus::missing) return forbid_codes_unread();
   fpopmsg("forbid_code_missing", key, 0);
   return 0;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/contract_charge_letters.h"
 #include "src/cheques/letters/contract_letter_terms.h"
 #include "src/cheques/letters/letter_charges.h"
@@ -200,6 +202,36 @@ TEST_F(ContractChargeLetters, AgreementChargeTermsAndTheCustomersPaymentDays) {
   EXPECT_EQ(seen[0].status, "U");
   EXPECT_DOUBLE_EQ(seen[0].amount, 75.00);
   EXPECT_TRUE(std::filesystem::exists(run_->file(std::string("sb/") + remit_name_)));
+}
+
+// A terms table that cannot be read (rows shorter than its terms) is told
+// and makes no letters, rather than one letter of the whole amount.
+TEST_F(ContractChargeLetters, UnreadableChargeTermsMakeNoLetters) {
+  struct Case {
+    const char* directory;
+    const char* table;
+    const char* charge_key;
+    const char* invoice;
+    int (*create)(const charge_letters_call&);
+  };
+  const std::string last_letter = SysKeyValue("CMLASTLETT", "10");
+  for (const Case& c : {Case{"RBFILESDD", "rbacchp.m", "K1             USER1   GROUP1    CHARGE1", "RB0005",
+                             create_contract_charge_letters},
+                        Case{"SBFILESDD", "sbacchgp.m", "AGREEMENT1", "SB0005", create_sb_charge_letters}}) {
+    SCOPED_TRACE(c.table);
+    char path[512];
+    evalpath(path, SysKeyValue(c.directory, "10"), c.table);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 10, 0, 0), 0);
+    run_->script("<ENTER>\n");
+    call_.amount = 100.00;
+    call_.charge_key = c.charge_key;
+    call_.invoice_no = c.invoice;
+    EXPECT_EQ(c.create(call_), 0);
+    EXPECT_TRUE(charge_letters_of(c.invoice).empty());
+    EXPECT_NE(run_->capture().find(std::string("The rows could not be read: ") + c.table), std::string::npos);
+  }
+  EXPECT_EQ(SysKeyValue("CMLASTLETT", "10"), last_letter);  // no number taken
 }
 
 TEST_F(ContractChargeLetters, ChargeOfACodeIntoAWorkTableOfItsOwn) {

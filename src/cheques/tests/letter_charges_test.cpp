@@ -6,13 +6,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -130,6 +133,25 @@ TEST_F(LetterCharges, MissingChargeChargesNothing) {
   EXPECT_DOUBLE_EQ(charges, 0);
   EXPECT_TRUE(entries_of(work.handle, "LT3").empty());
   EXPECT_NE(run.capture().find("Letter charge C9 is not on file"), std::string::npos);
+}
+
+// A charge or tax table that cannot be read (rows shorter than its rows)
+// fails the letter's transaction, naming the table: a letter charged
+// without its charge or its tax must not be kept.
+TEST_F(LetterCharges, UnreadableChargeOrTaxTableFailsTheLetter) {
+  for (const auto& [directory, table] : {std::pair{"CEFILESDD", "cevat.m"}, std::pair{"CMFILESDD", "cmcharge.m"}}) {
+    SCOPED_TRACE(table);
+    char path[512];
+    evalpath(path, SysKeyValue(directory, "10"), table);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 3, 0, 0), 0);
+    ASSERT_GE(dbi_beginx(), 0);
+    double charges = 0;
+    apply_letter_charges(100.00, type_of("LT1", "C1"), work.handle, 2, &charges, nullptr, "");
+    ASSERT_NE(dbi_failedx(), nullptr);
+    EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+  }
 }
 
 TEST_F(LetterCharges, ChargesBecomeServiceLinesAfterTheOrdersLastLine) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cheques/terms/due_dates.h"
 #include "src/cheques/letters/letter_dates.h"
+#include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -110,6 +114,21 @@ TEST(LetterDueDate, MissingForbiddenDatesTableLeavesTheDate) {
   EXPECT_EQ(forbidden_date_skip(date, "FA", ""), 0);
   EXPECT_STREQ(date, "15/08/21");
   EXPECT_NE(run.capture().find("The forbidden dates table cannot be opened"), std::string::npos);
+}
+
+// A category table that cannot be read fails the letter's transaction,
+// naming the table: a due date of the wrong kind must not be kept.
+TEST(LetterDueDate, UnreadableCategoryTableFailsTheLetter) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\n", "letter_due", {"DA0417"});
+  char path[512];
+  evalpath(path, SysKeyValue("CMFILESDD", "10"), "cmpaycat.m");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 4, 0, 0), 0);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(due({}, "15/03/21", 30, "KE"), "14/04/21");
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("cmpaycat.m"), std::string::npos);
+  EXPECT_LT(dbi_commitx(), 0);
 }
 
 TEST(LetterDates, MonthAndDayStep) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/terms/due_dates.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -192,6 +196,36 @@ year "21"
   EXPECT_STREQ(date, "03/09/21");
 }
 
+// A forbidden-dates table that cannot be read (here its rows are shorter
+// than a forbidden-dates row) is told as such: the code is neither called
+// missing nor taken, and a due date is not moved in silence.
+TEST(ForbiddenCodes, AnUnreadableTableIsToldNotTakenForNoRows) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\n", "letter_tables", {"DA0417"},
+                          "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  char path[512];
+  evalpath(path, SysKeyValue("CMFILESDD", "10"), "cmforbid.m");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_GE(dbi_create(path, 0, 100, -1, 1, 0, 4, 0, 0), 0);
+  const std::string unread = "The rows could not be read: cmforbid.m";
+  std::size_t seen = 0;
+  const auto told_again = [&] {
+    const std::string shown = run.capture();
+    const std::size_t at = shown.find(unread, seen);
+    if (at == std::string::npos) return false;
+    seen = at + unread.size();
+    return true;
+  };
+  EXPECT_EQ(forbid_code_check("FA", "", ""), 0);
+  EXPECT_TRUE(told_again());
+  EXPECT_EQ(forbid_code_check("FA", "SL", "Y"), 0);
+  EXPECT_TRUE(told_again());
+  char date[9] = "15/08/21";
+  EXPECT_EQ(forbidden_date_skip(date, "FA", ""), 0);
+  EXPECT_STREQ(date, "15/08/21");
+  EXPECT_TRUE(told_again());
+  EXPECT_EQ(run.capture().find("is not on file"), std::string::npos);
+}
+
 TEST(LetterDates, DueDateByMethodAndByCategory) {
   fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417"});
   EXPECT_STREQ(method_due_date("KE", "", "15/03/21", 30, 0), "30/04/21");
@@ -201,6 +235,23 @@ TEST(LetterDates, DueDateByMethodAndByCategory) {
   EXPECT_STREQ(category_due_date("15/03/21", out, "KT", ""), "29/04/21");
   EXPECT_STREQ(category_due_date("15/03/21", out, "", "KE"), "31/03/21");  // no days, the month's end
   EXPECT_STREQ(category_due_date("", out, "KE", ""), "        ");
+}
+
+// A payment-category table that cannot be read (rows shorter than a
+// category) is told; the due date then counts the days alone.
+TEST(LetterDates, AnUnreadableCategoryTableIsTold) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\n", "letter_tables", {"DA0417"}, "<ENTER>\n<ENTER>\n");
+  char path[512];
+  evalpath(path, SysKeyValue("CMFILESDD", "10"), "cmpaycat.m");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 4, 0, 0), 0);
+  const std::string unread = "The rows could not be read: cmpaycat.m";
+  EXPECT_STREQ(method_due_date("KE", "", "15/03/21", 30, 0), "14/04/21");
+  const std::size_t first = run.capture().find(unread);
+  ASSERT_NE(first, std::string::npos);
+  char out[9] = {};
+  EXPECT_STREQ(category_due_date("15/03/21", out, "KE", ""), "15/03/21");
+  EXPECT_NE(run.capture().find(unread, first + unread.size()), std::string::npos);
 }
 
 TEST(LetterDates, DueDateByMethodWithoutCashTablesReadsTheMethodAsTermsText) {

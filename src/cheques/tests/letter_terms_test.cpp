@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters/letter_terms.h"
@@ -19,6 +22,7 @@
 #include "src/cheques/details/payment_categories.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -219,6 +223,41 @@ TEST(LetterTerms, LoadOrderTermsTakesTheCustomersDefaults) {
   EXPECT_STREQ(block.terms_class, "MONTH   ");
 }
 
+// An order whose header table cannot be read is not taken for a new one:
+// the window is not shown and the header keeps its payment details.
+TEST(LetterTerms, OrderPaymentDetailsOfAnUnreadableHeaderTableChangeNothing) {
+  fixture::RunCompany run(letter_terms_company, "letter_terms", {}, "<ENTER>\n");
+  char path[512];
+  evalpath(path, SysKeyValue("OPFILESDD", "10"), "ophead.m");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 10, 0, 0), 0);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  std::strcpy(header.pay_terms, "MONTH");
+  const ophead_rec before = header;
+  const slcust_rec customer{};
+  const slcust_xstruct customer_ext{};
+  EXPECT_FALSE(order_payment_details("ORD1", &header, customer, &extension, customer_ext));
+  EXPECT_EQ(std::memcmp(&header, &before, sizeof header), 0);
+  EXPECT_NE(run.capture().find("The rows could not be read: ophead.m"), std::string::npos) << run.capture();
+}
+
+// A method that is not on file means no letters, quietly; a method table
+// that cannot be read also answers no letters but goes to the system log.
+TEST(PaymentCategories, AnUnreadableMethodTableIsLogged) {
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
+  const std::string unread = "The rows could not be read: slpaym.m";
+  char code[5] = "ZZ";
+  EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), 0);
+  EXPECT_EQ(fixture::system_log_text().find(unread), std::string::npos);
+  char path[512];
+  evalpath(path, SysKeyValue("SLFILESDD", "10"), "slpaym.m");
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 2, 0, 0), 0);
+  std::strcpy(code, "LC");
+  EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), 0);
+  EXPECT_NE(fixture::system_log_text().find(unread), std::string::npos) << fixture::system_log_text();
+}
+
 TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
   fixture::RunCompany run(letter_terms_company, "letter_terms");
   struct Case {
@@ -357,6 +396,23 @@ TEST(LetterTerms, DefaultAmountsComeBackToTheBaseCurrencyAtTheDocumentsRate) {
   std::strcpy(block.sales_type, "01");
   ASSERT_TRUE(write_default_terms(order_document("D2"), &block, "", "10/01/25", false));
   EXPECT_EQ(first_term_of("D2").amount, 250.0);
+}
+
+TEST(LetterTerms, DefaultAmountsOfAnUnreadableCustomerChangeNothing) {
+  fixture::RunCompany run(converted_company(), "letter_terms", {"DA0417", "DA0659", "DA0766"}, "<ENTER>\n");
+  char path[512];
+  evalpath(path, SysKeyValue("SLFILESDD", "10"), "slcust.m");
+  ASSERT_GE(dbi_create(path, 0, 20, -1, 1, 0, 8, 0, 0), 0);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  std::strcpy(extension.payment_category, "BILL");
+  std::strcpy(header.pay_terms, "MONTH");
+  std::memcpy(header.pay_terms_seq, "01", 2);
+  std::strcpy(header.customer, "C1");
+  std::strcpy(header.effective_date, "10/01/25");
+  EXPECT_FALSE(default_order_terms(header, "D1", extension));
+  EXPECT_NE(run.capture().find("The rows could not be read: slcust.m"), std::string::npos) << run.capture();
+  EXPECT_STREQ(first_term_of("D1").terms, "5");  // the stored instalment kept
 }
 
 TEST(LetterTerms, DefaultAmountsWithoutARateChangeNothing) {
