@@ -123,7 +123,7 @@ int locker_take(char operation) {
   for (;;) {
     std::memset(&row, 0, sizeof row);
     const int read = locker_read(handle, row, 1);
-    if (read < 0 && read != dbstatus::missing) {  // held past the bound, or the table failed: never taken for no lock
+    if (handle < 0 || (read < 0 && read != dbstatus::missing)) {  // held past the bound, or the table failed: never taken for no lock
       result = -1;
       fpopmsg("lock_not_written", locker_row_name, 0);
       break;
@@ -174,11 +174,16 @@ int locker_test() {
   int result = 0;
   for (;;) {
     const int handle = dbi_open(sysdir_path(), 0, 0, 0);
-    if (handle < 0) return 0;
     sysdir_rec row;
     std::memset(&row, 0, sizeof row);
-    const bool held = locker_read(handle, row, 0) >= 0 && locker_held_exclusively(row);
-    dbi_close(handle, 0);
+    const int read = handle < 0 ? handle : locker_read(handle, row, 0);
+    if (handle >= 0) dbi_close(handle, 0);
+    // A lock that cannot be read is not a free one.
+    if (handle < 0 || (read < 0 && read != dbstatus::missing)) {
+      fpopmsg("lock_not_read", locker_row_name, 0);
+      return -1;
+    }
+    const bool held = read >= 0 && locker_held_exclusively(row);
     if (!held) return result;
     const int key = locker_in_use(row, "list_179", fkey::abandon, fkey::f7, fkey::accept);
     if (key == fkey::abandon) return -1;

@@ -131,4 +131,17 @@ TEST(MrLocker, ATakeWithoutTheSystemTableIsTold) {
   EXPECT_NE(company.capture().find("The lock MRLOCK cannot be written"), std::string::npos) << company.capture();
 }
 
+// A test of the lock whose table cannot be read answers "in use", never
+// "free".
+TEST(MrLocker, ATestWithoutTheSystemTableIsToldAndAnswersInUse) {
+  const fixture::RunCompany company("", "mr_locker_test_no_sysdir", {}, "<ENTER>\n");
+  dbi_close(-1, 0);
+  SysDirHandle(2, 0);
+  const std::string path = sysdir_path();
+  ASSERT_EQ(std::rename(path.c_str(), (path + ".away").c_str()), 0);
+  EXPECT_EQ(mr_locker("TEST", "st", "mr_stock_roll"), -1);
+  std::rename((path + ".away").c_str(), path.c_str());
+  EXPECT_NE(company.capture().find("The lock MRLOCK cannot be read"), std::string::npos) << company.capture();
+}
+
 }  // namespace
