@@ -145,6 +145,7 @@ int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_da
   int deleted = 0;
   for (const auto& [journal, pages] : finished) {
     TransactionScope together;
+    int deleted_here = 0;
     for (const std::string& page_key : pages) {
       std::snprintf(key, sizeof key, "%s", page_key.c_str());
       const int read = ARead(journal_handle, readmode::exact, key, 1, lockflag::lock, &page, sizeof page);
@@ -156,9 +157,12 @@ int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_da
         continue;
       }
       if (!FileDeletex(nljrn_file, 0, journal_handle, key, 1)) journal_purge_failed(*Geterrcode(), journal.c_str());
-      ++deleted;
+      ++deleted_here;
     }
-    analysis_rows_delete(journal.c_str(), nullptr);
+    // Only a journal that lost a page here loses its analysis rows: one
+    // whose pages were all brought back keeps them.
+    if (deleted_here > 0) analysis_rows_delete(journal.c_str(), nullptr);
+    deleted += deleted_here;
     if (!together.commit()) journal_purge_failed(*Geterrcode(), cutoff_date ? cutoff_date : "");
   }
   if (on_server) (void)DBFilter(journal_handle, "");
