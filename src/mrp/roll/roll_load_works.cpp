@@ -84,7 +84,9 @@ void works_finished_products(int work_handle, mr_roll_load_state& state, int hea
   }
   // Key 2 leads with the warehouse: every warehouse's orders of the product.
   char key[121] = {};
-  for (int mode = 4; dbi_read(headers, mode, key, 2, 0, &order, sizeof order) >= 0; mode = 2) each();
+  int status;
+  for (int mode = 4; (status = dbi_read(headers, mode, key, 2, 0, &order, sizeof order)) >= 0; mode = 2) each();
+  if (status != -2 && status != -4) roll_walk_failed(status);  // a read that fails is told, as in every walk
 }
 
 void works_components(int work_handle, mr_roll_load_state& state, int headers, int lines, const char* warehouse,
