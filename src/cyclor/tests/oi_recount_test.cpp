@@ -82,6 +82,21 @@ void recount(const char* order_no) {
   oi_recount_order(&header, &extension, &tax_details);
 }
 
+// Line 1 of order 000101 takes a surcharge of 2 a unit and an assessable
+// value of 9 in its extension.
+void give_line_a_surcharge() {
+  char key[121] = "000101       1";
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  FXSelect(opdet_file, 875);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &line, &line_ext, 0, 0, sizeof line_ext));
+  line_ext.surcharge = 2;
+  line_ext.assessable_value = 9;
+  FXSelect(opdet_file, 875);
+  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &line_ext, key, 0, sizeof line_ext));
+  FileUnlock(opdet_file, 2);
+}
+
 }  // namespace
 
 TEST(Recount, TotalsOfTheLinesInTheHeader) {
@@ -159,16 +174,7 @@ TEST(Recount, OrderCurrencyOfTheContext) {
 TEST(Recount, SurchargeTotalsKeepTheOtherExtensionColumns) {
   fixture::RunCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n", "recount-surcharge",
                          {"DA0690"});
-  char key[121] = "000101       1";
-  opdet_rec line{};
-  opdet_xstruct line_ext{};
-  FXSelect(opdet_file, 875);
-  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &line, &line_ext, 0, 0, sizeof line_ext));
-  line_ext.surcharge = 2;          // per unit, 5 ordered
-  line_ext.assessable_value = 9;
-  FXSelect(opdet_file, 875);
-  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &line_ext, key, 0, sizeof line_ext));
-  FileUnlock(opdet_file, 2);
+  give_line_a_surcharge();  // 2 per unit, 5 ordered; assessable 9
 
   ophead_rec header{};
   char header_key[121] = "000101    ";
@@ -195,16 +201,7 @@ TEST(Recount, SurchargeTotalsKeepTheOtherExtensionColumns) {
 TEST(Recount, LinesInHandGiveWayToAReadOfTheirExtensions) {
   fixture::RunCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n", "recount-in-hand-ext",
                               {"DA0690"});
-  char key[121] = "000101       1";
-  opdet_rec line{};
-  opdet_xstruct line_ext{};
-  FXSelect(opdet_file, 875);
-  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &line, &line_ext, 0, 0, sizeof line_ext));
-  line_ext.surcharge = 2;
-  line_ext.assessable_value = 9;
-  FXSelect(opdet_file, 875);
-  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &line_ext, key, 0, sizeof line_ext));
-  FileUnlock(opdet_file, 2);
+  give_line_a_surcharge();
 
   const std::vector<opdet_rec> lines = read_order_lines(FileHandle(opdet_file, 1), "000101");
   ophead_rec header = stored_header(company, "000101");
