@@ -114,6 +114,9 @@ bool raise_open_planned(mr_raise_run& run) {
   header("6.109", "", "", "");
   if (mr_locker("LOCK", "mr", raise_program) != 0) finish(0);
   if (!raise_open_planned(run)) {
+    // Only a table another program holds is "in use"; any other failure
+    // (no such table, no MRP files) ends the run failed, with its name.
+    if (*Geterrcode() != dbstatus::locked) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
     openform("exclusive");
     scrflush(1);
     mr_locker("UNLOCK", "mr", raise_program);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,18 @@ TEST(MrpOrderRaising, ATextThatCannotBeCarriedOverKeepsNoOrder) {
 // second record names the order the first one made. The run goes to the
 // background: the command returns while the run goes on detached, and
 // shows no results form.
+// Planned records that cannot be opened for another reason than another
+// program holding them end the run failed, named; they are not "in use".
+TEST(MrpOrderRaising, PlannedRecordsThatCannotBeOpenedEndTheRunFailed) {
+  const fixture::RunCompany company(raising_company_text(), "raise_no_planned");
+  std::filesystem::remove(company.file("mr/mrmrpr.m"));
+  const fixture::ProgramRun run = raising_batch(company, "<ENTER>\n");
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("mrmrpr.m cannot be opened"), std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("in use by another program"), std::string::npos) << run.capture;
+  EXPECT_TRUE(blank(SysKeyValue("MRLOCK", "10"))) << "the run lock is given back";
+}
+
 TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
   std::string text = raising_company_text("system POBUYAUTH \"AUTO\"\n");
   text.replace(text.find("  unit \"EACH\"\n  on_order_qty 1.0\n"), 0, "  1667 \"B1\"\n");
