@@ -89,10 +89,10 @@ void scord_look_up_field(const scord_field& field, bool projects, int value_deci
   }
 }
 
-[[noreturn]] void scord_end() {
+[[noreturn]] void scord_end(int status = exit_status::done) {
   FileClose(bmwoh_file, scord_instance);
   FileClose(scsupp_file, scord_instance);
-  finish(0);
+  finish(status);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void scord() {
   for (const auto& [file, name] : {std::pair{bmwoh_file, "bmwoh.m"}, std::pair{scsupp_file, "scsupp.m"}})
     if (FileHandle(file, scord_instance) < 0) {
       fpopmsg("cannot_open", name, 0);
-      scord_end();
+      scord_end(exit_status::failed);
     }
   const int value_decimals = SysKeyInt("STVALDEC", "10");
   const int weight_decimals = SysKeyInt("STWEIGHTDP", "10");

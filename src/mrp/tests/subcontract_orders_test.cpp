@@ -347,6 +347,16 @@ TEST(SubcontractOrderProgram, AnEndDateBeforeTheStartIsRefused) {
   EXPECT_TRUE(subcontract_rows<podet_rec>(podet_file).empty());
 }
 
+// A company without the works orders' table is told so and the program ends
+// failed.
+TEST(SubcontractOrderProgram, ATableThatCannotBeOpenedEndsItFailed) {
+  const fixture::RunCompany company(subcontract_company(subcontract_pair()), "scord_no_table");
+  ASSERT_TRUE(std::filesystem::remove(company.file("bm/bmwoh.m")));
+  const fixture::ProgramRun run = subcontract_program(company, "<ENTER>\n");
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("bmwoh.m cannot be opened"), std::string::npos) << run.capture;
+}
+
 // Route 01R1's subcontract rows copied to 01R9 keep their operation parts;
 // deleting by the route's 22 characters leaves the next route's rows.
 constexpr const char* kRouteRowsCompany = R"(
