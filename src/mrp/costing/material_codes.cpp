@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/mrp/bmwod_table.h"
+#include "src/mrp/costing/material_category_table.h"
 #include "src/mrp/costing/material_context.h"
 #include "src/mrp/costing/operation_codes.h"
 #include "src/pricing/nominal/project_posting.h"
@@ -22,10 +23,6 @@
 #include "src/tables/projects/project_tables.h"
 
 namespace {
-
-constexpr int stprmc_file = 831;  // project material categories
-constexpr int kMaterialCategorySize = 512;  // room for the stored row
-constexpr int kCategoryCodes[4] = {54, 76, 98, 120};
 
 void material_copy(char* code, const char* source) { std::snprintf(code, bm_mat_code_width, "%.21s", source); }
 
@@ -55,10 +52,10 @@ void bm_mat_line_codes(int fill, char kind, const char* stock_key, char* materia
   const std::string category = ItemExpenseGroup(kind_text, stock_key);
   if (!category.empty()) {
     char key[121];
-    std::snprintf(key, sizeof key, "%-10.10s", category.c_str());
-    char row[kMaterialCategorySize] = {};
-    if (FileRead(stprmc_file, 1, "D", 1, key, 0, row, 0))
-      for (int i = 0; i < (total ? 1 : 4); ++i) material_copy(codes[i], row + kCategoryCodes[i]);
+    std::snprintf(key, sizeof key, "%-*.*s", stprmc_category_chars, stprmc_category_chars, category.c_str());
+    stprmc_rec row{};
+    if (FileRead(stprmc_file, 1, "D", 1, key, 0, &row, 0))
+      for (int i = 0; i < (total ? 1 : 4); ++i) material_copy(codes[i], row.codes[i]);
   }
   CostElementAccounts(material, overhead, labour, outwork);
 }
