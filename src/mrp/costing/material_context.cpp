@@ -25,12 +25,27 @@ struct material_detail_row {
 #pragma pack(pop)
 static_assert(sizeof(material_detail_row) == 104);
 
+// The extension rows are keyed by their base row's key as the works-order
+// tables store it: the works-order number (10 characters) and, for a line,
+// its number (4). A key given longer (blank-padded to the row's key field)
+// or shorter is cut or padded to that form.
+std::string material_context_key(const char* key, bool line) {
+  const std::string given = key ? key : "";
+  char text[32];
+  if (line)
+    std::snprintf(text, sizeof text, "%-10.10s%-4.4s", given.substr(0, 10).c_str(),
+                  given.size() > 10 ? given.c_str() + 10 : "");
+  else
+    std::snprintf(text, sizeof text, "%-10.10s", given.c_str());
+  return text;
+}
+
 // Reads one row of an extension table by its exact key into a buffer wide
 // enough for the stored row; 1 found, 0 not found, -1 a storage error.
-int material_context_read(int file, const char* key, void* row, std::size_t size) {
+int material_context_read(int file, const std::string& key, void* row, std::size_t size) {
   char buffer[512] = {};
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", key ? key : "");
+  char read_key[121] = {};
+  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
   if (!FileRead(file, 1, "D", 1, read_key, 0, buffer, 0)) return *Geterrcode() == -2 ? 0 : -1;
   std::memcpy(row, buffer, size);
   return 1;
@@ -52,10 +67,10 @@ bm_mat_context_rec* bm_mat_context() { return &material_context; }
 void bm_mat_context_load(const char* works_order_key, const char* detail_key) {
   std::memset(&material_context, 0, sizeof material_context);
   bm_mat_context_rec header{};
-  if (material_context_read(bmwohpr_file, works_order_key, &header, sizeof header) != 1) return;
+  if (material_context_read(bmwohpr_file, material_context_key(works_order_key, false), &header, sizeof header) != 1) return;
   material_context = header;
   material_detail_row detail{};
-  if (material_context_read(bmwodpr_file, detail_key, &detail, sizeof detail) != 1) return;
+  if (material_context_read(bmwodpr_file, material_context_key(detail_key, true), &detail, sizeof detail) != 1) return;
   material_context_fill(material_context.material_code, detail.codes[0], "STPRMATEXP");
   if (CostElementTotalOnly()) return;
   material_context_fill(material_context.overhead_code, detail.codes[1], "STPROVREXP");

@@ -29,7 +29,9 @@ inline constexpr int bmwodpr_file = 839;
 bm_mat_context_rec* bm_mat_context();
 // Clears the context, then reads the works order's project header row and
 // completes its codes from the detail row of the detail key and, where both
-// are blank, the element keys ("STPRMATEXP" ...). A missing header leaves the
+// are blank, the element keys ("STPRMATEXP" ...). The keys are taken as the
+// works-order number (10 characters) and the number and line (14), as the
+// extension rows are keyed, however the caller padded them. A missing header leaves the
 // context blank; a missing detail leaves the header's codes as read. A
 // storage failure leaves it blank too, and the storage layer keeps the
 // failure so that the open transaction cannot commit.

@@ -50,7 +50,7 @@ class MaterialPosting {
   }
   void detail(const char* labour) {
     char row[104] = {};
-    std::snprintf(row, 17, "%-16.16s", "WO1       0001");
+    std::snprintf(row, 17, "%s", "WO1       0001");  // keyed as the extension layer keys it
     std::snprintf(row + 60, 22, "%s", labour);
     company_.write(company_.stock_path("bmwodpr.m"), row, sizeof row);
   }
