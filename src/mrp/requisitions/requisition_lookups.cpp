@@ -75,12 +75,15 @@ int po_stock_read(const char* warehouse, const char* product, char* destination)
 void preq_forget_handles() { poserv_handle = po_stock_handle = -1; }
 
 int posinf_read(const char* supplier, const char* warehouse, const char* product, char* destination) {
+  // The table keeps its 30-character key blank-padded: without a warehouse
+  // the product follows the supplier at once.
   char key[64];
   const bool by_warehouse = warehouse && warehouse[0] != '\0' && std::strcmp(warehouse, "  ") != 0;
   if (by_warehouse)
-    std::snprintf(key, sizeof key, "%-8s%-2s%-20s", supplier ? supplier : "", warehouse, product ? product : "");
+    std::snprintf(key, sizeof key, "%-8.8s%-2.2s%-20.20s", supplier ? supplier : "", warehouse,
+                  product ? product : "");
   else
-    std::snprintf(key, sizeof key, "%-8s%-20s", supplier ? supplier : "", product ? product : "");
+    std::snprintf(key, sizeof key, "%-8.8s%-22.22s", supplier ? supplier : "", product ? product : "");
   return lookup_once(posinf_file_no, key, destination, posinf_row_size);
 }
 
