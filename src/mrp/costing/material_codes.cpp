@@ -12,6 +12,7 @@
 #include "src/common/browses/project_browse.h"
 #include "src/common/exprev_codes.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/costing/material_category_table.h"
@@ -60,12 +61,11 @@ void bm_mat_line_codes(int fill, char kind, const char* stock_key, char* materia
   CostElementAccounts(material, overhead, labour, outwork);
 }
 
-int bm_mat_codes_refresh(const char* header_flag, const char* works_order) {
-  const bool follow_header = std::toupper(static_cast<unsigned char>(header_flag[0])) == 'A';
-  char order[11];
-  std::snprintf(order, sizeof order, "%-10.10s", works_order);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", order);
+namespace {
+
+// The refresh's reading and rewriting: -1 every line rewritten, 0 at the
+// first line that could not be read or rewritten.
+int material_refresh_lines(bool follow_header, const char* order, char* key) {
   // Reading on starts from the handle's position: the exact read of the
   // order alone misses and leaves it before the order's first line.
   if (!FileFindKey(bmwod_file, material_refresh_instance, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return 0;
@@ -88,6 +88,23 @@ int bm_mat_codes_refresh(const char* header_flag, const char* works_order) {
     FXSelect(bmwod_file, bmwodpr_file);
     if (!FileRewritex(bmwod_file, material_refresh_instance, -1, &line, codes, nullptr, 0, sizeof codes)) return 0;
   }
+}
+
+}  // namespace
+
+int bm_mat_codes_refresh(const char* header_flag, const char* works_order) {
+  const bool follow_header = std::toupper(static_cast<unsigned char>(header_flag[0])) == 'A';
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", works_order);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  // The works order's lines are refreshed together or not at all.
+  TransactionScope lines;
+  if (material_refresh_lines(follow_header, order, key) && lines.commit()) return -1;
+  const int status = *Geterrcode();
+  lines.fail("the works order's lines could not all be refreshed");
+  *Geterrcode() = status;
+  return 0;
 }
 
 void bm_wo_project(int reload, const char* works_order, char* project, prpj_rec* project_row) {

@@ -18,9 +18,10 @@ void bm_mat_line_codes(int fill, char kind, const char* stock_key, char* materia
 // Re-derives the four codes of every 'P' and 'S' line of the works order
 // (bmwod.m with bmwodpr.m) and rewrites each line: from the item (filling
 // blank codes) or, under header flag "A", blank so that the lines follow the
-// header. Other lines are left alone. -1 when every line was rewritten, 0
-// at the first that could not be read or rewritten (the status code holds
-// the cause); the lines before it stay rewritten.
+// header. Other lines are left alone. The lines are rewritten in one
+// transaction: -1 when every line was rewritten, 0 when one could not be
+// read or rewritten (the status code holds the cause), and then no line is
+// changed (inside the caller's transaction, that transaction is failed).
 int bm_mat_codes_refresh(const char* header_flag, const char* works_order);
 // The project of a works order (code out 22 bytes, row out): read again
 // with the reload flag, else the last answer.

@@ -16,6 +16,7 @@
 #include "src/mrp/costing/material_codes.h"
 #include "src/mrp/costing/material_context.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -135,4 +136,21 @@ TEST(MaterialCodes, RefreshRederivesTheWorksOrdersStockAndMaterialLines) {
   ASSERT_EQ(bm_mat_codes_refresh("a", "WO1"), -1);
   EXPECT_EQ(refresh_codes("WO1"), (Codes{"////", "KEEP////", "////"})) << "following the header: codes blank";
   EXPECT_EQ(bm_mat_codes_refresh(" ", "WO9"), -1) << "a works order without lines";
+}
+
+// A line that cannot be rewritten (held by another user) fails the refresh,
+// and the lines before it keep their codes: the works order's lines are
+// refreshed whole or not at all.
+TEST(MaterialCodes, ARefreshThatFailsLeavesEveryLineAsItWas) {
+  const fixture::RunCompany company(refresh_fixture, "material_codes_refresh_held", {"DA0550"});
+  refresh_line("WO1", "0001", 'P', "", "");
+  refresh_line("WO1", "0002", 'P', "", "");
+  FileCloseAll();
+  using Codes = std::vector<std::string>;
+  fixture::while_row_held_elsewhere(company.path() + "/bm/bmwod.m", "WO1       0002", [&] {
+    EXPECT_EQ(bm_mat_codes_refresh(" ", "WO1"), 0);
+  });
+  FileCloseAll();
+  EXPECT_EQ(refresh_codes("WO1"), (Codes{"////", "////"})) << "the first line not left refreshed alone";
+  FileCloseAll();
 }
