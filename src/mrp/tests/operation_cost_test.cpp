@@ -111,11 +111,31 @@ TEST(OperationCost, RouteCostsItsMainOperations) {
   std::memcpy(route.route_key, "01ASSY", 6);
   route.batch_size = 10;
   double accumulator[kOperationAccumulator] = {9, 9, 9, 9};
-  EXPECT_EQ(route_cost(route, accumulator, 25), 0);
+  EXPECT_EQ(route_cost(route, accumulator, 25, false), 0);
   // Only 010: the parallel 010A and the comment 020 add nothing.
   EXPECT_DOUBLE_EQ(accumulator[2], 70);
   EXPECT_DOUBLE_EQ(accumulator[1], 0);
   EXPECT_DOUBLE_EQ(accumulator[0], 0);
+}
+
+// An alternative route keyed like the item's own is costed from the
+// alternative route table's lines.
+TEST(OperationCost, AlternativeRouteCostsItsOwnLines) {
+  const fixture::RunCompany company(std::string(kOperationCostCompany) + R"(
+table wsaltrd.m
+row
+  route_key "01ASSY                010 "
+  120 10
+  144 "WC1"
+  156 "W"
+)",
+                                    "operation_alt_route_cost");
+  wsrouth_rec route{};
+  std::memcpy(route.route_key, "01ASSY", 6);
+  route.batch_size = 10;
+  double accumulator[kOperationAccumulator] = {};
+  EXPECT_EQ(route_cost(route, accumulator, 25, true), 0);
+  EXPECT_DOUBLE_EQ(accumulator[2], 60);  // 10 setup minutes x 2 per minute x 3 batches, no run minutes
 }
 
 }  // namespace

@@ -91,11 +91,14 @@ int wo_open_tables(wo_create_run& run) {
 }
 
 // The assembly's own route into the order's operations. Its result is not
-// the order's: a missing route leaves an order without operations.
+// the order's: a missing route leaves an order without operations. An
+// operations table that cannot be opened fails the order: the route was
+// asked for.
 int wo_load_route(wo_create_run& run) {
   const std::string path = std::string(FilePrefix(wswop_file)) + FileName(wswop_file);
   int operations = -1;
-  if (ws_file_count("+", "wswop", path.c_str(), 2, &operations) < 0) return 0;
+  const int opened = ws_file_count("+", "wswop", path.c_str(), 2, &operations);
+  if (opened < 0) return opened;
   char route_key[24];
   std::snprintf(route_key, sizeof route_key, "%s", run.route_key.c_str());
   const bmwoh_xstruct cleared{};

@@ -13,6 +13,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
 namespace {
@@ -118,11 +119,13 @@ int operation_cost_add(const wo_operation_record& operation, double* accumulator
   return -1;
 }
 
-int route_cost(const wsrouth_rec& route, double* accumulator, double quantity) {
+int route_cost(const wsrouth_rec& route, double* accumulator, double quantity, bool alternative) {
   for (int i = 0; i < 4; ++i) accumulator[i] = 0;
   int handle = -1;
-  const std::string path = std::string(FilePrefix(wsroutd_file)) + FileName(wsroutd_file);
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return -1;
+  const int file = alternative ? wsaltrd_file : wsroutd_file;
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  const int opened = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  if (opened < 0 || handle < 0) return opened < 0 ? opened : dbstatus::error;
   const TableHandle lines(handle);
   char wanted[23];
   std::snprintf(wanted, sizeof wanted, "%-22.22s", route.route_key);

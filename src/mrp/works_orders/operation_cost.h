@@ -37,5 +37,6 @@ int operation_cost_add(const wo_operation_record& operation, double* accumulator
 
 // Clears the accumulator's first four places and adds every operation of the
 // route (its lines that are not comments and not parallel operations) for
-// the quantity at the route's batch quantity. 0, or a storage failure.
-int route_cost(const wsrouth_rec& route, double* accumulator, double quantity);
+// the quantity at the route's batch quantity; an alternative route's lines
+// are those of the alternative route table. 0, or a storage failure.
+int route_cost(const wsrouth_rec& route, double* accumulator, double quantity, bool alternative);

@@ -10,6 +10,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -64,8 +65,9 @@ int wo_stock_decimals(const wo_create_settings& settings, const stock_rec& stock
 }
 
 // The unit cost and its three elements of a stock or material line, and the
-// line's code.
-void wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_rec* stock, bmwod_rec& line) {
+// line's code. A material table that cannot be read fails the line (a
+// material not on file costs nothing).
+int wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_rec* stock, bmwod_rec& line) {
   double cost = 0, elements[3] = {0, 0, 0};
   if (bill_line.component_type[0] == 'P' && stock) {
     const char type = run.settings.cost_type;
@@ -87,7 +89,10 @@ void wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_
     bmmat_rec material{};
     char key[121];
     std::snprintf(key, sizeof key, "%-20.20s", bill_line.component + 2);
-    if (ARead(run.material.handle(), readmode::exact, key, 1, lockflag::none, &material, sizeof material) >= 0) {
+    const int read =
+        ARead(run.material.handle(), readmode::exact, key, 1, lockflag::none, &material, sizeof material);
+    if (read < 0 && !dbstatus::no_row(read)) return read;
+    if (read >= 0) {
       cost = wo_double(&material, 134);
       for (int i = 0; i < 3; ++i) elements[i] = wo_double(&material, 312 + 8 * i);
     }
@@ -97,6 +102,7 @@ void wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_
     wo_set_double(&line, at, cost);
     for (int i = 0; i < 3; ++i) wo_set_double(&line, at + (at == 192 ? 56 : 8) + 8 * i, elements[i]);
   }
+  return 0;
 }
 
 // Adds the line's required quantity to the component's works-order
@@ -235,7 +241,11 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   wo_set_double(&line, 280, bill_line.percentage);
   wo_set_double(&line, 360, per);
   wo_set_double(&line, 368, per);
-  wo_line_costs(run, bill_line, stock, line);
+  const int costed = wo_line_costs(run, bill_line, stock, line);
+  if (costed < 0) {
+    if (stock && !run.settings.master) dbi_unlock(run.stock.handle(), 0);
+    return costed;
+  }
   if (!own_unit.empty()) std::memcpy(wo_at(&line, 400), own_unit.data(), 8);
 
   if (stock && bill_line.component_type[0] == 'P' && *wo_at(&run.header, wo_header_at::stock_flag) != 'Y' &&
@@ -250,6 +260,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   std::snprintf(key, sizeof key, "%-10.10s%03u0", run.header.order_number,
                 static_cast<unsigned>(*line_counter) % 1000u);
   std::memcpy(&line, key, 14);
+  if (*Get_bkgflag() == 0) putfield("tickover", "detail", key, 0);
   const int sequence = wo_int(&run.header, wo_header_at::line_sequence);
   wo_set_int(&line, 408, sequence);
   wo_set_int(&run.header, wo_header_at::line_sequence, sequence + 1);
@@ -378,6 +389,7 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
   const wo_explosion assembly{run.bill_lines_key, run.header.quantity_required,
                               wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead};
   const int exploded = wo_explode(run, assembly, line_counter);
+  if (*Get_bkgflag() == 0) putfield("tickover", "detail", "", 0);
   if (exploded < 0) return exploded;
 
   if (!run.settings.stock_installed || *wo_at(&run.header, wo_header_at::stock_flag) == 'Y' ||

@@ -1,0 +1,196 @@
+// Works-order creation and the route load where a table is absent, cannot
+// be read or has a row of its own to take: what the order then does.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/route_load.h"
+#include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_record_init.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// 01ASSY takes 2 of 01COMP1 and has a route of one operation 010 on machine
+// MC1 with labour skill SK1.
+constexpr const char* kWoChecksCompany = R"(
+system BMFILESDD "bm/"
+system WSFILESDD "ws/"
+system BMLASTWNO "000041"
+system ST_INSTAL "NO"
+system BMLEVELS "5"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmwocst.m
+table bmassh.m
+row
+  assembly_key "01ASSY"
+  phantom "N"
+table bmassd.m
+row
+  assembly_key "01ASSY                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 2.0
+table stock.m
+table wsrouth.m
+row
+  route_key "01ASSY"
+table wsroutd.m
+row
+  route_key "01ASSY                010 "
+  144 "MC1"
+  156 "M"
+  158 "SK1"
+  170 "S"
+table wsmc.m
+row
+  code "MC1"
+  24 "Press one"
+table wssk.m
+table wswop.m
+table wsroutx.m
+table wswox.m
+)";
+
+std::string wo_checks_path(int file) { return std::string(FilePrefix(file)) + FileName(file); }
+
+void wo_checks_spoil(int file) { std::ofstream(wo_checks_path(file), std::ios::trunc) << "not a table\n"; }
+
+void wo_checks_remove(int file) { std::remove(wo_checks_path(file).c_str()); }
+
+bmwoh_rec wo_checks_template(const char* order_date) {
+  bmwoh_rec templ;
+  bmwoh_init(&templ);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 12, "01ASSY", 6);
+  if (order_date) std::memcpy(reinterpret_cast<char*>(&templ) + 230, order_date, 8);
+  templ.quantity_required = 5;
+  return templ;
+}
+
+// Creates the order in a transaction, committed when it succeeds.
+int wo_checks_create(const bmwoh_rec& templ, int route_flag, char* number) {
+  bmwoh_xstruct extension{};
+  int lines = 0;
+  char bom_kind = 0;
+  EXPECT_GE(dbi_beginx(), 0);
+  const int status = mr_works_order_create(&templ, &extension, &lines, route_flag, 0, "mr_mrp_orders", number, 0, 0,
+                                           0, &bom_kind, "", "", 0, "", "");
+  if (status == 0)
+    EXPECT_GE(dbi_commitx(), 0);
+  else
+    dbi_abortx();
+  return status;
+}
+
+int wo_checks_count(int file) {
+  int handle = -1;
+  if (AOpen(wo_checks_path(file).c_str(), nullptr, 0, &handle, 0, 0) < 0) return -1;
+  char key[121] = {};
+  char row[2048];
+  int rows = 0;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, row, 0) >= 0; mode = readmode::next)
+    ++rows;
+  dbi_close(handle, 0);
+  return rows;
+}
+
+bmwoh_rec wo_checks_header(const char* number) {
+  bmwoh_rec header{};
+  int handle = -1;
+  EXPECT_GE(AOpen(wo_checks_path(bmwoh_file).c_str(), nullptr, 0, &handle, 0, 0), 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", number);
+  EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0) << number;
+  dbi_close(handle, 0);
+  return header;
+}
+
+// The route was asked for: an operations table that is not there fails the
+// order, and nothing of it stands.
+TEST(WorksOrderChecks, AnOperationsTableThatCannotBeOpenedFailsTheOrder) {
+  const fixture::RunCompany company(kWoChecksCompany, "wo_checks_no_wswop");
+  wo_checks_remove(wswop_file);
+  char number[11] = {};
+  EXPECT_LT(wo_checks_create(wo_checks_template(nullptr), 1, number), 0);
+  EXPECT_EQ(wo_checks_count(bmwoh_file), 0);
+  EXPECT_EQ(wo_checks_count(bmwod_file), 0);
+}
+
+// An order date already past becomes today, except where alternative bills
+// and routes are installed.
+TEST(WorksOrderChecks, AnOrderDateBeforeTodayStandsOnlyWithAlternatives) {
+  struct wo_checks_date_case {
+    std::vector<std::string> features;
+    bool kept;
+  } cases[] = {{{}, false}, {{"DA0492"}, true}};
+  for (const wo_checks_date_case& c : cases) {
+    const fixture::RunCompany company(kWoChecksCompany, "wo_checks_dates", c.features);
+    char number[11] = {};
+    ASSERT_EQ(wo_checks_create(wo_checks_template("01/02/20"), 0, number), 0) << c.kept;
+    const bmwoh_rec header = wo_checks_header(number);
+    char today[9];
+    datconv(today, datchk(Getsysdate()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&header) + 230, 8), c.kept ? "01/02/20" : today) << c.kept;
+  }
+}
+
+// With the sales-order extension kept, a new header goes on file with its
+// extension row.
+TEST(WorksOrderChecks, HeaderWrittenWithItsSalesOrderExtension) {
+  const fixture::RunCompany company(std::string(kWoChecksCompany) + "table bmwohso.m\n", "wo_checks_extension",
+                                    {"DA0746", "DA0820"});
+  char number[11] = {};
+  ASSERT_EQ(wo_checks_create(wo_checks_template(nullptr), 0, number), 0);
+  EXPECT_EQ(wo_checks_count(bmwoh_file), 1);
+  EXPECT_EQ(wo_checks_count(bmwohso_file), 1);
+}
+
+int wo_checks_route_load(char* route_key) {
+  bmwoh_rec order = wo_checks_template(nullptr);
+  std::memcpy(order.order_number, "000099    ", 10);
+  int operations = -1;
+  EXPECT_GE(AOpen(wo_checks_path(wswop_file).c_str(), nullptr, 2, &operations, 0, 0), 0);
+  EXPECT_GE(dbi_beginx(), 0);
+  const int status = route_load(route_key, &order, nullptr, 0, -1, operations);
+  dbi_abortx();
+  dbi_close(operations, 0);
+  return status;
+}
+
+// A resource or route table that is not kept gives a blank description or
+// a missing route; one that is there and cannot be read fails the load.
+TEST(RouteLoadChecks, UnreadableTablesFailTheLoad) {
+  {
+    const fixture::RunCompany company(kWoChecksCompany, "route_checks_absent");
+    wo_checks_remove(wssk_file);
+    char key[24] = "01ASSY";
+    EXPECT_EQ(wo_checks_route_load(key), 0) << "a skill table not kept: a blank description";
+    wo_checks_remove(wsrouth_file);
+    EXPECT_EQ(wo_checks_route_load(key), kRouteMissing);
+  }
+  for (const int file : {wsmc_file, wssk_file, wsrouth_file}) {
+    const fixture::RunCompany company(kWoChecksCompany, "route_checks_spoilt");
+    wo_checks_spoil(file);
+    char key[24] = "01ASSY";
+    const int status = wo_checks_route_load(key);
+    EXPECT_LT(status, 0) << file;
+    EXPECT_NE(status, kRouteMissing) << file;
+  }
+}
+
+}  // namespace
