@@ -164,7 +164,9 @@ int expl_value_line(const expl_settings& settings, const expl_call& call, const 
 int expl_walk(const expl_settings& settings, const expl_call& call, const std::string& bill, double multiplier,
               long due_day, bool alternative);
 
-// A phantom component's own lines in its place, as deep as "BMLEVELS".
+// A phantom component's own lines in its place, as deep as "BMLEVELS". It
+// is due on the day handed to its bill less its line's lead time (the
+// bill's own lead time by default), counted once.
 int expl_phantom(const expl_settings& settings, const expl_call& call, const bmassd_rec& line, double multiplier,
                  long due_day, long lead_days) {
   expl_total& total = *call.total;
@@ -224,7 +226,7 @@ int expl_walk(const expl_settings& settings, const expl_call& call, const std::s
       char saved[expl_line_key + 1];
       std::memcpy(saved, line.bundle_key, expl_line_key);
       saved[expl_line_key] = '\0';
-      status = expl_phantom(settings, call, line, multiplier, needed, static_cast<long>(lead));
+      status = expl_phantom(settings, call, line, multiplier, due_day, static_cast<long>(lead));
       if (status < 0) return status;
       // The phantom's walk moved the table: the next read goes on after
       // the phantom's line.

@@ -129,6 +129,7 @@ struct wo_explosion {
   long need_day;      // of this bill's components
   bool phantom;       // inside a phantom: no line offsets
   double lead_time;   // the default of line lead times
+  long handed_day;    // the day the bill itself is wanted, before its own lead time
 };
 
 int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter);
@@ -147,7 +148,7 @@ int wo_phantom_explode(wo_create_run& run, const bmassd_rec& bill_line, double q
     if (status >= 0) lead = wo_double(&phantom_stock, 706);
   }
   const wo_explosion phantom{wo_component_key(bill_line), quantity,
-                             wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead};
+                             wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead, need_day};
   return wo_explode(run, phantom, line_counter);
 }
 
@@ -303,9 +304,10 @@ int wo_take_line(wo_create_run& run, const bmassd_rec& bom_line, const wo_explos
       wo_note(run, "maxlevels_exceeded", wo_component_key(bill_line));
       return 0;
     }
-    // A nested phantom is wanted by its line's own day; the lines after it
-    // keep this bill's need day.
-    const long phantom_day = bill.phantom ? wo_days_back(run.settings, bill.need_day, offset) : line_day;
+    // A nested phantom is wanted by the day this phantom was handed less
+    // its line's lead time (this phantom's own by default), so that lead
+    // time counts once; the lines after it keep this bill's need day.
+    const long phantom_day = bill.phantom ? wo_days_back(run.settings, bill.handed_day, offset) : line_day;
     const int level = run.phantom_level;
     run.phantom_level = bill.phantom ? level + 1 : 1;
     const int status =
@@ -387,7 +389,7 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
   std::snprintf(due, sizeof due, "%.8s", wo_at(&run.header, wo_header_at::due_date));
   const long due_day = datchk(due);
   const wo_explosion assembly{run.bill_lines_key, run.header.quantity_required,
-                              wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead};
+                              wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead, due_day};
   const int exploded = wo_explode(run, assembly, line_counter);
   if (*Get_bkgflag() == 0) putfield("tickover", "detail", "", 0);
   if (exploded < 0) return exploded;
