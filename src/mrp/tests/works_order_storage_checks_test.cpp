@@ -19,6 +19,7 @@
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "tools/run_company.h"
 
@@ -191,6 +192,44 @@ TEST(RouteLoadChecks, UnreadableTablesFailTheLoad) {
     EXPECT_LT(status, 0) << file;
     EXPECT_NE(status, kRouteMissing) << file;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// 01ASSY's one line is 01COMP1, which has no stock row.
+constexpr const char* kWoChecksNoStock = R"(
+system BMFILESDD "bm/"
+system ST_INSTAL "YES"
+system STCOSTTYPE "S"
+system BMLEVELS "5"
+system BMLEADTIME "NO"
+system BMMULTUNIT "NO"
+table bmwocst.m
+table bmwocstln.m
+table bmmat.m
+table bmassh.m
+table bmassd.m
+row
+  assembly_key "01ASSY                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 2.0
+table stock.m
+)";
+
+// A component without a stock row is costed as nothing, and the operator
+// is told which one it is.
+TEST(WorksOrderChecks, ACostLineWithoutItsStockRowIsTold) {
+  const fixture::RunCompany company(kWoChecksNoStock, "wo_checks_cost_no_stock", {"DA0501"}, "<ENTER>\n");
+  bmwoh_rec order = wo_checks_template(nullptr);
+  std::memcpy(order.order_number, "000077    ", 10);
+  ASSERT_GE(dbi_beginx(), 0);
+  ASSERT_EQ(wo_cost_create('N', "", "", 0, "", "", order, "01ASSY", 0, 0), 0);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(wo_checks_count(bmwocstln_file), 2) << "its S and A lines";
+  EXPECT_NE(company.capture().find("no stock record of 01COMP1"), std::string::npos) << company.capture();
 }
 
 }  // namespace
