@@ -233,3 +233,35 @@ TEST(WorksOrderChecks, ACostLineWithoutItsStockRowIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// An order made to the assembly's lines under another product's header
+// (kind "M") keeps its lines as "A" cost lines beside the costing's "M"
+// lines: the two never meet on one key.
+TEST(WorksOrderChecks, AnotherProductsHeaderGivesACostLinesBesideM) {
+  const fixture::RunCompany company(std::string(kWoChecksCompany) + "table bmwocstln.m\n", "wo_checks_kind_m",
+                                    {"DA0492", "DA0501"});
+  bmwoh_rec templ = wo_checks_template(nullptr);
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = 0;
+  char bom_kind = 'M';
+  ASSERT_GE(dbi_beginx(), 0);
+  ASSERT_EQ(mr_works_order_create(&templ, &extension, &lines, 0, 0, "mr_mrp_orders", number, 99, 0, 0, &bom_kind, "",
+                                  "01ASSY", 0, "", ""),
+            0);
+  ASSERT_GE(dbi_commitx(), 0);
+  int handle = -1;
+  ASSERT_GE(AOpen(wo_checks_path(bmwocstln_file).c_str(), nullptr, 0, &handle, 0, 0), 0);
+  char key[121] = {};
+  bmwocstln_rec row;
+  std::vector<std::string> keys;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    keys.emplace_back(row.key, 15);
+  dbi_close(handle, 0);
+  EXPECT_EQ(keys, (std::vector<std::string>{"000042    0010A", "000042    0010M"}));
+}
+
+}  // namespace

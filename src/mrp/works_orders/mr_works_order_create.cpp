@@ -200,7 +200,8 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
 // The order's cost header, with alternative bills or works-order costing
 // installed, and with cost lines installed the lines of the assembly's own
 // bill: "M" beside a superseding or alternative bill's lines (re-keyed "S"
-// or "A" after the explosion), else "S" and "A" beside the order's "M"
+// or "A" after the explosion; "A" too for the assembly's lines under
+// another product's header), else "S" and "A" beside the order's "M"
 // lines. A superseding bill or route is reference 1; an alternative or
 // another product's is references 1 and 2.
 int wo_cost_order(const wo_create_run& run) {
@@ -227,9 +228,12 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
                     bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
   if (status >= 0) status = wo_lines_create(run, line_counter);
-  // The lines of a superseding or alternative bill are its cost lines.
-  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.bom_kind == 'S' || run.bom_kind == 'A'))
-    status = wo_cost_lines_finish(run.cost_lines.handle(), run.bom_kind, run.header.order_number);
+  // The lines of a superseding bill are its "S" cost lines; those made to
+  // an alternative (its own lines, or the assembly's under another
+  // product's header) its "A" lines. The "M" lines are the costing's own.
+  const bool alternative_key = run.bom_kind == 'A' || run.bom_kind == 'M';
+  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.bom_kind == 'S' || alternative_key))
+    status = wo_cost_lines_finish(run.cost_lines.handle(), alternative_key ? 'A' : 'S', run.header.order_number);
   // The bill, material and stock tables close here; the header stays
   // locked until its rewrite with the line sequence.
   run.lines.close();
