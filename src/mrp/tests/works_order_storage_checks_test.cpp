@@ -16,6 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/mrp/bmwod_table.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
@@ -262,6 +263,114 @@ TEST(WorksOrderChecks, AnotherProductsHeaderGivesACostLinesBesideM) {
     keys.emplace_back(row.key, 15);
   dbi_close(handle, 0);
   EXPECT_EQ(keys, (std::vector<std::string>{"000042    0010A", "000042    0010M"}));
+}
+
+}  // namespace
+
+namespace {
+
+// 01TOP takes the phantom 01PH (1 of 01COMP1), which 01PHS, a phantom
+// too, supersedes from day 100 (1 of 01COMP2).
+constexpr const char* kWoChecksPhantomSuperseded = R"(
+system BMFILESDD "bm/"
+system BMLASTWNO "000041"
+system ST_INSTAL "NO"
+system BMLEVELS "5"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmwocst.m
+table bmwocstln.m
+table bmassh.m
+row
+  assembly_key "01TOP"
+  phantom "N"
+row
+  assembly_key "01PH"
+  phantom "Y"
+table bmassd.m
+row
+  assembly_key "01TOP                 0010999999"
+  component "01PH"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01PH                  0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 1.0
+table stock.m
+table bmaltx.m
+row
+  finished_key "01PH"
+  alternative_key "01PHS"
+  by_day_key "01PH"
+  start_day "000100"
+  end_day "999999"
+  active "Y"
+table bmalth.m
+row
+  alternative_key "01PHS"
+  48 "Y"
+table bmaltd.m
+row
+  line_key "01PHS                 0010999999"
+  component "01COMP2"
+  component_type "P"
+  qty_per_bundle 1.0
+)";
+
+// With a bill supersession mode a phantom's superseding bill, itself a
+// phantom, is exploded in its place without asking and the kind becomes
+// "L"; its lines are the order's "S" cost lines beside the own bill's.
+TEST(WorksOrderChecks, APhantomsSupersedingBillIsExplodedInItsPlace) {
+  struct wo_checks_phantom_case {
+    int mode;
+    std::vector<std::string> features;
+    char kind;
+    std::string component;
+    std::vector<std::string> cost_lines;
+  } cases[] = {
+      {2, {"DA0492"}, 'L', "01COMP2", {}},
+      {0, {"DA0492"}, 'N', "01COMP1", {}},
+      {2, {"DA0492", "DA0501"}, 'L', "01COMP2", {"000042    0010A", "000042    0010M", "000042    0010S"}},
+  };
+  for (const wo_checks_phantom_case& c : cases) {
+    const fixture::RunCompany company(kWoChecksPhantomSuperseded, "wo_checks_phantom_superseded", c.features);
+    bmwoh_rec templ;
+    bmwoh_init(&templ);
+    std::memcpy(reinterpret_cast<char*>(&templ) + 12, "01TOP", 5);
+    std::memcpy(reinterpret_cast<char*>(&templ) + 240, "01/01/26", 8);
+    templ.quantity_required = 1;
+    bmwoh_xstruct extension{};
+    char number[11] = {};
+    int lines = 0;
+    char bom_kind = 0;
+    ASSERT_GE(dbi_beginx(), 0);
+    ASSERT_EQ(mr_works_order_create(&templ, &extension, &lines, 0, 0, "mr_mrp_orders", number, 0, c.mode, 0,
+                                    &bom_kind, "", "", 0, "", ""),
+              0)
+        << c.mode;
+    ASSERT_GE(dbi_commitx(), 0);
+    EXPECT_EQ(bom_kind, c.kind) << c.mode;
+    int handle = -1;
+    ASSERT_GE(AOpen(wo_checks_path(bmwod_file).c_str(), nullptr, 0, &handle, 0, 0), 0);
+    char key[121] = {};
+    bmwod_rec line;
+    ASSERT_GE(ARead(handle, readmode::first, key, 1, lockflag::none, &line, sizeof line), 0);
+    dbi_close(handle, 0);
+    EXPECT_EQ(std::string(line.warehouse, 7), c.component) << c.mode;
+    if (c.cost_lines.empty()) continue;
+    ASSERT_GE(AOpen(wo_checks_path(bmwocstln_file).c_str(), nullptr, 0, &handle, 0, 0), 0);
+    std::memset(key, 0, sizeof key);
+    bmwocstln_rec row;
+    std::vector<std::string> keys;
+    for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+         mode = readmode::next)
+      keys.emplace_back(row.key, 15);
+    dbi_close(handle, 0);
+    EXPECT_EQ(keys, c.cost_lines);
+  }
 }
 
 }  // namespace

@@ -175,6 +175,8 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
   const std::string assembly = wo_key_text(wo_at(&templ, 12));
   run.bill_header_key = run.bill_lines_key = assembly;
   if (!UsingProject("DA0492")) return;
+  run.bom_supersession = bom_supersession;
+  run.supersession_day = wo_supersession_day(templ);
   char kind = bom_kind == nullptr ? '\0' : *bom_kind;
   if (kind == 'S' || kind == 'A') {
     run.bill_header_key = run.bill_lines_key = wo_key_text(kind == 'S' ? superseding_bom : alternative_bom);
@@ -194,6 +196,7 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
     }
   }
   run.bom_kind = kind;
+  run.superseded = kind == 'S';
   if (bom_kind != nullptr) *bom_kind = kind;
 }
 
@@ -219,7 +222,7 @@ int wo_cost_order(const wo_create_run& run) {
   if (run.wait_mode == 0) *Get_bkgflag() = -1;
   const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), route_kind, route2.c_str(), route1.c_str(),
                                     run.header, assembly.c_str(),
-                                    run.alternative_bill ? 1 : 0, kind == 'S' ? 1 : 0);
+                                    run.alternative_bill ? 1 : 0, run.superseded ? 1 : 0);
   *Get_bkgflag() = background;
   return status < 0 ? status : 0;
 }
@@ -228,12 +231,13 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
                     bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
   if (status >= 0) status = wo_lines_create(run, line_counter);
-  // The lines of a superseding bill are its "S" cost lines; those made to
-  // an alternative (its own lines, or the assembly's under another
-  // product's header) its "A" lines. The "M" lines are the costing's own.
+  // The lines made with a superseding bill (the order's or a phantom's) are
+  // its "S" cost lines; those made to an alternative (its own lines, or the
+  // assembly's under another product's header) its "A" lines. The "M" lines
+  // are the costing's own.
   const bool alternative_key = run.bom_kind == 'A' || run.bom_kind == 'M';
-  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.bom_kind == 'S' || alternative_key))
-    status = wo_cost_lines_finish(run.cost_lines.handle(), alternative_key ? 'A' : 'S', run.header.order_number);
+  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.superseded || alternative_key))
+    status = wo_cost_lines_finish(run.cost_lines.handle(), run.superseded ? 'S' : 'A', run.header.order_number);
   // The bill, material and stock tables close here; the header stays
   // locked until its rewrite with the line sequence.
   run.lines.close();
@@ -275,6 +279,8 @@ int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extensi
   if (status < 0) return status;
   if (run.settings.master) StartStockUpdates();
   status = wo_create_order(run, *templ, order_number, line_counter, route_flag != 0);
+  // A phantom's superseding bill makes the kind "L".
+  if (bom_kind != nullptr && UsingProject("DA0492")) *bom_kind = run.bom_kind;
   if (run.settings.master) {
     if (status == 0) status = ApplyStockUpdates();
     EndStockUpdates();

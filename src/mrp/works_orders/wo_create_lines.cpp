@@ -16,6 +16,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/discounts/bundles/bundle_tables.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/mrp/alternatives/alternative_search.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/calendar/working_calendar.h"
@@ -130,7 +134,38 @@ struct wo_explosion {
   bool phantom;       // inside a phantom: no line offsets
   double lead_time;   // the default of line lead times
   long handed_day;    // the day the bill itself is wanted, before its own lead time
+  bool alternative_lines = false;  // a phantom's superseding bill, in bmaltd.m
 };
+
+// The table of the bill's lines: the order's bill table, or for a phantom's
+// superseding bill the alternative bill lines (opened when first needed).
+int wo_bill_lines(wo_create_run& run, const wo_explosion& bill) {
+  if (!bill.alternative_lines || run.alternative_bill) return run.bill.handle();
+  if (run.alternative_lines.handle() < 0) {
+    const std::string path = std::string(FilePrefix(bmaltd_file)) + FileName(bmaltd_file);
+    int handle = -1;
+    if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return wo_create::cannot_open_bill;
+    run.alternative_lines = TableHandle(handle);
+  }
+  return run.alternative_lines.handle();
+}
+
+// With a bill supersession mode the phantom's superseding bill in force on
+// the supersession day, when it is a phantom too, is taken without asking:
+// its key, and the order's bill kind becomes "L". Empty when the phantom's
+// own bill stands.
+std::string wo_phantom_superseding(wo_create_run& run, const std::string& phantom) {
+  if (run.bom_supersession <= 0) return "";
+  bmassh_rec header{};
+  bom_alt_xref_rec xref{};
+  if (bom_superseding_find(phantom.c_str(), &header, &xref, run.supersession_day) != 1 || header.phantom[0] != 'Y')
+    return "";
+  run.superseded = true;
+  run.bom_kind = 'L';
+  char key[kWoBillKey + 1];
+  std::snprintf(key, sizeof key, "%-22.22s", std::string(xref.alternative_key, kWoBillKey).c_str());
+  return key;
+}
 
 int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter);
 
@@ -147,8 +182,13 @@ int wo_phantom_explode(wo_create_run& run, const bmassd_rec& bill_line, double q
     if (status < 0 && !dbstatus::no_row(status)) return status;
     if (status >= 0) lead = wo_double(&phantom_stock, 706);
   }
-  const wo_explosion phantom{wo_component_key(bill_line), quantity,
-                             wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead, need_day};
+  wo_explosion phantom{wo_component_key(bill_line), quantity,
+                       wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead, need_day};
+  const std::string superseding = wo_phantom_superseding(run, phantom.bill);
+  if (!superseding.empty()) {
+    phantom.bill = superseding;
+    phantom.alternative_lines = true;
+  }
   return wo_explode(run, phantom, line_counter);
 }
 
@@ -326,7 +366,9 @@ int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) 
   std::string pending;   // a line none of whose versions so far is valid
   int status = 0;
   bool from_key = true;  // the first read positions on the bill's key
-  while (wo_bill_read(run.bill.handle(), key, from_key, &line, bill.bill, &status)) {
+  const int lines = wo_bill_lines(run, bill);
+  if (lines < 0) return lines;
+  while (wo_bill_read(lines, key, from_key, &line, bill.bill, &status)) {
     from_key = false;
     const std::string prefix(line.bundle_key, kWoBillLine);
     if (prefix == handled) continue;
@@ -347,8 +389,7 @@ int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) 
     // A phantom's explosion moved the table: reading the line just taken
     // again puts the next read after it.
     bmassd_rec again;
-    const int again_status =
-        ARead(run.bill.handle(), readmode::exact, key, 1, lockflag::none, &again, sizeof again);
+    const int again_status = ARead(lines, readmode::exact, key, 1, lockflag::none, &again, sizeof again);
     if (again_status < 0) return again_status;
   }
   if (status < 0) return status;
