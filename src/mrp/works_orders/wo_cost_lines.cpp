@@ -179,11 +179,23 @@ void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group)
   for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
 }
 
+void wod_cost_from_stock(char cost_type, const stock_rec& stock, double* group) {
+  static constexpr int kStandard[] = {674, 1122, 1130, 1146}, kCurrent[] = {682, 1258, 1266, 1274};
+  if (cost_type == 'E') {
+    group[0] = wo_double(&stock, 690);
+    group[1] = group[2] = group[3] = 0;
+    return;
+  }
+  const int* at = cost_type == 'S' ? kStandard : kCurrent;
+  for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
+}
+
 void line_cost_from_material(const bmmat_rec& material, double* group) {
+  group[0] = wo_double(&material, 134);
   group[1] = wo_double(&material, 312);
   group[2] = wo_double(&material, 320);
   group[3] = wo_double(&material, 328);
-  group[0] = wo_double(&material, 134) - (group[1] + group[2] + group[3]);
+  group[0] = cost_material_part(group);
 }
 
 int syskey_yes_once(const char* name, int* answer, int* done) {

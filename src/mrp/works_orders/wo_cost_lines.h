@@ -16,6 +16,9 @@
 // The cost-line group of a stock row by the first letter of "STCOSTTYPE"
 // ("E", "S", else current cost): material, labour, overhead, subcontract.
 void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group);
+// The group of a works-order line from a stock row by the same letter: its
+// unit cost (a total) and the three elements, all in the "E" cost.
+void wod_cost_from_stock(char cost_type, const stock_rec& stock, double* group);
 // The cost-line group of a service row: its cost less the three elements,
 // then the elements.
 void line_cost_from_material(const bmmat_rec& material, double* group);

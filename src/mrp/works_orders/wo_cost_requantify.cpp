@@ -62,9 +62,8 @@ int wo_cost_line_issue_update(int lines_handle, const bmwod_rec& line, double qu
   }
   // The line's third cost group, its first amount a total: the material is
   // what the three elements leave.
-  const double total = wo_double(&line, 296);
-  for (int i = 1; i < kCostGroup; ++i) row.unit_cost[i] = wo_double(&line, 296 + 8 * i);
-  row.unit_cost[0] = total - (row.unit_cost[1] + row.unit_cost[2] + row.unit_cost[3]);
+  for (int i = 0; i < kCostGroup; ++i) row.unit_cost[i] = wo_double(&line, 296 + 8 * i);
+  row.unit_cost[0] = cost_material_part(row.unit_cost);
   requantify_costs(row.unit_cost, row.quantity_required, row.w_required_costs);
   requantify_costs(row.unit_cost, row.quantity_issued, row.w_issued_costs);
   const int status = found == 1 ? ARewrite(lines_handle, &row, sizeof row, 0) : AWrite(lines_handle, &row, sizeof row, 0);

@@ -74,20 +74,10 @@ int wo_stock_decimals(const wo_create_settings& settings, const stock_rec& stock
 int wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_rec* stock, bmwod_rec& line) {
   double cost = 0, elements[3] = {0, 0, 0};
   if (bill_line.component_type[0] == 'P' && stock) {
-    const char type = run.settings.cost_type;
-    if (type == 'E') {
-      cost = stock->expected_cost;
-    } else if (type == 'S') {
-      cost = stock->average_cost;
-      elements[0] = stock->average_labour;
-      elements[1] = stock->average_overhead;
-      elements[2] = stock->average_subcontract;
-    } else {
-      cost = stock->current_cost;
-      elements[0] = stock->current_labour;
-      elements[1] = stock->current_overhead;
-      elements[2] = stock->current_subcontract;
-    }
+    double group[kCostGroup];
+    wod_cost_from_stock(run.settings.cost_type, *stock, group);
+    cost = group[0];
+    for (int i = 0; i < 3; ++i) elements[i] = group[i + 1];
     wo_copy(&line, 96, stock, 344, 10);
   } else if (bill_line.component_type[0] == 'S') {
     bmmat_rec material{};
