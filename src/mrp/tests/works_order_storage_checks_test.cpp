@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_record_init.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -85,13 +87,13 @@ bmwoh_rec wo_checks_template(const char* order_date) {
 }
 
 // Creates the order in a transaction, committed when it succeeds.
-int wo_checks_create(const bmwoh_rec& templ, int route_flag, char* number) {
+int wo_checks_create(const bmwoh_rec& templ, int route_flag, char* number, int wait_mode = 0) {
   bmwoh_xstruct extension{};
   int lines = 0;
   char bom_kind = 0;
   EXPECT_GE(dbi_beginx(), 0);
-  const int status = mr_works_order_create(&templ, &extension, &lines, route_flag, 0, "mr_mrp_orders", number, 0, 0,
-                                           0, &bom_kind, "", "", 0, "", "");
+  const int status = mr_works_order_create(&templ, &extension, &lines, route_flag, 0, "mr_mrp_orders", number,
+                                           wait_mode, 0, 0, &bom_kind, "", "", 0, "", "");
   if (status == 0)
     EXPECT_GE(dbi_commitx(), 0);
   else
@@ -371,6 +373,64 @@ TEST(WorksOrderChecks, APhantomsSupersedingBillIsExplodedInItsPlace) {
     dbi_close(handle, 0);
     EXPECT_EQ(keys, c.cost_lines);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// 01ASSY takes 2 of 01COMP1; both have stock rows.
+constexpr const char* kWoChecksHeldStock = R"(
+system BMFILESDD "bm/"
+system BMLASTWNO "000041"
+system ST_INSTAL "YES"
+system STCOSTTYPE "S"
+system BMLEVELS "5"
+system BMLEADTIME "NO"
+system BMMULTUNIT "NO"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmassh.m
+table bmassd.m
+row
+  assembly_key "01ASSY                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 2.0
+table stock.m
+row
+  warehouse "01"
+  product "ASSY"
+row
+  warehouse "01"
+  product "COMP1"
+)";
+
+// An operator's run meeting a component's stock row held by another user
+// reads it again until it is free, with no pop-up waiting for a key while
+// the order's transaction is open; held past the wait, the order stops
+// with stock_locked and nothing of it stands.
+TEST(WorksOrderChecks, AHeldStockRowIsWaitedOnWithoutAPopUp) {
+  fixture::RunCompany company(kWoChecksHeldStock, "wo_checks_held_stock");
+  company.script("");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "1", 1);  // the other user's 0.3 seconds fit in it
+  char number[11] = {};
+  int status = 1;
+  fixture::while_row_held_for(company.file("st/stock.m"), "01COMP1               ", 300, [&] {
+    status = wo_checks_create(wo_checks_template(nullptr), 0, number, 99);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(wo_checks_count(bmwod_file), 1);
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01COMP1               ", [&] {
+    status = wo_checks_create(wo_checks_template(nullptr), 0, number, 99);
+  });
+  set_run_attended(false);
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(status, wo_create::stock_locked);
+  EXPECT_EQ(wo_checks_count(bmwoh_file), 1) << "only the first order stands";
+  EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
 }
 
 }  // namespace

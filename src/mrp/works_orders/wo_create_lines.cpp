@@ -6,12 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/common/units/unit_conversion.h"
@@ -410,7 +414,24 @@ int wo_read_stock_locked(wo_create_run& run, const char* key, stock_rec* stock) 
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
   if (run.settings.master)
     return ARead(run.stock.handle(), readmode::exact, buffer, 1, lockflag::none, stock, sizeof *stock);
-  return stock_row_read_waiting(run.stock.handle(), buffer, stock, "stock_locked", run.wait_mode != 99);
+  if (*Get_bkgflag() != 0 || !run_attended())
+    return stock_row_read_waiting(run.stock.handle(), buffer, stock, "stock_locked", run.wait_mode != 99);
+  // An operator's run tells the held row in its progress form and reads
+  // again for a bounded while: no pop-up waits for a key while the order's
+  // transaction is open.
+  const std::string shown = field_text(buffer, kWoBillKey);
+  LockWait wait("stock row " + shown);
+  for (bool told = false;; told = true) {
+    std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
+    const int status = ARead(run.stock.handle(), readmode::exact, buffer, 1, lockflag::lock, stock, sizeof *stock);
+    if (status == dbstatus::locked && (!told || wait.again())) {
+      putfield("tickover", "error", fmsg("stock_locked", shown.c_str(), 0), 0);
+      scrflush(1);
+      continue;
+    }
+    if (told) putfield("tickover", "error", "", 0);
+    return status;
+  }
 }
 
 int wo_lines_create(wo_create_run& run, int* line_counter) {
