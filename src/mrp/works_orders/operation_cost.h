@@ -32,7 +32,8 @@ wo_operation_record operation_from_route_line(const wsroutd_rec& line, double qu
 
 // Adds the operation's costs at the rates ("WSRATEFACT" times the hourly
 // rate) into the accumulator for the batch quantity: 0 for a comment, else
-// -1. A batch quantity of 0 counts one batch.
+// -1. A batch quantity of 0 counts one batch. A resource not on file has no
+// rate; a rate table that cannot be read ends the run ("rate_unreadable").
 int operation_cost_add(const wo_operation_record& operation, double* accumulator, double batch_quantity);
 
 // Clears the accumulator's first four places and adds every operation of the
