@@ -131,6 +131,8 @@ form tickover
   text  7 4 "Order"
   field order 7 20 10
   field detail 7 34 14
+  field text 8 4 40
+  field operation 8 50 4
   field error 9 4 76
 end
 form results

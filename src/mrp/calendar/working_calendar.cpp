@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "platform/core/values/dates.h"
 #include "platform/screen/popups.h"
 #include "src/common/times/planning_weeks.h"
@@ -123,6 +125,12 @@ void calendar_row_forget() {
   cache.year = 0;
 }
 
+// A calendar that is there but cannot be read is no missing year: counting
+// plain days instead would plan every lead time wrongly without a word.
+[[noreturn]] void calendar_unreadable(const char* year_text, int status) {
+  aborterr(fmsg("calendar_unreadable", year_text, status_name(status), 0));
+}
+
 }  // namespace
 
 int mr_version() {
@@ -143,12 +151,15 @@ int calendar_load(const char* year_text, const char* directory) {
   calendar_row_forget();
   const std::string path = std::string(directory) + FileName(mrcals_file);
   int handle = -1;
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return 0;
+  const int opened = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  if (opened == dbstatus::missing) return 0;  // no calendars kept at all
+  if (opened < 0 || handle < 0) calendar_unreadable(year_text, opened < 0 ? opened : dbstatus::error);
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s%-10.10s", year_text, "");
-  const int status = ARead(handle, 1, key, 1, 0, &cache.row, sizeof cache.row);
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &cache.row, sizeof cache.row);
   dbi_close(handle, 0);
-  if (status < 0) return 0;
+  if (dbstatus::no_row(status)) return 0;
+  if (status < 0) calendar_unreadable(year_text, status);
   cache.loaded = true;
   cache.year = year;
   return 1;

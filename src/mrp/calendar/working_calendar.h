@@ -42,7 +42,10 @@ long calendar_working_days(char kind, long day_1, long day_2, bool calendar_cont
 long calendar_days_to_stop(long day, bool calendar_control, const char* directory);
 
 // 1 when the row of the year ("yyyy") is loaded (a year already loaded is
-// not read again), 0 when it is missing: the cache is then empty.
+// not read again), 0 when it or the whole table is missing: the cache is
+// then empty. A calendar table that is there but cannot be read ends the run
+// with "calendar_unreadable": counting plain days in its place would plan
+// wrongly without a word.
 int calendar_load(const char* year_text, const char* directory);
 // Steps the year text back by one and loads that year; *index becomes the
 // number of days of that year (366 in a leap year, else 365), one past its

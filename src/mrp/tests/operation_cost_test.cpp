@@ -1,9 +1,13 @@
 // Operation and route costing at the hourly rates of the resource tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/mrp/works_orders/operation_cost.h"
 #include "tools/run_company.h"
 
@@ -111,11 +115,48 @@ TEST(OperationCost, RouteCostsItsMainOperations) {
   std::memcpy(route.route_key, "01ASSY", 6);
   route.batch_size = 10;
   double accumulator[kOperationAccumulator] = {9, 9, 9, 9};
-  EXPECT_EQ(route_cost(route, accumulator, 25), 0);
+  EXPECT_EQ(route_cost(route, accumulator, 25, false), 0);
   // Only 010: the parallel 010A and the comment 020 add nothing.
   EXPECT_DOUBLE_EQ(accumulator[2], 70);
   EXPECT_DOUBLE_EQ(accumulator[1], 0);
   EXPECT_DOUBLE_EQ(accumulator[0], 0);
+}
+
+// An alternative route keyed like the item's own is costed from the
+// alternative route table's lines.
+TEST(OperationCost, AlternativeRouteCostsItsOwnLines) {
+  const fixture::RunCompany company(std::string(kOperationCostCompany) + R"(
+table wsaltrd.m
+row
+  route_key "01ASSY                010 "
+  120 10
+  144 "WC1"
+  156 "W"
+)",
+                                    "operation_alt_route_cost");
+  wsrouth_rec route{};
+  std::memcpy(route.route_key, "01ASSY", 6);
+  route.batch_size = 10;
+  double accumulator[kOperationAccumulator] = {};
+  EXPECT_EQ(route_cost(route, accumulator, 25, true), 0);
+  EXPECT_DOUBLE_EQ(accumulator[2], 60);  // 10 setup minutes x 2 per minute x 3 batches, no run minutes
+}
+
+}  // namespace
+
+namespace {
+
+// A rate table that is not kept gives no rate; one that cannot be read ends
+// the run, never costing the operation at no rate.
+TEST(OperationCost, AnUnreadableRateTableEndsTheRun) {
+  const fixture::RunCompany company(kOperationCostCompany, "operation_rate_unreadable");
+  std::remove((std::string(FilePrefix(wssk_file)) + FileName(wssk_file)).c_str());
+  double accumulator[kOperationAccumulator] = {};
+  EXPECT_EQ(operation_cost_add(operation_cost_machine(25), accumulator, 10), -1);
+  EXPECT_DOUBLE_EQ(accumulator[1], 0) << "no skill rate";
+  std::ofstream(std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file), std::ios::trunc) << "not a table\n";
+  EXPECT_EXIT(operation_cost_add(operation_cost_machine(25), accumulator, 10), testing::ExitedWithCode(1),
+              "rates of wsmc.m MC1 cannot be read");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -163,6 +164,27 @@ TEST(WorkingCalendar, SqlGridLayout) {
     EXPECT_EQ(calendar_days_back('M', &sunday, 0, true, kCalendarDir), calendar_day("28/02/2025"));
   }
   set_ansisql(0);
+}
+
+
+// A calendar table that is not there counts plain days; one that is there
+// but cannot be read ends the run, never counting plain days in its place.
+TEST(WorkingCalendar, AnUnreadableCalendarIsNoMissingYear) {
+  {
+    const fixture::RunCompany company("system MRFILESDD \"mr/\"\nsystem MRVERSION \"1\"\n", "calendar_no_table");
+    calendar_forget();
+    long day = calendar_day("03/01/2025");
+    EXPECT_EQ(calendar_days_back('M', &day, 5, true, kCalendarDir), day - 5);
+    calendar_forget();
+  }
+  CalendarCompany calendar("calendar_unreadable");
+  std::ofstream(std::string(kCalendarDir) + "mrcals.m", std::ios::trunc) << "not a table\n";
+  long day = calendar_day("03/01/2025");
+  EXPECT_EXIT(calendar_days_back('M', &day, 5, true, kCalendarDir), testing::ExitedWithCode(1),
+              "calendar for the year 2025 cannot be read");
+  int indicator = 1;
+  EXPECT_EXIT(calendar_working_days('M', day, day - 9, true, kCalendarDir, &indicator), testing::ExitedWithCode(1),
+              "cannot be read");
 }
 
 }  // namespace

@@ -82,19 +82,6 @@ int expl_line_decimals(const expl_settings& settings, const bmassd_rec& line) {
   return digit >= '0' && digit <= '9' ? digit - '0' : settings.qty_decimals;
 }
 
-// The valuation group of a works-order line (a total first) from a stock
-// row by the cost type.
-void expl_group_from_stock(char cost_type, const stock_rec& stock, double* group) {
-  if (cost_type == 'E') {
-    group[0] = wo_double(&stock, 690);
-    group[1] = group[2] = group[3] = 0;
-    return;
-  }
-  static constexpr int standard[] = {674, 1122, 1130, 1146}, current[] = {682, 1258, 1266, 1274};
-  const int* at = cost_type == 'S' ? standard : current;
-  for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
-}
-
 // The line's unit cost group: by the mode's column of a stock row or of a
 // service row; zero for a comment or a component not on file.
 int expl_line_group(const expl_settings& settings, const bmassd_rec& line, const stock_rec* stock, int mode,
@@ -102,7 +89,7 @@ int expl_line_group(const expl_settings& settings, const bmassd_rec& line, const
   std::fill(group, group + kCostGroup, 0.0);
   if (stock) {
     if (mode == bmexpl_mode::value)
-      expl_group_from_stock(settings.cost_type, *stock, group);
+      wod_cost_from_stock(settings.cost_type, *stock, group);
     else
       line_cost_from_stock(settings.cost_type, *stock, group);
     return 0;
@@ -120,6 +107,13 @@ int expl_line_group(const expl_settings& settings, const bmassd_rec& line, const
     }
   }
   return 0;
+}
+
+// The unit cost group times the required quantity into the total's group,
+// each sum rounded to "STVALDEC".
+void expl_cost_add(const expl_settings& settings, expl_total& total, const double* group, double required) {
+  for (int i = 0; i < kCostGroup; ++i)
+    total.group[i] = vemoround(total.group[i] + group[i] * required, settings.value_decimals, 0);
 }
 
 struct expl_call {
@@ -153,8 +147,7 @@ int expl_value_line(const expl_settings& settings, const expl_call& call, const 
   }
   const double required = vemoround(multiplier * line.qty_per_bundle * call.quantity, expl_line_decimals(settings, line), 0);
   expl_total& total = *call.total;
-  for (int i = 0; i < kCostGroup; ++i)
-    total.group[i] = vemoround(total.group[i] + group[i] * required, settings.value_decimals, 0);
+  expl_cost_add(settings, total, group, required);
   total.value = vemoround(total.value + group[0] * required, settings.value_decimals, 0);
   total.weight = vemoround(total.weight + wo_double(&line, 200) * required, settings.weight_decimals, 0);
   ++total.lines;
@@ -164,7 +157,9 @@ int expl_value_line(const expl_settings& settings, const expl_call& call, const 
 int expl_walk(const expl_settings& settings, const expl_call& call, const std::string& bill, double multiplier,
               long due_day, bool alternative);
 
-// A phantom component's own lines in its place, as deep as "BMLEVELS".
+// A phantom component's own lines in its place, as deep as "BMLEVELS". It
+// is due on the day handed to its bill less its line's lead time (the
+// bill's own lead time by default), counted once.
 int expl_phantom(const expl_settings& settings, const expl_call& call, const bmassd_rec& line, double multiplier,
                  long due_day, long lead_days) {
   expl_total& total = *call.total;
@@ -224,7 +219,7 @@ int expl_walk(const expl_settings& settings, const expl_call& call, const std::s
       char saved[expl_line_key + 1];
       std::memcpy(saved, line.bundle_key, expl_line_key);
       saved[expl_line_key] = '\0';
-      status = expl_phantom(settings, call, line, multiplier, needed, static_cast<long>(lead));
+      status = expl_phantom(settings, call, line, multiplier, due_day, static_cast<long>(lead));
       if (status < 0) return status;
       // The phantom's walk moved the table: the next read goes on after
       // the phantom's line.

@@ -91,11 +91,14 @@ int wo_open_tables(wo_create_run& run) {
 }
 
 // The assembly's own route into the order's operations. Its result is not
-// the order's: a missing route leaves an order without operations.
+// the order's: a missing route leaves an order without operations. An
+// operations table that cannot be opened fails the order: the route was
+// asked for.
 int wo_load_route(wo_create_run& run) {
   const std::string path = std::string(FilePrefix(wswop_file)) + FileName(wswop_file);
   int operations = -1;
-  if (ws_file_count("+", "wswop", path.c_str(), 2, &operations) < 0) return 0;
+  const int opened = ws_file_count("+", "wswop", path.c_str(), 2, &operations);
+  if (opened < 0) return opened;
   char route_key[24];
   std::snprintf(route_key, sizeof route_key, "%s", run.route_key.c_str());
   const bmwoh_xstruct cleared{};
@@ -172,6 +175,8 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
   const std::string assembly = wo_key_text(wo_at(&templ, 12));
   run.bill_header_key = run.bill_lines_key = assembly;
   if (!UsingProject("DA0492")) return;
+  run.bom_supersession = bom_supersession;
+  run.supersession_day = wo_supersession_day(templ);
   char kind = bom_kind == nullptr ? '\0' : *bom_kind;
   if (kind == 'S' || kind == 'A') {
     run.bill_header_key = run.bill_lines_key = wo_key_text(kind == 'S' ? superseding_bom : alternative_bom);
@@ -191,13 +196,15 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
     }
   }
   run.bom_kind = kind;
+  run.superseded = kind == 'S';
   if (bom_kind != nullptr) *bom_kind = kind;
 }
 
 // The order's cost header, with alternative bills or works-order costing
 // installed, and with cost lines installed the lines of the assembly's own
 // bill: "M" beside a superseding or alternative bill's lines (re-keyed "S"
-// or "A" after the explosion), else "S" and "A" beside the order's "M"
+// or "A" after the explosion; "A" too for the assembly's lines under
+// another product's header), else "S" and "A" beside the order's "M"
 // lines. A superseding bill or route is reference 1; an alternative or
 // another product's is references 1 and 2.
 int wo_cost_order(const wo_create_run& run) {
@@ -215,7 +222,7 @@ int wo_cost_order(const wo_create_run& run) {
   if (run.wait_mode == 0) *Get_bkgflag() = -1;
   const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), route_kind, route2.c_str(), route1.c_str(),
                                     run.header, assembly.c_str(),
-                                    run.alternative_bill ? 1 : 0, kind == 'S' ? 1 : 0);
+                                    run.alternative_bill ? 1 : 0, run.superseded ? 1 : 0);
   *Get_bkgflag() = background;
   return status < 0 ? status : 0;
 }
@@ -224,9 +231,13 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
                     bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
   if (status >= 0) status = wo_lines_create(run, line_counter);
-  // The lines of a superseding or alternative bill are its cost lines.
-  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.bom_kind == 'S' || run.bom_kind == 'A'))
-    status = wo_cost_lines_finish(run.cost_lines.handle(), run.bom_kind, run.header.order_number);
+  // The lines made with a superseding bill (the order's or a phantom's) are
+  // its "S" cost lines; those made to an alternative (its own lines, or the
+  // assembly's under another product's header) its "A" lines. The "M" lines
+  // are the costing's own.
+  const bool alternative_key = run.bom_kind == 'A' || run.bom_kind == 'M';
+  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.superseded || alternative_key))
+    status = wo_cost_lines_finish(run.cost_lines.handle(), run.superseded ? 'S' : 'A', run.header.order_number);
   // The bill, material and stock tables close here; the header stays
   // locked until its rewrite with the line sequence.
   run.lines.close();
@@ -268,6 +279,8 @@ int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extensi
   if (status < 0) return status;
   if (run.settings.master) StartStockUpdates();
   status = wo_create_order(run, *templ, order_number, line_counter, route_flag != 0);
+  // A phantom's superseding bill makes the kind "L".
+  if (bom_kind != nullptr && UsingProject("DA0492")) *bom_kind = run.bom_kind;
   if (run.settings.master) {
     if (status == 0) status = ApplyStockUpdates();
     EndStockUpdates();

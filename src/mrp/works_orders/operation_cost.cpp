@@ -6,13 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/table_handle.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
 namespace {
@@ -24,17 +27,28 @@ void operation_code_copy(char* target, const void* row, int at) {
 
 bool operation_code_blank(const char* code) { return wo_blank(code, 0, 10); }
 
-// The hourly rate at the offset of the resource's row, 0 when not on file.
+// A rate table that is there but cannot be read ends the run: costing the
+// operation at no rate would be a wrong cost told as a right one.
+[[noreturn]] void operation_rate_unreadable(int file, const char* code, int status) {
+  aborterr(fmsg("rate_unreadable", FileName(file), trimmed_right(code).c_str(), status_name(status), 0));
+}
+
+// The hourly rate at the offset of the resource's row, 0 when the resource
+// or its whole table is not on file.
 double operation_rate(int file, int size, int at, const char* code) {
   if (operation_code_blank(code)) return 0;
   int handle = -1;
   const std::string path = std::string(FilePrefix(file)) + FileName(file);
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return 0;
+  const int opened = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  if (opened == dbstatus::missing) return 0;
+  if (opened < 0 || handle < 0) operation_rate_unreadable(file, code, opened < 0 ? opened : dbstatus::error);
   const TableHandle table(handle);
   char row[400] = {};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", code);
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, row, size) < 0) return 0;
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, row, size);
+  if (dbstatus::no_row(status)) return 0;
+  if (status < 0) operation_rate_unreadable(file, code, status);
   return wo_double(row, at);
 }
 
@@ -118,11 +132,13 @@ int operation_cost_add(const wo_operation_record& operation, double* accumulator
   return -1;
 }
 
-int route_cost(const wsrouth_rec& route, double* accumulator, double quantity) {
+int route_cost(const wsrouth_rec& route, double* accumulator, double quantity, bool alternative) {
   for (int i = 0; i < 4; ++i) accumulator[i] = 0;
   int handle = -1;
-  const std::string path = std::string(FilePrefix(wsroutd_file)) + FileName(wsroutd_file);
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return -1;
+  const int file = alternative ? wsaltrd_file : wsroutd_file;
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  const int opened = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  if (opened < 0 || handle < 0) return opened < 0 ? opened : dbstatus::error;
   const TableHandle lines(handle);
   char wanted[23];
   std::snprintf(wanted, sizeof wanted, "%-22.22s", route.route_key);

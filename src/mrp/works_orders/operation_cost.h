@@ -32,10 +32,12 @@ wo_operation_record operation_from_route_line(const wsroutd_rec& line, double qu
 
 // Adds the operation's costs at the rates ("WSRATEFACT" times the hourly
 // rate) into the accumulator for the batch quantity: 0 for a comment, else
-// -1. A batch quantity of 0 counts one batch.
+// -1. A batch quantity of 0 counts one batch. A resource not on file has no
+// rate; a rate table that cannot be read ends the run ("rate_unreadable").
 int operation_cost_add(const wo_operation_record& operation, double* accumulator, double batch_quantity);
 
 // Clears the accumulator's first four places and adds every operation of the
 // route (its lines that are not comments and not parallel operations) for
-// the quantity at the route's batch quantity. 0, or a storage failure.
-int route_cost(const wsrouth_rec& route, double* accumulator, double quantity);
+// the quantity at the route's batch quantity; an alternative route's lines
+// are those of the alternative route table. 0, or a storage failure.
+int route_cost(const wsrouth_rec& route, double* accumulator, double quantity, bool alternative);

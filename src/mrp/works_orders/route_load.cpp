@@ -14,7 +14,9 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -44,32 +46,38 @@ constexpr int spec_number = 444, spec_revision = 460, batch_size = 704, operatio
               cleared = 410, last_operation = 416, decimals = 422;
 }  // namespace route_header_at
 
+// The handle of the table read-only, or the status of the failed open
+// (missing when the table is not there).
 int route_open(int file) {
   const std::string path = std::string(FilePrefix(file)) + FileName(file);
   int handle = -1;
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return -1;
-  return handle;
+  const int status = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  if (status < 0) return status;
+  return handle < 0 ? dbstatus::error : handle;
 }
 
 // The description of a resource (31 characters at the table's offset); blank
-// for another kind or a code not on file.
-std::string route_resource_description(char kind, const char* code, bool first) {
+// for another kind, a code not on file or a resource table not kept. 0, or
+// the failure of a resource table that is there but cannot be read.
+int route_resource_description(char kind, const char* code, bool first, std::string* description) {
   int file = 0, at = 0, size = 0;
   if (first && kind == 'M') file = wsmc_file, at = 24, size = sizeof(wsmc_rec);
   if (first && kind == 'W') file = wswc_file, at = 12, size = sizeof(wswc_rec);
   if (!first && kind == 'O') file = wsem_file, at = 36, size = sizeof(wsem_rec);
   if (!first && kind == 'S') file = wssk_file, at = 14, size = sizeof(wssk_rec);
-  std::string description(31, ' ');
-  if (file == 0) return description;
+  description->assign(31, ' ');
+  if (file == 0) return 0;
   const TableHandle table(route_open(file));
-  if (table.handle() < 0) return description;
+  if (table.handle() == dbstatus::missing) return 0;
+  if (table.handle() < 0) return table.handle();
   char row[400] = {};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", code);
-  if (ARead(table.handle(), readmode::exact, key, 1, lockflag::none, row, size) >= 0)
-    description.assign(row + at, strnlen(row + at, 31));
-  description.resize(31, ' ');
-  return description;
+  const int status = ARead(table.handle(), readmode::exact, key, 1, lockflag::none, row, size);
+  if (status < 0) return dbstatus::no_row(status) ? 0 : status;
+  description->assign(row + at, strnlen(row + at, 31));
+  description->resize(31, ' ');
+  return 0;
 }
 
 // Text of a resource code (11 characters) and its kind.
@@ -79,9 +87,9 @@ struct route_resource {
 constexpr route_resource kRouteResources[3] = {{144, 156}, {158, 170}, {172, 184}};
 constexpr int kOperationResourceAt[3] = {142, 188, 238};
 
-// The operation row of a route line.
-void route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int sequence, double quantity,
-                          wswop_rec& operation) {
+// The operation row of a route line: 0, or the failure of a resource table.
+int route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int sequence, double quantity,
+                         wswop_rec& operation) {
   std::memset(&operation, 0, sizeof operation);
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%03d%1.1s", header.order_number,
@@ -100,8 +108,10 @@ void route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int 
     const char kind = *wo_at(&line, kRouteResources[r].kind_at);
     wo_copy(&operation, at, &line, kRouteResources[r].code_at, 11);
     *wo_at(&operation, at + 12) = kind;
-    const std::string description =
-        route_resource_description(kind, wo_at(&line, kRouteResources[r].code_at), r == 0);
+    std::string description;
+    const int status =
+        route_resource_description(kind, wo_at(&line, kRouteResources[r].code_at), r == 0, &description);
+    if (status < 0) return status;
     std::memcpy(wo_at(&operation, at + 14), description.data(), r == 2 ? 30 : 31);
   }
   wo_copy(&operation, 234, &line, 206, 4);
@@ -124,6 +134,7 @@ void route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int 
   wo_copy(&operation, 520, &line, 236, 4);
   for (int k = 0; k < 5; ++k) *wo_at(&operation, 524 + 2 * k) = *wo_at(&line, 240 + 2 * k);
   std::memset(wo_at(&operation, 534), ' ', 84);
+  return 0;
 }
 
 // With a day to look on: the route superseding the item's on that day is
@@ -246,7 +257,8 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
   wsrouth_rec route{};
   {
     const TableHandle headers(route_open(alternative_tables ? wsaltrh_file : wsrouth_file));
-    if (headers.handle() < 0) return kRouteMissing;
+    if (headers.handle() == dbstatus::missing) return kRouteMissing;  // no routes kept
+    if (headers.handle() < 0) return headers.handle();
     const int status = ARead(headers.handle(), readmode::exact, key, 1, lockflag::none, &route, sizeof route);
     if (status < 0) return dbstatus::no_row(status) ? kRouteMissing : status;
   }
@@ -265,7 +277,10 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
 
   const int line_file = alternative_tables ? wsaltrd_file : wsroutd_file;
   const TableHandle lines(route_open(line_file));
-  if (lines.handle() < 0) return -1;
+  if (lines.handle() < 0) return lines.handle();
+  // The progress goes to the run's own form, when it shows one.
+  const bool shown = *Get_bkgflag() == 0;
+  if (shown) putfield("tickover", "text", fmsg("loading_ops", 0), 0);
   const route_detail_tables details(alternative_tables);
   const bool analysis = WSProjectPosting() && extension != nullptr && !blank(extension->project, sizeof extension->project);
   const char digit = *wo_at(header, route_header_at::decimals);
@@ -287,8 +302,14 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
       scrap += vemoround(quantity * wo_double(&line, 194) / 100, decimals, 0);
       remembered = quantity;
     }
+    if (shown) {
+      const std::string shown_operation = std::string(line.operation, 3) + line.suffix[0];
+      putfield("tickover", "operation", shown_operation.c_str(), 0);
+      scrflush(1);
+    }
     wswop_rec operation;
-    route_operation_fill(line, *header, loaded, quantity, operation);
+    const int filled = route_operation_fill(line, *header, loaded, quantity, operation);
+    if (filled < 0) return filled;
     ws_operation_codes codes{};
     if (analysis) route_operation_analysis(line, line_codes, codes);
     const int copied = copy_sub_details(line, header->order_number, loaded);
@@ -304,6 +325,7 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
     std::snprintf(last_operation, sizeof last_operation, "%.3s", line.operation);
   }
   if (status < 0 && !dbstatus::no_row(status)) return status;
+  if (shown) putfield("tickover", "text", "", "operation", "", 0);
   wo_set_int(header, route_header_at::operations, loaded);
   std::memset(wo_at(header, route_header_at::cleared), ' ', 4);
   char* last = wo_at(header, route_header_at::last_operation);

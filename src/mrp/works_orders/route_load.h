@@ -16,7 +16,9 @@ inline constexpr int kRouteMissing = -100;
 // the supersession mode is below 0, else by "WSSUPERLD"), -2 an alternative
 // or -3 a superseding route already chosen (both in the alternative route
 // tables); anything else the item's own route. kRouteMissing when the route
-// header does not exist (nothing written), else 1 when a superseding route
-// was taken and 0 when not.
+// header (or the whole route header table) does not exist (nothing
+// written), else 1 when a superseding route was taken and 0 when not; the
+// failure of a route or resource table that is there but cannot be read. A
+// run that shows its progress form "tickover" sees the operation loading.
 int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extension, int route_choice,
                int supersession_mode, int operations_handle);

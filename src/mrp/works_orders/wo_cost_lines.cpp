@@ -11,7 +11,10 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/storage/table_handle.h"
 #include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -118,6 +121,9 @@ int cost_walk_bill(cost_walk& walk, const std::string& bill, bool alternative, i
       if (found < 0) return found;
       have_stock = found == 1;
       if (have_stock) bom_line_unit_convert(&line, stock);
+      // Costed as nothing: the operator is told which component it is.
+      if (!have_stock && *Get_bkgflag() == 0)
+        fpopmsg("stock_not_found", trimmed_right(wo_bill_key(line.component)).c_str(), 0);
     }
     bmassh_rec header{};
     const int found =
@@ -173,11 +179,23 @@ void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group)
   for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
 }
 
+void wod_cost_from_stock(char cost_type, const stock_rec& stock, double* group) {
+  static constexpr int kStandard[] = {674, 1122, 1130, 1146}, kCurrent[] = {682, 1258, 1266, 1274};
+  if (cost_type == 'E') {
+    group[0] = wo_double(&stock, 690);
+    group[1] = group[2] = group[3] = 0;
+    return;
+  }
+  const int* at = cost_type == 'S' ? kStandard : kCurrent;
+  for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
+}
+
 void line_cost_from_material(const bmmat_rec& material, double* group) {
+  group[0] = wo_double(&material, 134);
   group[1] = wo_double(&material, 312);
   group[2] = wo_double(&material, 320);
   group[3] = wo_double(&material, 328);
-  group[0] = wo_double(&material, 134) - (group[1] + group[2] + group[3]);
+  group[0] = cost_material_part(group);
 }
 
 int syskey_yes_once(const char* name, int* answer, int* done) {
@@ -218,14 +236,18 @@ int wo_cost_lines_finish(int lines_handle, char letter, const char* order_number
     std::string new_key = old_key;
     new_key[14] = letter;
     if (new_key != old_key) {
+      // The line is held while it moves; another user's hold is waited on.
+      const int held = wo_cost_line_read_locked(lines_handle, old_key, &row);
+      if (held <= 0) return held < 0 ? held : dbstatus::missing;
       bmwocstln_rec copy = row;
       std::memcpy(copy.key, new_key.data(), 15);
       int status = AWrite(lines_handle, &copy, sizeof copy, 0);
-      if (status < 0) return status;
-      char old[121] = {};
-      std::memcpy(old, old_key.data(), 15);
-      status = ARead(lines_handle, readmode::exact, old, 1, lockflag::lock, &row, sizeof row);
+      if (status >= 0) {
+        const int again = wo_cost_line_read_locked(lines_handle, old_key, &row);
+        status = again == 1 ? 0 : again < 0 ? again : dbstatus::missing;
+      }
       if (status >= 0) status = AErase(lines_handle);
+      dbi_unlock(lines_handle, 0);
       if (status < 0) return status;
     }
     std::memset(key, 0, sizeof key);

@@ -4,6 +4,8 @@
 // line). Everything is written inside the caller's transaction.
 #pragma once
 
+#include <string>
+
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/bmmat_table.h"
@@ -14,6 +16,9 @@
 // The cost-line group of a stock row by the first letter of "STCOSTTYPE"
 // ("E", "S", else current cost): material, labour, overhead, subcontract.
 void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group);
+// The group of a works-order line from a stock row by the same letter: its
+// unit cost (a total) and the three elements, all in the "E" cost.
+void wod_cost_from_stock(char cost_type, const stock_rec& stock, double* group);
 // The cost-line group of a service row: its cost less the three elements,
 // then the elements.
 void line_cost_from_material(const bmmat_rec& material, double* group);
@@ -45,13 +50,11 @@ int wo_cost_line_issue_update(int lines_handle, const bmwod_rec& line, double qu
 // 0, or a storage failure.
 int wo_cost_lines_requantify(int lines_handle, const char* order_number, double quantity, char kind);
 
-// Writes the order's cost header: the bill and route kinds ("N" when none)
-// and their references (warehouse and product, the second only for kinds "A"
-// and "M"); an existing header is updated. With cost lines installed, the
-// bill used is walked into "M" lines when a reference is given, "S" lines
-// without reference 1 and "A" lines without reference 2, phantoms exploded
-// in place. Nothing without cost lines or alternative bills installed.
-// 0, or a storage failure.
+// Reads the cost line of the 15-character key with lock, waiting a bounded
+// while on another user's hold: 1 found, 0 missing, or the storage failure
+// (-8 still held).
+int wo_cost_line_read_locked(int lines_handle, const std::string& line_key, bmwocstln_rec* row);
+
 // The cost lines of the bill used (the lines of bmassd.m under its key):
 // "M" when a reference is given, "S" without reference 1, "A" without
 // reference 2, phantoms exploded in place (bmexpl). For kind "L" with a
@@ -61,6 +64,13 @@ int wo_cost_lines_requantify(int lines_handle, const char* order_number, double 
 int wo_cost_lines_create(const bmwoh_rec& order, const char* bom_used, const char* bom_ref1, const char* bom_ref2,
                          int alternative, int superseded, char kind);
 
+// Writes the order's cost header: the bill and route kinds ("N" when none)
+// and their references (warehouse and product, the second only for kinds "A"
+// and "M"); an existing header is updated. With cost lines installed, the
+// bill used is walked into "M" lines when a reference is given, "S" lines
+// without reference 1 and "A" lines without reference 2, phantoms exploded
+// in place. Nothing without cost lines or alternative bills installed.
+// 0, or a storage failure.
 int wo_cost_create(char bom_kind, const char* bom_ref2, const char* bom_ref1, char route_kind,
                    const char* route_ref2, const char* route_ref1, const bmwoh_rec& order, const char* bom_used,
                    int alternative, int superseded);

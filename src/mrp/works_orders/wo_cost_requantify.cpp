@@ -17,30 +17,28 @@ namespace {
 
 int requantify_decimals(char digit) { return digit >= '0' && digit <= '9' ? digit - '0' : 0; }
 
-// Reads the cost line of the key with lock, waiting a bounded while on
-// another user's hold: 1 found, 0 missing, or the storage failure.
-int requantify_read_locked(int handle, const std::string& line_key, bmwocstln_rec* row) {
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", line_key.c_str());
-  LockWait wait("works-order cost line " + line_key);
-  int status;
-  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, sizeof *row)) == -8 &&
-         wait.again()) {
-  }
-  if (status >= 0) return 1;
-  return dbstatus::no_row(status) ? 0 : status;
-}
-
 void requantify_costs(const double* group, double quantity, double* costs) {
   for (int i = 0; i < kCostGroup; ++i) costs[i] = round_company_curr(group[i] * quantity);
 }
 
 }  // namespace
 
+int wo_cost_line_read_locked(int lines_handle, const std::string& line_key, bmwocstln_rec* row) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", line_key.c_str());
+  LockWait wait("works-order cost line " + line_key);
+  int status;
+  while ((status = ARead(lines_handle, readmode::exact, key, 1, lockflag::lock, row, sizeof *row)) == -8 &&
+         wait.again()) {
+  }
+  if (status >= 0) return 1;
+  return dbstatus::no_row(status) ? 0 : status;
+}
+
 int wo_cost_line_issue_update(int lines_handle, const bmwod_rec& line, double quantity) {
   const std::string key = std::string(reinterpret_cast<const char*>(&line), 14) + "W";
   bmwocstln_rec row{};
-  const int found = requantify_read_locked(lines_handle, key, &row);
+  const int found = wo_cost_line_read_locked(lines_handle, key, &row);
   if (found < 0) return found;
   if (found == 0) {
     row = bmwocstln_rec{};
@@ -64,9 +62,8 @@ int wo_cost_line_issue_update(int lines_handle, const bmwod_rec& line, double qu
   }
   // The line's third cost group, its first amount a total: the material is
   // what the three elements leave.
-  const double total = wo_double(&line, 296);
-  for (int i = 1; i < kCostGroup; ++i) row.unit_cost[i] = wo_double(&line, 296 + 8 * i);
-  row.unit_cost[0] = total - (row.unit_cost[1] + row.unit_cost[2] + row.unit_cost[3]);
+  for (int i = 0; i < kCostGroup; ++i) row.unit_cost[i] = wo_double(&line, 296 + 8 * i);
+  row.unit_cost[0] = cost_material_part(row.unit_cost);
   requantify_costs(row.unit_cost, row.quantity_required, row.w_required_costs);
   requantify_costs(row.unit_cost, row.quantity_issued, row.w_issued_costs);
   const int status = found == 1 ? ARewrite(lines_handle, &row, sizeof row, 0) : AWrite(lines_handle, &row, sizeof row, 0);
@@ -87,7 +84,7 @@ int wo_cost_lines_requantify(int lines_handle, const char* order_number, double 
     if (read < 0) return dbstatus::no_row(read) ? 0 : read;
     if (std::memcmp(row.key, order, 10) != 0) return 0;
     const std::string line_key(row.key, 15);
-    const int found = requantify_read_locked(lines_handle, line_key, &row);
+    const int found = wo_cost_line_read_locked(lines_handle, line_key, &row);
     if (found < 0) return found;
     const int decimals = requantify_decimals(row.decimals[0]);
     row.quantity_required = vemoround(row.quantity_per * quantity, decimals, 0);

@@ -10,6 +10,10 @@ inline constexpr int bmwocst_file = 446;
 inline constexpr int bmwocstln_file = 1011;
 inline constexpr int kCostGroup = 4;
 
+// The material part of a group whose first amount is a total: what the
+// labour, overhead and subcontract leave of it.
+inline double cost_material_part(const double* group) { return group[0] - (group[1] + group[2] + group[3]); }
+
 #pragma pack(push, 1)
 struct bmwocst_rec {
   char order_number[11];  // key "%-10.10s"

@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
+#include "platform/screen/forms.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
@@ -16,6 +17,9 @@
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/wo_create_run.h"
@@ -42,9 +46,11 @@ int wo_next_number(int headers, char* number) {
   if (status < 0) return wo_create::number_series;
   const long start = std::atol(std::string(series.value, 6).c_str());
   long value = start;
-  for (;;) {
+  // A series standing at 0 never meets its start again: the count of
+  // numbers tried ends its full cycle.
+  for (long tried = 1;; ++tried) {
     value = value >= 999999 ? 1 : value + 1;
-    if (value == start) aborterr(fmsg("no_more_wo_numbers", 0));
+    if (value == start || tried > 999999) aborterr(fmsg("no_more_wo_numbers", 0));
     std::snprintf(number, kWoNumberWidth + 1, "%06u%-4.4s", static_cast<unsigned>(value) % 1000000u, "");
     char probe[121];
     std::snprintf(probe, sizeof probe, "%s", number);
@@ -142,14 +148,15 @@ int wo_fill_header(wo_create_run& run, const bmwoh_rec& templ, const bmassh_rec*
   wo_set_double(&header, wo_header_at::lead_time, wo_double(&stock, 706));
   wo_set_double(&header, wo_header_at::assembly_value, assembly ? wo_double(assembly, 336) : 0.0);
 
-  // Dates: a blank order date, or one before today, is today; a blank due
-  // date is today.
+  // Dates: a blank order date is today, and so is one before today unless
+  // alternative bills and routes are installed (the order date may then be
+  // the day supersession is judged on); a blank due date is today.
   const long today = datchk(Getsysdate());
   char order_date[9];
   std::snprintf(order_date, sizeof order_date, "%.8s", wo_at(&templ, wo_header_at::order_date));
   long order_day = wo_blank(&templ, wo_header_at::order_date, 8) ? today : datchk(order_date);
   if (order_day < 0) return wo_create::bad_order_date;
-  if (order_day < today) order_day = today;
+  if (order_day < today && !UsingProject("DA0492")) order_day = today;
   datconv(wo_at(&header, wo_header_at::order_date), order_day);
   char due_date[9];
   std::snprintf(due_date, sizeof due_date, "%.8s", wo_at(&templ, wo_header_at::due_date));
@@ -166,6 +173,17 @@ int wo_fill_header(wo_create_run& run, const bmwoh_rec& templ, const bmassh_rec*
   if ((flag != 'Y' && flag != 'N') || (flag == 'Y') != (status == 'T')) return wo_create::bad_stock_flag;
   *wo_at(&header, wo_header_at::stock_flag) = flag;
   return 0;
+}
+
+// A new header goes on file with its sales-order extension row (a new order
+// serves no sales-order line yet) where that extension is kept.
+int wo_header_write(wo_create_run& run) {
+  if (!UsingDA0746And0820()) return AWrite(run.headers.handle(), &run.header, sizeof run.header, 0);
+  bmwoh_xstruct extension{};
+  FXSelect(bmwoh_file, bmwohso_file);
+  if (writex(bmwoh_file, run.headers.handle(), &run.header, &extension, 0, sizeof run.header, sizeof extension))
+    return 0;
+  return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
 }
 
 }  // namespace
@@ -197,11 +215,12 @@ int wo_header_create(wo_create_run& run, const bmwoh_rec& templ, char* order_num
   }
   std::memcpy(run.header.order_number, number, kWoNumberWidth);
   std::snprintf(order_number, kWoNumberWidth + 1, "%s", number);
+  if (*Get_bkgflag() == 0) putfield("tickover", "order", number, 0);
 
   const int filled = wo_fill_header(run, templ, found == 1 ? &assembly : nullptr, stock);
   if (filled < 0) return filled;
 
-  const int written = AWrite(run.headers.handle(), &run.header, sizeof run.header, 0);
+  const int written = wo_header_write(run);
   if (written < 0) return written;  // -3: the number is on file already
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", number);

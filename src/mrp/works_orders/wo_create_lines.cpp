@@ -6,15 +6,24 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/discounts/bundles/bundle_tables.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/mrp/alternatives/alternative_search.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/calendar/working_calendar.h"
@@ -64,30 +73,24 @@ int wo_stock_decimals(const wo_create_settings& settings, const stock_rec& stock
 }
 
 // The unit cost and its three elements of a stock or material line, and the
-// line's code.
-void wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_rec* stock, bmwod_rec& line) {
+// line's code. A material table that cannot be read fails the line (a
+// material not on file costs nothing).
+int wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_rec* stock, bmwod_rec& line) {
   double cost = 0, elements[3] = {0, 0, 0};
   if (bill_line.component_type[0] == 'P' && stock) {
-    const char type = run.settings.cost_type;
-    if (type == 'E') {
-      cost = stock->expected_cost;
-    } else if (type == 'S') {
-      cost = stock->average_cost;
-      elements[0] = stock->average_labour;
-      elements[1] = stock->average_overhead;
-      elements[2] = stock->average_subcontract;
-    } else {
-      cost = stock->current_cost;
-      elements[0] = stock->current_labour;
-      elements[1] = stock->current_overhead;
-      elements[2] = stock->current_subcontract;
-    }
+    double group[kCostGroup];
+    wod_cost_from_stock(run.settings.cost_type, *stock, group);
+    cost = group[0];
+    for (int i = 0; i < 3; ++i) elements[i] = group[i + 1];
     wo_copy(&line, 96, stock, 344, 10);
   } else if (bill_line.component_type[0] == 'S') {
     bmmat_rec material{};
     char key[121];
     std::snprintf(key, sizeof key, "%-20.20s", bill_line.component + 2);
-    if (ARead(run.material.handle(), readmode::exact, key, 1, lockflag::none, &material, sizeof material) >= 0) {
+    const int read =
+        ARead(run.material.handle(), readmode::exact, key, 1, lockflag::none, &material, sizeof material);
+    if (read < 0 && !dbstatus::no_row(read)) return read;
+    if (read >= 0) {
       cost = wo_double(&material, 134);
       for (int i = 0; i < 3; ++i) elements[i] = wo_double(&material, 312 + 8 * i);
     }
@@ -97,6 +100,7 @@ void wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_
     wo_set_double(&line, at, cost);
     for (int i = 0; i < 3; ++i) wo_set_double(&line, at + (at == 192 ? 56 : 8) + 8 * i, elements[i]);
   }
+  return 0;
 }
 
 // Adds the line's required quantity to the component's works-order
@@ -123,7 +127,39 @@ struct wo_explosion {
   long need_day;      // of this bill's components
   bool phantom;       // inside a phantom: no line offsets
   double lead_time;   // the default of line lead times
+  long handed_day;    // the day the bill itself is wanted, before its own lead time
+  bool alternative_lines = false;  // a phantom's superseding bill, in bmaltd.m
 };
+
+// The table of the bill's lines: the order's bill table, or for a phantom's
+// superseding bill the alternative bill lines (opened when first needed).
+int wo_bill_lines(wo_create_run& run, const wo_explosion& bill) {
+  if (!bill.alternative_lines || run.alternative_bill) return run.bill.handle();
+  if (run.alternative_lines.handle() < 0) {
+    const std::string path = std::string(FilePrefix(bmaltd_file)) + FileName(bmaltd_file);
+    int handle = -1;
+    if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return wo_create::cannot_open_bill;
+    run.alternative_lines = TableHandle(handle);
+  }
+  return run.alternative_lines.handle();
+}
+
+// With a bill supersession mode the phantom's superseding bill in force on
+// the supersession day, when it is a phantom too, is taken without asking:
+// its key, and the order's bill kind becomes "L". Empty when the phantom's
+// own bill stands.
+std::string wo_phantom_superseding(wo_create_run& run, const std::string& phantom) {
+  if (run.bom_supersession <= 0) return "";
+  bmassh_rec header{};
+  bom_alt_xref_rec xref{};
+  if (bom_superseding_find(phantom.c_str(), &header, &xref, run.supersession_day) != 1 || header.phantom[0] != 'Y')
+    return "";
+  run.superseded = true;
+  run.bom_kind = 'L';
+  char key[kWoBillKey + 1];
+  std::snprintf(key, sizeof key, "%-22.22s", std::string(xref.alternative_key, kWoBillKey).c_str());
+  return key;
+}
 
 int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter);
 
@@ -140,8 +176,13 @@ int wo_phantom_explode(wo_create_run& run, const bmassd_rec& bill_line, double q
     if (status < 0 && !dbstatus::no_row(status)) return status;
     if (status >= 0) lead = wo_double(&phantom_stock, 706);
   }
-  const wo_explosion phantom{wo_component_key(bill_line), quantity,
-                             wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead};
+  wo_explosion phantom{wo_component_key(bill_line), quantity,
+                       wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead, need_day};
+  const std::string superseding = wo_phantom_superseding(run, phantom.bill);
+  if (!superseding.empty()) {
+    phantom.bill = superseding;
+    phantom.alternative_lines = true;
+  }
   return wo_explode(run, phantom, line_counter);
 }
 
@@ -235,7 +276,11 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   wo_set_double(&line, 280, bill_line.percentage);
   wo_set_double(&line, 360, per);
   wo_set_double(&line, 368, per);
-  wo_line_costs(run, bill_line, stock, line);
+  const int costed = wo_line_costs(run, bill_line, stock, line);
+  if (costed < 0) {
+    if (stock && !run.settings.master) dbi_unlock(run.stock.handle(), 0);
+    return costed;
+  }
   if (!own_unit.empty()) std::memcpy(wo_at(&line, 400), own_unit.data(), 8);
 
   if (stock && bill_line.component_type[0] == 'P' && *wo_at(&run.header, wo_header_at::stock_flag) != 'Y' &&
@@ -250,6 +295,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   std::snprintf(key, sizeof key, "%-10.10s%03u0", run.header.order_number,
                 static_cast<unsigned>(*line_counter) % 1000u);
   std::memcpy(&line, key, 14);
+  if (*Get_bkgflag() == 0) putfield("tickover", "detail", key, 0);
   const int sequence = wo_int(&run.header, wo_header_at::line_sequence);
   wo_set_int(&line, 408, sequence);
   wo_set_int(&run.header, wo_header_at::line_sequence, sequence + 1);
@@ -292,9 +338,10 @@ int wo_take_line(wo_create_run& run, const bmassd_rec& bom_line, const wo_explos
       wo_note(run, "maxlevels_exceeded", wo_component_key(bill_line));
       return 0;
     }
-    // A nested phantom is wanted by its line's own day; the lines after it
-    // keep this bill's need day.
-    const long phantom_day = bill.phantom ? wo_days_back(run.settings, bill.need_day, offset) : line_day;
+    // A nested phantom is wanted by the day this phantom was handed less
+    // its line's lead time (this phantom's own by default), so that lead
+    // time counts once; the lines after it keep this bill's need day.
+    const long phantom_day = bill.phantom ? wo_days_back(run.settings, bill.handed_day, offset) : line_day;
     const int level = run.phantom_level;
     run.phantom_level = bill.phantom ? level + 1 : 1;
     const int status =
@@ -313,7 +360,9 @@ int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) 
   std::string pending;   // a line none of whose versions so far is valid
   int status = 0;
   bool from_key = true;  // the first read positions on the bill's key
-  while (wo_bill_read(run.bill.handle(), key, from_key, &line, bill.bill, &status)) {
+  const int lines = wo_bill_lines(run, bill);
+  if (lines < 0) return lines;
+  while (wo_bill_read(lines, key, from_key, &line, bill.bill, &status)) {
     from_key = false;
     const std::string prefix(line.bundle_key, kWoBillLine);
     if (prefix == handled) continue;
@@ -334,8 +383,7 @@ int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) 
     // A phantom's explosion moved the table: reading the line just taken
     // again puts the next read after it.
     bmassd_rec again;
-    const int again_status =
-        ARead(run.bill.handle(), readmode::exact, key, 1, lockflag::none, &again, sizeof again);
+    const int again_status = ARead(lines, readmode::exact, key, 1, lockflag::none, &again, sizeof again);
     if (again_status < 0) return again_status;
   }
   if (status < 0) return status;
@@ -366,7 +414,24 @@ int wo_read_stock_locked(wo_create_run& run, const char* key, stock_rec* stock) 
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
   if (run.settings.master)
     return ARead(run.stock.handle(), readmode::exact, buffer, 1, lockflag::none, stock, sizeof *stock);
-  return stock_row_read_waiting(run.stock.handle(), buffer, stock, "stock_locked", run.wait_mode != 99);
+  if (*Get_bkgflag() != 0 || !run_attended())
+    return stock_row_read_waiting(run.stock.handle(), buffer, stock, "stock_locked", run.wait_mode != 99);
+  // An operator's run tells the held row in its progress form and reads
+  // again for a bounded while: no pop-up waits for a key while the order's
+  // transaction is open.
+  const std::string shown = field_text(buffer, kWoBillKey);
+  LockWait wait("stock row " + shown);
+  for (bool told = false;; told = true) {
+    std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
+    const int status = ARead(run.stock.handle(), readmode::exact, buffer, 1, lockflag::lock, stock, sizeof *stock);
+    if (status == dbstatus::locked && (!told || wait.again())) {
+      putfield("tickover", "error", fmsg("stock_locked", shown.c_str(), 0), 0);
+      scrflush(1);
+      continue;
+    }
+    if (told) putfield("tickover", "error", "", 0);
+    return status;
+  }
 }
 
 int wo_lines_create(wo_create_run& run, int* line_counter) {
@@ -376,8 +441,9 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
   std::snprintf(due, sizeof due, "%.8s", wo_at(&run.header, wo_header_at::due_date));
   const long due_day = datchk(due);
   const wo_explosion assembly{run.bill_lines_key, run.header.quantity_required,
-                              wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead};
+                              wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead, due_day};
   const int exploded = wo_explode(run, assembly, line_counter);
+  if (*Get_bkgflag() == 0) putfield("tickover", "detail", "", 0);
   if (exploded < 0) return exploded;
 
   if (!run.settings.stock_installed || *wo_at(&run.header, wo_header_at::stock_flag) == 'Y' ||

@@ -46,7 +46,13 @@ struct wo_create_run {
   // superseding bill is used), in the alternative tables or not.
   std::string bill_header_key, bill_lines_key;
   bool alternative_bill = false;
-  char bom_kind = 'N';  // "N" own, "S" superseding, "A" alternative, "M" another product's
+  char bom_kind = 'N';  // "N" own, "S" superseding, "A" alternative, "M" another product's, "L" a phantom's superseding
+  // With a bill supersession mode above 0 a phantom's superseding bill in
+  // force on the supersession day, itself a phantom, is exploded instead.
+  int bom_supersession = 0;
+  int supersession_day = 0;
+  bool superseded = false;     // a superseding bill, the order's or a phantom's, was used
+  TableHandle alternative_lines;  // bmaltd.m for a phantom's superseding bill
   // The route chosen (with the route flag): its key, kind and load code.
   std::string route_key;
   char route_kind = 'N';
