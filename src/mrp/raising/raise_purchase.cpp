@@ -39,6 +39,17 @@ struct raise_po_refusal {
   std::string message;
 };
 
+// A header or line that could not be written takes the record's order with
+// it: the transaction fails.
+raise_po_refusal raise_po_write_failed(const std::string& order, const std::string& stock_key) {
+  const int status = *Geterrcode();
+  dbi_failx("the purchase order could not be written");
+  const std::string item = trimmed_right(stock_key);
+  return {raise_po_outcome::rejected,
+          status == dbstatus::locked ? fmsg("stock_locked", item.c_str(), 0)
+                                     : fmsg("file_error", order.c_str(), item.c_str(), std::to_string(status).c_str(), 0)};
+}
+
 std::string raise_po_text(const char* field, std::size_t width) { return field_text(field, width); }
 
 // The supplier's information row of the product, with its extension: the
@@ -158,7 +169,9 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
     rows.foreign = !blank(rows.header.currency, 3);
   } else if (read == dbstatus::missing) {
     mr_raise_show(run, "error", "");
-    if (!mr_po_header_create(run, number.c_str(), rows))
+    const mr_po_write written = mr_po_header_create(run, number.c_str(), rows);
+    if (written == mr_po_write::failed) return raise_po_write_failed(shown, stock_key);
+    if (written == mr_po_write::refused)
       return refuse(mr_po_supplier_barred(rows.supplier) ? fmsg("no_pop_allowed", shown.c_str(), supplier.c_str(), 0)
                                                          : fmsg("supp_missing", shown.c_str(), supplier.c_str(), 0));
     created = true;
@@ -174,7 +187,9 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
     mr_raise_abort(run, fmsg("file_error", shown.c_str(), trimmed_right(stock_key).c_str(), std::to_string(read).c_str(), 0));
   }
 
-  if (!mr_po_line_create(run, rows)) {
+  const mr_po_write line_written = mr_po_line_create(run, rows);
+  if (line_written == mr_po_write::failed) return raise_po_write_failed(shown, stock_key);
+  if (line_written == mr_po_write::refused) {
     const std::string item = stock_key.substr(0, 2) + " " + trimmed_right(stock_key.substr(2));
     return {raise_po_outcome::line_failed, fmsg("stock_missing", shown.c_str(), item.c_str(), 0)};
   }
@@ -249,17 +264,17 @@ void mr_raise_purchase_orders(mr_raise_run& run) {
     raise_po_release_locks(run);
     if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
-    int status;
-    LockWait wait("planned purchase records");
-    while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
-           wait.again()) {
-    }
-    if (status < 0 || run.record.type != 'P') break;
+    if (!mr_raise_next_record(run, key, 'P')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     mr_po_rows rows;
+    const int raised_before = run.counts.po_raised;
     const raise_po_refusal outcome = raise_po_record(run, rows);
-    if (outcome.outcome == raise_po_outcome::rejected || outcome.outcome == raise_po_outcome::given_up) {
+    // A record whose transaction failed keeps nothing: no order of it is
+    // counted raised, and it counts as rejected.
+    const bool lost = dbi_failedx() != nullptr;
+    if (lost) run.counts.po_raised = raised_before;
+    if (lost || outcome.outcome == raise_po_outcome::rejected || outcome.outcome == raise_po_outcome::given_up) {
       ++run.counts.po_rejected;
       mr_raise_log_error(run, outcome.message);
       continue;

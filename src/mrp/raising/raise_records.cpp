@@ -46,6 +46,18 @@ int mr_next_new_planned(int handle, char* key, int lock, mr_planned_record* reco
   }
 }
 
+bool mr_raise_next_record(mr_raise_run& run, char* key, char type) {
+  if (const char* failed = dbi_storage_failure()) mr_raise_abort(run, fmsg("storage_failed", failed, 0));
+  LockWait wait("planned records");
+  int status;
+  while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
+         wait.again()) {
+  }
+  if (dbstatus::no_row(status)) return false;
+  if (status < 0) mr_raise_abort(run, fmsg("planned_unreadable", std::to_string(status).c_str(), 0));
+  return run.record.type == type;
+}
+
 std::string mr_raise_due_text(const mr_planned_record& record) {
   char text[12];
   datconv(text, record.day < 1 ? 1 : record.day);

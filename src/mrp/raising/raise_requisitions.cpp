@@ -242,12 +242,7 @@ void mr_raise_requisitions(mr_raise_run& run) {
     raise_pq_release(run);
     if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
-    int status;
-    LockWait wait("planned purchase records");
-    while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
-           wait.again()) {
-    }
-    if (status < 0 || run.record.type != 'P') break;
+    if (!mr_raise_next_record(run, key, 'P')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     raise_pq_rows rows;

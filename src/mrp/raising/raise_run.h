@@ -135,6 +135,11 @@ void mr_raise_work_close(mr_raise_run& run);
 // Positions the reading of the planned records on the key (before the rows
 // it begins when it is no record's key). False when the table failed.
 bool mr_raise_position(int handle, const char* key_text);
+// The next new planned record of the type into the record in hand, a row
+// another user holds waited for (bounded); false at the end of the type. A
+// table that failed in the run, or planned records that cannot be read, end
+// the run failed.
+bool mr_raise_next_record(mr_raise_run& run, char* key, char type);
 // Whether the planned record in hand is skipped (held, or ordered on or
 // after the cut-off).
 bool mr_raise_skipped(const mr_raise_run& run);

@@ -127,7 +127,7 @@ void mr_raise_works_orders(mr_raise_run& run) {
   for (bool first = true;; first = false) {
     if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
-    if (mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record) < 0 || run.record.type != 'W') break;
+    if (!mr_raise_next_record(run, key, 'W')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     std::string message;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,45 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
   EXPECT_NE(run.capture.find("Purchase orders raised           2      rejected       0", results),
             std::string::npos)
       << run.capture.substr(results);
+}
+
+// A stock row another user holds past the wait takes its record's new order
+// back: the record is rejected and kept, no header stands for it, and the
+// next record takes the number.
+TEST(MrpOrderRaising, AStockRowHeldPastTheWaitRejectsTheRecordsOrder) {
+  const fixture::RunCompany company(raising_company_text(), "raise_stock_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01P1                  ", [&] {
+    run = fixture::run_suite(company.path(), "mr:mr_mrp_orders", kPurchaseKeys,
+                             std::string(kRaisingNow) + " CYCLOR_LOCKWAIT=0.3 CYCLOR_RESOURCES='" +
+                                 std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+  ASSERT_EQ(headers.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(headers[0].order_no, 10), "000001    ");
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(field_text(lines[0].product, 20), "P2");
+  EXPECT_EQ(raising_on_order("P1"), 1.0);
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"PP1/000001", "PP1/000003"}));
+  EXPECT_NE(run.capture.find("Purchase orders raised           1      rejected       1"), std::string::npos)
+      << run.capture;
+}
+
+// A table that fails under the run (the suppliers' file damaged) is no
+// missing supplier: the run stops failed, naming it, and keeps nothing of
+// the record.
+TEST(MrpOrderRaising, ATableThatFailsStopsTheRunNamed) {
+  const fixture::RunCompany company(raising_company_text(), "raise_damaged");
+  std::ofstream(company.file("pl/plsupp.m")) << std::string(4096, 'x');
+  const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("plsupp.m"), std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("is not on file"), std::string::npos) << run.capture;
+  EXPECT_TRUE(raising_rows<pohead_rec>(pohead_file).empty());
+  EXPECT_EQ(raising_planned_keys().size(), 3u);
+  EXPECT_EQ(std::string(SysKeyValue("POLASTORD", "00")), "999999");
 }
 
 // With planned texts carried over ("MRVERSION" "1") and no order-text
