@@ -260,21 +260,18 @@ void mr_raise_purchase_orders(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_purchases", 0));
   char key[121] = "P";
   if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+  mr_raise_counts pass = run.counts;
   for (bool first = true;; first = false) {
     raise_po_release_locks(run);
-    if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    if (!first) mr_raise_pass_commit(run, pass, &mr_raise_counts::po_rejected);
+    pass = run.counts;
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
     if (!mr_raise_next_record(run, key, 'P')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     mr_po_rows rows;
-    const int raised_before = run.counts.po_raised;
     const raise_po_refusal outcome = raise_po_record(run, rows);
-    // A record whose transaction failed keeps nothing: no order of it is
-    // counted raised, and it counts as rejected.
-    const bool lost = dbi_failedx() != nullptr;
-    if (lost) run.counts.po_raised = raised_before;
-    if (lost || outcome.outcome == raise_po_outcome::rejected || outcome.outcome == raise_po_outcome::given_up) {
+    if (outcome.outcome == raise_po_outcome::rejected || outcome.outcome == raise_po_outcome::given_up) {
       ++run.counts.po_rejected;
       mr_raise_log_error(run, outcome.message);
       continue;
@@ -290,7 +287,7 @@ void mr_raise_purchase_orders(mr_raise_run& run) {
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   raise_po_release_locks(run);
-  if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_pass_commit(run, pass, &mr_raise_counts::po_rejected);
   raise_po_authorise(run);
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
 }

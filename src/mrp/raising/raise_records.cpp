@@ -58,6 +58,19 @@ bool mr_raise_next_record(mr_raise_run& run, char* key, char type) {
   return run.record.type == type;
 }
 
+void mr_raise_pass_commit(mr_raise_run& run, const mr_raise_counts& at_start, int mr_raise_counts::*rejected) {
+  if (dbi_commitx() >= 0) return;
+  mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_counts& c = run.counts;
+  c.po_raised = at_start.po_raised;
+  c.po_lines = at_start.po_lines;
+  c.pq_raised = at_start.pq_raised;
+  c.wo_raised = at_start.wo_raised;
+  c.wo_lines = at_start.wo_lines;
+  c.pegged = at_start.pegged;
+  if (c.read != at_start.read && c.*rejected == at_start.*rejected) ++(c.*rejected);
+}
+
 std::string mr_raise_due_text(const mr_planned_record& record) {
   char text[12];
   datconv(text, record.day < 1 ? 1 : record.day);

@@ -238,9 +238,11 @@ void mr_raise_requisitions(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_reqs", 0));
   char key[121] = "P";
   if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+  mr_raise_counts pass = run.counts;
   for (bool first = true;; first = false) {
     raise_pq_release(run);
-    if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    if (!first) mr_raise_pass_commit(run, pass, &mr_raise_counts::pq_rejected);
+    pass = run.counts;
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
     if (!mr_raise_next_record(run, key, 'P')) break;
     mr_raise_count_read(run);
@@ -255,7 +257,7 @@ void mr_raise_requisitions(mr_raise_run& run) {
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   raise_pq_release(run);
-  if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_pass_commit(run, pass, &mr_raise_counts::pq_rejected);
   raise_pq_authorise(run);
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
 }

@@ -140,6 +140,10 @@ bool mr_raise_position(int handle, const char* key_text);
 // table that failed in the run, or planned records that cannot be read, end
 // the run failed.
 bool mr_raise_next_record(mr_raise_run& run, char* key, char type);
+// The end of a pass: its transaction committed. When it cannot be, nothing
+// of the pass stands: what it counted raised is taken back (to the counts
+// at its start) and its record counts as rejected, once.
+void mr_raise_pass_commit(mr_raise_run& run, const mr_raise_counts& at_start, int mr_raise_counts::*rejected);
 // Whether the planned record in hand is skipped (held, or ordered on or
 // after the cut-off).
 bool mr_raise_skipped(const mr_raise_run& run);

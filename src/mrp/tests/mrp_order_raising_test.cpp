@@ -246,6 +246,8 @@ TEST(MrpOrderRaising, ATextThatCannotBeCarriedOverKeepsNoOrder) {
   EXPECT_EQ(raising_planned_keys().size(), 3u);
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("could not be erased: its order was not kept"), std::string::npos) << log;
+  EXPECT_NE(run.capture.find("Purchase orders raised           0      rejected       2"), std::string::npos)
+      << "orders taken back are not counted raised: " << run.capture;
 }
 
 // Under automatic buyer authorisation a new order whose lines name one
