@@ -91,14 +91,17 @@ bool upkeep_plain(const char* start_day) { return std::memcmp(start_day, "999999
 
 }  // namespace
 
-void route_detail_clear(int handle, const char* route_key, std::size_t row_bytes) {
+bool route_detail_clear(int handle, const char* route_key, std::size_t row_bytes) {
   char key22[23];
   std::snprintf(key22, sizeof key22, "%-22.22s", route_key);
   std::vector<char> row(row_bytes);
   char key[121];
-  while (upkeep_next_key(handle, key22, key, row.data(), static_cast<int>(row_bytes)) &&
-         std::memcmp(row.data(), key22, 22) == 0)
-    if (AErase(handle) < 0) return;
+  for (;;) {
+    const int next = upkeep_next_key(handle, key22, key, row.data(), static_cast<int>(row_bytes));
+    if (next < 0) return false;
+    if (next == 0 || std::memcmp(row.data(), key22, 22) != 0) return true;
+    if (AErase(handle) < 0) return false;
+  }
 }
 
 int route_plain_alt_count(const char* route_key) {

@@ -7,8 +7,9 @@
 #include <cstddef>
 
 // Erases every row of the detail table (rows of row_bytes, key 1 leading
-// with the 22-character route key) that belongs to the route.
-void route_detail_clear(int handle, const char* route_key, std::size_t row_bytes);
+// with the 22-character route key) that belongs to the route. False when a
+// row could not be read or erased (the rows not reached stay).
+bool route_detail_clear(int handle, const char* route_key, std::size_t row_bytes);
 
 // The plain (start 999999) and the dated cross-references of a route
 // (wsaltrx.m), and the BOM cross-references naming it as default route.
