@@ -79,6 +79,8 @@ const char* raise_po_approval_fault(const mr_raise_run& run, const std::string& 
 std::string raise_po_next_number(mr_raise_run& run) {
   char number[11] = {};
   if (next_po_number(number)) return number;
+  // A table that failed is no exhausted series.
+  if (const char* failed = dbi_storage_failure()) mr_raise_abort(run, fmsg("storage_failed", failed, 0));
   if (!SysKeyExists("POLASTORD")) mr_raise_abort(run, fmsg("key_not_found", "POLASTORD", 0));
   mr_raise_abort(run, fmsg("no_more_po_numbers", 0));
 }
@@ -238,7 +240,10 @@ void raise_po_authorise(mr_raise_run& run) {
   char number[11], buyer[9];
   while (mr_auth_list_take(&run.authorisations, number, buyer)) {
     mr_raise_show(run, "order", number);
-    if (dbi_beginx() < 0) return;
+    if (dbi_beginx() < 0) {
+      mr_raise_log_error(run, fmsg("auth_not_written", number, 0));
+      continue;
+    }
     mr_po_rows rows;
     if (raise_po_header_read(run, number, rows) == 0) {
       std::snprintf(rows.header.authoriser, 9, "%-8.8s", buyer);

@@ -206,7 +206,10 @@ void raise_pq_authorise(mr_raise_run& run) {
   char number[11], buyer[9];
   while (mr_auth_list_take(&run.authorisations, number, buyer)) {
     mr_raise_show(run, "order", number);
-    if (dbi_beginx() < 0) return;
+    if (dbi_beginx() < 0) {
+      mr_raise_log_error(run, fmsg("auth_not_written", number, 0));
+      continue;
+    }
     raise_pq_rows rows;
     if (raise_pq_header_read(run, number, rows) == 0) {
       std::memcpy(rows.header.authorised_by, fit_text(buyer, 8).data(), 8);

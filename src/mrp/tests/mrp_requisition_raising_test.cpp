@@ -167,6 +167,9 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
       << "the completed requisition's record counts among the purchase records" << run.capture.substr(results);
   EXPECT_NE(run.capture.find("Requisitions raised              1      rejected       0", results), std::string::npos)
       << "one new requisition; the named one got a line" << run.capture.substr(results);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("     0    2    0    0    2    1\n"), std::string::npos)
+      << "the run's end in the log counts its requisitions: " << log;
 }
 
 // At authority level 0 the run asks the requisitions' status: "7" is
