@@ -317,7 +317,9 @@ void mr_raise_direct_purchase(mr_raise_run& run) {
   FileUnlock(pohead_file, mr_po_instance);
   if (!transaction.commit()) {
     run.out[0] = '\0';
-    run.direct_message = fmsg("record_not_committed", 0);
+    // A refusal that failed the transaction (a row held past the wait) says
+    // more than the commit.
+    run.direct_message = raised || outcome.message.empty() ? fmsg("record_not_committed", 0) : outcome.message;
     return;
   }
   if (!raised) {

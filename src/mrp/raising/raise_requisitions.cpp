@@ -13,9 +13,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
@@ -55,8 +53,10 @@ struct raise_pq_rows {
 
 int raise_pq_handle() { return FileHandle(poreq_file, pq_instance); }
 
-// Reads the requisition under lock: batch waits (bounded) showing
-// "locked", direct asks. The status; -8 when given up.
+// Reads the requisition under lock, waiting (bounded) while another user
+// holds it and showing "locked". The status; -8 when given up. A direct
+// raise waits the same way: it holds its planned record in a transaction,
+// so the operator is not asked meanwhile.
 int raise_pq_header_read(mr_raise_run& run, const char* number, raise_pq_rows& rows) {
   LockWait wait(std::string("requisition ") + number);
   for (;;) {
@@ -68,15 +68,8 @@ int raise_pq_header_read(mr_raise_run& run, const char* number, raise_pq_rows& r
       return 0;
     const int status = *Geterrcode();
     if (status != dbstatus::locked) return status;
-    if (run.direct) {
-      allowkey(fkey::abandon, fkey::accept, 0);
-      const int key_pressed = poplist(fmsg("pq_rec_locked", number, 0), fmsg("list_19a", 0), 0);
-      allowkey(0);
-      if (key_pressed != fkey::accept) return status;
-    } else {
-      mr_raise_show(run, "error", fmsg("locked", 0));
-      if (!wait.again()) return status;
-    }
+    mr_raise_show(run, "error", fmsg("locked", 0));
+    if (!wait.again()) return status;
   }
 }
 
@@ -306,7 +299,12 @@ void mr_raise_direct_requisition(mr_raise_run& run) {
   // removed again).
   if (!transaction.commit()) {
     run.out[0] = '\0';
-    fpopmsg("record_not_committed", 0);
+    // A refusal that failed the transaction (a row held past the wait) says
+    // more than the commit.
+    if (raised || result.message.empty())
+      fpopmsg("record_not_committed", 0);
+    else
+      pop_a(result.message.c_str(), nullptr);
     return;
   }
   if (!raised) {
