@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -721,6 +722,36 @@ TEST(MrpOrderRaising, DirectRaiseReadsTheRecordAgainAfterTheForm) {
   EXPECT_NE(capture.find("000099 is no longer there: nothing raised"), std::string::npos) << capture;
   EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 1u);
   EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"PP1/000003", "PP2/000002"}));
+}
+
+// A direct raise onto an order another user holds waits within the bound,
+// then raises nothing and tells the operator why (not only that nothing
+// was committed).
+TEST(MrpOrderRaising, DirectRaiseOntoAHeldOrderSaysItIsHeld) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct_held", {}, "<F9>\n<F9>\n<ENTER>\n");
+  const int handle = raising_open(mrmrpr_file);
+  char out[12] = {};
+  char key[121] = "P01P1                        000001";
+  mr_planned_record record;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &record, sizeof record), 0);
+  ASSERT_EQ(mr_mrp_orders("C", &record, handle, out), 2);
+  ASSERT_STREQ(out, "P000001    ");
+  char second_key[121] = "P01P2                        000002";
+  ASSERT_GE(ARead(handle, readmode::exact, second_key, 1, lockflag::lock, &record, sizeof record), 0);
+  std::memcpy(record.order_number, "000001    ", 10);
+  ASSERT_GE(ARewrite(handle, &record, sizeof record, 0), 0);
+  dbi_unlock(handle, 0);
+  setenv("CYCLOR_LOCKWAIT", "0.3", 1);
+  int result = -1;
+  fixture::while_row_held_elsewhere(company.file("po/pohead.m"), "000001    ",
+                                    [&] { result = mr_mrp_orders("C", &record, handle, out); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(handle, 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 1u);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Purchase order 000001 is in use by another user"), std::string::npos) << capture;
 }
 
 // F8 on the direct form chooses the BOM first (nothing named: the
