@@ -45,9 +45,10 @@ raise_po_refusal raise_po_write_failed(const std::string& order, const std::stri
   const int status = *Geterrcode();
   dbi_failx("the purchase order could not be written");
   const std::string item = trimmed_right(stock_key);
-  return {raise_po_outcome::rejected,
-          status == dbstatus::locked ? fmsg("stock_locked", item.c_str(), 0)
-                                     : fmsg("file_error", order.c_str(), item.c_str(), std::to_string(status).c_str(), 0)};
+  const std::string code = std::to_string(status);
+  return {raise_po_outcome::rejected, status == dbstatus::locked
+                                          ? fmsg("stock_locked", item.c_str(), 0)
+                                          : fmsg("file_error", order.c_str(), item.c_str(), code.c_str(), 0)};
 }
 
 std::string raise_po_text(const char* field, std::size_t width) { return field_text(field, width); }

@@ -92,7 +92,7 @@ int raise_pq_line(mr_raise_run& run, raise_pq_rows& rows) {
   request.base_price = r.base_price;
   request.multi_unit = run.settings.multi_unit;
   request.nl_category = run.settings.po_nl_category;
-  request.commitment = true;
+  request.commitment = run.settings.nl_in_use;  // coded for the nominal ledger
   request.rates = pq_header_conversion_rates(rows.extension);
   request.schedule = {&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags};
   return pq_line_create(&rows.header, request, &rows.line, &rows.stock);

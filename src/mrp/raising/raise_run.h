@@ -24,6 +24,7 @@ struct mr_raise_settings {
   char default_hold = ' ';      // MRORDSTAT's first character
   bool po_installed = false;
   bool po_nl_category = false;  // PONLCAT
+  bool nl_in_use = false;       // NL_INSTAL present and not "NO"
   bool pl_installed = false;
   bool ws_installed = false;
   bool requisitions = false;    // MRP raises requisitions (mr_requisitions_on)

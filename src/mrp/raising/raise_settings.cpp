@@ -47,7 +47,8 @@ bool mr_raise_settings_read(mr_raise_run& run) {
   mr_raise_settings& s = run.settings;
   if (UsingDA0569()) {
     s.po_type = raise_key_text("POTYPEMRP");
-    if (!raise_order_type_valid("POTYPEMRP", s.po_type) || !raise_order_type_valid("PQTYPEMRP", raise_key_text("PQTYPEMRP")))
+    if (!raise_order_type_valid("POTYPEMRP", s.po_type) ||
+        !raise_order_type_valid("PQTYPEMRP", raise_key_text("PQTYPEMRP")))
       return false;
   }
   s.work_dir = raise_key_text("WORKDD");
@@ -73,6 +74,7 @@ bool mr_raise_settings_read(mr_raise_run& run) {
     s.pl_type = trimmed_right(type);
     s.pl_base = trimmed_right(base);
   }
+  s.nl_in_use = SysKeyExists("NL_INSTAL") && raise_key_text("NL_INSTAL") != "NO";
   s.ws_installed = raise_key_is("WS_INSTAL", "YES");
   if (s.ws_installed) s.ws_dir = raise_key_text("WSFILESDD");
   const std::string buyer_auth = raise_key_text("POBUYAUTH");
