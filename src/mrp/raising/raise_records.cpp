@@ -127,8 +127,13 @@ void mr_raise_settle_locked(mr_raise_run& run) {
   char record_key[121];
   std::snprintf(record_key, sizeof record_key, "%.35s", reinterpret_cast<const char*>(&run.record));
   mr_planned_record locked;
-  if (ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked, sizeof locked) < 0 ||
-      !mr_raise_settle(run)) {
+  LockWait wait("planned record " + trimmed_right(record_key));
+  int status;
+  while ((status = ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked,
+                         sizeof locked)) == dbstatus::locked &&
+         wait.again()) {
+  }
+  if (status < 0 || !mr_raise_settle(run)) {
     dbi_failx("the planned record could not be erased");
     mr_raise_log_error(run, fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0));
   }

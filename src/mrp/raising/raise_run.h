@@ -151,8 +151,9 @@ bool mr_raise_skipped(const mr_raise_run& run);
 // After a raise: the pegging row, the planned record erased and the reading
 // positioned after it. False when the erase failed.
 bool mr_raise_settle(mr_raise_run& run);
-// In a batch pass: the planned record read again under lock, then settled;
-// a failure fails the pass's transaction and is logged.
+// In a batch pass: the planned record read again under lock (another
+// user's hold waited for, bounded), then settled; a failure fails the
+// pass's transaction and is logged.
 void mr_raise_settle_locked(mr_raise_run& run);
 
 // The due date text ("dd/mm/yy") of the planned due day, a day below 1

@@ -219,6 +219,20 @@ TEST(MrpOrderRaising, AStockRowHeldPastTheWaitRejectsTheRecordsOrder) {
       << run.capture;
 }
 
+// A planned record another user holds for a moment when its order is
+// written is waited for, then erased with it.
+TEST(MrpOrderRaising, APlannedRecordHeldForAMomentIsWaitedFor) {
+  const fixture::RunCompany company(raising_company_text(), "raise_planned_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_for(company.file("mr/mrmrpr.m"), "P01P2                        000002", 600,
+                              [&] { run = raising_batch(company, kPurchaseKeys); });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 2u) << run.capture;
+  EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"PP1/000003"});
+  EXPECT_NE(run.capture.find("Purchase orders raised           2      rejected       0"), std::string::npos)
+      << run.capture;
+}
+
 // A table that fails under the run (the suppliers' file damaged) is no
 // missing supplier: the run stops failed, naming it, and keeps nothing of
 // the record.
