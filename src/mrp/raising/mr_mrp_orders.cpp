@@ -127,7 +127,7 @@ bool raise_open_planned(mr_raise_run& run) {
     mr_locker("UNLOCK", "mr", raise_program);
     finish(0);
   }
-  if (run.settings.requisitions) run.form = "main_reqs";
+  if (run.settings.requisitions) run.form = "main_requisitions";
   raise_ws_paths(run);
   openform(run.form);
   if (!mr_raise_selection(run)) {
