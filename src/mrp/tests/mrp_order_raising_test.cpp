@@ -193,6 +193,7 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
   EXPECT_NE(run.capture.find("Purchase orders raised           2      rejected       0", results),
             std::string::npos)
       << run.capture.substr(results);
+  EXPECT_EQ(run.capture.find("%%"), std::string::npos) << "every text shown is on file: " << run.capture;
 }
 
 // A stock row another user holds past the wait takes its record's new order
@@ -277,7 +278,7 @@ TEST(MrpOrderRaising, PlannedRecordsThatCannotBeOpenedEndTheRunFailed) {
   std::filesystem::remove(company.file("mr/mrmrpr.m"));
   const fixture::ProgramRun run = raising_batch(company, "<ENTER>\n");
   EXPECT_EQ(run.status, 1) << run.output << run.capture;
-  EXPECT_NE(run.capture.find("mrmrpr.m cannot be opened"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("mrmrpr.m cannot be opened (the run stops)"), std::string::npos) << run.capture;
   EXPECT_EQ(run.capture.find("in use by another program"), std::string::npos) << run.capture;
   EXPECT_TRUE(blank(SysKeyValue("MRLOCK", "10"))) << "the run lock is given back";
 }
