@@ -68,7 +68,9 @@ void mr_raise_pass_commit(mr_raise_run& run, const mr_raise_counts& at_start, in
   c.wo_raised = at_start.wo_raised;
   c.wo_lines = at_start.wo_lines;
   c.pegged = at_start.pegged;
-  if (c.read != at_start.read && c.*rejected == at_start.*rejected) ++(c.*rejected);
+  const bool counted = c.po_rejected != at_start.po_rejected || c.pq_rejected != at_start.pq_rejected ||
+                       c.wo_rejected != at_start.wo_rejected;
+  if (c.read != at_start.read && !counted) ++(c.*rejected);
 }
 
 std::string mr_raise_due_text(const mr_planned_record& record) {
