@@ -31,7 +31,7 @@ form main
   text 13 4 "Run in the background (y/n)"
   field background 13 50 1 init "n"
 end
-form main_reqs
+form main_requisitions
   text  4 1 "                                                                                "
   text  5 1 "                                                                                "
   text  6 1 "                                                                                "

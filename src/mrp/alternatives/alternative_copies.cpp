@@ -56,7 +56,7 @@ bool copies_each_row(int file, int instance, const char* key22, std::size_t row_
 // The detail rows of the old key written under the new one.
 bool copies_detail(int source_file, int target_handle, std::size_t row_bytes, const char* old22, const char* new22,
                    bool subcontract_file_of_operations, bool subcontract_file_of_resources) {
-  route_detail_clear(target_handle, new22, row_bytes);
+  if (!route_detail_clear(target_handle, new22, row_bytes)) return false;
   return copies_each_row(source_file, copies_source_instance, old22, row_bytes, [&](char* row) {
     char old_row_key[32];
     std::memcpy(old_row_key, row, 31);

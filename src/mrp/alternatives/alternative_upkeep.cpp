@@ -32,12 +32,42 @@ int upkeep_read_locked(int handle, const char* key, void* row, int length) {
   }
 }
 
-// The key of the first row at or after the start (key 1), or false at the
-// end of the table or when the read failed.
-bool upkeep_next_key(int handle, const char* start, char* key, void* row, int length) {
+// The key of the first row at or after the start (key 1): 1 with the row,
+// 0 at the end of the table, -1 when the read failed.
+int upkeep_next_key(int handle, const char* start, char* key, void* row, int length) {
   std::snprintf(key, 121, "%s", start);
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, row, length) >= 0) return true;
-  return ARead(handle, readmode::next, key, 1, lockflag::none, row, length) >= 0;
+  int status = ARead(handle, readmode::exact, key, 1, lockflag::none, row, length);
+  if (status >= 0) return 1;
+  if (dbstatus::no_row(status)) status = ARead(handle, readmode::next, key, 1, lockflag::none, row, length);
+  return status >= 0 ? 1 : dbstatus::no_row(status) ? 0 : -1;
+}
+
+// Each row from the start key on while its first bytes equal it: read
+// under lock (waiting while another user holds it), erased, released and
+// handed to the visit. False at the first failure.
+template <typename Visit>
+bool upkeep_erase_each(int handle, const char* start, std::size_t width, void* row, int length, Visit visit) {
+  char key[121];
+  for (;;) {
+    const int next = upkeep_next_key(handle, start, key, row, length);
+    if (next < 0) return false;
+    if (next == 0 || std::memcmp(key, start, width) != 0) return true;
+    char row_key[121];
+    std::snprintf(row_key, sizeof row_key, "%.120s", key);
+    if (upkeep_read_locked(handle, row_key, row, length) < 0) return false;
+    const int erased = AErase(handle);
+    dbi_unlock(handle, 0);
+    if (erased < 0 || !visit()) return false;
+  }
+}
+
+// The circuit references of the line erased; false when one could not be.
+bool upkeep_cctrefs_erase(int cctref_handle, const bmassd_rec& line) {
+  if (!SysKeyYes("BMCCTREFS", "00")) return true;
+  char start[cctref_key_width + 1];
+  std::snprintf(start, sizeof start, "%-22.22s%06d", line.bundle_key, line.line_number);
+  char row[cctref_row_bytes];
+  return upkeep_erase_each(cctref_handle, start, cctref_key_width, row, sizeof row, [] { return true; });
 }
 
 // Counts the cross-references read on the key number from the route key on
@@ -61,14 +91,17 @@ bool upkeep_plain(const char* start_day) { return std::memcmp(start_day, "999999
 
 }  // namespace
 
-void route_detail_clear(int handle, const char* route_key, std::size_t row_bytes) {
+bool route_detail_clear(int handle, const char* route_key, std::size_t row_bytes) {
   char key22[23];
   std::snprintf(key22, sizeof key22, "%-22.22s", route_key);
   std::vector<char> row(row_bytes);
   char key[121];
-  while (upkeep_next_key(handle, key22, key, row.data(), static_cast<int>(row_bytes)) &&
-         std::memcmp(row.data(), key22, 22) == 0)
-    if (AErase(handle) < 0) return;
+  for (;;) {
+    const int next = upkeep_next_key(handle, key22, key, row.data(), static_cast<int>(row_bytes));
+    if (next < 0) return false;
+    if (next == 0 || std::memcmp(row.data(), key22, 22) != 0) return true;
+    if (AErase(handle) < 0) return false;
+  }
 }
 
 int route_plain_alt_count(const char* route_key) {
@@ -92,38 +125,19 @@ int bom_alternative_delete(int header_handle, int line_handle, int cctref_handle
   char key22[23];
   std::snprintf(key22, sizeof key22, "%-22.22s", alternative_key);
   bmassh_rec header;
-  if (upkeep_read_locked(header_handle, key22, &header, sizeof header) < 0) return 0;
-  const int erased = AErase(header_handle);
+  const int read = upkeep_read_locked(header_handle, key22, &header, sizeof header);
+  if (dbstatus::no_row(read)) return 0;
+  bool erased = read >= 0 && AErase(header_handle) >= 0;
   dbi_unlock(header_handle, 0);
-  if (erased < 0) return 0;
   bmassd_rec line;
-  char key[121];
-  while (upkeep_next_key(line_handle, key22, key, &line, sizeof line) && std::memcmp(line.bundle_key, key22, 22) == 0) {
-    char line_key[121];
-    std::snprintf(line_key, sizeof line_key, "%.120s", key);
-    if (upkeep_read_locked(line_handle, line_key, &line, sizeof line) < 0) break;
-    const int status = AErase(line_handle);
-    dbi_unlock(line_handle, 0);
-    if (status < 0) break;
-    bom_cctrefs_delete(cctref_handle, &line);
-  }
-  return -1;
+  erased = erased && upkeep_erase_each(line_handle, key22, 22, &line, sizeof line,
+                                       [&] { return upkeep_cctrefs_erase(cctref_handle, line); });
+  if (erased) return -1;
+  dbi_failx("the alternative BOM could not be deleted whole");
+  return 0;
 }
 
 void bom_cctrefs_delete(int cctref_handle, const void* bom_line) {
-  if (!SysKeyYes("BMCCTREFS", "00")) return;
-  const auto* line = static_cast<const bmassd_rec*>(bom_line);
-  char start[cctref_key_width + 1];
-  std::snprintf(start, sizeof start, "%-22.22s%06d", line->bundle_key, line->line_number);
-  char row[cctref_row_bytes];
-  char key[121];
-  while (upkeep_next_key(cctref_handle, start, key, row, sizeof row) &&
-         std::memcmp(key, start, cctref_key_width) == 0) {
-    char row_key[121];
-    std::snprintf(row_key, sizeof row_key, "%.120s", key);
-    if (upkeep_read_locked(cctref_handle, row_key, row, sizeof row) < 0) return;
-    const int status = AErase(cctref_handle);
-    dbi_unlock(cctref_handle, 0);
-    if (status < 0) return;
-  }
+  if (!upkeep_cctrefs_erase(cctref_handle, *static_cast<const bmassd_rec*>(bom_line)))
+    dbi_failx("the circuit references of a BOM line could not be deleted");
 }

@@ -28,6 +28,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/roll/mr_locker.h"
 #include "src/mrp/scheduling_files/ws_file_set.h"
 
@@ -77,17 +78,17 @@ void raise_kinds_and_end(mr_raise_run& run) {
     else
       mr_raise_purchase_orders(run);
   }
-  if (run.answers.kinds & mr_kind::requisition) {
-    if (run.direct)
-      mr_raise_direct_requisition(run);
-    else
-      mr_raise_requisitions(run);
-  }
   if (run.answers.kinds & mr_kind::works) {
     if (run.direct)
       mr_raise_direct_works(run);
     else
       mr_raise_works_orders(run);
+  }
+  if (run.answers.kinds & mr_kind::requisition) {
+    if (run.direct)
+      mr_raise_direct_requisition(run);
+    else
+      mr_raise_requisitions(run);
   }
   if (run.counts.pegged > 0) {
     if (run.direct) {
@@ -99,6 +100,9 @@ void raise_kinds_and_end(mr_raise_run& run) {
     }
   }
   mr_raise_work_close(run);
+  // A table that failed anywhere in the run fails the run, named.
+  if (!run.direct)
+    if (const char* failed = dbi_storage_failure()) mr_raise_abort(run, fmsg("storage_failed", failed, 0));
   mr_raise_log_end(run);
   if (!run.direct) raise_results(run);
 }
@@ -110,6 +114,7 @@ bool raise_open_planned(mr_raise_run& run) {
 }
 
 [[noreturn]] void raise_batch(mr_raise_run& run) {
+  preq_forget_handles();
   blkscn();
   header("6.109", "", "", "");
   if (mr_locker("LOCK", "mr", raise_program) != 0) finish(0);
@@ -122,7 +127,7 @@ bool raise_open_planned(mr_raise_run& run) {
     mr_locker("UNLOCK", "mr", raise_program);
     finish(0);
   }
-  if (run.settings.requisitions) run.form = "main_reqs";
+  if (run.settings.requisitions) run.form = "main_requisitions";
   raise_ws_paths(run);
   openform(run.form);
   if (!mr_raise_selection(run)) {

@@ -7,12 +7,12 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/datafile/sleeping.h"
 #include "src/mrp/mrp_planning_tables.h"
 #include "src/mrp/purchasing/requisition_settings.h"
 
@@ -35,22 +35,21 @@ const dictionary::Registration mrpotext_definition(
 const dictionary::Registration mrwotext_definition(
     planned_text_definition(mrwotext_file, "mrwotext", "mrwotext.m", "Works order texts from MRP"));
 
-constexpr int planned_text_pause_ms = 100;
 constexpr int planned_text_instance = 2;  // opened for update
 
 // Moves the text to the target key: the planned text is read under lock
-// (waiting while another user holds it), the target row written, and only
-// then the planned text erased.
+// (waiting, bounded, while another user holds it), the target row written,
+// and only then the planned text erased.
 bool planned_text_move(const void* planned_record, int target_file, const char* target_key) {
   TransactionScope transaction;
   char key[121];
   std::snprintf(key, sizeof key, "%-35.35s", static_cast<const char*>(planned_record));
   mr_text_rec planned;
-  int status = 0;
-  while (!FileRead(mrmrtext_file, planned_text_instance, "D", 1, key, 1, &planned, 0)) {
-    status = *Geterrcode();
-    if (status != dbstatus::locked) break;
-    sleep_ms(planned_text_pause_ms);
+  LockWait wait("planned text " + trimmed_right(key));
+  int status;
+  while ((status = FileRead(mrmrtext_file, planned_text_instance, "D", 1, key, 1, &planned, 0) ? 0 : *Geterrcode()) ==
+             dbstatus::locked &&
+         wait.again()) {
   }
   if (status < 0) {
     transaction.commit();

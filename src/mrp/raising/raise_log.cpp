@@ -23,14 +23,18 @@ std::string raise_log_time() {
   return std::string(Getsystime());
 }
 
+// The log form: with requisitions in use the one that also shows them.
+const char* raise_log_form(const mr_raise_run& run) { return run.settings.requisitions ? "sysform2" : "sysform"; }
+
 // One block of the log form, written and the log closed again.
 template <class... Fields>
-void raise_log_block(const char* block, Fields... fields) {
+void raise_log_block(const mr_raise_run& run, const char* block, Fields... fields) {
   FILE* log = sysopen();
   if (!log) return;
-  useprint("sysform", log);
+  const char* form = raise_log_form(run);
+  useprint(form, log);
   printfld(block, fields..., 0);
-  endprint("sysform");
+  endprint(form);
   sysclose(log);
 }
 
@@ -58,7 +62,7 @@ void mr_raise_count_read(mr_raise_run& run) {
 
 void mr_raise_log_start(mr_raise_run& run) {
   const mr_raise_answers& a = run.answers;
-  raise_log_block("start", "sysdate", Getsysdate(), "start_time", raise_log_time().c_str(), "purchases_works",
+  raise_log_block(run, "start", "sysdate", Getsysdate(), "start_time", raise_log_time().c_str(), "purchases_works",
                   a.kind_choice, "purchase_type", a.purchase_type, "raise_works_orders", a.raise_works, "order_date",
                   a.order_date, "background", a.background, "cutoff_date", a.cutoff_date, "load_routes",
                   a.load_routes);
@@ -67,15 +71,17 @@ void mr_raise_log_start(mr_raise_run& run) {
 void mr_raise_log_error(mr_raise_run& run, const std::string& text) {
   const std::string message = text.substr(0, raise_log_text_width);
   mr_raise_show(run, "error", message.c_str());
-  raise_log_block("errors", "error_time", raise_log_time().c_str(), "error_message", message.c_str());
+  raise_log_block(run, "errors", "error_time", raise_log_time().c_str(), "error_message", message.c_str());
   ++run.counts.errors;
 }
 
 void mr_raise_log_end(mr_raise_run& run) {
   const mr_raise_counts& c = run.counts;
-  raise_log_block("end", "end_time", raise_log_time().c_str(), "purchase_orders", raise_log_count(c.po_raised).c_str(),
-                  "purchase_details", raise_log_count(c.po_lines).c_str(), "work_orders",
-                  raise_log_count(c.wo_raised).c_str(), "work_details", raise_log_count(c.wo_lines).c_str(), "errors",
+  const std::string requisitions = run.settings.requisitions ? raise_log_count(c.pq_raised) : "";
+  raise_log_block(run, "end", "end_time", raise_log_time().c_str(), "purchase_orders",
+                  raise_log_count(c.po_raised).c_str(), "purchase_details", raise_log_count(c.po_lines).c_str(),
+                  "work_orders", raise_log_count(c.wo_raised).c_str(), "work_details",
+                  raise_log_count(c.wo_lines).c_str(), "requisitions", requisitions.c_str(), "errors",
                   raise_log_count(c.errors).c_str());
 }
 

@@ -75,10 +75,12 @@ double po_rows_exchange_rate(const mr_raise_run& run, const std::string& currenc
   return vemoround(1 / rate, 6, 0);
 }
 
-bool po_rows_supplier_read(const mr_raise_run& run, plsupp_rec* supplier) {
+// The planned supplier: written when read, refused when there is none.
+mr_po_write po_rows_supplier_read(const mr_raise_run& run, plsupp_rec* supplier) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", run.record.supplier);
-  return FileRead(plsupp_file, 1, "D", 1, key, 0, supplier, 0) != 0;
+  if (FileRead(plsupp_file, 1, "D", 1, key, 0, supplier, 0)) return mr_po_write::written;
+  return dbstatus::no_row(*Geterrcode()) ? mr_po_write::refused : mr_po_write::failed;
 }
 
 void po_rows_fill_header(mr_raise_run& run, const char* number, mr_po_rows& rows) {
@@ -186,11 +188,12 @@ bool mr_po_supplier_barred(const plsupp_rec& supplier) {
   return UsingDA0383() && (supplier.order_bar[0] == 'Y' || supplier.order_bar[0] == 'Z');
 }
 
-bool mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows) {
+mr_po_write mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows) {
   if (run.settings.pl_installed) {
-    if (!po_rows_supplier_read(run, &rows.supplier)) return false;
-    if (mr_po_supplier_barred(rows.supplier)) return false;
-    if (UsingDA0555() && !plsuppu_absent(rows.supplier.supplier)) return false;
+    if (const mr_po_write read = po_rows_supplier_read(run, &rows.supplier); read != mr_po_write::written)
+      return read;
+    if (mr_po_supplier_barred(rows.supplier)) return mr_po_write::refused;
+    if (UsingDA0555() && !plsuppu_absent(rows.supplier.supplier)) return mr_po_write::refused;
   } else {
     rows.supplier = plsupp_rec{};
   }
@@ -199,15 +202,16 @@ bool mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows
   mr_po_header_select();
   if (!FileWritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, 0, sizeof rows.header,
                   sizeof rows.header_extension))
-    return false;
+    return mr_po_write::failed;
   if (ec_trade_active()) ec_po_header_details(number, 1);
-  return po_rows_header_lock(number, rows) == 0;
+  return po_rows_header_lock(number, rows) == 0 ? mr_po_write::written : mr_po_write::failed;
 }
 
-bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
+mr_po_write mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
   const mr_raise_settings& s = run.settings;
   const std::string stock_key = mr_raise_stock_key(run.record);
-  if (po_rows_stock_lock(run, stock_key, rows) < 0) return false;
+  if (const int status = po_rows_stock_lock(run, stock_key, rows); status < 0)
+    return dbstatus::no_row(status) ? mr_po_write::refused : mr_po_write::failed;
   const std::string due = mr_raise_due_text(run.record);
 
   char order_unit[12] = {};
@@ -257,7 +261,7 @@ bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
   podet_rec written;
   if (!FileRead(podet_file, mr_po_instance, "D", 1, line_key, 0, &written, 0)) {
     FileUnlock(stock_file, mr_po_instance);
-    return false;
+    return mr_po_write::failed;
   }
   rows.line = *line;
   if (OnOrderDiagOn())
@@ -267,9 +271,9 @@ bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
     // The line stands without its on-order: none of the record's rows may.
     dbi_failx("the stock on-order could not be rewritten");
     FileUnlock(stock_file, mr_po_instance);
-    return false;
+    return mr_po_write::failed;
   }
   FileUnlock(stock_file, mr_po_instance);
   mr_raise_show(run, "detail", "");
-  return true;
+  return mr_po_write::written;
 }

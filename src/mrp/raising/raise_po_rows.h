@@ -47,14 +47,19 @@ inline constexpr int mr_po_poheadeu_file = 893;
 // Selects the header's extension tables for the next read or rewrite.
 void mr_po_header_select();
 
+// What writing a header or a line came to: written; refused by the rows it
+// needs (nothing written); or failed (a table failed, a row held beyond the
+// wait, a write refused), the status in the status code: the record's
+// transaction must not commit.
+enum class mr_po_write { written, refused, failed };
+
 // Writes a new order header for the planned supplier under the number and
-// leaves it read back under lock. False, writing nothing, when the supplier
-// is missing, barred from orders (DA0383) or under review (DA0555).
-bool mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows);
-// Writes the order line of the planned product, raises the stock row's
-// on-order by the quantity and carries the planned text over. False,
-// writing nothing, when the stock row is missing or held beyond the wait.
-bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows);
+// leaves it read back under lock. Refused when the supplier is missing,
+// barred from orders (DA0383) or under review (DA0555).
+mr_po_write mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows);
+// Writes the order line of the planned product and raises the stock row's
+// on-order by the quantity. Refused when the stock row is missing.
+mr_po_write mr_po_line_create(mr_raise_run& run, mr_po_rows& rows);
 // Whether the supplier may not receive orders (DA0383 and stop flag "Y"/"Z").
 bool mr_po_supplier_barred(const plsupp_rec& supplier);
 

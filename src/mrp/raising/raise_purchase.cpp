@@ -39,6 +39,18 @@ struct raise_po_refusal {
   std::string message;
 };
 
+// A header or line that could not be written takes the record's order with
+// it: the transaction fails.
+raise_po_refusal raise_po_write_failed(const std::string& order, const std::string& stock_key) {
+  const int status = *Geterrcode();
+  dbi_failx("the purchase order could not be written");
+  const std::string item = trimmed_right(stock_key);
+  const std::string code = std::to_string(status);
+  return {raise_po_outcome::rejected, status == dbstatus::locked
+                                          ? fmsg("stock_locked", item.c_str(), 0)
+                                          : fmsg("file_error", order.c_str(), item.c_str(), code.c_str(), 0)};
+}
+
 std::string raise_po_text(const char* field, std::size_t width) { return field_text(field, width); }
 
 // The supplier's information row of the product, with its extension: the
@@ -68,6 +80,8 @@ const char* raise_po_approval_fault(const mr_raise_run& run, const std::string& 
 std::string raise_po_next_number(mr_raise_run& run) {
   char number[11] = {};
   if (next_po_number(number)) return number;
+  // A table that failed is no exhausted series.
+  if (const char* failed = dbi_storage_failure()) mr_raise_abort(run, fmsg("storage_failed", failed, 0));
   if (!SysKeyExists("POLASTORD")) mr_raise_abort(run, fmsg("key_not_found", "POLASTORD", 0));
   mr_raise_abort(run, fmsg("no_more_po_numbers", 0));
 }
@@ -158,7 +172,9 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
     rows.foreign = !blank(rows.header.currency, 3);
   } else if (read == dbstatus::missing) {
     mr_raise_show(run, "error", "");
-    if (!mr_po_header_create(run, number.c_str(), rows))
+    const mr_po_write written = mr_po_header_create(run, number.c_str(), rows);
+    if (written == mr_po_write::failed) return raise_po_write_failed(shown, stock_key);
+    if (written == mr_po_write::refused)
       return refuse(mr_po_supplier_barred(rows.supplier) ? fmsg("no_pop_allowed", shown.c_str(), supplier.c_str(), 0)
                                                          : fmsg("supp_missing", shown.c_str(), supplier.c_str(), 0));
     created = true;
@@ -174,7 +190,9 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
     mr_raise_abort(run, fmsg("file_error", shown.c_str(), trimmed_right(stock_key).c_str(), std::to_string(read).c_str(), 0));
   }
 
-  if (!mr_po_line_create(run, rows)) {
+  const mr_po_write line_written = mr_po_line_create(run, rows);
+  if (line_written == mr_po_write::failed) return raise_po_write_failed(shown, stock_key);
+  if (line_written == mr_po_write::refused) {
     const std::string item = stock_key.substr(0, 2) + " " + trimmed_right(stock_key.substr(2));
     return {raise_po_outcome::line_failed, fmsg("stock_missing", shown.c_str(), item.c_str(), 0)};
   }
@@ -223,7 +241,10 @@ void raise_po_authorise(mr_raise_run& run) {
   char number[11], buyer[9];
   while (mr_auth_list_take(&run.authorisations, number, buyer)) {
     mr_raise_show(run, "order", number);
-    if (dbi_beginx() < 0) return;
+    if (dbi_beginx() < 0) {
+      mr_raise_log_error(run, fmsg("auth_not_written", number, 0));
+      continue;
+    }
     mr_po_rows rows;
     if (raise_po_header_read(run, number, rows) == 0) {
       std::snprintf(rows.header.authoriser, 9, "%-8.8s", buyer);
@@ -245,16 +266,13 @@ void mr_raise_purchase_orders(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_purchases", 0));
   char key[121] = "P";
   if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+  mr_raise_counts pass = run.counts;
   for (bool first = true;; first = false) {
     raise_po_release_locks(run);
-    if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    if (!first) mr_raise_pass_commit(run, pass, &mr_raise_counts::po_rejected);
+    pass = run.counts;
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
-    int status;
-    LockWait wait("planned purchase records");
-    while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
-           wait.again()) {
-    }
-    if (status < 0 || run.record.type != 'P') break;
+    if (!mr_raise_next_record(run, key, 'P')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     mr_po_rows rows;
@@ -275,7 +293,7 @@ void mr_raise_purchase_orders(mr_raise_run& run) {
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   raise_po_release_locks(run);
-  if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_pass_commit(run, pass, &mr_raise_counts::po_rejected);
   raise_po_authorise(run);
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
 }
@@ -300,7 +318,9 @@ void mr_raise_direct_purchase(mr_raise_run& run) {
   FileUnlock(pohead_file, mr_po_instance);
   if (!transaction.commit()) {
     run.out[0] = '\0';
-    run.direct_message = fmsg("record_not_committed", 0);
+    // A refusal that failed the transaction (a row held past the wait) says
+    // more than the commit.
+    run.direct_message = raised || outcome.message.empty() ? fmsg("record_not_committed", 0) : outcome.message;
     return;
   }
   if (!raised) {

@@ -46,6 +46,33 @@ int mr_next_new_planned(int handle, char* key, int lock, mr_planned_record* reco
   }
 }
 
+bool mr_raise_next_record(mr_raise_run& run, char* key, char type) {
+  if (const char* failed = dbi_storage_failure()) mr_raise_abort(run, fmsg("storage_failed", failed, 0));
+  LockWait wait("planned records");
+  int status;
+  while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
+         wait.again()) {
+  }
+  if (dbstatus::no_row(status)) return false;
+  if (status < 0) mr_raise_abort(run, fmsg("planned_unreadable", std::to_string(status).c_str(), 0));
+  return run.record.type == type;
+}
+
+void mr_raise_pass_commit(mr_raise_run& run, const mr_raise_counts& at_start, int mr_raise_counts::*rejected) {
+  if (dbi_commitx() >= 0) return;
+  mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_counts& c = run.counts;
+  c.po_raised = at_start.po_raised;
+  c.po_lines = at_start.po_lines;
+  c.pq_raised = at_start.pq_raised;
+  c.wo_raised = at_start.wo_raised;
+  c.wo_lines = at_start.wo_lines;
+  c.pegged = at_start.pegged;
+  const bool counted = c.po_rejected != at_start.po_rejected || c.pq_rejected != at_start.pq_rejected ||
+                       c.wo_rejected != at_start.wo_rejected;
+  if (c.read != at_start.read && !counted) ++(c.*rejected);
+}
+
 std::string mr_raise_due_text(const mr_planned_record& record) {
   char text[12];
   datconv(text, record.day < 1 ? 1 : record.day);
@@ -102,8 +129,13 @@ void mr_raise_settle_locked(mr_raise_run& run) {
   char record_key[121];
   std::snprintf(record_key, sizeof record_key, "%.35s", reinterpret_cast<const char*>(&run.record));
   mr_planned_record locked;
-  if (ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked, sizeof locked) < 0 ||
-      !mr_raise_settle(run)) {
+  LockWait wait("planned record " + trimmed_right(record_key));
+  int status;
+  while ((status = ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked,
+                         sizeof locked)) == dbstatus::locked &&
+         wait.again()) {
+  }
+  if (status < 0 || !mr_raise_settle(run)) {
     dbi_failx("the planned record could not be erased");
     mr_raise_log_error(run, fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0));
   }

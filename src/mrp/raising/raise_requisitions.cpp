@@ -13,9 +13,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
@@ -55,8 +53,10 @@ struct raise_pq_rows {
 
 int raise_pq_handle() { return FileHandle(poreq_file, pq_instance); }
 
-// Reads the requisition under lock: batch waits (bounded) showing
-// "locked", direct asks. The status; -8 when given up.
+// Reads the requisition under lock, waiting (bounded) while another user
+// holds it and showing "locked". The status; -8 when given up. A direct
+// raise waits the same way: it holds its planned record in a transaction,
+// so the operator is not asked meanwhile.
 int raise_pq_header_read(mr_raise_run& run, const char* number, raise_pq_rows& rows) {
   LockWait wait(std::string("requisition ") + number);
   for (;;) {
@@ -68,15 +68,8 @@ int raise_pq_header_read(mr_raise_run& run, const char* number, raise_pq_rows& r
       return 0;
     const int status = *Geterrcode();
     if (status != dbstatus::locked) return status;
-    if (run.direct) {
-      allowkey(fkey::abandon, fkey::accept, 0);
-      const int key_pressed = poplist(fmsg("pq_rec_locked", number, 0), fmsg("list_19a", 0), 0);
-      allowkey(0);
-      if (key_pressed != fkey::accept) return status;
-    } else {
-      mr_raise_show(run, "error", fmsg("locked", 0));
-      if (!wait.again()) return status;
-    }
+    mr_raise_show(run, "error", fmsg("locked", 0));
+    if (!wait.again()) return status;
   }
 }
 
@@ -99,7 +92,7 @@ int raise_pq_line(mr_raise_run& run, raise_pq_rows& rows) {
   request.base_price = r.base_price;
   request.multi_unit = run.settings.multi_unit;
   request.nl_category = run.settings.po_nl_category;
-  request.commitment = true;
+  request.commitment = run.settings.nl_in_use;  // coded for the nominal ledger
   request.rates = pq_header_conversion_rates(rows.extension);
   request.schedule = {&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags};
   return pq_line_create(&rows.header, request, &rows.line, &rows.stock);
@@ -206,7 +199,10 @@ void raise_pq_authorise(mr_raise_run& run) {
   char number[11], buyer[9];
   while (mr_auth_list_take(&run.authorisations, number, buyer)) {
     mr_raise_show(run, "order", number);
-    if (dbi_beginx() < 0) return;
+    if (dbi_beginx() < 0) {
+      mr_raise_log_error(run, fmsg("auth_not_written", number, 0));
+      continue;
+    }
     raise_pq_rows rows;
     if (raise_pq_header_read(run, number, rows) == 0) {
       std::memcpy(rows.header.authorised_by, fit_text(buyer, 8).data(), 8);
@@ -238,16 +234,13 @@ void mr_raise_requisitions(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_reqs", 0));
   char key[121] = "P";
   if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+  mr_raise_counts pass = run.counts;
   for (bool first = true;; first = false) {
     raise_pq_release(run);
-    if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    if (!first) mr_raise_pass_commit(run, pass, &mr_raise_counts::pq_rejected);
+    pass = run.counts;
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
-    int status;
-    LockWait wait("planned purchase records");
-    while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
-           wait.again()) {
-    }
-    if (status < 0 || run.record.type != 'P') break;
+    if (!mr_raise_next_record(run, key, 'P')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     raise_pq_rows rows;
@@ -260,7 +253,7 @@ void mr_raise_requisitions(mr_raise_run& run) {
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   raise_pq_release(run);
-  if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_pass_commit(run, pass, &mr_raise_counts::pq_rejected);
   raise_pq_authorise(run);
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
 }
@@ -306,7 +299,12 @@ void mr_raise_direct_requisition(mr_raise_run& run) {
   // removed again).
   if (!transaction.commit()) {
     run.out[0] = '\0';
-    fpopmsg("record_not_committed", 0);
+    // A refusal that failed the transaction (a row held past the wait) says
+    // more than the commit.
+    if (raised || result.message.empty())
+      fpopmsg("record_not_committed", 0);
+    else
+      pop_a(result.message.c_str(), nullptr);
     return;
   }
   if (!raised) {

@@ -24,6 +24,7 @@ struct mr_raise_settings {
   char default_hold = ' ';      // MRORDSTAT's first character
   bool po_installed = false;
   bool po_nl_category = false;  // PONLCAT
+  bool nl_in_use = false;       // NL_INSTAL present and not "NO"
   bool pl_installed = false;
   bool ws_installed = false;
   bool requisitions = false;    // MRP raises requisitions (mr_requisitions_on)
@@ -135,14 +136,24 @@ void mr_raise_work_close(mr_raise_run& run);
 // Positions the reading of the planned records on the key (before the rows
 // it begins when it is no record's key). False when the table failed.
 bool mr_raise_position(int handle, const char* key_text);
+// The next new planned record of the type into the record in hand, a row
+// another user holds waited for (bounded); false at the end of the type. A
+// table that failed in the run, or planned records that cannot be read, end
+// the run failed.
+bool mr_raise_next_record(mr_raise_run& run, char* key, char type);
+// The end of a pass: its transaction committed. When it cannot be, nothing
+// of the pass stands: what it counted raised is taken back (to the counts
+// at its start) and its record counts as rejected, once.
+void mr_raise_pass_commit(mr_raise_run& run, const mr_raise_counts& at_start, int mr_raise_counts::*rejected);
 // Whether the planned record in hand is skipped (held, or ordered on or
 // after the cut-off).
 bool mr_raise_skipped(const mr_raise_run& run);
 // After a raise: the pegging row, the planned record erased and the reading
 // positioned after it. False when the erase failed.
 bool mr_raise_settle(mr_raise_run& run);
-// In a batch pass: the planned record read again under lock, then settled;
-// a failure fails the pass's transaction and is logged.
+// In a batch pass: the planned record read again under lock (another
+// user's hold waited for, bounded), then settled; a failure fails the
+// pass's transaction and is logged.
 void mr_raise_settle_locked(mr_raise_run& run);
 
 // The due date text ("dd/mm/yy") of the planned due day, a day below 1

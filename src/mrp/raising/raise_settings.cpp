@@ -12,6 +12,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/mrp/requisitions/requisition_status.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/units/product_units.h"
 
@@ -32,17 +33,23 @@ int raise_supersession(const char* name) {
   return value == "PROMPT" ? 1 : 2;
 }
 
+// The purchase-order type an MRP order takes: blank, or a type code.
+bool raise_order_type_valid(const char* name, const std::string& type) {
+  char description[41];
+  if (type.empty() || mr_po_type_lookup(type.c_str(), description)) return true;
+  poplist(fmsg("invalid_po_type", name, type.c_str(), 0), 0);
+  return false;
+}
+
 }  // namespace
 
 bool mr_raise_settings_read(mr_raise_run& run) {
   mr_raise_settings& s = run.settings;
   if (UsingDA0569()) {
     s.po_type = raise_key_text("POTYPEMRP");
-    char description[41];
-    if (!s.po_type.empty() && !mr_po_type_lookup(s.po_type.c_str(), description)) {
-      poplist(fmsg("invalid_po_type", "POTYPEMRP", s.po_type.c_str(), 0), 0);
+    if (!raise_order_type_valid("POTYPEMRP", s.po_type) ||
+        !raise_order_type_valid("PQTYPEMRP", raise_key_text("PQTYPEMRP")))
       return false;
-    }
   }
   s.work_dir = raise_key_text("WORKDD");
   s.mr_dir = raise_key_text("MRFILESDD");
@@ -67,6 +74,7 @@ bool mr_raise_settings_read(mr_raise_run& run) {
     s.pl_type = trimmed_right(type);
     s.pl_base = trimmed_right(base);
   }
+  s.nl_in_use = SysKeyExists("NL_INSTAL") && raise_key_text("NL_INSTAL") != "NO";
   s.ws_installed = raise_key_is("WS_INSTAL", "YES");
   if (s.ws_installed) s.ws_dir = raise_key_text("WSFILESDD");
   const std::string buyer_auth = raise_key_text("POBUYAUTH");
@@ -80,6 +88,12 @@ bool mr_raise_settings_read(mr_raise_run& run) {
   s.route_supersession = s.ws_installed ? raise_supersession("WSSUPERLD") : 0;
   if (s.multi_unit <= 0 && product_conversions_on()) {
     fpopmsg("STPRODCONV_incomp", 0);
+    return false;
+  }
+  // A requisition authority that is no level would be taken as level 0.
+  if (s.requisitions && SysKeyExists("POJUMPAUTH") && raise_key_text("POJUMPAUTH") != "0" &&
+      po_jump_authority() == 0) {
+    fpopmsg("invalid_POJUMPAUTH", 0);
     return false;
   }
   return true;

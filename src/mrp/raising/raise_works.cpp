@@ -124,10 +124,12 @@ void mr_raise_works_orders(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_works", 0));
   char key[121] = "W";
   if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+  mr_raise_counts pass = run.counts;
   for (bool first = true;; first = false) {
-    if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    if (!first) mr_raise_pass_commit(run, pass, &mr_raise_counts::wo_rejected);
+    pass = run.counts;
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
-    if (mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record) < 0 || run.record.type != 'W') break;
+    if (!mr_raise_next_record(run, key, 'W')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
     std::string message;
@@ -166,7 +168,7 @@ void mr_raise_works_orders(mr_raise_run& run) {
     if (UsingDA0553() && (run.answers.kinds & mr_kind::purchase)) raise_wo_subcontract_orders(number);
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
-  if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  mr_raise_pass_commit(run, pass, &mr_raise_counts::wo_rejected);
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
 }
 

@@ -271,6 +271,23 @@ TEST(BomAlternatives, DeleteKeepsCircuitReferencesWhenTheyAreOff) {
   for (int h : {t.headers, t.lines, t.cctrefs}) dbi_close(h, 0);
 }
 
+// A line that cannot be erased (its table open read-only) stops the
+// deletion: it answers 0 and its transaction takes the header back.
+TEST(BomAlternatives, DeleteThatCannotEraseALineKeepsTheHeader) {
+  const fixture::RunCompany company(kAlternativesCompany, "alt_delete_fails");
+  alternative_delete_tables t = alternatives_delete_setup(company);
+  const int read_only = dbi_open((std::string(FilePrefix(bmaltd_file)) + FileName(bmaltd_file)).c_str(), 0, 0, 0);
+  ASSERT_GE(read_only, 0);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(bom_alternative_delete(t.headers, read_only, t.cctrefs, "V1PLAIN"), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(alternatives_rows(t.headers), 3) << "the header stands with its lines";
+  EXPECT_EQ(alternatives_rows(t.lines), 3);
+  EXPECT_EQ(alternatives_rows(t.cctrefs), 2);
+  for (int h : {t.headers, t.lines, t.cctrefs, read_only}) dbi_close(h, 0);
+}
+
 // The BOM choice form, one call after another on one script: nothing named
 // (the product's own, then the superseding one), a dated alternative
 // refused and a plain one taken, both fields given refused and abandoned.

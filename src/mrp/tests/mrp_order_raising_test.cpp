@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,60 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
   EXPECT_NE(run.capture.find("Purchase orders raised           2      rejected       0", results),
             std::string::npos)
       << run.capture.substr(results);
+  EXPECT_EQ(run.capture.find("%%"), std::string::npos) << "every text shown is on file: " << run.capture;
+}
+
+// A stock row another user holds past the wait takes its record's new order
+// back: the record is rejected and kept, no header stands for it, and the
+// next record takes the number.
+TEST(MrpOrderRaising, AStockRowHeldPastTheWaitRejectsTheRecordsOrder) {
+  const fixture::RunCompany company(raising_company_text(), "raise_stock_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01P1                  ", [&] {
+    run = fixture::run_suite(company.path(), "mr:mr_mrp_orders", kPurchaseKeys,
+                             std::string(kRaisingNow) + " CYCLOR_LOCKWAIT=0.3 CYCLOR_RESOURCES='" +
+                                 std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+  ASSERT_EQ(headers.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(headers[0].order_no, 10), "000001    ");
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(field_text(lines[0].product, 20), "P2");
+  EXPECT_EQ(raising_on_order("P1"), 1.0);
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"PP1/000001", "PP1/000003"}));
+  EXPECT_NE(run.capture.find("Purchase orders raised           1      rejected       1"), std::string::npos)
+      << run.capture;
+}
+
+// A planned record another user holds for a moment when its order is
+// written is waited for, then erased with it.
+TEST(MrpOrderRaising, APlannedRecordHeldForAMomentIsWaitedFor) {
+  const fixture::RunCompany company(raising_company_text(), "raise_planned_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_for(company.file("mr/mrmrpr.m"), "P01P2                        000002", 600,
+                              [&] { run = raising_batch(company, kPurchaseKeys); });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 2u) << run.capture;
+  EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"PP1/000003"});
+  EXPECT_NE(run.capture.find("Purchase orders raised           2      rejected       0"), std::string::npos)
+      << run.capture;
+}
+
+// A table that fails under the run (the suppliers' file damaged) is no
+// missing supplier: the run stops failed, naming it, and keeps nothing of
+// the record.
+TEST(MrpOrderRaising, ATableThatFailsStopsTheRunNamed) {
+  const fixture::RunCompany company(raising_company_text(), "raise_damaged");
+  std::ofstream(company.file("pl/plsupp.m")) << std::string(4096, 'x');
+  const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("plsupp.m"), std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("is not on file"), std::string::npos) << run.capture;
+  EXPECT_TRUE(raising_rows<pohead_rec>(pohead_file).empty());
+  EXPECT_EQ(raising_planned_keys().size(), 3u);
+  EXPECT_EQ(std::string(SysKeyValue("POLASTORD", "00")), "999999");
 }
 
 // With planned texts carried over ("MRVERSION" "1") and no order-text
@@ -206,6 +262,8 @@ TEST(MrpOrderRaising, ATextThatCannotBeCarriedOverKeepsNoOrder) {
   EXPECT_EQ(raising_planned_keys().size(), 3u);
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("could not be erased: its order was not kept"), std::string::npos) << log;
+  EXPECT_NE(run.capture.find("Purchase orders raised           0      rejected       2"), std::string::npos)
+      << "orders taken back are not counted raised: " << run.capture;
 }
 
 // Under automatic buyer authorisation a new order whose lines name one
@@ -220,7 +278,7 @@ TEST(MrpOrderRaising, PlannedRecordsThatCannotBeOpenedEndTheRunFailed) {
   std::filesystem::remove(company.file("mr/mrmrpr.m"));
   const fixture::ProgramRun run = raising_batch(company, "<ENTER>\n");
   EXPECT_EQ(run.status, 1) << run.output << run.capture;
-  EXPECT_NE(run.capture.find("mrmrpr.m cannot be opened"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("mrmrpr.m cannot be opened (the run stops)"), std::string::npos) << run.capture;
   EXPECT_EQ(run.capture.find("in use by another program"), std::string::npos) << run.capture;
   EXPECT_TRUE(blank(SysKeyValue("MRLOCK", "10"))) << "the run lock is given back";
 }
@@ -679,6 +737,36 @@ TEST(MrpOrderRaising, DirectRaiseReadsTheRecordAgainAfterTheForm) {
   EXPECT_NE(capture.find("000099 is no longer there: nothing raised"), std::string::npos) << capture;
   EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 1u);
   EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"PP1/000003", "PP2/000002"}));
+}
+
+// A direct raise onto an order another user holds waits within the bound,
+// then raises nothing and tells the operator why (not only that nothing
+// was committed).
+TEST(MrpOrderRaising, DirectRaiseOntoAHeldOrderSaysItIsHeld) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct_held", {}, "<F9>\n<F9>\n<ENTER>\n");
+  const int handle = raising_open(mrmrpr_file);
+  char out[12] = {};
+  char key[121] = "P01P1                        000001";
+  mr_planned_record record;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &record, sizeof record), 0);
+  ASSERT_EQ(mr_mrp_orders("C", &record, handle, out), 2);
+  ASSERT_STREQ(out, "P000001    ");
+  char second_key[121] = "P01P2                        000002";
+  ASSERT_GE(ARead(handle, readmode::exact, second_key, 1, lockflag::lock, &record, sizeof record), 0);
+  std::memcpy(record.order_number, "000001    ", 10);
+  ASSERT_GE(ARewrite(handle, &record, sizeof record, 0), 0);
+  dbi_unlock(handle, 0);
+  setenv("CYCLOR_LOCKWAIT", "0.3", 1);
+  int result = -1;
+  fixture::while_row_held_elsewhere(company.file("po/pohead.m"), "000001    ",
+                                    [&] { result = mr_mrp_orders("C", &record, handle, out); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(handle, 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 1u);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Purchase order 000001 is in use by another user"), std::string::npos) << capture;
 }
 
 // F8 on the direct form chooses the BOM first (nothing named: the

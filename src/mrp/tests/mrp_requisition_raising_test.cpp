@@ -21,6 +21,7 @@
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -35,6 +36,7 @@ system PO_INSTAL "YES"
 system POREQS "YES"
 system MRREQSTAT "0"
 system POJUMPAUTH "5"
+system NL_INSTAL "YES"
 system POFILESDD "po/"
 system PL_INSTAL "YES"
 system PLFILESDD "pl/"
@@ -167,6 +169,53 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
       << "the completed requisition's record counts among the purchase records" << run.capture.substr(results);
   EXPECT_NE(run.capture.find("Requisitions raised              1      rejected       0", results), std::string::npos)
       << "one new requisition; the named one got a line" << run.capture.substr(results);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("     0    2    0    0    2    1\n"), std::string::npos)
+      << "the run's end in the log counts its requisitions: " << log;
+}
+
+// A requisition another user holds past the wait refuses its record, which
+// counts once, with the purchase records, and is kept.
+TEST(MrpRequisitionRaising, AHeldRequisitionRefusesItsRecordOnce) {
+  const fixture::RunCompany company(std::string(purchase_currencies) + req_raising_company, "raise_requisitions_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("po/poreq.m"), "R7        ", [&] {
+    run = fixture::run_suite(company.path(), "mr:mr_mrp_orders", "n\nR\nn\n<ENTER>\n<ENTER>\n<F9>\n",
+                             "CYCLOR_NOW='2026-03-02 09:00:00' CYCLOR_USER='BUYER1' CYCLOR_LOCKWAIT=0.3 "
+                             "CYCLOR_RESOURCES='" +
+                                 std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(req_raising_rows<poreqd_rec>(poreqd_file).size(), 1u) << "only the new requisition's line";
+  const std::size_t results = run.capture.rfind("Purchase orders raised");
+  ASSERT_NE(results, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("rejected       2", results), std::string::npos) << run.capture.substr(results);
+  EXPECT_NE(run.capture.find("Requisitions raised              1      rejected       0", results), std::string::npos)
+      << run.capture.substr(results);
+}
+
+// The lines are coded for their commitment only with the nominal ledger in
+// use: its row present and not "NO".
+TEST(MrpRequisitionRaising, LinesAreCodedOnlyWithTheNominalLedger) {
+  struct nominal_case {
+    const char* setting;
+    std::size_t codings;
+  };
+  const nominal_case cases[] = {
+      {"system NL_INSTAL \"YES\"\n", 2}, {"system NL_INSTAL \"NO\"\n", 0}, {"", 0}};
+  for (const nominal_case& c : cases) {
+    std::string text = std::string(purchase_currencies) + req_raising_company;
+    text.replace(text.find("system NL_INSTAL \"YES\"\n"), std::string("system NL_INSTAL \"YES\"\n").size(),
+                 c.setting);
+    const fixture::RunCompany company(text, "raise_requisitions_nominal");
+    const fixture::ProgramRun run =
+        fixture::run_suite(company.path(), "mr:mr_mrp_orders", "n\nR\nn\n<ENTER>\n<ENTER>\n<F9>\n",
+                           "CYCLOR_NOW='2026-03-02 09:00:00' CYCLOR_USER='BUYER1' CYCLOR_RESOURCES='" +
+                               std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+    ASSERT_EQ(run.status, 0) << c.setting << run.output << run.capture;
+    EXPECT_EQ(req_raising_rows<poreqd_rec>(poreqd_file).size(), 2u) << c.setting;
+    EXPECT_EQ(req_raising_rows<ponlcode_rec>(ponlcode_file).size(), c.codings) << c.setting;
+  }
 }
 
 // At authority level 0 the run asks the requisitions' status: "7" is

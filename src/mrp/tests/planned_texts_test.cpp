@@ -14,6 +14,7 @@
 #include "src/mrp/mrp_planning_tables.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/purchasing/po_line_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -94,6 +95,20 @@ TEST(PlannedTexts, MovedToTheWorksOrder) {
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(field_text(moved[0].key, 36), "000042");
   EXPECT_EQ(planned_texts_rows(mrmrtext_file).size(), 1u);
+}
+
+// A planned text another user holds for a moment is waited for, then moved.
+TEST(PlannedTexts, AHeldPlannedTextIsWaitedForThenMoved) {
+  const fixture::RunCompany company(kPlannedTextsCompany, "planned_texts_held");
+  const char* key = "P01P1                        000001";
+  const mr_planned_record first = planned_texts_record(key);
+  const podet_rec line = planned_texts_line("000001       1");
+  fixture::while_row_held_for(company.file("mr/mrmrtext.m"), key, 300,
+                              [&] { EXPECT_TRUE(mr_copy_text_to_po(&first, &line)); });
+  const std::vector<mr_text_rec> moved = planned_texts_rows(mrpotext_file);
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(std::string(moved[0].key, 14), "000001       1");
+  EXPECT_EQ(planned_texts_rows(mrmrtext_file).size(), 1u) << "the moved text is erased";
 }
 
 }  // namespace
