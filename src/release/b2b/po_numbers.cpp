@@ -7,6 +7,8 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/audit/audit_hook.h"
@@ -20,13 +22,20 @@ namespace {
 
 constexpr long kLastNumber = 999999;
 
-// Reads the counter's row with lock, waiting while another user holds it.
+// Reads the counter's row with lock, waiting while another user holds it: at
+// a terminal every second until it is free, without an operator within the
+// bound of such waits (dbstatus::locked once it has passed).
 int read_counter(int handle, sysdir_rec* row) {
+  LockWait wait("system key POLASTORD");
   for (;;) {
     char key[121] = "POLASTORD";
     const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, sizeof *row);
     if (status != dbstatus::locked) return status;
-    if (!std::getenv("SLEEP")) sleep_seconds(1);
+    if (!run_attended()) {
+      if (!wait.again()) return status;
+    } else if (!std::getenv("SLEEP")) {
+      sleep_seconds(1);
+    }
   }
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/release/b2b/b2b_line_checks.h"
 #include "src/release/b2b/po_numbers.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -50,6 +53,21 @@ TEST(PoNumbers, NextFreeNumberPassesOverUsedOnesAndWraps) {
       EXPECT_EQ(std::string(GetSysKeyQuiet("POLASTORD")), std::string(k.number, 6) + std::string(24, ' '));
     }
   }
+}
+
+// Without an operator a counter another user keeps holding is given up
+// after the bound of such waits; the number is left as it was.
+TEST(PoNumbers, ACounterHeldElsewhereIsGivenUpAfterTheWait) {
+  fixture::RunCompany company(kPurchasing + std::string("system POLASTORD \"000041") + std::string(24, ' ') + "\"\n",
+                              "po_numbers_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(sysdir_path(), "POLASTORD", [&] {
+    char number[11] = "";
+    EXPECT_EQ(next_po_number(number), 0);
+    EXPECT_STREQ(number, "");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(std::string(GetSysKeyQuiet("POLASTORD")), "000041" + std::string(24, ' '));
 }
 
 TEST(B2bChecks, SupplierOfAStockItemAndActiveLinesOfAnOrder) {
