@@ -412,10 +412,11 @@ int TableFile::prepare_statements() {
   count_ = prepare("SELECT count(*) FROM rows");
   begin_read_ = prepare("BEGIN");
   begin_write_ = prepare("BEGIN IMMEDIATE");
+  claim_write_ = prepare("DELETE FROM rows WHERE 0");
   commit_ = prepare("COMMIT");
   rollback_ = prepare("ROLLBACK");
   bool ok = insert_ && insert_seq_ && update_ && update_same_keys_ && update_record_ && erase_ && by_seq_ && count_ &&
-            begin_read_ && begin_write_ && commit_ && rollback_;
+            begin_read_ && begin_write_ && claim_write_ && commit_ && rollback_;
   for (int k = 0; k < n && ok; ++k) {
     const std::string c = key_column(k);
     const std::string head = "SELECT seq, record FROM rows ";
@@ -720,6 +721,7 @@ void TableFile::rollback() {
 }
 
 int TableFile::begin_batch(bool wait_if_busy) {
+  if (take_over_snapshot()) return dbstatus::ok;
   end_snapshot();  // the write transaction reads the rows as they stand now
   if (!wait_if_busy) sqlite3_busy_timeout(db_, 0);
   const int status = outcome(run_control(begin_write_));
@@ -727,6 +729,27 @@ int TableFile::begin_batch(bool wait_if_busy) {
   batch_ = status == dbstatus::ok;
   kept_.clear();
   return status;
+}
+
+// The file's read transaction becomes its write transaction where no other
+// process has committed a change of the file since the snapshot was taken
+// (SQLite refuses the write lock to a stale snapshot) and none is writing it
+// now: the snapshot then shows the rows as they stand, and the rows it kept
+// stay true. Otherwise nothing is taken, and the snapshot is ended and the
+// write transaction begun as for a file without one. A statement that
+// changes nothing takes the lock: it spares ending the read transaction and
+// beginning another, with their WAL locks.
+bool TableFile::take_over_snapshot() {
+  if (!snapshot_ || sqlite3_get_autocommit(db_)) return false;
+  ++statement_count();
+  sqlite3_busy_timeout(db_, 0);  // a busy file is the ordinary path's to wait for or refuse
+  const int rc = sqlite3_step(claim_write_);
+  sqlite3_reset(claim_write_);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (rc != SQLITE_DONE || sqlite3_get_autocommit(db_)) return false;
+  snapshot_ = false;
+  batch_ = true;
+  return true;
 }
 
 // Every change of the file by this process: a key found missing may be

@@ -79,6 +79,7 @@ class TableFile final : public TableRows {
   // The run transaction's SQLite write transaction on this file (journal.cpp):
   // begun at its first change, committed at the commit or before any wait.
   // Without waiting for a busy file when asked (-6 at once).
+  // A snapshot still current is taken over (take_over_snapshot).
   int begin_batch(bool wait_if_busy);
   bool in_batch() const { return batch_; }
 
@@ -134,6 +135,7 @@ class TableFile final : public TableRows {
   int failure_status(int rc);
   int outcome(int rc);  // the status of an exec result, a damaged file noted
   int run_control(sqlite3_stmt* st);  // BEGIN, COMMIT or ROLLBACK: the SQLite result
+  bool take_over_snapshot();
   bool same_keys(const std::string& a, const std::string& b) const;
   bool fits(const std::string& record);  // a record of the record length; else the refusal said
   int run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys);
@@ -193,6 +195,7 @@ class TableFile final : public TableRows {
   sqlite3_stmt* count_ = nullptr;
   sqlite3_stmt* begin_read_ = nullptr;
   sqlite3_stmt* begin_write_ = nullptr;
+  sqlite3_stmt* claim_write_ = nullptr;  // takes the write lock, changes nothing
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   std::map<std::int64_t, std::set<int>> row_holders_;

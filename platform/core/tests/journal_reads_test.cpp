@@ -86,6 +86,26 @@ TEST_F(JournalReadsTest, ARowReadWithLockIsTheRowAsItStandsNow) {
   }
 }
 
+// A file whose snapshot nobody has written since becomes the run's write
+// transaction as it stands: the row read with lock is the row read, nobody
+// else writes the file until the run ends, and an abort leaves the file as
+// it was. (A snapshot another writer has overtaken is the test above.)
+TEST_F(JournalReadsTest, ACurrentSnapshotBecomesTheRunsWriteTransaction) {
+  OtherWriter other(path("a.m"));
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "commit" : "abort");
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(row_of("0002"), "0002 two   ");
+    EXPECT_EQ(row_of("0002", 1), "0002 two   ");
+    EXPECT_EQ(other.run("BEGIN IMMEDIATE"), SQLITE_BUSY);
+    ASSERT_EQ(dbi_rewrt(handle_, "0002 second", kLen, 1), 0);
+    EXPECT_EQ(row_of("0002"), "0002 second");
+    EXPECT_EQ(commit ? dbi_commitx() : dbi_abortx(), 0);
+    EXPECT_EQ(row_of("0002"), commit ? "0002 second" : "0002 two   ");
+    EXPECT_TRUE(other.no_reader_left());
+  }
+}
+
 TEST_F(JournalReadsTest, AFlushEndsTheSharedReads) {
   OtherWriter other(path("a.m"));
   ASSERT_EQ(dbi_beginx(), 0);

@@ -8,6 +8,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/run/held_rows.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/keys.h"
@@ -32,6 +33,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/tax/line_tax_amounts.h"
@@ -340,14 +342,41 @@ void load_price_search(order_load_state& r, opdet_rec& line, char* stock_unit, s
   price_search(&request);
 }
 
+namespace {
+
+// The service rows of the run's service lines, held for the run as the VAT
+// rows are (held_rows.h): the load reads the same few codes for every
+// order, and changes none. A handle the data layer tracks (live extension
+// tables of the service table) is read through it each time.
+HeldRows& load_held_services() {
+  static HeldRows rows;
+  return rows;
+}
+
+bool load_service_read(int handle, const std::string& code, opserv_rec& service) {
+  if (handle < 0) return false;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", code.c_str());
+  if (HandleFileNo(handle) >= 0)
+    return ARead(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
+  HeldRows& held = load_held_services();
+  if (const HeldRows::Read* kept = held.find(handle, code)) {
+    if (kept->found) std::memcpy(&service, kept->row.data(), sizeof service);
+    *Geterrcode() = kept->found ? dbstatus::ok : dbstatus::missing;
+    return kept->found;
+  }
+  const int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
+  if (status >= 0 || status == dbstatus::missing) held.keep(handle, code, status >= 0, &service, sizeof service);
+  return status >= 0;
+}
+
+}  // namespace
+
 void ser_lines(order_load_state& r) {
   r.gosub.enter("ser_lines");
   const std::string code = load_padded(r.fields[wc_product], 20);
   opserv_rec service{};
-  const int handle = load_line_table(r, load_table::services);
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", code.c_str());
-  const bool found = handle >= 0 && ARead(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
+  const bool found = load_service_read(load_line_table(r, load_table::services), code, service);
   if (!found) {
     load_error(r, load_error_text("Order no. %s, service Code %s not found.", r.order_no, code.c_str()).c_str());
     return;

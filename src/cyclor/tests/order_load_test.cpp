@@ -10,6 +10,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/pricing/tests/project_posting_fixture.h"
@@ -303,3 +304,34 @@ TEST(OrderLoad, ProjectCodesOfLinesAreCheckedForPosting) {
 }
 
 }  // namespace
+
+// The service row is read once a run and answers the service line of every
+// order; a code the table lacks is refused on every order that names it.
+TEST(OrderLoad, EveryOrdersServiceLineTakesTheServiceRowOrItsRefusal) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 3;
+  shape.stock_lines = 1;
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known ? "known code" : "missing code");
+    const std::string text = replaced(fixture::recurring_company(shape), "  0 \"MAINT\"\n",
+                                      known ? "  0 \"MAINT\"\n  106 \"Z9\"\n" : "  0 \"OTHER\"\n");
+    fixture::TestCompany company(text, known ? "load-service" : "load-service-missing");
+    const LoadRun run = load(company, "O");
+    ASSERT_EQ(run.program.status, known ? 0 : 4) << run.program.output;
+    int service_lines = 0;
+    const int handle = dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0);
+    opdet_rec line{};
+    for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &line, sizeof line) >= 0; mode = 2) {
+      if (line.order_no[0] == 'S' || line.line_type[0] != opdet_line_type::service) continue;  // a template's
+      ++service_lines;
+      EXPECT_EQ(row_text(line.nl_cat), "Z9") << row_text(line.order_no);
+    }
+    dbi_close(handle, 0);
+    std::size_t refusals = 0;
+    for (std::size_t at = run.spool.find("service Code MAINT"); at != std::string::npos;
+         at = run.spool.find("service Code MAINT", at + 1))
+      ++refusals;
+    EXPECT_EQ(service_lines, known ? 3 : 0);
+    EXPECT_EQ(refusals, known ? 0u : 3u) << run.spool;
+  }
+}
