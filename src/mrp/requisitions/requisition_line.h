@@ -39,7 +39,9 @@ struct pq_line_request {
 // Writes the next line of the requisition, adds its value to the header's
 // total and moves its earliest delivery day (the header is not rewritten).
 // Attended, the wanted quantity is first rounded by the product's batch
-// rule. With DA0659 the line is valued (and its commitment coded) through
+// rule; a batch code it does not know refuses the line with
+// pq_code::bad_batch_code (nothing written, nothing asked: the caller
+// tells "bad_stock_batch" after its rollback). With DA0659 the line is valued (and its commitment coded) through
 // the conversion from the base currency at the caller's rates, as of its
 // delivery day; the run's conversion is left as it was.
 // Copies of the line and of the stock row go to the caller. 0, -6 when the

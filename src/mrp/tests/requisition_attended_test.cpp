@@ -18,6 +18,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/mrp/mrp_planning_tables.h"
+#include "src/mrp/purchasing/schedule_errors.h"
 #include "src/mrp/requisitions/requisition_header.h"
 #include "src/mrp/requisitions/requisition_line.h"
 #include "src/mrp/requisitions/requisition_number_entry.h"
@@ -29,8 +31,10 @@
 namespace {
 
 // Buyer BUYER1; supplier S1 local with price list PL1, S2 in EUR; S1 has
-// lists PL1 and PL2 on file; stock 01P1 ordered by batch rule "R" (batch
-// 10, increment 5) with a lead time of 7 days; requisition R1 on file.
+// lists PL1 and PL2 on file; S3 has a town and postcode, placed by
+// "POSTCODE" "L"; stock 01P1 ordered by batch rule "R" (batch 10,
+// increment 5) with a lead time of 7 days, 01P2 by an unknown rule "X";
+// requisition R1 on file.
 constexpr const char* attended_company = R"(
 system PO_INSTAL "YES"
 system POFILESDD "po/"
@@ -40,6 +44,7 @@ system STQTYDEC "2"
 system STVALDEC "2"
 system LOCALDEC "2"
 system PONLACC "5000"
+system POSTCODE "L"
 table plsupp.m
 row
   supplier "S1"
@@ -50,6 +55,11 @@ row
   supplier "S2"
   name "Supplier two"
   currency "EUR"
+row
+  supplier "S3"
+  name "Supplier three"
+  156 "Town"
+  505 "AB1 2CD"
 table polist.m
 row
   supplier "S1"
@@ -74,6 +84,12 @@ row
   698 10.0
   706 7.0
   1154 5.0
+row
+  warehouse "01"
+  product "P2"
+  unit "EACH"
+  498 "X"
+  698 10.0
 table stunitd.m
 table stunitc.m
 table poreq.m
@@ -206,6 +222,57 @@ TEST(RequisitionAttendedLine, BatchRuleAndLeadTimeDelivery) {
   EXPECT_DOUBLE_EQ(line.quantity, 12.0) << "the unattended run takes the planned quantity";
   EXPECT_EQ(line.delivery_day, 46120);
   unsetenv("CYCLOR_NOW");
+}
+
+// Attended, a batch code the rule does not know refuses the line with its
+// code and asks nothing (the line is raised in the caller's transaction);
+// the unattended run, which takes the planned quantity, raises it.
+TEST(RequisitionAttendedLine, AnUnknownBatchCodeRefusesTheLineUnasked) {
+  AttendedCompany fixture("requisition_attended_batch", {}, "<ENTER>\n");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S1", "Q3", 'A'), 0);
+  pq_line_request request = attended_line(12, 'A');
+  request.stock_key = "01P2                  ";
+  poreqd_rec line{};
+  stock_rec stock{};
+  {
+    TransactionScope scope;
+    EXPECT_EQ(pq_line_create(&header, request, &line, &stock), pq_code::bad_batch_code);
+  }
+  EXPECT_DOUBLE_EQ(header.total_value, 0.0);
+  EXPECT_EQ(pq_next_line_no("Q3        "), 1) << "nothing written";
+  EXPECT_EQ(fixture.company.capture().find("purchase batch code"), std::string::npos) << fixture.company.capture();
+  mr_planned_record planned{};
+  EXPECT_NE(schedule_error_text(pq_code::bad_batch_code, false, planned).find("purchase batch code"),
+            std::string::npos)
+      << "the caller's text for it";
+
+  request.mode = 'M';
+  ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+  EXPECT_DOUBLE_EQ(line.quantity, 12.0);
+}
+
+// Attended, the header asks nothing either: a buyer who is not a purchasing
+// user refuses it with the code (the process goes on), and the supplier's
+// address is arranged as for a purchase order; the unattended run leaves
+// it as the supplier has it.
+TEST(RequisitionAttendedHeader, NothingAskedAndTheAddressOfAnOrder) {
+  AttendedCompany fixture("requisition_attended_header", {}, "<ENTER>\n");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S3", "Q4", 'A'), 0);
+  EXPECT_EQ(field_text(header.address[3], 32), "Town AB1 2CD");
+  ASSERT_EQ(attended_header(&header, extension, "S3", "Q5", 'M'), 0);
+  EXPECT_EQ(field_text(header.address[3], 32), "Town");
+
+  setenv("CYCLOR_USER", "NOBODY", 1);
+  EXPECT_EQ(attended_header(&header, extension, "S3", "Q6", 'A'), pq_code::buyer_missing);
+  setenv("CYCLOR_USER", "BUYER1", 1);
+  poreq_rec row{};
+  char key[121] = "Q6        ";
+  EXPECT_FALSE(FileRead(poreq_file, pq_instance, "D", 1, key, 0, &row, 0)) << "nothing written";
+  EXPECT_EQ(fixture.company.capture().find("not a purchasing user"), std::string::npos) << fixture.company.capture();
 }
 
 // Without a series the operator gives the number: blank and used numbers
