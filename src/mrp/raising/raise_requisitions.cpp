@@ -136,8 +136,7 @@ raise_pq_result raise_pq_record(mr_raise_run& run, raise_pq_rows& rows) {
                                       &rows.schedule_flags))
     return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
   if (rows.schedule_flags) {
-    if (const int code = schedule_lock(&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags,
-                                       run.direct ? 'C' : 'M'))
+    if (const int code = schedule_lock(&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags))
       return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
   }
   if (created) {
