@@ -100,6 +100,7 @@ int raise_pq_line(mr_raise_run& run, raise_pq_rows& rows) {
   request.multi_unit = run.settings.multi_unit;
   request.nl_category = run.settings.po_nl_category;
   request.commitment = true;
+  request.show_progress = !run.background() && !run.direct;
   request.rates = pq_header_conversion_rates(rows.extension);
   request.schedule = {&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags};
   return pq_line_create(&rows.header, request, &rows.line, &rows.stock);

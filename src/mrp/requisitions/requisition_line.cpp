@@ -1,6 +1,7 @@
 // A new line of a purchase requisition raised by MRP.
 #include "src/mrp/requisitions/requisition_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -192,6 +195,12 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
   }
   const int number = pq_next_line_no(header->requisition_number);
   if (number < 0) return pq_code::write_failed;
+  if (request.show_progress) {
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%4.4d", number % 10000);
+    putfield("tickover", "detail", shown, 0);
+    scrflush(1);
+  }
 
   std::memset(line, 0, sizeof *line);
   pq_line_put(line->requisition_number, field_text(header->requisition_number, 10), 10);

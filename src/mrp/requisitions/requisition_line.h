@@ -32,6 +32,7 @@ struct pq_line_request {
   int multi_unit = 0;             // POMULTUNIT: -1 buy unit, 1 multiple units, 0 off
   bool nl_category = false;       // PONLCAT: the class from the purchasing analysis
   bool commitment = false;        // code the line for its purchase commitment
+  bool show_progress = false;     // the line number in "detail" of the progress form "tickover"
   pq_conversion_rates rates;      // the caller's conversion (DA0659)
   pq_schedule_rows schedule;
 };

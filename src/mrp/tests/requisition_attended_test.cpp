@@ -13,6 +13,8 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -251,6 +253,27 @@ TEST(RequisitionAttendedLine, AnUnknownBatchCodeRefusesTheLineUnasked) {
   request.mode = 'M';
   ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
   EXPECT_DOUBLE_EQ(line.quantity, 12.0);
+}
+
+// Unless the run is in the background, the line's number is shown in
+// "detail" of the progress form as the line is raised.
+TEST(RequisitionLineProgress, TheLineNumberOnTheProgressForm) {
+  AttendedCompany fixture("requisition_line_progress", {}, "<ENTER>\n");
+  setapp("mr", "mr_mrp_orders", 10);
+  openform("tickover");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S1", "Q7", 'M'), 0);
+  pq_line_request request = attended_line(12, 'M');
+  request.show_progress = true;
+  poreqd_rec line{};
+  stock_rec stock{};
+  ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+  ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+  fpopmsg("bad_stock_batch", 0);  // a wait, so the screen is captured
+  const std::string capture = fixture.company.capture();
+  EXPECT_NE(capture.find("0002"), std::string::npos) << capture;
+  closform("tickover");
 }
 
 // Attended, the header asks nothing either: a buyer who is not a purchasing
