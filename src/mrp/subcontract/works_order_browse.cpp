@@ -72,7 +72,7 @@ void wo_project_product(char* text, char* row) {
   const bmwohpr_rec* index_row = reinterpret_cast<const bmwohpr_rec*>(row);
   wo_project_header = bmwoh_rec{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-12.12s", field_text(index_row->works_order, 12).c_str());
+  std::snprintf(key, sizeof key, "%-10.10s", field_text(index_row->works_order, 10).c_str());
   if (!HandleFileRead(bmwoh_file, wo_project_header_handle, "D", 1, key, 0, &wo_project_header, 0))
     wo_project_header = bmwoh_rec{};  // shown with empty header columns
   std::snprintf(text, BROWSE_TEXT_SIZE, "%-22.22s", reinterpret_cast<const char*>(&wo_project_header) + 12);
@@ -152,7 +152,7 @@ int wo_project_browse(int header_handle, char* key_text, bmwoh_rec* header, int 
   const int key = *Getgotkey();
   if (key != fkey::accept) return key;
   char order_key[121];
-  std::snprintf(order_key, sizeof order_key, "%-12.12s", field_text(row.works_order, 12).c_str());
+  std::snprintf(order_key, sizeof order_key, "%-10.10s", field_text(row.works_order, 10).c_str());
   bmwoh_rec chosen{};
   if (!HandleFileRead(bmwoh_file, header_handle, "D", 1, order_key, 0, &chosen, 0)) chosen = bmwoh_rec{};
   if (header) *header = chosen;
