@@ -7,7 +7,6 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/output/messages.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -18,7 +17,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
@@ -83,17 +81,12 @@ bool calloff_all_lines_completed(const poschedd_rec& current, bool current_compl
 // missing row or a failed table ends the run with it; without one, 1 read,
 // 0 held, -2 missing, other negatives failed.
 int calloff_lock_row(int file, const char* key, void* row, void* extension, const char* fault) {
-  LockWait wait(std::string(FileName(file)) + " " + trimmed_right(key));
-  for (;;) {
-    if (extension) FXSelect(file, -1);
-    if (FileLockRow(file, calloff_instance, key, row, extension, lockwait::give_up, 0)) return 1;
-    const int status = *Geterrcode();
-    if (status != dbstatus::locked) {
-      if (fault) aborterr(fault);
-      return status;
-    }
-    if (!wait.again()) return 0;
-  }
+  if (extension) FXSelect(file, -1);
+  if (FileLockRow(file, calloff_instance, key, row, extension, lockwait::bounded, 0)) return 1;
+  const int status = *Geterrcode();
+  if (status == dbstatus::locked) return 0;
+  if (fault) aborterr(fault);
+  return status;
 }
 
 // Writes the link of the order line to the contract line, once; removes it

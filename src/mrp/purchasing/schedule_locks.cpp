@@ -3,17 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
-
-#include "platform/core/storage/lock_wait.h"
-#include "platform/globals/status.h"
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
@@ -26,12 +22,8 @@ constexpr int schedule_lock_instance = 2;
 int schedule_lock_row(int file, const void* row, std::size_t key_width, void* record, int missing) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", int(key_width), static_cast<const char*>(row));
-  LockWait wait(std::string(FileName(file)) + " " + key);
-  for (;;) {
-    if (FileLockRow(file, schedule_lock_instance, key, record, nullptr, lockwait::give_up, 0)) return 0;
-    if (*Geterrcode() != dbstatus::locked) return missing;
-    if (!wait.again()) return schedule_locked_code;
-  }
+  if (FileLockRow(file, schedule_lock_instance, key, record, nullptr, lockwait::bounded, 0)) return 0;
+  return *Geterrcode() == dbstatus::locked ? schedule_locked_code : missing;
 }
 
 }  // namespace

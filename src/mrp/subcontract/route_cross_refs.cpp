@@ -45,7 +45,7 @@ bool scrx_delete(const char* key) {
   char at[121];
   std::snprintf(at, sizeof at, "%.31s", key);
   wsscrx_rec row{};
-  if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::ask, 0)) return *Geterrcode() == -2;
+  if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::bounded, 0)) return *Geterrcode() == -2;
   return row_changed(file_status(FileDelete(wsscrx_file, cross_refs_instance)), "wsscrx.m");
 }
 
@@ -58,7 +58,7 @@ bool scrx_delete_route(const char* key, std::size_t length) {
   while (file_row_or_stop(FileReadFrom(wsscrx_file, cross_refs_instance, 1, at, &row), "wsscrx.m") &&
          std::memcmp(&row, prefix.data(), length) == 0) {
     std::snprintf(at, sizeof at, "%.31s", row.key);
-    if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::ask, 0) ||
+    if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::bounded, 0) ||
         !row_changed(file_status(FileDelete(wsscrx_file, cross_refs_instance)), "wsscrx.m")) {
       scope.fail("the route's subcontract flags could not be deleted");
       return false;
