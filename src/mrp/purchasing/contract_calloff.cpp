@@ -158,7 +158,7 @@ bool calloff_commitment(const posched_rec& header, const posched_xstruct& extens
   // conversion of its own: the commitment keeps the one made above.
   const currency_conversion commitment_conversion = current_conversion;
   const int decimals =
-      supplier_currency_decimals(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str());
+      supplier_currency_decimals(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str(), true);
   current_conversion = commitment_conversion;
   char vat_code[4] = {};
   const bool posted = po_nl_code_write(reference.c_str(), code, outstanding, analysis, segment.c_str(), decimals, 1,

@@ -77,7 +77,8 @@ void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
   pq_put(header->currency, currency);
   exchange_rate_block rate{};
   currency_conversion conversion{};
-  if (!company_exchange_rate(company, currency.c_str(), &rate, &conversion)) {
+  // Read quietly: the header is written in the caller's transaction.
+  if (!company_exchange_rate(company, currency.c_str(), &rate, &conversion, true)) {
     pq_put(header->currency, "   ");
     return;
   }

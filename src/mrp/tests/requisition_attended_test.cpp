@@ -23,6 +23,7 @@
 #include "src/mrp/mrp_planning_tables.h"
 #include "src/mrp/purchasing/schedule_errors.h"
 #include "src/mrp/requisitions/requisition_header.h"
+#include "src/mrp/requisitions/requisition_codes.h"
 #include "src/mrp/requisitions/requisition_line.h"
 #include "src/mrp/requisitions/requisition_number_entry.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -62,6 +63,10 @@ row
   name "Supplier three"
   156 "Town"
   505 "AB1 2CD"
+row
+  supplier "S4"
+  name "Supplier four"
+  currency "CHF"
 table polist.m
 row
   supplier "S1"
@@ -296,6 +301,20 @@ TEST(RequisitionAttendedHeader, NothingAskedAndTheAddressOfAnOrder) {
   char key[121] = "Q6        ";
   EXPECT_FALSE(FileRead(poreq_file, pq_instance, "D", 1, key, 0, &row, 0)) << "nothing written";
   EXPECT_EQ(fixture.company.capture().find("not a purchasing user"), std::string::npos) << fixture.company.capture();
+}
+
+// A supplier's currency without a rate gives the header no currency and
+// rate 1, telling nothing: the header is written in the caller's
+// transaction, and so is a line valued in it.
+TEST(RequisitionHeader, ACurrencyWithoutARateIsNotAskedAbout) {
+  AttendedCompany fixture("requisition_rate_missing", {}, "<ENTER>\n<ENTER>\n");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S4", "Q8", 'M'), 0);
+  EXPECT_EQ(std::string(header.currency, 3), "   ");
+  EXPECT_DOUBLE_EQ(header.exchange_rate, 1.0);
+  EXPECT_EQ(pq_currency_decimals("", "CHF"), 2) << "LOCALDEC";
+  EXPECT_EQ(fixture.company.capture().find("No exchange rate"), std::string::npos) << fixture.company.capture();
 }
 
 // Without a series the operator gives the number: blank and used numbers
