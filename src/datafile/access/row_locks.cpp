@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/key_buffer.h"
@@ -82,6 +84,7 @@ int FileLockRow(int file, int instance, const char* key, void* record, void* ext
   void* selection = nullptr;
   SaveSelected(file, &selection);
   bool logged = false;
+  std::optional<LockWait> bounded_wait;
   int status;
   for (;;) {
     RestoreSelected(file, selection);
@@ -94,6 +97,11 @@ int FileLockRow(int file, int instance, const char* key, void* record, void* ext
       break;
     }
     if (wait_mode == lockwait::give_up) break;
+    if (wait_mode == lockwait::bounded) {
+      if (!bounded_wait) bounded_wait.emplace(std::string(FileName(file)) + " " + key_text);
+      if (!bounded_wait->again()) break;
+      continue;
+    }
     if (wait_mode == lockwait::unattended) {
       if (!logged) log_lock("log_lock", file, key_text);
       else datafile_outside_calls().sleep_seconds(kUnattendedRetrySeconds);

@@ -8,6 +8,8 @@ constexpr int give_up = 0;    // return at once with -8
 constexpr int ask = 1;        // F1 abandon, F9 retry
 constexpr int retry = 2;      // show the message and retry
 constexpr int unattended = 4; // log, retry at once, then every 10 seconds
+constexpr int bounded = 5;    // retry a bounded while (LockWait), asking nothing, then -8 with the
+                              // open transaction marked failed: for rows read inside a transaction
 }  // namespace lockwait
 
 // Missing-row modes: 1 show "file_row_missing_die" and end the run, -1 show

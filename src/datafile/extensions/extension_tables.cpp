@@ -14,9 +14,10 @@
 namespace {
 
 // Registered by their owners: stkhst.m's cost and time rows, the stock queue's
-// attribute, time and customs rows, the currency pair row, and the project
-// transactions' link rows (read by link id too).
-constexpr int owner_defined[] = {320, 448, 519, 520, 547, 892, 1137};
+// attribute, time and customs rows, the currency pair row, the works orders'
+// project rows (read by project too), and the project transactions' link
+// rows (read by link id too).
+constexpr int owner_defined[] = {320, 448, 519, 520, 547, 838, 892, 1137};
 
 dictionary::ColumnDef dictionary_column(const FxColumnDef& column) {
   dictionary::ColumnDef result{std::string(column.name).substr(0, FX_NAME_LENGTH), 1, column.row_offset,

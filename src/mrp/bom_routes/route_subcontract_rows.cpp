@@ -80,7 +80,7 @@ bool scrd_delete_route(const char* key, std::size_t length) {
   while (file_row_or_stop(FileReadFrom(wsscrd_file, route_rows_instance, 1, at, &row), "wsscrd.m") &&
          std::memcmp(&row, prefix.data(), length) == 0) {
     std::snprintf(at, sizeof at, "%.26s", reinterpret_cast<const char*>(&row));
-    if (!FileLockRow(wsscrd_file, route_rows_instance, at, &row, nullptr, lockwait::ask, 0) ||
+    if (!FileLockRow(wsscrd_file, route_rows_instance, at, &row, nullptr, lockwait::bounded, 0) ||
         !row_changed(file_status(FileDelete(wsscrd_file, route_rows_instance)), "wsscrd.m")) {
       scope.fail("the route's subcontract details could not be deleted");
       return false;
@@ -94,7 +94,7 @@ bool scrd_rekey(const char* old_key, const char* new_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%.26s", old_key);
   wsscrd_rec row{};
-  if (!FileLockRow(wsscrd_file, route_rows_instance, key, &row, nullptr, lockwait::ask, 0)) {
+  if (!FileLockRow(wsscrd_file, route_rows_instance, key, &row, nullptr, lockwait::bounded, 0)) {
     if (*Geterrcode() == -2) return scope.commit();
     scope.fail("a route's subcontract detail is held by another user");
     return false;
@@ -115,7 +115,7 @@ bool scrd_delete(const char* key) {
   char at[121];
   std::snprintf(at, sizeof at, "%.26s", key);
   wsscrd_rec row{};
-  if (!FileLockRow(wsscrd_file, route_rows_instance, at, &row, nullptr, lockwait::ask, 0)) return *Geterrcode() == -2;
+  if (!FileLockRow(wsscrd_file, route_rows_instance, at, &row, nullptr, lockwait::bounded, 0)) return *Geterrcode() == -2;
   return row_changed(file_status(FileDelete(wsscrd_file, route_rows_instance)), "wsscrd.m");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
@@ -73,28 +74,35 @@ bool calloff_all_lines_completed(const poschedd_rec& current, bool current_compl
   }
 }
 
-// Reads a row with its extension tables under lock, waiting on another
-// user's lock as the operator chooses. 1 read, 0 the operator gave up; a
-// missing row or a failed table ends the run with the message.
-int calloff_lock_row(int file, const char* key, void* row, void* extension, const std::string& fault) {
-  FXSelect(file, -1);
-  if (FileLockRow(file, calloff_instance, key, row, extension, lockwait::ask, 0)) return 1;
-  if (*Geterrcode() == -8) return 0;
-  aborterr(fault.c_str());
+// Reads a row (with its extension tables when given) under lock, waiting a
+// bounded while when another user holds it: the call-off runs inside a
+// transaction, which no operator's answer may hold open. 1 read, 0 still
+// held (the open transaction is then marked failed). With a fault text a
+// missing row or a failed table ends the run with it; without one, 1 read,
+// 0 held, -2 missing, other negatives failed.
+int calloff_lock_row(int file, const char* key, void* row, void* extension, const char* fault) {
+  if (extension) FXSelect(file, -1);
+  if (FileLockRow(file, calloff_instance, key, row, extension, lockwait::bounded, 0)) return 1;
+  const int status = *Geterrcode();
+  if (status == dbstatus::locked) return 0;
+  if (fault) aborterr(fault);
+  return status;
 }
 
 // Writes the link of the order line to the contract line, once; removes it
-// with the delete flag. False when the change failed or the operator gave up.
+// with the delete flag. False when the change failed or the row stayed held.
 bool calloff_link(const char* contract, const char* contract_line, const char* order_reference, int delete_flag) {
   poconpo_rec link{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s%-14.14s", contract, contract_line, order_reference);
-  if (FileLockRow(poconpo_file, calloff_instance, key, &link, nullptr, lockwait::ask, 0)) {
+  const int found = calloff_lock_row(poconpo_file, key, &link, nullptr, nullptr);
+  if (found == 1) {
     const bool changed = !delete_flag || row_changed(file_status(FileDelete(poconpo_file, calloff_instance)), "poconpo.m");
     FileUnlock(poconpo_file, calloff_instance);
     return changed;
   }
-  if (*Geterrcode() != -2) return row_changed(*Geterrcode(), "poconpo.m");
+  if (found == 0) return false;
+  if (!dbstatus::no_row(found)) return row_changed(found, "poconpo.m");
   if (delete_flag) return true;
   std::memcpy(&link, key, sizeof link - 1);
   link.end = '\0';
@@ -146,8 +154,12 @@ bool calloff_commitment(const posched_rec& header, const posched_xstruct& extens
   char analysis[33] = {};
   const std::string segment = field_text(header.reference, sizeof header.reference - 1);
   po_nl_code_get(reference.c_str(), "", analysis, segment.c_str(), code, 'S', project, exprev);
+  // The decimals look-up reads the supplier's rate, which builds a
+  // conversion of its own: the commitment keeps the one made above.
+  const currency_conversion commitment_conversion = current_conversion;
   const int decimals =
-      supplier_currency_decimals(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str());
+      supplier_currency_decimals(company.c_str(), field_text(header.supplier, sizeof header.supplier).c_str(), true);
+  current_conversion = commitment_conversion;
   char vat_code[4] = {};
   const bool posted = po_nl_code_write(reference.c_str(), code, outstanding, analysis, segment.c_str(), decimals, 1,
                                        'S', 0, project, exprev, vat_code) != 0;
@@ -165,14 +177,18 @@ int contract_calloff_update(const char* contract, const char* contract_line, con
   std::snprintf(key, sizeof key, "%-10.10s", contract);
   posched_rec header{};
   posched_xstruct header_extension{};
-  if (!calloff_lock_row(posched_file, key, &header, &header_extension, fmsg("contract_fault", contract, 0)))
+  const std::string header_fault = fmsg("contract_fault", contract, 0);
+  if (!calloff_lock_row(posched_file, key, &header, &header_extension, header_fault.c_str())) {
+    scope.fail("the contract is held by another user");
     return calloff_not_recorded;
+  }
   contract_line_key(key, contract, contract_line);
   poschedd_rec line{};
   poschedd_xstruct line_extension{};
-  if (!calloff_lock_row(poschedd_file, key, &line, &line_extension,
-                        fmsg("contract_line_fault", contract_line, contract, 0))) {
+  const std::string line_fault = fmsg("contract_line_fault", contract_line, contract, 0);
+  if (!calloff_lock_row(poschedd_file, key, &line, &line_extension, line_fault.c_str())) {
     FileUnlock(posched_file, calloff_instance);
+    scope.fail("the contract line is held by another user");
     return calloff_not_recorded;
   }
   header.value_called_off += quantity * calloff_net_price(line);
@@ -232,7 +248,7 @@ bool po_contract_links_delete(const char* order) {
     if (!file_row_or_stop(FileReadFrom(poconpo_file, calloff_instance, 2, key, &link), "poconpo.m")) break;
     if (std::memcmp(link.order, wanted, sizeof link.order) != 0) break;
     std::snprintf(key, sizeof key, "%.28s", reinterpret_cast<const char*>(&link));
-    if (!FileLockRow(poconpo_file, calloff_instance, key, &link, nullptr, lockwait::ask, 0) ||
+    if (calloff_lock_row(poconpo_file, key, &link, nullptr, nullptr) != 1 ||
         !row_changed(file_status(FileDelete(poconpo_file, calloff_instance)), "poconpo.m")) {
       scope.fail("the contract links of the order could not be removed");
       return false;

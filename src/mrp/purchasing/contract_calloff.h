@@ -8,9 +8,10 @@ namespace calloff_flag {
 inline constexpr int line_completed = 1;
 inline constexpr int contract_completed = 2;
 }  // namespace calloff_flag
-// contract_calloff_update's answer when nothing was recorded: the operator
-// gave up waiting for a row another user holds, or a row could not be
-// written (the transaction is rolled back whole).
+// contract_calloff_update's answer when nothing was recorded: a row another
+// user held beyond the bounded wait (nothing asks the operator inside the
+// transaction), or a row could not be written (the transaction is rolled
+// back whole).
 inline constexpr int calloff_not_recorded = -1;
 
 // Records the call-off of the quantity from the contract line (4 characters,

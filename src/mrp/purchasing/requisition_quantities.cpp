@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/screen/popups.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -30,7 +29,7 @@ double batch_round_up(double quantity, double step) {
 
 }  // namespace
 
-double pq_batch_quantity(const stock_rec& stock, double quantity) {
+std::optional<double> pq_batch_quantity(const stock_rec& stock, double quantity) {
   const char code = reinterpret_cast<const char*>(&stock)[batch_code_offset];
   const double batch = batch_double(stock, batch_quantity_offset);
   switch (code) {
@@ -43,9 +42,7 @@ double pq_batch_quantity(const stock_rec& stock, double quantity) {
       const double increment = batch_double(stock, batch_increment_offset);
       return increment == 0.0 ? quantity : batch + batch_round_up(quantity - batch, increment);
     }
-    default:
-      fpopmsg("bad_stock_batch", 0);
-      return quantity;
+    default: return std::nullopt;
   }
 }
 

@@ -26,6 +26,7 @@ constexpr ScheduleErrorEntry schedule_error_entries[] = {
     {-11, "pq_schedb_miss", ScheduleDetail::schedule},   {-12, "pq_schedh_miss", ScheduleDetail::schedule},
     {-13, "pq_schedd_miss", ScheduleDetail::schedule},   {-14, "pq_sched_locked", ScheduleDetail::schedule},
     {-15, "pq_sched_susp", ScheduleDetail::schedule},    {-16, "pq_sched_expd", ScheduleDetail::schedule},
+    {-17, "bad_stock_batch", ScheduleDetail::none},
 };
 
 std::string schedule_error_detail(ScheduleDetail detail, const mr_planned_record& planned) {

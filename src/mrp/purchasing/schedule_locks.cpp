@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
@@ -15,26 +16,26 @@ namespace {
 constexpr int schedule_lock_instance = 2;
 
 // 0 held; the missing code when the row has gone; schedule_locked_code
-// when the operator gave up.
-int schedule_lock_row(int file, const void* row, std::size_t key_width, void* record, int wait_mode, int missing) {
+// when another user still holds it after the bounded wait. The call-off
+// runs inside the caller's transaction, so neither mode asks the operator
+// or waits without end: the caller tells the code after its rollback.
+int schedule_lock_row(int file, const void* row, std::size_t key_width, void* record, int missing) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", int(key_width), static_cast<const char*>(row));
-  if (FileLockRow(file, schedule_lock_instance, key, record, nullptr, wait_mode, 0)) return 0;
-  return *Geterrcode() == -8 ? schedule_locked_code : missing;
+  if (FileLockRow(file, schedule_lock_instance, key, record, nullptr, lockwait::bounded, 0)) return 0;
+  return *Geterrcode() == dbstatus::locked ? schedule_locked_code : missing;
 }
 
 }  // namespace
 
-int schedule_lock(posched_rec* header, poschedb_rec* brk, poschedd_rec* line, int flags, char mode) {
-  const int wait_mode = mode == 'C' ? lockwait::ask : lockwait::unattended;
+int schedule_lock(posched_rec* header, poschedb_rec* brk, poschedd_rec* line, int flags) {
   int result = 0;
   if (flags & schedule_flag::line)
-    result = schedule_lock_row(poschedd_file, line, offsetof(poschedd_rec, line_no) + sizeof line->line_no, line,
-                               wait_mode, -13);
+    result = schedule_lock_row(poschedd_file, line, offsetof(poschedd_rec, line_no) + sizeof line->line_no, line, -13);
   if (result == 0 && (flags & schedule_flag::brk))
-    result = schedule_lock_row(poschedb_file, brk, sizeof brk->schedule + sizeof brk->day, brk, wait_mode, -11);
+    result = schedule_lock_row(poschedb_file, brk, sizeof brk->schedule + sizeof brk->day, brk, -11);
   if (result == 0 && (flags & schedule_flag::header))
-    result = schedule_lock_row(posched_file, header, sizeof header->contract, header, wait_mode, -12);
+    result = schedule_lock_row(posched_file, header, sizeof header->contract, header, -12);
   if (result != 0) schedule_unlock();
   return result;
 }

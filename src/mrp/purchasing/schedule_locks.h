@@ -10,12 +10,13 @@
 inline constexpr int schedule_locked_code = -14;
 
 // Reads the flagged rows again with lock, the line before the break and the
-// break before the header. While another user holds one: in the
-// interactive mode ("C") the operator retries (F9) or gives up
-// (schedule_locked_code); unattended runs wait. A row that has gone gives
-// its missing code (-13 line, -11 break, -12 header). Nothing stays locked
-// on a failure. 0 when all are held.
-int schedule_lock(posched_rec* header, poschedb_rec* brk, poschedd_rec* line, int flags, char mode);
+// break before the header. A row another user holds is waited on a bounded
+// while, attended or not (the call-off is raised inside the caller's
+// transaction, which no operator's answer may hold open), then given up
+// with schedule_locked_code (the open transaction marked failed). A row
+// that has gone gives its missing code (-13 line, -11 break, -12 header).
+// Nothing stays locked on a failure. 0 when all are held.
+int schedule_lock(posched_rec* header, poschedb_rec* brk, poschedd_rec* line, int flags);
 // Rewrites each flagged row and lets it go: true when all were written (a
 // failure marks the caller's transaction failed, if one is open).
 bool schedule_rewrite(int flags, const posched_rec& header, const poschedb_rec& brk, const poschedd_rec& line);

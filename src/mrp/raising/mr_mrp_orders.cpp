@@ -195,7 +195,7 @@ int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
   if (mr_raise_settings_read(run)) {
     raise_ws_paths(run);
     openform(run.form);
-    if (mr_raise_selection(run)) raise_direct_record(run);
+    if (mr_raise_selection(run) && mr_raise_direct_number(run)) raise_direct_record(run);
     clearsub(run.form, "order_date");
     closform(run.form);
   }

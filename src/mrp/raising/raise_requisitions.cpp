@@ -14,7 +14,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -53,10 +52,10 @@ struct raise_pq_rows {
 
 int raise_pq_handle() { return FileHandle(poreq_file, pq_instance); }
 
-// Reads the requisition under lock, waiting (bounded) while another user
-// holds it and showing "locked". The status; -8 when given up. A direct
-// raise waits the same way: it holds its planned record in a transaction,
-// so the operator is not asked meanwhile.
+// Reads the requisition under lock, waiting a bounded while (showing
+// "locked" in the batch) while another user holds it: the read is inside
+// the record's transaction, so the direct raise asks nothing either. The
+// status; -8 when given up.
 int raise_pq_header_read(mr_raise_run& run, const char* number, raise_pq_rows& rows) {
   LockWait wait(std::string("requisition ") + number);
   for (;;) {
@@ -93,6 +92,7 @@ int raise_pq_line(mr_raise_run& run, raise_pq_rows& rows) {
   request.multi_unit = run.settings.multi_unit;
   request.nl_category = run.settings.po_nl_category;
   request.commitment = run.settings.nl_in_use;  // coded for the nominal ledger
+  request.show_progress = !run.background() && !run.direct;
   request.rates = pq_header_conversion_rates(rows.extension);
   request.schedule = {&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags};
   return pq_line_create(&rows.header, request, &rows.line, &rows.stock);
@@ -129,8 +129,7 @@ raise_pq_result raise_pq_record(mr_raise_run& run, raise_pq_rows& rows) {
                                       &rows.schedule_flags))
     return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
   if (rows.schedule_flags) {
-    if (const int code = schedule_lock(&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags,
-                                       run.direct ? 'C' : 'M'))
+    if (const int code = schedule_lock(&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags))
       return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
   }
   if (created) {
@@ -258,6 +257,16 @@ void mr_raise_requisitions(mr_raise_run& run) {
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
 }
 
+bool mr_raise_direct_number(mr_raise_run& run) {
+  run.answers.requisition_number[0] = '\0';
+  if (!(run.answers.kinds & mr_kind::requisition) || !blank(run.record.order_number, 10) ||
+      !pq_number_from_operator())
+    return true;
+  if (pq_number_entry(run.answers.requisition_number)) return true;
+  run.out[0] = '\0';
+  return false;
+}
+
 void mr_raise_direct_requisition(mr_raise_run& run) {
   std::snprintf(run.answers.background, sizeof run.answers.background, "y");
   run.answers.kind_choice[0] = '\0';
@@ -271,26 +280,21 @@ void mr_raise_direct_requisition(mr_raise_run& run) {
       std::memcpy(r.supplier, text, sizeof r.supplier);
     }
   }
-  // Without a requisition series a new requisition's number is the
-  // operator's, asked before anything is written.
-  if (blank(run.record.order_number, 10) && pq_number_from_operator()) {
-    char number[11] = "";
-    if (!pq_number_entry(number)) {
-      run.out[0] = '\0';
-      return;
-    }
-    std::memcpy(run.record.order_number, number, 10);
-  }
+  // A new requisition without a series takes the number the operator gave
+  // before the transaction began.
+  if (blank(run.record.order_number, 10) && !blank(run.answers.requisition_number))
+    std::memcpy(run.record.order_number, run.answers.requisition_number, 10);
   TransactionScope transaction;
   raise_pq_rows rows;
   const raise_pq_result result = raise_pq_record(run, rows);
   const bool raised = result.message.empty();
+  // What the operator is told waits until the transaction has ended.
   if (raised && !mr_raise_settle(run)) {
     FileUnlock(poreq_file, pq_instance);
     schedule_unlock();
     transaction.fail("the planned record could not be erased");
     run.out[0] = '\0';
-    fpopmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
+    run.direct_message = fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
     return;
   }
   FileUnlock(poreq_file, pq_instance);
@@ -301,15 +305,12 @@ void mr_raise_direct_requisition(mr_raise_run& run) {
     run.out[0] = '\0';
     // A refusal that failed the transaction (a row held past the wait) says
     // more than the commit.
-    if (raised || result.message.empty())
-      fpopmsg("record_not_committed", 0);
-    else
-      pop_a(result.message.c_str(), nullptr);
+    run.direct_message = raised ? std::string(fmsg("record_not_committed", 0)) : result.message;
     return;
   }
   if (!raised) {
     run.out[0] = '\0';
-    pop_a(result.message.c_str(), nullptr);
+    run.direct_message = result.message;
     return;
   }
   raise_pq_count(run, result);

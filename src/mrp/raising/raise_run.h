@@ -55,6 +55,9 @@ struct mr_raise_answers {
   bool schedule_entered = false;
   char schedule_number[11] = "";
   char schedule_supplier[9] = "";
+  // The operator's number for a new direct requisition when there is no
+  // series, asked before the raise's transaction begins.
+  char requisition_number[11] = "";
   int kinds = 0;
   long cutoff_day = 999999;
   // The BOM and route chosen in direct mode (F8).
@@ -171,6 +174,10 @@ void mr_raise_direct_purchase(mr_raise_run& run);
 // The purchase requisitions: the batch loop and the direct raise.
 void mr_raise_requisitions(mr_raise_run& run);
 void mr_raise_direct_requisition(mr_raise_run& run);
+// Before the direct raise's transaction: without a requisition series, the
+// operator's number for a new requisition (run.answers); false when the
+// operator abandoned it (nothing is raised).
+bool mr_raise_direct_number(mr_raise_run& run);
 // The works orders: the batch loop and the direct raise.
 void mr_raise_works_orders(mr_raise_run& run);
 void mr_raise_direct_works(mr_raise_run& run);

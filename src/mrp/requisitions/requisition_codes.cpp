@@ -17,7 +17,7 @@ int pq_currency_decimals(const char* company, const char* currency) {
   const int local = SysKeyInt("LOCALDEC", "10");
   if (blank(currency, 3)) return local;
   exchange_rate_block rate{};
-  if (!company_exchange_rate(company, currency, &rate, nullptr)) return local;
+  if (!company_exchange_rate(company, currency, &rate, nullptr, true)) return local;
   return UsingDA0659() ? company_currency_decimals(company, currency) : rate.decimals;
 }
 

@@ -4,15 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/output/messages.h"
-#include "platform/core/run/run.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -55,7 +52,8 @@ void pq_put_at(char* row, std::size_t offset, std::size_t width, const std::stri
 
 // The supplier's address, currency and rate; blank supplier data and rate 1
 // when the supplier is not on file.
-void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char* extension) {
+void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char mode,
+                        char* extension) {
   header->exchange_rate = 1;
   plsupp_rec supplier{};
   if (!read_company_supplier(company, supplier_code, &supplier)) {
@@ -68,7 +66,7 @@ void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
     pq_put(header->own_price_list, "", 3);
     return;
   }
-  postcode_address(&supplier, "MR");
+  postcode_address(&supplier, mode == 'M' ? "MR" : "PO");
   pq_put(header->supplier, field_text(supplier.supplier, 8), 8);
   pq_put(header->supplier_alpha, field_text(supplier.alpha, 8), 8);
   pq_put(header->supplier_name, field_text(supplier.name, 32), 32);
@@ -79,7 +77,8 @@ void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
   pq_put(header->currency, currency);
   exchange_rate_block rate{};
   currency_conversion conversion{};
-  if (!company_exchange_rate(company, currency.c_str(), &rate, &conversion)) {
+  // Read quietly: the header is written in the caller's transaction.
+  if (!company_exchange_rate(company, currency.c_str(), &rate, &conversion, true)) {
     pq_put(header->currency, "   ");
     return;
   }
@@ -123,11 +122,7 @@ bool pq_header_type(const poreq_rec* header, char* extension) {
 
 // Writes the header with its extension and reads it back under lock.
 int pq_header_write(poreq_rec* header, const pq_header_request& request, int handle, char* extension) {
-  if (!pq_header_type(header, extension)) {
-    const std::string type = trimmed_right(GetSysKeyQuiet("PQTYPEMRP"));
-    if (request.mode != 'M') poplist(fmsg("invalid_po_type", "PQTYPEMRP", type.c_str(), 0), 0);
-    return pq_code::write_failed;
-  }
+  if (!pq_header_type(header, extension)) return pq_code::write_failed;
   if (!pq_header_number(header, request.number, handle)) return pq_code::write_failed;
   pq_supplier_details(header);
   if (request.mode != 'M') header->status[0] = '0';
@@ -192,15 +187,11 @@ int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_re
   std::memset(extension, 0, poreq_xstruct_size);
   pq_put(header->requisition_number, request.number ? request.number : "", 10);
   const std::string company = field_text(Get_wdname(), 8);
-  pq_header_supplier(header, supplier, company.c_str(), extension);
+  pq_header_supplier(header, supplier, company.c_str(), request.mode, extension);
   pq_put(header->text, "", 20);
   pq_put(header->approval, request.text ? request.text : "", 8);
   pouser_rec buyer{};
-  if (!read_po_user(current_user_code(), &buyer)) {
-    if (request.mode == 'M') return pq_code::buyer_missing;
-    fpopmsg("user_gone", trimmed_right(current_user_code()).c_str(), 0);
-    finish(0);
-  }
+  if (!read_po_user(current_user_code(), &buyer)) return pq_code::buyer_missing;
   pq_put(header->buyer, field_text(buyer.user_id, 8), 8);
   for (auto& code : header->analysis) pq_put(code, "", 10);
   if (const int department = po_dept_code_index(); department >= 0)

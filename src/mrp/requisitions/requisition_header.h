@@ -18,6 +18,8 @@ inline constexpr int supplier_missing = -3;
 inline constexpr int supplier_blank = -4;
 inline constexpr int value_above_authority = -5;
 inline constexpr int stock_missing = -6;
+// -7 to -16 are the purchase schedule's codes.
+inline constexpr int bad_batch_code = -17;  // attended: the product's batch code is none of A, D, M, Q, R
 }  // namespace pq_code
 
 // What a new header is made from beyond its supplier.
@@ -43,8 +45,11 @@ pq_conversion_rates pq_header_conversion_rates(const char* extension);
 
 // Builds and writes the header on the open poreq.m handle and leaves it read
 // back under lock, with its extension (poreq_xstruct_size bytes). 0, or a
-// pq_code. Mode "M" never waits on the operator: a missing buyer, a missing
-// series or a bad "PQTYPEMRP" refuse the header with their code.
+// pq_code. Neither mode waits on the operator (the header is written in
+// the caller's transaction): a missing buyer, a missing series or a bad
+// "PQTYPEMRP" refuse the header with their code, which the caller tells
+// after its rollback (attended, a missing buyer then ends the run). The
+// supplier's address is arranged for a purchase order when attended.
 int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_request& request, int handle,
                      char* extension);
 // Refreshes the header's price list from its supplier: a blank list, or

@@ -1,8 +1,10 @@
 // A new line of a purchase requisition raised by MRP.
 #include "src/mrp/requisitions/requisition_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -11,6 +13,8 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -85,8 +89,9 @@ int pq_setting_decimals(const char* key, int fallback) {
   return blank(text) ? fallback : std::atoi(text);
 }
 
-// The purchase unit, its factor to the stock unit and the two quantities.
-void pq_line_quantities(poreqd_rec* line, const stock_rec& stock, const pq_line_request& request) {
+// The purchase unit, its factor to the stock unit and the two quantities
+// (attended, of the wanted quantity after the batch rule).
+void pq_line_quantities(poreqd_rec* line, const stock_rec& stock, const pq_line_request& request, double batched) {
   const std::string stock_unit = field_text(stock.unit, 6);
   char unit[8] = {};
   product_unit(unit, &stock, request.multi_unit > 0 ? 2 : 0);
@@ -105,7 +110,7 @@ void pq_line_quantities(poreqd_rec* line, const stock_rec& stock, const pq_line_
   line->conv_factor = factor;
   pq_line_put(line->conv_operator, op);
   if (request.mode != 'M') {
-    line->quantity = vemoround(pq_batch_quantity(stock, request.quantity), decimals, 0);
+    line->quantity = vemoround(batched, decimals, 0);
     line->purchase_quantity = factor == 0 ? line->quantity : factor_unconvert(line->quantity, decimals, factor, op);
   } else if (factor == 0 || factor == 1) {
     line->quantity = vemoround(request.quantity, decimals, 0);
@@ -180,8 +185,22 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
     if (!dbstatus::no_row(*Geterrcode())) return pq_code::write_failed;
     return pq_code::stock_missing;
   }
+  // Attended, the batch rule settles the quantity; a code it does not know
+  // refuses the line here rather than asking inside the transaction.
+  double batched = request.quantity;
+  if (request.mode != 'M') {
+    const std::optional<double> by_rule = pq_batch_quantity(*stock, request.quantity);
+    if (!by_rule) return pq_code::bad_batch_code;
+    batched = *by_rule;
+  }
   const int number = pq_next_line_no(header->requisition_number);
   if (number < 0) return pq_code::write_failed;
+  if (request.show_progress) {
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%4.4d", number % 10000);
+    putfield("tickover", "detail", shown, 0);
+    scrflush(1);
+  }
 
   std::memset(line, 0, sizeof *line);
   pq_line_put(line->requisition_number, field_text(header->requisition_number, 10), 10);
@@ -199,7 +218,7 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
   pq_line_put(line->flag_156, "Y");
   line->delivery_day = static_cast<int>(pq_line_delivery_day(request, *stock));
 
-  pq_line_quantities(line, *stock, request);
+  pq_line_quantities(line, *stock, request, batched);
   const pq_conversion_kept run_conversion;
   // Read before the conversion is built: the rate look-up builds one of
   // its own.

@@ -32,6 +32,7 @@ struct pq_line_request {
   int multi_unit = 0;             // POMULTUNIT: -1 buy unit, 1 multiple units, 0 off
   bool nl_category = false;       // PONLCAT: the class from the purchasing analysis
   bool commitment = false;        // code the line for its purchase commitment
+  bool show_progress = false;     // the line number in "detail" of the progress form "tickover"
   pq_conversion_rates rates;      // the caller's conversion (DA0659)
   pq_schedule_rows schedule;
 };
@@ -39,7 +40,9 @@ struct pq_line_request {
 // Writes the next line of the requisition, adds its value to the header's
 // total and moves its earliest delivery day (the header is not rewritten).
 // Attended, the wanted quantity is first rounded by the product's batch
-// rule. With DA0659 the line is valued (and its commitment coded) through
+// rule; a batch code it does not know refuses the line with
+// pq_code::bad_batch_code (nothing written, nothing asked: the caller
+// tells "bad_stock_batch" after its rollback). With DA0659 the line is valued (and its commitment coded) through
 // the conversion from the base currency at the caller's rates, as of its
 // delivery day; the run's conversion is left as it was.
 // Copies of the line and of the stock row go to the caller. 0, -6 when the

@@ -15,7 +15,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "platform/core/values/strings.h"
 #include "src/mrp/bom_routes/route_subcontract_rows.h"
+#include "src/mrp/scheduling_files/ws_route_details.h"
 #include "src/mrp/subcontract/subcontract_tables.h"
 
 namespace {
@@ -23,6 +25,13 @@ namespace {
 constexpr int cross_refs_instance = 2;
 constexpr std::size_t cross_refs_key_width = 31;
 constexpr std::size_t cross_refs_route_width = 22;
+// A route detail key names its kind at offset 26: the kinds 0, 1 and 2 of
+// the route detail routines.
+constexpr std::size_t cross_refs_kind_offset = 26;
+constexpr const char* cross_refs_kinds = "DMT";
+constexpr std::size_t cross_refs_record_size = 128;
+// The kind of the record ws_record_read last found, -1 for none.
+int cross_refs_record_kind = -1;
 
 // The keys of the rows of a table whose first 22 characters are the route's.
 template <typename Row>
@@ -45,24 +54,58 @@ bool scrx_delete(const char* key) {
   char at[121];
   std::snprintf(at, sizeof at, "%.31s", key);
   wsscrx_rec row{};
-  if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::ask, 0)) return *Geterrcode() == -2;
+  if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::bounded, 0)) return *Geterrcode() == -2;
   return row_changed(file_status(FileDelete(wsscrx_file, cross_refs_instance)), "wsscrx.m");
 }
 
-bool scrx_delete_route(const char* key, std::size_t length) {
+int ws_record_read(const char* key, int lock, void* record) {
+  cross_refs_record_kind = -1;
+  const char letter = std::strlen(key) > cross_refs_kind_offset ? key[cross_refs_kind_offset] : '\0';
+  const char* found = std::strchr(cross_refs_kinds, letter);
+  if (letter == '\0' || !found) {
+    *Geterrcode() = dbstatus::missing;
+    return 0;
+  }
+  const int kind = static_cast<int>(found - cross_refs_kinds);
+  char at[121];
+  std::snprintf(at, sizeof at, "%s", key);
+  if (!wsrout_read(kind, at, lock, record)) return 0;
+  cross_refs_record_kind = kind;
+  return 1;
+}
+
+int ws_record_erase() {
+  if (cross_refs_record_kind < 0) {
+    *Geterrcode() = dbstatus::error;
+    return 0;
+  }
+  return wsrout_delete(cross_refs_record_kind);
+}
+
+bool scrx_delete_route(const char* key, std::size_t length, bool follow) {
   TransactionScope scope;
   const std::string prefix(key, length);
   char at[121];
   std::snprintf(at, sizeof at, "%s", key);
   wsscrx_rec row{};
+  auto fail = [&] {
+    scope.fail("the route's subcontract flags could not be deleted");
+    return false;
+  };
   while (file_row_or_stop(FileReadFrom(wsscrx_file, cross_refs_instance, 1, at, &row), "wsscrx.m") &&
          std::memcmp(&row, prefix.data(), length) == 0) {
     std::snprintf(at, sizeof at, "%.31s", row.key);
-    if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::ask, 0) ||
-        !row_changed(file_status(FileDelete(wsscrx_file, cross_refs_instance)), "wsscrx.m")) {
-      scope.fail("the route's subcontract flags could not be deleted");
-      return false;
+    if (!FileLockRow(wsscrx_file, cross_refs_instance, at, &row, nullptr, lockwait::bounded, 0)) return fail();
+    if (follow && (row.kind == 'C' || row.kind == 'M')) {
+      char record[cross_refs_record_size] = {};
+      const std::string record_key = field_text(row.key, cross_refs_key_width - 1);
+      if (ws_record_read(record_key.c_str(), 0, record)) {
+        if (!ws_record_erase()) return fail();
+      } else if (!dbstatus::no_row(*Geterrcode())) {
+        return fail();
+      }
     }
+    if (!row_changed(file_status(FileDelete(wsscrx_file, cross_refs_instance)), "wsscrx.m")) return fail();
   }
   return scope.commit();
 }

@@ -9,8 +9,17 @@
 // is one; false when it could not be deleted.
 bool scrx_delete(const char* key);
 // Deletes every row whose first length characters are the key's; false,
-// deleting nothing, when one could not be deleted.
-bool scrx_delete_route(const char* key, std::size_t length);
+// deleting nothing, when one could not be deleted. With follow set, a row
+// of kind "C" or "M" takes the route detail record it points to with it.
+bool scrx_delete_route(const char* key, std::size_t length, bool follow = false);
+
+// The route detail record a cross reference points to, by its key (the
+// kind letter at offset 26: "D", "M" or "T"), read into record (at least
+// 110 bytes): 1 found, 0 not, with the status -2 also when the key names no
+// kind of record. ws_record_erase erases the record it last read: 1, or 0
+// with the status.
+int ws_record_read(const char* key, int lock, void* record);
+int ws_record_erase();
 // Writes a copy of the row of the key under the new key (31 characters); a
 // missing row is left be. False when the copy could not be written.
 bool scrx_copy(const char* key, const char* new_key);

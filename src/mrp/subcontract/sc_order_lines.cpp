@@ -12,7 +12,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -90,15 +89,18 @@ int sc_lines_service(const char* code, poserv_rec* service) {
 }
 
 // The order's rate for the supplier's currency: "/" and the rate found
-// today, else its reciprocal; no rate found: "/" and 1 after "rate_missing".
-void sc_lines_rate(const sc_order_settings& s, const std::string& currency, pohead_rec* header, char* op) {
+// today, else its reciprocal; no rate found: "/" and 1, and the row notes
+// "rate_missing" for the run to show once the line's transaction is over.
+void sc_lines_rate(const sc_order_settings& s, const std::string& currency, pohead_rec* header, char* op,
+                   sc_work_row& row) {
   std::snprintf(op, 2, "/");
   header->exchange_rate = 1;
   if (currency.empty()) return;
   const int found = exchange_rate_read(s.pl_base.c_str(), s.pl_year.c_str(), currency.c_str(), s.pl_type.c_str(),
                                        s.pl_period.c_str(), Getsysdate(), "");
   if (found != 0 && found != -2) {
-    if (s.attended) fpopmsg("rate_missing", currency.c_str(), 0);
+    row.notice = "rate_missing";
+    row.notice_detail = currency;
     return;
   }
   const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
@@ -139,7 +141,8 @@ int sc_lines_delivery(const wsscwop_rec& operation, pohead_rec* header) {
 
 // A new order's header; false when a read failed.
 bool sc_lines_new_header(const sc_order_settings& s, const std::string& number, const wsscwop_rec& operation,
-                         const scsupp_rec& subcontractor, const plsupp_rec& supplier, pohead_rec* header, char* op) {
+                         const scsupp_rec& subcontractor, const plsupp_rec& supplier, pohead_rec* header, char* op,
+                         sc_work_row& row) {
   std::memset(header, 0, sizeof *header);
   sc_lines_put(header, 0, 10, number);
   sc_lines_put(header->alpha, 0, 9, field_text(subcontractor.alpha, 9));
@@ -152,7 +155,7 @@ bool sc_lines_new_header(const sc_order_settings& s, const std::string& number, 
   sc_lines_put(header->text, 0, 19, field_text(operation.text, 11));
   const std::string currency = field_text(supplier.currency, 3);
   sc_lines_put(header->currency, 0, 3, currency);
-  sc_lines_rate(s, trimmed_right(currency), header, op);
+  sc_lines_rate(s, trimmed_right(currency), header, op, row);
   sc_lines_put(header->status, 0, 1, "N");
   sc_lines_put(header->held, 0, 1, "");
   sc_lines_put(header->mrp_reference, 0, 10, "W/Order");
@@ -244,6 +247,8 @@ sc_order_settings sc_order_settings_read(bool attended) {
 }
 
 int sc_po_line_raise(sc_work_row& row, const sc_work_row* previous, const sc_order_settings& s) {
+  row.notice.clear();
+  row.notice_detail.clear();
   TransactionScope scope;
   auto give_up = [&](char status) {
     row.status = status;
@@ -295,12 +300,12 @@ int sc_po_line_raise(sc_work_row& row, const sc_work_row* previous, const sc_ord
   } else {
     char taken[11] = {};
     if (!next_po_number(taken)) {
-      if (s.attended) fpopmsg("no_more_po_numbers", 0);
+      row.notice = "no_more_po_numbers";
       return give_up(sc_status::selected);
     }
     number = taken;
   }
-  if (!existing && !sc_lines_new_header(s, number, operation, subcontractor, supplier, &header, op))
+  if (!existing && !sc_lines_new_header(s, number, operation, subcontractor, supplier, &header, op, row))
     return give_up(sc_status::selected);
 
   if (sc_lines_address_blank(operation))

@@ -165,6 +165,7 @@ int sc_orders_generate(const char* first_works_order, const char* last_works_ord
   const sc_work_row* previous = nullptr;
   for (auto& [key, row] : rows) {
     sc_po_line_raise(row, previous, settings);
+    if (settings.attended && !row.notice.empty()) fpopmsg(row.notice.c_str(), row.notice_detail.c_str(), 0);
     if (row.status == sc_status::raised && (!previous || previous->order_number != row.order_number)) ++orders;
     if (program) sc_orders_show("count_po", "count_po", orders);
     previous = &row;

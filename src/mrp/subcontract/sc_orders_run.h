@@ -16,6 +16,10 @@ struct sc_work_row {
   std::string order_line;     // "%4d"
   char status = '0';          // sc_status
   char rate_operator = '/';   // how the order's rate converts its prices: "/" divides, else multiplies
+  // What the operator is to be told of the raise ("rate_missing" with the
+  // currency, "no_more_po_numbers"), once its transaction is over.
+  std::string notice;
+  std::string notice_detail;
 };
 
 namespace sc_status {

@@ -6,8 +6,9 @@
 struct bmwoh_rec;
 
 // With a tag limit of 0 the operator picks the order to look in (works
-// order, alpha code, product and, unless the legend mode is on, customer),
-// then chooses a header: it is left in the header buffer and its number in
+// order, alpha code, product and, unless the legend mode is on, customer
+// and, with DA0930 and "PR_INSTAL", project: the orders that have one, in
+// project order), then chooses a header: it is left in the header buffer and its number in
 // the key text (11 bytes). Above 0 the headers are shown by works order
 // and up to that many may be tagged (the caller fetches the tagged keys).
 // The search starts at the key text; a filter, when given, decides which

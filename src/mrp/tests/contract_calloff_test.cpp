@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -258,6 +260,59 @@ TEST(ContractCalloff, LimitChecksAndValidDays) {
   EXPECT_EQ(contract_calloff_check(contract.header, contract.line, contract.line_extension, 1, 2001, &message, "PO3"), 0);
   EXPECT_EQ(contract_calloff_check(contract.header, contract.line, contract.line_extension, 1, 2000, &message, "PO3"),
             -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A contract row another user holds refuses the call-off once the bounded
+// wait has passed, without asking: the call-off runs inside the caller's
+// transaction. Nothing of it is written.
+TEST(ContractCalloff, AHeldContractRefusesTheCallOffUnasked) {
+  fixture::RunCompany company(contract_company, "contract_held", {"DA0534"}, "<F1>\n<F1>\n");
+  contract_write(1000, "-1");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  for (const char* table : {"po/posched.m", "po/poschedd.m"}) {
+    const std::string held_key = std::string(table) == "po/posched.m" ? "C1        " : "C1        000000   1";
+    fixture::while_row_held_elsewhere(company.file(table), held_key, [&] {
+      EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 40), calloff_not_recorded) << table;
+    });
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+  const Contract contract = contract_read();
+  EXPECT_DOUBLE_EQ(contract.line.qty_called_off, 0.0);
+  EXPECT_DOUBLE_EQ(contract.header.value_called_off, 0.0);
+  EXPECT_EQ(contract_links(), 0);
+  EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+}
+
+// With alternative currencies the commitment is valued through the
+// conversion at the contract's own two rates, even though finding the
+// supplier's currency decimals reads the supplier's dated rate.
+TEST(ContractCalloff, CommitmentKeepsTheContractsConversion) {
+  std::string text = std::string(purchase_currencies) + contract_company;
+  text.replace(text.find("table plsupp.m\n"), 15, "table plsupp.m\nrow\n  supplier \"S2\"\n  currency \"EUR\"\n");
+  fixture::RunCompany company(text, "contract_conversion_kept", {"DA0534", "DA0659"});
+  contract_write(1000, "-1");
+  Contract contract = contract_read();
+  contract_text(contract.header.supplier, sizeof contract.header.supplier, "S2");
+  contract.header_extension.contract_rate = 4;
+  contract.header_extension.exrate1 = 8;
+  contract_text(contract.header.company, sizeof contract.header.company - 1, field_text(Get_wdname(), 8).c_str());
+  std::memcpy(contract.header_extension.exop1, "/", 2);
+  char key[121] = "C1        ";
+  posched_rec held{};
+  posched_xstruct held_extension{};
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileReadx(posched_file, 2, -1, "D", 1, key, 1, &held, &held_extension, 0, 0, 0));
+  FXSelect(posched_file, -1);
+  ASSERT_TRUE(FileRewritex(posched_file, 2, -1, &contract.header, &contract.header_extension, nullptr, 0, 0));
+  FileUnlock(posched_file, 2);
+
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   1", 0, 1.0, 40), 0);
+  EXPECT_DOUBLE_EQ(contract_coding().value, 270.0);
+  EXPECT_DOUBLE_EQ(contract_coding().base_value, 33.75) << "EUR 270 at the contract's 8, not the dated 1.25";
 }
 
 }  // namespace

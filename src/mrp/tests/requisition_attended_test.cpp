@@ -13,12 +13,17 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/mrp/mrp_planning_tables.h"
+#include "src/mrp/purchasing/schedule_errors.h"
 #include "src/mrp/requisitions/requisition_header.h"
+#include "src/mrp/requisitions/requisition_codes.h"
 #include "src/mrp/requisitions/requisition_line.h"
 #include "src/mrp/requisitions/requisition_number_entry.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -29,8 +34,10 @@
 namespace {
 
 // Buyer BUYER1; supplier S1 local with price list PL1, S2 in EUR; S1 has
-// lists PL1 and PL2 on file; stock 01P1 ordered by batch rule "R" (batch
-// 10, increment 5) with a lead time of 7 days; requisition R1 on file.
+// lists PL1 and PL2 on file; S3 has a town and postcode, placed by
+// "POSTCODE" "L"; stock 01P1 ordered by batch rule "R" (batch 10,
+// increment 5) with a lead time of 7 days, 01P2 by an unknown rule "X";
+// requisition R1 on file.
 constexpr const char* attended_company = R"(
 system PO_INSTAL "YES"
 system POFILESDD "po/"
@@ -40,6 +47,7 @@ system STQTYDEC "2"
 system STVALDEC "2"
 system LOCALDEC "2"
 system PONLACC "5000"
+system POSTCODE "L"
 table plsupp.m
 row
   supplier "S1"
@@ -50,6 +58,15 @@ row
   supplier "S2"
   name "Supplier two"
   currency "EUR"
+row
+  supplier "S3"
+  name "Supplier three"
+  156 "Town"
+  505 "AB1 2CD"
+row
+  supplier "S4"
+  name "Supplier four"
+  currency "CHF"
 table polist.m
 row
   supplier "S1"
@@ -74,6 +91,12 @@ row
   698 10.0
   706 7.0
   1154 5.0
+row
+  warehouse "01"
+  product "P2"
+  unit "EACH"
+  498 "X"
+  698 10.0
 table stunitd.m
 table stunitc.m
 table poreq.m
@@ -206,6 +229,92 @@ TEST(RequisitionAttendedLine, BatchRuleAndLeadTimeDelivery) {
   EXPECT_DOUBLE_EQ(line.quantity, 12.0) << "the unattended run takes the planned quantity";
   EXPECT_EQ(line.delivery_day, 46120);
   unsetenv("CYCLOR_NOW");
+}
+
+// Attended, a batch code the rule does not know refuses the line with its
+// code and asks nothing (the line is raised in the caller's transaction);
+// the unattended run, which takes the planned quantity, raises it.
+TEST(RequisitionAttendedLine, AnUnknownBatchCodeRefusesTheLineUnasked) {
+  AttendedCompany fixture("requisition_attended_batch", {}, "<ENTER>\n");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S1", "Q3", 'A'), 0);
+  pq_line_request request = attended_line(12, 'A');
+  request.stock_key = "01P2                  ";
+  poreqd_rec line{};
+  stock_rec stock{};
+  {
+    TransactionScope scope;
+    EXPECT_EQ(pq_line_create(&header, request, &line, &stock), pq_code::bad_batch_code);
+  }
+  EXPECT_DOUBLE_EQ(header.total_value, 0.0);
+  EXPECT_EQ(pq_next_line_no("Q3        "), 1) << "nothing written";
+  EXPECT_EQ(fixture.company.capture().find("purchase batch code"), std::string::npos) << fixture.company.capture();
+  mr_planned_record planned{};
+  EXPECT_NE(schedule_error_text(pq_code::bad_batch_code, false, planned).find("purchase batch code"),
+            std::string::npos)
+      << "the caller's text for it";
+
+  request.mode = 'M';
+  ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+  EXPECT_DOUBLE_EQ(line.quantity, 12.0);
+}
+
+// Unless the run is in the background, the line's number is shown in
+// "detail" of the progress form as the line is raised.
+TEST(RequisitionLineProgress, TheLineNumberOnTheProgressForm) {
+  AttendedCompany fixture("requisition_line_progress", {}, "<ENTER>\n");
+  setapp("mr", "mr_mrp_orders", 10);
+  openform("tickover");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S1", "Q7", 'M'), 0);
+  pq_line_request request = attended_line(12, 'M');
+  request.show_progress = true;
+  poreqd_rec line{};
+  stock_rec stock{};
+  ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+  ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+  fpopmsg("bad_stock_batch", 0);  // a wait, so the screen is captured
+  const std::string capture = fixture.company.capture();
+  EXPECT_NE(capture.find("0002"), std::string::npos) << capture;
+  closform("tickover");
+}
+
+// Attended, the header asks nothing either: a buyer who is not a purchasing
+// user refuses it with the code (the process goes on), and the supplier's
+// address is arranged as for a purchase order; the unattended run leaves
+// it as the supplier has it.
+TEST(RequisitionAttendedHeader, NothingAskedAndTheAddressOfAnOrder) {
+  AttendedCompany fixture("requisition_attended_header", {}, "<ENTER>\n");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S3", "Q4", 'A'), 0);
+  EXPECT_EQ(field_text(header.address[3], 32), "Town AB1 2CD");
+  ASSERT_EQ(attended_header(&header, extension, "S3", "Q5", 'M'), 0);
+  EXPECT_EQ(field_text(header.address[3], 32), "Town");
+
+  setenv("CYCLOR_USER", "NOBODY", 1);
+  EXPECT_EQ(attended_header(&header, extension, "S3", "Q6", 'A'), pq_code::buyer_missing);
+  setenv("CYCLOR_USER", "BUYER1", 1);
+  poreq_rec row{};
+  char key[121] = "Q6        ";
+  EXPECT_FALSE(FileRead(poreq_file, pq_instance, "D", 1, key, 0, &row, 0)) << "nothing written";
+  EXPECT_EQ(fixture.company.capture().find("not a purchasing user"), std::string::npos) << fixture.company.capture();
+}
+
+// A supplier's currency without a rate gives the header no currency and
+// rate 1, telling nothing: the header is written in the caller's
+// transaction, and so is a line valued in it.
+TEST(RequisitionHeader, ACurrencyWithoutARateIsNotAskedAbout) {
+  AttendedCompany fixture("requisition_rate_missing", {}, "<ENTER>\n<ENTER>\n");
+  poreq_rec header{};
+  char extension[poreq_xstruct_size];
+  ASSERT_EQ(attended_header(&header, extension, "S4", "Q8", 'M'), 0);
+  EXPECT_EQ(std::string(header.currency, 3), "   ");
+  EXPECT_DOUBLE_EQ(header.exchange_rate, 1.0);
+  EXPECT_EQ(pq_currency_decimals("", "CHF"), 2) << "LOCALDEC";
+  EXPECT_EQ(fixture.company.capture().find("No exchange rate"), std::string::npos) << fixture.company.capture();
 }
 
 // Without a series the operator gives the number: blank and used numbers

@@ -33,14 +33,18 @@ TEST(RequisitionQuantities, BatchRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.code) + " " + std::to_string(c.wanted));
-    EXPECT_NEAR(pq_batch_quantity(requisition_stock(c.code, c.batch, c.increment), c.wanted), c.ordered, 1e-9);
+    EXPECT_NEAR(pq_batch_quantity(requisition_stock(c.code, c.batch, c.increment), c.wanted).value_or(-1), c.ordered,
+                1e-9);
   }
 }
 
-TEST(RequisitionQuantities, AnUnknownCodeSaysSoAndKeepsTheQuantity) {
+// An unknown code gives no quantity and asks nothing: the line is raised
+// inside a transaction.
+TEST(RequisitionQuantities, AnUnknownCodeGivesNoQuantityUnasked) {
   fixture::RunCompany company("", "requisition_batch", {}, "<ENTER>\n");
-  EXPECT_DOUBLE_EQ(pq_batch_quantity(requisition_stock('X', 10, 5), 7), 7);
-  EXPECT_NE(company.capture().find("purchase batch code"), std::string::npos) << company.capture();
+  EXPECT_FALSE(pq_batch_quantity(requisition_stock('X', 10, 5), 7).has_value());
+  EXPECT_FALSE(pq_batch_quantity(requisition_stock(' ', 10, 5), 7).has_value());
+  EXPECT_EQ(company.capture().find("purchase batch code"), std::string::npos) << company.capture();
 }
 
 TEST(RequisitionQuantities, DiscountTypes) {

@@ -2,11 +2,14 @@
 // rewritten with their totals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "src/datafile/access/row_access.h"
 #include "src/mrp/purchasing/schedule_limits.h"
 #include "src/mrp/purchasing/schedule_locks.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -53,7 +56,7 @@ TEST(ScheduleLocks, HeldRowsTakeTheirNewTotals) {
   fixture::RunCompany company(schedule_locks_company, "schedule_locks", {"DA0534"});
   const int all = schedule_flag::line | schedule_flag::brk | schedule_flag::header;
   ScheduleRows rows = schedule_locks_keys("000100");
-  ASSERT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, all, 'M'), 0);
+  ASSERT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, all), 0);
   EXPECT_DOUBLE_EQ(rows.header.value_called_off, 10.0) << "the rows are read again";
   EXPECT_DOUBLE_EQ(rows.brk.value_called_off, 20.0);
   EXPECT_DOUBLE_EQ(rows.line.qty_called_off, 3.0);
@@ -76,11 +79,31 @@ TEST(ScheduleLocks, HeldRowsTakeTheirNewTotals) {
 TEST(ScheduleLocks, AGoneRowGivesItsCode) {
   fixture::RunCompany company(schedule_locks_company, "schedule_locks_gone", {"DA0534"});
   ScheduleRows rows = schedule_locks_keys("000099");
-  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::line | schedule_flag::brk, 'M'), -11);
+  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::line | schedule_flag::brk), -11);
   rows = schedule_locks_keys("000100");
   std::memcpy(rows.header.contract, "S9        ", 10);
-  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::header, 'C'), -12);
-  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::line, 'C'), 0);
+  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::header), -12);
+  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::line), 0);
+  schedule_unlock();
+}
+
+// A row another user holds is given up after the bounded wait with the
+// schedule's locked code, nothing asked and nothing left locked.
+TEST(ScheduleLocks, AHeldRowIsGivenUpUnasked) {
+  fixture::RunCompany company(schedule_locks_company, "schedule_locks_held", {"DA0534"}, "<F1>\n<F1>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  const int all = schedule_flag::line | schedule_flag::brk | schedule_flag::header;
+  for (const char* table : {"po/poschedb.m", "po/posched.m"}) {
+    const std::string key = std::string(table) == "po/posched.m" ? "S1        " : "S1        000100";
+    fixture::while_row_held_elsewhere(company.file(table), key, [&] {
+      ScheduleRows rows = schedule_locks_keys("000100");
+      EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, all), schedule_locked_code) << table;
+    });
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+  ScheduleRows rows = schedule_locks_keys("000100");
+  EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, all), 0) << "the line was let go";
   schedule_unlock();
 }
 

@@ -97,7 +97,7 @@ const char* currency_or_base(const char* base_currency, const char* currency) {
 }
 
 int company_exchange_rate(const char* company, const char* currency, exchange_rate_block* conversion_out,
-                          currency_conversion* shared_out) {
+                          currency_conversion* shared_out, bool quiet) {
   GotKeyKept got_key;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const char* run_company = company_of_run(company);
@@ -121,12 +121,12 @@ int company_exchange_rate(const char* company, const char* currency, exchange_ra
     *Geterrcode() = status;
     found = status == 0;
     if (conversion_out) *conversion_out = found ? current_rate : exchange_rate_block{};
-    if (!found && !blank_text(code, 3)) fpopmsg("rate_missing", year, code, type, 0);
+    if (!found && !quiet && !blank_text(code, 3)) fpopmsg("rate_missing", year, code, type, 0);
   }
   return found ? 1 : 0;
 }
 
-int supplier_currency_decimals(const char* company, const char* supplier_code) {
+int supplier_currency_decimals(const char* company, const char* supplier_code, bool quiet) {
   const std::string company_key = fit_text(company, 8);
   const std::string supplier_key = fit_text(supplier_code, 8);
   if (decimals_cache.held && decimals_cache.company == company_key && decimals_cache.supplier == supplier_key)
@@ -135,7 +135,7 @@ int supplier_currency_decimals(const char* company, const char* supplier_code) {
   plsupp_rec supplier{};
   exchange_rate_block rate{};
   if (read_company_supplier(company, supplier_code, &supplier) && !blank_text(supplier.currency, 3) &&
-      company_exchange_rate(company, supplier.currency, &rate, nullptr)) {
+      company_exchange_rate(company, supplier.currency, &rate, nullptr, quiet)) {
     decimals = UsingDA0659() ? company_currency_decimals(company_of_run(company), supplier.currency) : rate.decimals;
   }
   decimals_cache = {true, company_key, supplier_key, decimals};

@@ -17,9 +17,11 @@ int read_company_supplier(const char* company, const char* supplier_code, void* 
 // of today, else 0. With DA0659 the conversion is built into
 // current_conversion and copied to shared_out (zeros when not found); without,
 // the rate is read into current_rate and copied to conversion_out (zeros when
-// not found), and a non-blank currency without a rate is "rate_missing".
+// not found), and a non-blank currency without a rate is "rate_missing"
+// unless the caller reads it quietly (inside a transaction, where nothing
+// may wait for a key).
 int company_exchange_rate(const char* company, const char* currency, exchange_rate_block* conversion_out,
-                          currency_conversion* shared_out);
+                          currency_conversion* shared_out, bool quiet = false);
 
 // "%-3.3s" of the currency, or of base_currency when the currency is blank;
 // in a static buffer.
@@ -27,8 +29,8 @@ const char* currency_or_base(const char* base_currency, const char* currency);
 
 // The decimals of the supplier's currency in the company, "LOCALDEC" when the
 // supplier, its currency or its rate is missing; the last answer is kept for
-// its company and supplier.
-int supplier_currency_decimals(const char* company, const char* supplier_code);
+// its company and supplier. Quiet, a missing rate is not told.
+int supplier_currency_decimals(const char* company, const char* supplier_code, bool quiet = false);
 
 // "%-32.32s" of the supplier's name (current company), 32 blanks when missing.
 void supplier_name(const char* supplier_code, char* out);
