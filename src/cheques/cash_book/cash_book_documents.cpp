@@ -26,6 +26,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
@@ -212,6 +213,19 @@ bool document_vat_rate(const char* code, double* rate) {
   return true;
 }
 
+// Under DA0659 the document's conversion for its effective date, kept in
+// its rate columns: from the rate tables, or when they give none the
+// batch's ("currency_not_on_file").
+void document_rates(const cash_book_run& run, const char* date, const char* period, const char* year,
+                    cbbatch_xstruct* extension) {
+  currency_conversion conversion{};
+  if (cash_book_conversion_dated(run, year, period, date, &conversion) != 0) {
+    fpopmsg("currency_not_on_file", run.currency.c_str(), 0);
+    conversion = run.conversion;
+  }
+  cash_book_rates_keep(conversion, extension);
+}
+
 // The header fields: amount, credit date (payments) and effective date.
 // False on F1.
 bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstruct* extension) {
@@ -280,6 +294,7 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
     std::snprintf(header->effective_date, sizeof header->effective_date, "%s", effective);
     std::snprintf(header->effective_period, sizeof header->effective_period, "%-2.2s", period);
     std::snprintf(header->effective_year, sizeof header->effective_year, "%4d", full_year(std::atoi(year)));
+    if (cash_book_converts()) document_rates(run, effective, period, year, extension);
     return true;
   }
 }
@@ -638,12 +653,15 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   }
   if (run->mode == 'P' && !document_address(&document.pages[0])) return;
   if (!document_header(*run, &document.pages[0], &document.extensions[0])) return;
-  // Every page carries the header's fields.
+  // Every page carries the header's fields and rates.
   const cbbatch_rec& header = document.pages[0];
   for (std::size_t p = 1; p < document.pages.size(); ++p) {
     cbbatch_rec& page = document.pages[p];
     std::memcpy(page.kind, header.kind, offsetof(cbbatch_rec, codes) - offsetof(cbbatch_rec, kind));
     std::memcpy(page.period, header.period, sizeof(cbbatch_rec) - offsetof(cbbatch_rec, period));
+    cbbatch_xstruct& extension = document.extensions[p];
+    std::memcpy(&extension.exrate1, &document.extensions[0].exrate1,
+                offsetof(cbbatch_xstruct, gross_amounts) - offsetof(cbbatch_xstruct, exrate1));
   }
   if (!(run->settings.projects ? document_project_lines(*run, &document) : document_lines_entry(*run, &document)))
     return;

@@ -10,6 +10,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_run.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -121,8 +122,12 @@ int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions)
   return -1;
 }
 
-double cash_book_local_amount(const cash_book_run& run, double amount) {
+double cash_book_local_amount(const cash_book_run& run, double amount, const currency_conversion* conversion) {
   if (run.currency.empty()) return vemoround(amount, run.settings.local_decimals, 0);
+  if (cash_book_converts()) {
+    currency_conversion used = conversion ? *conversion : run.conversion;
+    return currency_convert(amount, &used, run.settings.local_decimals);
+  }
   const double local = run.rate_operator == '*' ? amount * run.rate : run.rate != 0 ? amount / run.rate : amount;
   return vemoround(local, run.settings.local_decimals, 0);
 }

@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/common/tables/table_exists.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -42,7 +43,8 @@ bool cash_book_vat_rate(const char* code, double* rate) {
 }
 
 // Adds the page's lines with a VAT code to the document's entry.
-bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_register_txn* txn) {
+bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, const currency_conversion& conversion,
+                         vat_register_txn* txn) {
   for (int i = 0; i < 10; ++i) {
     const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
     if (code.empty() || page.amounts[i] == 0) continue;
@@ -56,8 +58,8 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_
     const double net = page.gorv[i][0] == 'V' ? 0 : amount - vat;
     txn->vattran = vat;
     txn->nettran = net;
-    txn->vatbase = cash_book_local_amount(run, vat);
-    txn->netbase = cash_book_local_amount(run, net);
+    txn->vatbase = cash_book_local_amount(run, vat, &conversion);
+    txn->netbase = cash_book_local_amount(run, net, &conversion);
     VatRegisterAdd(txn, field_text(page.codes[i], sizeof page.codes[i]).c_str(), "");
   }
   return true;
@@ -133,7 +135,7 @@ bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& 
          fkey::accept;
 }
 
-int cb_vat_register_post(const cash_book_run& run) {
+int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, currency_conversion>& conversions) {
   std::vector<cbbatch_rec> rows;
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{};
@@ -167,7 +169,7 @@ int cb_vat_register_post(const cash_book_run& run) {
       VatRegisterStart(&txn, 0);
       open = true;
     }
-    if (!cash_book_vat_lines(run, page, &txn)) written = false;
+    if (!cash_book_vat_lines(run, page, cash_book_conversion_of(run, conversions, page.key), &txn)) written = false;
   }
   if (open && !VatRegisterFlush()) written = false;
   return written ? -1 : 0;

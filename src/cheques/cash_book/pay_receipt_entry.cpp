@@ -24,6 +24,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/charges/close_all_tables.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_documents.h"
 #include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/datafile/access/file_open.h"
@@ -32,6 +33,7 @@
 #include "src/nominal/vote/vote_entry.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -123,16 +125,25 @@ void entry_vote_bank(cash_book_run* run) {
 }
 
 // The bank's currency: its decimals and its rate to the local currency for
-// the cash book's currency type and period; a missing rate shows
+// the cash book's currency type and period (under DA0659 the conversion
+// built from the rate tables as of today); a missing rate shows
 // "currency_not_on_file" and takes rate 1 ("*").
 void entry_bank_currency(cash_book_run* run) {
   run->currency = field_text(run->bank.currency, sizeof run->bank.currency);
   run->decimals = run->settings.local_decimals;
   run->rate = 1;
   run->rate_operator = '/';
+  if (cash_book_converts() &&
+      cash_book_conversion_dated(*run, run->settings.year.c_str(), run->period, Getsysdate(), &run->conversion) != 0)
+    fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
   if (run->currency.empty()) return;
   run->decimals = currency_decimals_b(FileHandle(entry_cencur_file, 1), run->currency.c_str());
   run->rate_operator = '*';
+  if (cash_book_converts()) {
+    run->rate = conversion_rate(&run->conversion);
+    run->rate_operator = conversion_operator(&run->conversion)[0] == '/' ? '/' : '*';
+    return;
+  }
   const int found = exchange_rate_read(BaseCurr(), run->settings.year.c_str(), run->currency.c_str(),
                                        run->settings.currency_type.c_str(), run->period, Getsysdate(), "");
   if (found != 0 && found != -2) {
