@@ -55,7 +55,7 @@ std::string transfer_path(const char* name) {
 
 }  // namespace
 
-cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run) {}
+cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run), last_conversion_(run.conversion) {}
 
 cash_book_transfer::~cash_book_transfer() { (void)close(); }
 
@@ -211,6 +211,7 @@ bool cash_book_transfer::write_row(const cbnlpt_rec& row, const cbbatch_rec* doc
 bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
                                     const prcb_rec* allocation, const currency_conversion& conversion) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
+  last_conversion_ = conversion;
   const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
   for (int i = 0; i < 10; ++i) {
     std::string code = transfer_text(page.codes[i], sizeof page.codes[i]);
@@ -289,7 +290,7 @@ bool cash_book_transfer::write_bank_side(const std::string& reference) {
     std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
     std::snprintf(row.date, sizeof row.date, "%-8.8s", run_.batch_date);
     std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative);
-    row = converted(row, in_bank, run_.conversion);
+    row = converted(row, in_bank, last_conversion_);
     row.local_amount = local;
     std::snprintf(row.vat_code, sizeof row.vat_code, "   ");
     std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
@@ -297,7 +298,7 @@ bool cash_book_transfer::write_bank_side(const std::string& reference) {
     std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", period.c_str());
     std::snprintf(row.effective_period, sizeof row.effective_period, "%.2s",
                   period.c_str() + std::min<std::size_t>(period.size(), 4));
-    if (!write_row(row, nullptr, run_.conversion)) return false;
+    if (!write_row(row, nullptr, last_conversion_)) return false;
   }
   totals_.clear();
   return true;

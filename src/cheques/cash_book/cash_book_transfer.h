@@ -35,7 +35,8 @@ class cash_book_transfer {
                   const prcb_rec* allocation, const currency_conversion& conversion);
   // Writes the bank side of the lines written since the last bank side: one
   // row per effective year and period with the negated totals, under the
-  // reference (with the batch's conversion, DA0659). False on failure.
+  // reference, at the conversion of the last document written (DA0659).
+  // False on failure.
   bool write_bank_side(const std::string& reference);
   // The nominal posting file's name ("" when the ledger is not posted).
   const std::string& posting_file() const { return posting_name_; }
@@ -68,6 +69,7 @@ class cash_book_transfer {
     std::string date;
   };
   std::map<std::string, period_total> totals_;  // effective year and period
+  currency_conversion last_conversion_{};         // of the last document written
 };
 
 // Writes the cash-book transfer text of the batch: one line per document
