@@ -11,6 +11,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -95,6 +96,21 @@ bool cash_book_batch_conversions(const cash_book_run& run, std::map<std::string,
                          cash_book_document_conversion(run, extension, blank(date.c_str()) ? row.date : date.c_str()));
   }
   return true;
+}
+
+double cash_book_vat_line_rounded(const cash_book_run& run, const char* vat_code, double amount,
+                                  const currency_conversion& conversion) {
+  cerrule_rec rule{};
+  if (!UsingDA0370() || vat_rounding_rule(vat_code, &rule, 0) != 1) return amount;
+  const cash_book_conversion_kept kept;
+  current_conversion = cash_book_converts() ? conversion : currency_conversion{};
+  // The rate by which the rule's base amount is the amount divided.
+  const double rate = run.currency.empty() || run.rate == 0 ? 1 : run.rate_operator == '*' ? 1 / run.rate : run.rate;
+  double base = 0;
+  apply_rounding_rule(&amount, &base, field_text(rule.round_rule, sizeof rule.round_rule).c_str(), rate,
+                      run.settings.local_decimals, run.decimals, run.settings.vat_rounding.c_str(),
+                      run.currency.c_str());
+  return amount;
 }
 
 const currency_conversion& cash_book_conversion_of(const cash_book_run& run,

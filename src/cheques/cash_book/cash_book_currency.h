@@ -31,6 +31,14 @@ void cash_book_rates_keep(const currency_conversion& conversion, cbbatch_xstruct
 currency_conversion cash_book_document_conversion(const cash_book_run& run, const cbbatch_xstruct& extension,
                                                   const char* date);
 
+// Under the VAT registers (DA0370) the amount of a VAT line whose VAT code
+// carries a rounding rule, rounded by the rule in the "CEVATROUND" way at
+// the document's rate; under DA0659 through the document's conversion,
+// made current for the rounding and put back after. Any other amount as
+// it is.
+double cash_book_vat_line_rounded(const cash_book_run& run, const char* vat_code, double amount,
+                                  const currency_conversion& conversion);
+
 // The conversions of the batch's documents by the first 26 characters of
 // their keys (empty without conversion records). False when the batch
 // cannot be read.

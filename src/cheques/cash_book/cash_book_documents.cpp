@@ -320,9 +320,13 @@ void page_texts_from(const cash_book_run& run, const cbbatch_rec& page, document
   }
 }
 
-// Checks the page's lines and stores them in the page; the first refused
-// field (its number in the input list), or 0 when every line is right.
-int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cbbatch_rec* page) {
+// Checks the page's lines and stores them in the page (a VAT line whose
+// amount or code changed rounded by its code's rule, and shown so); the
+// first refused field (its number in the input list), or 0 when every line
+// is right.
+int page_texts_to(const cash_book_run& run, const currency_conversion& conversion, document_page_texts* typed,
+                  cbbatch_rec* page) {
+  const document_page_texts& texts = *typed;
   for (int i = 0; i < document_lines; ++i) {
     const int first_field = i * 5 + 1;
     const bool used = !blank(texts.codes[i]) || !blank(texts.amounts[i]) || texts.gorv[i][0] == 'V';
@@ -354,6 +358,12 @@ int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cb
       return first_field;
     }
     if (!cash_book_intercompany_check(run, trimmed_right(texts.codes[i]))) return first_field;
+    const bool vat_changed =
+        amount != page->amounts[i] || trimmed_right(texts.vat_codes[i]) != field_text(page->vat_codes[i], 4);
+    if (gorv == 'V' && vat_changed) {
+      amount = cash_book_vat_line_rounded(run, texts.vat_codes[i], amount, conversion);
+      std::snprintf(typed->amounts[i], sizeof typed->amounts[i], "%.*f", run.decimals, amount);
+    }
     std::snprintf(page->codes[i], sizeof page->codes[i], "%-16.16s", texts.codes[i]);
     std::snprintf(page->narratives[i], sizeof page->narratives[i], "%-20.20s", texts.narratives[i]);
     page->amounts[i] = vemoround(amount, run.decimals, 0);
@@ -385,6 +395,8 @@ void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
 // leaves the document (its lines must then equal its amount). False when the
 // operator abandoned the document.
 bool document_lines_entry(const cash_book_run& run, cash_book_document* document) {
+  const currency_conversion conversion =
+      cash_book_document_conversion(run, document->extensions[0], document->pages[0].effective_date);
   openform(lines_form);
   std::size_t page_at = 0;
   int start = 1;
@@ -437,7 +449,7 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       start = i * 5 + 1;
       continue;
     }
-    const int refused = page_texts_to(run, texts, &page);
+    const int refused = page_texts_to(run, conversion, &texts, &page);
     if (refused) {
       start = refused;
       continue;

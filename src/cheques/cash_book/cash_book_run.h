@@ -33,6 +33,7 @@ struct cash_book_settings {
   bool remap_projects = false; // "CBPRREMAP" "YES": project codes mapped again before posting
   bool vote = false;          // "VL_INSTAL" "YES": documents analysed in the vote ledger
   bool vote_enhanced = false; // "VLDETAIL" "ENHANCED": the vote ledger takes the lines themselves
+  std::string vat_rounding = "NONE";  // "CEVATROUND" (DA0370): "BASE", "TRANSACTION" or "NONE"
 };
 
 // The four flags of the user group's restriction row: false forbids.

@@ -65,6 +65,8 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->last_period = cash_book_setting("LASTPERIOD");
   settings->nl_period = cash_book_setting("NLPERIOD");
   settings->currency_type = cash_book_setting("CBCURRTYPE");
+  const std::string vat_rounding = cash_book_setting("CEVATROUND");
+  settings->vat_rounding = vat_rounding == "BASE" || vat_rounding == "TRANSACTION" ? vat_rounding : "NONE";
   settings->local_decimals = LocalDecimals();
   settings->nl_post =
       cash_book_setting("NL_INSTAL").substr(0, 3) == "YES" && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
