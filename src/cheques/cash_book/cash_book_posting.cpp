@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -66,6 +67,20 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
   const int status = *Geterrcode();
   if (status != 0 && !dbstatus::no_row(status)) return false;
   return transfer->write_bank_side(run.item_posting ? reference : std::string(run.batch));
+}
+
+// The transfer rows of the batch stand or fall together: a transfer that
+// fails half way leaves none behind, so that the batch posted again does
+// not hold a document's rows twice.
+bool cash_book_transfer_written(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
+                                const std::map<std::string, currency_conversion>& conversions,
+                                cash_book_transfer* transfer) {
+  if (!transfer->open() || dbi_beginx() < 0) return false;
+  if (!cash_book_nominal_transfer(run, cheques, conversions, transfer)) {
+    dbi_abortx();
+    return false;
+  }
+  return dbi_commitx() >= 0;
 }
 
 // With vote entries every document must have its entry, of its amount:
@@ -166,7 +181,7 @@ bool cash_book_post(cash_book_run* run) {
     return false;
   }
   cash_book_transfer transfer(*run);
-  const bool written = transfer.open() && cash_book_nominal_transfer(*run, cheques, conversions, &transfer);
+  const bool written = cash_book_transfer_written(*run, cheques, conversions, &transfer);
   if (!transfer.close() || !written) {
     if (!transfer.project_file().empty()) std::remove(transfer.project_file().c_str());
     fpopmsg("transfer_failed", run->batch, 0);
