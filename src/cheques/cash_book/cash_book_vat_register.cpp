@@ -15,7 +15,9 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_currency.h"
+#include "src/common/system_log.h"
 #include "src/common/tables/table_exists.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -23,6 +25,10 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/tax/registers/protocol_numbers.h"
+#include "src/tax/registers/tax_register_rows.h"
+#include "src/tax/registers/tax_registers.h"
 #include "src/tax/registers/vat_register_document.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_rows.h"
@@ -62,6 +68,40 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, cons
     txn->netbase = cash_book_local_amount(run, net, &conversion);
     VatRegisterAdd(txn, field_text(page.codes[i], sizeof page.codes[i]).c_str(), "");
   }
+  return true;
+}
+
+// Under the VAT registers (DA0370) the document's register and its
+// protocol number: the register's next (with "VATPROTSEQ" "YES" in the
+// order of the documents' dates), or for a "C" or "P" register the next of
+// it and of its normal register at once. A register that gives no number
+// is logged ("cb_vat_protocol") and the entry is written without one.
+// False when the document's row cannot be read.
+bool cash_book_vat_protocol(const cbbatch_rec& header, vat_register_txn* txn) {
+  cbbatch_rec row{};
+  cbbatch_xstruct extension{};
+  if (batch_row_read(header.key, &row, &extension, 0) != 1) return false;
+  const std::string code = field_text(extension.vat_register, sizeof extension.vat_register);
+  if (code.empty()) return true;
+  std::snprintf(txn->register_code, sizeof txn->register_code, "%-3.3s", code.c_str());
+  const std::string date =
+      field_text(blank(row.effective_date, 8) ? row.date : row.effective_date, sizeof row.effective_date);
+  const int in_order = SysKeyYes("VATPROTSEQ", "10") ? 1 : 0;
+  ceregs_rec book{};
+  const bool paired = tax_register_read(code.c_str(), &book) == 1 && (book.type[0] == 'C' || book.type[0] == 'P') &&
+                      !blank(book.normal_reg, 3) && field_text(book.normal_reg, 4) != code;
+  const std::string normal = paired ? field_text(book.normal_reg, 4) : "";
+  char number[11] = "", second[11] = "";
+  const int taken = paired ? tax_register_next_pair(number, second, code.c_str(), normal.c_str(), date.c_str(), in_order)
+                           : tax_register_next_number(number, code.c_str(), date.c_str(), in_order);
+  if (!taken) {
+    const std::string reference = trimmed_left(std::string(header.key + 8, 10));
+    syslog_entry(fmsg("cb_vat_protocol", reference.c_str(), code.c_str(), 0), nullptr);
+    return true;
+  }
+  std::snprintf(txn->reg_protno, sizeof txn->reg_protno, "%.10s", number);
+  std::snprintf(txn->second_register, sizeof txn->second_register, "%.3s", normal.c_str());
+  std::snprintf(txn->second_protno, sizeof txn->second_protno, "%.10s", second);
   return true;
 }
 
@@ -166,6 +206,7 @@ int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, c
       std::snprintf(txn.trandate_s, sizeof txn.trandate_s, "%.8s", page.date);
       std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s",
                     run.currency.empty() ? BaseCurr() : run.currency.c_str());
+      if (UsingDA0370() && !cash_book_vat_protocol(page, &txn)) written = false;
       VatRegisterStart(&txn, 0);
       open = true;
     }
