@@ -181,4 +181,21 @@ TEST(CashBookCurrency, ADocumentWithoutRatesTakesTheBatchsAndTheRunsConversionSt
   current_conversion = currency_conversion{};
 }
 
+// Without a valid base currency a dollar bank's amounts could not be
+// converted: the bank is refused for a new batch and the account asked again.
+TEST(CashBookCurrency, ABankInAnotherCurrencyNeedsAValidBaseCurrency) {
+  CashBookCompany company("cash_book_currency_no_base", std::string("system BASECURR \"EUR\"\n") +
+                                                            cash_book_fixture::dollar_tables,
+                          {"DA0659"});
+  cbbank_rec dollars{};
+  std::snprintf(dollars.account, sizeof dollars.account, "%-17.17s", "BANK2");
+  std::snprintf(dollars.currency, sizeof dollars.currency, "USD");
+  ASSERT_EQ(cbbank_write(&dollars, 0, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", "<F6>\nC<F9>\nBANK2<F9>\n<ENTER>\nBANK1<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The base currency is not valid"), std::string::npos) << screens_tail(run);
+  EXPECT_NE(run.capture.find("Main account"), std::string::npos) << screens_tail(run);
+}
+
 }  // namespace
