@@ -26,6 +26,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
@@ -212,6 +213,19 @@ bool document_vat_rate(const char* code, double* rate) {
   return true;
 }
 
+// Under DA0659 the document's conversion for its effective date, kept in
+// its rate columns: from the rate tables, or when they give none the
+// batch's ("currency_not_on_file").
+void document_rates(const cash_book_run& run, const char* date, const char* period, const char* year,
+                    cbbatch_xstruct* extension) {
+  currency_conversion conversion{};
+  if (cash_book_conversion_dated(run, year, period, date, &conversion) != 0) {
+    fpopmsg("currency_not_on_file", run.currency.c_str(), 0);
+    conversion = run.conversion;
+  }
+  cash_book_rates_keep(conversion, extension);
+}
+
 // The header fields: amount, credit date (payments) and effective date.
 // False on F1.
 bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstruct* extension) {
@@ -280,6 +294,7 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
     std::snprintf(header->effective_date, sizeof header->effective_date, "%s", effective);
     std::snprintf(header->effective_period, sizeof header->effective_period, "%-2.2s", period);
     std::snprintf(header->effective_year, sizeof header->effective_year, "%4d", full_year(std::atoi(year)));
+    if (cash_book_converts()) document_rates(run, effective, period, year, extension);
     return true;
   }
 }
@@ -305,9 +320,13 @@ void page_texts_from(const cash_book_run& run, const cbbatch_rec& page, document
   }
 }
 
-// Checks the page's lines and stores them in the page; the first refused
-// field (its number in the input list), or 0 when every line is right.
-int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cbbatch_rec* page) {
+// Checks the page's lines and stores them in the page (a VAT line whose
+// amount or code changed rounded by its code's rule, and shown so); the
+// first refused field (its number in the input list), or 0 when every line
+// is right.
+int page_texts_to(const cash_book_run& run, const currency_conversion& conversion, document_page_texts* typed,
+                  cbbatch_rec* page) {
+  const document_page_texts& texts = *typed;
   for (int i = 0; i < document_lines; ++i) {
     const int first_field = i * 5 + 1;
     const bool used = !blank(texts.codes[i]) || !blank(texts.amounts[i]) || texts.gorv[i][0] == 'V';
@@ -339,6 +358,12 @@ int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cb
       return first_field;
     }
     if (!cash_book_intercompany_check(run, trimmed_right(texts.codes[i]))) return first_field;
+    const bool vat_changed =
+        amount != page->amounts[i] || trimmed_right(texts.vat_codes[i]) != field_text(page->vat_codes[i], 4);
+    if (gorv == 'V' && vat_changed) {
+      amount = cash_book_vat_line_rounded(run, texts.vat_codes[i], amount, conversion);
+      std::snprintf(typed->amounts[i], sizeof typed->amounts[i], "%.*f", run.decimals, amount);
+    }
     std::snprintf(page->codes[i], sizeof page->codes[i], "%-16.16s", texts.codes[i]);
     std::snprintf(page->narratives[i], sizeof page->narratives[i], "%-20.20s", texts.narratives[i]);
     page->amounts[i] = vemoround(amount, run.decimals, 0);
@@ -370,6 +395,8 @@ void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
 // leaves the document (its lines must then equal its amount). False when the
 // operator abandoned the document.
 bool document_lines_entry(const cash_book_run& run, cash_book_document* document) {
+  const currency_conversion conversion =
+      cash_book_document_conversion(run, document->extensions[0], document->pages[0].effective_date);
   openform(lines_form);
   std::size_t page_at = 0;
   int start = 1;
@@ -422,7 +449,7 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       start = i * 5 + 1;
       continue;
     }
-    const int refused = page_texts_to(run, texts, &page);
+    const int refused = page_texts_to(run, conversion, &texts, &page);
     if (refused) {
       start = refused;
       continue;
@@ -638,12 +665,15 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   }
   if (run->mode == 'P' && !document_address(&document.pages[0])) return;
   if (!document_header(*run, &document.pages[0], &document.extensions[0])) return;
-  // Every page carries the header's fields.
+  // Every page carries the header's fields and rates.
   const cbbatch_rec& header = document.pages[0];
   for (std::size_t p = 1; p < document.pages.size(); ++p) {
     cbbatch_rec& page = document.pages[p];
     std::memcpy(page.kind, header.kind, offsetof(cbbatch_rec, codes) - offsetof(cbbatch_rec, kind));
     std::memcpy(page.period, header.period, sizeof(cbbatch_rec) - offsetof(cbbatch_rec, period));
+    cbbatch_xstruct& extension = document.extensions[p];
+    std::memcpy(&extension.exrate1, &document.extensions[0].exrate1,
+                offsetof(cbbatch_xstruct, gross_amounts) - offsetof(cbbatch_xstruct, exrate1));
   }
   if (!(run->settings.projects ? document_project_lines(*run, &document) : document_lines_entry(*run, &document)))
     return;

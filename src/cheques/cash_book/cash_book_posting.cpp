@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -16,6 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/cheques/cash_book/cash_book_schedules.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
@@ -36,6 +38,7 @@ namespace {
 
 // Writes the nominal transfer of every page of the batch and the bank side.
 bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
+                                const std::map<std::string, currency_conversion>& conversions,
                                 cash_book_transfer* transfer) {
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{}, document{};
@@ -57,11 +60,27 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
                                           : std::string(run.batch);
     }
     if (run.settings.projects && project_allocation_read(row.key, &allocation) < 0) return false;
-    if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr)) return false;
+    if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr,
+                              cash_book_conversion_of(run, conversions, document.key)))
+      return false;
   }
   const int status = *Geterrcode();
   if (status != 0 && !dbstatus::no_row(status)) return false;
   return transfer->write_bank_side(run.item_posting ? reference : std::string(run.batch));
+}
+
+// The transfer rows of the batch stand or fall together: a transfer that
+// fails half way leaves none behind, so that the batch posted again does
+// not hold a document's rows twice.
+bool cash_book_transfer_written(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
+                                const std::map<std::string, currency_conversion>& conversions,
+                                cash_book_transfer* transfer) {
+  if (!transfer->open() || dbi_beginx() < 0) return false;
+  if (!cash_book_nominal_transfer(run, cheques, conversions, transfer)) {
+    dbi_abortx();
+    return false;
+  }
+  return dbi_commitx() >= 0;
 }
 
 // With vote entries every document must have its entry, of its amount:
@@ -155,14 +174,20 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;
   }
+  // Each document posts at its own conversion (DA0659).
+  std::map<std::string, currency_conversion> conversions;
+  if (!cash_book_batch_conversions(*run, &conversions)) {
+    fpopmsg("transfer_failed", run->batch, 0);
+    return false;
+  }
   cash_book_transfer transfer(*run);
-  const bool written = transfer.open() && cash_book_nominal_transfer(*run, cheques, &transfer);
+  const bool written = cash_book_transfer_written(*run, cheques, conversions, &transfer);
   if (!transfer.close() || !written) {
     if (!transfer.project_file().empty()) std::remove(transfer.project_file().c_str());
     fpopmsg("transfer_failed", run->batch, 0);
     return false;
   }
-  const std::string cash_book_text = cash_book_transfer_text(*run, cheques);
+  const std::string cash_book_text = cash_book_transfer_text(*run, cheques, conversions);
   if (cash_book_text.empty()) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;
@@ -198,7 +223,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("schedule_failed", run->batch, 0);
     return false;
   }
-  if (!cb_vat_register_post(*run)) {
+  if (!cb_vat_register_post(*run, conversions)) {
     // The postings stand; the marker stays at "p" so that the batch is
     // named again when it is next opened.
     printlog("Cash-book batch VAT register entries incomplete:  ", run->batch, nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 
 struct cash_book_settings {
@@ -32,6 +33,7 @@ struct cash_book_settings {
   bool remap_projects = false; // "CBPRREMAP" "YES": project codes mapped again before posting
   bool vote = false;          // "VL_INSTAL" "YES": documents analysed in the vote ledger
   bool vote_enhanced = false; // "VLDETAIL" "ENHANCED": the vote ledger takes the lines themselves
+  std::string vat_rounding = "NONE";  // "CEVATROUND" (DA0370): "BASE", "TRANSACTION" or "NONE"
 };
 
 // The four flags of the user group's restriction row: false forbids.
@@ -56,6 +58,7 @@ struct cash_book_run {
   bool item_posting = false;  // receipts posted item by item: each its own bank side
   char vote_bank[3] = "";     // the bank's code ("CBBANKnn" naming its account), for the vote ledger
   char rate_operator = '/';
+  currency_conversion conversion{};  // under DA0659 the bank currency's to the local one, for the batch
   batch_summary summary;
 };
 
@@ -67,8 +70,10 @@ void cash_book_settings_read(cash_book_settings* settings);
 // ("no_restrict_file"). With "INTPHASE" "4" a missing table allows all.
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions);
 
-// An amount of the bank's currency in the local currency, rounded.
-double cash_book_local_amount(const cash_book_run& run, double amount);
+// An amount of the bank's currency in the local currency, rounded to
+// "LOCALDEC": under DA0659 through the conversion given (a document's; the
+// batch's when none is), else at the batch's rate.
+double cash_book_local_amount(const cash_book_run& run, double amount, const currency_conversion* conversion = nullptr);
 
 // Shows the batch on the entry form "main": number, bank account, total and
 // count of documents.

@@ -10,6 +10,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_run.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -64,6 +65,8 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->last_period = cash_book_setting("LASTPERIOD");
   settings->nl_period = cash_book_setting("NLPERIOD");
   settings->currency_type = cash_book_setting("CBCURRTYPE");
+  const std::string vat_rounding = cash_book_setting("CEVATROUND");
+  settings->vat_rounding = vat_rounding == "BASE" || vat_rounding == "TRANSACTION" ? vat_rounding : "NONE";
   settings->local_decimals = LocalDecimals();
   settings->nl_post =
       cash_book_setting("NL_INSTAL").substr(0, 3) == "YES" && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
@@ -121,8 +124,12 @@ int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions)
   return -1;
 }
 
-double cash_book_local_amount(const cash_book_run& run, double amount) {
+double cash_book_local_amount(const cash_book_run& run, double amount, const currency_conversion* conversion) {
   if (run.currency.empty()) return vemoround(amount, run.settings.local_decimals, 0);
+  if (cash_book_converts()) {
+    currency_conversion used = conversion ? *conversion : run.conversion;
+    return currency_convert(amount, &used, run.settings.local_decimals);
+  }
   const double local = run.rate_operator == '*' ? amount * run.rate : run.rate != 0 ? amount / run.rate : amount;
   return vemoround(local, run.settings.local_decimals, 0);
 }

@@ -15,11 +15,13 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/vote/vote_cash_book_rows.h"
+#include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -28,7 +30,6 @@
 namespace {
 
 constexpr int cevat_file = 3;
-constexpr int transfer_key_length = 132;  // the whole row: equal rows are one posting
 
 std::string transfer_text(const char* field, std::size_t width) { return field_text(field, width); }
 
@@ -54,17 +55,20 @@ std::string transfer_path(const char* name) {
 
 }  // namespace
 
-cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run) {}
+cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run), last_conversion_(run.conversion) {}
 
 cash_book_transfer::~cash_book_transfer() { (void)close(); }
 
 bool cash_book_transfer::open() {
   const bool numbered = run_.settings.nl_extended;
-  const std::string path = transfer_path(numbered ? "cbnlptx.m" : "cbnlpt.m");
+  const bool euro = cash_book_converts();
+  const std::string path = transfer_path(numbered ? "cbnlptx.m" : euro ? "cbnlpte.m" : "cbnlpt.m");
   handle_ = dbi_open(path.c_str(), 2, 0, 0);
   if (handle_ < 0 && dbstatus::no_row(*Geterrcode())) {
+    // A row is its own key: equal rows are one posting.
+    const int whole = euro ? sizeof(cbnlpte_rec) : sizeof(cbnlpt_rec);
     const int created = numbered ? dbi_create(path.c_str(), 0, sizeof(cbnlptx_rec), 0, 1, 0, 38)
-                                 : dbi_create(path.c_str(), 0, sizeof(cbnlpt_rec), 0, 1, 0, transfer_key_length);
+                                 : dbi_create(path.c_str(), 0, whole, 0, 1, 0, whole);
     if (created < 0) return false;
     handle_ = dbi_open(path.c_str(), 2, 0, 0);
   }
@@ -97,25 +101,37 @@ bool cash_book_transfer::open() {
   return std::fputs(header.c_str(), posting_) >= 0;
 }
 
-// The row in cbnlpt.m: a row equal to one stored already (the same posting
-// twice over) becomes one row of the two amounts.
-bool cash_book_transfer::write_stored(cbnlpt_rec* row) {
-  int status = dbi_write(handle_, row, sizeof *row, 0);
+// The row in cbnlpt.m (cbnlpte.m with its conversion's rates under
+// DA0659): a row equal to one stored already (the same posting twice over)
+// becomes one row of the two amounts.
+bool cash_book_transfer::write_stored(const cbnlpt_rec& row, const currency_conversion& conversion) {
+  cbnlpte_rec stored{};
+  stored.row = row;
+  const bool euro = cash_book_converts();
+  if (euro) {
+    stored.rate = conversion.exchange_rate1;
+    std::snprintf(stored.rate_operator, sizeof stored.rate_operator, "%.1s", conversion.operator1);
+    stored.cross_rate = conversion.exchange_rate2;
+    std::snprintf(stored.cross_operator, sizeof stored.cross_operator, "%.1s", conversion.operator2);
+  }
+  const std::size_t size = euro ? sizeof stored : sizeof stored.row;
+  int status = dbi_write(handle_, &stored, size, 0);
   if (status != dbstatus::duplicate) return status >= 0;
-  cbnlpt_rec kept{};
-  char key[sizeof *row + 1];
-  std::memcpy(key, row, sizeof *row);
-  key[sizeof *row] = '\0';
-  if (dbi_read(handle_, readmode::exact, key, 1, lockflag::lock, &kept, sizeof kept) < 0) return false;
+  cbnlpte_rec kept{};
+  char key[sizeof stored + 1];
+  std::memcpy(key, &stored, size);
+  key[size] = '\0';
+  if (dbi_read(handle_, readmode::exact, key, 1, lockflag::lock, &kept, size) < 0) return false;
   if (dbi_erase(handle_, 0) < 0) return false;
-  row->local_amount += kept.local_amount;
-  row->bank_amount += kept.bank_amount;
-  return dbi_write(handle_, row, sizeof *row, 0) >= 0;
+  stored.row.local_amount += kept.row.local_amount;
+  stored.row.bank_amount += kept.row.bank_amount;
+  return dbi_write(handle_, &stored, size, 0) >= 0;
 }
 
 // The row in cbnlptx.m, numbered one past the last of its bank account and
 // nominal code.
-bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document) {
+bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document,
+                                        const currency_conversion& conversion) {
   cbnlptx_rec numbered{};
   char key[64];
   std::snprintf(key, sizeof key, "%-32.32s%s", row.key, "999999");
@@ -134,17 +150,38 @@ bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec
   std::snprintf(numbered_key, sizeof numbered_key, "%-32.32s%06.0f", row.key, sequence);
   std::memcpy(numbered.key, numbered_key, sizeof numbered.key);
   std::memcpy(numbered.body, reinterpret_cast<const char*>(&row) + 34, sizeof numbered.body);
-  numbered.rate = row.rate;
-  std::memcpy(numbered.rate_operator, row.rate_operator, sizeof numbered.rate_operator);
+  if (cash_book_converts()) {
+    numbered.rate = conversion.exchange_rate1;
+    std::snprintf(numbered.rate_operator, sizeof numbered.rate_operator, "%.1s", conversion.operator1);
+    numbered.cross_rate = conversion.exchange_rate2;
+    std::snprintf(numbered.cross_operator, sizeof numbered.cross_operator, "%.1s", conversion.operator2);
+  } else {
+    numbered.rate = row.rate;
+    std::memcpy(numbered.rate_operator, row.rate_operator, sizeof numbered.rate_operator);
+  }
   for (int i = 0; i < 3; ++i)
     std::snprintf(numbered.analysis[i], sizeof numbered.analysis[i], "%-10.10s", document ? document->analysis[i] : "");
   return dbi_write(handle_, &numbered, sizeof numbered, 0) >= 0;
 }
 
-bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document, const std::string& project,
+cbnlpt_rec cash_book_transfer::converted(cbnlpt_rec row, double bank_amount,
+                                          const currency_conversion& conversion) const {
+  row.local_amount = cash_book_local_amount(run_, bank_amount, &conversion);
+  row.bank_amount = bank_amount;
+  std::snprintf(row.currency, sizeof row.currency, "%-3.3s", run_.currency.c_str());
+  const bool by_conversion = cash_book_converts() && !run_.currency.empty();
+  row.rate = by_conversion ? conversion_rate(&conversion) : run_.rate;
+  std::snprintf(row.rate_operator, sizeof row.rate_operator, "%c",
+                by_conversion ? (conversion_operator(&conversion)[0] == '/' ? '/' : '*') : run_.rate_operator);
+  return row;
+}
+
+bool cash_book_transfer::write_row(const cbnlpt_rec& row, const cbbatch_rec* document,
+                                   const currency_conversion& conversion, const std::string& project,
                                    const std::string& expense) {
   const std::string code = trimmed_right(std::string(row.key + 16, 16));
-  if (!(run_.settings.nl_extended ? write_numbered(row, document) : write_stored(&row))) return false;
+  if (!(run_.settings.nl_extended ? write_numbered(row, document, conversion) : write_stored(row, conversion)))
+    return false;
   if (!posting_) return true;
   nl_detail_line line;
   line.flag = "Y";
@@ -166,12 +203,15 @@ bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document, 
   for (int i = 0; i < 3 && document; ++i) line.analysis[i] = transfer_text(document->analysis[i], 11);
   line.project = project;
   line.expense = expense;
-  return std::fputs(nl_detail_line_text(line).c_str(), posting_) >= 0;
+  // Under DA0659 the line's conversion rates follow it.
+  const std::string text = nl_detail_line_text(line) + (cash_book_converts() ? nl_emu_line(conversion) : "");
+  return std::fputs(text.c_str(), posting_) >= 0;
 }
 
 bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
-                                    const prcb_rec* allocation) {
+                                    const prcb_rec* allocation, const currency_conversion& conversion) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
+  last_conversion_ = conversion;
   const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
   for (int i = 0; i < 10; ++i) {
     std::string code = transfer_text(page.codes[i], sizeof page.codes[i]);
@@ -198,11 +238,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
       std::snprintf(row.date, sizeof row.date, "%-8.8s", transfer_text(document.date, sizeof document.date).c_str());
       std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative.c_str());
-      row.local_amount = cash_book_local_amount(run_, value);
-      row.bank_amount = value;
-      std::snprintf(row.currency, sizeof row.currency, "%-3.3s", run_.currency.c_str());
-      std::snprintf(row.rate_operator, sizeof row.rate_operator, "%c", run_.rate_operator);
-      row.rate = run_.rate;
+      row = converted(row, value, conversion);
       std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", vat_code.c_str());
       std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
       std::snprintf(row.effective_date, sizeof row.effective_date, "%.8s", document.effective_date);
@@ -217,7 +253,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       if (value == 0 || nominal.empty()) continue;
       const cbnlpt_rec row = row_of(nominal, value);
       const bool coded = project_line && allocation;
-      if (!write_row(row, &document, coded ? transfer_text(allocation->projects[i], 21) : "",
+      if (!write_row(row, &document, conversion, coded ? transfer_text(allocation->projects[i], 21) : "",
                      coded ? transfer_text(allocation->expenses[i], 21) : ""))
         return false;
       // The history keeps each transaction's distribution.
@@ -254,18 +290,15 @@ bool cash_book_transfer::write_bank_side(const std::string& reference) {
     std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
     std::snprintf(row.date, sizeof row.date, "%-8.8s", run_.batch_date);
     std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative);
+    row = converted(row, in_bank, last_conversion_);
     row.local_amount = local;
-    row.bank_amount = in_bank;
-    std::snprintf(row.currency, sizeof row.currency, "%-3.3s", run_.currency.c_str());
-    std::snprintf(row.rate_operator, sizeof row.rate_operator, "%c", run_.rate_operator);
-    row.rate = run_.rate;
     std::snprintf(row.vat_code, sizeof row.vat_code, "   ");
     std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
     std::snprintf(row.effective_date, sizeof row.effective_date, "%.8s", total.date.c_str());
     std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", period.c_str());
     std::snprintf(row.effective_period, sizeof row.effective_period, "%.2s",
                   period.c_str() + std::min<std::size_t>(period.size(), 4));
-    if (!write_row(row, nullptr)) return false;
+    if (!write_row(row, nullptr, last_conversion_)) return false;
   }
   totals_.clear();
   return true;
@@ -282,7 +315,8 @@ bool cash_book_transfer::close() {
   return closed;
 }
 
-std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques) {
+std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
+                                    const std::map<std::string, currency_conversion>& conversions) {
   char name[32];
   std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
   char path[PATH_TEXT_SIZE + 64];
@@ -303,7 +337,7 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
     const std::string date =
         transfer_text(run.settings.intphase4 || blank(row.effective_date, 8) ? row.date : row.effective_date, 9);
     const double amount = vemoround(transfer_signed(run, row.amount), run.decimals, 0);
-    const double local = cash_book_local_amount(run, amount);
+    const double local = cash_book_local_amount(run, amount, &cash_book_conversion_of(run, conversions, row.key));
     char year_period[8];
     std::snprintf(year_period, sizeof year_period, "%-2.2s%-2.2s",
                   run.settings.year.size() > 2 ? run.settings.year.c_str() + run.settings.year.size() - 2

@@ -1,7 +1,8 @@
 // The transfer records of a cash-book batch: the nominal transfer rows
-// (cbnlpt.m in "CBFILESDD") with their lines of the nominal posting file,
-// and the cash-book transfer text "cbr<n>.t" that the cash-book batch
-// posting reads.
+// (cbnlpt.m in "CBFILESDD"; cbnlpte.m with the rates of their conversion
+// under DA0659) with their lines of the nominal posting file, and the
+// cash-book transfer text "cbr<n>.t" that the cash-book batch posting
+// reads.
 #pragma once
 
 #include <cstddef>
@@ -27,14 +28,15 @@ class cash_book_transfer {
   // project posting file. False on failure.
   bool open();
   // Writes the distribution lines of a document page (sign and VAT split
-  // applied); the document's header row gives its dates and reference. A
-  // line of the page's allocation row with project codes also gives its
-  // project posting line.
+  // applied); the document's header row gives its dates and reference, its
+  // conversion (DA0659) the local amounts. A line of the page's allocation
+  // row with project codes also gives its project posting line.
   bool write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
-                  const prcb_rec* allocation);
+                  const prcb_rec* allocation, const currency_conversion& conversion);
   // Writes the bank side of the lines written since the last bank side: one
   // row per effective year and period with the negated totals, under the
-  // reference. False on failure.
+  // reference, at the conversion of the last document written (DA0659).
+  // False on failure.
   bool write_bank_side(const std::string& reference);
   // The nominal posting file's name ("" when the ledger is not posted).
   const std::string& posting_file() const { return posting_name_; }
@@ -46,11 +48,15 @@ class cash_book_transfer {
 
  private:
   // The row with its nominal posting line: the document's analysis codes
-  // and the line's project codes go with it.
-  bool write_row(cbnlpt_rec row, const cbbatch_rec* document, const std::string& project = "",
-                 const std::string& expense = "");
-  bool write_stored(cbnlpt_rec* row);
-  bool write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document);
+  // and the line's project codes go with it; under DA0659 the rates of its
+  // conversion too.
+  bool write_row(const cbnlpt_rec& row, const cbbatch_rec* document, const currency_conversion& conversion,
+                 const std::string& project = "", const std::string& expense = "");
+  bool write_stored(const cbnlpt_rec& row, const currency_conversion& conversion);
+  bool write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document, const currency_conversion& conversion);
+  // The row's rate columns and amounts at the conversion (DA0659) or the
+  // batch's rate.
+  cbnlpt_rec converted(cbnlpt_rec row, double bank_amount, const currency_conversion& conversion) const;
   const cash_book_run& run_;
   int handle_ = -1;
   std::FILE* posting_ = nullptr;
@@ -63,9 +69,13 @@ class cash_book_transfer {
     std::string date;
   };
   std::map<std::string, period_total> totals_;  // effective year and period
+  currency_conversion last_conversion_{};         // of the last document written
 };
 
 // Writes the cash-book transfer text of the batch: one line per document
 // with its cheque number (the documents' keys of 26 characters to their
-// cheque texts) or reference. The file's name; "" when it cannot be written.
-std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques);
+// cheque texts) or reference, its local amount at its conversion (the
+// documents' keys to them, DA0659). The file's name; "" when it cannot be
+// written.
+std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
+                                    const std::map<std::string, currency_conversion>& conversions);

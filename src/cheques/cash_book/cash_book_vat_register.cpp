@@ -15,6 +15,9 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
+#include "src/common/system_log.h"
 #include "src/common/tables/table_exists.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -22,6 +25,10 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/tax/registers/protocol_numbers.h"
+#include "src/tax/registers/tax_register_rows.h"
+#include "src/tax/registers/tax_registers.h"
 #include "src/tax/registers/vat_register_document.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_rows.h"
@@ -42,7 +49,8 @@ bool cash_book_vat_rate(const char* code, double* rate) {
 }
 
 // Adds the page's lines with a VAT code to the document's entry.
-bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_register_txn* txn) {
+bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, const currency_conversion& conversion,
+                         vat_register_txn* txn) {
   for (int i = 0; i < 10; ++i) {
     const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
     if (code.empty() || page.amounts[i] == 0) continue;
@@ -56,10 +64,44 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_
     const double net = page.gorv[i][0] == 'V' ? 0 : amount - vat;
     txn->vattran = vat;
     txn->nettran = net;
-    txn->vatbase = cash_book_local_amount(run, vat);
-    txn->netbase = cash_book_local_amount(run, net);
+    txn->vatbase = cash_book_local_amount(run, vat, &conversion);
+    txn->netbase = cash_book_local_amount(run, net, &conversion);
     VatRegisterAdd(txn, field_text(page.codes[i], sizeof page.codes[i]).c_str(), "");
   }
+  return true;
+}
+
+// Under the VAT registers (DA0370) the document's register and its
+// protocol number: the register's next (with "VATPROTSEQ" "YES" in the
+// order of the documents' dates), or for a "C" or "P" register the next of
+// it and of its normal register at once. A register that gives no number
+// is logged ("cb_vat_protocol") and the entry is written without one.
+// False when the document's row cannot be read.
+bool cash_book_vat_protocol(const cbbatch_rec& header, vat_register_txn* txn) {
+  cbbatch_rec row{};
+  cbbatch_xstruct extension{};
+  if (batch_row_read(header.key, &row, &extension, 0) != 1) return false;
+  const std::string code = field_text(extension.vat_register, sizeof extension.vat_register);
+  if (code.empty()) return true;
+  std::snprintf(txn->register_code, sizeof txn->register_code, "%-3.3s", code.c_str());
+  const std::string date =
+      field_text(blank(row.effective_date, 8) ? row.date : row.effective_date, sizeof row.effective_date);
+  const int in_order = SysKeyYes("VATPROTSEQ", "10") ? 1 : 0;
+  ceregs_rec book{};
+  const bool paired = tax_register_read(code.c_str(), &book) == 1 && (book.type[0] == 'C' || book.type[0] == 'P') &&
+                      !blank(book.normal_reg, 3) && field_text(book.normal_reg, 4) != code;
+  const std::string normal = paired ? field_text(book.normal_reg, 4) : "";
+  char number[11] = "", second[11] = "";
+  const int taken = paired ? tax_register_next_pair(number, second, code.c_str(), normal.c_str(), date.c_str(), in_order)
+                           : tax_register_next_number(number, code.c_str(), date.c_str(), in_order);
+  if (!taken) {
+    const std::string reference = trimmed_left(std::string(header.key + 8, 10));
+    syslog_entry(fmsg("cb_vat_protocol", reference.c_str(), code.c_str(), 0), nullptr);
+    return true;
+  }
+  std::snprintf(txn->reg_protno, sizeof txn->reg_protno, "%.10s", number);
+  std::snprintf(txn->second_register, sizeof txn->second_register, "%.3s", normal.c_str());
+  std::snprintf(txn->second_protno, sizeof txn->second_protno, "%.10s", second);
   return true;
 }
 
@@ -133,7 +175,7 @@ bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& 
          fkey::accept;
 }
 
-int cb_vat_register_post(const cash_book_run& run) {
+int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, currency_conversion>& conversions) {
   std::vector<cbbatch_rec> rows;
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{};
@@ -164,10 +206,11 @@ int cb_vat_register_post(const cash_book_run& run) {
       std::snprintf(txn.trandate_s, sizeof txn.trandate_s, "%.8s", page.date);
       std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s",
                     run.currency.empty() ? BaseCurr() : run.currency.c_str());
+      if (UsingDA0370() && !cash_book_vat_protocol(page, &txn)) written = false;
       VatRegisterStart(&txn, 0);
       open = true;
     }
-    if (!cash_book_vat_lines(run, page, &txn)) written = false;
+    if (!cash_book_vat_lines(run, page, cash_book_conversion_of(run, conversions, page.key), &txn)) written = false;
   }
   if (open && !VatRegisterFlush()) written = false;
   return written ? -1 : 0;

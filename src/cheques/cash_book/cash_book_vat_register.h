@@ -3,13 +3,17 @@
 // line per distribution line that has a VAT code.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "src/cheques/cash_book/cash_book_run.h"
 
 struct cevatreg_rec;
 
-// Writes the entries of every document of the batch. -1 when all were
-// written, 0 when one failed or the batch could not be read.
-int cb_vat_register_post(const cash_book_run& run);
+// Writes the entries of every document of the batch, their base amounts at
+// each document's conversion (the documents' keys to them, DA0659). -1
+// when all were written, 0 when one failed or the batch could not be read.
+int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, currency_conversion>& conversions);
 
 // Whether the VAT register row belongs to the document: ledger "CB" and
 // "PMT" (mode 'P') or "REC", the document's reference and payee, the

@@ -24,6 +24,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/charges/close_all_tables.h"
+#include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_documents.h"
 #include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/datafile/access/file_open.h"
@@ -32,6 +33,7 @@
 #include "src/nominal/vote/vote_entry.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -123,24 +125,40 @@ void entry_vote_bank(cash_book_run* run) {
 }
 
 // The bank's currency: its decimals and its rate to the local currency for
-// the cash book's currency type and period; a missing rate shows
-// "currency_not_on_file" and takes rate 1 ("*").
-void entry_bank_currency(cash_book_run* run) {
+// the cash book's currency type and period (under DA0659 the conversion
+// built from the rate tables as of today); a missing rate shows
+// "currency_not_on_file" and takes rate 1 ("*"). False ("base_curr_invalid")
+// when under DA0659 a bank in another currency has no valid base currency
+// to be converted to: its amounts would be posted as nothing.
+bool entry_bank_currency(cash_book_run* run) {
   run->currency = field_text(run->bank.currency, sizeof run->bank.currency);
   run->decimals = run->settings.local_decimals;
   run->rate = 1;
   run->rate_operator = '/';
-  if (run->currency.empty()) return;
+  if (cash_book_converts() && !run->currency.empty() && !currency_exists(BaseCurr())) {
+    fpopmsg("base_curr_invalid", 0);
+    return false;
+  }
+  if (cash_book_converts() &&
+      cash_book_conversion_dated(*run, run->settings.year.c_str(), run->period, Getsysdate(), &run->conversion) != 0)
+    fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
+  if (run->currency.empty()) return true;
   run->decimals = currency_decimals_b(FileHandle(entry_cencur_file, 1), run->currency.c_str());
   run->rate_operator = '*';
+  if (cash_book_converts()) {
+    run->rate = conversion_rate(&run->conversion);
+    run->rate_operator = conversion_operator(&run->conversion)[0] == '/' ? '/' : '*';
+    return true;
+  }
   const int found = exchange_rate_read(BaseCurr(), run->settings.year.c_str(), run->currency.c_str(),
                                        run->settings.currency_type.c_str(), run->period, Getsysdate(), "");
   if (found != 0 && found != -2) {
     fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
-    return;
+    return true;
   }
   run->rate = current_rate.rate;
   run->rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
+  return true;
 }
 
 // The bank account: F9 on an empty account takes the first one. False on F1.
@@ -153,14 +171,16 @@ bool entry_bank_account(cash_book_run* run) {
     char key[121];
     std::snprintf(key, sizeof key, "%-17.17s", account);
     const bool first = blank(account);
-    if (cbbank_read(&run->bank, 0, 0, first ? 'F' : 'D', 1, key)) break;
+    if (cbbank_read(&run->bank, 0, 0, first ? 'F' : 'D', 1, key)) {
+      if (entry_bank_currency(run)) break;
+      continue;
+    }
     if (!dbstatus::no_row(*Geterrcode())) {
       fpopmsg("bank_read_error", account, 0);
       continue;
     }
     fpopmsg("acc_not_on_file", account, 0);
   }
-  entry_bank_currency(run);
   entry_vote_bank(run);
   putfield(entry_form, "account_no", field_text(run->bank.account, sizeof run->bank.account).c_str(), "account_name",
            field_text(run->bank.name, sizeof run->bank.name).c_str(), "currency",
@@ -191,7 +211,7 @@ bool entry_open_batch(cash_book_run* run) {
       fpopmsg("acc_not_on_file", field_text(first.bank_account, sizeof first.bank_account).c_str(), 0);
       return false;
     }
-    entry_bank_currency(run);
+    if (!entry_bank_currency(run)) return false;
     entry_vote_bank(run);
     cash_book_show_batch(*run);
     return true;

@@ -22,6 +22,15 @@ struct cbnlpt_rec {
   char effective_period[3];
   char effective_year[5];
 };
+// The transfer row with its euro block (cbnlpte.m, DA0659): the rates of
+// the conversion the row's local amount was made by.
+struct cbnlpte_rec {
+  cbnlpt_rec row;
+  double rate;
+  char rate_operator[2];
+  double cross_rate;
+  char cross_operator[2];
+};
 // The transfer row numbered per bank and nominal code ("CBNLEXT" "YES").
 struct cbnlptx_rec {
   char key[38];  // "%-32.32s%-6.6s": bank account, nominal code, sequence "%06.0f"
@@ -62,6 +71,10 @@ static_assert(offsetof(cbnlptx_rec, body) == 40);
 static_assert(offsetof(cbnlptx_rec, rate) == 138);
 static_assert(offsetof(cbnlptx_rec, analysis) == 158);
 static_assert(sizeof(cbnlpt_rec) == 132);
+static_assert(sizeof(cbnlpte_rec) == 152);
+static_assert(offsetof(cbnlpte_rec, rate) == 132);
+static_assert(offsetof(cbnlpte_rec, cross_rate) == 142);
+static_assert(offsetof(cbnlpte_rec, cross_operator) == 150);
 static_assert(offsetof(cbnlpt_rec, reference) == 34);
 static_assert(offsetof(cbnlpt_rec, narrative) == 56);
 static_assert(offsetof(cbnlpt_rec, local_amount) == 78);

@@ -82,6 +82,101 @@ table cevatreg.m
 table cbbatch.m
 )";
 
+// The nominal ledger posted ("CBNLPOST"): codes "2-4-2" of cost centre 10
+// in pounds (the line's accounts 4000 and 6000, the rounding account); the
+// currency table comes with the test.
+inline const char* const cash_book_nominal_ledger = R"(
+system CBNLPOST "YES"
+system NLCODESTR "2-4-2"
+system NLCCSTR "2"
+system NLACSTR "4-2"
+system NLBASECURR "GBP"
+system NLCURRTYPE "01"
+system CBCURRTYPE "01"
+system BASECURR "GBP"
+system NLROUNDACC "10-9999-00"
+system NLROUNDTOL "0.05"
+system NLPERIOD "01"
+system NLYEAR "25"
+system NLADJOPEN "NO"
+system NLSEQUENCE "0000000100"
+system NLSEQGROUP "G000000000"
+system NLGROUPNO "0000000000"
+system NLPDETBAL "YES"
+system NLYDETBAL "YES"
+system NLADETBAL "YES"
+system NLADJPRINT "YES"
+system CONLINKEDL "NO"
+system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
+table nltran.m
+table nlcost.m
+row
+code "10"
+currency "GBP"
+table nlmast.m
+row
+code "10"
+row
+code "10-4000"
+row
+code "10-4000-20"
+row
+code "10-6000"
+row
+code "10-6000-20"
+row
+code "10-9999"
+row
+code "10-9999-00"
+table nlacc.m
+row
+code "4000"
+row
+code "4000-20"
+row
+code "6000"
+row
+code "6000-20"
+row
+code "9999"
+row
+code "9999-00"
+table nlcode.m
+)";
+
+// Dollars at 2 a pound (yearly rates of type 01 for 2025); the settings of
+// the currencies are those of the nominal ledger above.
+inline const char* const dollar_tables = R"(
+table cencur.m
+row
+to_currency "GBP"
+decimals 2
+row
+to_currency "USD"
+decimals 2
+row
+currency_type "01"
+frequency "Y"
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+operator "*"
+frequency "Y"
+decimals 2
+table cerate.m
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+rate 2
+)";
+inline const std::string dollar_rates = std::string("system BASECURR \"GBP\"\nsystem CBCURRTYPE \"01\"\n") + dollar_tables;
+
 // The last screens of a run, for a failure's message.
 inline std::string screens_tail(const fixture::ProgramRun& run) {
   return run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);

@@ -1,5 +1,6 @@
 // The distribution lines of a cash-book document entered without projects:
-// F5 removes the line the cursor is on.
+// F5 removes the line the cursor is on; under the VAT registers a VAT line
+// is rounded by its code's rule.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,9 +9,12 @@
 #include "platform/core/values/strings.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
 namespace {
@@ -33,6 +37,47 @@ TEST(CashBookLines, F5RemovesTheLineOfTheCursor) {
   EXPECT_DOUBLE_EQ(header.amounts[0], 10.0);
   EXPECT_TRUE(blank(header.codes[1], 16));
   EXPECT_DOUBLE_EQ(header.amounts[1], 0.0);
+}
+
+// Rule R1 rounds up to 0.05 in the document's currency: a VAT line of 2.01
+// on code V20 is taken as 2.05, so that the lines equal an amount of 12.05.
+TEST(CashBookLines, AVatLineIsRoundedByItsCodesRule) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_vat_rounding", R"(
+system CEVATROUND "TRANSACTION"
+table cbbatchg.m
+table cevatg.m
+table cerrule.m
+row
+  round_rule "R1"
+  round_method "0"
+  smallest_unit 0.05
+)",
+                                             {"DA0370"});
+  {
+    char key[121] = "V20";
+    cevat_rec code{};
+    cevat_xstruct code_ext{};
+    FXSelect(cevat_file, cevatg_file);
+    ASSERT_EQ(FileReadx(cevat_file, 2, -1, "D", 1, key, 1, &code, &code_ext, 0, 0, sizeof code_ext), 1);
+    std::snprintf(code_ext.round_rule, sizeof code_ext.round_rule, "R1 ");
+    FXSelect(cevat_file, cevatg_file);
+    ASSERT_EQ(FileRewritex(cevat_file, 2, -1, &code, &code_ext, key, 0, sizeof code_ext), 1);
+    FileUnlock(cevat_file, 2);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n12.05<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n"
+                                              "<ENTER>\n<ENTER>\n2.01\nV\nV20<F9>\n"
+                                              "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << cash_book_fixture::screens_tail(run);
+  EXPECT_DOUBLE_EQ(header.amounts[1], 2.05);
+  EXPECT_NE(run.capture.find("2.05"), std::string::npos);
 }
 
 }  // namespace

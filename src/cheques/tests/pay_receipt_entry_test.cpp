@@ -36,6 +36,8 @@ namespace {
 
 using cash_book_fixture::CashBookCompany;
 using cash_book_fixture::screens_tail;
+using cash_book_fixture::cash_book_nominal_ledger;
+using cash_book_fixture::dollar_rates;
 
 // A new batch, one cheque document of 120.00 on nominal 4000, printed from
 // cheque 123456 and posted.
@@ -295,33 +297,8 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
 
 namespace {
 
-// The nominal ledger of cost centre 10: the line's account, the VAT
-// account and the bank's.
-const char* const cash_book_nominal_ledger = R"(
-system CBNLPOST "YES"
-system NLCODESTR "2-4-2"
-system NLCCSTR "2"
-system NLACSTR "4-2"
-system NLBASECURR "GBP"
-system NLCURRTYPE "01"
-system CBCURRTYPE "01"
-system BASECURR "GBP"
-system NLROUNDACC "10-9999-00"
-system NLROUNDTOL "0.05"
-system NLPERIOD "01"
-system NLYEAR "25"
-system NLADJOPEN "NO"
-system NLSEQUENCE "0000000100"
-system NLSEQGROUP "G000000000"
-system NLGROUPNO "0000000000"
-system NLPDETBAL "YES"
-system NLYDETBAL "YES"
-system NLADETBAL "YES"
-system NLADJPRINT "YES"
-system CONLINKEDL "NO"
-system NLAUTO "NO"
-system IE_INSTAL "NO"
-system NLVATLINES "NO"
+// Pounds, the local currency, for the nominal ledger.
+const char* const pound_currency = R"(
 table cencur.m
 row
   0 "     GBP  "
@@ -329,44 +306,10 @@ row
 row
   0 "        01"
   77 "Y"
-table nltran.m
-table nlcost.m
-row
-code "10"
-currency "GBP"
-table nlmast.m
-row
-code "10"
-row
-code "10-4000"
-row
-code "10-4000-20"
-row
-code "10-6000"
-row
-code "10-6000-20"
-row
-code "10-9999"
-row
-code "10-9999-00"
-table nlacc.m
-row
-code "4000"
-row
-code "4000-20"
-row
-code "6000"
-row
-code "6000-20"
-row
-code "9999"
-row
-code "9999-00"
-table nlcode.m
 )";
 
 TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
-  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
+  CashBookCompany company("pay_receipt_nominal", std::string(cash_book_nominal_ledger) + pound_currency);
   ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
   cbbank_rec bank{};
   char key[121] = "BANK1            ";
@@ -660,36 +603,7 @@ TEST(PayReceiptEntry, ADocumentInTheExtendedVatRegisterIsQuestioned) {
 
 namespace {
 
-// Dollars at 2 a pound (yearly rates of type 01 for 2025).
-const char* const dollar_rates = R"(
-system BASECURR "GBP"
-system CBCURRTYPE "01"
-table cencur.m
-row
-to_currency "GBP"
-decimals 2
-row
-to_currency "USD"
-decimals 2
-row
-currency_type "01"
-frequency "Y"
-row
-from_currency "GBP"
-year "25"
-to_currency "USD"
-currency_type "01"
-operator "*"
-frequency "Y"
-decimals 2
-table cerate.m
-row
-from_currency "GBP"
-year "25"
-to_currency "USD"
-currency_type "01"
-rate 2
-)";
+
 
 TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
   CashBookCompany company("pay_receipt_dollars", dollar_rates);

@@ -55,10 +55,10 @@ struct cbbatch_xstruct {
   double vat_amounts[10];
   double second_amounts[10];
   char receipt_type[11];
-  double document_rate;
-  char rate_operator[2];
-  double cross_rate;
-  char cross_operator[2];
+  double exrate1;               // under DA0659 the document's conversion of the bank's currency:
+  double exrate2;               // its first rate and the second (through a cross currency; 0 none),
+  char exop1[2];                // with their operators "*" or "/"
+  char exop2[2];
   double gross_amounts[10];
   double net_amounts[10];
   double vat_in_gross[10];
@@ -181,7 +181,8 @@ static_assert(offsetof(cbbatch_rec, effective_date) == 1090);
 static_assert(offsetof(cbbatch_rec, effective_year) == 1102);
 static_assert(sizeof(cbbatch_xstruct) == 435);
 static_assert(offsetof(cbbatch_xstruct, receipt_type) == 164);
-static_assert(offsetof(cbbatch_xstruct, document_rate) == 175);
+static_assert(offsetof(cbbatch_xstruct, exrate1) == 175);
+static_assert(offsetof(cbbatch_xstruct, exop1) == 191);
 static_assert(offsetof(cbbatch_xstruct, gross_amounts) == 195);
 static_assert(offsetof(cbbatch_xstruct, vat_in_gross) == 355);
 static_assert(sizeof(cbtranh_rec) == 225);
