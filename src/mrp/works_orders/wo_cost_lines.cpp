@@ -168,26 +168,31 @@ std::string cost_trimmed(const char* reference) {
 
 }  // namespace
 
-void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group) {
-  static constexpr int kStandard[] = {1138, 1122, 1130, 1146}, kCurrent[] = {1250, 1258, 1266, 1274};
+namespace {
+
+// A cost group from the stock row: the estimated cost alone for "E", else
+// the standard or current costs, whose material cost lies where the table
+// keeps it for the caller's use.
+void cost_group_from_stock(char cost_type, const stock_rec& stock, int standard_material, int current_material,
+                           double* group) {
   if (cost_type == 'E') {
     group[0] = wo_double(&stock, 690);
     group[1] = group[2] = group[3] = 0;
     return;
   }
-  const int* at = cost_type == 'S' ? kStandard : kCurrent;
+  const int standard[] = {standard_material, 1122, 1130, 1146}, current[] = {current_material, 1258, 1266, 1274};
+  const int* at = cost_type == 'S' ? standard : current;
   for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
 }
 
+}  // namespace
+
+void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group) {
+  cost_group_from_stock(cost_type, stock, 1138, 1250, group);
+}
+
 void wod_cost_from_stock(char cost_type, const stock_rec& stock, double* group) {
-  static constexpr int kStandard[] = {674, 1122, 1130, 1146}, kCurrent[] = {682, 1258, 1266, 1274};
-  if (cost_type == 'E') {
-    group[0] = wo_double(&stock, 690);
-    group[1] = group[2] = group[3] = 0;
-    return;
-  }
-  const int* at = cost_type == 'S' ? kStandard : kCurrent;
-  for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
+  cost_group_from_stock(cost_type, stock, 674, 682, group);
 }
 
 void line_cost_from_material(const bmmat_rec& material, double* group) {
