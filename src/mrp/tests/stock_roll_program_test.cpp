@@ -112,6 +112,40 @@ TEST(StockRollProgram, AFenceLineStandsWhereTheDaysCrossIt) {
   EXPECT_NE(run.capture.find("** None **"), std::string::npos) << run.capture;
 }
 
+// Nine sales lines of 10/02/25 fill a page of ten lines up to the group plan
+// fence of 20/02/25, which takes the last line: the purchase that crossed it
+// begins the next page. The fence shows once a display and again after F3.
+TEST(StockRollProgram, AFenceOnThePagesLastLineLeavesItsEntryToTheNextPage) {
+  std::string text = roll_program_company;
+  text.replace(text.find("124 \"10/02/25\""), 14, "124 \"25/02/25\"");
+  std::string lines;
+  for (int n = 2; n <= 9; ++n)
+    lines += "row\n  order_no \"SO1\"\n  lineno \"   " + std::to_string(n) +
+             "\"\n  warehouse \"01\"\n  product \"P1\"\n  qty_ordered 1.0\n  qty_allocated 1.0\n";
+  text.replace(text.find("table pohead.m"), 0, lines);
+  text.replace(text.find("qty_ordered 30.0"), 16, "qty_ordered 1.0");
+  text.replace(text.find("qty_allocated 30.0"), 18, "qty_allocated 1.0");
+  text += "system MRGRPFENCE \"0 20\"\n";
+  const fixture::RunCompany company(text, "roll_program_fence_page");
+  const fixture::ProgramRun run = roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F6>\n<F3>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string fence = "SO1          9 10/02/25 1.00                                            91.00\n"
+                            "               20/02/25 ---- Group plan fence ----\n";
+  const std::size_t first = run.capture.find(fence);
+  ASSERT_NE(first, std::string::npos) << run.capture;
+  const std::size_t second = run.capture.find("Page 2", first);
+  ASSERT_NE(second, std::string::npos) << run.capture;
+  const std::size_t end = run.capture.find("** End **", second);
+  ASSERT_NE(end, std::string::npos) << run.capture;
+  const std::string next_page = run.capture.substr(second, end - second);
+  EXPECT_NE(next_page.find("Order          Date      Sales         P Purch    Used          Prod    Free\n"
+                           ">O1          1 25/02/25                 50.00                           141.00\n"),
+            std::string::npos)
+      << next_page;
+  EXPECT_EQ(next_page.find("fence"), std::string::npos) << next_page;
+  EXPECT_NE(run.capture.find(fence, end), std::string::npos) << run.capture;  // after F3
+}
+
 // F9 on empty fields steps through the products in key order and, at the
 // end, says so and starts again at the first.
 TEST(StockRollProgram, F9OnEmptyFieldsStepsThroughTheProducts) {
