@@ -146,6 +146,31 @@ TEST(StockRollProgram, AFenceOnThePagesLastLineLeavesItsEntryToTheNextPage) {
   EXPECT_NE(run.capture.find(fence, end), std::string::npos) << run.capture;  // after F3
 }
 
+// An answer other than "y" or "n" is refused and asked again in its field.
+// Shown forecast groups bring the group demand fence of 05/02/25 before the
+// sale; without them only the group plan fence of 20/02/25 shows.
+TEST(StockRollProgram, TheOptionsChooseTheGroupDemandFence) {
+  std::string text = roll_program_company;
+  text.replace(text.find("124 \"10/02/25\""), 14, "124 \"25/02/25\"");
+  text += "system MRGRPFENCE \"5 20\"\ntable mrgrph.m\ntable mrgrpd.m\ntable mrgrpr.m\n";
+  const fixture::RunCompany company(text, "roll_program_options");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\nx<F9>\n<ENTER>\ny<F9>\n<F1>\n01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t refused = run.capture.find("Answer y or n");
+  ASSERT_NE(refused, std::string::npos) << run.capture;
+  const std::string with_groups = ">              05/02/25 ---- Group demand fence ----\n"
+                                  "SO1          1 10/02/25 30.00                                           70.00\n"
+                                  "               20/02/25 ---- Group plan fence ----\n"
+                                  "PO1          1 25/02/25                 50.00                           120.00\n";
+  const std::size_t groups = run.capture.find(with_groups, refused);
+  ASSERT_NE(groups, std::string::npos) << run.capture;
+  const std::size_t without = run.capture.find(">O1          1 10/02/25 30.00                                           70.00\n"
+                                               "               20/02/25 ---- Group plan fence ----\n",
+                                               groups);
+  EXPECT_NE(without, std::string::npos) << run.capture;
+}
+
 // F9 on empty fields steps through the products in key order and, at the
 // end, says so and starts again at the first.
 TEST(StockRollProgram, F9OnEmptyFieldsStepsThroughTheProducts) {
