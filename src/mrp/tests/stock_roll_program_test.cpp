@@ -155,7 +155,8 @@ TEST(StockRollProgram, TheOptionsChooseTheGroupDemandFence) {
   text += "system MRGRPFENCE \"5 20\"\ntable mrgrph.m\ntable mrgrpd.m\ntable mrgrpr.m\n";
   const fixture::RunCompany company(text, "roll_program_options");
   const fixture::ProgramRun run =
-      roll_program_run(company, "01<ENTER>\nP1<F9>\nx<F9>\n<ENTER>\ny<F9>\n<F1>\n01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+      roll_program_run(company, "01<ENTER>\nP1<F9>\nx<F9>\n<ENTER>\ny<F9>\n<F1>\n"
+                                "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::size_t refused = run.capture.find("Answer y or n");
   ASSERT_NE(refused, std::string::npos) << run.capture;
@@ -165,10 +166,29 @@ TEST(StockRollProgram, TheOptionsChooseTheGroupDemandFence) {
                                   "PO1          1 25/02/25                 50.00                           120.00\n";
   const std::size_t groups = run.capture.find(with_groups, refused);
   ASSERT_NE(groups, std::string::npos) << run.capture;
-  const std::size_t without = run.capture.find(">O1          1 10/02/25 30.00                                           70.00\n"
-                                               "               20/02/25 ---- Group plan fence ----\n",
-                                               groups);
-  EXPECT_NE(without, std::string::npos) << run.capture;
+  const std::string without_groups = ">O1          1 10/02/25 30.00                                           70.00\n"
+                                     "               20/02/25 ---- Group plan fence ----\n";
+  EXPECT_NE(run.capture.find(without_groups, groups), std::string::npos) << run.capture;
+}
+
+// With projects in use the options ask for project-linked orders too; asked
+// together with MRP proposals they are turned off with a message, and the
+// sale of project PRJ1 stays out of the roll.
+TEST(StockRollProgram, MrpProposalsLeaveProjectOrdersOut) {
+  const std::string text = std::string(roll_program_company) +
+                           "system PR_INSTAL \"YES\"\ntable mrmrpr.m\n"
+                           "table opdetpr.m\nrow\n  0 \"SO1          1\"\n  15 \"PRJ1\"\n";
+  const fixture::RunCompany company(text, "roll_program_projects", {"DA0558"});
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<ENTER>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t override = run.capture.find("MRP proposals shown: orders of projects are left out");
+  ASSERT_NE(override, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(">O1          1 10/02/25                 50.00                           150.00\n"
+                             "** End **",
+                             override),
+            std::string::npos)
+      << run.capture;
 }
 
 // F9 on empty fields steps through the products in key order and, at the
