@@ -2,12 +2,14 @@
 // the table "mtest"; units and their conversions; date texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 #include "src/qel/date_texts.h"
@@ -264,6 +266,40 @@ TEST(QelUnitsDeathTest, AZeroDivisorEndsTheRun) {
         qel::qel_unit_lookup(code_intern("BOX"));
       },
       testing::ExitedWithCode(1), "^fatal error: unit error: zero conversion factor from `BOX' to `EACH'\n$");
+}
+
+// A unit's row that holds no digit for its decimals, and a conversion by
+// an unknown method, end the run when the unit is first looked up.
+TEST(QelUnitsDeathTest, BadDecimalsOrMethodEndTheRun) {
+  EXPECT_EXIT(
+      {
+        qel_test::QelCompany company("", "qel_bad_method", "05", {{"BOX", "EACH", " ", 12.0, "?"}});
+        qel::qel_unit_lookup(code_intern("BOX"));
+      },
+      testing::ExitedWithCode(1), "^fatal error: unit error: bad method `\\?' for unit `BOX'\n$");
+  EXPECT_EXIT(
+      {
+        qel_test::QelCompany company("", "qel_bad_decimals");
+        const int units = dbi_open(company.company().file("st/stunitd.m").c_str(), 2, 0, 0);
+        ::unit_rec row{};
+        std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", "ODD");
+        std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%s", "x");
+        if (units < 0 || dbi_write(units, &row, sizeof row, 0) < 0) std::_Exit(2);
+        dbi_close(units, 0);
+        qel::qel_unit_lookup(code_intern("ODD"));
+      },
+      testing::ExitedWithCode(1), "^fatal error: unit error: bad precision `x' for unit `ODD'\n$");
+}
+
+// Conversion rows of a unit that has no row of its own are never read: a
+// quantity of it converts to null.
+TEST(QelUnits, AUnitWithoutItsRowHasNoConversions) {
+  qel_test::QelCompany company("", "qel_unit_gone", "05", {{"GONE", "EACH", " ", 2.0, "*"}});
+  EXPECT_EQ(qel::qel_unit_lookup(code_intern("GONE")), nullptr);
+  qel::unit_rec gone{3, -1, code_intern("GONE")};
+  qel::un_convert(&gone, code_intern("EACH"), ' ');
+  EXPECT_EQ(gone.amount, 1e37);
+  EXPECT_EQ(gone.unit, nullptr);
 }
 
 TEST(QelDateTexts, NormalisedToFourDigitYears) {
