@@ -154,6 +154,46 @@ TEST(QelColumns, MoneyAndUnitColumnsWithTheirCompanions) {
   EXPECT_STREQ(row.amt_t, "");  // no currency type: the empty text
 }
 
+// Without a currency-type column the type is the default of the link's
+// module and transaction type (fixed, or read from a column); a blank
+// currency-type column ends the read with the run's default even when a
+// transaction-type column is there too.
+TEST(QelColumns, MoneyTypesFromTheTransactionType) {
+  qel_test::QelCompany company("", "qel_money_types");
+  Mtest m;
+  qel_test::mtest_row row{};
+  row.amt = 4.0;
+  std::snprintf(row.amt_c, sizeof row.amt_c, "INV");
+  std::snprintf(row.amt_t, sizeof row.amt_t, "    ");
+  struct Case {
+    const char* type_column;
+    const char* tran_column;
+    const char* fixed;
+    const char* module;
+    const char* expected;
+  } cases[] = {
+      {"", "amt_c", "", "op", "BUY"},        // op/INV
+      {"", "", "INV", "op", "BUY"},          // the fixed transaction type
+      {"amt_t", "amt_c", "", "op", "SPOT"},  // blank type: the default stays
+      {"", "amt_t", "", "op", "SPOT"},       // op without a type: sy
+      {"", "amt_c", "", "", "SPOT"},         // no module: sy/INV, then sy
+  };
+  for (const Case& c : cases) {
+    dictionary::CompanionDef link;
+    link.type_column = c.type_column;
+    link.tran_column = c.tran_column;
+    link.transaction_type = c.fixed;
+    link.module = c.module;
+    DbColumn amt = *m.column("amt");
+    amt.companions = &link;
+    qel::money_rec money{};
+    qel::moneycol_read(&amt, &row, &money);
+    EXPECT_EQ(money.amount, 4.0);
+    EXPECT_STREQ(money.currency, "GBP") << c.tran_column;
+    EXPECT_STREQ(money.currency_type, c.expected) << c.type_column << "/" << c.tran_column << "/" << c.fixed;
+  }
+}
+
 TEST(QelColumnsDeathTest, AnIllegalOverrideEndsTheRun) {
   EXPECT_EXIT(
       {
