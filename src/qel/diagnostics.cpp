@@ -9,6 +9,7 @@
 
 #include "platform/core/run/run.h"
 #include "platform/screen/popups.h"
+#include "src/qel/input/row_file.h"
 #include "src/qel/state.h"
 
 namespace qel {
@@ -99,8 +100,10 @@ void qel_warning(const char* position, const char* format, ...) {
 }
 
 void qel_exit(int status) {
-  // Outside a report run nothing of a run is held: the calling program ends
-  // as finish ends it.
+  // The run's record-value files go first, whether or not their finish
+  // routine is still registered; outside a report run there are none, and
+  // the calling program ends as finish ends it.
+  rf_cleanup();
   finish(status);
 }
 

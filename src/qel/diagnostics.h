@@ -23,7 +23,8 @@ void qel_report(const char* label, const char* position, const char* format, std
 void qel_message(int status, const char* label, const char* position, const char* format, ...);
 // "warning: text", only when the environment variable TESTING exists.
 void qel_warning(const char* position, const char* format, ...);
-// Ends the process through finish(status).
+// Removes the run's record-value files, then ends the process through
+// finish(status).
 [[noreturn]] void qel_exit(int status);
 
 // Compile side: messages at the current position.

@@ -112,6 +112,85 @@ TEST(StockRollProgram, AFenceLineStandsWhereTheDaysCrossIt) {
   EXPECT_NE(run.capture.find("** None **"), std::string::npos) << run.capture;
 }
 
+// Nine sales lines of 10/02/25 fill a page of ten lines up to the group plan
+// fence of 20/02/25, which takes the last line: the purchase that crossed it
+// begins the next page. The fence shows once a display and again after F3.
+TEST(StockRollProgram, AFenceOnThePagesLastLineLeavesItsEntryToTheNextPage) {
+  std::string text = roll_program_company;
+  text.replace(text.find("124 \"10/02/25\""), 14, "124 \"25/02/25\"");
+  std::string lines;
+  for (int n = 2; n <= 9; ++n)
+    lines += "row\n  order_no \"SO1\"\n  lineno \"   " + std::to_string(n) +
+             "\"\n  warehouse \"01\"\n  product \"P1\"\n  qty_ordered 1.0\n  qty_allocated 1.0\n";
+  text.replace(text.find("table pohead.m"), 0, lines);
+  text.replace(text.find("qty_ordered 30.0"), 16, "qty_ordered 1.0");
+  text.replace(text.find("qty_allocated 30.0"), 18, "qty_allocated 1.0");
+  text += "system MRGRPFENCE \"0 20\"\n";
+  const fixture::RunCompany company(text, "roll_program_fence_page");
+  const fixture::ProgramRun run = roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F6>\n<F3>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string fence = "SO1          9 10/02/25 1.00                                            91.00\n"
+                            "               20/02/25 ---- Group plan fence ----\n";
+  const std::size_t first = run.capture.find(fence);
+  ASSERT_NE(first, std::string::npos) << run.capture;
+  const std::size_t second = run.capture.find("Page 2", first);
+  ASSERT_NE(second, std::string::npos) << run.capture;
+  const std::size_t end = run.capture.find("** End **", second);
+  ASSERT_NE(end, std::string::npos) << run.capture;
+  const std::string next_page = run.capture.substr(second, end - second);
+  EXPECT_NE(next_page.find("Order          Date      Sales         P Purch    Used          Prod    Free\n"
+                           ">O1          1 25/02/25                 50.00                           141.00\n"),
+            std::string::npos)
+      << next_page;
+  EXPECT_EQ(next_page.find("fence"), std::string::npos) << next_page;
+  EXPECT_NE(run.capture.find(fence, end), std::string::npos) << run.capture;  // after F3
+}
+
+// An answer other than "y" or "n" is refused and asked again in its field.
+// Shown forecast groups bring the group demand fence of 05/02/25 before the
+// sale; without them only the group plan fence of 20/02/25 shows.
+TEST(StockRollProgram, TheOptionsChooseTheGroupDemandFence) {
+  std::string text = roll_program_company;
+  text.replace(text.find("124 \"10/02/25\""), 14, "124 \"25/02/25\"");
+  text += "system MRGRPFENCE \"5 20\"\ntable mrgrph.m\ntable mrgrpd.m\ntable mrgrpr.m\n";
+  const fixture::RunCompany company(text, "roll_program_options");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\nx<F9>\n<ENTER>\ny<F9>\n<F1>\n"
+                                "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t refused = run.capture.find("Answer y or n");
+  ASSERT_NE(refused, std::string::npos) << run.capture;
+  const std::string with_groups = ">              05/02/25 ---- Group demand fence ----\n"
+                                  "SO1          1 10/02/25 30.00                                           70.00\n"
+                                  "               20/02/25 ---- Group plan fence ----\n"
+                                  "PO1          1 25/02/25                 50.00                           120.00\n";
+  const std::size_t groups = run.capture.find(with_groups, refused);
+  ASSERT_NE(groups, std::string::npos) << run.capture;
+  const std::string without_groups = ">O1          1 10/02/25 30.00                                           70.00\n"
+                                     "               20/02/25 ---- Group plan fence ----\n";
+  EXPECT_NE(run.capture.find(without_groups, groups), std::string::npos) << run.capture;
+}
+
+// With projects in use the options ask for project-linked orders too; asked
+// together with MRP proposals they are turned off with a message, and the
+// sale of project PRJ1 stays out of the roll.
+TEST(StockRollProgram, MrpProposalsLeaveProjectOrdersOut) {
+  const std::string text = std::string(roll_program_company) +
+                           "system PR_INSTAL \"YES\"\ntable mrmrpr.m\n"
+                           "table opdetpr.m\nrow\n  0 \"SO1          1\"\n  15 \"PRJ1\"\n";
+  const fixture::RunCompany company(text, "roll_program_projects", {"DA0558"});
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<ENTER>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t override = run.capture.find("MRP proposals shown: orders of projects are left out");
+  ASSERT_NE(override, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(">O1          1 10/02/25                 50.00                           150.00\n"
+                             "** End **",
+                             override),
+            std::string::npos)
+      << run.capture;
+}
+
 // F9 on empty fields steps through the products in key order and, at the
 // end, says so and starts again at the first.
 TEST(StockRollProgram, F9OnEmptyFieldsStepsThroughTheProducts) {

@@ -2,12 +2,14 @@
 // the table "mtest"; units and their conversions; date texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 #include "src/qel/date_texts.h"
@@ -152,6 +154,46 @@ TEST(QelColumns, MoneyAndUnitColumnsWithTheirCompanions) {
   EXPECT_STREQ(row.amt_t, "");  // no currency type: the empty text
 }
 
+// Without a currency-type column the type is the default of the link's
+// module and transaction type (fixed, or read from a column); a blank
+// currency-type column ends the read with the run's default even when a
+// transaction-type column is there too.
+TEST(QelColumns, MoneyTypesFromTheTransactionType) {
+  qel_test::QelCompany company("", "qel_money_types");
+  Mtest m;
+  qel_test::mtest_row row{};
+  row.amt = 4.0;
+  std::snprintf(row.amt_c, sizeof row.amt_c, "INV");
+  std::snprintf(row.amt_t, sizeof row.amt_t, "    ");
+  struct Case {
+    const char* type_column;
+    const char* tran_column;
+    const char* fixed;
+    const char* module;
+    const char* expected;
+  } cases[] = {
+      {"", "amt_c", "", "op", "BUY"},        // op/INV
+      {"", "", "INV", "op", "BUY"},          // the fixed transaction type
+      {"amt_t", "amt_c", "", "op", "SPOT"},  // blank type: the default stays
+      {"", "amt_t", "", "op", "SPOT"},       // op without a type: sy
+      {"", "amt_c", "", "", "SPOT"},         // no module: sy/INV, then sy
+  };
+  for (const Case& c : cases) {
+    dictionary::CompanionDef link;
+    link.type_column = c.type_column;
+    link.tran_column = c.tran_column;
+    link.transaction_type = c.fixed;
+    link.module = c.module;
+    DbColumn amt = *m.column("amt");
+    amt.companions = &link;
+    qel::money_rec money{};
+    qel::moneycol_read(&amt, &row, &money);
+    EXPECT_EQ(money.amount, 4.0);
+    EXPECT_STREQ(money.currency, "GBP") << c.tran_column;
+    EXPECT_STREQ(money.currency_type, c.expected) << c.type_column << "/" << c.tran_column << "/" << c.fixed;
+  }
+}
+
 TEST(QelColumnsDeathTest, AnIllegalOverrideEndsTheRun) {
   EXPECT_EXIT(
       {
@@ -264,6 +306,40 @@ TEST(QelUnitsDeathTest, AZeroDivisorEndsTheRun) {
         qel::qel_unit_lookup(code_intern("BOX"));
       },
       testing::ExitedWithCode(1), "^fatal error: unit error: zero conversion factor from `BOX' to `EACH'\n$");
+}
+
+// A unit's row that holds no digit for its decimals, and a conversion by
+// an unknown method, end the run when the unit is first looked up.
+TEST(QelUnitsDeathTest, BadDecimalsOrMethodEndTheRun) {
+  EXPECT_EXIT(
+      {
+        qel_test::QelCompany company("", "qel_bad_method", "05", {{"BOX", "EACH", " ", 12.0, "?"}});
+        qel::qel_unit_lookup(code_intern("BOX"));
+      },
+      testing::ExitedWithCode(1), "^fatal error: unit error: bad method `\\?' for unit `BOX'\n$");
+  EXPECT_EXIT(
+      {
+        qel_test::QelCompany company("", "qel_bad_decimals");
+        const int units = dbi_open(company.company().file("st/stunitd.m").c_str(), 2, 0, 0);
+        ::unit_rec row{};
+        std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", "ODD");
+        std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%s", "x");
+        if (units < 0 || dbi_write(units, &row, sizeof row, 0) < 0) std::_Exit(2);
+        dbi_close(units, 0);
+        qel::qel_unit_lookup(code_intern("ODD"));
+      },
+      testing::ExitedWithCode(1), "^fatal error: unit error: bad precision `x' for unit `ODD'\n$");
+}
+
+// Conversion rows of a unit that has no row of its own are never read: a
+// quantity of it converts to null.
+TEST(QelUnits, AUnitWithoutItsRowHasNoConversions) {
+  qel_test::QelCompany company("", "qel_unit_gone", "05", {{"GONE", "EACH", " ", 2.0, "*"}});
+  EXPECT_EQ(qel::qel_unit_lookup(code_intern("GONE")), nullptr);
+  qel::unit_rec gone{3, -1, code_intern("GONE")};
+  qel::un_convert(&gone, code_intern("EACH"), ' ');
+  EXPECT_EQ(gone.amount, 1e37);
+  EXPECT_EQ(gone.unit, nullptr);
 }
 
 TEST(QelDateTexts, NormalisedToFourDigitYears) {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "src/qel/compile/tree.h"
+#include "src/qel/diagnostics.h"
 #include "src/qel/eval/money.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value.h"
@@ -163,6 +165,19 @@ TEST_F(RowFiles, FilesArePrivateAndRemoved) {
   qel::rf_close(first);
   EXPECT_EQ(row_files_in(dir()), 1);
   qel::rf_cleanup();
+  EXPECT_EQ(row_files_in(dir()), 0);
+}
+
+// The run's exit removes the files opened since the finish routines last
+// ran, although the routine that removes them has been run already.
+TEST_F(RowFiles, TheRunsExitRemovesItsFiles) {
+  RowRecord r = row_record(4);
+  qel::rf_open(r.type);
+  cleanup();
+  EXPECT_EQ(row_files_in(dir()), 0);
+  qel::rf_open(r.type);
+  EXPECT_EQ(row_files_in(dir()), 1);
+  EXPECT_EXIT(qel::qel_exit(0), testing::ExitedWithCode(0), "");
   EXPECT_EQ(row_files_in(dir()), 0);
 }
 
