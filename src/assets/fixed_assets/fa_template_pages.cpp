@@ -13,6 +13,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
 #include "src/assets/fixed_assets/fa_disposal_values.h"
@@ -276,13 +277,22 @@ int fa_fat1_check(fa_entry_session* s) {
     if (fa_asset_read(s->row.asset_no, &asset)) {
       asset_values_into_template(s, asset);
       if (type != 'N') {
-        std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
-        std::snprintf(s->row.alpha, sizeof s->row.alpha, "%.8s", asset.alpha);
+        // What the operator has given stays; only blanks take the asset's.
+        if (blank(s->row.description, sizeof s->row.description))
+          std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
+        if (blank(s->row.alpha, sizeof s->row.alpha))
+          std::snprintf(s->row.alpha, sizeof s->row.alpha, "%.8s", asset.alpha);
+        if (blank(s->row.nlcat, sizeof s->row.nlcat))
+          std::snprintf(s->row.nlcat, sizeof s->row.nlcat, "%.4s", asset.nlcat);
+        if (blank(s->row.code, sizeof s->row.code)) std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
         if (blank(s->row.tdat, sizeof s->row.tdat)) {
           std::snprintf(s->row.tdat, sizeof s->row.tdat, "%.8s", asset.tdat);
           std::snprintf(s->working_date, sizeof s->working_date, "%.8s", asset.tdat);
         }
         std::snprintf(s->row.tper, sizeof s->row.tper, "%.5s", asset.tper);
+        putfield("fa_fat1", "nlcat", s->row.nlcat, "code", s->row.code, "description", s->row.description, "alpha",
+                 s->row.alpha, "tdat", s->row.tdat, 0);
+        scrflush(1);
       }
     } else if (s->request->defaults_given != -1) {
       for (auto& a : s->row.anal) std::memset(a, 0, sizeof a);

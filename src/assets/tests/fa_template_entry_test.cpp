@@ -394,3 +394,41 @@ TEST(FaTemplateEntry, AHeldTemplateIsToldAsHeldAfterTheBoundOfAScriptedRun) {
   EXPECT_NE(capture.find("Template T00001 is in use by another user"), std::string::npos) << capture;
   EXPECT_EQ(capture.find("is not on file"), std::string::npos) << capture;
 }
+
+// An adjustment takes the asset's description and short name only where the
+// operator left them blank: a description typed on the page is kept. (The
+// first check, before the asset's values are in, refuses the capital 0.)
+TEST(FaTemplateEntry, AnAdjustmentKeepsTheDescriptionTyped) {
+  std::string text = company_text;
+  text.replace(text.find("table fatemp.m"), 0, "row\n  0 \"SL6\"\n  36 \"SLL\"\n  40 60.0\n");
+  text += R"(row
+  0 "0000000041"
+  16 "PRESS1"
+  26 "Press"
+  48 "SL6"
+  364 "BLDG"
+  414 "01/05/14"
+  458 1000.0
+)";
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* description;
+  } cases[] = {{"typed", "0000000041\nRefit<F9>\n<ENTER>\n<F9>\n<F9>\n<F9>\n", "Refit"},
+               {"blank", "0000000041\n<F9>\n<ENTER>\n<F9>\n<F9>\n<F9>\n", "Press"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(text, std::string("fa_entry_adjust_") + c.name, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(250);
+    request.template_type[0] = 'A';
+    char number[9] = {};
+    ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template(number, &row, &ext));
+    EXPECT_STREQ(row.description, c.description);
+    EXPECT_EQ(std::string(row.alpha, 6), "PRESS1");
+    EXPECT_STREQ(row.tdat, "01/05/14");
+  }
+}
