@@ -193,6 +193,16 @@ void values_from_texts(fa_entry_session* s) {
   s->row.insure = std::strtod(texts().insure, nullptr);
 }
 
+// The current fixed-asset period "pp/yy": a period of the year, a '/' and a
+// year of digits.
+bool fa_current_period_usable(const fa_context& c) {
+  const std::string text = field_text(c.period_text, sizeof c.period_text);
+  const std::string year = text.size() > 3 ? trimmed_left(trimmed_right(text.substr(3, 2))) : "";
+  const int p = static_cast<int>(c.current_period);
+  return p >= 1 && p <= c.periods_per_year && text.size() > 2 && text[2] == '/' && !year.empty() &&
+         year.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
 
 void fa_fat1_show(fa_entry_session* s) {
@@ -395,9 +405,7 @@ int fa_disposal_check(fa_entry_session* s) {
   if (!fa_entry_run_state().automatic_dates) {
     if (blank(s->ext.disposal_date, sizeof s->ext.disposal_date))
       field = refuse("disp_date_mandatory", "disposal_date");
-    const int p = static_cast<int>(s->context.current_period);
-    if (p < 1 || p > s->context.periods_per_year || s->context.period_text[2] != '/')
-      field = refuse("disp_per_inv", "disposal_date");
+    if (!fa_current_period_usable(s->context)) field = refuse("disp_per_inv", "disposal_date");
   }
   if (s->ext.proceeds < 0 || (s->ext.proceeds == 0 && !SysKeyYes("OPDSPLZERO", "")))
     field = refuse("proc_invalid", "proceeds");

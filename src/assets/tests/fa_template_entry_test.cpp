@@ -432,3 +432,27 @@ TEST(FaTemplateEntry, AnAdjustmentKeepsTheDescriptionTyped) {
     EXPECT_STREQ(row.tdat, "01/05/14");
   }
 }
+
+// A disposal needs a usable current fixed-asset period: "pp/yy" with a
+// period of the year and a year.
+TEST(FaTemplateEntry, ADisposalNeedsAUsableCurrentPeriod) {
+  const struct {
+    const char* period;
+    bool refused;
+  } cases[] = {{"11/", true}, {"13/15", true}, {"11-15", true}, {"11/15", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period);
+    std::string text = company_text;
+    text.replace(text.find("\"11/15\""), 7, std::string("\"") + c.period + "\"");
+    text += "row\n  0 \"0000000041\"\n  26 \"Press\"\n  48 \"D2\"\n  458 1000.0\n";
+    fixture::RunCompany company(text, std::string("fa_entry_disposal_period_") + std::to_string(&c - cases),
+                                {"DA0476"});
+    company.script("0000000041\n<ENTER>\n01/12/15\n100<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+    fa_entry_request request = order_line_request(0);
+    request.template_type[0] = 'D';
+    char number[9] = {};
+    fa_template_entry(number, &request);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("period is not valid") != std::string::npos, c.refused) << capture;
+  }
+}
