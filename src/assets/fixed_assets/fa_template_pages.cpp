@@ -14,11 +14,15 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
 #include "src/assets/fixed_assets/fa_disposal_values.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
 #include "src/assets/fixed_assets/fa_template_session.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -201,6 +205,22 @@ bool fa_current_period_usable(const fa_context& c) {
   const int p = static_cast<int>(c.current_period);
   return p >= 1 && p <= c.periods_per_year && text.size() > 2 && text[2] == '/' && !year.empty() &&
          year.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The installed component that carries the asset (blank without one): its
+// contract, system, component, model and serial numbers go with the
+// disposal.
+void fa_disposal_link_into_template(fa_entry_session* s) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", AssetLinkKey(s->row.asset_no));
+  famastc_rec link{};
+  if (!file_row_or_stop(FileRead(famastc_file, 1, "D", 1, key, 0, &link, 0), FileName(famastc_file)))
+    link = famastc_rec{};
+  fill_fixed_field(s->ext.contract, sizeof s->ext.contract, "%-15.15s", link.contract);
+  fill_fixed_field(s->ext.system, sizeof s->ext.system, "%-11.11s", link.system);
+  fill_fixed_field(s->ext.component, sizeof s->ext.component, "%-11.11s", link.component);
+  fill_fixed_field(s->ext.model_no, sizeof s->ext.model_no, "%-10.10s", link.model_serial);
+  fill_fixed_field(s->ext.serial_no, sizeof s->ext.serial_no, "%-20.20s", link.model_serial + 10);
 }
 
 }  // namespace
@@ -400,6 +420,7 @@ int fa_disposal_check(fa_entry_session* s) {
   std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
   std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
   std::snprintf(s->row.nlcat, sizeof s->row.nlcat, "%.4s", asset.nlcat);
+  if (UsingDA0476()) fa_disposal_link_into_template(s);
   s->row.link_state = fa_link::disposal;
   int field = 0;
   if (!fa_entry_run_state().automatic_dates) {

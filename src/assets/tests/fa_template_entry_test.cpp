@@ -456,3 +456,36 @@ TEST(FaTemplateEntry, ADisposalNeedsAUsableCurrentPeriod) {
     EXPECT_EQ(capture.find("period is not valid") != std::string::npos, c.refused) << capture;
   }
 }
+
+// A disposal template takes the installed component that carries the
+// asset: its contract, system, component, model and serial numbers.
+TEST(FaTemplateEntry, ADisposalTakesTheAssetsInstalledComponent) {
+  std::string text = company_text;
+  text += R"(row
+  0 "0000000041"
+  26 "Press"
+  48 "D2"
+  458 1000.0
+table famastc.m
+row
+  base_key "0000000041"
+  model_ser_no "MOD41     SERIAL41-ABCDEFGHIJK"
+  system_number "SYS41"
+  component_number "COMP41"
+  contract_number "CON41"
+)";
+  fixture::RunCompany company(text, "fa_entry_disposal_link", {"DA0476"});
+  company.script("0000000041\n<ENTER>\n01/12/15\n100<F9>\n<F9>\n<F9>\n");
+  fa_entry_request request = order_line_request(0);
+  request.template_type[0] = 'D';
+  char number[9] = {};
+  ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  ASSERT_TRUE(read_template(number, &row, &ext));
+  EXPECT_EQ(std::string(ext.contract, 5), "CON41");
+  EXPECT_EQ(std::string(ext.system, 5), "SYS41");
+  EXPECT_EQ(std::string(ext.component, 6), "COMP41");
+  EXPECT_EQ(std::string(ext.model_no, 10), "MOD41     ");
+  EXPECT_EQ(std::string(ext.serial_no, 20), "SERIAL41-ABCDEFGHIJK");
+}
