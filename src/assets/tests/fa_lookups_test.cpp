@@ -180,3 +180,30 @@ contract_number "CON17"
     for (const std::string& hidden : c.not_shown) EXPECT_EQ(capture.find(hidden), std::string::npos) << hidden;
   }
 }
+
+// Only a whole number is taken for one: a typed text that merely starts
+// with digits is looked for as typed.
+TEST(FaAssetEnquiry, ByNumberTakesOnlyAWholeNumberForOne) {
+  const struct {
+    const char* typed;
+    const char* chosen;
+  } cases[] = {{"17", "0000000017    "}, {" 17 ", "0000000017    "}, {"17X", "17X           "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fixture::RunCompany company(R"(
+system FAFILESDD "fa/"
+system FANUMBERS "YES"
+table famast.m
+row
+asset_number "0000000017    "
+description "Seventeenth"
+row
+asset_number "17X           "
+description "Lettered"
+)", std::string("fa_enquiry_whole_number_") + std::to_string(&c - cases), {}, "<F9>\n");
+    famast_rec row{};
+    std::strcpy(row.asset_no, c.typed);
+    ASSERT_EQ(fa_asset_browse_by_number(FileHandle(famast_file, 1), &row), 1);
+    EXPECT_EQ(std::string(row.asset_no, 14), c.chosen);
+  }
+}
