@@ -489,3 +489,48 @@ row
   EXPECT_EQ(std::string(ext.model_no, 10), "MOD41     ");
   EXPECT_EQ(std::string(ext.serial_no, 20), "SERIAL41-ABCDEFGHIJK");
 }
+
+// The disposal check: proceeds of 0 pass only with "OPDSPLZERO" YES and
+// negative proceeds never; another pending disposal of the asset is refused,
+// a used one does not count.
+TEST(FaTemplateEntry, TheDisposalCheckRefusesWhatCannotBePosted) {
+  const std::string stored = "<F9>\n<F9>\n<F9>\n";
+  const std::string refused = "<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n";
+  const struct {
+    const char* name;
+    const char* zero_allowed;
+    const char* other_status;  // of another disposal of the asset, or none
+    const char* proceeds;
+    const std::string& keys;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"zero", "NO", nullptr, "0", refused, 0, "The proceeds must be above 0"},
+      {"zero_allowed", "YES", nullptr, "0", stored, 1, nullptr},
+      {"negative", "YES", nullptr, "-5", refused, 0, "The proceeds must be above 0"},
+      {"other_pending", "NO", "0", "100", refused, 0, "Another template already disposes of this asset"},
+      {"other_used", "NO", "1", "100", stored, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = company_text;
+    if (c.other_status) {
+      text.replace(text.find("table fatempa.m") + 16, 0,
+                   "row\n  base_key \"T00003    \"\n  fat_template_type \"D\"\n");
+      text.replace(text.find("table fatemp.m") + 15, 0,
+                   std::string("row\n  template_no \"T00003  \"\n  asset_no \"0000000041    \"\n  template_status \"") +
+                       c.other_status + "\"\n");
+    }
+    text += std::string("row\n  0 \"0000000041\"\n  26 \"Press\"\n  48 \"D2\"\n  458 1000.0\nsystem OPDSPLZERO \"") +
+            c.zero_allowed + "\"\n";
+    fixture::RunCompany company(text, std::string("fa_entry_disposal_check_") + c.name, {"DA0476"});
+    company.script(std::string("0000000041\n<ENTER>\n01/12/15\n") + c.proceeds + c.keys);
+    fa_entry_request request = order_line_request(0);
+    request.template_type[0] = 'D';
+    char number[9] = {};
+    EXPECT_EQ(fa_template_entry(number, &request), c.result) << company.capture();
+    if (c.message) {
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    }
+  }
+}
