@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
@@ -45,8 +46,11 @@ void fa_enquiry_number_key(char* key, std::size_t size, const char* typed) {
   char add_on[5];
   std::snprintf(number, sizeof number, "%.10s", typed);
   std::snprintf(add_on, sizeof add_on, "%.4s", std::strlen(typed) > 10 ? typed + 10 : "");
-  const double n = std::atof(number);
-  if (n <= 0) return;
+  // Only a number as a whole counts: "17X" is looked for as typed.
+  const std::string digits = trimmed_right(trimmed_left(number));
+  char* end = nullptr;
+  const double n = std::strtod(digits.c_str(), &end);
+  if (digits.empty() || *end != '\0' || n <= 0) return;
   const int add = std::atoi(add_on);
   if (add >= 1)
     std::snprintf(key, size, "%010.0f%04d", n, add);

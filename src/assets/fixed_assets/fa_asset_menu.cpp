@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -42,9 +43,10 @@ void number_column(char* text, char* raw) {
 void description_column(char* text, char* raw) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", asset_column(*reinterpret_cast<famastc_rec*>(raw), true).c_str());
 }
+// The field as it stands: the serial number under its heading at the 11th
+// character.
 void model_serial_column(char* text, char* raw) {
-  const std::string both = model_serial(*reinterpret_cast<famastc_rec*>(raw));
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%s %s", both.substr(0, 10).c_str(), both.substr(10, 20).c_str());
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", model_serial(*reinterpret_cast<famastc_rec*>(raw)).c_str());
 }
 void model_column(char* text, char* raw) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%-10.10s", reinterpret_cast<famastc_rec*>(raw)->model_serial);
@@ -75,6 +77,7 @@ std::string order_key(const famastc_rec& row, int option) {
 // or contract (only links with a contract), starting at the given asset's
 // link. 1 with the chosen asset number on F9.
 int link_browse(int option, char* asset_no, int size) {
+  ScopedApp app("fa", "fa_integration");
   famastc_rec own{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(asset_no));
@@ -112,6 +115,7 @@ int link_browse(int option, char* asset_no, int size) {
 }
 
 int choose_option() {
+  ScopedApp app("fa", "fa_integration");
   static const char* const texts[4] = {"Model/Serial Number", "Asset Number", "System Number", "Contract Number"};
   openform(kMenu);
   for (int i = 0; i < 4; ++i) putarray(kMenu, "option", i + 1, i == 3 && !RBInstalled() ? "" : texts[i], 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -32,6 +33,7 @@ int category_offered(char* raw) {
 }  // namespace
 
 int fa_asset_browse_number(char* asset_no, int size) {
+  ScopedApp app("fa", "fa_integration");
   famast_rec row{};
   int at = browse_column(1, "key", 15, row.asset_no);
   at = browse_column(at, "alpha", 9, row.alpha);
@@ -46,6 +48,7 @@ int fa_asset_browse_number(char* asset_no, int size) {
 }
 
 int fa_nlcat_browse(char* category, int size) {
+  ScopedApp app("fa", "fa_integration");
   fanlcat_rec row{};
   int at = browse_column(1, "class", 5, row.code);
   at = browse_column(at, "desc", 21, row.description);
@@ -59,6 +62,7 @@ int fa_nlcat_browse(char* category, int size) {
 }
 
 int fa_depcode_browse(char* code, int size) {
+  ScopedApp app("fa", "fa_integration");
   fadep_rec row{};
   int at = browse_column(1, "Code", 3, row.code);
   at = browse_column(at, "desc", 31, row.description);

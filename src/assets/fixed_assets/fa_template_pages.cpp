@@ -13,11 +13,16 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
 #include "src/assets/fixed_assets/fa_disposal_values.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
 #include "src/assets/fixed_assets/fa_template_session.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -192,6 +197,32 @@ void values_from_texts(fa_entry_session* s) {
   s->row.insure = std::strtod(texts().insure, nullptr);
 }
 
+// The current fixed-asset period "pp/yy": a period of the year, a '/' and a
+// year of digits.
+bool fa_current_period_usable(const fa_context& c) {
+  const std::string text = field_text(c.period_text, sizeof c.period_text);
+  const std::string year = text.size() > 3 ? trimmed_left(trimmed_right(text.substr(3, 2))) : "";
+  const int p = static_cast<int>(c.current_period);
+  return p >= 1 && p <= c.periods_per_year && text.size() > 2 && text[2] == '/' && !year.empty() &&
+         year.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The installed component that carries the asset (blank without one): its
+// contract, system, component, model and serial numbers go with the
+// disposal.
+void fa_disposal_link_into_template(fa_entry_session* s) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", AssetLinkKey(s->row.asset_no));
+  famastc_rec link{};
+  if (!file_row_or_stop(FileRead(famastc_file, 1, "D", 1, key, 0, &link, 0), FileName(famastc_file)))
+    link = famastc_rec{};
+  fill_fixed_field(s->ext.contract, sizeof s->ext.contract, "%-15.15s", link.contract);
+  fill_fixed_field(s->ext.system, sizeof s->ext.system, "%-11.11s", link.system);
+  fill_fixed_field(s->ext.component, sizeof s->ext.component, "%-11.11s", link.component);
+  fill_fixed_field(s->ext.model_no, sizeof s->ext.model_no, "%-10.10s", link.model_serial);
+  fill_fixed_field(s->ext.serial_no, sizeof s->ext.serial_no, "%-20.20s", link.model_serial + 10);
+}
+
 }  // namespace
 
 void fa_fat1_show(fa_entry_session* s) {
@@ -276,13 +307,22 @@ int fa_fat1_check(fa_entry_session* s) {
     if (fa_asset_read(s->row.asset_no, &asset)) {
       asset_values_into_template(s, asset);
       if (type != 'N') {
-        std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
-        std::snprintf(s->row.alpha, sizeof s->row.alpha, "%.8s", asset.alpha);
+        // What the operator has given stays; only blanks take the asset's.
+        if (blank(s->row.description, sizeof s->row.description))
+          std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
+        if (blank(s->row.alpha, sizeof s->row.alpha))
+          std::snprintf(s->row.alpha, sizeof s->row.alpha, "%.8s", asset.alpha);
+        if (blank(s->row.nlcat, sizeof s->row.nlcat))
+          std::snprintf(s->row.nlcat, sizeof s->row.nlcat, "%.4s", asset.nlcat);
+        if (blank(s->row.code, sizeof s->row.code)) std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
         if (blank(s->row.tdat, sizeof s->row.tdat)) {
           std::snprintf(s->row.tdat, sizeof s->row.tdat, "%.8s", asset.tdat);
           std::snprintf(s->working_date, sizeof s->working_date, "%.8s", asset.tdat);
         }
         std::snprintf(s->row.tper, sizeof s->row.tper, "%.5s", asset.tper);
+        putfield("fa_fat1", "nlcat", s->row.nlcat, "code", s->row.code, "description", s->row.description, "alpha",
+                 s->row.alpha, "tdat", s->row.tdat, 0);
+        scrflush(1);
       }
     } else if (s->request->defaults_given != -1) {
       for (auto& a : s->row.anal) std::memset(a, 0, sizeof a);
@@ -380,14 +420,13 @@ int fa_disposal_check(fa_entry_session* s) {
   std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
   std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
   std::snprintf(s->row.nlcat, sizeof s->row.nlcat, "%.4s", asset.nlcat);
+  if (UsingDA0476()) fa_disposal_link_into_template(s);
   s->row.link_state = fa_link::disposal;
   int field = 0;
   if (!fa_entry_run_state().automatic_dates) {
     if (blank(s->ext.disposal_date, sizeof s->ext.disposal_date))
       field = refuse("disp_date_mandatory", "disposal_date");
-    const int p = static_cast<int>(s->context.current_period);
-    if (p < 1 || p > s->context.periods_per_year || s->context.period_text[2] != '/')
-      field = refuse("disp_per_inv", "disposal_date");
+    if (!fa_current_period_usable(s->context)) field = refuse("disp_per_inv", "disposal_date");
   }
   if (s->ext.proceeds < 0 || (s->ext.proceeds == 0 && !SysKeyYes("OPDSPLZERO", "")))
     field = refuse("proc_invalid", "proceeds");

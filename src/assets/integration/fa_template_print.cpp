@@ -68,7 +68,10 @@ int fa_template_print(const char* form, const fatemp_rec& row, const fatempa_xst
 
   FILE* spool = nullptr;
   int spool_no = 0;
-  spoolopn(fa_print_spool_class, getprog(), &spool, &spool_no, "");
+  if (spoolopn(fa_print_spool_class, getprog(), &spool, &spool_no, "") != 0) {
+    fpopmsg("spool_not_opened", nullptr);
+    return 0;
+  }
   popup(fmsg("printing_in_progress", nullptr), nullptr);
 
   // Where the template comes from.

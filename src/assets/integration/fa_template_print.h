@@ -7,6 +7,6 @@
 #include "src/assets/fixed_assets/fa_files.h"
 
 // The form handle is the template form that shows the depreciation life.
-// Always 1.
+// 1 when printed; 0 when no spool file could be made (told in a pop-up).
 int fa_template_print(const char* form, const fatemp_rec& row, const fatempa_xstruct& extension,
                       const fa_context& context);

@@ -101,14 +101,19 @@ int pb_post_to_link(const std::string& id) {
   return -1;
 }
 
-// The detail row of a new posting node for the posting key.
-pbldet_rec pb_posting_node_details(const std::string& posting_key) {
+// The detail row of a new posting node for the posting key; a code not on
+// file leaves its description and group blank. False when the code could
+// not be read.
+bool pb_posting_node_details(const std::string& posting_key, pbldet_rec& details) {
   PbActualsPosting& posting = pb_posting();
-  pbldet_rec details{};
+  details = pbldet_rec{};
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", posting.exprev_code.c_str());
   prer_rec code{};
-  (void)FileRead(prer_file, 1, "D", 1, key, 0, &code, 0);
+  if (!FileRead(prer_file, 1, "D", 1, key, 0, &code, 0)) {
+    if (!dbstatus::no_row(*Geterrcode())) return false;
+    code = prer_rec{};
+  }
   if (posting.purpose_length < 0) posting.purpose_length = SysKeyInt("PREXPSTR", "00");
   const int purpose = std::max(0, std::min(posting.purpose_length, 20));
   details.node_type[0] = '0';
@@ -119,7 +124,7 @@ pbldet_rec pb_posting_node_details(const std::string& posting_key) {
   std::snprintf(details.exprev_group, sizeof details.exprev_group, "%-10.10s", code.group);
   std::snprintf(details.purpose_code, sizeof details.purpose_code, "%-20.*s", purpose, posting.exprev_code.c_str());
   std::snprintf(details.purpose_text, sizeof details.purpose_text, "%-60.60s", fmsg("purpose_string", nullptr));
-  return details;
+  return true;
 }
 
 // The posting node of the key on the level (kind 'D' elements only).
@@ -177,7 +182,13 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
     // The new posting node, its place in the tree and the link counter
     // stand together with the amounts posted to it.
     TransactionScope scope;
-    pbldet_rec details = pb_posting_node_details(posting_key);
+    pbldet_rec details{};
+    if (!pb_posting_node_details(posting_key, details)) {
+      scope.commit();  // nothing written
+      pb_node_free(level);
+      pb_node_free(parent);
+      return pb_actuals_failed("pbom_exprev_read_error", posting.exprev_code.c_str());
+    }
     bool inserted = false;
     if (level) {
       inserted = pb_node_last(level) ? pb_insert_after(level, &details, nullptr, posting.version)

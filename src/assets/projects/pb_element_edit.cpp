@@ -7,6 +7,8 @@
 
 #include "platform/core/values/unaligned.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/projects/pb_edit_scope.h"
 #include "src/assets/projects/pb_tree_edit.h"
 #include "src/datafile/access/row_access.h"
@@ -112,6 +114,10 @@ int pb_component_insert(pb_node* node, const pbattcom_rec* given, char list, con
   pb_link_read(id.c_str(), nullptr, &node->link);
   return edit.done();
 }
+
+// Whether the read that ended a scan of rows found no more rows, rather
+// than failing; a scan that stopped at a row of another key is done too.
+bool pb_end_of_rows() { return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode()); }
 
 int pb_end_descendant(pbldet_rec* details, void* argument, pb_node* node) {
   pblink_rec link = *pb_node_link_row(node);
@@ -307,6 +313,12 @@ int pb_link_end_at_version(pblink_rec* link, pbldet_rec* details, const char* to
       return 0;
     }
   }
+  // Components that cannot be read are not taken for none: they would stay
+  // current on an ended link.
+  if (!pb_end_of_rows()) {
+    pb_set_error(pb_error::write_failed);
+    return 0;
+  }
   return pb_bookmarks_delete(id.c_str(), 0, ' ');
 }
 
@@ -324,6 +336,10 @@ int pb_bookmarks_delete(const char* link_id, int component, char list) {
       pb_set_error(pb_error::write_failed);
       return 0;
     }
+  }
+  if (!pb_end_of_rows()) {
+    pb_set_error(pb_error::write_failed);
+    return 0;
   }
   return -1;
 }

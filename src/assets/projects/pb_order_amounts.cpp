@@ -61,7 +61,11 @@ bool pb_expense_of_project(const char* project, const char* exprev_code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", exprev_code);
   prer_rec code{};
-  return FileRead(prer_file, 1, "D", 1, key, 0, &code, 0) && code.kind[0] != 'R';
+  if (FileRead(prer_file, 1, "D", 1, key, 0, &code, 0)) return code.kind[0] != 'R';
+  // A code that cannot be read is not one that is missing: the posting it
+  // belongs to does not go through without its reference.
+  if (!dbstatus::no_row(*Geterrcode())) dbi_failx("an expense/revenue code could not be read");
+  return false;
 }
 
 // The link id (9) of the order link, or "" when there is none.
@@ -142,7 +146,7 @@ int pb_post_reference(const stprtr_rec* row, const char* works_order_reference) 
     const std::string header_link = pb_order_link_id("W", header);
     if (!header_link.empty()) std::snprintf(post.header_link, sizeof post.header_link, "%-9.9s", header_link.c_str());
   }
-  (void)FileWrite(pbpost_file, pb_order_instance, &post, 0);
+  if (!FileWrite(pbpost_file, pb_order_instance, &post, 0)) dbi_failx("a posting reference could not be written");
   return 0;
 }
 
@@ -175,7 +179,7 @@ void pb_post_reference_group(const char* key, const char* reference, int* number
   else
     std::snprintf(grouped, sizeof grouped, "%-10.10s%4.4s%04d", reference, "", n);
   std::snprintf(post.grouped, sizeof post.grouped, "%.21s", grouped);
-  (void)FileRewrite(pbpost_file, pb_order_instance, &post);
+  if (!FileRewrite(pbpost_file, pb_order_instance, &post)) dbi_failx("a posting reference could not be written");
 }
 
 void pb_order_requisition_to_po(const char* requisition_reference, const char* order_reference) {

@@ -35,7 +35,9 @@ int pb_order_line_add(const podet_rec* line);
 // The posting reference of a project stock transaction: its key with the
 // links of the works order (line for type "F", header for "F" and "Z").
 // Nothing without a project, an expense code (not a revenue code) or a
-// project-BOM version. Always 0.
+// project-BOM version. Always 0; an expense/revenue code that cannot be
+// read, or a reference that cannot be written, marks the open transaction
+// failed.
 int pb_post_reference(const stprtr_rec* row, const char* works_order_reference);
 // The reference of a purchase-invoice line (its project at byte 152,
 // expense code at 174, order line at 204, amount at 220):

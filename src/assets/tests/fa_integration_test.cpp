@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/print.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/assets/asset_links.h"
@@ -388,4 +389,44 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   ASSERT_EQ(dbi_commitx(), 0);
   fa_pending_done();
   EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000050    \n");
+}
+
+// A failure takes two report lines, a creation one; without the template
+// extension a disposal or adjustment leaves no lines in the system log.
+TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTheExtension) {
+  {
+    FaCompany fa(sl_invoice_tables, "fa_report_lines");
+    int templates = -1;
+    open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+    FILE* report = std::fopen("report.txt", "w");
+    {
+      ScopedApp app("fa", "fa_integration");
+      ASSERT_EQ(useprint("fai_creation", report), 0);
+    }
+    EXPECT_EQ(fa_report_line(fa_report::created, "T00001", templates, "INV0000001", ""), 1);
+    EXPECT_EQ(fa_report_line(fa_report::creation_failed, "T00001", templates, "INV0000001", ""), 1);
+    endprint("fai_creation");
+    std::fclose(report);
+    fa_close_template(&templates);
+    std::vector<std::string> lines;
+    std::ifstream in(fa.company.file("report.txt"));
+    for (std::string line; std::getline(in, line);)
+      if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << file_text(fa.company.file("report.txt"));
+    EXPECT_NE(lines[0].find("created from invoice INV0000001"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Template T00001: no asset was created"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("See the messages of the posting"), std::string::npos) << lines[2];
+  }
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\n", "fa_log_without_extension");
+  FILE* log = std::fopen("log.txt", "w");
+  const fa_change_block change{"Capital", "100", "200"};
+  for (const char action : {'d', 'a', 'n'})
+    fa_log_entry(log, "0000000042", "T00001", "INV0000001", action, "sl", &change);
+  std::fclose(log);
+  const std::string text = file_text(company.file("log.txt"));
+  EXPECT_EQ(text.find("disposed of"), std::string::npos) << text;
+  EXPECT_EQ(text.find("adjusted"), std::string::npos) << text;
+  EXPECT_EQ(text.find("changed from"), std::string::npos) << text;
+  EXPECT_NE(text.find("Asset 0000000042 created from template T00001"), std::string::npos) << text;
+  EXPECT_NE(text.find("Invoice INV0000001"), std::string::npos) << text;
 }

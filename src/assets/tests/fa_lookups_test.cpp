@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "src/assets/fixed_assets/fa_asset_enquiry.h"
+#include "src/assets/fixed_assets/fa_asset_menu.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_template_browses.h"
 #include "src/datafile/access/file_open.h"
@@ -138,4 +140,70 @@ TEST(FaCategoryBrowse, ChosenCategoryAndTheSwitchReadOnce) {
   EXPECT_EQ(cca_installed(), 1);
   fixture::RunCompany other("system CCA_INSTAL \"NO\"\n", "fa_cca_changed");
   EXPECT_EQ(cca_installed(), 1);  // read once for the run
+}
+
+// The look-ups over the assets' links, starting at the given asset's link:
+// the model and serial number shown as one field under its heading, the
+// serial number column its first 10 characters, headings from the
+// integration's messages; the contract look-up offers only links with a
+// contract.
+TEST(FaAssetLinkBrowses, ColumnsAndTheContractFilter) {
+  const std::string text = std::string(assets_company) + R"(table famastc.m
+row
+base_key "0000000005    "
+model_ser_no "MOD5      SERIAL5-ABCDEFGHIJKL"
+system_number "SYS5"
+row
+base_key "0000000017    "
+model_ser_no "MOD17     SERIAL17-ABCDEFGHIJK"
+system_number "SYS17"
+contract_number "CON17"
+)";
+  const struct {
+    const char* name;
+    int (*browse)(char*, int);
+    const char* chosen;
+    std::vector<std::string> shown, not_shown;
+  } cases[] = {
+      {"model", fa_asset_browse_model, "0000000005    ", {"MOD5      SERIAL5-ABCDEFGHIJKL", "Fifth"}, {}},
+      {"system", fa_asset_browse_system, "0000000005    ", {"Asset number", "SYS5", "SERIAL5-AB "}, {"SERIAL5-ABC"}},
+      {"contract", fa_asset_browse_contract, "0000000017    ", {"CON17", "Seventeenth"}, {"SYS5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(text, std::string("fa_link_browse_") + c.name, {}, "<F9>\n");
+    char asset_no[15] = "0000000005";  // the window starts at its link
+    ASSERT_EQ(c.browse(asset_no, sizeof asset_no), 1) << company.capture();
+    EXPECT_STREQ(asset_no, c.chosen);
+    const std::string capture = company.capture();
+    for (const std::string& shown : c.shown) EXPECT_NE(capture.find(shown), std::string::npos) << shown << "\n" << capture;
+    for (const std::string& hidden : c.not_shown) EXPECT_EQ(capture.find(hidden), std::string::npos) << hidden;
+  }
+}
+
+// Only a whole number is taken for one: a typed text that merely starts
+// with digits is looked for as typed.
+TEST(FaAssetEnquiry, ByNumberTakesOnlyAWholeNumberForOne) {
+  const struct {
+    const char* typed;
+    const char* chosen;
+  } cases[] = {{"17", "0000000017    "}, {" 17 ", "0000000017    "}, {"17X", "17X           "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fixture::RunCompany company(R"(
+system FAFILESDD "fa/"
+system FANUMBERS "YES"
+table famast.m
+row
+asset_number "0000000017    "
+description "Seventeenth"
+row
+asset_number "17X           "
+description "Lettered"
+)", std::string("fa_enquiry_whole_number_") + std::to_string(&c - cases), {}, "<F9>\n");
+    famast_rec row{};
+    std::strcpy(row.asset_no, c.typed);
+    ASSERT_EQ(fa_asset_browse_by_number(FileHandle(famast_file, 1), &row), 1);
+    EXPECT_EQ(std::string(row.asset_no, 14), c.chosen);
+  }
 }

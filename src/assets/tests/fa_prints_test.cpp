@@ -100,3 +100,22 @@ TEST(FaReportPrint, LogLeavesUnusedOptionsOutAndTotalsByLevel) {
   EXPECT_NE(printed.find("100.00"), std::string::npos);
   EXPECT_EQ(printed.find("KEY1"), std::string::npos);  // the grand total has no analysis key
 }
+
+// Without a spool file nothing is printed, and the print says so rather
+// than answering as if it had printed.
+TEST(FaTemplatePrint, NoSpoolFileIsToldAndNotTakenForAPrint) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\nsystem PLFILESDD \"pl/\"\ntable fatemp.m\ntable fadep.m\n"
+                              "table fanlcat.m\n"
+                              "table famast.m\ntable plsupp.m\n",
+                              "fa_template_print_no_spool", {}, "<ENTER>\n");
+  const std::string spools = spool_directory();
+  std::filesystem::remove_all(spools);
+  std::ofstream(spools) << "not a directory";
+  fa_context context;
+  load_fa_settings(&context);
+  fatemp_rec row{};
+  std::snprintf(row.template_no, sizeof row.template_no, "%-8s", "T00005");
+  const fatempa_xstruct extension{};
+  EXPECT_EQ(fa_template_print("fa_template", row, extension, context), 0);
+  EXPECT_NE(company.capture().find("The spool file cannot be opened"), std::string::npos) << company.capture();
+}

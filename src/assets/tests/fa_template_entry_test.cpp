@@ -394,3 +394,143 @@ TEST(FaTemplateEntry, AHeldTemplateIsToldAsHeldAfterTheBoundOfAScriptedRun) {
   EXPECT_NE(capture.find("Template T00001 is in use by another user"), std::string::npos) << capture;
   EXPECT_EQ(capture.find("is not on file"), std::string::npos) << capture;
 }
+
+// An adjustment takes the asset's description and short name only where the
+// operator left them blank: a description typed on the page is kept. (The
+// first check, before the asset's values are in, refuses the capital 0.)
+TEST(FaTemplateEntry, AnAdjustmentKeepsTheDescriptionTyped) {
+  std::string text = company_text;
+  text.replace(text.find("table fatemp.m"), 0, "row\n  0 \"SL6\"\n  36 \"SLL\"\n  40 60.0\n");
+  text += R"(row
+  0 "0000000041"
+  16 "PRESS1"
+  26 "Press"
+  48 "SL6"
+  364 "BLDG"
+  414 "01/05/14"
+  458 1000.0
+)";
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* description;
+  } cases[] = {{"typed", "0000000041\nRefit<F9>\n<ENTER>\n<F9>\n<F9>\n<F9>\n", "Refit"},
+               {"blank", "0000000041\n<F9>\n<ENTER>\n<F9>\n<F9>\n<F9>\n", "Press"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(text, std::string("fa_entry_adjust_") + c.name, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(250);
+    request.template_type[0] = 'A';
+    char number[9] = {};
+    ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template(number, &row, &ext));
+    EXPECT_STREQ(row.description, c.description);
+    EXPECT_EQ(std::string(row.alpha, 6), "PRESS1");
+    EXPECT_STREQ(row.tdat, "01/05/14");
+  }
+}
+
+// A disposal needs a usable current fixed-asset period: "pp/yy" with a
+// period of the year and a year.
+TEST(FaTemplateEntry, ADisposalNeedsAUsableCurrentPeriod) {
+  const struct {
+    const char* period;
+    bool refused;
+  } cases[] = {{"11/", true}, {"13/15", true}, {"11-15", true}, {"11/15", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period);
+    std::string text = company_text;
+    text.replace(text.find("\"11/15\""), 7, std::string("\"") + c.period + "\"");
+    text += "row\n  0 \"0000000041\"\n  26 \"Press\"\n  48 \"D2\"\n  458 1000.0\n";
+    fixture::RunCompany company(text, std::string("fa_entry_disposal_period_") + std::to_string(&c - cases),
+                                {"DA0476"});
+    company.script("0000000041\n<ENTER>\n01/12/15\n100<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+    fa_entry_request request = order_line_request(0);
+    request.template_type[0] = 'D';
+    char number[9] = {};
+    fa_template_entry(number, &request);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("period is not valid") != std::string::npos, c.refused) << capture;
+  }
+}
+
+// A disposal template takes the installed component that carries the
+// asset: its contract, system, component, model and serial numbers.
+TEST(FaTemplateEntry, ADisposalTakesTheAssetsInstalledComponent) {
+  std::string text = company_text;
+  text += R"(row
+  0 "0000000041"
+  26 "Press"
+  48 "D2"
+  458 1000.0
+table famastc.m
+row
+  base_key "0000000041"
+  model_ser_no "MOD41     SERIAL41-ABCDEFGHIJK"
+  system_number "SYS41"
+  component_number "COMP41"
+  contract_number "CON41"
+)";
+  fixture::RunCompany company(text, "fa_entry_disposal_link", {"DA0476"});
+  company.script("0000000041\n<ENTER>\n01/12/15\n100<F9>\n<F9>\n<F9>\n");
+  fa_entry_request request = order_line_request(0);
+  request.template_type[0] = 'D';
+  char number[9] = {};
+  ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  ASSERT_TRUE(read_template(number, &row, &ext));
+  EXPECT_EQ(std::string(ext.contract, 5), "CON41");
+  EXPECT_EQ(std::string(ext.system, 5), "SYS41");
+  EXPECT_EQ(std::string(ext.component, 6), "COMP41");
+  EXPECT_EQ(std::string(ext.model_no, 10), "MOD41     ");
+  EXPECT_EQ(std::string(ext.serial_no, 20), "SERIAL41-ABCDEFGHIJK");
+}
+
+// The disposal check: proceeds of 0 pass only with "OPDSPLZERO" YES and
+// negative proceeds never; another pending disposal of the asset is refused,
+// a used one does not count.
+TEST(FaTemplateEntry, TheDisposalCheckRefusesWhatCannotBePosted) {
+  const std::string stored = "<F9>\n<F9>\n<F9>\n";
+  const std::string refused = "<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n";
+  const struct {
+    const char* name;
+    const char* zero_allowed;
+    const char* other_status;  // of another disposal of the asset, or none
+    const char* proceeds;
+    const std::string& keys;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"zero", "NO", nullptr, "0", refused, 0, "The proceeds must be above 0"},
+      {"zero_allowed", "YES", nullptr, "0", stored, 1, nullptr},
+      {"negative", "YES", nullptr, "-5", refused, 0, "The proceeds must be above 0"},
+      {"other_pending", "NO", "0", "100", refused, 0, "Another template already disposes of this asset"},
+      {"other_used", "NO", "1", "100", stored, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = company_text;
+    if (c.other_status) {
+      text.replace(text.find("table fatempa.m") + 16, 0,
+                   "row\n  base_key \"T00003    \"\n  fat_template_type \"D\"\n");
+      text.replace(text.find("table fatemp.m") + 15, 0,
+                   std::string("row\n  template_no \"T00003  \"\n  asset_no \"0000000041    \"\n  template_status \"") +
+                       c.other_status + "\"\n");
+    }
+    text += std::string("row\n  0 \"0000000041\"\n  26 \"Press\"\n  48 \"D2\"\n  458 1000.0\nsystem OPDSPLZERO \"") +
+            c.zero_allowed + "\"\n";
+    fixture::RunCompany company(text, std::string("fa_entry_disposal_check_") + c.name, {"DA0476"});
+    company.script(std::string("0000000041\n<ENTER>\n01/12/15\n") + c.proceeds + c.keys);
+    fa_entry_request request = order_line_request(0);
+    request.template_type[0] = 'D';
+    char number[9] = {};
+    EXPECT_EQ(fa_template_entry(number, &request), c.result) << company.capture();
+    if (c.message) {
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    }
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "src/assets/projects/pb_actuals.h"
@@ -220,4 +221,20 @@ row
   EXPECT_EQ(rl_unit_type(1, "HOURS"), 1);
   EXPECT_EQ(rl_unit_type(0, "DAYS"), 2);
   EXPECT_EQ(rl_unit_type(0, "HOURS"), 1);
+}
+
+// An expense/revenue code that cannot be read is not taken for one not on
+// file: no posting node is made with a blank description, and the failure
+// is logged.
+TEST(PbActuals, AnUnreadableCodeMakesNoPostingNode) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_unreadable_code");
+  ASSERT_TRUE(std::filesystem::remove(company.file("pr/prer.m")));
+  EXPECT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0001", "", "", 2.0, 50.0), 0);
+  EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
+  char key[121] = "PRJ                 001";
+  pbvers_rec version{};
+  ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &version, 0));
+  EXPECT_TRUE(pb_id_blank(version.root_link));
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("Expense/revenue code EXP-01 could not be read"), std::string::npos) << log;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -193,4 +194,20 @@ TEST(PbOrderAmounts, ARequisitionLinkHeldElsewhereIsLeftWhenUnattended) {
   double unused = 0;
   EXPECT_EQ(pb_order_amount("R", requisition, &unused, pb_order_op::detail_key), -1);
   EXPECT_STREQ(requisition, "L4       001");
+}
+
+// A code table that cannot be read is not taken for a code not on file:
+// the posting the reference belongs to falls with it.
+TEST(PbOrderAmounts, AnUnreadableCodeFailsThePostingsTransaction) {
+  fixture::RunCompany company(pb_orders, "pb_post_unreadable_code");
+  ASSERT_TRUE(std::filesystem::remove(company.file("pr/prer.m")));
+  const stprtr_rec row = pb_transaction('F', "000001", "EXP-01");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(pb_post_reference(&row, "WO1          2"), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  char key[121];
+  std::snprintf(key, sizeof key, "%.32s", row.account);
+  pbpost_rec post{};
+  EXPECT_FALSE(FileRead(pbpost_file, 1, "D", 1, key, 0, &post, 0));
 }

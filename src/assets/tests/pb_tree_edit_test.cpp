@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/values/strings.h"
@@ -312,4 +313,17 @@ TEST(PbTreeEdit, SubProjectTreesHangUnderTheirNodes) {
   EXPECT_EQ(std::string(pb_edit_link("S2R      001").parent, 9), "000000201");
   EXPECT_EQ(pb_reassigned(), "proj_reassign_add SUB2 MAIN ;");
   pb_node_free(node);
+}
+
+// Ending a link whose components or bookmarks cannot be read fails: they
+// are not taken for none, to stay current on the ended link.
+TEST(PbTreeEdit, EndingALinkFailsWhenItsComponentsOrBookmarksCannotBeRead) {
+  for (const char* table : {"pb/pbattcom.m", "pb/pbbookmk.m"}) {
+    fixture::RunCompany company(pb_edit_tree, std::string("pb_end_unreadable_") + table[3]);
+    pblink_rec link = pb_edit_link("L1       001");
+    pbldet_rec details = pb_edit_details("L1       001");
+    ASSERT_TRUE(std::filesystem::remove(company.file(table))) << table;
+    EXPECT_EQ(pb_link_end_at_version(&link, &details, "003", "D"), 0) << table;
+    EXPECT_EQ(pb_error_number(), pb_error::write_failed) << table;
+  }
 }
