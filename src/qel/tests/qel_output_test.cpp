@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/core/output/spool_queue.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "src/qel/output/streams.h"
 #include "src/qel/tests/qel_company.h"
@@ -167,6 +168,35 @@ TEST_F(QelOutput, FileDestinationsAndTheirErrors) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("Line 3: output file : open failure for `taken.lst' (./taken.lst)"), std::string::npos)
       << failed.err;
+}
+
+TEST_F(QelOutput, AFileThatCannotBeWrittenEndsTheRun) {
+  // A full device takes the open but not the lines: the run fails whether
+  // the lines are refused while an event prints (the line of its `print')
+  // or only as the file closes at the end (the program's last line run).
+  const int sysdir = dbi_open((dir() + "/sysdir.m").c_str(), 1, 0, 0);
+  ASSERT_GE(sysdir, 0);
+  char key[32] = "RWOUTPUTDD";
+  sysdir_rec row{};
+  ASSERT_EQ(dbi_read(sysdir, 1, key, 1, 1, &row, sizeof row), 0);
+  std::snprintf(row.value, sizeof row.value, "/dev");
+  ASSERT_EQ(dbi_rewrt(sysdir, &row, sizeof row, 0), 0);
+  dbi_close(sysdir, 0);
+  struct Case {
+    int rows;
+    const char* where;
+  };
+  for (const Case c : {Case{1, "Line 2: "}, Case{400, "Line 1: "}}) {
+    const QelRun run = run_qel(dir(), {"-l", "-e",
+                                       "define i := 0 integer output o record n integer end record to file \"full\" "
+                                       "on every row print column 1 n print column 20 \"row\" end output program\n"
+                                       "while i < " + std::to_string(c.rows) +
+                                           " i := i + 1 o.n := i\nwrite o end while end program"});
+    EXPECT_EQ(run.status, 1) << c.rows;
+    EXPECT_NE(run.err.find(std::string(c.where) + "output file : write failure for `full' (/dev/full)"),
+              std::string::npos)
+        << c.rows << run.err;
+  }
 }
 
 }  // namespace
