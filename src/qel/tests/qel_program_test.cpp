@@ -540,6 +540,26 @@ TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
   EXPECT_EQ(deep.status, 1);
 }
 
+TEST_F(QelProgram, AReportOrIncludeThatCannotBeReadEndsTheRun) {
+  // A directory opens but gives no text: never an empty report that runs.
+  std::filesystem::create_directory(dir() + "/folder.q");
+  std::ofstream(dir() + "/outer.q") << "include \"folder.q\"\nprogram print 1 end program\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"-l", "folder.q"}, "fatal error: cannot read report file \"folder.q\"\n"},
+      {{"-l", "outer.q"}, "fatal error: cannot read include file \"./folder.q\"\n"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments[1];
+    EXPECT_EQ(run.err, c.err) << c.arguments[1];
+    EXPECT_EQ(run.out, "") << c.arguments[1];
+  }
+}
+
 // A report of exactly 513 characters: "program end program" and a comment.
 std::string block_report_513() {
   std::string text = "program end program {";
