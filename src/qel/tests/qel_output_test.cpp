@@ -1,6 +1,9 @@
 // Print outputs run by the real `qel' tool: rows written from the program
 // section go through their events into a file in the output directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -257,6 +260,27 @@ TEST_F(QelPaperOutput, PagesCarryHeaderAndTrailerAtBothTrailerPositions) {
   const QelRun four = run(paper_report("P5", events, 4));
   ASSERT_EQ(four.status, 0) << four.err;
   EXPECT_EQ(spooled(), "HEAD\n1\n2\n3\nTAIL\n\fHEAD\n4\n\nTAIL\n\f");
+}
+
+TEST_F(QelPaperOutput, ASpoolThatCannotBeWrittenEndsTheRun) {
+  // The run's files may not grow past 64 KB: the spool's lines stop there,
+  // and the spool is refused before it is queued, never queued short.
+  std::string program = "define i := 0 integer output o record n integer end record to printer \"P10\" "
+                        "title \"Stock\" on every row print n print column 10 \"" + std::string(60, 'x') +
+                        "\" end output program while i < 2000 i := i + 1 o.n := i write o end while end program";
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  rlimit limited = before;
+  limited.rlim_cur = 65536;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const pid_t child = qel_test::start_qel(dir(), {"-l", "-e", program});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  const QelRun run = qel_test::wait_qel(dir(), child);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("print spooler: write failure for (P10, Stock)"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/spoolq.m"));
 }
 
 TEST_F(QelPaperOutput, NeedBreaksThePageOnlyWhenTheLinesDoNotFit) {
@@ -612,7 +636,7 @@ TEST_F(QelDbPrinting, ADiscardDeletesOnlyAFileOfTheSpoolDirectory) {
   EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/good.spl"));
   for (const char* refused : {"../victim", "..", "sub/x.spl"}) EXPECT_EQ(spool_discard(refused), -1) << refused;
   EXPECT_TRUE(std::filesystem::exists(dir() + "/victim"));
-  EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty());
+  EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/spoolq.m"));
   unsetenv("CYCLOR_SPOOLDIR");
 }
 
