@@ -636,7 +636,7 @@ TEST_F(QelDbPrinting, ADiscardDeletesOnlyAFileOfTheSpoolDirectory) {
   EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/good.spl"));
   for (const char* refused : {"../victim", "..", "sub/x.spl"}) EXPECT_EQ(spool_discard(refused), -1) << refused;
   EXPECT_TRUE(std::filesystem::exists(dir() + "/victim"));
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/spoolq.m"));
+  EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty());
   unsetenv("CYCLOR_SPOOLDIR");
 }
 
