@@ -406,6 +406,18 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   EXPECT_EQ(defaults.status, 0);
 }
 
+TEST_F(QelProgram, AnAnswerThatCannotBeReadEndsTheRun) {
+  // The standard input is a directory: reading it fails, which is no
+  // empty answer taking the default.
+  std::filesystem::create_directory(dir() + "/qel_in.txt");
+  const QelRun run =
+      run_qel(dir(), {"-l", "-e", "parameter p := prompt(\"Count\", 3) integer program print p end program"});
+  std::filesystem::remove(dir() + "/qel_in.txt");
+  EXPECT_EQ(run.out, "Count (3) ");
+  EXPECT_EQ(run.err, "fatal error: cannot read the answer for parameter p\n");
+  EXPECT_EQ(run.status, 1);
+}
+
 TEST_F(QelProgram, FieldParametersFromArguments) {
   const std::string report =
       "define x integer, r record n := 4 integer, m := \"abc\" char(3), s record k := 9 integer end record "
