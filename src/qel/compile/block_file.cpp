@@ -90,11 +90,15 @@ int block_open_table(const char* path, int mode) {
 }
 
 // Reads one row into the buffer (exact for sequence 0, else the next row);
-// false at the end of the report.
+// false at the end of the report. A table that fails ends the run: a report
+// is never compiled from the rows read before the failure.
 bool block_fill(block_handle* h) {
   char key[kBlockKeyLength + 1];
   block_key(key, h->name.c_str(), h->sequence);
   const int status = dbi_read(h->table, h->sequence == 0 ? 1 : 2, key, 1, 0, h->row, kBlockRowLength);
+  if (status < 0 && status != -2 && status != -4) {
+    qel_fatal(1, "cannot read report block file \"%s-%s\" (%d)", h->path.c_str(), h->name.c_str(), status);
+  }
   if (status < 0 || !block_row_is_ours(h->row, h->name.c_str())) return false;
   if (h->scrambled) block_scramble(h->row, 0);
   int length = kBlockTextLength;

@@ -34,6 +34,9 @@ int getparam(int count, formal_param* records, bool no_prompts, std::FILE* in, s
       line_entry_read(in, r.answer, sizeof r.answer);
       qel_interrupt_breaks_reads(false);
       qel_interrupt_check();
+      // An input that fails is no empty answer: the default is never taken
+      // for it.
+      if (std::ferror(in)) qel_fatal(1, "cannot read the answer for parameter %s", r.name);
     }
     if (r.answer[0] == '\0' && r.default_text) {
       std::snprintf(r.answer, sizeof r.answer, "%s", r.default_text);

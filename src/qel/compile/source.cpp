@@ -61,7 +61,14 @@ int source_raw_read(input_source& s) {
     return static_cast<unsigned char>(*s.next++);
   }
   if (s.kind == source_kind::block) return block_getc(s.block);
-  return std::fgetc(s.file);
+  const int c = std::fgetc(s.file);
+  // A file that fails part way (a directory, a device error) is never taken
+  // for the end of the report.
+  if (c == EOF && std::ferror(s.file)) {
+    qel_fatal(1, "cannot read %s file \"%s\"", reader().stack.size() > 1 ? "include" : "report",
+              source_name(s.at.file));
+  }
+  return c;
 }
 
 }  // namespace

@@ -182,15 +182,21 @@ void rf_read(rvalfile* file, rval* holder) {
   ++file->read;
 }
 
-void rf_rewind(rvalfile* file) {
-  std::rewind(file->stream);
+namespace {
+
+// Positions the file for reading; the records still buffered are written
+// first, and a file that cannot take them ends the run.
+void row_file_seek(rvalfile* file, long at) {
+  if (std::fseek(file->stream, at, SEEK_SET) != 0) qel_fatal(1, "write failed in s_rf_write");
   file->read = 0;
 }
 
+}  // namespace
+
+void rf_rewind(rvalfile* file) { row_file_seek(file, 0); }
+
 void rf_start(rvalfile* file) {
-  const long region = (file->flags & 1U) ? static_cast<long>(file->written) * file->record_length : 0;
-  std::fseek(file->stream, region, SEEK_SET);
-  file->read = 0;
+  row_file_seek(file, (file->flags & 1U) ? static_cast<long>(file->written) * file->record_length : 0);
 }
 
 int rf_eof(const rvalfile* file) { return file->read >= file->written ? 1 : 0; }

@@ -132,6 +132,12 @@ void merge(std::FILE* in1, std::FILE* in2, std::FILE* out, char* buffer1, char* 
   }
 }
 
+// Positions a stream of the sort; a stream that cannot be positioned
+// (its buffered records not written) ends the run.
+void row_sort_seek(std::FILE* stream, long at, int whence = SEEK_SET) {
+  if (std::fseek(stream, at, whence) != 0) qel_fatal(1, "fseek failed in rf_sort (%d)", errno);
+}
+
 std::FILE* row_sort_reopen(const rvalfile* file, const char* which) {
   std::FILE* stream = topen(file->path, "r+b", 0);
   if (!stream) qel_fatal(1, "can't open %s for %s time", file->path, which);
@@ -178,14 +184,15 @@ int rf_sort(rvalfile* file, const tree_node* order) {
     // were written (the tables' key order), on every C library.
     std::stable_sort(records.begin(), records.begin() + count,
                      [](const char* a, const char* b) { return cmpfunc(a, b) < 0; });
-    std::fseek(file->stream, at, SEEK_SET);
+    row_sort_seek(file->stream, at);
     for (long i = 0; i < count; ++i) {
       if (std::fwrite(records[static_cast<std::size_t>(i)], length, 1, file->stream) != 1) {
         qel_fatal(1, "fwrite failed in rf_sort");
       }
     }
-    // An update stream must be positioned between a write and a read.
-    std::fseek(file->stream, 0, SEEK_CUR);
+    // An update stream must be positioned between a write and a read; the
+    // sorted run is written out as it is.
+    if (std::fseek(file->stream, 0, SEEK_CUR) != 0) qel_fatal(1, "fwrite failed in rf_sort");
     done += count;
     char line[32];
     std::snprintf(line, sizeof line, "%ld%% done", done * 100 / total);
@@ -204,17 +211,17 @@ int rf_sort(rvalfile* file, const tree_node* order) {
     if (!third) third = row_sort_reopen(file, "third");
     const long region = (file->flags & 1U) ? total * file->record_length : 0;
     const long other = (file->flags & 1U) ? 0 : total * file->record_length;
-    std::fseek(file->stream, region, SEEK_SET);
-    std::fseek(second, region + run * file->record_length, SEEK_SET);
-    std::fseek(third, other, SEEK_SET);
+    row_sort_seek(file->stream, region);
+    row_sort_seek(second, region + run * file->record_length);
+    row_sort_seek(third, other);
     long merged = 0;
     while (merged + run < total) {
       merge(file->stream, second, third, one.data(), two.data(), run, std::min(run, total - merged - run),
             length);
       merged += 2 * run;
       // Each input skips the run the other one read.
-      std::fseek(file->stream, region + merged * file->record_length, SEEK_SET);
-      std::fseek(second, region + (merged + run) * file->record_length, SEEK_SET);
+      row_sort_seek(file->stream, region + merged * file->record_length);
+      row_sort_seek(second, region + (merged + run) * file->record_length);
       std::snprintf(line, sizeof line, "%ld%% done", std::min(100L, merged * 100 / total));
       progress(label, line);
     }
@@ -222,11 +229,12 @@ int rf_sort(rvalfile* file, const tree_node* order) {
       if (std::fread(one.data(), length, 1, file->stream) != 1) qel_fatal(1, "fread error in rf_sort (copy)");
       if (std::fwrite(one.data(), length, 1, third) != 1) qel_fatal(1, "fwrite error in rf_sort (copy)");
     }
-    std::fflush(third);
+    // The pass's last records are written before the next pass reads them.
+    if (std::fflush(third) != 0) qel_fatal(1, "fwrite error in merge");
     file->flags ^= 1U;
   }
   if (second) tclose(second);
-  if (third) tclose(third);
+  if (third && tclose(third) != 0) qel_fatal(1, "fwrite error in merge");
   rf_start(file);
   return 1;
 }

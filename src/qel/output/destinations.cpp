@@ -31,6 +31,7 @@ void destinations_open_file(out_dest& d) {
   }
   d.file = topen(path.c_str(), "w", 0);
   if (!d.file) qel_runtime_error(0, "output file : open failure for `%s' (%s)", d.name, path.c_str());
+  d.path = path;
   d.page_length = 0;
 }
 
@@ -46,13 +47,27 @@ void open_destination(out_stream& s) {
   db_printing_spool_open(s);
 }
 
+void check_written(const out_dest& d) {
+  if (!std::ferror(d.file)) return;
+  if (d.kind == 0) qel_runtime_error(0, "output file : write failure for `%s' (%s)", d.name, d.path.c_str());
+  qel_runtime_error(0, "print spooler: write failure for (%s, %s)", d.name, d.title);
+}
+
 void close_destination(out_dest& d) {
   if (!d.open) return;
-  if (d.kind == 0) tclose(d.file);
-  else close_paper(d);
+  check_written(d);
+  if (d.kind == 0) {
+    // What the file's buffer still held is written as it closes.
+    std::FILE* file = d.file;
+    d.file = nullptr;
+    d.open = false;
+    if (tclose(file) != 0) qel_runtime_error(0, "output file : write failure for `%s' (%s)", d.name, d.path.c_str());
+  } else {
+    close_paper(d);
+    d.file = nullptr;
+    d.open = false;
+  }
   progress("Spooling", "done");
-  d.file = nullptr;
-  d.open = false;
 }
 
 void advance_lines(out_stream& s, int n) {
@@ -61,8 +76,12 @@ void advance_lines(out_stream& s, int n) {
   s.dest->line += n;
   if (on_paper(s)) printblk(s.dest->spool, n);
   else for (int i = 0; i < n; ++i) std::fputc('\n', s.dest->file);
+  check_written(*s.dest);
 }
 
-void write_text(out_stream& s, const char* text, std::size_t n) { std::fwrite(text, 1, n, s.dest->file); }
+void write_text(out_stream& s, const char* text, std::size_t n) {
+  std::fwrite(text, 1, n, s.dest->file);
+  check_written(*s.dest);
+}
 
 }  // namespace qel

@@ -297,7 +297,11 @@ void ou_print(const tree_node* print_statement, int event) {
   if (!s || event < 0) {
     prval(stdout, value);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    // What the report prints is its output: a line that cannot be written
+    // ends the run rather than let it end as done.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      qel_runtime_error(0, "cannot write to the standard output");
+    }
     return;
   }
   const tree_node* position = print_statement->left.node;

@@ -60,6 +60,7 @@ struct out_dest {
   int kind = 0;  // 0 file, 1 paper type
   const char* name = nullptr;
   const char* title = nullptr;
+  std::string path;     // a file's path
   int line = 1;         // on the page
   int page_length = 0;  // 0 for files
   std::FILE* file = nullptr;  // the open file or spool file; null while closed
@@ -136,6 +137,8 @@ void open_destination(out_stream& s);
 void close_destination(out_dest& d);
 void advance_lines(out_stream& s, int n);
 void write_text(out_stream& s, const char* text, std::size_t n);
+// Ends the run when a write to the destination's file or spool has failed.
+void check_written(const out_dest& d);
 
 // Paper types (paper.cpp): the page length a paper type's file row gives,
 // and its spool file.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
@@ -196,12 +197,16 @@ void transfer_write(sym_entry* output, const char* table_name) {
 }
 
 void transfer_finish() {
-  for (transfer_entry& e : transfer_entries()) {
-    dbi_close(e.handle, 1);
+  std::vector<transfer_entry> entries = std::move(transfer_entries());
+  transfer_entries().clear();
+  const char* failed = nullptr;
+  for (transfer_entry& e : entries) {
+    if (dbi_close(e.handle, 1) < 0 && !failed) failed = e.name;
     std::free(e.record);
     db_undescribe(e.table);
   }
-  transfer_entries().clear();
+  // Every table is closed before a failure ends the run.
+  if (failed) qel_runtime_error(0, "transfer file `%s' - close failed", failed);
 }
 
 void transfer_reset(const char* table_name) {

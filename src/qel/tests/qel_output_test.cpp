@@ -1,6 +1,9 @@
 // Print outputs run by the real `qel' tool: rows written from the program
 // section go through their events into a file in the output directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include <fstream>
 
 #include "platform/core/output/spool_queue.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "src/qel/output/streams.h"
 #include "src/qel/tests/qel_company.h"
@@ -169,6 +173,35 @@ TEST_F(QelOutput, FileDestinationsAndTheirErrors) {
       << failed.err;
 }
 
+TEST_F(QelOutput, AFileThatCannotBeWrittenEndsTheRun) {
+  // A full device takes the open but not the lines: the run fails whether
+  // the lines are refused while an event prints (the line of its `print')
+  // or only as the file closes at the end (the program's last line run).
+  const int sysdir = dbi_open((dir() + "/sysdir.m").c_str(), 1, 0, 0);
+  ASSERT_GE(sysdir, 0);
+  char key[32] = "RWOUTPUTDD";
+  sysdir_rec row{};
+  ASSERT_EQ(dbi_read(sysdir, 1, key, 1, 1, &row, sizeof row), 0);
+  std::snprintf(row.value, sizeof row.value, "/dev");
+  ASSERT_EQ(dbi_rewrt(sysdir, &row, sizeof row, 0), 0);
+  dbi_close(sysdir, 0);
+  struct Case {
+    int rows;
+    const char* where;
+  };
+  for (const Case c : {Case{1, "Line 2: "}, Case{400, "Line 1: "}}) {
+    const QelRun run = run_qel(dir(), {"-l", "-e",
+                                       "define i := 0 integer output o record n integer end record to file \"full\" "
+                                       "on every row print column 1 n print column 20 \"row\" end output program\n"
+                                       "while i < " + std::to_string(c.rows) +
+                                           " i := i + 1 o.n := i\nwrite o end while end program"});
+    EXPECT_EQ(run.status, 1) << c.rows;
+    EXPECT_NE(run.err.find(std::string(c.where) + "output file : write failure for `full' (/dev/full)"),
+              std::string::npos)
+        << c.rows << run.err;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -227,6 +260,27 @@ TEST_F(QelPaperOutput, PagesCarryHeaderAndTrailerAtBothTrailerPositions) {
   const QelRun four = run(paper_report("P5", events, 4));
   ASSERT_EQ(four.status, 0) << four.err;
   EXPECT_EQ(spooled(), "HEAD\n1\n2\n3\nTAIL\n\fHEAD\n4\n\nTAIL\n\f");
+}
+
+TEST_F(QelPaperOutput, ASpoolThatCannotBeWrittenEndsTheRun) {
+  // The run's files may not grow past 64 KB: the spool's lines stop there,
+  // and the spool is refused before it is queued, never queued short.
+  std::string program = "define i := 0 integer output o record n integer end record to printer \"P10\" "
+                        "title \"Stock\" on every row print n print column 10 \"" + std::string(60, 'x') +
+                        "\" end output program while i < 2000 i := i + 1 o.n := i write o end while end program";
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  rlimit limited = before;
+  limited.rlim_cur = 65536;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const pid_t child = qel_test::start_qel(dir(), {"-l", "-e", program});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  const QelRun run = qel_test::wait_qel(dir(), child);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("print spooler: write failure for (P10, Stock)"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/spoolq.m"));
 }
 
 TEST_F(QelPaperOutput, NeedBreaksThePageOnlyWhenTheLinesDoNotFit) {

@@ -406,6 +406,18 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   EXPECT_EQ(defaults.status, 0);
 }
 
+TEST_F(QelProgram, AnAnswerThatCannotBeReadEndsTheRun) {
+  // The standard input is a directory: reading it fails, which is no
+  // empty answer taking the default.
+  std::filesystem::create_directory(dir() + "/qel_in.txt");
+  const QelRun run =
+      run_qel(dir(), {"-l", "-e", "parameter p := prompt(\"Count\", 3) integer program print p end program"});
+  std::filesystem::remove(dir() + "/qel_in.txt");
+  EXPECT_EQ(run.out, "Count (3) ");
+  EXPECT_EQ(run.err, "fatal error: cannot read the answer for parameter p\n");
+  EXPECT_EQ(run.status, 1);
+}
+
 TEST_F(QelProgram, FieldParametersFromArguments) {
   const std::string report =
       "define x integer, r record n := 4 integer, m := \"abc\" char(3), s record k := 9 integer end record "
@@ -538,6 +550,26 @@ TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
   const QelRun deep = run_qel(dir(), {"-c", "-l", "self.q"});
   EXPECT_EQ(deep.err, "\"./self.q\", line 1: `include' files nested too deeply (limit: 8)\n");
   EXPECT_EQ(deep.status, 1);
+}
+
+TEST_F(QelProgram, AReportOrIncludeThatCannotBeReadEndsTheRun) {
+  // A directory opens but gives no text: never an empty report that runs.
+  std::filesystem::create_directory(dir() + "/folder.q");
+  std::ofstream(dir() + "/outer.q") << "include \"folder.q\"\nprogram print 1 end program\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"-l", "folder.q"}, "fatal error: cannot read report file \"folder.q\"\n"},
+      {{"-l", "outer.q"}, "fatal error: cannot read include file \"./folder.q\"\n"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments[1];
+    EXPECT_EQ(run.err, c.err) << c.arguments[1];
+    EXPECT_EQ(run.out, "") << c.arguments[1];
+  }
 }
 
 // A report of exactly 513 characters: "program end program" and a comment.

@@ -273,6 +273,19 @@ TEST_F(QelRunReports, RunTimeErrorsEndTheRun) {
   EXPECT_EQ(later.err, "runtime error: Line 3: attempt to divide by zero\n");
 }
 
+TEST_F(QelRunReports, APrintThatCannotBeWrittenEndsTheRun) {
+  // The standard output on a full device: the printed line is lost, and
+  // the run says so instead of ending as done.
+  std::filesystem::create_symlink("/dev/full", dir() + "/qel_out.txt");
+  int raw = 0;
+  waitpid(qel_test::start_qel(dir(), {"-l", "-e", "program print 1\nprint 2 end program"}), &raw, 0);
+  std::filesystem::remove(dir() + "/qel_out.txt");
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/qel_err.txt"),
+            "runtime error: Line 1: cannot write to the standard output\n");
+}
+
 // A statement is complete only once the token after it has been read: the
 // error still names the line the failing statement (or its `elsif' or
 // `read') starts on, however far below the next token lies.

@@ -2,7 +2,10 @@
 // the external sort over several runs and merge passes, nulls and money
 // in the order, and the files' removal.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -179,6 +182,25 @@ TEST_F(RowFiles, TheRunsExitRemovesItsFiles) {
   EXPECT_EQ(row_files_in(dir()), 1);
   EXPECT_EXIT(qel::qel_exit(0), testing::ExitedWithCode(0), "");
   EXPECT_EQ(row_files_in(dir()), 0);
+}
+
+TEST_F(RowFiles, AMergePassThatCannotBeWrittenEndsTheRun) {
+  // Two runs of four records: the merge pass writes the file's second
+  // half, and a file size limit one byte short of that refuses the last
+  // of it, which stays buffered until the pass ends.
+  RowRecord r = row_record(8000);
+  qel::rvalfile* file = qel::rf_open(r.type);
+  for (int i = 0; i < 8; ++i) row_put(file, r, std::to_string(i).c_str(), i, 1, "GBP");
+  const auto sort_within = [file](rlim_t size) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = size;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    qel::rf_sort(file, row_order({{"n", true}}));
+    std::exit(0);
+  };
+  EXPECT_EXIT(sort_within(static_cast<rlim_t>(2 * 8 * file->record_length) - 1), testing::ExitedWithCode(1),
+              "fwrite error in merge");
 }
 
 TEST_F(RowFiles, ARecordFieldCannotOrder) {
