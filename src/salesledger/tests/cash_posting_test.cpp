@@ -20,6 +20,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting/posting_run.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
@@ -691,7 +692,8 @@ std::vector<std::string> cash_nominal_bases(const fixture::RunCompany& company) 
 // to the exchange-difference account. Every line of the posting file is
 // followed by its " EMU" line: the invoice's rate on the control line, the
 // cash line's on the bank, 1 on the exchange difference and on a receipt
-// in pounds. A receipt in euros, which have no rate, is refused alone.
+// in pounds. A receipt in euros, which have no rate, is refused alone. The
+// caller's current conversion stands after the run.
 TEST_F(CashPosting, UnderConversionRecordsAForeignReceiptPostsAtTheRateTablesRate) {
   setenv("DEBUG", "Y", 1);
   const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
@@ -704,8 +706,12 @@ TEST_F(CashPosting, UnderConversionRecordsAForeignReceiptPostsAtTheRateTablesRat
   // The rates of the items and nominal rows go to their extension tables.
   const std::string tables = "system LOCALDEC \"2\"\nsystem STVALDEC \"2\"\ntable sliteme.m\ntable nltrane.m\n";
   fixture::RunCompany company(tables + ledger + rows, "cash-conversion", {"DA0659"});
+  // The run's current conversion is the caller's again afterwards.
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 7.5;
   cash_post(company);
   unsetenv("DEBUG");
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.5);
   slitem_rec item{};
   ASSERT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
   EXPECT_EQ(item.open_indicator[0], 'O');
