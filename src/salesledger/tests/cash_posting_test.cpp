@@ -692,13 +692,14 @@ std::vector<std::string> cash_nominal_bases(const fixture::RunCompany& company) 
 // to the exchange-difference account. Every line of the posting file is
 // followed by its " EMU" line: the invoice's rate on the control line, the
 // cash line's on the bank, 1 on the exchange difference and on a receipt
-// in pounds. A receipt in euros, which have no rate, is refused alone. The
-// caller's current conversion stands after the run.
+// in pounds (blank or named). A receipt in euros, which have no rate, is
+// refused alone. The caller's current conversion stands after the run.
 TEST_F(CashPosting, UnderConversionRecordsAForeignReceiptPostsAtTheRateTablesRate) {
   setenv("DEBUG", "Y", 1);
   const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
                            cash_line("CASH1", 300, {{"INV18", 250, 0}}, 50, "USD", 1.6) +
-                           cash_line("CASH2", 100, {{"INV17", 100, 0}}) + cash_line("CASH3", 10, {}, 10, "EUR", 1.2);
+                           cash_line("CASH2", 100, {{"INV17", 100, 0}}) + cash_line("CASH3", 10, {}, 10, "EUR", 1.2) +
+                           cash_line("CASH4", 20, {}, 20, "GBP", 1);
   std::string ledger = cash_nominal_ledger();
   ledger.insert(ledger.find("row\n  0 \"        01\""), cash_dollar_rates);
   ledger += "table cerate.m\nrow\nfrom_currency \"GBP\"\nyear \"25\"\nto_currency \"USD\"\ncurrency_type \"01\"\n"
@@ -725,12 +726,16 @@ TEST_F(CashPosting, UnderConversionRecordsAForeignReceiptPostsAtTheRateTablesRat
   ASSERT_TRUE(cash_item(company, "INV17", &item));
   EXPECT_EQ(item.open_indicator[0], 'C');
   EXPECT_EQ(cash_nominal_bases(company),
-            (std::vector<std::string>{"1200-20 100.00", "1200-20 150.00", "6000-20 -100.00", "6000-20 -125.00",
-                                      "9999-00 -25.00"}))
+            (std::vector<std::string>{"1200-20 100.00", "1200-20 150.00", "1200-20 20.00", "6000-20 -100.00",
+                                      "6000-20 -125.00", "6000-20 -20.00", "9999-00 -25.00"}))
       << fixture::system_log_text() << fixture::run_log_text();
   EXPECT_EQ(cash_emu_lines(company),
-            (std::vector<std::string>{"10-1200-20 1.0000 *", "10-1200-20 2.0000 /", "10-6000-20 1.0000 *",
-                                      "10-6000-20 2.5000 /", "10-9999-00 1.0000 *"}));
+            (std::vector<std::string>{"10-1200-20 1.0000 *", "10-1200-20 1.0000 *", "10-1200-20 2.0000 /",
+                                      "10-6000-20 1.0000 *", "10-6000-20 1.0000 *", "10-6000-20 2.5000 /",
+                                      "10-9999-00 1.0000 *"}));
+  // The base currency named on the line converts at 1 without a rate row.
+  ASSERT_TRUE(cash_item(company, "CASH4", &item)) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(item.base_value, -20);
   EXPECT_FALSE(cash_item(company, "CASH3", &item));
   EXPECT_EQ(cash_posted_flag(company, "CASH3"), "N");
   EXPECT_NE(fixture::system_log_text().find("No exchange rate of currency EUR"), std::string::npos)
