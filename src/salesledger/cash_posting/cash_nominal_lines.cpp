@@ -1,6 +1,7 @@
 // The nominal lines of a sales-ledger cash posting.
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -14,6 +15,9 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/conversion_rate.h"
+#include "src/pricing/currency/currency_pairs.h"
 #include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/posting_files/posting_line.h"
 
@@ -48,17 +52,25 @@ sumcurr_values cash_line_of(const cash_posting& run, const slcash_rec& line, con
   return v;
 }
 
-void cash_line_add(cash_item_lines* item, sumcurr_values v, double base, double currency, double rate) {
+void cash_line_add(cash_item_lines* item, sumcurr_values v, double base, double currency, double rate,
+                   const currency_conversion& conversion) {
   v.base_amount = base;
   v.currency_amount = currency;
   v.rate = rate;
-  item->lines.push_back(std::move(v));
+  item->lines.push_back(cash_posting_line{std::move(v), conversion});
+}
+
+// Under DA0659 the conversion at 1 from the currency to the base one.
+currency_conversion cash_unit_conversion(const cash_item_lines& item, const std::string& currency,
+                                         const std::string& date) {
+  return item.converts ? cash_rate_conversion(currency, 1, "*", date) : currency_conversion{};
 }
 
 // An exchange-difference line: in the nominal base currency at rate 1.
 void cash_exchange_line(cash_item_lines* item, sumcurr_values v, double amount) {
   v.currency = NLBaseCurr();
-  cash_line_add(item, std::move(v), amount, amount, 1);
+  const currency_conversion unit = cash_unit_conversion(*item, v.currency, v.line_date);
+  cash_line_add(item, std::move(v), amount, amount, 1, unit);
 }
 
 std::string cash_discount_account(const cash_item_accounts& accounts, char code) {
@@ -93,6 +105,18 @@ nl_detail_line cash_detail_line(const cash_posting& run, const sumcurr_values& v
   return line;
 }
 
+// Writes the detail line; under DA0659 at the rate of its conversion and
+// followed by its " EMU" line.
+void cash_line_write(const cash_posting& run, std::FILE* file, nl_detail_line line,
+                     const currency_conversion& conversion) {
+  if (run.converts) {
+    line.rate = conversion_rate(&conversion);
+    line.rate_operator = std::string(conversion_operator(&conversion)).substr(0, 1);
+  }
+  std::fputs(nl_detail_line_text(line).c_str(), file);
+  if (run.converts) std::fputs(nl_emu_line(conversion).c_str(), file);
+}
+
 }  // namespace
 
 double cash_item_rate(const slitem_rec& item) {
@@ -100,6 +124,45 @@ double cash_item_rate(const slitem_rec& item) {
   if (vemoround(item.original_amount, 9, 0) != 0 && vemoround(item.outstanding_amount, 9, 0) != 0)
     return item.outstanding_amount / item.original_amount;
   return 1;
+}
+
+currency_conversion cash_rate_conversion(const std::string& currency, double rate, const char* rate_operator,
+                                         const std::string& date) {
+  const cash_conversion_kept kept;
+  const std::string base = trimmed_right(BaseCurr());
+  const std::string source = currency.empty() ? base : currency;
+  // Without a pair row the tables fall back on the rate given, which is
+  // the conversion wanted.
+  [[maybe_unused]] const int built =
+      currency_convert_rates(base.c_str(), source.c_str(), rate, rate_operator, 0, "", date.c_str(), "", 0, 0);
+  return current_conversion;
+}
+
+currency_conversion cash_invoice_conversion(const slitem_rec& item, const std::string& date) {
+  const std::string base = trimmed_right(BaseCurr());
+  const std::string currency = field_text(item.currency, 3);
+  if (currency.empty() || currency == base) return cash_rate_conversion(base, 1, "*", date);
+  // The item's rate is currency per base: "/" divides the currency by it,
+  // "*" multiplies the currency by its inverse.
+  const bool multiply = std::string(currency_pair_operator(base.c_str(), currency.c_str())) == "*";
+  const double r = cash_item_rate(item);
+  const double rate = std::fabs(vemoround(multiply ? 1 / r : r, 9, 0));
+  return cash_rate_conversion(currency, rate, multiply ? "*" : "/", date);
+}
+
+double cash_unrounded_base(const cash_item_lines& item, double amount) {
+  if (!item.converts) return amount / item.rate;
+  currency_conversion conversion = item.conversion;
+  return currency_convert(amount, &conversion, -5);
+}
+
+void cash_item_lines_add(cash_posting& run, const cash_item_lines& item) {
+  const cash_conversion_kept kept;
+  for (const cash_posting_line& line : item.lines) {
+    // The summary keeps the conversion current when an entry is made.
+    if (item.converts) current_conversion = line.conversion;
+    sumcurr_add(&run.summary, line.values);
+  }
 }
 
 void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& line,
@@ -113,11 +176,17 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
   const double allocated = row.reference_amounts[n], discount = line.tail.entry_amounts[n];
   const char code = line.tail.entry_codes[n][0];
   const double r = cash_item_rate(invoice), rate = item->rate;
-  const double base_value = cash_lines_round(allocated / r, ld);
-  double net = (allocated - discount) / rate;
+  const std::string date = field_text(line.tail.text_8, 8);
+  // Under DA0659 the invoice's value is taken through its own conversion,
+  // the cash through the cash line's.
+  currency_conversion invoice_conversion{};
+  if (item->converts) invoice_conversion = cash_invoice_conversion(invoice, date);
+  const double base_value =
+      cash_lines_round(item->converts ? currency_convert(allocated, &invoice_conversion, -5) : allocated / r, ld);
+  double net = cash_unrounded_base(*item, allocated - discount);
   item->cash_residue += net - cash_lines_round(net, ld);
   net = cash_lines_round(net, ld);
-  double discount_base = discount / rate;
+  double discount_base = cash_unrounded_base(*item, discount);
   item->discount_residue += discount_base - cash_lines_round(discount_base, ld);
   discount_base = cash_lines_round(discount_base, ld);
   const double difference = cash_lines_round(base_value - (net + discount_base), ld);
@@ -127,13 +196,14 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
   if (control.empty()) control = field_text(accounts.record.control, 16);
   if (base_value != 0)
     cash_line_add(item, cash_line_of(run, line, "2", control, reference), cash_sign * base_value,
-                  cash_lines_round(cash_sign * allocated, item->decimals), r);
+                  cash_lines_round(cash_sign * allocated, item->decimals), r, invoice_conversion);
   if (net != 0)
     cash_line_add(item, cash_line_of(run, line, "1", run.bank_account, reference), -cash_sign * net,
-                  -cash_lines_round(cash_sign * (allocated - discount), item->decimals), rate);
+                  -cash_lines_round(cash_sign * (allocated - discount), item->decimals), rate, item->conversion);
   if (discount_base != 0)
     cash_line_add(item, cash_line_of(run, line, "4", cash_discount_account(accounts, code), reference),
-                  -cash_sign * discount_base, -cash_lines_round(cash_sign * discount, item->decimals), rate);
+                  -cash_sign * discount_base, -cash_lines_round(cash_sign * discount, item->decimals), rate,
+                  item->conversion);
   (code == 'A' ? item->discount_allowed : item->discount_other) += discount;
   item->net_allocated += allocated - discount;
   if (difference != 0)
@@ -143,14 +213,16 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
 
 void cash_letter_close_lines(const cash_posting& run, const slcash_rec& line, const char* item_reference,
                              const std::string& control, const std::string& letter_account, double base_value,
-                             std::vector<sumcurr_values>* lines) {
+                             std::vector<cash_posting_line>* lines) {
   const double base = cash_lines_round(base_value, run.local_decimals);
+  currency_conversion unit{};
+  if (run.converts) unit = cash_rate_conversion("", 1, "*", field_text(line.tail.text_8, 8));
   for (const auto& [account, amount] : {std::pair{control, -base}, std::pair{letter_account, base}}) {
     sumcurr_values v = cash_line_of(run, line, "2", account, item_reference);
     v.currency.clear();
     v.base_amount = v.currency_amount = amount;
     v.rate = 1;
-    lines->push_back(std::move(v));
+    lines->push_back(cash_posting_line{std::move(v), unit});
   }
 }
 
@@ -161,33 +233,36 @@ void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& ac
   const double cash_sign = cash_run_sign(run);
   const std::string control = field_text(accounts.record.control, 16);
   const double on_account = row.amounts[cash_line_amount] - item->net_allocated;
-  double on_account_base = on_account / item->rate;
+  double on_account_base = cash_unrounded_base(*item, on_account);
   item->cash_residue += on_account_base - cash_lines_round(on_account_base, ld);
   on_account_base = cash_lines_round(on_account_base, ld);
   if (on_account_base != 0) {
     const double base = item->foreign ? cash_sign * on_account_base : cash_sign * on_account;
     cash_line_add(item, cash_line_of(run, first_line, "2", control, nullptr), base, cash_sign * on_account,
-                  item->rate);
+                  item->rate, item->conversion);
     cash_line_add(item, cash_line_of(run, first_line, "1", run.bank_account, nullptr), -base, -cash_sign * on_account,
-                  item->rate);
+                  item->rate, item->conversion);
   }
   const double unallocated_discount =
       row.amounts[cash_line_discount] - (item->discount_allowed + item->discount_other);
-  const double unallocated_base = cash_lines_round(unallocated_discount / item->rate, ld);
+  const double unallocated_base = cash_lines_round(cash_unrounded_base(*item, unallocated_discount), ld);
   if (unallocated_base != 0) {
     const double currency = cash_lines_round(cash_sign * unallocated_discount, item->decimals);
     cash_line_add(item, cash_line_of(run, first_line, "2", control, nullptr), cash_sign * unallocated_base, currency,
-                  item->rate);
+                  item->rate, item->conversion);
     cash_line_add(item, cash_line_of(run, first_line, "4", cash_discount_account(accounts, 'A'), nullptr),
-                  -cash_sign * unallocated_base, -currency, item->rate);
+                  -cash_sign * unallocated_base, -currency, item->rate, item->conversion);
   }
   const double r1 = cash_lines_round(item->cash_residue, ld), r2 = cash_lines_round(item->discount_residue, ld);
   if (cash_lines_round(r1 + r2, ld) == 0) return;
+  // The residues are base amounts: at 1 in the item's currency.
+  const currency_conversion unit =
+      cash_unit_conversion(*item, field_text(row.currency, 3), field_text(first_line.tail.text_8, 8));
   cash_line_add(item, cash_line_of(run, first_line, "1", run.bank_account, nullptr),
-                -cash_lines_round(cash_sign * r1, ld), 0, 1);
+                -cash_lines_round(cash_sign * r1, ld), 0, 1, unit);
   if (r2 != 0)
     cash_line_add(item, cash_line_of(run, first_line, "4", cash_discount_account(accounts, 'A'), nullptr),
-                  -cash_lines_round(cash_sign * r2, ld), 0, 1);
+                  -cash_lines_round(cash_sign * r2, ld), 0, 1, unit);
   cash_exchange_line(item, cash_line_of(run, first_line, "3", cash_exchange_account(accounts, r1 + r2), nullptr),
                      cash_lines_round(cash_sign * (r1 + r2), ld));
 }
@@ -219,7 +294,8 @@ bool cash_nominal_post_single(cash_posting& run, const std::string& header_text,
       line.reference = run.batch;
       line.period = run.sl_period;
       line.period_date = Getsysdate();
-      std::fputs(nl_detail_line_text(line).c_str(), file);
+      // The summary made the entry's conversion current.
+      cash_line_write(run, file, line, current_conversion);
     }
   }
   const bool written = !std::ferror(file);
@@ -235,6 +311,8 @@ bool cash_nominal_post_single(cash_posting& run, const std::string& header_text,
 }  // namespace
 
 bool cash_nominal_post(cash_posting& run) {
+  // Reading the summary back makes each entry's conversion current.
+  const cash_conversion_kept kept;
   if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
   char base[16];
   std::snprintf(base, sizeof base, "sln%05d", uniqueno() % 100000);
@@ -262,7 +340,7 @@ bool cash_nominal_post(cash_posting& run) {
         written = false;
         break;
       }
-      std::fputs(nl_detail_line_text(line).c_str(), files.handles[year_kind][index]);
+      cash_line_write(run, files.handles[year_kind][index], line, current_conversion);
     }
   }
   // The VAT the paid items released, last.
@@ -282,6 +360,9 @@ bool cash_nominal_post(cash_posting& run) {
     v.rate = entry.rate;
     v.rate_operator = field_text(entry.rate_operator, 1);
     const nl_detail_line line = cash_detail_line(run, v, description);
+    currency_conversion conversion{};
+    if (run.converts) conversion = cash_rate_conversion(key.currency, entry.rate == 0 ? 1 : entry.rate,
+                                      v.rate_operator == "/" ? "/" : "*", v.line_date);
     const std::string year = key.year.empty() ? run.sl_year : key.year;
     int index = 0, year_kind = 0;
     if (nl_period_file_open(run.nominal_year.c_str(), year.c_str(), line.period.c_str(), current.c_str(),
@@ -289,7 +370,7 @@ bool cash_nominal_post(cash_posting& run) {
       written = false;
       break;
     }
-    std::fputs(nl_detail_line_text(line).c_str(), files.handles[year_kind][index]);
+    cash_line_write(run, files.handles[year_kind][index], line, conversion);
   }
   list_free(&run.summary);
   nl_period_files_close(&files);

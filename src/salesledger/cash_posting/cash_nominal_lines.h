@@ -10,13 +10,26 @@
 
 #include "src/salesledger/cash_posting/cash_posting_state.h"
 #include "src/salesledger/journals/journal_rows.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/tables/slitem_table.h"
 
+// A posting line with, under DA0659, the conversion its amounts were made
+// at (its " EMU" line's rates).
+struct cash_posting_line {
+  sumcurr_values values;
+  currency_conversion conversion{};
+};
+
 // The posting lines of one cash item, with what its allocations came to.
 struct cash_item_lines {
-  std::vector<sumcurr_values> lines;
+  std::vector<cash_posting_line> lines;
   double rate = 1;                   // the cash item's rate (1 when it rounds to 0)
+  // DA0659: the cash line's conversion from its currency to the base one,
+  // made from the exchange rate of its period and date; its base amounts,
+  // those of its items and its nominal lines, are converted through it.
+  bool converts = false;
+  currency_conversion conversion{};
   int decimals = 2;                  // of the cash item's currency
   bool foreign = false;
   double net_allocated = 0;          // allocations less their discounts, in currency
@@ -29,6 +42,34 @@ struct cash_item_lines {
 // The rate of an invoice item: its original currency to base amounts, else
 // its outstanding ones, else 1.
 double cash_item_rate(const slitem_rec& item);
+
+// The conversion from the currency (blank: the base one) to the base
+// currency at the rate and operator, with no second rate, as of the date.
+// A pair the currency tables do not describe still converts at the rate
+// given. The run's current_conversion is left as it was.
+currency_conversion cash_rate_conversion(const std::string& currency, double rate, const char* rate_operator,
+                                         const std::string& date);
+
+// The conversion of an invoice item that a cash line pays: at 1 in the
+// base currency, otherwise at the item's own rate (cash_item_rate) as a
+// rate of the currency pair's operator ("/" unless it is "*"), 9 decimals.
+currency_conversion cash_invoice_conversion(const slitem_rec& item, const std::string& date);
+
+// The amount of the cash item's currency in the base currency, unrounded:
+// through its conversion under DA0659, otherwise divided by its rate.
+double cash_unrounded_base(const cash_item_lines& item, double amount);
+
+// Puts the run's current_conversion back however the scope is left.
+class cash_conversion_kept {
+ public:
+  cash_conversion_kept() = default;
+  cash_conversion_kept(const cash_conversion_kept&) = delete;
+  cash_conversion_kept& operator=(const cash_conversion_kept&) = delete;
+  ~cash_conversion_kept() { current_conversion = kept_; }
+
+ private:
+  currency_conversion kept_ = current_conversion;
+};
 
 // The lines of allocation n of the cash line to the invoice item: its base
 // value at the invoice's rate on the control account, the net cash on the
@@ -47,7 +88,11 @@ void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& ac
 // account and onto the letter account, in the base currency at rate 1.
 void cash_letter_close_lines(const cash_posting& run, const slcash_rec& line, const char* item_reference,
                              const std::string& control, const std::string& letter_account, double base_value,
-                             std::vector<sumcurr_values>* lines);
+                             std::vector<cash_posting_line>* lines);
+
+// Adds the item's posting lines to the batch's summary, each entry under
+// DA0659 keeping the conversion of the line that made it.
+void cash_item_lines_add(cash_posting& run, const cash_item_lines& item);
 
 // Writes the batch's posting lines to the per-period posting files and
 // posts them: false when a line had no file or the nominal ledger refused

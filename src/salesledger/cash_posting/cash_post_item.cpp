@@ -21,8 +21,11 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_pairs.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/cash_posting/cash_book_file.h"
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
 #include "src/salesledger/cash_posting/cash_refund_documents.h"
@@ -231,7 +234,41 @@ bool cash_item_posting_lines(const cash_posting& run, const cash_item_accounts& 
 }
 
 double cash_base(const cash_item_lines& item, double amount, int local_decimals) {
-  return item.foreign ? vemoround(amount / item.rate, local_decimals, 0) : amount;
+  return item.foreign ? vemoround(cash_unrounded_base(item, amount), local_decimals, 0) : amount;
+}
+
+// Under DA0659 the cash line's conversion: at 1 in the base currency, in
+// another at the exchange rate of its currency for the line's period and
+// date. A currency without a usable rate refuses the item.
+cash_verdict cash_line_conversion(cash_posting& run, const slcash_rec& first, cash_item_lines* amounts) {
+  const sl_journal_common& row = journal_fields(first);
+  std::string date = field_text(first.tail.text_8, 8);
+  if (date.empty()) date = field_text(row.date, 8);
+  if (!amounts->foreign) {
+    amounts->conversion = cash_rate_conversion("", 1, "*", date);
+    return cash_verdict::post;
+  }
+  const std::string currency = field_text(row.currency, 3);
+  std::string period = field_text(first.tail.text_2, 2);
+  if (period.empty()) period = run.sl_period;
+  std::string year = field_text(first.tail.text_4, 4);
+  if (year.empty()) year = field_text(run.sl_year.c_str(), 4);
+  if (year.size() > 2) year = year.substr(year.size() - 2);
+  // The rate table's block is the run's: it is put back after the read.
+  const exchange_rate_block kept = current_rate;
+  const int found =
+      exchange_rate_read(BaseCurr(), year.c_str(), currency.c_str(), SLCurrType(), period.c_str(), date.c_str(), "");
+  const double rate = current_rate.rate;
+  const char rate_operator = current_rate.currency_operator[0];
+  current_rate = kept;
+  if ((found != 0 && found != -2) || !(rate > 0)) {
+    ++run.totals.errors;
+    sl_posting_log("refused", "refusal",
+                   fmsg("no_cash_rate", currency.c_str(), period.c_str(), field_text(row.key + 14, 10).c_str(), 0));
+    return cash_verdict::refused;
+  }
+  amounts->conversion = cash_rate_conversion(currency, rate, rate_operator == '/' ? "/" : "*", date);
+  return cash_verdict::post;
 }
 
 // The fields every new item of the cash item shares.
@@ -269,6 +306,15 @@ bool cash_item_write(const cash_posting& run, slitem_rec* item, const std::strin
   if (closed && run.closing_dates) cash_put(extension.date_closed, item->invoice_date, 8);
   // A cash item defers no VAT.
   if (run.vat_release.vat_registers) cash_put(extension.vat_basis, "N");
+  // Under DA0659 the item keeps the rate of its amounts, and whether its
+  // currency's rate is fixed, as a journal's item does.
+  if (run.converts) {
+    const std::string base = trimmed_right(BaseCurr());
+    const std::string fixed = currency_pair_fixed(base.c_str(), field_text(item->currency, 3).c_str(),
+                                                  field_text(item->posting_date, 8).c_str());
+    cash_put(item->fixed_rate, fixed == "Y" ? "F" : "");
+    item_rate_operator(*item, &extension, base.c_str());
+  }
   FXSelect(slitem_file_no, -1);
   return FileWritex(slitem_file_no, cash_item_instance, -1, item, &extension, 1, 0, 0) != 0;
 }
@@ -458,6 +504,8 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   amounts.foreign = !currency.empty();
   amounts.decimals = amounts.foreign ? currency_decimals(currency.c_str()) : run.local_decimals;
   amounts.rate = vemoround(row.amounts[cash_line_rate], 9, 0) == 0 ? 1 : row.amounts[cash_line_rate];
+  amounts.converts = run.converts;
+  if (amounts.converts && cash_line_conversion(run, first, &amounts) != cash_verdict::post) return 0;
   cash_item_accounts accounts;
   if (run.nominal) {
     const cash_verdict controls = cash_item_controls(run, first, &accounts);
@@ -481,7 +529,7 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
     cash_book_item_line(run, lines.front(),
                         cash_base(amounts, row.amounts[cash_line_amount], run.local_decimals), run.cash_book);
   if (!cash_lines_settle(run, lines, &amounts, control)) return -1;
-  for (const sumcurr_values& v : amounts.lines) sumcurr_add(&run.summary, v);
+  cash_item_lines_add(run, amounts);
   if (run.nominal && run.vat_release.vat_registers) {
     const std::string reference =
         run.post_mode == "ITEM" || run.post_mode == "TRANSACTION" ? field_text(row.key + 14, 10) : run.batch;

@@ -58,6 +58,7 @@ void cash_read_settings(cash_posting* run) {
   run->post_mode = run->normal_mode ? field_text(SysKeyValue("SLCONTPOST", "10"), 11) : std::string();
   run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   run->closing_dates = UsingProject("DA0167") != 0;
+  run->converts = UsingDA0659() != 0;
   run->vat_release.local_decimals = run->local_decimals;
   if (UsingDA0370()) vat_register_settings(&run->vat_release);
   run->cash_management = SysKeyYes("CM_INSTAL", "10") != 0;
@@ -110,7 +111,8 @@ void cash_vote_post(cash_posting& run) {
 std::string cash_setting_not_posted(const char* type) {
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
   if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
-  if (UsingDA0659()) return "DA0659";
+  // The multi-currency tables' EMU amounts are not posted.
+  if (UsingDA0659() && UsingDA0814()) return "DA0659 and DA0814";
   if (UsingDA0460()) return "DA0460";
   return "";
 }

@@ -61,6 +61,9 @@ struct cash_posting {
   bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
   bool cash_book_by_batch = false; // one line of the batch totals
   bool closing_dates = false;    // DA0167: closed items carry the cash date
+  // DA0659: base amounts through conversion records, each nominal line
+  // followed by its " EMU" line.
+  bool converts = false;
   // VAT registers (DA0370): the deferred VAT that the paid items release
   // (vat_release.vat_registers says whether), and with nominal posting the
   // nominal lines it moves.

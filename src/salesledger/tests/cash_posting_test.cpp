@@ -3,11 +3,13 @@
 // and settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/posting_run.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
@@ -261,17 +265,21 @@ TEST_F(CashPosting, SettingsNotPostedRefuseTheBatchWhole) {
     const char* settings;
     const char* type;
     const char* named;
+    std::vector<std::string> features;
   };
-  for (const Case& c : {Case{"", "A", "advance receipts"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"}}) {
+  for (const Case& c : {Case{"", "A", "advance receipts", {"DA0688"}},
+                        Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT", {"DA0688"}},
+                        Case{"", "C", "DA0659 and DA0814", {"DA0659", "DA0814"}}}) {
     SCOPED_TRACE(c.named);
     const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}});
     fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + c.settings + rows, "cash-not-posted",
-                                {"DA0688"});
+                                c.features);
     cash_post(company, c.type);
     EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
     slitem_rec item{};
     EXPECT_FALSE(cash_item(company, "CASH1", &item));
     EXPECT_NE(fixture::system_log_text().find(c.named), std::string::npos) << fixture::system_log_text();
+    EXPECT_NE(fixture::system_log_text().find("not posted by this run"), std::string::npos);
   }
 }
 
@@ -609,4 +617,127 @@ TEST_F(CashPosting, ARefundChequeReachesTheCashBookUnderItsNumber) {
   ASSERT_EQ(transactions.size(), 1u) << fixture::system_log_text();
   EXPECT_DOUBLE_EQ(transactions[0].amount, -40);
   EXPECT_STREQ(transactions[0].reference, "000100    ");
+}
+
+namespace {
+
+// Dollars to pounds through the rate tables: a dollar is half a pound
+// ("/" 2) in 2025; no rate for euros.
+const char* const cash_dollar_rates = R"(row
+  0 "     USD  "
+  79 2
+row
+  0 "     EUR  "
+  79 2
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+operator "/"
+frequency "Y"
+decimals 2
+)";
+
+// The posting files left by the nominal posting (kept with "DEBUG"): each
+// detail line as "account rate operator" of the " EMU" line after it; a
+// detail line without one is "account missing".
+std::vector<std::string> cash_emu_lines(const fixture::RunCompany& company) {
+  std::vector<std::string> seen;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sln", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind("HEADER", 0) == 0 || lines[i].rfind(" EMU", 0) == 0) continue;
+      const std::string account = lines[i].substr(0, 10);
+      if (i + 1 >= lines.size() || lines[i + 1].rfind(" EMU", 0) != 0) {
+        seen.push_back(account + " missing");
+        continue;
+      }
+      char text[64];
+      std::snprintf(text, sizeof text, "%s %.4f %s", account.c_str(), std::atof(lines[i + 1].substr(4, 20).c_str()),
+                    lines[i + 1].substr(44, 1).c_str());
+      seen.push_back(text);
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  return seen;
+}
+
+// The base amount of each nominal transaction as "account base", sorted.
+std::vector<std::string> cash_nominal_bases(const fixture::RunCompany& company) {
+  std::vector<std::string> seen;
+  for (const cash_transaction_row& row : fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"))) {
+    double base = 0;
+    std::memcpy(&base, row.data() + nltran_at::base, sizeof base);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.7s %.2f", row.data() + nltran_at::account_code, base);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  return seen;
+}
+
+}  // namespace
+
+// Under the conversion records (DA0659, without the multi-currency
+// tables) a dollar receipt is valued at the rate table's rate for its
+// period and date, not the rate keyed on the line: 300 dollars at "/" 2
+// are 150.00 on the cash item and on the bank alike. It pays INV18 (250
+// dollars, 100.00) and keeps 50 dollars (25.00) on account; the control
+// account takes the invoice's 100.00 and the 25.00, the 25.00 gained goes
+// to the exchange-difference account. Every line of the posting file is
+// followed by its " EMU" line: the invoice's rate on the control line, the
+// cash line's on the bank, 1 on the exchange difference and on a receipt
+// in pounds (blank or named). A receipt in euros, which have no rate, is
+// refused alone. The caller's current conversion stands after the run.
+TEST_F(CashPosting, UnderConversionRecordsAForeignReceiptPostsAtTheRateTablesRate) {
+  setenv("DEBUG", "Y", 1);
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
+                           cash_line("CASH1", 300, {{"INV18", 250, 0}}, 50, "USD", 1.6) +
+                           cash_line("CASH2", 100, {{"INV17", 100, 0}}) + cash_line("CASH3", 10, {}, 10, "EUR", 1.2) +
+                           cash_line("CASH4", 20, {}, 20, "GBP", 1);
+  std::string ledger = cash_nominal_ledger();
+  ledger.insert(ledger.find("row\n  0 \"        01\""), cash_dollar_rates);
+  ledger += "table cerate.m\nrow\nfrom_currency \"GBP\"\nyear \"25\"\nto_currency \"USD\"\ncurrency_type \"01\"\n"
+            "rate 2\n";
+  // The rates of the items and nominal rows go to their extension tables.
+  const std::string tables = "system LOCALDEC \"2\"\nsystem STVALDEC \"2\"\ntable sliteme.m\ntable nltrane.m\n";
+  fixture::RunCompany company(tables + ledger + rows, "cash-conversion", {"DA0659"});
+  // The run's current conversion is the caller's again afterwards.
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 7.5;
+  cash_post(company);
+  unsetenv("DEBUG");
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.5);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'O');
+  EXPECT_DOUBLE_EQ(item.amount, -300);
+  EXPECT_DOUBLE_EQ(item.base_value, -150);
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, -50);
+  EXPECT_DOUBLE_EQ(item.original_amount, -25);
+  ASSERT_TRUE(cash_item(company, "INV18", &item));
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 0);
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_EQ(cash_nominal_bases(company),
+            (std::vector<std::string>{"1200-20 100.00", "1200-20 150.00", "1200-20 20.00", "6000-20 -100.00",
+                                      "6000-20 -125.00", "6000-20 -20.00", "9999-00 -25.00"}))
+      << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(cash_emu_lines(company),
+            (std::vector<std::string>{"10-1200-20 1.0000 *", "10-1200-20 1.0000 *", "10-1200-20 2.0000 /",
+                                      "10-6000-20 1.0000 *", "10-6000-20 1.0000 *", "10-6000-20 2.5000 /",
+                                      "10-9999-00 1.0000 *"}));
+  // The base currency named on the line converts at 1 without a rate row.
+  ASSERT_TRUE(cash_item(company, "CASH4", &item)) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(item.base_value, -20);
+  EXPECT_FALSE(cash_item(company, "CASH3", &item));
+  EXPECT_EQ(cash_posted_flag(company, "CASH3"), "N");
+  EXPECT_NE(fixture::system_log_text().find("No exchange rate of currency EUR"), std::string::npos)
+      << fixture::system_log_text();
 }
