@@ -225,9 +225,13 @@ int loop_depth(const char* label, const char* word) {
   return 0;
 }
 
-type_node* type_of_lvalue(tree_node* lvalue) {
+type_node* type_of_lvalue(tree_node* lvalue, bool record_wanted) {
   type_node* t = names_lvalue_type(lvalue);
-  return t ? t : basic().text;
+  if (!t) return basic().text;
+  const bool is_record = t->code == T_REC;
+  if (is_record && !record_wanted) comp_error("need `like record' if record type desired");
+  if (!is_record && record_wanted) comp_error("%srecord type required", "");
+  return t;
 }
 
 type_node* record_of_columns(tree_node* columns) {
@@ -236,8 +240,15 @@ type_node* record_of_columns(tree_node* columns) {
   for (tree_node* c = columns; c; c = c->right.node) {
     tree_node* column = c->left.node;
     auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
-    field->name = column->op == O_DOT ? column->right.node->left.text : column->left.symbol->base.name;
-    field->type = type_of_lvalue(column);
+    if (column->op == O_DOT) {
+      // A record's field has no column of its own to be named after.
+      comp_error("cannot use record field in `record like group'");
+      field->name = "$fake";
+      field->type = basic().integer;
+    } else {
+      field->name = column->left.symbol->base.name;
+      field->type = type_of_lvalue(column, false);
+    }
     record->fields[i++] = field;
   }
   return record;

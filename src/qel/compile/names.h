@@ -41,9 +41,10 @@ void scopes_restore(const scope_depths& depths);
 // the word ("exit" or "continue") names the statement in messages.
 int loop_depth(const char* label, const char* word);
 
-// The type of a variable or column (like ...); the record of listed
+// The type of a variable or column (like ...), or with record_wanted the
+// record type of a table or record (record like ...); the record of listed
 // columns (record like group (...)).
-type_node* type_of_lvalue(tree_node* lvalue);
+type_node* type_of_lvalue(tree_node* lvalue, bool record_wanted);
 type_node* record_of_columns(tree_node* columns);
 
 tree_node* negate_constant(tree_node* constant);

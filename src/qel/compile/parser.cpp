@@ -535,11 +535,11 @@ type_node* parse_type() {
     case K_TIME: take(); return b.time;
     case K_DURATION: take(); return b.duration;
     case K_UNIT: take(); return b.unit;
-    case K_LIKE: take(); return type_of_lvalue(parse_lvalue());
+    case K_LIKE: take(); return type_of_lvalue(parse_lvalue(), false);
     case K_RECORD: {
       take();
       if (accept(K_LIKE)) {
-        if (!accept(K_GROUP)) return type_of_lvalue(parse_lvalue());
+        if (!accept(K_GROUP)) return type_of_lvalue(parse_lvalue(), true);
         expect('(');
         tree_node* columns = nullptr;
         do columns = list_append(columns, parse_lvalue());

@@ -44,7 +44,7 @@ TEST(QelCompile, GroupEventsFollowTheOrderOfTheirKeys) {
   CompileReset reset;
   const CompiledText c = compile_text(
       "define r record n integer, m char(3) end record "
-      "output o like r to file \"x\" order by n, m "
+      "output o record like r to file \"x\" order by n, m "
       "after group of m print m "
       "on every row print n "
       "before group of n print n "

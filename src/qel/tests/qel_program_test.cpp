@@ -167,16 +167,16 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
       {"input r interface file \"f\" end input", "type specifier required for interface file"},
       {"input r integer select code from stk end input", "cannot give type specifier for select/transfer"},
       {"input r select code from stk order code end input", "`by' or `is' required"},
-      {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
+      {"define r record n integer, m char(3) end record output o record like r to file \"x\" page trailer "
        "header of 2 rows header of 3 rows end output",
        "only one header statement is allowed in a trailer event"},
-      {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
+      {"define r record n integer, m char(3) end record output o record like r to file \"x\" page trailer "
        "print row n m end output",
        "the print row must be given by an integer constant in a trailer event"},
-      {"define r record n integer, m char(3) end record output o like r to file \"x\" order by n "
+      {"define r record n integer, m char(3) end record output o record like r to file \"x\" order by n "
        "top margin 1 end output",
        "Syntax error"},
-      {"define r record n integer, m char(3) end record output o like r to file \"x\" order by q end output",
+      {"define r record n integer, m char(3) end record output o record like r to file \"x\" order by q end output",
        "ordering field `q' has not been selected"},
   };
   for (const Case& c : cases) {
@@ -208,7 +208,7 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
   // are named plainly inside the events.
   const char* output =
       "define r record n integer, m char(3) end record "
-      "output o like r to printer \"A4\" title \"T\" top margin 2 left margin 0 order by n decreasing, m "
+      "output o record like r to printer \"A4\" title \"T\" top margin 2 left margin 0 order by n decreasing, m "
       "before first row print \"start\" "
       "before group of m print column 4 m "
       "on every row print row 1 column 2 n using \"###\", \"x\" "
