@@ -148,29 +148,30 @@ int instalments_input(const terms_document& document, const paydet_block& block,
   return GetPaymentTerms(document, block, ' ', consolidation_warning, method.instalments);
 }
 
-// The instalments stored before a changed set, put back all or nothing.
+// The instalments stored before a changed set, put back all or nothing;
+// told when they could not be.
 void restore_terms(const terms_document& document, const std::vector<term_item>& kept, const paydet_block& block) {
   TransactionScope transaction;
   bool restored = delete_all_terms(document);
   for (const term_item& item : kept)
     if (restored) restored = owner_term_write(document, item, block);
-  if (restored)
-    transaction.commit();
-  else
-    transaction.fail("the instalments of a document could not be put back");
+  if (restored && transaction.commit()) return;
+  transaction.fail("the instalments of a document could not be put back");
+  fpopmsg("terms_not_restored", 0);
 }
 
 // A category that takes no terms: no instalments, or for a contract
-// document the one instalment "001" of terms "1", all or nothing.
-void write_single_term(const terms_document& document, const paydet_block& block) {
+// document the one instalment "001" of terms "1", all or nothing. False
+// when nothing was changed.
+bool write_single_term(const terms_document& document, const paydet_block& block) {
   TransactionScope transaction;
   term_item item{};
   std::snprintf(item.term_no, sizeof item.term_no, "001");
   std::snprintf(item.terms, sizeof item.terms, "1");
   if (delete_all_terms(document) && (owner_is_order(document.owner) || owner_term_write(document, item, block)))
-    transaction.commit();
-  else
-    transaction.fail("the instalment of a document could not be written");
+    return transaction.commit();
+  transaction.fail("the instalment of a document could not be written");
+  return false;
 }
 
 // A category that takes no letters and no instalments needs no terms.
@@ -234,13 +235,21 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
       *block = entry;
       break;
     }
+    // Instalments that cannot be changed are told, and the header is asked
+    // again: the window never ends as if the document had what it shows.
     if (blank(block->method, 4)) {
+      if (!delete_all_terms(document)) {
+        fpopmsg("terms_not_stored", 0);
+        continue;
+      }
       clear_paydet(block);
-      delete_all_terms(document);
       break;
     }
     if (category_without_terms(*block)) {
-      write_single_term(document, *block);
+      if (!write_single_term(document, *block)) {
+        fpopmsg("terms_not_stored", 0);
+        continue;
+      }
       last_key = fkey::accept;
       break;
     }
@@ -249,7 +258,10 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
     std::vector<term_item> kept;
     if (replace) {
       if (!from_defaults) kept = owner_terms(document);
-      write_default_terms(document, block, customer.currency, document_date, changed);
+      if (!write_default_terms(document, block, customer.currency, document_date, changed)) {
+        fpopmsg("terms_not_stored", 0);
+        continue;
+      }
       show_terms_page(layout, document, *block, 1);
     }
     last_key = instalments_input(document, *block, consolidation_warning);
