@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/run/appstate.h"
@@ -61,6 +62,21 @@ bool customer_defaults(paydet_block* block, const slcust_rec& customer, const sl
   return true;
 }
 
+// The description of the block's terms set (its first row's), blank when
+// the set is not on file.
+std::string set_description(const paydet_block& block) {
+  if (window_layout().cash_management) {
+    char set_key[32];
+    std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block.method, block.terms_class, block.sales_type);
+    cm_payterms_rec first{};
+    return PaymentTermsExist(set_key, lockflag::none, &first) ? field_text(first.description, 20) : "";
+  }
+  char set_key[16];
+  paydet_set_key(set_key, block);
+  payterms_rec first{};
+  return payterms_exists_sl(set_key, lockflag::none, &first) ? field_text(first.description, 20) : "";
+}
+
 // The header fields until F1, F6 with the defaults taken, or F9 with valid
 // details. The key that ended it (F9 for the defaults).
 int header_input(paydet_block* block, const slcust_rec& customer, const slcust_xstruct& customer_ext, bool* defaults) {
@@ -81,15 +97,11 @@ int header_input(paydet_block* block, const slcust_rec& customer, const slcust_x
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return key;
     if (key == fkey::lookup) {
-      paymeth_browse(block->method);
+      // A chosen category shows its description.
+      if (paymeth_browse(block->method) && layout.cash_management) show_header_fields(*block);
     } else if (key == fkey::f4) {
-      if (payterms_browse(block->method, block->terms_class, block->sales_type)) {
-        char set_key[16];
-        paydet_set_key(set_key, *block);
-        payterms_rec first{};
-        std::snprintf(block->description, sizeof block->description, "%.20s",
-                      payterms_exists_sl(set_key, lockflag::none, &first) ? first.description : "");
-      }
+      if (payterms_browse(block->method, block->terms_class, block->sales_type))
+        std::snprintf(block->description, sizeof block->description, "%.20s", set_description(*block).c_str());
       show_header_fields(*block);
     } else if (key == fkey::f6) {
       if (customer_defaults(block, customer, customer_ext)) {

@@ -154,3 +154,22 @@ TEST(PaymentDetailsOwner, InstalmentsThatCannotBeStoredAreToldAndNothingIsTakenA
     EXPECT_EQ(contract_terms("K1"), (std::vector<std::string>{"001:30:50", "002:60:50"}));
   }
 }
+
+// With the cash-management tables F2 lists the categories and F4 their
+// sets: the chosen four-character category and set reach the document
+// whole, with the set's description.
+TEST(PaymentDetailsOwner, CategoryAndSetChosenFromTheirWindows) {
+  fixture::RunCompany run(owner_company, "paydet_owner", {"DA0417"}, "<F2>\n<F9>\n<F4>\n<F9>\n<F9>\n<F9>\n");
+  set_type_extension("LETR", "R", "");
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  paydet_block block{};
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21", false))
+      << run.capture();
+  EXPECT_STREQ(block.method, "BILL");
+  EXPECT_STREQ(block.terms_class, "MONTH   ");
+  EXPECT_STREQ(block.sales_type, "01");
+  EXPECT_STREQ(block.description, "Monthly bills");
+  EXPECT_EQ(contract_terms("K2"), (std::vector<std::string>{"001:30:100"})) << run.capture();
+  EXPECT_NE(run.capture().find("Bills of exchange"), std::string::npos) << run.capture();
+}
