@@ -207,6 +207,27 @@ TEST(VoteRun, CashBookReceiptSpreadsItsVatByMethod) {
   }
 }
 
+// The bank line of a cash-book batch is dated as the batch's last row,
+// here the second row of its one transaction.
+TEST(VoteRun, CashBookBankLineTakesTheDateOfTheBatchsLastRow) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_cash_book("22") + R"(row
+batch_key "CB000001REF0000001        000002"
+34 "R"
+214 "16/05/25"
+)",
+                              "vote_run_cb_last_date");
+  vl_posting("CR", "CB000001", "05");
+  std::string bank_date;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (entry.path().filename().string().rfind("vlp", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    for (std::string text; std::getline(in, text);)
+      if (text.rfind("10-8000 ", 0) == 0) bank_date = text.substr(26, 8);
+  }
+  EXPECT_EQ(bank_date, "16/05/25") << vote_run_log();
+}
+
 TEST(VoteRun, CashBookBatchOfABankWithoutVoteAccountPostsNothing) {
   vote_run_environment environment;
   std::string text = vote_run_cash_book("22");
