@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -14,6 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/vote/vote_messages.h"
 #include "src/nominal/vote_mapping.h"
 
 namespace {
@@ -32,40 +34,55 @@ struct MappingSettings {
 };
 MappingSettings settings;
 
-// Opens the mapping list, again while another user holds the whole table.
+// Opens the mapping list, again while another user holds the whole table:
+// the handle, -2 when the company has no list, else the failure (an
+// unattended run past its wait bound answers the held table).
 int open_mapping_list() {
   const std::string path = settings.directory + "gclist.m";
   LockWait wait("vote-ledger mapping list");
   for (;;) {
     int handle = -1;
     const int status = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
-    if (status != dbstatus::table_held) return handle;
+    if (status != dbstatus::table_held) return status >= 0 ? handle : status;
     if (!run_attended()) {
-      if (!wait.again()) return -1;
+      if (!wait.again()) return status;
       continue;
     }
     fpopmsg("file_in_use", "gclist.m", 0);
   }
 }
 
-std::string mapped_code(const char* nominal_code) {
+// A mapping table that failed is named; its answer is none, never the
+// plan's default, which would post the line to another vote code.
+std::optional<std::string> mapping_failed(const char* table) {
+  vl_message("rows_not_read", table);
+  return std::nullopt;
+}
+
+// The vote code of the nominal code; nothing when a table failed (told).
+std::optional<std::string> mapped_code(const char* nominal_code) {
   const int list = open_mapping_list();
-  gclist_rec row{};
-  if (list >= 0 && vl_mapping_read(list, settings.plan.c_str(), settings.code.c_str(), settings.company.c_str(),
-                                   nominal_code, &row)) {
+  if (list < 0 && list != dbstatus::missing) return mapping_failed("gclist.m");
+  if (list >= 0) {
+    gclist_rec row{};
+    const bool found = vl_mapping_read(list, settings.plan.c_str(), settings.code.c_str(), settings.company.c_str(),
+                                       nominal_code, &row);
+    const int status = *Geterrcode();
     dbi_close(list, 0);
-    return std::string(row.mapped, strnlen(row.mapped, 16));
+    if (found) return std::string(row.mapped, strnlen(row.mapped, 16));
+    if (!dbstatus::no_row(status)) return mapping_failed("gclist.m");
   }
-  if (list >= 0) dbi_close(list, 0);
   int header = -1;
-  AOpen((settings.directory + "gcmaph.m").c_str(), nullptr, 0, &header, 0, 0);
-  if (header < 0) return "";
+  const int opened = AOpen((settings.directory + "gcmaph.m").c_str(), nullptr, 0, &header, 0, 0);
+  if (opened < 0) return opened == dbstatus::missing ? std::optional<std::string>("") : mapping_failed("gcmaph.m");
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s", settings.code.c_str());
   gcmaph_rec map{};
-  const bool found = ARead(header, readmode::exact, key, 1, 0, &map, sizeof map) >= 0;
+  const int status = ARead(header, readmode::exact, key, 1, 0, &map, sizeof map);
   dbi_close(header, 0);
-  return found ? std::string(map.default_code, strnlen(map.default_code, 16)) : "";
+  if (status >= 0) return std::string(map.default_code, strnlen(map.default_code, 16));
+  if (!dbstatus::no_row(status)) return mapping_failed("gcmaph.m");
+  return "";
 }
 
 }  // namespace
@@ -81,9 +98,11 @@ const char* vl_map_code(const char* nominal_code) {
   }
   const std::string code(nominal_code ? nominal_code : "", nominal_code ? strnlen(nominal_code, 16) : 0);
   if (!settings.has_last || code != settings.last_code) {
-    settings.last_result = mapped_code(code.c_str());
+    const std::optional<std::string> mapped = mapped_code(code.c_str());
+    // A failed answer is not kept: the next line asks the tables again.
+    settings.has_last = mapped.has_value();
+    settings.last_result = mapped.value_or("");
     settings.last_code = code;
-    settings.has_last = true;
   }
   std::snprintf(result, sizeof result, "%s", settings.last_result.c_str());
   return result;

@@ -22,5 +22,7 @@ static_assert(offsetof(gcmaph_rec, default_code) == 78);
 // else the mapping code's default, else empty. The settings are read once a
 // run and the last code's answer is kept. While another user holds the
 // whole mapping list, "file_in_use" is shown and the open tried again (an
-// unattended run waits within its lock-wait bound, then takes the default).
+// unattended run waits within its lock-wait bound). A mapping table that
+// fails, or is still held past the bound, is named and the answer is empty,
+// never the default: the line is refused rather than posted elsewhere.
 const char* vl_map_code(const char* nominal_code);

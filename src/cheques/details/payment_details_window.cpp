@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/run/appstate.h"
@@ -61,6 +62,21 @@ bool customer_defaults(paydet_block* block, const slcust_rec& customer, const sl
   return true;
 }
 
+// The description of the block's terms set (its first row's), blank when
+// the set is not on file.
+std::string set_description(const paydet_block& block) {
+  if (window_layout().cash_management) {
+    char set_key[32];
+    std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block.method, block.terms_class, block.sales_type);
+    cm_payterms_rec first{};
+    return PaymentTermsExist(set_key, lockflag::none, &first) ? field_text(first.description, 20) : "";
+  }
+  char set_key[16];
+  paydet_set_key(set_key, block);
+  payterms_rec first{};
+  return payterms_exists_sl(set_key, lockflag::none, &first) ? field_text(first.description, 20) : "";
+}
+
 // The header fields until F1, F6 with the defaults taken, or F9 with valid
 // details. The key that ended it (F9 for the defaults).
 int header_input(paydet_block* block, const slcust_rec& customer, const slcust_xstruct& customer_ext, bool* defaults) {
@@ -81,15 +97,11 @@ int header_input(paydet_block* block, const slcust_rec& customer, const slcust_x
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return key;
     if (key == fkey::lookup) {
-      paymeth_browse(block->method);
+      // A chosen category shows its description.
+      if (paymeth_browse(block->method) && layout.cash_management) show_header_fields(*block);
     } else if (key == fkey::f4) {
-      if (payterms_browse(block->method, block->terms_class, block->sales_type)) {
-        char set_key[16];
-        paydet_set_key(set_key, *block);
-        payterms_rec first{};
-        std::snprintf(block->description, sizeof block->description, "%.20s",
-                      payterms_exists_sl(set_key, lockflag::none, &first) ? first.description : "");
-      }
+      if (payterms_browse(block->method, block->terms_class, block->sales_type))
+        std::snprintf(block->description, sizeof block->description, "%.20s", set_description(*block).c_str());
       show_header_fields(*block);
     } else if (key == fkey::f6) {
       if (customer_defaults(block, customer, customer_ext)) {
@@ -148,29 +160,30 @@ int instalments_input(const terms_document& document, const paydet_block& block,
   return GetPaymentTerms(document, block, ' ', consolidation_warning, method.instalments);
 }
 
-// The instalments stored before a changed set, put back all or nothing.
+// The instalments stored before a changed set, put back all or nothing;
+// told when they could not be.
 void restore_terms(const terms_document& document, const std::vector<term_item>& kept, const paydet_block& block) {
   TransactionScope transaction;
   bool restored = delete_all_terms(document);
   for (const term_item& item : kept)
     if (restored) restored = owner_term_write(document, item, block);
-  if (restored)
-    transaction.commit();
-  else
-    transaction.fail("the instalments of a document could not be put back");
+  if (restored && transaction.commit()) return;
+  transaction.fail("the instalments of a document could not be put back");
+  fpopmsg("terms_not_restored", 0);
 }
 
 // A category that takes no terms: no instalments, or for a contract
-// document the one instalment "001" of terms "1", all or nothing.
-void write_single_term(const terms_document& document, const paydet_block& block) {
+// document the one instalment "001" of terms "1", all or nothing. False
+// when nothing was changed.
+bool write_single_term(const terms_document& document, const paydet_block& block) {
   TransactionScope transaction;
   term_item item{};
   std::snprintf(item.term_no, sizeof item.term_no, "001");
   std::snprintf(item.terms, sizeof item.terms, "1");
   if (delete_all_terms(document) && (owner_is_order(document.owner) || owner_term_write(document, item, block)))
-    transaction.commit();
-  else
-    transaction.fail("the instalment of a document could not be written");
+    return transaction.commit();
+  transaction.fail("the instalment of a document could not be written");
+  return false;
 }
 
 // A category that takes no letters and no instalments needs no terms.
@@ -234,13 +247,21 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
       *block = entry;
       break;
     }
+    // Instalments that cannot be changed are told, and the header is asked
+    // again: the window never ends as if the document had what it shows.
     if (blank(block->method, 4)) {
+      if (!delete_all_terms(document)) {
+        fpopmsg("terms_not_stored", 0);
+        continue;
+      }
       clear_paydet(block);
-      delete_all_terms(document);
       break;
     }
     if (category_without_terms(*block)) {
-      write_single_term(document, *block);
+      if (!write_single_term(document, *block)) {
+        fpopmsg("terms_not_stored", 0);
+        continue;
+      }
       last_key = fkey::accept;
       break;
     }
@@ -249,7 +270,10 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
     std::vector<term_item> kept;
     if (replace) {
       if (!from_defaults) kept = owner_terms(document);
-      write_default_terms(document, block, customer.currency, document_date, changed);
+      if (!write_default_terms(document, block, customer.currency, document_date, changed)) {
+        fpopmsg("terms_not_stored", 0);
+        continue;
+      }
       show_terms_page(layout, document, *block, 1);
     }
     last_key = instalments_input(document, *block, consolidation_warning);

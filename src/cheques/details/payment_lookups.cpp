@@ -19,6 +19,9 @@
 namespace {
 
 int first_term_of_set(char* row) { return std::strncmp(reinterpret_cast<payterms_rec*>(row)->term_no, "001", 3) == 0; }
+int first_cm_term_of_set(char* row) {
+  return std::strncmp(reinterpret_cast<cm_payterms_rec*>(row)->term_no, "001", 3) == 0;
+}
 
 // The ledger and the payment group of a listed type, from its extensions.
 void paytype_extension_column(char* text, char* row, bool group) {
@@ -36,12 +39,26 @@ void paytype_group_column(char* text, char* row) { paytype_extension_column(text
 
 int paymeth_browse(char* code) {
   held_table<paycat_handle, 0> table;
+  const std::string description = fmsg("description", 0);
+  char key[121] = {};
+  if (UsingDA0417()) {
+    // The categories of the cash-management tables: four-character codes.
+    paycat_rec row{};
+    const std::string code_heading = fmsg("paycat", 0);
+    BrFormat(1, code_heading.c_str(), 'S', 4, 0, row.code, 0);
+    BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
+    BrTitle(fmsg("choose_paymeth", 0));
+    std::snprintf(key, sizeof key, "%-4.4s", code);
+    browse(2, table.handle(), key, 5, 1, reinterpret_cast<char*>(&row), sizeof row);
+    if (*Getfnkey() != fkey::accept) return 0;
+    std::snprintf(code, 5, "%.4s", row.code);
+    return 1;
+  }
   paymeth_rec row{};
-  const std::string code_heading = fmsg("paymeth_code", 0), description = fmsg("description", 0);
+  const std::string code_heading = fmsg("paymeth_code", 0);
   BrFormat(1, code_heading.c_str(), 'S', 2, 0, row.code, 0);
   BrFormat(2, description.c_str(), 'S', 21, 0, row.description, 0);
   BrTitle(fmsg("choose_paymeth", 0));
-  char key[121] = {};
   std::snprintf(key, sizeof key, "%-2.2s", code);
   browse(2, table.handle(), key, 3, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getfnkey() != fkey::accept) return 0;
@@ -51,13 +68,27 @@ int paymeth_browse(char* code) {
 
 int payterms_browse(char* method, char* terms_class, char* sales_type) {
   held_table<payterms_handle, 0> table;
-  payterms_rec row{};
   const std::string set_heading = fmsg("pay_term", 0), description = fmsg("description", 0);
+  BrTitle(fmsg("choose_payterm", 0));
+  char key[121] = {};
+  if (UsingDA0417()) {
+    // The sets of the cash-management tables: four-character categories.
+    cm_payterms_rec row{};
+    BrFormat(1, set_heading.c_str(), 'S', cm_payterms_set_key_length, 0, row.set_key, 0);
+    BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
+    BrSelrec(first_cm_term_of_set, 0);
+    std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", method, terms_class, sales_type);
+    browse(2, table.handle(), key, 18, 1, reinterpret_cast<char*>(&row), sizeof row);
+    if (*Getfnkey() != fkey::accept) return 0;
+    std::snprintf(method, 5, "%.4s", row.set_key);
+    std::snprintf(terms_class, 9, "%.8s", row.set_key + 4);
+    std::snprintf(sales_type, 3, "%.2s", row.set_key + 12);
+    return 1;
+  }
+  payterms_rec row{};
   BrFormat(1, set_heading.c_str(), 'S', payterms_set_key_length, 0, row.set_key, 0);
   BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
-  BrTitle(fmsg("choose_payterm", 0));
   BrSelrec(first_term_of_set, 0);
-  char key[121] = {};
   payterms_set_key(key, method, terms_class, sales_type);
   browse(2, table.handle(), key, 16, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getfnkey() != fkey::accept) return 0;

@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/globals/globals.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/common/system_log.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/purchasing/supplier_table.h"
@@ -52,6 +55,15 @@ bool read_with(int extension_file, const char* code, paytype_rec* row, paytype_x
                    sizeof *extension) != 0;
 }
 
+// After a read that found nothing: whether the table failed rather than
+// having no such row, told in the system log (the question is also asked
+// in runs without an operator).
+bool paytype_read_failure(const char* table) {
+  if (dbstatus::no_row(*Geterrcode())) return false;
+  syslog_entry(fmsg("rows_not_read", table, 0), nullptr);
+  return true;
+}
+
 }  // namespace
 
 int paytype_handle(int action, int mode) {
@@ -67,11 +79,12 @@ bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* ex
   return read_with(-1, code, row, extension);
 }
 
-std::string supplier_default_paytype(const char* supplier) {
+std::optional<std::string> supplier_default_paytype(const char* supplier) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-8.8s", supplier);
   plsupp_rec row{};
-  if (!FileRead(plsupp_file, 1, "D", 1, key, lockflag::none, &row, 0)) return "";
+  if (!FileRead(plsupp_file, 1, "D", 1, key, lockflag::none, &row, 0))
+    return paytype_read_failure("plsupp.m") ? std::nullopt : std::optional<std::string>("");
   const char group = row.pay_type[0];
   // The group's rows in payment-type order: the extension table is kept by
   // the type's key alone.
@@ -83,5 +96,5 @@ std::string supplier_default_paytype(const char* supplier) {
     if (type.payment_group[0] == group && type.group_default[0] == 'y')
       return trimmed_right(std::string(type.code, strnlen(type.code, 4)));
   }
-  return "";
+  return paytype_read_failure("cmptypex2.m") ? std::nullopt : std::optional<std::string>("");
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 inline constexpr int paytype_file = 275;
@@ -50,5 +51,6 @@ bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* ex
 
 // The default payment type of the supplier's payment group: the first type
 // of cmptypex2.m in the supplier's group (plsupp.m) whose default flag is
-// "y"; blank when there is none.
-std::string supplier_default_paytype(const char* supplier);
+// "y"; blank when there is none. Nothing when plsupp.m or cmptypex2.m could
+// not be read (logged): the supplier may well have a default type.
+std::optional<std::string> supplier_default_paytype(const char* supplier);

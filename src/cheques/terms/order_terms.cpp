@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
@@ -77,6 +78,14 @@ double set_amount(double amount, set_amounts amounts) {
   return amounts == set_amounts::converted ? currency_convert(amount, &current_conversion, -1) : amount;
 }
 
+// Whether the walk over a set's rows ended at its end (a row of another
+// set, or none), not on a read that failed: a set read in part would
+// replace the document's instalments by some of the set's.
+bool set_read_to_its_end() {
+  const int status = *Geterrcode();
+  return status >= 0 || dbstatus::no_row(status);
+}
+
 // The instalments of a set of the cash-management tables: fixed amounts
 // (0 when not positive), a balance indicator "B", payment type and status.
 bool write_category_terms(const terms_document& document, paydet_block* block, bool take_description,
@@ -99,7 +108,7 @@ bool write_category_terms(const terms_document& document, paydet_block* block, b
     std::snprintf(item.status, sizeof item.status, "%.1s", row.status);
     written = owner_term_write(document, item, *block) && written;
   }
-  return written;
+  return written && set_read_to_its_end();
 }
 
 // The instalments of the block's set, written for the document.
@@ -122,7 +131,7 @@ bool write_set_terms(const terms_document& document, paydet_block* block, bool t
     item.percentage = row.percentage;
     written = owner_term_write(document, item, *block) && written;
   }
-  return written;
+  return written && set_read_to_its_end();
 }
 
 }  // namespace

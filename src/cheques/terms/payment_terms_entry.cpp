@@ -100,16 +100,15 @@ int payment_terms_entry_input_page(std::vector<term_item>* list, int* page_offse
 }
 
 // The list stored in place of the document's instalments, all or nothing:
-// every instalment with terms.
-void save_terms_list(const terms_document& document, const paydet_block& block, const std::vector<term_item>& list) {
+// every instalment with terms. False when nothing was stored.
+bool save_terms_list(const terms_document& document, const paydet_block& block, const std::vector<term_item>& list) {
   TransactionScope transaction;
   bool stored = delete_all_terms(document);
   for (const term_item& item : list)
     if (stored && !blank(item.terms, 3)) stored = owner_term_write(document, item, block);
-  if (stored)
-    transaction.commit();
-  else
-    transaction.fail("the instalments of a document could not be stored");
+  if (stored) return transaction.commit();
+  transaction.fail("the instalments of a document could not be stored");
+  return false;
 }
 
 }  // namespace
@@ -125,9 +124,13 @@ int GetPaymentTerms(const terms_document& document, const paydet_block& block, c
                     bool consolidation_warning, int required) {
   std::vector<term_item> list = owner_terms(document);
   int page_offset = 0, key = fkey::abandon;
-  do {
+  for (;;) {
     key = InputPaymentTerms(&list, &page_offset, category_kind, consolidation_warning, required);
-  } while (key != fkey::abandon && key != fkey::accept);
-  if (key == fkey::accept) save_terms_list(document, block, list);
+    if (key == fkey::abandon) break;
+    if (key != fkey::accept) continue;
+    if (save_terms_list(document, block, list)) break;
+    // What was typed stays on the page, to be stored again or left with F1.
+    fpopmsg("terms_not_stored", 0);
+  }
   return key;
 }

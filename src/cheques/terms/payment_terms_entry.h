@@ -17,6 +17,7 @@ int InputPaymentTerms(std::vector<term_item>* list, int* page_offset, char categ
 
 // Loads the document's instalments, takes them page by page until F1 or an
 // accepted F9 and stores them on F9 (with the block's details for a
-// contract owner). The key that ended it.
+// contract owner); a list that cannot be stored is told ("terms_not_stored")
+// and the page is taken again. The key that ended it.
 int GetPaymentTerms(const terms_document& document, const paydet_block& block, char category_kind,
                     bool consolidation_warning, int required);

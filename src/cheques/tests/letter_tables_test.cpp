@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,20 @@ TEST(LetterTables, SupplierDefaultPaymentTypeOfItsGroup) {
   EXPECT_EQ(supplier_default_paytype("S1"), "PT3");  // PT1 of the group is no default
   EXPECT_EQ(supplier_default_paytype("S2"), "PT2");
   EXPECT_EQ(supplier_default_paytype("S9"), "");
+}
+
+// A table that cannot be read (its file damaged) is no supplier without a
+// default type: the caller is told there is no answer, and the log names it.
+TEST(LetterTables, SupplierDefaultPaymentTypeOfAnUnreadableTableIsNoAnswer) {
+  for (const char* table : {"pl/plsupp.m", "cm/cmptypex2.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417", "DA0995"});
+    std::ofstream(run.file(table)) << std::string(4096, 'x');
+    EXPECT_EQ(supplier_default_paytype("S1"), std::nullopt);
+    const std::string base = std::filesystem::path(table).filename().string();
+    EXPECT_NE(fixture::system_log_text().find("The rows could not be read: " + base), std::string::npos)
+        << fixture::system_log_text();
+  }
 }
 
 TEST(ForbiddenCodes, CodeOnFileForAnyYearOrTheLedgersCurrentYear) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,23 @@ TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
   std::strcpy(block.terms_class, "YEAR");
   write_default_terms(order_document("D1"), &block, "", "", false);
   EXPECT_TRUE(terms_of("D1").empty());
+}
+
+// A terms-set table that cannot be read (its file damaged) is no set
+// without rows: the document keeps the instalments it has.
+TEST(LetterTerms, DefaultTermsOfAnUnreadableSetTableChangeNothing) {
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
+  const std::vector<std::string> before = terms_of("D1");
+  ASSERT_EQ(before.size(), 3u);
+  char path[512];
+  evalpath(path, SysKeyValue("SLFILESDD", "10"), "slpayt.m");
+  std::ofstream(path) << std::string(4096, 'x');
+  paydet_block block{};
+  std::strcpy(block.method, "LC");
+  std::strcpy(block.terms_class, "MONTH");
+  std::strcpy(block.sales_type, "01");
+  EXPECT_FALSE(write_default_terms(order_document("D1"), &block, "", "", true));
+  EXPECT_EQ(terms_of("D1"), before);
 }
 
 TEST(LetterTerms, CategoryDefaultsBringAmountsBalanceAndPaymentTypes) {

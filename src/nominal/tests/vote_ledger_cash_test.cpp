@@ -14,7 +14,10 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
+#include "platform/core/run/appstate.h"
 #include "src/nominal/vote/vote_ledger.h"
+#include "src/nominal/vote/vote_ledger_postings.h"
+#include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
 #include "tools/run_company.h"
 
@@ -315,6 +318,30 @@ TEST(VoteLedgerCash, ReturnedCashNotPostedAnswersNoVoteCode) {
   EXPECT_STREQ(vl_post_returned_cash("01", "15/05/25", "000009", "SR", 25.0, "CUST0001", "", "05", "15/05/25"), "");
   EXPECT_TRUE(vote_cash_posted(company.path()).empty());
   EXPECT_NE(fixture::read_file(system_log_path()).find("cannot be made"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An account table that cannot be read (its file damaged) is no account
+// without a control account: the run is marked failed and names it, rather
+// than posting the line to the mapping's default vote code.
+TEST(VoteLedgerCash, AnUnreadableAccountTableFailsTheRun) {
+  for (const char* type : {"SR", "PP"}) {
+    SCOPED_TRACE(type);
+    fixture::RunCompany company("system PLFILESDD \"pl/\"\ntable slcust.m\ntable plsupp.m\n",
+                                "vote_cash_account_damaged");
+    setapp("vl", "vl_posting", 0);
+    vl_run() = vl_run_state{};
+    const std::string table = type[0] == 'S' ? "slcust.m" : "plsupp.m";
+    std::ofstream(company.file((type[0] == 'S' ? "sl/" : "pl/") + table)) << std::string(4096, 'x');
+    std::string code = vl_no_control_account;
+    vl_control_vote_code(type, code, "CUST0001", "");
+    EXPECT_TRUE(vl_run().read_failed);
+    EXPECT_NE(fixture::system_log_text().find("Table " + table + " could not be read"), std::string::npos)
+        << fixture::system_log_text();
+  }
 }
 
 }  // namespace

@@ -207,6 +207,27 @@ TEST(VoteRun, CashBookReceiptSpreadsItsVatByMethod) {
   }
 }
 
+// The bank line of a cash-book batch is dated as the batch's last row,
+// here the second row of its one transaction.
+TEST(VoteRun, CashBookBankLineTakesTheDateOfTheBatchsLastRow) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_cash_book("22") + R"(row
+batch_key "CB000001REF0000001        000002"
+34 "R"
+214 "16/05/25"
+)",
+                              "vote_run_cb_last_date");
+  vl_posting("CR", "CB000001", "05");
+  std::string bank_date;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (entry.path().filename().string().rfind("vlp", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    for (std::string text; std::getline(in, text);)
+      if (text.rfind("10-8000 ", 0) == 0) bank_date = text.substr(26, 8);
+  }
+  EXPECT_EQ(bank_date, "16/05/25") << vote_run_log();
+}
+
 TEST(VoteRun, CashBookBatchOfABankWithoutVoteAccountPostsNothing) {
   vote_run_environment environment;
   std::string text = vote_run_cash_book("22");
@@ -217,9 +238,9 @@ TEST(VoteRun, CashBookBatchOfABankWithoutVoteAccountPostsNothing) {
   EXPECT_NE(vote_run_log().find("bank"), std::string::npos) << vote_run_log();
 }
 
-TEST(VoteRun, JournalLineWithVatSplitsIntoVatAndNet) {
-  vote_run_environment environment;
-  fixture::RunCompany company(vote_run_ledger + R"(
+// A journal of a line with VAT code "S" (117.50 with its VAT), a line with
+// a code not in cevat.m, and their other sides.
+constexpr const char* vote_run_journal_rows = R"(
 table nljrn.m
 row
 journal_key "000000001 /001"
@@ -250,8 +271,11 @@ journal_key "000000001 /001"
 2164 "GBP"
 2712 -20.0
 3208 1.0
-)",
-                              "vote_run_journal");
+)";
+
+TEST(VoteRun, JournalLineWithVatSplitsIntoVatAndNet) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_ledger + vote_run_journal_rows, "vote_run_journal");
   vl_posting("N", "000000001", "05");
   vote_run_expect(vote_run_posted_lines(company.path()),
                   {{"10-5000", "V", 17.5},
@@ -294,6 +318,29 @@ TEST(VoteRun, NothingChangesWhenThePostingFileCannotBeMade) {
   vl_posting("CR", "CB000001", "05");
   EXPECT_TRUE(vote_run_posted_lines(company.path()).empty());
   EXPECT_NE(vote_run_log().find("cannot be made"), std::string::npos) << vote_run_log();
+}
+
+// A table the lines' codes depend on that cannot be read (its file
+// damaged): the run posts nothing and names the table, rather than posting
+// VAT as net or a nominal code under a mapping.
+TEST(VoteRun, AnUnreadableCodeTableOfTheLinesPostsNothing) {
+  struct {
+    const char* type;
+    const char* batch;
+    std::string rows;
+    const char* table;  // and its directory
+    const char* logged;
+  } cases[] = {{"N", "000000001", vote_run_ledger + vote_run_journal_rows, "ce/cevat.m", "Table cevat.m could not"},
+               {"CR", "CB000001", vote_run_cash_book("22"), "nl/nlcode.m", "type CR cannot be opened"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    vote_run_environment environment;
+    fixture::RunCompany company(c.rows, std::string("vote_run_damaged_") + c.type);
+    std::ofstream(company.file(c.table)) << std::string(4096, 'x');
+    vl_posting(c.type, c.batch, "05");
+    EXPECT_TRUE(vote_run_posted_lines(company.path()).empty()) << vote_run_log();
+    EXPECT_NE(vote_run_log().find(c.logged), std::string::npos) << vote_run_log();
+  }
 }
 
 TEST(VoteRun, SalesLedgerItemTypeIsRefused) {

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 
+#include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "tools/run_company.h"
 
@@ -67,6 +70,20 @@ TEST(VoteSettings, VatMethodsAndControlAccounts) {
   EXPECT_EQ(vl_vat_method("S"), 3);
   EXPECT_STREQ(vl_vat_control_account('1'), "9101");
   EXPECT_STREQ(vl_vat_control_account('2'), "9100");
+}
+
+// A VAT-method table that cannot be read (its file damaged) is no code
+// without a row: the period run is marked failed, so that the defaults it
+// falls back on are never posted, and the table is named.
+TEST(VoteSettings, AnUnreadableVatMethodTableFailsTheRun) {
+  fixture::RunCompany company(vote_settings_company, "vote_settings_vat_damaged");
+  setapp("vl", "vl_posting", 0);
+  vl_vat_methods_forget();
+  std::ofstream(company.file("vl/vlvat.m")) << std::string(4096, 'x');
+  EXPECT_EQ(vl_vat_method("S"), 2);
+  EXPECT_TRUE(vl_run().read_failed);
+  EXPECT_NE(fixture::system_log_text().find("Table vlvat.m could not be read"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 TEST(VoteSettings, CashBookBankOfAValue) {

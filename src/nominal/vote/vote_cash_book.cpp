@@ -101,9 +101,10 @@ void vl_post_cb_batch(const std::string& batch, const std::string& bank, char ty
   const std::string batch_key = std::string(key, 8);
   while (vl_row_found(status, "cbbatch.m") && row.compare(0, 8, batch_key) == 0) {
     bank_total += vl_double(row.data(), cb_at::total);
-    last_date = vl_text(row.data(), cb_at::date, 8);
-    last_second_date = vl_text(row.data(), cb_at::second_date, 11);
     const std::vector<std::string> rows = vote_cb_transaction_rows(run.cb_batches, key, row, status);
+    // The bank line takes the dates of the batch's last row.
+    last_date = vl_text(rows.back().data(), cb_at::date, 8);
+    last_second_date = vl_text(rows.back().data(), cb_at::second_date, 11);
     vl_post_cb_transaction(rows, batch, type_second);
   }
   double amount = vl_round(bank_total);

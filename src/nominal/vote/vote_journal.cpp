@@ -116,7 +116,10 @@ void vl_write_journal_vat_lines(const nljrn_rec& page, const char* extension, co
 
 void vl_post_journal(const std::string& journal_number) {
   const vl_run_state& run = vl_run();
+  // A company without VAT codes has every line net; a VAT table that fails
+  // would post the VAT of the lines as net: the run is marked failed.
   const int vat_handle = FileHandle(journal_vat_file, 1);
+  if (vat_handle < 0 && vat_handle != dbstatus::missing) vl_row_found(vat_handle, "cevat.m");
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", journal_number.c_str());
   const std::string number(key, 10);

@@ -258,13 +258,17 @@ std::string vl_control_vote_code(const std::string& type, std::string& code, con
   std::string directory = trimmed_right(GetSysKeyQuiet(sales ? "SLFILESDD" : "PLFILESDD"));
   if (!directory.empty() && directory.back() != '/') directory += '/';
   std::string control_code, currency;
+  // An account table that fails is no account without a control account:
+  // the run is marked failed rather than posting to the mapping's default.
+  const char* table = sales ? "slcust.m" : "plsupp.m";
   int handle = -1;
-  if (AOpen((directory + (sales ? "slcust.m" : "plsupp.m")).c_str(), nullptr, 0, &handle, 0, 0) >= 0 && handle >= 0) {
+  const int opened = AOpen((directory + table).c_str(), nullptr, 0, &handle, 0, 0);
+  if (opened < 0 && opened != dbstatus::missing) vl_row_found(opened, table);
+  if (opened >= 0 && handle >= 0) {
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
     std::string row(sales ? customer_size : supplier_size, '\0');
-    if (vl_row_found(ARead(handle, readmode::exact, key, 1, 0, row.data(), static_cast<int>(row.size())),
-                     sales ? "slcust.m" : "plsupp.m")) {
+    if (vl_row_found(ARead(handle, readmode::exact, key, 1, 0, row.data(), static_cast<int>(row.size())), table)) {
       control_code = vl_text(row.data(), sales ? 1000 : 652, 3);
       currency = vl_text(row.data(), sales ? 234 : 224, 3);
     }

@@ -102,6 +102,9 @@ void vl_posting_keys(vl_run_state& run, const std::string& type) {
 bool vl_posting_settings(vl_run_state& run, const std::string& type) {
   vl_posting_keys(run, type);
   run.nl_codes = vote_run_open(run.nl_directory, "nlcode.m", 0);
+  // The lines of ledger and cash-book postings are told from codes to map
+  // by the nominal codes; a journal's lines are all mapped.
+  if (run.nl_codes < 0 && type[0] != 'N') return false;
   const std::string& dir = run.ledger_directory;
   const vl_ledger_layout& layout = vl_layout(run.side);
   switch (type[0]) {

@@ -59,16 +59,27 @@ int vote_vat_method_of(const char* vat_code, int which) {
     const std::string& d = vat_methods.defaults;
     vat_methods.methods[0] = vote_settings_digit(d.size() > 0 ? d[0] : 0);
     vat_methods.methods[1] = vote_settings_digit(d.size() > 1 ? d[1] : 0);
+    // A company without the table takes the defaults; a table that fails is
+    // no code without a row: the run is marked failed and the code is asked
+    // again next time.
     int handle = -1;
-    if (AOpen((vat_methods.directory + "vlvat.m").c_str(), nullptr, 0, &handle, 0, 0) >= 0 && handle >= 0) {
+    const int opened = AOpen((vat_methods.directory + "vlvat.m").c_str(), nullptr, 0, &handle, 0, 0);
+    if (opened >= 0 && handle >= 0) {
       vlvat_rec row{};
       char key[121];
       std::snprintf(key, sizeof key, "%s", code);
-      if (ARead(handle, readmode::exact, key, 1, 0, &row, sizeof row) >= 0) {
+      const int status = ARead(handle, readmode::exact, key, 1, 0, &row, sizeof row);
+      if (status >= 0) {
         vat_methods.methods[0] = vote_settings_digit(row.first_method[0]);
         vat_methods.methods[1] = vote_settings_digit(row.second_method[0]);
+      } else if (!dbstatus::no_row(status)) {
+        vl_row_found(status, "vlvat.m");
+        vat_methods.has_code = false;
       }
       dbi_close(handle, 0);
+    } else if (opened != dbstatus::missing) {
+      vl_row_found(opened, "vlvat.m");
+      vat_methods.has_code = false;
     }
   }
   return vat_methods.methods[which];

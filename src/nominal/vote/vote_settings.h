@@ -25,7 +25,8 @@ const char* vl_bank_account(const char* bank);
 const char* vl_bank_account_dir(const char* bank, int direction);
 // The first and second VAT method of the VAT code (its digit as a number):
 // the vlvat.m row, else the two digits of "VLVATMETH". The last code's row
-// is kept.
+// is kept. A vlvat.m that fails marks the period run failed (named once)
+// and gives the defaults, which the failed run does not post.
 int vl_vat_method(const char* vat_code);
 int vl_vat_method_b(const char* vat_code);
 // Forgets the VAT-method settings and the last code: a new run reads them.

@@ -36,7 +36,8 @@ std::string vl_vote_code_of(const std::string& code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s   1", code.c_str());
   nlcode_rec row{};
-  const int handle = vl_run().nl_codes;
-  const bool nominal = handle >= 0 && ARead(handle, readmode::exact, key, 1, 0, &row, sizeof row) >= 0;
+  // A code table that fails is no code that is not nominal: the run is
+  // marked failed rather than posting the line on a mapped code.
+  const bool nominal = vl_row_found(ARead(vl_run().nl_codes, readmode::exact, key, 1, 0, &row, sizeof row), "nlcode.m");
   return nominal ? code : trimmed_right(vl_map_code(code.c_str()));
 }

@@ -80,6 +80,7 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
   const bool with_extension = advance_flags || cash_currencies;
   const int refunds = kind == xref_batch_kind::refund ? 1 : 0;
   int sequence = sequenced ? xref_last_sequence(first_row_key + 6, first_row_key + 14) : 0;
+  if (sequence < 0) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", first_row_key);
   slcash_rec line{};

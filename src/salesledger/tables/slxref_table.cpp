@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/strings.h"
@@ -55,12 +56,15 @@ int xref_last_sequence(const char* customer, const char* owning_item) {
   const std::string owner = key;
   int last = 0;
   slxrefr_rec row{};
-  for (bool found = FileReadFrom(slxrefr_file_no, read_instance, 1, key, &row) != 0;
-       found && owner.compare(0, owner_length, row.key, owner_length) == 0;
+  bool found = FileReadFrom(slxrefr_file_no, read_instance, 1, key, &row) != 0;
+  for (; found && owner.compare(0, owner_length, row.key, owner_length) == 0;
        found = FileRead(slxrefr_file_no, read_instance, "N", 1, key, 0, &row, 0) != 0) {
     const int sequence = std::atoi(std::string(row.key + owner_length, 5).c_str());
     if (sequence > last) last = sequence;
   }
+  // Only a missing row or the end of the table ends the item's rows: a read
+  // that failed would number the next row over one already on file.
+  if (!found && !dbstatus::no_row(*Geterrcode())) return -1;
   return last;
 }
 

@@ -49,7 +49,8 @@ static_assert(offsetof(slxrefr_rec, posting_date) == 74);
 static_assert(offsetof(slxrefr_rec, settled_key) == 83);
 
 // The highest sequence number of the customer's and owning item's
-// sequenced cross-references, 0 when there are none.
+// sequenced cross-references, 0 when there are none, -1 when the table
+// could not be read (the status code tells why).
 int xref_last_sequence(const char* customer, const char* owning_item);
 // The sequenced row of a plain one under the sequence number.
 void xref_to_xrefr(const slxref_rec& plain, slxrefr_rec* sequenced, int sequence);

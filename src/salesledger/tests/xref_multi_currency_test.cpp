@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/salesledger/tables/slxref_table.h"
@@ -105,6 +106,15 @@ TEST(XrefMultiCurrency, NextOfItemReadsTheFirstRowFromTheItem) {
   EXPECT_EQ(std::string(row.key, 8), "C2      ") << "the next row, of a later item";
   EXPECT_EQ(xref_read_next_of_item("C9      ", &row, 3, 0), 0);
   EXPECT_EQ(xref_last_sequence("C1", "CSH1"), 2);
+  EXPECT_EQ(xref_last_sequence("C1", "CSH2"), 0) << "no rows of the item";
+}
+
+// A table that cannot be read (its file damaged) is no item without rows:
+// numbering from 0 would write over a sequence already on file.
+TEST(XrefMultiCurrency, LastSequenceOfAnUnreadableTableIsAFailure) {
+  fixture::RunCompany company(xref_company, "xref-last-damaged");
+  std::ofstream(company.file("sl/slxrefr.m")) << std::string(4096, 'x');
+  EXPECT_EQ(xref_last_sequence("C1", "CSH1"), -1);
 }
 
 }  // namespace

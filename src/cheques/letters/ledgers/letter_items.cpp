@@ -100,7 +100,9 @@ bool letter_items_xref_write(int handle, const slxref_rec& plain) {
     char owner[11];
     std::snprintf(customer, sizeof customer, "%.8s", plain.owner);
     std::snprintf(owner, sizeof owner, "%.10s", plain.owner + 8);
-    xref_to_xrefr(plain, &sequenced, xref_last_sequence(customer, owner) + 1);
+    const int last = xref_last_sequence(customer, owner);
+    if (last < 0) return false;
+    xref_to_xrefr(plain, &sequenced, last + 1);
     return (handle >= 0 ? AWrite(handle, &sequenced, sizeof sequenced, 0)
                         : StatusAfter(FileWrite(slxrefr_file_no, letter_items_instance, &sequenced, 0) != 0)) == 0;
   }
