@@ -178,6 +178,11 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
        "Syntax error"},
       {"define r record n integer, m char(3) end record output o record like r to file \"x\" order by q end output",
        "ordering field `q' has not been selected"},
+      {"define r record n integer end record define x like r program end program",
+       "need `like record' if record type desired"},
+      {"define i integer define x record like i program end program", "record type required"},
+      {"define r record n integer end record define g record like group (r.n) program end program",
+       "cannot use record field in `record like group'"},
   };
   for (const Case& c : cases) {
     const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
