@@ -17,6 +17,7 @@ struct cash_book_settings {
   std::string last_period;    // "LASTPERIOD"
   std::string nl_period;      // "NLPERIOD"
   std::string currency_type;  // "CBCURRTYPE"
+  std::string base_currency;  // "BASECURR"
   int local_decimals = 2;     // "LOCALDEC"
   bool nl_post = false;       // "NL_INSTAL" and "CBNLPOST" "YES"
   bool next_period = false;   // "CBNEXTPOST" "YES": a period is entered

@@ -13,8 +13,10 @@
 #include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_run.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_codes.h"
 
 namespace {
 
@@ -61,10 +63,13 @@ bool cash_book_flag_allows(const char* flag) { return flag[0] != '0'; }
 void cash_book_settings_read(cash_book_settings* settings) {
   settings->cheque_method = cash_book_setting("CBCHEQREM");
   settings->period = cash_book_setting("CBPERIOD");
-  settings->year = cash_book_setting("CBYEAR");
   settings->last_period = cash_book_setting("LASTPERIOD");
   settings->nl_period = cash_book_setting("NLPERIOD");
-  settings->currency_type = cash_book_setting("CBCURRTYPE");
+  char year[3], currency_type[3], base_currency[4];
+  cb_currency_settings(FileHandle(0, 1), year, currency_type, base_currency);
+  settings->year = year;
+  settings->currency_type = currency_type;
+  settings->base_currency = base_currency;
   const std::string vat_rounding = cash_book_setting("CEVATROUND");
   settings->vat_rounding = vat_rounding == "BASE" || vat_rounding == "TRANSACTION" ? vat_rounding : "NONE";
   settings->local_decimals = LocalDecimals();

@@ -127,38 +127,32 @@ void entry_vote_bank(cash_book_run* run) {
 // The bank's currency: its decimals and its rate to the local currency for
 // the cash book's currency type and period (under DA0659 the conversion
 // built from the rate tables as of today); a missing rate shows
-// "currency_not_on_file" and takes rate 1 ("*"). False ("base_curr_invalid")
-// when under DA0659 a bank in another currency has no valid base currency
-// to be converted to: its amounts would be posted as nothing.
-bool entry_bank_currency(cash_book_run* run) {
+// "currency_not_on_file" and takes rate 1 ("*"). The base currency it is
+// converted to was found valid when the run began.
+void entry_bank_currency(cash_book_run* run) {
   run->currency = field_text(run->bank.currency, sizeof run->bank.currency);
   run->decimals = run->settings.local_decimals;
   run->rate = 1;
   run->rate_operator = '/';
-  if (cash_book_converts() && !run->currency.empty() && !currency_exists(BaseCurr())) {
-    fpopmsg("base_curr_invalid", 0);
-    return false;
-  }
   if (cash_book_converts() &&
       cash_book_conversion_dated(*run, run->settings.year.c_str(), run->period, Getsysdate(), &run->conversion) != 0)
     fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
-  if (run->currency.empty()) return true;
+  if (run->currency.empty()) return;
   run->decimals = currency_decimals_b(FileHandle(entry_cencur_file, 1), run->currency.c_str());
   run->rate_operator = '*';
   if (cash_book_converts()) {
     run->rate = conversion_rate(&run->conversion);
     run->rate_operator = conversion_operator(&run->conversion)[0] == '/' ? '/' : '*';
-    return true;
+    return;
   }
-  const int found = exchange_rate_read(BaseCurr(), run->settings.year.c_str(), run->currency.c_str(),
+  const int found = exchange_rate_read(run->settings.base_currency.c_str(), run->settings.year.c_str(), run->currency.c_str(),
                                        run->settings.currency_type.c_str(), run->period, Getsysdate(), "");
   if (found != 0 && found != -2) {
     fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
-    return true;
+    return;
   }
   run->rate = current_rate.rate;
   run->rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
-  return true;
 }
 
 // The bank account: F9 on an empty account takes the first one. False on F1.
@@ -172,8 +166,8 @@ bool entry_bank_account(cash_book_run* run) {
     std::snprintf(key, sizeof key, "%-17.17s", account);
     const bool first = blank(account);
     if (cbbank_read(&run->bank, 0, 0, first ? 'F' : 'D', 1, key)) {
-      if (entry_bank_currency(run)) break;
-      continue;
+      entry_bank_currency(run);
+      break;
     }
     if (!dbstatus::no_row(*Geterrcode())) {
       fpopmsg("bank_read_error", account, 0);
@@ -211,7 +205,7 @@ bool entry_open_batch(cash_book_run* run) {
       fpopmsg("acc_not_on_file", field_text(first.bank_account, sizeof first.bank_account).c_str(), 0);
       return false;
     }
-    if (!entry_bank_currency(run)) return false;
+    entry_bank_currency(run);
     entry_vote_bank(run);
     cash_book_show_batch(*run);
     return true;

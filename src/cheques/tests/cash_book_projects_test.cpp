@@ -34,7 +34,7 @@ std::string projects_company() {
   std::string projects = project_fixture::posting_fixture;
   projects.erase(projects.find(project_fixture::calendar()), project_fixture::calendar().size());
   projects.replace(projects.find("system PRPERIOD \"2503\""), 22, "system PRPERIOD \"2501\"");
-  return projects + R"(
+  return std::string(cash_book_fixture::cash_book_pounds) + projects + R"(
 system CBFILESDD "cb/"
 system WORKDD ""
 system LOCALDEC "2"

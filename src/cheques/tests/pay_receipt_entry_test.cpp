@@ -37,7 +37,7 @@ namespace {
 using cash_book_fixture::CashBookCompany;
 using cash_book_fixture::screens_tail;
 using cash_book_fixture::cash_book_nominal_ledger;
-using cash_book_fixture::dollar_rates;
+using cash_book_fixture::dollar_tables;
 
 // A new batch, one cheque document of 120.00 on nominal 4000, printed from
 // cheque 123456 and posted.
@@ -297,19 +297,8 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
 
 namespace {
 
-// Pounds, the local currency, for the nominal ledger.
-const char* const pound_currency = R"(
-table cencur.m
-row
-  0 "     GBP  "
-  79 2
-row
-  0 "        01"
-  77 "Y"
-)";
-
 TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
-  CashBookCompany company("pay_receipt_nominal", std::string(cash_book_nominal_ledger) + pound_currency);
+  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
   ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
   cbbank_rec bank{};
   char key[121] = "BANK1            ";
@@ -606,7 +595,7 @@ namespace {
 
 
 TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
-  CashBookCompany company("pay_receipt_dollars", dollar_rates);
+  CashBookCompany company("pay_receipt_dollars", dollar_tables);
   cbbank_rec dollars{};
   std::snprintf(dollars.account, sizeof dollars.account, "%-17.17s", "BANK2");
   std::snprintf(dollars.name, sizeof dollars.name, "Dollar account");
