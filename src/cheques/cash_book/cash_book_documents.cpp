@@ -31,6 +31,7 @@
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_receipts.h"
+#include "src/cheques/cash_book/cash_book_vat_lines.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/line_amounts.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
@@ -48,6 +49,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tax/registers/tax_registers.h"
+#include "src/tax/registers/vat_document.h"
 
 namespace {
 
@@ -204,12 +206,13 @@ bool document_lines_balance(const cash_book_run& run, const cash_book_document& 
   return false;
 }
 
-bool document_vat_rate(const char* code, double* rate) {
+bool document_vat_rate(const char* code, double* rate, std::string* nominal = nullptr) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code);
   cevat_rec row{};
   if (!FileRead(document_cevat_file, 0, "D", 1, key, 0, &row, 0)) return false;
   *rate = row.vat_rate;
+  if (nominal) *nominal = trimmed_right(field_text(row.nominal_account, sizeof row.nominal_account));
   return true;
 }
 
@@ -349,10 +352,14 @@ int page_texts_to(const cash_book_run& run, const currency_conversion& conversio
       return first_field + 4;
     }
     double rate = 0;
-    if (!document_vat_rate(texts.vat_codes[i], &rate)) {
+    std::string vat_nominal;
+    if (!document_vat_rate(texts.vat_codes[i], &rate, &vat_nominal)) {
       fpopmsg("invalid_vat_code", texts.vat_codes[i], 0);
       return first_field + 4;
     }
+    // A VAT line without a code goes to the VAT code's account.
+    if (gorv == 'V' && blank(texts.codes[i]))
+      std::snprintf(typed->codes[i], sizeof typed->codes[i], "%.16s", vat_nominal.c_str());
     if (gorv == 'G' && blank(texts.codes[i])) {
       fpopmsg("missing_glcode", 0);
       return first_field;
@@ -388,6 +395,144 @@ void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
   }
   fkeys(fmsg("net_amounts_shown", 0), 0);
   getkey(1);
+}
+
+// What the document VAT routines are given for a cash-book document: under
+// the VAT registers (DA0370) the currency's decimals, the non-recoverable
+// VAT kept, "LOCALDEC" and the "CEVATROUND" method; without them 2
+// decimals and no rounding. No settlement discount, no default nominal.
+struct document_vat_call {
+  int decimals = 2;
+  int nonrec = 0;
+  int base_decimals = 2;
+  std::string rounding = "NONE";
+  const char* kind = "";
+};
+
+document_vat_call document_vat_arguments(const cash_book_run& run) {
+  document_vat_call call;
+  if (!UsingDA0370()) return call;
+  call.decimals = run.decimals;
+  call.nonrec = 1;
+  call.base_decimals = run.settings.local_decimals;
+  call.rounding = run.settings.vat_rounding;
+  call.kind = "N";
+  return call;
+}
+
+// The document's pages put in the table as they stand in memory, for the
+// VAT routines, which read and rewrite the table: a transaction is begun
+// and the pages stored; the caller ends it by rolling it back once it has
+// what it needs, so that the document is still written only when it is
+// left, whole. False (and nothing begun) when the pages could not be put.
+bool document_vat_stage(cash_book_document* document) {
+  if (dbi_beginx() < 0) return false;
+  for (std::size_t p = 0; p < document->pages.size(); ++p)
+    if (!batch_row_store(&document->pages[p], &document->extensions[p])) {
+      dbi_abortx();
+      return false;
+    }
+  return true;
+}
+
+// Every line's VAT code must be on file before the VAT routines run, for
+// they would report one that is not while the transaction is open.
+bool document_vat_codes_known(const cash_book_document& document) {
+  for (const cbbatch_rec& page : document.pages)
+    for (int i = 0; i < document_lines; ++i) {
+      double rate = 0;
+      if (blank(page.codes[i], 16) || blank(page.vat_codes[i], 3)) continue;
+      const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
+      if (!document_vat_rate(code.c_str(), &rate)) {
+        fpopmsg("invalid_vat_code", code.c_str(), 0);
+        return false;
+      }
+    }
+  return true;
+}
+
+// F12: the VAT of each code the goods lines call for against the VAT lines
+// of the document, a window for each code where they differ, or
+// "vat_check_success". The totals are taken while the pages are staged;
+// the windows wait for the operator after the transaction has ended.
+void document_vat_analysis(const cash_book_run& run, cash_book_document* document) {
+  if (!document_vat_codes_known(*document)) return;
+  const document_vat_call call = document_vat_arguments(run);
+  const std::string key(document->pages[0].key, 26);
+  if (!document_vat_stage(document)) {
+    fpopmsg("vat_analysis_failed", 0);
+    return;
+  }
+  vat_totals_collect(FileHandle(cbbatch_file, 0), call.decimals, -1, 2, key.c_str(), 0, 0, "", call.nonrec,
+                     call.base_decimals, call.rounding.c_str(), "", call.kind, &cash_book_vat_ops);
+  dbi_abortx();
+  vat_totals_report(call.decimals, call.nonrec, call.kind);
+}
+
+// F11 on the page: after "confirm_vat_calc" the document's VAT lines are
+// made again from its goods lines (under DA0940 the page's gross lines
+// first become their net amounts), and under DA0370 a payment's lines lose
+// the VAT kept on a gross line and gain that of a VAT line. The document
+// in memory takes the pages the VAT routines left; false when nothing was
+// changed.
+bool document_vat_recalc(const cash_book_run& run, cash_book_document* document, std::size_t page_at) {
+  if (!confirm("confirm_vat_calc")) return false;
+  if (!document_vat_codes_known(*document)) return false;
+  cash_book_document staged = *document;
+  if (UsingDA0940()) {
+    cbbatch_rec& page = staged.pages[page_at];
+    cbbatch_xstruct& extension = staged.extensions[page_at];
+    for (int i = 0; i < document_lines; ++i) {
+      if (page.gorv[i][0] != 'G' || blank(page.codes[i], 16)) continue;
+      if (extension.net_amounts[i] != page.amounts[i]) extension.net_amounts[i] += extension.vat_amounts[i];
+      if (extension.gross_amounts[i] == 0 || page.amounts[i] != extension.net_amounts[i]) {
+        extension.gross_amounts[i] = page.amounts[i];
+        const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
+        extension.vat_in_gross[i] = vat_in_gross(extension.gross_amounts[i], code.c_str());
+        extension.net_amounts[i] = extension.gross_amounts[i] - extension.vat_in_gross[i];
+      } else {
+        extension.gross_amounts[i] = page.amounts[i];
+      }
+      page.amounts[i] = extension.net_amounts[i];
+    }
+  }
+  const document_vat_call call = document_vat_arguments(run);
+  const std::string key(staged.pages[0].key, 26);
+  if (!document_vat_stage(&staged)) {
+    fpopmsg("vat_analysis_failed", 0);
+    return false;
+  }
+  vat_document_rebuild(FileHandle(cbbatch_file, 0), call.decimals, -1, "", key.c_str(), 0, 0, "", call.nonrec,
+                       call.base_decimals, call.rounding.c_str(), "", call.kind, &cash_book_vat_ops);
+  // The pages as the rebuild left them, new ones after the last included.
+  cash_book_document rebuilt;
+  const bool read = dbi_failedx() == nullptr && document_read(staged.pages[0].key, false, &rebuilt) &&
+                    rebuilt.pages.size() >= staged.pages.size();
+  dbi_abortx();
+  if (!read) {
+    fpopmsg("vat_analysis_failed", 0);
+    return false;
+  }
+  document->pages = rebuilt.pages;
+  document->extensions = rebuilt.extensions;
+  if (run.mode == 'P' && UsingDA0370())
+    for (std::size_t p = 0; p < document->pages.size(); ++p)
+      for (int i = 0; i < document_lines; ++i) {
+        cbbatch_rec& page = document->pages[p];
+        const double vat = document->extensions[p].vat_amounts[i];
+        if (page.gorv[i][0] == 'G') page.amounts[i] -= vat;
+        if (page.gorv[i][0] == 'V') page.amounts[i] += vat;
+      }
+  while (run.settings.projects && document->allocations.size() < document->pages.size()) {
+    prcb_rec allocation{};
+    std::snprintf(allocation.key, sizeof allocation.key, "%.32s", document->pages[document->allocations.size()].key);
+    for (int i = 0; i < document_lines; ++i) {
+      std::snprintf(allocation.projects[i], sizeof allocation.projects[i], "%20s", "");
+      std::snprintf(allocation.expenses[i], sizeof allocation.expenses[i], "%20s", "");
+    }
+    document->allocations.push_back(allocation);
+  }
+  return true;
 }
 
 // The lines, page by page: F9 takes the page, F8 goes to the next page, F4
@@ -431,7 +576,8 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     args.push_back(screen_detail::to_arg(nullptr));
     fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, fkey::f11, 1,
+            fkey::f12, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
@@ -455,6 +601,14 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       continue;
     }
     start = 1;
+    if (key == fkey::f11) {
+      load = document_vat_recalc(run, document, page_at);
+      continue;
+    }
+    if (key == fkey::f12) {
+      document_vat_analysis(run, document);
+      continue;
+    }
     if (key == fkey::f8) {
       if (page_at + 1 == document->pages.size()) {
         document_add_page(run, document);

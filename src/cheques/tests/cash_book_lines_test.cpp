@@ -110,3 +110,70 @@ TEST(CashBookLines, AManualChequeNeedsANumberNotIssuedYet) {
 }
 
 }  // namespace
+
+namespace {
+
+// F12 sets the VAT of each code that the goods lines call for against the
+// VAT lines; F11 makes the VAT lines again from the goods lines: a VAT line
+// of 19.99 beside goods of 100.00 at 20% becomes one of 20.00 on the VAT
+// code's account, and the lines then equal the amount of 120.00.
+TEST(CashBookLines, F11MakesTheVatLinesAgainAndF12ChecksThem) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_vat_calc");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+                                              "4000\n<ENTER>\n100.00\nG\nV20\n"
+                                              "<ENTER>\n<ENTER>\n19.99\nV\nV20<F12>\n<ENTER>\n"
+                                              "<F1>\n<ENTER>\n"  // 119.99: not yet equal
+                                              "<F11>\n<F9>\n"
+                                              "<F12>\n<ENTER>\n"
+                                              "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::size_t differs = run.capture.find("The VAT of code V20 does not agree with its goods");
+  ASSERT_NE(differs, std::string::npos) << cash_book_fixture::screens_tail(run);
+  EXPECT_NE(run.capture.find("VAT entered      19.99, VAT calculated      20.00", differs), std::string::npos);
+  EXPECT_NE(run.capture.find("The VAT agrees with the goods of every VAT code", differs), std::string::npos)
+      << cash_book_fixture::screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << cash_book_fixture::screens_tail(run);
+  EXPECT_DOUBLE_EQ(header.amount, 120.0);
+  EXPECT_EQ(field_text(header.codes[0], 17), "4000");
+  EXPECT_DOUBLE_EQ(header.amounts[0], 100.0);
+  EXPECT_EQ(field_text(header.codes[1], 17), "2201");
+  EXPECT_EQ(field_text(header.gorv[1], 2), "V");
+  EXPECT_EQ(field_text(header.vat_codes[1], 4), "V20");
+  EXPECT_DOUBLE_EQ(header.amounts[1], 20.0);
+  EXPECT_TRUE(blank(header.codes[2], 16));
+  // Only the saved document: the rebuild's own rows were rolled back.
+  char next[121];
+  cash_book_fixture::document_key(next, "00000001", "R1", 2);
+  cbbatch_rec page{};
+  EXPECT_EQ(cbbatch_read(&page, 0, 0, 'D', 1, next), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A VAT line entered without a nominal code takes its VAT code's account
+// when the page is taken, so that the VAT routines count it as a line.
+TEST(CashBookLines, AVatLineWithoutACodeTakesItsVatCodesAccount) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_vat_account");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n12.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n"
+                                              "<ENTER>\n<ENTER>\n2.00\nV\nV20<F9>\n"
+                                              "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << cash_book_fixture::screens_tail(run);
+  EXPECT_EQ(field_text(header.codes[1], 17), "2201");
+  EXPECT_DOUBLE_EQ(header.amounts[1], 2.0);
+}
+
+}  // namespace
