@@ -326,35 +326,39 @@ void page_texts_from(const cash_book_run& run, const cbbatch_rec& page, document
 // Checks the page's lines and stores them in the page (a VAT line whose
 // amount or code changed rounded by its code's rule, and shown so); the
 // first refused field (its number in the input list), or 0 when every line
-// is right.
+// is right. The line the page was left on (leaving, else -1) is blanked
+// whole when its amount is zero.
 int page_texts_to(const cash_book_run& run, const currency_conversion& conversion, document_page_texts* typed,
-                  cbbatch_rec* page) {
+                  cbbatch_rec* page, int leaving = -1) {
   const document_page_texts& texts = *typed;
   for (int i = 0; i < document_lines; ++i) {
     const int first_field = i * 5 + 1;
     const bool used = !blank(texts.codes[i]) || !blank(texts.amounts[i]) || texts.gorv[i][0] == 'V';
+    double amount = 0;
+    const bool number = numchk(texts.amounts[i], &amount, run.decimals) == 0;
+    if (i == leaving && (blank(texts.amounts[i]) || (number && amount == 0))) {
+      typed->codes[i][0] = typed->narratives[i][0] = typed->amounts[i][0] = typed->gorv[i][0] =
+          typed->vat_codes[i][0] = '\0';
+      document_line_clear(page, i);
+      continue;
+    }
     if (!used) {
       document_line_clear(page, i);
       continue;
     }
-    double amount = 0;
-    if (numchk(texts.amounts[i], &amount, run.decimals) != 0 || amount == 0) {
-      fpopmsg("missing_amount", 0);
+    if (!number || amount == 0) {
+      fpopmsg("invalid_amount", 0);
       return first_field + 2;
     }
     const char gorv = texts.gorv[i][0];
     if (gorv != 'G' && gorv != 'V') {
-      fpopmsg("invalid_gorv_code", 0);
+      fpopmsg("invalid_gorv", 0);
       return first_field + 3;
-    }
-    if (blank(texts.vat_codes[i])) {
-      fpopmsg("vat_code_blank", 0);
-      return first_field + 4;
     }
     double rate = 0;
     std::string vat_nominal;
-    if (!document_vat_rate(texts.vat_codes[i], &rate, &vat_nominal)) {
-      fpopmsg("invalid_vat_code", texts.vat_codes[i], 0);
+    if (blank(texts.vat_codes[i]) || !document_vat_rate(texts.vat_codes[i], &rate, &vat_nominal)) {
+      fpopmsg("invalid_vat", texts.vat_codes[i], 0);
       return first_field + 4;
     }
     // A VAT line without a code goes to the VAT code's account.
@@ -444,7 +448,7 @@ bool document_vat_codes_known(const cash_book_document& document) {
       if (blank(page.codes[i], 16) || blank(page.vat_codes[i], 3)) continue;
       const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
       if (!document_vat_rate(code.c_str(), &rate)) {
-        fpopmsg("invalid_vat_code", code.c_str(), 0);
+        fpopmsg("invalid_vat", code.c_str(), 0);
         return false;
       }
     }
@@ -595,7 +599,11 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       start = i * 5 + 1;
       continue;
     }
-    const int refused = page_texts_to(run, conversion, &texts, &page);
+    // F1 and F8 leave the page: the line they were pressed on goes when
+    // its amount is zero.
+    const int cursor_line = *Getfieldnum() > 0 ? (*Getfieldnum() - 1) / 5 : 0;
+    const bool leaving = key == fkey::abandon || key == fkey::f8;
+    const int refused = page_texts_to(run, conversion, &texts, &page, leaving ? cursor_line : -1);
     if (refused) {
       start = refused;
       continue;
@@ -611,6 +619,15 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     if (key == fkey::f8) {
       if (page_at + 1 == document->pages.size()) {
+        // A page after the last one only once every line of it is used.
+        int unused = -1;
+        for (int i = 0; i < document_lines && unused < 0; ++i)
+          if (blank(page.codes[i], 16)) unused = i;
+        if (unused >= 0) {
+          fpopmsg("page_incomplete", 0);
+          start = unused * 5 + 1;
+          continue;
+        }
         document_add_page(run, document);
       }
       ++page_at;

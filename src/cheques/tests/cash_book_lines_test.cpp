@@ -177,3 +177,34 @@ TEST(CashBookLines, AVatLineWithoutACodeTakesItsVatCodesAccount) {
 }
 
 }  // namespace
+
+namespace {
+
+// F8 on the last page goes on to a new page only once every line of it has
+// a code ("page_incomplete"); F1 pressed on a line without an amount
+// blanks that line, and the document is left with the lines before it.
+TEST(CashBookLines, LeavingAPageBlanksALineWithoutAmountAndANewPageNeedsAFullOne) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_leaving");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n"
+                                              "4100<F8>\n<ENTER>\n"  // refused: lines 3 to 10 are empty
+                                              "4100<F1>\n"           // on line 2, no amount: it goes
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  EXPECT_NE(run.capture.find("Every line of this page needs a nominal code before the next page"), std::string::npos)
+      << cash_book_fixture::screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << cash_book_fixture::screens_tail(run);
+  EXPECT_EQ(field_text(header.codes[0], 17), "4000");
+  EXPECT_TRUE(blank(header.codes[1], 16));
+  char next[121];
+  cash_book_fixture::document_key(next, "00000001", "R1", 2);
+  cbbatch_rec page{};
+  EXPECT_EQ(cbbatch_read(&page, 0, 0, 'D', 1, next), 0);
+}
+
+}  // namespace
