@@ -385,14 +385,16 @@ int page_texts_to(const cash_book_run& run, const currency_conversion& conversio
   return 0;
 }
 
-// F4: each gross line's amount without the VAT it holds, until a key is
-// pressed; the entry then shows the amounts as entered again.
-void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
+// F4: each line's amount net of its VAT, until a key is pressed: a gross
+// line less the VAT kept for it (else the VAT its rate puts in it), a VAT
+// line plus the VAT kept for it; the entry then shows the amounts as
+// entered again.
+void page_show_net(const cash_book_run& run, const document_page_texts& texts, const cbbatch_xstruct& extension) {
   for (int i = 0; i < document_lines; ++i) {
     double amount = 0, rate = 0;
     if (blank(texts.amounts[i]) || numchk(texts.amounts[i], &amount, run.decimals) != 0) continue;
-    if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i]) && document_vat_rate(texts.vat_codes[i], &rate))
-      amount = line_amount_net('G', amount, rate, 0, run.decimals);
+    if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i])) document_vat_rate(texts.vat_codes[i], &rate);
+    amount = line_amount_net(texts.gorv[i][0], amount, rate, extension.vat_amounts[i], run.decimals);
     char shown[24];
     std::snprintf(shown, sizeof shown, "%.*f", run.decimals, amount);
     putarray(lines_form, "nl_amount", i + 1, shown, 0);
@@ -586,7 +588,7 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
     if (key == fkey::f4) {
-      page_show_net(run, texts);
+      page_show_net(run, texts, document->extensions[page_at]);
       continue;
     }
     if (key == fkey::f5) {

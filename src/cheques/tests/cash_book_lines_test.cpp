@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -205,6 +206,48 @@ TEST(CashBookLines, LeavingAPageBlanksALineWithoutAmountAndANewPageNeedsAFullOne
   cash_book_fixture::document_key(next, "00000001", "R1", 2);
   cbbatch_rec page{};
   EXPECT_EQ(cbbatch_read(&page, 0, 0, 'D', 1, next), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// F4 shows each line net of the VAT kept for it (the extension's line VAT
+// amounts): the gross line of 120.00 that keeps 15.00 shows 105.00, the
+// VAT line of 10.00 that keeps 5.00 shows 15.00; then the amounts again.
+TEST(CashBookLines, F4ShowsTheLinesNetOfTheVatTheyKeep) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_net", "table cbbatchg.m\n", {"DA0370"});
+  const fixture::ProgramRun first = company.run("P",
+                                                "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                "R1\nS1\nSupplier One<F9>\n<F9>\n130.00<F9>\n"
+                                                "4000\n<ENTER>\n120.00\nG\nV20\n"
+                                                "4100\n<ENTER>\n10.00\nV\nV20<F9>\n"
+                                                "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(first.status, 0) << cash_book_fixture::screens_tail(first);
+  {
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", "R1");
+    cbbatch_rec row{};
+    cbbatch_xstruct extension{};
+    ASSERT_EQ(batch_row_read(key, &row, &extension, 1), 1);
+    extension.vat_amounts[0] = 15;
+    extension.vat_amounts[1] = 5;
+    ASSERT_EQ(batch_row_store(&row, &extension), 1);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun run = company.run("P",
+                                              "00000001<F9>\nR1\nS1\n<F9>\n<F9>\n<F9>\n"
+                                              "<F4>\n<ENTER>\n"
+                                              "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::size_t shown = run.capture.find("The amounts without their VAT: press a key");
+  ASSERT_NE(shown, std::string::npos) << cash_book_fixture::screens_tail(run);
+  const std::size_t screen = run.capture.rfind("--- wait", shown);
+  const std::string net = run.capture.substr(screen, shown - screen);
+  EXPECT_NE(net.find("105.00"), std::string::npos) << net;
+  EXPECT_NE(net.find("15.00"), std::string::npos) << net;
+  EXPECT_EQ(net.find("120.00"), std::string::npos) << net;
+  EXPECT_NE(run.capture.find("120.00", shown), std::string::npos);
 }
 
 }  // namespace
