@@ -40,7 +40,9 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/utilities.h"
 #include "src/nominal/vote/vote_entry.h"
+#include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
@@ -323,6 +325,22 @@ void page_texts_from(const cash_book_run& run, const cbbatch_rec& page, document
   }
 }
 
+// The nominal ledger's check of a line's code, its refusal shown: true when
+// the code is valid (rewritten as the check gives it back).
+bool document_nominal_valid(char (&code)[17]) {
+  nl_coding* coding = NLCodingContext(0);
+  char checked[20];
+  std::snprintf(checked, sizeof checked, "%s", trimmed_right(code).c_str());
+  std::vector<char> master(1192);
+  const int popup = coding->popup;
+  coding->popup = 1;
+  const int failure = nl_validate_code(checked, master.data(), coding, nullptr);
+  coding->popup = popup;
+  if (failure != 0) return false;
+  std::snprintf(code, sizeof code, "%.16s", checked);
+  return true;
+}
+
 // Checks the page's lines and stores them in the page (a VAT line whose
 // amount or code changed rounded by its code's rule, and shown so); the
 // first refused field (its number in the input list), or 0 when every line
@@ -368,6 +386,9 @@ int page_texts_to(const cash_book_run& run, const currency_conversion& conversio
       fpopmsg("missing_glcode", 0);
       return first_field;
     }
+    // With the nominal ledger the code must be one of its codes; it is
+    // kept as the check writes it (with its separators).
+    if (run.settings.nl_installed && !document_nominal_valid(typed->codes[i])) return first_field;
     if (!cash_book_intercompany_check(run, trimmed_right(texts.codes[i]))) return first_field;
     const bool vat_changed =
         amount != page->amounts[i] || trimmed_right(texts.vat_codes[i]) != field_text(page->vat_codes[i], 4);

@@ -19,6 +19,7 @@ struct cash_book_settings {
   std::string currency_type;  // "CBCURRTYPE"
   std::string base_currency;  // "BASECURR"
   int local_decimals = 2;     // "LOCALDEC"
+  bool nl_installed = false;  // "NL_INSTAL" "YES": line codes are nominal codes
   bool nl_post = false;       // "NL_INSTAL" and "CBNLPOST" "YES"
   bool next_period = false;   // "CBNEXTPOST" "YES": a period is entered
   bool schedules = false;     // "PG_INSTAL" "YES": payment-schedule cheques

@@ -73,8 +73,8 @@ void cash_book_settings_read(cash_book_settings* settings) {
   const std::string vat_rounding = cash_book_setting("CEVATROUND");
   settings->vat_rounding = vat_rounding == "BASE" || vat_rounding == "TRANSACTION" ? vat_rounding : "NONE";
   settings->local_decimals = LocalDecimals();
-  settings->nl_post =
-      cash_book_setting("NL_INSTAL").substr(0, 3) == "YES" && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
+  settings->nl_installed = cash_book_setting("NL_INSTAL").substr(0, 3) == "YES";
+  settings->nl_post = settings->nl_installed && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
   settings->next_period = cash_book_setting("CBNEXTPOST") == "YES";
   settings->schedules = cash_book_setting("PG_INSTAL") == "YES";
   settings->suppliers = cash_book_setting("PL_INSTAL") == "YES";

@@ -191,7 +191,7 @@ TEST(CashBookLines, LeavingAPageBlanksALineWithoutAmountAndANewPageNeedsAFullOne
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "4100<F8>\n<ENTER>\n"  // refused: lines 3 to 10 are empty
-                                              "4100<F1>\n"           // on line 2, no amount: it goes
+                                              "4100\n<F1>\n"         // on line 2, no amount: it goes
                                               "<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   EXPECT_NE(run.capture.find("Every line of this page needs a nominal code before the next page"), std::string::npos)
@@ -248,6 +248,35 @@ TEST(CashBookLines, F4ShowsTheLinesNetOfTheVatTheyKeep) {
   EXPECT_NE(net.find("15.00"), std::string::npos) << net;
   EXPECT_EQ(net.find("120.00"), std::string::npos) << net;
   EXPECT_NE(run.capture.find("120.00", shown), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With the nominal ledger installed a line's code must be one of its codes:
+// 4000 does not fit the structure 2-4-2 and 99-4000-20 is not on file; the
+// line is refused and the abandoned document leaves nothing.
+TEST(CashBookLines, WithTheNominalLedgerALinesCodeMustBeANominalCode) {
+  const char* const codes[] = {"4000", "99-4000-20"};
+  const char* const shown[] = {"Nominal code 4000 does not fit the code structure", "Nominal code 99-4000-20"};
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(codes[c]);
+    cash_book_fixture::CashBookCompany company(c == 0 ? "cash_book_lines_nl_structure" : "cash_book_lines_nl_missing",
+                                               cash_book_fixture::cash_book_nominal_ledger);
+    ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
+    FileCloseAll();
+    const fixture::ProgramRun run = company.run("P", std::string("<F6>\nC<F9>\nBANK1<F9>\n"
+                                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n") +
+                                                         codes[c] + "\n<ENTER>\n10.00\nG\nZ\n<F1>\n<ENTER>\n<F10>\n"
+                                                                    "<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+    EXPECT_NE(run.capture.find(shown[c]), std::string::npos) << cash_book_fixture::screens_tail(run);
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", "R1");
+    cbbatch_rec header{};
+    EXPECT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 0);
+  }
 }
 
 }  // namespace
