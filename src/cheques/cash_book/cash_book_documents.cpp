@@ -290,6 +290,16 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
       fpopmsg("post_period_error", effective, 0);
       continue;
     }
+    // The period must be one the user may post to; a tax period of
+    // another number is pointed out.
+    if (!posting_period_check(run.settings.nl_installed ? -1 : 0, run.settings.personal_range.c_str(),
+                              run.settings.period.c_str(), run.settings.year.c_str(), period, year))
+      continue;
+    char tax_period[3] = "", tax_year[3] = "";
+    if (!run.settings.tax_calendar.empty() &&
+        period_of_date_in_calendar(effective, tax_period, tax_year, run.settings.tax_calendar.c_str()) &&
+        std::strcmp(tax_period, period) != 0)
+      fpopmsg("tax_periods_diff", tax_period, period, 0);
     // A register closed for the effective date takes no more documents.
     if (registers && (!tax_register_validate(vat_register, "") || vat_reg_closed(vat_register, effective))) continue;
     header->amount = value;

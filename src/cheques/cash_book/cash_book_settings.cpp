@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ void cash_book_settings_read(cash_book_settings* settings) {
   if (settings->projects && !project_allocation_table_ensure()) fpopmsg("project_table_missing", 0);
   settings->receipt_items = cash_book_setting("CBRECPOST") == "YES";
   settings->remap_projects = cash_book_setting("CBPRREMAP") == "YES";
+  char group[32] = "";
+  current_user_group(group);
+  settings->personal_range = cash_book_setting((std::string("CBPERS") + group).c_str());
+  if (cash_book_setting("CBTAXCHECK") == "YES") settings->tax_calendar = cash_book_setting("TAXPERCAL");
   settings->vote = cash_book_setting("VL_INSTAL") == "YES";
   settings->vote_enhanced = cash_book_setting("VLDETAIL") == "ENHANCED";
 }

@@ -24,6 +24,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "src/pricing/periods/periods.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -129,7 +130,8 @@ const char* const two_receipts_keys =
     "<F1>\n";
 
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
-  CashBookCompany company("pay_receipt_two_periods", "system CBPRINTBAT \"YES\"\n");
+  // The user may post to the current period and the next.
+  CashBookCompany company("pay_receipt_two_periods", "system CBPRINTBAT \"YES\"\nsystem CBPERS \"0 0 1\"\n");
   const fixture::ProgramRun run = company.run("R", two_receipts_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
@@ -663,6 +665,59 @@ TEST(PayReceiptEntry, UnderSuspenseTheBankSideGoesToThePaymentSuspenseCode) {
   for (const cbnlpt_rec& row : company.transfer_rows()) codes.push_back(field_text(row.key + 16, 16));
   std::sort(codes.begin(), codes.end());
   EXPECT_EQ(codes, (std::vector<std::string>{"1290", "4000"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A document's effective period must be one the user may post to ("CBPERS"
+// and the user group; none: the current period only), and with
+// "CBTAXCHECK" "YES" a tax period ("TAXPERCAL") of another number is
+// pointed out and the document taken all the same.
+TEST(PayReceiptEntry, TheEffectivePeriodIsCheckedAndATaxPeriodOfAnotherNumberShown) {
+  const struct {
+    const char* tag;
+    const char* settings;
+    const char* effective;
+    const char* shown;
+    bool kept;
+  } cases[] = {
+      {"pay_receipt_period_refused", "", "15/02/25", "Periods from 2501 to 2501 may be posted", false},
+      {"pay_receipt_period_next", "system CBPERS \"0 0 1\"\n", "15/02/25", "", true},
+      {"pay_receipt_tax_period", "system CBTAXCHECK \"YES\"\nsystem TAXPERCAL \"TAX\"\n", "15/01/25",
+       "The tax period of the date is 02, its financial period 01", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    CashBookCompany company(c.tag, c.settings);
+    {
+      // The tax calendar's second period runs from 10/01/25 to 09/02/25.
+      const int handle = dbi_open(company.file("ce/cecaldr.m").c_str(), 1, 0, 0);
+      ASSERT_GE(handle, 0);
+      for (const auto& [period, start] : {std::pair{"01", "20241201"}, std::pair{"02", "20250110"}, std::pair{"03", "20250210"}}) {
+        cecaldr_rec row{};
+        std::snprintf(reinterpret_cast<char*>(&row), 17, "%-10.10s%4s%2s", "TAX", "2025", period);
+        std::memcpy(row.calendar2, "TAX       ", 10);
+        std::memcpy(row.start_date, start, 8);
+        ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+      }
+      dbi_close(handle, 0);
+    }
+    const fixture::ProgramRun run =
+        company.run("R", std::string("<F6>\n<F9>\nBANK1<F9>\nC2\nCUST2\nCustomer Two<F9>\n50.00\n") + c.effective +
+                             "<F9>\n" + (c.kept ? "" : "<ENTER>\n<F1>\n") + (c.shown[0] && c.kept ? "<ENTER>\n" : "") +
+                             (c.kept ? "4100\n<ENTER>\n50.00\nG\nZ\n<F1>\n" : "") + "<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << screens_tail(run);
+    if (c.shown[0]) {
+      EXPECT_NE(run.capture.find(c.shown), std::string::npos) << screens_tail(run);
+    }
+    EXPECT_EQ(run.capture.find("may be posted") != std::string::npos, !c.kept) << screens_tail(run);
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", "C2", 1, "CUST2");
+    cbbatch_rec header{};
+    EXPECT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), c.kept ? 1 : 0) << screens_tail(run);
+  }
 }
 
 }  // namespace
