@@ -7,6 +7,8 @@ form main
   field get_type 4 20 1
   text  4 30 "Date"
   field get_date 4 40 8
+  text  4 52 "Period"
+  field period 4 60 2
   text  5  2 "Bank account"
   field account_no 5 20 16
   field account_name 5 40 31

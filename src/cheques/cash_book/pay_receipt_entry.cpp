@@ -71,13 +71,33 @@ std::string entry_first_open_batch(char mode) {
   return "";
 }
 
+// With "CBNEXTPOST" "YES" the batch's posting period is asked beside its
+// first field: the current period or the next. True when it stands.
+bool entry_posting_period(cash_book_run* run, const char* period) {
+  if (!run->settings.next_period) return true;
+  char entered[3];
+  std::snprintf(entered, sizeof entered, "%02d", std::atoi(period));
+  if (blank(period) || !posting_period_allowed(entered, run->settings.period.c_str(),
+                                               run->settings.last_period.c_str())) {
+    fpopmsg("invalid_post_per", 0);
+    return false;
+  }
+  std::snprintf(run->period, sizeof run->period, "%s", entered);
+  return true;
+}
+
 // The payment type of a new payments batch: "C", "P" (with payment
 // schedules), "T" or "M". False on F1.
 bool entry_payment_type(cash_book_run* run) {
   char type[2] = "C";
+  char period[3];
+  std::snprintf(period, sizeof period, "%s", run->period);
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    getfield(entry_form, 1, 1, "get_type", type, "U1", 0);
+    if (run->settings.next_period)
+      getfield(entry_form, 1, 1, "get_type", type, "U1", "period", period, "S2", 0);
+    else
+      getfield(entry_form, 1, 1, "get_type", type, "U1", 0);
     if (*Getgotkey() == fkey::abandon) return false;
     const char chosen = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
     if (chosen == 'P' && !run->settings.schedules) {
@@ -88,6 +108,7 @@ bool entry_payment_type(cash_book_run* run) {
       fpopmsg("wrong_type", 0);
       continue;
     }
+    if (!entry_posting_period(run, period)) continue;
     run->payment_type = chosen;
     return true;
   }
@@ -97,10 +118,16 @@ bool entry_payment_type(cash_book_run* run) {
 bool entry_batch_date(cash_book_run* run) {
   char date[9] = "";
   std::snprintf(date, sizeof date, "%s", Getsysdate());
+  char posting[3];
+  std::snprintf(posting, sizeof posting, "%s", run->period);
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    getfield(entry_form, 1, 1, "get_date", date, "D8", 0);
+    if (run->settings.next_period)
+      getfield(entry_form, 1, 1, "get_date", date, "D8", "period", posting, "S2", 0);
+    else
+      getfield(entry_form, 1, 1, "get_date", date, "D8", 0);
     if (*Getgotkey() == fkey::abandon) return false;
+    if (!entry_posting_period(run, posting)) continue;
     if (datchk(date) <= 0) {
       fpopmsg("invalid_date", 0);
       continue;
@@ -199,6 +226,13 @@ bool entry_open_batch(cash_book_run* run) {
     run->payment_type = run->mode == 'P' ? first.payment_type[0] : ' ';
     std::snprintf(run->batch_date, sizeof run->batch_date, "%.8s", first.date);
     std::snprintf(run->period, sizeof run->period, "%.2s", first.period);
+    // A batch of a posting period that is no longer the current or the
+    // next one is not taken on.
+    if (run->settings.next_period &&
+        !posting_period_allowed(run->period, run->settings.period.c_str(), run->settings.last_period.c_str())) {
+      fpopmsg("invalid_post_per", 0);
+      return false;
+    }
     char key[121];
     std::snprintf(key, sizeof key, "%-17.17s", first.bank_account);
     if (!cbbank_read(&run->bank, 0, 0, 'D', 1, key)) {

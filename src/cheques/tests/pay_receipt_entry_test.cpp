@@ -721,3 +721,36 @@ TEST(PayReceiptEntry, TheEffectivePeriodIsCheckedAndATaxPeriodOfAnotherNumberSho
 }
 
 }  // namespace
+
+namespace {
+
+// With "CBNEXTPOST" "YES" a new batch's posting period is asked beside its
+// payment type: 03 is neither the current period (01) nor the next and is
+// refused; 02 goes to the batch's documents.
+TEST(PayReceiptEntry, ANextPeriodPostingIsTheCurrentPeriodOrTheNext) {
+  CashBookCompany company("pay_receipt_next_period", "system CBNEXTPOST \"YES\"\n");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC\n03<F9>\n<ENTER>\n"
+                                              "C\n02<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The posting period must be the current period or the next"), std::string::npos)
+      << screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << screens_tail(run);
+  EXPECT_EQ(field_text(header.period, sizeof header.period), "02");
+  // Once the cash book is in period 04, the batch of period 02 is refused.
+  ASSERT_EQ(SysKeyPut("CBPERIOD", "04"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun later = company.run("P", "00000001<F9>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(later.status, 0) << screens_tail(later);
+  EXPECT_NE(later.capture.find("The posting period must be the current period or the next"), std::string::npos)
+      << screens_tail(later);
+  EXPECT_EQ(later.capture.find("Supplier One"), std::string::npos) << screens_tail(later);
+}
+
+}  // namespace
