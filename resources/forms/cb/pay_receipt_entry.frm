@@ -96,3 +96,11 @@ form address
   text 15 2 "Address"
   array line 16 20 30 4
 end
+form default_eff_date
+  text 16  2 "Default effective date"
+  field def_eff_date 16 26 8
+  text 16 36 "Year"
+  field eff_year 16 41 4
+  text 16 47 "Period"
+  field eff_period 16 54 2
+end

@@ -165,6 +165,7 @@ cbbatch_rec document_new_header(const cash_book_run& run, const char* reference,
   row.page_flag[0] = ' ';
   row.payment_type[0] = run.mode == 'P' ? run.payment_type : ' ';
   std::snprintf(row.period, sizeof row.period, "%s", run.period);
+  std::snprintf(row.effective_date, sizeof row.effective_date, "%s", run.default_effective);
   for (auto& code : row.analysis) std::snprintf(code, sizeof code, "%10s", "");
   return document_blank_page(run, row, 1);
 }
@@ -281,10 +282,11 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
       fpopmsg("invalid_date", 0);
       continue;
     }
-    // An empty effective date takes the credit date (payments) or the
-    // document date (receipts).
+    // An empty effective date takes the batch's default, else the credit
+    // date (payments) or the document date (receipts).
     if (blank(effective))
-      std::snprintf(effective, sizeof effective, "%s", run.mode == 'P' ? cheque_date : header->date);
+      std::snprintf(effective, sizeof effective, "%s",
+                    run.default_effective[0] ? run.default_effective : run.mode == 'P' ? cheque_date : header->date);
     char period[3] = "", year[3] = "";
     if (datchk(effective) <= 0 || !period_of_date(effective, period, year)) {
       fpopmsg("post_period_error", effective, 0);

@@ -54,6 +54,7 @@ struct cash_book_run {
   bool changed = false;  // a document was saved or deleted
   char payment_type = 'C';
   char batch_date[9] = "";
+  char default_effective[9] = "";  // a new batch's default effective date; "" none
   char period[3] = "";
   cbbank_rec bank{};
   int decimals = 2;      // of the bank's currency

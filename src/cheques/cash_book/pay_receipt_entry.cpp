@@ -36,6 +36,8 @@
 #include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
+#include "src/pricing/reference/effective_dates.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -142,6 +144,48 @@ bool entry_batch_date(cash_book_run* run) {
   }
 }
 
+// The default effective date of a new batch's documents (window
+// "default_eff_date"): F9 on an empty date gives none; a date must lie in a
+// period of the financial calendar ("out_of_range"), shown with its year,
+// that the user may post to, and under DA0789 pass the document type's
+// tests ("001" payments, "002" receipts), being then recorded as the type's
+// last effective date. False on F1.
+bool entry_default_effective_date(cash_book_run* run) {
+  const char* form = "default_eff_date";
+  const char* type = run->mode == 'P' ? "001" : "002";
+  openform(form);
+  char date[9] = "";
+  bool kept = false;
+  for (;;) {
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    getfield(form, 1, 1, "def_eff_date", date, "D8", 0);
+    if (*Getgotkey() == fkey::abandon) break;
+    if (blank(date)) {
+      kept = true;
+      break;
+    }
+    char period[3] = "", year[3] = "";
+    if (datchk(date) <= 0 || !period_of_date(date, period, year)) {
+      fpopmsg("out_of_range", 0);
+      continue;
+    }
+    char full[8];
+    std::snprintf(full, sizeof full, "%4d", full_year(std::atoi(year)));
+    putfield(form, "eff_year", full, "eff_period", period, 0);
+    if (!posting_period_check(run->settings.nl_installed ? -1 : 0, run->settings.personal_range.c_str(),
+                              run->settings.period.c_str(), run->settings.year.c_str(), period, year))
+      continue;
+    if (UsingDA0789() && (!eff_date_order_check(date, type) || !eff_date_check(date, run->batch_date, type, 1)))
+      continue;
+    if (UsingDA0789() && !eff_date_record(date, type)) continue;
+    kept = true;
+    break;
+  }
+  closform(form);
+  std::snprintf(run->default_effective, sizeof run->default_effective, "%s", kept ? date : "");
+  return kept;
+}
+
 // The bank's code for the vote ledger: the "CBBANKnn" key naming its
 // account (none: the vote ledger does not apply to it).
 void entry_vote_bank(cash_book_run* run) {
@@ -217,6 +261,7 @@ bool entry_open_batch(cash_book_run* run) {
   run->locked = true;
   run->changed = false;
   std::snprintf(run->period, sizeof run->period, "%s", run->settings.period.c_str());
+  run->default_effective[0] = '\0';
   if (run->summary.documents > 0) {
     if (!run->restrictions.maintenance) {
       fpopmsg("maint_restricted", 0);
@@ -251,6 +296,7 @@ bool entry_open_batch(cash_book_run* run) {
     run->payment_type = ' ';
     if (!entry_batch_date(run)) return false;
   }
+  if (!entry_default_effective_date(run)) return false;
   if (!entry_bank_account(run)) return false;
   cash_book_show_batch(*run);
   return true;

@@ -99,7 +99,7 @@ std::vector<std::string> nominal_transactions() {
 }
 
 const char* const currency_entry_keys =
-    "<F6>\nC<F9>\nBANK2<F9>\n"
+    "<F6>\nC<F9>\n<F9>\nBANK2<F9>\n"
     "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
     "10-4000-20\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"  // the document is saved
     "<F1>\n<F1>\n";
@@ -203,7 +203,7 @@ TEST(CashBookCurrency, AnUnknownCurrencyTypeOrBaseCurrencyEndsTheRun) {
     const std::string currency = std::string(c.settings) +
                                  "table cencur.m\nrow\nto_currency \"GBP\"\ndecimals 2\nrow\ncurrency_type \"01\"\n";
     CashBookCompany company(c.tag, "", {"DA0659"}, currency);
-    const fixture::ProgramRun run = company.run("P", "<F6>\nC<F9>\nBANK1<F9>\n<F1>\n<F1>\n");
+    const fixture::ProgramRun run = company.run("P", "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n<F1>\n<F1>\n");
     EXPECT_EQ(run.status, exit_status::failed) << screens_tail(run);
     EXPECT_NE((run.capture + run.output).find(c.shown), std::string::npos) << screens_tail(run) << run.output;
     EXPECT_EQ(run.capture.find("Main account"), std::string::npos) << screens_tail(run);

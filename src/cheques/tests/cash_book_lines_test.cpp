@@ -23,7 +23,7 @@ namespace {
 TEST(CashBookLines, F5RemovesTheLineOfTheCursor) {
   cash_book_fixture::CashBookCompany company("cash_book_lines_remove");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "4100\n<ENTER>\n5.00\nG\nZ<F5>\n"  // the second line goes
@@ -67,7 +67,7 @@ row
     FileCloseAll();
   }
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n12.05<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "<ENTER>\n<ENTER>\n2.01\nV\nV20<F9>\n"
@@ -96,7 +96,7 @@ TEST(CashBookLines, AManualChequeNeedsANumberNotIssuedYet) {
   ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nM<F9>\nBANK1<F9>\n"
+                                              "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n"
                                               "<ENTER>\nS1\nSupplier One<F9>\n"  // no number
                                               "<ENTER>\n"
                                               "000555\nS1\nSupplier One<F9>\n"  // issued already
@@ -121,7 +121,7 @@ namespace {
 TEST(CashBookLines, F11MakesTheVatLinesAgainAndF12ChecksThem) {
   cash_book_fixture::CashBookCompany company("cash_book_lines_vat_calc");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
                                               "4000\n<ENTER>\n100.00\nG\nV20\n"
                                               "<ENTER>\n<ENTER>\n19.99\nV\nV20<F12>\n<ENTER>\n"
@@ -163,7 +163,7 @@ namespace {
 TEST(CashBookLines, AVatLineWithoutACodeTakesItsVatCodesAccount) {
   cash_book_fixture::CashBookCompany company("cash_book_lines_vat_account");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n12.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "<ENTER>\n<ENTER>\n2.00\nV\nV20<F9>\n"
@@ -187,7 +187,7 @@ namespace {
 TEST(CashBookLines, LeavingAPageBlanksALineWithoutAmountAndANewPageNeedsAFullOne) {
   cash_book_fixture::CashBookCompany company("cash_book_lines_leaving");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "4100<F8>\n<ENTER>\n"  // refused: lines 3 to 10 are empty
@@ -218,7 +218,7 @@ namespace {
 TEST(CashBookLines, F4ShowsTheLinesNetOfTheVatTheyKeep) {
   cash_book_fixture::CashBookCompany company("cash_book_lines_net", "table cbbatchg.m\n", {"DA0370"});
   const fixture::ProgramRun first = company.run("P",
-                                                "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n130.00<F9>\n"
                                                 "4000\n<ENTER>\n120.00\nG\nV20\n"
                                                 "4100\n<ENTER>\n10.00\nV\nV20<F9>\n"
@@ -266,7 +266,7 @@ TEST(CashBookLines, WithTheNominalLedgerALinesCodeMustBeANominalCode) {
                                                cash_book_fixture::cash_book_nominal_ledger);
     ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
     FileCloseAll();
-    const fixture::ProgramRun run = company.run("P", std::string("<F6>\nC<F9>\nBANK1<F9>\n"
+    const fixture::ProgramRun run = company.run("P", std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n") +
                                                          codes[c] + "\n<ENTER>\n10.00\nG\nZ\n<F1>\n<ENTER>\n<F10>\n"
                                                                     "<F1>\n<F1>\n");

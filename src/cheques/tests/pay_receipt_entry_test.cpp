@@ -45,6 +45,7 @@ using cash_book_fixture::dollar_tables;
 const char* const one_cheque_keys =
     "<F6>\n"       // a new batch
     "C<F9>\n"      // cheques
+    "<F9>\n"       // no default effective date
     "BANK1<F9>\n"  // the bank account
     "R1\nS1\nSupplier One<F9>\n<F9>\n"
     "120.00<F9>\n"  // the amount; the dates are the batch's
@@ -114,6 +115,7 @@ namespace {
 const char* const two_receipts_keys =
     "<F6>\n"
     "<F9>\n"  // the batch date: today
+    "<F9>\n"  // no default effective date
     "BANK1<F9>\n"
     "C1\nCUST1\nCustomer One<F9>\n"
     "120.00<F9>\n"
@@ -207,6 +209,7 @@ row
                                               "<ENTER>\n"
                                               "00000009<F9>\n"
                                               "M<F9>\n"
+                                              "<F9>\n"  // no default effective date
                                               "BANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "-5.00<F9>\n"
@@ -237,7 +240,7 @@ namespace {
 
 // Two documents of payee S1 and one of S2 in a cheque batch.
 std::string cheque_batch_keys(const std::string& print_keys) {
-  return "<F6>\nC<F9>\nBANK1<F9>\n"
+  return "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
          "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
          "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
          "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
@@ -337,7 +340,7 @@ row
   // S1 is found: its name needs no typing, its address is changed on the
   // second line. S9 is not on file and has no name: refused.
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R9\nS9<F9>\n<ENTER>\n"
                                               "R1\nS1<F9>\n"
                                               "<ENTER>\nOld Town<F9>\n"
@@ -427,7 +430,7 @@ TEST(PayReceiptEntry, ARunThatEndsInsideABatchLeavesItWholeAndFree) {
   // The first document is saved; the run ends while the second one's lines
   // are typed (its script runs out).
   const fixture::ProgramRun ended = company.run("P",
-                                                "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                                 "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
                                                 "R2\nS2\nSupplier Two<F9>\n<F9>\n20.00<F9>\n"
@@ -486,7 +489,7 @@ TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
     dbi_close(handle, 0);
   }
   const fixture::ProgramRun entered = company.run("P",
-                                                  "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                   "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                                   "120.00\n<ENTER>\n14/01/25\nR1<F9>\n"
                                                   "<ENTER>\n"  // closed for 14/01/25
@@ -526,7 +529,7 @@ namespace {
 TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccount) {
   CashBookCompany company("pay_receipt_vat_line");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "-5.00<F9>\n<ENTER>\n"  // refused
                                               "12.00<F9>\n"
@@ -555,7 +558,7 @@ TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
   // The same reference and payee again in the next batch: F1 returns to the
   // amount, the document is then abandoned.
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -583,7 +586,7 @@ TEST(PayReceiptEntry, ADocumentInTheExtendedVatRegisterIsQuestioned) {
     dbi_close(handle, 0);
   }
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -606,7 +609,7 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
   ASSERT_EQ(cbbank_write(&dollars, 0, 0), 1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK2<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK2<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
                                               "4000\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"
                                               "<F4>\n<F9>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
@@ -633,7 +636,7 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "C"), -1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nT<F9>\nBANK1<F9>\n"
+                                              "<F6>\nT<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n40.00<F9>\n"
                                               "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
                                               "<F4>\n<F9>\n<F9>\n<F1>\n<F1>\n");
@@ -705,7 +708,7 @@ TEST(PayReceiptEntry, TheEffectivePeriodIsCheckedAndATaxPeriodOfAnotherNumberSho
       dbi_close(handle, 0);
     }
     const fixture::ProgramRun run =
-        company.run("R", std::string("<F6>\n<F9>\nBANK1<F9>\nC2\nCUST2\nCustomer Two<F9>\n50.00\n") + c.effective +
+        company.run("R", std::string("<F6>\n<F9>\n<F9>\nBANK1<F9>\nC2\nCUST2\nCustomer Two<F9>\n50.00\n") + c.effective +
                              "<F9>\n" + (c.kept ? "" : "<ENTER>\n<F1>\n") + (c.shown[0] && c.kept ? "<ENTER>\n" : "") +
                              (c.kept ? "4100\n<ENTER>\n50.00\nG\nZ\n<F1>\n" : "") + "<F1>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -731,7 +734,7 @@ TEST(PayReceiptEntry, ANextPeriodPostingIsTheCurrentPeriodOrTheNext) {
   CashBookCompany company("pay_receipt_next_period", "system CBNEXTPOST \"YES\"\n");
   const fixture::ProgramRun run = company.run("P",
                                               "<F6>\nC\n03<F9>\n<ENTER>\n"
-                                              "C\n02<F9>\nBANK1<F9>\n"
+                                              "C\n02<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n<F1>\n"
                                               "<F1>\n<F1>\n");
@@ -751,6 +754,32 @@ TEST(PayReceiptEntry, ANextPeriodPostingIsTheCurrentPeriodOrTheNext) {
   EXPECT_NE(later.capture.find("The posting period must be the current period or the next"), std::string::npos)
       << screens_tail(later);
   EXPECT_EQ(later.capture.find("Supplier One"), std::string::npos) << screens_tail(later);
+}
+
+}  // namespace
+
+namespace {
+
+// A new batch asks a default effective date for its documents: one in no
+// period of the calendar is refused ("out_of_range"); 20/01/25 is shown
+// with its year and period and becomes the effective date of a new
+// document whose own is left empty.
+TEST(PayReceiptEntry, ANewBatchsDefaultEffectiveDateGoesToItsDocuments) {
+  CashBookCompany company("pay_receipt_default_effective");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n01/01/30<F9>\n<ENTER>\n20/01/25<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The date lies in no period of the financial calendar"), std::string::npos)
+      << screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << screens_tail(run);
+  EXPECT_EQ(field_text(header.effective_date, sizeof header.effective_date), "20/01/25");
+  EXPECT_EQ(field_text(header.effective_period, sizeof header.effective_period), "01");
 }
 
 }  // namespace
