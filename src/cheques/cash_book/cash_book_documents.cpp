@@ -37,13 +37,16 @@
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
+#include "src/common/browses/posting_code_lookup.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/utilities.h"
+#include "src/nominal/short_code_browse.h"
 #include "src/nominal/vote/vote_entry.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
+#include "src/pricing/vat/vat_code_browse.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
@@ -418,6 +421,33 @@ int page_texts_to(const cash_book_run& run, const currency_conversion& conversio
   return 0;
 }
 
+// F2 on the field of the cursor: on a nominal code (with the nominal
+// ledger) the choice of the posting-code or the short-code browse, on a VAT
+// code the VAT code browse; elsewhere none ("no_browse").
+void page_field_browse(const cash_book_run& run, document_page_texts* texts) {
+  const int field = *Getfieldnum() > 0 ? *Getfieldnum() - 1 : 0;
+  const int i = field / 5;
+  const int column = field % 5;
+  if (column == 0 && run.settings.nl_installed) {
+    allowkey(fkey::abandon, fkey::lookup, fkey::f3);
+    const int choice = poplist("1", fmsg("f2_nlcode", 0), fmsg("f3_short", 0), nullptr);
+    nl_coding* coding = NLCodingContext(0);
+    if (choice == fkey::lookup) {
+      std::vector<char> master(1192);
+      if (posting_code_browse_nl(coding->master_handle, master.data(), 0, "D", "D", "S", "") == 1)
+        std::snprintf(texts->codes[i], sizeof texts->codes[i], "%.16s", master.data());
+    } else if (choice == fkey::f3) {
+      short_code_browse(coding->posting_code_handle, texts->codes[i]);
+    }
+  } else if (column == 4) {
+    cevat_rec row{};
+    if (vat_code_browse(FileHandle(document_cevat_file, 0), &row, run.mode == 'P' ? "P " : "R ", "", ""))
+      std::snprintf(texts->vat_codes[i], sizeof texts->vat_codes[i], "%.3s", row.vat_code);
+  } else {
+    fpopmsg("no_browse", 0);
+  }
+}
+
 // F4: each line's amount net of its VAT, until a key is pressed: a gross
 // line less the VAT kept for it (else the VAT its rate puts in it), a VAT
 // line plus the VAT kept for it; the entry then shows the amounts as
@@ -615,11 +645,16 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     args.push_back(screen_detail::to_arg(nullptr));
     fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, fkey::f11, 1,
-            fkey::f12, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1,
+            fkey::f11, 1, fkey::f12, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
+    if (key == fkey::lookup) {
+      page_field_browse(run, &texts);
+      start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+      continue;
+    }
     if (key == fkey::f4) {
       page_show_net(run, texts, document->extensions[page_at]);
       continue;

@@ -280,3 +280,27 @@ TEST(CashBookLines, WithTheNominalLedgerALinesCodeMustBeANominalCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// F2 on a line's VAT code browses the VAT codes (F9 takes the first, V20);
+// on its narrative there is no look-up.
+TEST(CashBookLines, F2OnTheVatCodeBrowsesTheVatCodes) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_browse");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n12.00<F9>\n"
+                                              "4000<ENTER>\n<F2>\n<ENTER>\n"  // the narrative: none
+                                              "<ENTER>\n12.00\nG\n<F2>\n<F9>\n"  // the VAT code: V20
+                                              "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  EXPECT_NE(run.capture.find("No look-up for this field"), std::string::npos) << cash_book_fixture::screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << cash_book_fixture::screens_tail(run);
+  EXPECT_EQ(field_text(header.vat_codes[0], 4), "V20");
+  EXPECT_DOUBLE_EQ(header.amounts[0], 12.0);
+}
+
+}  // namespace
