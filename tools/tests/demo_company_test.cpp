@@ -37,7 +37,7 @@ std::string row_of(int handle, const std::string& key, int length) {
 
 TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
   const auto f = fixture::parse_file(kDemoFixture);
-  EXPECT_EQ(f.system_keys.size(), 140u);
+  EXPECT_EQ(f.system_keys.size(), 141u);
   std::vector<std::string> names;
   for (const auto& t : f.tables) names.push_back(t.name);
   const std::vector<std::string> expected = {

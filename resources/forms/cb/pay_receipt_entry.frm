@@ -7,6 +7,8 @@ form main
   field get_type 4 20 1
   text  4 30 "Date"
   field get_date 4 40 8
+  text  4 52 "Period"
+  field period 4 60 2
   text  5  2 "Bank account"
   field account_no 5 20 16
   field account_name 5 40 31
@@ -93,4 +95,12 @@ form address
   field address_head 15 2 30
   text 15 2 "Address"
   array line 16 20 30 4
+end
+form default_eff_date
+  text 16  2 "Default effective date"
+  field def_eff_date 16 26 8
+  text 16 36 "Year"
+  field eff_year 16 41 4
+  text 16 47 "Period"
+  field eff_period 16 54 2
 end

@@ -32,7 +32,7 @@ class cash_book_conversion_kept {
 
 // The bank's currency, or the base currency for a bank in the local one.
 std::string cash_book_source_currency(const cash_book_run& run) {
-  return run.currency.empty() ? trimmed_right(BaseCurr()) : run.currency;
+  return run.currency.empty() ? run.settings.base_currency : run.currency;
 }
 
 }  // namespace
@@ -45,9 +45,9 @@ int cash_book_conversion_dated(const cash_book_run& run, const char* year, const
   const std::string source = cash_book_source_currency(run);
   int failed = 0;
   if (run.currency.empty())
-    failed = currency_convert_rates(BaseCurr(), source.c_str(), 1, "*", 0, "", date, "", 0, 0);
+    failed = currency_convert_rates(run.settings.base_currency.c_str(), source.c_str(), 1, "*", 0, "", date, "", 0, 0);
   else
-    failed = currency_convert_dated(BaseCurr(), source.c_str(), run.settings.currency_type.c_str(), year, period, date,
+    failed = currency_convert_dated(run.settings.base_currency.c_str(), source.c_str(), run.settings.currency_type.c_str(), year, period, date,
                                     "", 0, 0);
   *conversion = current_conversion;
   // A bank in the local currency converts at 1 whatever the tables hold.
@@ -70,7 +70,7 @@ currency_conversion cash_book_document_conversion(const cash_book_run& run, cons
   const std::string source = cash_book_source_currency(run);
   // A pair the tables do not describe still converts at the rates given.
   [[maybe_unused]] const int built =
-      currency_convert_rates(BaseCurr(), source.c_str(), extension.exrate1, extension.exop1, extension.exrate2,
+      currency_convert_rates(run.settings.base_currency.c_str(), source.c_str(), extension.exrate1, extension.exop1, extension.exrate2,
                              extension.exop2, date, "", 0, 0);
   return current_conversion;
 }

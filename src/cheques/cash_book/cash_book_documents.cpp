@@ -31,16 +31,22 @@
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_receipts.h"
+#include "src/cheques/cash_book/cash_book_vat_lines.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/line_amounts.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
+#include "src/common/browses/posting_code_lookup.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/utilities.h"
+#include "src/nominal/short_code_browse.h"
 #include "src/nominal/vote/vote_entry.h"
+#include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
+#include "src/pricing/vat/vat_code_browse.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
@@ -48,6 +54,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tax/registers/tax_registers.h"
+#include "src/tax/registers/vat_document.h"
 
 namespace {
 
@@ -161,6 +168,7 @@ cbbatch_rec document_new_header(const cash_book_run& run, const char* reference,
   row.page_flag[0] = ' ';
   row.payment_type[0] = run.mode == 'P' ? run.payment_type : ' ';
   std::snprintf(row.period, sizeof row.period, "%s", run.period);
+  std::snprintf(row.effective_date, sizeof row.effective_date, "%s", run.default_effective);
   for (auto& code : row.analysis) std::snprintf(code, sizeof code, "%10s", "");
   return document_blank_page(run, row, 1);
 }
@@ -204,12 +212,13 @@ bool document_lines_balance(const cash_book_run& run, const cash_book_document& 
   return false;
 }
 
-bool document_vat_rate(const char* code, double* rate) {
+bool document_vat_rate(const char* code, double* rate, std::string* nominal = nullptr) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code);
   cevat_rec row{};
   if (!FileRead(document_cevat_file, 0, "D", 1, key, 0, &row, 0)) return false;
   *rate = row.vat_rate;
+  if (nominal) *nominal = trimmed_right(field_text(row.nominal_account, sizeof row.nominal_account));
   return true;
 }
 
@@ -276,15 +285,26 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
       fpopmsg("invalid_date", 0);
       continue;
     }
-    // An empty effective date takes the credit date (payments) or the
-    // document date (receipts).
+    // An empty effective date takes the batch's default, else the credit
+    // date (payments) or the document date (receipts).
     if (blank(effective))
-      std::snprintf(effective, sizeof effective, "%s", run.mode == 'P' ? cheque_date : header->date);
+      std::snprintf(effective, sizeof effective, "%s",
+                    run.default_effective[0] ? run.default_effective : run.mode == 'P' ? cheque_date : header->date);
     char period[3] = "", year[3] = "";
     if (datchk(effective) <= 0 || !period_of_date(effective, period, year)) {
       fpopmsg("post_period_error", effective, 0);
       continue;
     }
+    // The period must be one the user may post to; a tax period of
+    // another number is pointed out.
+    if (!posting_period_check(run.settings.nl_installed ? -1 : 0, run.settings.personal_range.c_str(),
+                              run.settings.period.c_str(), run.settings.year.c_str(), period, year))
+      continue;
+    char tax_period[3] = "", tax_year[3] = "";
+    if (!run.settings.tax_calendar.empty() &&
+        period_of_date_in_calendar(effective, tax_period, tax_year, run.settings.tax_calendar.c_str()) &&
+        std::strcmp(tax_period, period) != 0)
+      fpopmsg("tax_periods_diff", tax_period, period, 0);
     // A register closed for the effective date takes no more documents.
     if (registers && (!tax_register_validate(vat_register, "") || vat_reg_closed(vat_register, effective))) continue;
     header->amount = value;
@@ -320,43 +340,70 @@ void page_texts_from(const cash_book_run& run, const cbbatch_rec& page, document
   }
 }
 
+// The nominal ledger's check of a line's code, its refusal shown: true when
+// the code is valid (rewritten as the check gives it back).
+bool document_nominal_valid(char (&code)[17]) {
+  nl_coding* coding = NLCodingContext(0);
+  char checked[20];
+  std::snprintf(checked, sizeof checked, "%s", trimmed_right(code).c_str());
+  std::vector<char> master(1192);
+  const int popup = coding->popup;
+  coding->popup = 1;
+  const int failure = nl_validate_code(checked, master.data(), coding, nullptr);
+  coding->popup = popup;
+  if (failure != 0) return false;
+  std::snprintf(code, sizeof code, "%.16s", checked);
+  return true;
+}
+
 // Checks the page's lines and stores them in the page (a VAT line whose
 // amount or code changed rounded by its code's rule, and shown so); the
 // first refused field (its number in the input list), or 0 when every line
-// is right.
+// is right. The line the page was left on (leaving, else -1) is blanked
+// whole when its amount is zero.
 int page_texts_to(const cash_book_run& run, const currency_conversion& conversion, document_page_texts* typed,
-                  cbbatch_rec* page) {
+                  cbbatch_rec* page, int leaving = -1) {
   const document_page_texts& texts = *typed;
   for (int i = 0; i < document_lines; ++i) {
     const int first_field = i * 5 + 1;
     const bool used = !blank(texts.codes[i]) || !blank(texts.amounts[i]) || texts.gorv[i][0] == 'V';
+    double amount = 0;
+    const bool number = numchk(texts.amounts[i], &amount, run.decimals) == 0;
+    if (i == leaving && (blank(texts.amounts[i]) || (number && amount == 0))) {
+      typed->codes[i][0] = typed->narratives[i][0] = typed->amounts[i][0] = typed->gorv[i][0] =
+          typed->vat_codes[i][0] = '\0';
+      document_line_clear(page, i);
+      continue;
+    }
     if (!used) {
       document_line_clear(page, i);
       continue;
     }
-    double amount = 0;
-    if (numchk(texts.amounts[i], &amount, run.decimals) != 0 || amount == 0) {
-      fpopmsg("missing_amount", 0);
+    if (!number || amount == 0) {
+      fpopmsg("invalid_amount", 0);
       return first_field + 2;
     }
     const char gorv = texts.gorv[i][0];
     if (gorv != 'G' && gorv != 'V') {
-      fpopmsg("invalid_gorv_code", 0);
+      fpopmsg("invalid_gorv", 0);
       return first_field + 3;
     }
-    if (blank(texts.vat_codes[i])) {
-      fpopmsg("vat_code_blank", 0);
-      return first_field + 4;
-    }
     double rate = 0;
-    if (!document_vat_rate(texts.vat_codes[i], &rate)) {
-      fpopmsg("invalid_vat_code", texts.vat_codes[i], 0);
+    std::string vat_nominal;
+    if (blank(texts.vat_codes[i]) || !document_vat_rate(texts.vat_codes[i], &rate, &vat_nominal)) {
+      fpopmsg("invalid_vat", texts.vat_codes[i], 0);
       return first_field + 4;
     }
+    // A VAT line without a code goes to the VAT code's account.
+    if (gorv == 'V' && blank(texts.codes[i]))
+      std::snprintf(typed->codes[i], sizeof typed->codes[i], "%.16s", vat_nominal.c_str());
     if (gorv == 'G' && blank(texts.codes[i])) {
       fpopmsg("missing_glcode", 0);
       return first_field;
     }
+    // With the nominal ledger the code must be one of its codes; it is
+    // kept as the check writes it (with its separators).
+    if (run.settings.nl_installed && !document_nominal_valid(typed->codes[i])) return first_field;
     if (!cash_book_intercompany_check(run, trimmed_right(texts.codes[i]))) return first_field;
     const bool vat_changed =
         amount != page->amounts[i] || trimmed_right(texts.vat_codes[i]) != field_text(page->vat_codes[i], 4);
@@ -374,20 +421,187 @@ int page_texts_to(const cash_book_run& run, const currency_conversion& conversio
   return 0;
 }
 
-// F4: each gross line's amount without the VAT it holds, until a key is
-// pressed; the entry then shows the amounts as entered again.
-void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
+// F2 on the field of the cursor: on a nominal code (with the nominal
+// ledger) the choice of the posting-code or the short-code browse, on a VAT
+// code the VAT code browse; elsewhere none ("no_browse").
+void page_field_browse(const cash_book_run& run, document_page_texts* texts) {
+  const int field = *Getfieldnum() > 0 ? *Getfieldnum() - 1 : 0;
+  const int i = field / 5;
+  const int column = field % 5;
+  if (column == 0 && run.settings.nl_installed) {
+    allowkey(fkey::abandon, fkey::lookup, fkey::f3);
+    const int choice = poplist("1", fmsg("f2_nlcode", 0), fmsg("f3_short", 0), nullptr);
+    nl_coding* coding = NLCodingContext(0);
+    if (choice == fkey::lookup) {
+      std::vector<char> master(1192);
+      if (posting_code_browse_nl(coding->master_handle, master.data(), 0, "D", "D", "S", "") == 1)
+        std::snprintf(texts->codes[i], sizeof texts->codes[i], "%.16s", master.data());
+    } else if (choice == fkey::f3) {
+      short_code_browse(coding->posting_code_handle, texts->codes[i]);
+    }
+  } else if (column == 4) {
+    cevat_rec row{};
+    if (vat_code_browse(FileHandle(document_cevat_file, 0), &row, run.mode == 'P' ? "P " : "R ", "", ""))
+      std::snprintf(texts->vat_codes[i], sizeof texts->vat_codes[i], "%.3s", row.vat_code);
+  } else {
+    fpopmsg("no_browse", 0);
+  }
+}
+
+// F4: each line's amount net of its VAT, until a key is pressed: a gross
+// line less the VAT kept for it (else the VAT its rate puts in it), a VAT
+// line plus the VAT kept for it; the entry then shows the amounts as
+// entered again.
+void page_show_net(const cash_book_run& run, const document_page_texts& texts, const cbbatch_xstruct& extension) {
   for (int i = 0; i < document_lines; ++i) {
     double amount = 0, rate = 0;
     if (blank(texts.amounts[i]) || numchk(texts.amounts[i], &amount, run.decimals) != 0) continue;
-    if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i]) && document_vat_rate(texts.vat_codes[i], &rate))
-      amount = line_amount_net('G', amount, rate, 0, run.decimals);
+    if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i])) document_vat_rate(texts.vat_codes[i], &rate);
+    amount = line_amount_net(texts.gorv[i][0], amount, rate, extension.vat_amounts[i], run.decimals);
     char shown[24];
     std::snprintf(shown, sizeof shown, "%.*f", run.decimals, amount);
     putarray(lines_form, "nl_amount", i + 1, shown, 0);
   }
   fkeys(fmsg("net_amounts_shown", 0), 0);
   getkey(1);
+}
+
+// What the document VAT routines are given for a cash-book document: under
+// the VAT registers (DA0370) the currency's decimals, the non-recoverable
+// VAT kept, "LOCALDEC" and the "CEVATROUND" method; without them 2
+// decimals and no rounding. No settlement discount, no default nominal.
+struct document_vat_call {
+  int decimals = 2;
+  int nonrec = 0;
+  int base_decimals = 2;
+  std::string rounding = "NONE";
+  const char* kind = "";
+};
+
+document_vat_call document_vat_arguments(const cash_book_run& run) {
+  document_vat_call call;
+  if (!UsingDA0370()) return call;
+  call.decimals = run.decimals;
+  call.nonrec = 1;
+  call.base_decimals = run.settings.local_decimals;
+  call.rounding = run.settings.vat_rounding;
+  call.kind = "N";
+  return call;
+}
+
+// The document's pages put in the table as they stand in memory, for the
+// VAT routines, which read and rewrite the table: a transaction is begun
+// and the pages stored; the caller ends it by rolling it back once it has
+// what it needs, so that the document is still written only when it is
+// left, whole. False (and nothing begun) when the pages could not be put.
+bool document_vat_stage(cash_book_document* document) {
+  if (dbi_beginx() < 0) return false;
+  for (std::size_t p = 0; p < document->pages.size(); ++p)
+    if (!batch_row_store(&document->pages[p], &document->extensions[p])) {
+      dbi_abortx();
+      return false;
+    }
+  return true;
+}
+
+// Every line's VAT code must be on file before the VAT routines run, for
+// they would report one that is not while the transaction is open.
+bool document_vat_codes_known(const cash_book_document& document) {
+  for (const cbbatch_rec& page : document.pages)
+    for (int i = 0; i < document_lines; ++i) {
+      double rate = 0;
+      if (blank(page.codes[i], 16) || blank(page.vat_codes[i], 3)) continue;
+      const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
+      if (!document_vat_rate(code.c_str(), &rate)) {
+        fpopmsg("invalid_vat", code.c_str(), 0);
+        return false;
+      }
+    }
+  return true;
+}
+
+// F12: the VAT of each code the goods lines call for against the VAT lines
+// of the document, a window for each code where they differ, or
+// "vat_check_success". The totals are taken while the pages are staged;
+// the windows wait for the operator after the transaction has ended.
+void document_vat_analysis(const cash_book_run& run, cash_book_document* document) {
+  if (!document_vat_codes_known(*document)) return;
+  const document_vat_call call = document_vat_arguments(run);
+  const std::string key(document->pages[0].key, 26);
+  if (!document_vat_stage(document)) {
+    fpopmsg("vat_analysis_failed", 0);
+    return;
+  }
+  vat_totals_collect(FileHandle(cbbatch_file, 0), call.decimals, -1, 2, key.c_str(), 0, 0, "", call.nonrec,
+                     call.base_decimals, call.rounding.c_str(), "", call.kind, &cash_book_vat_ops);
+  dbi_abortx();
+  vat_totals_report(call.decimals, call.nonrec, call.kind);
+}
+
+// F11 on the page: after "confirm_vat_calc" the document's VAT lines are
+// made again from its goods lines (under DA0940 the page's gross lines
+// first become their net amounts), and under DA0370 a payment's lines lose
+// the VAT kept on a gross line and gain that of a VAT line. The document
+// in memory takes the pages the VAT routines left; false when nothing was
+// changed.
+bool document_vat_recalc(const cash_book_run& run, cash_book_document* document, std::size_t page_at) {
+  if (!confirm("confirm_vat_calc")) return false;
+  if (!document_vat_codes_known(*document)) return false;
+  cash_book_document staged = *document;
+  if (UsingDA0940()) {
+    cbbatch_rec& page = staged.pages[page_at];
+    cbbatch_xstruct& extension = staged.extensions[page_at];
+    for (int i = 0; i < document_lines; ++i) {
+      if (page.gorv[i][0] != 'G' || blank(page.codes[i], 16)) continue;
+      if (extension.net_amounts[i] != page.amounts[i]) extension.net_amounts[i] += extension.vat_amounts[i];
+      if (extension.gross_amounts[i] == 0 || page.amounts[i] != extension.net_amounts[i]) {
+        extension.gross_amounts[i] = page.amounts[i];
+        const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
+        extension.vat_in_gross[i] = vat_in_gross(extension.gross_amounts[i], code.c_str());
+        extension.net_amounts[i] = extension.gross_amounts[i] - extension.vat_in_gross[i];
+      } else {
+        extension.gross_amounts[i] = page.amounts[i];
+      }
+      page.amounts[i] = extension.net_amounts[i];
+    }
+  }
+  const document_vat_call call = document_vat_arguments(run);
+  const std::string key(staged.pages[0].key, 26);
+  if (!document_vat_stage(&staged)) {
+    fpopmsg("vat_analysis_failed", 0);
+    return false;
+  }
+  vat_document_rebuild(FileHandle(cbbatch_file, 0), call.decimals, -1, "", key.c_str(), 0, 0, "", call.nonrec,
+                       call.base_decimals, call.rounding.c_str(), "", call.kind, &cash_book_vat_ops);
+  // The pages as the rebuild left them, new ones after the last included.
+  cash_book_document rebuilt;
+  const bool read = dbi_failedx() == nullptr && document_read(staged.pages[0].key, false, &rebuilt) &&
+                    rebuilt.pages.size() >= staged.pages.size();
+  dbi_abortx();
+  if (!read) {
+    fpopmsg("vat_analysis_failed", 0);
+    return false;
+  }
+  document->pages = rebuilt.pages;
+  document->extensions = rebuilt.extensions;
+  if (run.mode == 'P' && UsingDA0370())
+    for (std::size_t p = 0; p < document->pages.size(); ++p)
+      for (int i = 0; i < document_lines; ++i) {
+        cbbatch_rec& page = document->pages[p];
+        const double vat = document->extensions[p].vat_amounts[i];
+        if (page.gorv[i][0] == 'G') page.amounts[i] -= vat;
+        if (page.gorv[i][0] == 'V') page.amounts[i] += vat;
+      }
+  while (run.settings.projects && document->allocations.size() < document->pages.size()) {
+    prcb_rec allocation{};
+    std::snprintf(allocation.key, sizeof allocation.key, "%.32s", document->pages[document->allocations.size()].key);
+    for (int i = 0; i < document_lines; ++i) {
+      std::snprintf(allocation.projects[i], sizeof allocation.projects[i], "%20s", "");
+      std::snprintf(allocation.expenses[i], sizeof allocation.expenses[i], "%20s", "");
+    }
+    document->allocations.push_back(allocation);
+  }
+  return true;
 }
 
 // The lines, page by page: F9 takes the page, F8 goes to the next page, F4
@@ -431,12 +645,18 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     args.push_back(screen_detail::to_arg(nullptr));
     fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1,
+            fkey::f11, 1, fkey::f12, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
+    if (key == fkey::lookup) {
+      page_field_browse(run, &texts);
+      start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+      continue;
+    }
     if (key == fkey::f4) {
-      page_show_net(run, texts);
+      page_show_net(run, texts, document->extensions[page_at]);
       continue;
     }
     if (key == fkey::f5) {
@@ -449,14 +669,35 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       start = i * 5 + 1;
       continue;
     }
-    const int refused = page_texts_to(run, conversion, &texts, &page);
+    // F1 and F8 leave the page: the line they were pressed on goes when
+    // its amount is zero.
+    const int cursor_line = *Getfieldnum() > 0 ? (*Getfieldnum() - 1) / 5 : 0;
+    const bool leaving = key == fkey::abandon || key == fkey::f8;
+    const int refused = page_texts_to(run, conversion, &texts, &page, leaving ? cursor_line : -1);
     if (refused) {
       start = refused;
       continue;
     }
     start = 1;
+    if (key == fkey::f11) {
+      load = document_vat_recalc(run, document, page_at);
+      continue;
+    }
+    if (key == fkey::f12) {
+      document_vat_analysis(run, document);
+      continue;
+    }
     if (key == fkey::f8) {
       if (page_at + 1 == document->pages.size()) {
+        // A page after the last one only once every line of it is used.
+        int unused = -1;
+        for (int i = 0; i < document_lines && unused < 0; ++i)
+          if (blank(page.codes[i], 16)) unused = i;
+        if (unused >= 0) {
+          fpopmsg("page_incomplete", 0);
+          start = unused * 5 + 1;
+          continue;
+        }
         document_add_page(run, document);
       }
       ++page_at;

@@ -17,7 +17,9 @@ struct cash_book_settings {
   std::string last_period;    // "LASTPERIOD"
   std::string nl_period;      // "NLPERIOD"
   std::string currency_type;  // "CBCURRTYPE"
+  std::string base_currency;  // "BASECURR"
   int local_decimals = 2;     // "LOCALDEC"
+  bool nl_installed = false;  // "NL_INSTAL" "YES": line codes are nominal codes
   bool nl_post = false;       // "NL_INSTAL" and "CBNLPOST" "YES"
   bool next_period = false;   // "CBNEXTPOST" "YES": a period is entered
   bool schedules = false;     // "PG_INSTAL" "YES": payment-schedule cheques
@@ -33,6 +35,8 @@ struct cash_book_settings {
   bool remap_projects = false; // "CBPRREMAP" "YES": project codes mapped again before posting
   bool vote = false;          // "VL_INSTAL" "YES": documents analysed in the vote ledger
   bool vote_enhanced = false; // "VLDETAIL" "ENHANCED": the vote ledger takes the lines themselves
+  std::string personal_range;  // "CBPERS" and the user group: the periods the user may post to
+  std::string tax_calendar;    // "TAXPERCAL", with "CBTAXCHECK" "YES" (else empty)
   std::string vat_rounding = "NONE";  // "CEVATROUND" (DA0370): "BASE", "TRANSACTION" or "NONE"
 };
 
@@ -50,6 +54,7 @@ struct cash_book_run {
   bool changed = false;  // a document was saved or deleted
   char payment_type = 'C';
   char batch_date[9] = "";
+  char default_effective[9] = "";  // a new batch's default effective date; "" none
   char period[3] = "";
   cbbank_rec bank{};
   int decimals = 2;      // of the bank's currency

@@ -13,8 +13,11 @@
 #include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_run.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 
@@ -61,15 +64,18 @@ bool cash_book_flag_allows(const char* flag) { return flag[0] != '0'; }
 void cash_book_settings_read(cash_book_settings* settings) {
   settings->cheque_method = cash_book_setting("CBCHEQREM");
   settings->period = cash_book_setting("CBPERIOD");
-  settings->year = cash_book_setting("CBYEAR");
   settings->last_period = cash_book_setting("LASTPERIOD");
   settings->nl_period = cash_book_setting("NLPERIOD");
-  settings->currency_type = cash_book_setting("CBCURRTYPE");
+  char year[3], currency_type[3], base_currency[4];
+  cb_currency_settings(FileHandle(0, 1), year, currency_type, base_currency);
+  settings->year = year;
+  settings->currency_type = currency_type;
+  settings->base_currency = base_currency;
   const std::string vat_rounding = cash_book_setting("CEVATROUND");
   settings->vat_rounding = vat_rounding == "BASE" || vat_rounding == "TRANSACTION" ? vat_rounding : "NONE";
   settings->local_decimals = LocalDecimals();
-  settings->nl_post =
-      cash_book_setting("NL_INSTAL").substr(0, 3) == "YES" && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
+  settings->nl_installed = cash_book_setting("NL_INSTAL").substr(0, 3) == "YES";
+  settings->nl_post = settings->nl_installed && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
   settings->next_period = cash_book_setting("CBNEXTPOST") == "YES";
   settings->schedules = cash_book_setting("PG_INSTAL") == "YES";
   settings->suppliers = cash_book_setting("PL_INSTAL") == "YES";
@@ -86,6 +92,10 @@ void cash_book_settings_read(cash_book_settings* settings) {
   if (settings->projects && !project_allocation_table_ensure()) fpopmsg("project_table_missing", 0);
   settings->receipt_items = cash_book_setting("CBRECPOST") == "YES";
   settings->remap_projects = cash_book_setting("CBPRREMAP") == "YES";
+  char group[32] = "";
+  current_user_group(group);
+  settings->personal_range = cash_book_setting((std::string("CBPERS") + group).c_str());
+  if (cash_book_setting("CBTAXCHECK") == "YES") settings->tax_calendar = cash_book_setting("TAXPERCAL");
   settings->vote = cash_book_setting("VL_INSTAL") == "YES";
   settings->vote_enhanced = cash_book_setting("VLDETAIL") == "ENHANCED";
 }

@@ -205,7 +205,7 @@ int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, c
       txn.trannoind = ' ';
       std::snprintf(txn.trandate_s, sizeof txn.trandate_s, "%.8s", page.date);
       std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s",
-                    run.currency.empty() ? BaseCurr() : run.currency.c_str());
+                    run.currency.empty() ? run.settings.base_currency.c_str() : run.currency.c_str());
       if (UsingDA0370() && !cash_book_vat_protocol(page, &txn)) written = false;
       VatRegisterStart(&txn, 0);
       open = true;

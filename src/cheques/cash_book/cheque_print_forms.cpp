@@ -21,7 +21,7 @@
 namespace {
 
 std::string print_currency(const cash_book_run& run) {
-  return run.currency.empty() ? trimmed_right(BaseCurr()) : run.currency;
+  return run.currency.empty() ? run.settings.base_currency : run.currency;
 }
 
 // The whole and fractional parts of the amount text for "CBSPLITCHQ".

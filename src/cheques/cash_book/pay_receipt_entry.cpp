@@ -36,6 +36,8 @@
 #include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
+#include "src/pricing/reference/effective_dates.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -71,13 +73,33 @@ std::string entry_first_open_batch(char mode) {
   return "";
 }
 
+// With "CBNEXTPOST" "YES" the batch's posting period is asked beside its
+// first field: the current period or the next. True when it stands.
+bool entry_posting_period(cash_book_run* run, const char* period) {
+  if (!run->settings.next_period) return true;
+  char entered[3];
+  std::snprintf(entered, sizeof entered, "%02d", std::atoi(period));
+  if (blank(period) || !posting_period_allowed(entered, run->settings.period.c_str(),
+                                               run->settings.last_period.c_str())) {
+    fpopmsg("invalid_post_per", 0);
+    return false;
+  }
+  std::snprintf(run->period, sizeof run->period, "%s", entered);
+  return true;
+}
+
 // The payment type of a new payments batch: "C", "P" (with payment
 // schedules), "T" or "M". False on F1.
 bool entry_payment_type(cash_book_run* run) {
   char type[2] = "C";
+  char period[3];
+  std::snprintf(period, sizeof period, "%s", run->period);
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    getfield(entry_form, 1, 1, "get_type", type, "U1", 0);
+    if (run->settings.next_period)
+      getfield(entry_form, 1, 1, "get_type", type, "U1", "period", period, "S2", 0);
+    else
+      getfield(entry_form, 1, 1, "get_type", type, "U1", 0);
     if (*Getgotkey() == fkey::abandon) return false;
     const char chosen = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
     if (chosen == 'P' && !run->settings.schedules) {
@@ -88,6 +110,7 @@ bool entry_payment_type(cash_book_run* run) {
       fpopmsg("wrong_type", 0);
       continue;
     }
+    if (!entry_posting_period(run, period)) continue;
     run->payment_type = chosen;
     return true;
   }
@@ -97,10 +120,16 @@ bool entry_payment_type(cash_book_run* run) {
 bool entry_batch_date(cash_book_run* run) {
   char date[9] = "";
   std::snprintf(date, sizeof date, "%s", Getsysdate());
+  char posting[3];
+  std::snprintf(posting, sizeof posting, "%s", run->period);
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    getfield(entry_form, 1, 1, "get_date", date, "D8", 0);
+    if (run->settings.next_period)
+      getfield(entry_form, 1, 1, "get_date", date, "D8", "period", posting, "S2", 0);
+    else
+      getfield(entry_form, 1, 1, "get_date", date, "D8", 0);
     if (*Getgotkey() == fkey::abandon) return false;
+    if (!entry_posting_period(run, posting)) continue;
     if (datchk(date) <= 0) {
       fpopmsg("invalid_date", 0);
       continue;
@@ -115,6 +144,48 @@ bool entry_batch_date(cash_book_run* run) {
   }
 }
 
+// The default effective date of a new batch's documents (window
+// "default_eff_date"): F9 on an empty date gives none; a date must lie in a
+// period of the financial calendar ("out_of_range"), shown with its year,
+// that the user may post to, and under DA0789 pass the document type's
+// tests ("001" payments, "002" receipts), being then recorded as the type's
+// last effective date. False on F1.
+bool entry_default_effective_date(cash_book_run* run) {
+  const char* form = "default_eff_date";
+  const char* type = run->mode == 'P' ? "001" : "002";
+  openform(form);
+  char date[9] = "";
+  bool kept = false;
+  for (;;) {
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    getfield(form, 1, 1, "def_eff_date", date, "D8", 0);
+    if (*Getgotkey() == fkey::abandon) break;
+    if (blank(date)) {
+      kept = true;
+      break;
+    }
+    char period[3] = "", year[3] = "";
+    if (datchk(date) <= 0 || !period_of_date(date, period, year)) {
+      fpopmsg("out_of_range", 0);
+      continue;
+    }
+    char full[8];
+    std::snprintf(full, sizeof full, "%4d", full_year(std::atoi(year)));
+    putfield(form, "eff_year", full, "eff_period", period, 0);
+    if (!posting_period_check(run->settings.nl_installed ? -1 : 0, run->settings.personal_range.c_str(),
+                              run->settings.period.c_str(), run->settings.year.c_str(), period, year))
+      continue;
+    if (UsingDA0789() && (!eff_date_order_check(date, type) || !eff_date_check(date, run->batch_date, type, 1)))
+      continue;
+    if (UsingDA0789() && !eff_date_record(date, type)) continue;
+    kept = true;
+    break;
+  }
+  closform(form);
+  std::snprintf(run->default_effective, sizeof run->default_effective, "%s", kept ? date : "");
+  return kept;
+}
+
 // The bank's code for the vote ledger: the "CBBANKnn" key naming its
 // account (none: the vote ledger does not apply to it).
 void entry_vote_bank(cash_book_run* run) {
@@ -127,38 +198,32 @@ void entry_vote_bank(cash_book_run* run) {
 // The bank's currency: its decimals and its rate to the local currency for
 // the cash book's currency type and period (under DA0659 the conversion
 // built from the rate tables as of today); a missing rate shows
-// "currency_not_on_file" and takes rate 1 ("*"). False ("base_curr_invalid")
-// when under DA0659 a bank in another currency has no valid base currency
-// to be converted to: its amounts would be posted as nothing.
-bool entry_bank_currency(cash_book_run* run) {
+// "currency_not_on_file" and takes rate 1 ("*"). The base currency it is
+// converted to was found valid when the run began.
+void entry_bank_currency(cash_book_run* run) {
   run->currency = field_text(run->bank.currency, sizeof run->bank.currency);
   run->decimals = run->settings.local_decimals;
   run->rate = 1;
   run->rate_operator = '/';
-  if (cash_book_converts() && !run->currency.empty() && !currency_exists(BaseCurr())) {
-    fpopmsg("base_curr_invalid", 0);
-    return false;
-  }
   if (cash_book_converts() &&
       cash_book_conversion_dated(*run, run->settings.year.c_str(), run->period, Getsysdate(), &run->conversion) != 0)
     fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
-  if (run->currency.empty()) return true;
+  if (run->currency.empty()) return;
   run->decimals = currency_decimals_b(FileHandle(entry_cencur_file, 1), run->currency.c_str());
   run->rate_operator = '*';
   if (cash_book_converts()) {
     run->rate = conversion_rate(&run->conversion);
     run->rate_operator = conversion_operator(&run->conversion)[0] == '/' ? '/' : '*';
-    return true;
+    return;
   }
-  const int found = exchange_rate_read(BaseCurr(), run->settings.year.c_str(), run->currency.c_str(),
+  const int found = exchange_rate_read(run->settings.base_currency.c_str(), run->settings.year.c_str(), run->currency.c_str(),
                                        run->settings.currency_type.c_str(), run->period, Getsysdate(), "");
   if (found != 0 && found != -2) {
     fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
-    return true;
+    return;
   }
   run->rate = current_rate.rate;
   run->rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
-  return true;
 }
 
 // The bank account: F9 on an empty account takes the first one. False on F1.
@@ -172,8 +237,8 @@ bool entry_bank_account(cash_book_run* run) {
     std::snprintf(key, sizeof key, "%-17.17s", account);
     const bool first = blank(account);
     if (cbbank_read(&run->bank, 0, 0, first ? 'F' : 'D', 1, key)) {
-      if (entry_bank_currency(run)) break;
-      continue;
+      entry_bank_currency(run);
+      break;
     }
     if (!dbstatus::no_row(*Geterrcode())) {
       fpopmsg("bank_read_error", account, 0);
@@ -196,6 +261,7 @@ bool entry_open_batch(cash_book_run* run) {
   run->locked = true;
   run->changed = false;
   std::snprintf(run->period, sizeof run->period, "%s", run->settings.period.c_str());
+  run->default_effective[0] = '\0';
   if (run->summary.documents > 0) {
     if (!run->restrictions.maintenance) {
       fpopmsg("maint_restricted", 0);
@@ -205,13 +271,20 @@ bool entry_open_batch(cash_book_run* run) {
     run->payment_type = run->mode == 'P' ? first.payment_type[0] : ' ';
     std::snprintf(run->batch_date, sizeof run->batch_date, "%.8s", first.date);
     std::snprintf(run->period, sizeof run->period, "%.2s", first.period);
+    // A batch of a posting period that is no longer the current or the
+    // next one is not taken on.
+    if (run->settings.next_period &&
+        !posting_period_allowed(run->period, run->settings.period.c_str(), run->settings.last_period.c_str())) {
+      fpopmsg("invalid_post_per", 0);
+      return false;
+    }
     char key[121];
     std::snprintf(key, sizeof key, "%-17.17s", first.bank_account);
     if (!cbbank_read(&run->bank, 0, 0, 'D', 1, key)) {
       fpopmsg("acc_not_on_file", field_text(first.bank_account, sizeof first.bank_account).c_str(), 0);
       return false;
     }
-    if (!entry_bank_currency(run)) return false;
+    entry_bank_currency(run);
     entry_vote_bank(run);
     cash_book_show_batch(*run);
     return true;
@@ -223,6 +296,7 @@ bool entry_open_batch(cash_book_run* run) {
     run->payment_type = ' ';
     if (!entry_batch_date(run)) return false;
   }
+  if (!entry_default_effective_date(run)) return false;
   if (!entry_bank_account(run)) return false;
   cash_book_show_batch(*run);
   return true;

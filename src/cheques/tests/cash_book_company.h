@@ -92,8 +92,6 @@ system NLCCSTR "2"
 system NLACSTR "4-2"
 system NLBASECURR "GBP"
 system NLCURRTYPE "01"
-system CBCURRTYPE "01"
-system BASECURR "GBP"
 system NLROUNDACC "10-9999-00"
 system NLROUNDTOL "0.05"
 system NLPERIOD "01"
@@ -146,9 +144,12 @@ code "9999-00"
 table nlcode.m
 )";
 
-// Dollars at 2 a pound (yearly rates of type 01 for 2025); the settings of
-// the currencies are those of the nominal ledger above.
-inline const char* const dollar_tables = R"(
+// The currencies every such company holds: pounds, its base currency,
+// and dollars, of currency type 01 ("CBCURRTYPE") with a yearly pair for
+// 2025 (its rates come with the test).
+inline const char* const cash_book_pounds = R"(
+system BASECURR "GBP"
+system CBCURRTYPE "01"
 table cencur.m
 row
 to_currency "GBP"
@@ -167,6 +168,10 @@ currency_type "01"
 operator "*"
 frequency "Y"
 decimals 2
+)";
+
+// Dollars at 2 a pound (yearly rates of type 01 for 2025).
+inline const char* const dollar_tables = R"(
 table cerate.m
 row
 from_currency "GBP"
@@ -175,7 +180,6 @@ to_currency "USD"
 currency_type "01"
 rate 2
 )";
-inline const std::string dollar_rates = std::string("system BASECURR \"GBP\"\nsystem CBCURRTYPE \"01\"\n") + dollar_tables;
 
 // The last screens of a run, for a failure's message.
 inline std::string screens_tail(const fixture::ProgramRun& run) {
@@ -184,8 +188,10 @@ inline std::string screens_tail(const fixture::ProgramRun& run) {
 
 class CashBookCompany : public fixture::RunCompany {
  public:
-  explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {})
-      : fixture::RunCompany(cash_book_company + more, tag, features) {}
+  // currency: the company's currencies and its "BASECURR" and "CBCURRTYPE".
+  explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {},
+                           const std::string& currency = cash_book_pounds)
+      : fixture::RunCompany(currency + cash_book_company + more, tag, features) {}
   // environment: more "NAME=value" settings of the run.
   fixture::ProgramRun run(const std::string& argument, const std::string& keys, const std::string& environment = "") {
     return fixture::run_suite(path(), "cb:pay_receipt_entry " + argument, keys,

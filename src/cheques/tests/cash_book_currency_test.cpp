@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
@@ -98,7 +99,7 @@ std::vector<std::string> nominal_transactions() {
 }
 
 const char* const currency_entry_keys =
-    "<F6>\nC<F9>\nBANK2<F9>\n"
+    "<F6>\nC<F9>\n<F9>\nBANK2<F9>\n"
     "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
     "10-4000-20\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"  // the document is saved
     "<F1>\n<F1>\n";
@@ -158,6 +159,7 @@ TEST(CashBookCurrency, ADocumentWithoutRatesTakesTheBatchsAndTheRunsConversionSt
   cash_book_run run;
   run.currency = "USD";
   run.settings.currency_type = "01";
+  run.settings.base_currency = "GBP";
   run.settings.local_decimals = 2;
   ASSERT_EQ(cash_book_conversion_dated(run, "25", "01", "15/01/25", &run.conversion), 0);
   EXPECT_DOUBLE_EQ(run.conversion.exchange_rate1, 2.0);
@@ -181,21 +183,31 @@ TEST(CashBookCurrency, ADocumentWithoutRatesTakesTheBatchsAndTheRunsConversionSt
   current_conversion = currency_conversion{};
 }
 
-// Without a valid base currency a dollar bank's amounts could not be
-// converted: the bank is refused for a new batch and the account asked again.
-TEST(CashBookCurrency, ABankInAnotherCurrencyNeedsAValidBaseCurrency) {
-  CashBookCompany company("cash_book_currency_no_base", std::string("system BASECURR \"EUR\"\n") +
-                                                            cash_book_fixture::dollar_tables,
-                          {"DA0659"});
-  cbbank_rec dollars{};
-  std::snprintf(dollars.account, sizeof dollars.account, "%-17.17s", "BANK2");
-  std::snprintf(dollars.currency, sizeof dollars.currency, "USD");
-  ASSERT_EQ(cbbank_write(&dollars, 0, 0), 1);
-  FileCloseAll();
-  const fixture::ProgramRun run = company.run("P", "<F6>\nC<F9>\nBANK2<F9>\n<ENTER>\nBANK1<F9>\n<F1>\n<F1>\n");
-  ASSERT_EQ(run.status, 0) << screens_tail(run);
-  EXPECT_NE(run.capture.find("The base currency is not valid"), std::string::npos) << screens_tail(run);
-  EXPECT_NE(run.capture.find("Main account"), std::string::npos) << screens_tail(run);
+// The cash book's currency type and base currency must be on file: a run
+// without them could not convert a bank's amounts (they would be posted as
+// nothing), so it ends before it asks for a batch.
+TEST(CashBookCurrency, AnUnknownCurrencyTypeOrBaseCurrencyEndsTheRun) {
+  const struct {
+    const char* tag;
+    const char* settings;
+    const char* shown;
+  } cases[] = {
+      {"cash_book_currency_no_type", "system BASECURR \"GBP\"\nsystem CBCURRTYPE \"07\"\n",
+       "The ledger's currency type is not valid"},
+      {"cash_book_currency_no_base", "system BASECURR \"EUR\"\nsystem CBCURRTYPE \"01\"\n",
+       "The base currency is not valid"},
+      {"cash_book_currency_blank_base", "system CBCURRTYPE \"01\"\n", "The base currency is not valid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const std::string currency = std::string(c.settings) +
+                                 "table cencur.m\nrow\nto_currency \"GBP\"\ndecimals 2\nrow\ncurrency_type \"01\"\n";
+    CashBookCompany company(c.tag, "", {"DA0659"}, currency);
+    const fixture::ProgramRun run = company.run("P", "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n<F1>\n<F1>\n");
+    EXPECT_EQ(run.status, exit_status::failed) << screens_tail(run);
+    EXPECT_NE((run.capture + run.output).find(c.shown), std::string::npos) << screens_tail(run) << run.output;
+    EXPECT_EQ(run.capture.find("Main account"), std::string::npos) << screens_tail(run);
+  }
 }
 
 }  // namespace

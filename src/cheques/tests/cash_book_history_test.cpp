@@ -48,7 +48,7 @@ TEST(CashBookHistory, APostedChequeKeepsEveryLineOfItsDistribution) {
   cash_book_fixture::CashBookCompany company("cash_book_history", more);
   ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "120.00<F9>\n"
                                               "4000\n<ENTER>\n70.00\nG\nZ\n"
@@ -143,7 +143,7 @@ TEST(CashBookItemPosting, EachReceiptHasItsOwnBankSide) {
   ASSERT_EQ(SysKeyPut("CBRECPOST", "YES"), -1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("R",
-                                              "<F6>\n<F9>\nBANK1<F9>\n"
+                                              "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
                                               "C1\nCUST1\nCustomer One<F9>\n40.00<F9>\n"
                                               "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
                                               "C2\nCUST2\nCustomer Two<F9>\n60.00<F9>\n"

@@ -34,7 +34,7 @@ std::string projects_company() {
   std::string projects = project_fixture::posting_fixture;
   projects.erase(projects.find(project_fixture::calendar()), project_fixture::calendar().size());
   projects.replace(projects.find("system PRPERIOD \"2503\""), 22, "system PRPERIOD \"2501\"");
-  return projects + R"(
+  return std::string(cash_book_fixture::cash_book_pounds) + projects + R"(
 system CBFILESDD "cb/"
 system WORKDD ""
 system LOCALDEC "2"
@@ -126,6 +126,7 @@ std::string project_screens_tail(const fixture::ProgramRun& run) {
 const char* const project_lines_keys =
     "<F6>\n"
     "C<F9>\n"
+    "<F9>\n"  // no default effective date
     "BANK1<F9>\n"
     "R1\nS1\nSupplier One<F9>\n<F9>\n"
     "175.00<F9>\n"
@@ -199,7 +200,7 @@ TEST(CashBookProjects, LinesChargedToProjectsArePostedToTheirProjects) {
 
 // A new batch with document R1 of one project line, left unposted.
 const char* const one_project_line_keys =
-    "<F6>\nC<F9>\nBANK1<F9>\n"
+    "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
     "R1\nS1\nSupplier One<F9>\n<F9>\n"
     "100.00<F9>\n"
     "P2\nE1-01\n100.00\nZ\nG<F9>\n"
@@ -310,7 +311,7 @@ namespace {
 TEST(CashBookProjects, F4OnTheLineChoiceShowsTheLinesNetOfVat) {
   ProjectCashBook company("cash_book_projects_net", "table cbbatchg.m\n", {"DA0370"});
   const fixture::ProgramRun run = company.run(
-      "<F6>\nC<F9>\nBANK1<F9>\n"
+      "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
       "R1\nS1\nSupplier One<F9>\n<F9>\n"
       "120.00\n<ENTER>\n15/01/25\n<F9>\n"
       "P2\nE1-01\n120.00\nS\nG<F9>\n"

@@ -47,7 +47,7 @@ std::vector<std::string> cash_book_receipts_documents(const cash_book_fixture::C
 TEST(CashBookReceipts, ReceiptDocumentsKeepTheirReceiptsInStep) {
   cash_book_fixture::CashBookCompany company("cash_book_receipts", cash_book_receipts_settings, {"DA0538"});
   const fixture::ProgramRun entered = company.run("R",
-                                                  "<F6>\n<F9>\nBANK1<F9>\n"
+                                                  "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
                                                   // no reference: the receipt numbers the document
                                                   "<ENTER>\nCUST1\nCustomer One<F9>\n40.00<F9>\n"
                                                   "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"

@@ -15,7 +15,7 @@ namespace {
 TEST(CashBookTransfer, ATransferThatFailsHalfWayLeavesNoRows) {
   cash_book_fixture::CashBookCompany company("cash_book_transfer_whole");
   const fixture::ProgramRun entered = company.run("P",
-                                                  "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                   "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                                   "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
                                                   "R2\nS2\nSupplier Two<F9>\n<F9>\n12.00<F9>\n"

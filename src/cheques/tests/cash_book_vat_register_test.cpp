@@ -70,7 +70,7 @@ TEST(CashBookVatRegister, EachDocumentTakesItsRegistersNextProtocolNumber) {
     dbi_close(handle, 0);
   }
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00\n<ENTER>\n<ENTER>\nR1<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
                                               "R2\nS2\nSupplier Two<F9>\n<F9>\n5.00\n<ENTER>\n<ENTER>\nR2<F9>\n"

@@ -75,7 +75,7 @@ TEST(CashBookVotes, EveryDocumentNeedsItsVoteEntryToBePosted) {
   cash_book_fixture::CashBookCompany company("cash_book_votes", cash_book_vote_company);
   cash_book_vote_keys(company);
   const fixture::ProgramRun entered = company.run("P",
-                                                  "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                   "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
                                                   "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
                                                   "<F9>\n"  // its vote entry: the default vote takes it all

@@ -28,7 +28,7 @@ TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "B"), -1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
                                               "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
                                               "<F4>\n"
@@ -74,7 +74,7 @@ TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
                                              "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD "
                                              "\"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nP<F9>\nBANK1<F9>\n"
+                                              "<F6>\nP<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
                                               "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n"
@@ -117,7 +117,7 @@ TEST(ChequePrintRun, AChequeThatDidNotComeOutIsVoidedAndPrintedOnTheNextNumber) 
   text.replace(text.find("form cheque_form\n"), 17, "form cheque_form\npage 20\n");
   std::ofstream(prints) << text;
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
                                               "R2\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"

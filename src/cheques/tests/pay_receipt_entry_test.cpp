@@ -24,6 +24,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "src/pricing/periods/periods.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -37,13 +38,14 @@ namespace {
 using cash_book_fixture::CashBookCompany;
 using cash_book_fixture::screens_tail;
 using cash_book_fixture::cash_book_nominal_ledger;
-using cash_book_fixture::dollar_rates;
+using cash_book_fixture::dollar_tables;
 
 // A new batch, one cheque document of 120.00 on nominal 4000, printed from
 // cheque 123456 and posted.
 const char* const one_cheque_keys =
     "<F6>\n"       // a new batch
     "C<F9>\n"      // cheques
+    "<F9>\n"       // no default effective date
     "BANK1<F9>\n"  // the bank account
     "R1\nS1\nSupplier One<F9>\n<F9>\n"
     "120.00<F9>\n"  // the amount; the dates are the batch's
@@ -113,6 +115,7 @@ namespace {
 const char* const two_receipts_keys =
     "<F6>\n"
     "<F9>\n"  // the batch date: today
+    "<F9>\n"  // no default effective date
     "BANK1<F9>\n"
     "C1\nCUST1\nCustomer One<F9>\n"
     "120.00<F9>\n"
@@ -129,7 +132,8 @@ const char* const two_receipts_keys =
     "<F1>\n";
 
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
-  CashBookCompany company("pay_receipt_two_periods", "system CBPRINTBAT \"YES\"\n");
+  // The user may post to the current period and the next.
+  CashBookCompany company("pay_receipt_two_periods", "system CBPRINTBAT \"YES\"\nsystem CBPERS \"0 0 1\"\n");
   const fixture::ProgramRun run = company.run("R", two_receipts_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
@@ -205,6 +209,7 @@ row
                                               "<ENTER>\n"
                                               "00000009<F9>\n"
                                               "M<F9>\n"
+                                              "<F9>\n"  // no default effective date
                                               "BANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "-5.00<F9>\n"
@@ -235,7 +240,7 @@ namespace {
 
 // Two documents of payee S1 and one of S2 in a cheque batch.
 std::string cheque_batch_keys(const std::string& print_keys) {
-  return "<F6>\nC<F9>\nBANK1<F9>\n"
+  return "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
          "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
          "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
          "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
@@ -297,19 +302,8 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
 
 namespace {
 
-// Pounds, the local currency, for the nominal ledger.
-const char* const pound_currency = R"(
-table cencur.m
-row
-  0 "     GBP  "
-  79 2
-row
-  0 "        01"
-  77 "Y"
-)";
-
 TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
-  CashBookCompany company("pay_receipt_nominal", std::string(cash_book_nominal_ledger) + pound_currency);
+  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
   ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
   cbbank_rec bank{};
   char key[121] = "BANK1            ";
@@ -346,7 +340,7 @@ row
   // S1 is found: its name needs no typing, its address is changed on the
   // second line. S9 is not on file and has no name: refused.
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R9\nS9<F9>\n<ENTER>\n"
                                               "R1\nS1<F9>\n"
                                               "<ENTER>\nOld Town<F9>\n"
@@ -436,7 +430,7 @@ TEST(PayReceiptEntry, ARunThatEndsInsideABatchLeavesItWholeAndFree) {
   // The first document is saved; the run ends while the second one's lines
   // are typed (its script runs out).
   const fixture::ProgramRun ended = company.run("P",
-                                                "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                                 "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
                                                 "R2\nS2\nSupplier Two<F9>\n<F9>\n20.00<F9>\n"
@@ -495,7 +489,7 @@ TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
     dbi_close(handle, 0);
   }
   const fixture::ProgramRun entered = company.run("P",
-                                                  "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                   "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                                   "120.00\n<ENTER>\n14/01/25\nR1<F9>\n"
                                                   "<ENTER>\n"  // closed for 14/01/25
@@ -535,7 +529,7 @@ namespace {
 TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccount) {
   CashBookCompany company("pay_receipt_vat_line");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "-5.00<F9>\n<ENTER>\n"  // refused
                                               "12.00<F9>\n"
@@ -564,7 +558,7 @@ TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
   // The same reference and payee again in the next batch: F1 returns to the
   // amount, the document is then abandoned.
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -592,7 +586,7 @@ TEST(PayReceiptEntry, ADocumentInTheExtendedVatRegisterIsQuestioned) {
     dbi_close(handle, 0);
   }
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -606,7 +600,7 @@ namespace {
 
 
 TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
-  CashBookCompany company("pay_receipt_dollars", dollar_rates);
+  CashBookCompany company("pay_receipt_dollars", dollar_tables);
   cbbank_rec dollars{};
   std::snprintf(dollars.account, sizeof dollars.account, "%-17.17s", "BANK2");
   std::snprintf(dollars.name, sizeof dollars.name, "Dollar account");
@@ -615,7 +609,7 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
   ASSERT_EQ(cbbank_write(&dollars, 0, 0), 1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\nBANK2<F9>\n"
+                                              "<F6>\nC<F9>\n<F9>\nBANK2<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
                                               "4000\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"
                                               "<F4>\n<F9>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
@@ -642,7 +636,7 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "C"), -1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nT<F9>\nBANK1<F9>\n"
+                                              "<F6>\nT<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n40.00<F9>\n"
                                               "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
                                               "<F4>\n<F9>\n<F9>\n<F1>\n<F1>\n");
@@ -674,6 +668,118 @@ TEST(PayReceiptEntry, UnderSuspenseTheBankSideGoesToThePaymentSuspenseCode) {
   for (const cbnlpt_rec& row : company.transfer_rows()) codes.push_back(field_text(row.key + 16, 16));
   std::sort(codes.begin(), codes.end());
   EXPECT_EQ(codes, (std::vector<std::string>{"1290", "4000"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A document's effective period must be one the user may post to ("CBPERS"
+// and the user group; none: the current period only), and with
+// "CBTAXCHECK" "YES" a tax period ("TAXPERCAL") of another number is
+// pointed out and the document taken all the same.
+TEST(PayReceiptEntry, TheEffectivePeriodIsCheckedAndATaxPeriodOfAnotherNumberShown) {
+  const struct {
+    const char* tag;
+    const char* settings;
+    const char* effective;
+    const char* shown;
+    bool kept;
+  } cases[] = {
+      {"pay_receipt_period_refused", "", "15/02/25", "Periods from 2501 to 2501 may be posted", false},
+      {"pay_receipt_period_next", "system CBPERS \"0 0 1\"\n", "15/02/25", "", true},
+      {"pay_receipt_tax_period", "system CBTAXCHECK \"YES\"\nsystem TAXPERCAL \"TAX\"\n", "15/01/25",
+       "The tax period of the date is 02, its financial period 01", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    CashBookCompany company(c.tag, c.settings);
+    {
+      // The tax calendar's second period runs from 10/01/25 to 09/02/25.
+      const int handle = dbi_open(company.file("ce/cecaldr.m").c_str(), 1, 0, 0);
+      ASSERT_GE(handle, 0);
+      for (const auto& [period, start] : {std::pair{"01", "20241201"}, std::pair{"02", "20250110"}, std::pair{"03", "20250210"}}) {
+        cecaldr_rec row{};
+        std::snprintf(reinterpret_cast<char*>(&row), 17, "%-10.10s%4s%2s", "TAX", "2025", period);
+        std::memcpy(row.calendar2, "TAX       ", 10);
+        std::memcpy(row.start_date, start, 8);
+        ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+      }
+      dbi_close(handle, 0);
+    }
+    const fixture::ProgramRun run =
+        company.run("R", std::string("<F6>\n<F9>\n<F9>\nBANK1<F9>\nC2\nCUST2\nCustomer Two<F9>\n50.00\n") + c.effective +
+                             "<F9>\n" + (c.kept ? "" : "<ENTER>\n<F1>\n") + (c.shown[0] && c.kept ? "<ENTER>\n" : "") +
+                             (c.kept ? "4100\n<ENTER>\n50.00\nG\nZ\n<F1>\n" : "") + "<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << screens_tail(run);
+    if (c.shown[0]) {
+      EXPECT_NE(run.capture.find(c.shown), std::string::npos) << screens_tail(run);
+    }
+    EXPECT_EQ(run.capture.find("may be posted") != std::string::npos, !c.kept) << screens_tail(run);
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", "C2", 1, "CUST2");
+    cbbatch_rec header{};
+    EXPECT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), c.kept ? 1 : 0) << screens_tail(run);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With "CBNEXTPOST" "YES" a new batch's posting period is asked beside its
+// payment type: 03 is neither the current period (01) nor the next and is
+// refused; 02 goes to the batch's documents.
+TEST(PayReceiptEntry, ANextPeriodPostingIsTheCurrentPeriodOrTheNext) {
+  CashBookCompany company("pay_receipt_next_period", "system CBNEXTPOST \"YES\"\n");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC\n03<F9>\n<ENTER>\n"
+                                              "C\n02<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The posting period must be the current period or the next"), std::string::npos)
+      << screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << screens_tail(run);
+  EXPECT_EQ(field_text(header.period, sizeof header.period), "02");
+  // Once the cash book is in period 04, the batch of period 02 is refused.
+  ASSERT_EQ(SysKeyPut("CBPERIOD", "04"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun later = company.run("P", "00000001<F9>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(later.status, 0) << screens_tail(later);
+  EXPECT_NE(later.capture.find("The posting period must be the current period or the next"), std::string::npos)
+      << screens_tail(later);
+  EXPECT_EQ(later.capture.find("Supplier One"), std::string::npos) << screens_tail(later);
+}
+
+}  // namespace
+
+namespace {
+
+// A new batch asks a default effective date for its documents: one in no
+// period of the calendar is refused ("out_of_range"); 20/01/25 is shown
+// with its year and period and becomes the effective date of a new
+// document whose own is left empty.
+TEST(PayReceiptEntry, ANewBatchsDefaultEffectiveDateGoesToItsDocuments) {
+  CashBookCompany company("pay_receipt_default_effective");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n01/01/30<F9>\n<ENTER>\n20/01/25<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The date lies in no period of the financial calendar"), std::string::npos)
+      << screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << screens_tail(run);
+  EXPECT_EQ(field_text(header.effective_date, sizeof header.effective_date), "20/01/25");
+  EXPECT_EQ(field_text(header.effective_period, sizeof header.effective_period), "01");
 }
 
 }  // namespace

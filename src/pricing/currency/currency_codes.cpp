@@ -375,8 +375,9 @@ void ledger_currency_settings(int sysdir_handle, const char* year_key, const cha
   put(year, 3, currency_codes_ledger_key(sysdir_handle, year_key));
   put(type, 3, currency_codes_ledger_key(sysdir_handle, type_key));
   put(base, 4, currency_codes_ledger_key(sysdir_handle, "BASECURR"));
-  if (!currency_type_exists(type)) aborterr(fmsg("curr_type_invalid", 0));
-  if (!currency_exists(base)) aborterr(fmsg("base_curr_invalid", 0));
+  // A blank code names none, though a read of a blank key may find a row.
+  if (type[0] == '\0' || !currency_type_exists(type)) aborterr(fmsg("curr_type_invalid", 0));
+  if (base[0] == '\0' || !currency_exists(base)) aborterr(fmsg("base_curr_invalid", 0));
 }
 
 }  // namespace
@@ -386,6 +387,9 @@ void sl_currency_settings(int sysdir_handle, char* year, char* type, char* base)
 }
 void pl_currency_settings(int sysdir_handle, char* year, char* type, char* base) {
   ledger_currency_settings(sysdir_handle, "PLYEAR", "PLCURRTYPE", year, type, base);
+}
+void cb_currency_settings(int sysdir_handle, char* year, char* type, char* base) {
+  ledger_currency_settings(sysdir_handle, "CBYEAR", "CBCURRTYPE", year, type, base);
 }
 void pl_period_settings(int sysdir_handle, char* year, char* type, char* base, char* period) {
   put(year, 3, currency_codes_ledger_key(sysdir_handle, "PLYEAR"));

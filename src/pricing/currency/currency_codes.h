@@ -40,6 +40,10 @@ int currency_decimals_b(int handle, const char* code);
 const char* currency_operator(int handle, const char* code);
 
 // Ledger settings of a company's system table. Year 3, type 3, base 4 bytes.
+// The sales ledger's, the purchase ledger's and the cash book's end the run
+// ("curr_type_invalid", "base_curr_invalid") when the currency type or the
+// base currency ("BASECURR") is not on file.
 void sl_currency_settings(int sysdir_handle, char* year, char* type, char* base);
 void pl_currency_settings(int sysdir_handle, char* year, char* type, char* base);
+void cb_currency_settings(int sysdir_handle, char* year, char* type, char* base);
 void pl_period_settings(int sysdir_handle, char* year, char* type, char* base, char* period);
