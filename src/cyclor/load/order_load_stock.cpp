@@ -17,8 +17,10 @@
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/cyclor/load/order_load_state.h"
 #include "src/cyclor/load/order_load_waits.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/using_da.h"
@@ -235,6 +237,18 @@ bool explode_bundle(order_load_state& r, opdet_rec& line) {
 
 }  // namespace
 
+void load_stock_rewrite(order_load_state& r) {
+  if (!r.stock_pending) return;
+  r.stock_pending = false;
+  // The rewrite is of the row the handle read last: read it again (the
+  // order's transaction holds it) so that no read between counts.
+  line_stock table(r);
+  stock_rec current{};
+  const int found = table.read(r.stock_pending_key, current);
+  if (found == dbstatus::missing) row_changed(found, "stock row");
+  if (found >= 0) row_changed(table.rewrite(r.stock_pending_row), "stock row");
+}
+
 void stk_lines(order_load_state& r) {
   r.gosub.enter("stk_lines");
   const std::string warehouse = r.fields[wc_warehouse];
@@ -247,7 +261,15 @@ void stk_lines(order_load_state& r) {
     load_error(r, text.c_str());
     r.order_had_error = true;
   };
-  const int found = table.read(key, stock);
+  // A line of the item the last line changed goes on from the row it left;
+  // any other item's line first has that row rewritten.
+  const bool held = r.stock_pending && r.stock_pending_key == key;
+  // A line refused before it moves stock leaves the held row as it was.
+  if (held)
+    stock = r.stock_pending_row;
+  else
+    load_stock_rewrite(r);
+  const int found = held ? 0 : table.read(key, stock);
   if (found == dbstatus::missing) {
     refuse(load_error_text("Order No. %s, w/h %s, product %s not found.", r.order_no, warehouse.c_str(),
                            product.c_str()));
@@ -331,7 +353,17 @@ void stk_lines(order_load_state& r) {
   load_write_line(r, line);
   if (exploded && r.load_mode == 'I') move_component_stock(r, line);
   const bool queues_moved = r.settings.cost_queues && r.load_mode == 'I';
-  if (!queues_moved) table.rewrite(stock);
+  // Without the cost queues and bundles nothing but the next line of the
+  // item reads the row before the order's next step: its rewrite waits.
+  // A handle the data layer tracks (an audited stock table, live extension
+  // tables) rewrites each line's row, as each makes its own trail.
+  if (!queues_moved && !bundle && !r.settings.cost_queues && HandleFileNo(table.handle()) < 0) {
+    r.stock_pending = true;
+    r.stock_pending_key = key;
+    r.stock_pending_row = stock;
+  } else if (!queues_moved) {
+    table.rewrite(stock);
+  }
   if (r.load_mode == 'I' && r.settings.desp_hist && !r.settings.cost_queues) record_history(r, line, stock);
   ++r.lines_loaded;
   load_balance_line(r, line);
