@@ -39,12 +39,13 @@
 namespace {
 
 // The stock row of one line: read with a lock (the operator is told while
-// another user holds it) and released on every way out.
+// another user holds it) and released on every way out, but for a row held
+// for its rewrite to come (order_load_state::stock_pending).
 class line_stock {
  public:
   explicit line_stock(const order_load_state& r) : handle_(load_line_table(r, load_table::stock)) {}
   ~line_stock() {
-    if (handle_ >= 0) dbi_unlock(handle_, 0);
+    if (handle_ >= 0 && !kept_) dbi_unlock(handle_, 0);
   }
   line_stock(const line_stock&) = delete;
   line_stock& operator=(const line_stock&) = delete;
@@ -62,9 +63,12 @@ class line_stock {
   }
   int rewrite(const stock_rec& row) { return ARewrite(handle_, &row, sizeof row, 0); }
   int handle() const { return handle_; }
+  // The row stays locked past this line: its rewrite is still to come.
+  void keep() { kept_ = true; }
 
  private:
   int handle_;
+  bool kept_ = false;
 };
 
 double round_qty(double value, int decimals) { return vemoround(value, decimals, 0); }
@@ -265,10 +269,12 @@ void stk_lines(order_load_state& r) {
   // any other item's line first has that row rewritten.
   const bool held = r.stock_pending && r.stock_pending_key == key;
   // A line refused before it moves stock leaves the held row as it was.
-  if (held)
+  if (held) {
     stock = r.stock_pending_row;
-  else
+    table.keep();
+  } else {
     load_stock_rewrite(r);
+  }
   const int found = held ? 0 : table.read(key, stock);
   if (found == dbstatus::missing) {
     refuse(load_error_text("Order No. %s, w/h %s, product %s not found.", r.order_no, warehouse.c_str(),
@@ -361,6 +367,7 @@ void stk_lines(order_load_state& r) {
     r.stock_pending = true;
     r.stock_pending_key = key;
     r.stock_pending_row = stock;
+    table.keep();
   } else if (!queues_moved) {
     table.rewrite(stock);
   }
