@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/output/print_form.h"
 #include "platform/globals/globals.h"
@@ -18,10 +19,29 @@ struct FormInUse {
   FILE* stream = nullptr;
 };
 
+// One value of a block being printed: its field, the element (from 1 of an
+// array field, 0 of a plain one), the text, and whether it is a number
+// (printed right-aligned). Where a field and element are given twice, the
+// last one given is printed.
+struct Value {
+  std::string_view field;
+  int element = 0;
+  std::string_view text;
+  bool number = false;
+};
+using Values = std::vector<Value>;
+
+// A page heading's values, kept to print it again on each new page.
+struct KeptValue {
+  std::string field;
+  int element = 0;
+  std::string text;
+};
+
 struct Heading {
   std::shared_ptr<const PrintForm> form;
   const PrintBlock* block = nullptr;
-  std::map<std::pair<std::string, int>, std::string> values;
+  std::vector<KeptValue> values;
 };
 
 // Page state of one output stream.
@@ -54,28 +74,32 @@ PrintState& state() {
 
 constexpr int max_bound_fields = 10000;
 
-using ValueMap = std::map<std::pair<std::string, int>, std::string>;
-
 int set_status(int status) {
   *Getprinterr() = status;
   return status;
 }
 
 // Text at a caller's address, bounded, for values of the bound field list.
-std::string bound_text(const char* value) {
-  return value ? std::string(value, strnlen(value, 4096)) : std::string();
+std::string_view bound_text(const char* value) {
+  return value ? std::string_view(value, strnlen(value, 4096)) : std::string_view();
 }
 
-std::vector<std::string> render(const PrintBlock& block, const ValueMap& values,
-                                 const std::map<std::pair<std::string, int>, bool>& numbers) {
+// The value given last for the field and element, or none.
+const Value* find_value(const Values& values, const std::string& field, int element) {
+  for (auto v = values.rbegin(); v != values.rend(); ++v)
+    if (v->element == element && v->field == field) return &*v;
+  return nullptr;
+}
+
+std::vector<std::string> render(const PrintBlock& block, const Values& values) {
   std::vector<std::string> lines = block.lines;
   for (const PrintField& f : block.fields) {
     for (int e = 1; e <= f.elements; ++e) {
       int key_element = f.elements > 1 ? e : 0;
-      auto found = values.find({f.name, key_element});
-      if (found == values.end() && f.elements > 1 && e == 1) found = values.find({f.name, 0});
-      if (found == values.end()) continue;
-      std::string text = found->second;
+      const Value* found = find_value(values, f.name, key_element);
+      if (!found && f.elements > 1 && e == 1) found = find_value(values, f.name, 0);
+      if (!found) continue;
+      std::string text(found->text);
       // A text wider than its field loses its padding first, so that a
       // number formatted wide still shows its digits.
       if (text.size() > static_cast<std::size_t>(f.width)) {
@@ -87,7 +111,10 @@ std::vector<std::string> render(const PrintBlock& block, const ValueMap& values,
       // A value never adds lines or pages of its own.
       std::replace_if(text.begin(), text.end(),
                       [](char c) { return c == '\n' || c == '\r' || c == '\f'; }, ' ');
-      bool right = f.right || numbers.count({f.name, key_element}) > 0;
+      // The number mark goes with the field and element looked for, not
+      // with an array field's plain value standing for its first element.
+      const Value* marked = found->element == key_element ? found : find_value(values, f.name, key_element);
+      bool right = f.right || (marked && marked->number);
       std::string cell(static_cast<std::size_t>(f.width), ' ');
       cell.replace(right ? cell.size() - text.size() : 0, text.size(), text);
       std::string& line = lines[static_cast<std::size_t>(f.line + e - 2)];
@@ -112,7 +139,9 @@ bool open_page(FILE* stream, Output& out) {
   out.line = 0;
   if (std::fputs("\f\n", stream) < 0) return false;
   if (out.heading) {
-    auto lines = render(*out.heading->block, out.heading->values, {});
+    Values values;
+    for (const KeptValue& v : out.heading->values) values.push_back({v.field, v.element, v.text, false});
+    auto lines = render(*out.heading->block, values);
     return write_lines(stream, out, lines);
   }
   return true;
@@ -162,32 +191,34 @@ const FormInUse* form_with_block(const char* block) {
   return nullptr;
 }
 
-int print_values(const char* block, const ValueMap& values,
-                 const std::map<std::pair<std::string, int>, bool>& numbers, bool heading) {
+int print_values(const char* block, const Values& values, bool heading) {
   const FormInUse* use = form_with_block(block);
   if (!use) return set_status(printstatus::no_block);
   const PrintBlock& b = *use->form->block(block);
   Output& out = state().outputs[use->stream];
-  if (!heading) return emit(use->stream, out, b, render(b, values, numbers));
+  if (!heading) return emit(use->stream, out, b, render(b, values));
   // A new heading is printed once: where the page stands when it fits, else
   // at the top of the next page, which prints the heading by itself.
-  out.heading = std::make_unique<Heading>(Heading{use->form, &b, values});
+  std::vector<KeptValue> kept;
+  for (const Value& v : values) kept.push_back({std::string(v.field), v.element, std::string(v.text)});
+  out.heading = std::make_unique<Heading>(Heading{use->form, &b, std::move(kept)});
   if (!out.page_ended && !fits(out, b, static_cast<int>(b.lines.size())) && out.written)
     out.page_ended = true;
   if (out.page_ended) {
     if (!open_page(use->stream, out)) return set_status(printstatus::write_failed);
     return set_status(printstatus::ok);
   }
-  if (!write_lines(use->stream, out, render(b, values, numbers)))
+  if (!write_lines(use->stream, out, render(b, values)))
     return set_status(printstatus::write_failed);
   return set_status(printstatus::ok);
 }
 
-ValueMap to_map(const std::vector<PrintValue>& values) {
-  ValueMap map;
-  for (const PrintValue& v : values)
-    if (v.field) map[{v.field, v.element}] = v.value ? v.value : "";
-  return map;
+Values values_of(const std::vector<PrintValue>& given) {
+  Values values;
+  values.reserve(given.size());
+  for (const PrintValue& v : given)
+    if (v.field) values.push_back({v.field, v.element, v.value ? std::string_view(v.value) : std::string_view()});
+  return values;
 }
 
 }  // namespace
@@ -224,11 +255,11 @@ int endprint(const char* form) {
 }
 
 int print_block(const char* block, const std::vector<PrintValue>& values) {
-  return print_values(block, to_map(values), {}, false);
+  return print_values(block, values_of(values), false);
 }
 
 int print_heading(const char* block, const std::vector<PrintValue>& values) {
-  return print_values(block, to_map(values), {}, true);
+  return print_values(block, values_of(values), true);
 }
 
 int printblk(FILE* stream, int lines, int /*flag*/) {
@@ -271,18 +302,14 @@ bool BoundField(int n, std::string* field, int* subscript) {
 
 int printout(const char* block, int count) {
   const auto& bound = state().bound;
-  ValueMap values;
-  std::map<std::pair<std::string, int>, bool> numbers;
+  Values values;
   int last = std::min(count, static_cast<int>(bound.size()));
   for (int i = 0; i < last; ++i) {
     const Bound& b = bound[static_cast<std::size_t>(i)];
     if (b.field.empty()) continue;
-    std::pair<std::string, int> key{b.field, b.subscript};
-    values[key] = bound_text(b.value);
-    if (b.number) numbers[key] = true;
-    else numbers.erase(key);
+    values.push_back({b.field, b.subscript, bound_text(b.value), b.number});
   }
-  return print_values(block, values, numbers, false);
+  return print_values(block, values, false);
 }
 
 int newprintout(const char* block) {

@@ -170,6 +170,36 @@ TEST_F(PrintTest, ArraysAndBoundFieldList) {
             "   2 BOUND1\n");
 }
 
+// A field given twice prints the value given last, with the alignment of
+// that entry; a plain value of an array field stands for its first element.
+TEST_F(PrintTest, TheValueGivenLastIsPrinted) {
+  ASSERT_EQ(useprint("print_form", spool_), 0);
+  printfld("detail", "order", "FIRST", "value", "1", "order", "LAST", 0);
+  endprint("print_form");
+  ASSERT_EQ(useprint("array_form", spool_), 0);
+  printfld("order_list", "order", "PLAIN", 0);
+  printarr("order_list", "order", 0, "PLAIN", "order", 1, "OWN", 0);
+  char five[] = "5", seven[] = "7", order[] = "ORD";
+  struct {
+    const char* first_type;
+    const char* last_type;
+  } cases[] = {{"S4", "N4."}, {"N4.", "S4"}, {"N4.", "N4."}};
+  for (const auto& c : cases) {
+    usefield(1, "number", 0, five, c.first_type);
+    usefield(2, "order", 0, order, "S10");
+    usefield(3, "number", 0, seven, c.last_type);
+    newprintout("entry");
+  }
+  endprint("array_form");
+  EXPECT_EQ(close_and_read(),
+            "LAST              1\n"
+            "  PLAIN\n\n\n"
+            "  OWN\n\n\n"
+            "   7 ORD\n"
+            "7    ORD\n"
+            "   7 ORD\n");
+}
+
 TEST_F(PrintTest, UnknownFormsAndBlocksGiveDefinedStatus) {
   *Geterrcode() = -4;
   EXPECT_EQ(useprint("no_such_form", spool_), -1);

@@ -146,7 +146,9 @@ void load_line(order_load_state& run, const std::string& text) {
   if (!run.order_open || dbi_failedx()) return;
   run.line = opdet_rec{};
   run.line_ext = opdet_xstruct{};
-  switch (work_kind(run.fields)) {
+  const work_line_kind kind = work_kind(run.fields);
+  if (kind != work_line_kind::stock) load_stock_rewrite(run);
+  switch (kind) {
     case work_line_kind::service: run.gosub.call("ser_lines", [&] { ser_lines(run); }); break;
     case work_line_kind::comment: run.gosub.call("comment_line", [&] { comment_line(run); }); break;
     case work_line_kind::stock: run.gosub.call("stk_lines", [&] { stk_lines(run); }); break;

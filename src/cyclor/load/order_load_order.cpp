@@ -88,11 +88,13 @@ void end_standard_order(order_load_state& run) {
   run.in_transaction = false;
   const std::string standard_number = trimmed_right(row_text(run.standard_order.order_no));
   if (!run.order_open) {  // refused at its header: the refusal is on the report
+    run.stock_pending = false;
     dbi_abortx();
     load_error(run, fmsg("standard_order_left_due", standard_number.c_str(), 0), false);
     return;
   }
   run.order_open = false;
+  load_stock_rewrite(run);
   run.gosub.call("end_of_order", [&] { end_of_order(run); });
   advance(run);
   // Read for the order's block while the order's files are still held: the

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/core/run/written_rows.h"
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/work_file.h"
+#include "src/stock/rows/stock_table.h"
 
 // System keys of the run (see order_load_read_settings).
 struct order_load_settings {
@@ -98,6 +100,12 @@ struct order_load_state {
   double order_total = 0;
   std::vector<double> balance_lines;  // the loaded lines' values, for the customer's order balance
   WrittenRows written_lines;          // the order's lines as written, for its recount and its block
+  // The stock row the order's last stock line changed, held (locked in the
+  // order's transaction) and not yet rewritten: the next line of the same
+  // item goes on from it, and it is rewritten once, before any other step.
+  bool stock_pending = false;
+  std::string stock_pending_key;
+  stock_rec stock_pending_row{};
 
   // Run counters.
   std::int32_t orders_loaded = 0;

@@ -18,6 +18,10 @@ void comment_line(order_load_state& run);
 // A stock line (any other warehouse).
 void stk_lines(order_load_state& run);
 
+// Rewrites the stock row the last stock line left held (a rewrite that
+// fails fails the order's transaction); nothing when none is held.
+void load_stock_rewrite(order_load_state& run);
+
 // The end of the order in progress: credit check, hold of an invoice with a
 // refused stock line, header rewrite and recount.
 void end_of_order(order_load_state& run);

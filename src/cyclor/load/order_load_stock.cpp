@@ -17,8 +17,10 @@
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/cyclor/load/order_load_state.h"
 #include "src/cyclor/load/order_load_waits.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/using_da.h"
@@ -37,12 +39,13 @@
 namespace {
 
 // The stock row of one line: read with a lock (the operator is told while
-// another user holds it) and released on every way out.
+// another user holds it) and released on every way out, but for a row held
+// for its rewrite to come (order_load_state::stock_pending).
 class line_stock {
  public:
   explicit line_stock(const order_load_state& r) : handle_(load_line_table(r, load_table::stock)) {}
   ~line_stock() {
-    if (handle_ >= 0) dbi_unlock(handle_, 0);
+    if (handle_ >= 0 && !kept_) dbi_unlock(handle_, 0);
   }
   line_stock(const line_stock&) = delete;
   line_stock& operator=(const line_stock&) = delete;
@@ -60,9 +63,12 @@ class line_stock {
   }
   int rewrite(const stock_rec& row) { return ARewrite(handle_, &row, sizeof row, 0); }
   int handle() const { return handle_; }
+  // The row stays locked past this line: its rewrite is still to come.
+  void keep() { kept_ = true; }
 
  private:
   int handle_;
+  bool kept_ = false;
 };
 
 double round_qty(double value, int decimals) { return vemoround(value, decimals, 0); }
@@ -235,6 +241,18 @@ bool explode_bundle(order_load_state& r, opdet_rec& line) {
 
 }  // namespace
 
+void load_stock_rewrite(order_load_state& r) {
+  if (!r.stock_pending) return;
+  r.stock_pending = false;
+  // The rewrite is of the row the handle read last: read it again (the
+  // order's transaction holds it) so that no read between counts.
+  line_stock table(r);
+  stock_rec current{};
+  const int found = table.read(r.stock_pending_key, current);
+  if (found == dbstatus::missing) row_changed(found, "stock row");
+  if (found >= 0) row_changed(table.rewrite(r.stock_pending_row), "stock row");
+}
+
 void stk_lines(order_load_state& r) {
   r.gosub.enter("stk_lines");
   const std::string warehouse = r.fields[wc_warehouse];
@@ -247,7 +265,17 @@ void stk_lines(order_load_state& r) {
     load_error(r, text.c_str());
     r.order_had_error = true;
   };
-  const int found = table.read(key, stock);
+  // A line of the item the last line changed goes on from the row it left;
+  // any other item's line first has that row rewritten.
+  const bool held = r.stock_pending && r.stock_pending_key == key;
+  // A line refused before it moves stock leaves the held row as it was.
+  if (held) {
+    stock = r.stock_pending_row;
+    table.keep();
+  } else {
+    load_stock_rewrite(r);
+  }
+  const int found = held ? 0 : table.read(key, stock);
   if (found == dbstatus::missing) {
     refuse(load_error_text("Order No. %s, w/h %s, product %s not found.", r.order_no, warehouse.c_str(),
                            product.c_str()));
@@ -331,7 +359,18 @@ void stk_lines(order_load_state& r) {
   load_write_line(r, line);
   if (exploded && r.load_mode == 'I') move_component_stock(r, line);
   const bool queues_moved = r.settings.cost_queues && r.load_mode == 'I';
-  if (!queues_moved) table.rewrite(stock);
+  // Without the cost queues and bundles nothing but the next line of the
+  // item reads the row before the order's next step: its rewrite waits.
+  // A handle the data layer tracks (an audited stock table, live extension
+  // tables) rewrites each line's row, as each makes its own trail.
+  if (!queues_moved && !bundle && !r.settings.cost_queues && HandleFileNo(table.handle()) < 0) {
+    r.stock_pending = true;
+    r.stock_pending_key = key;
+    r.stock_pending_row = stock;
+    table.keep();
+  } else if (!queues_moved) {
+    table.rewrite(stock);
+  }
   if (r.load_mode == 'I' && r.settings.desp_hist && !r.settings.cost_queues) record_history(r, line, stock);
   ++r.lines_loaded;
   load_balance_line(r, line);

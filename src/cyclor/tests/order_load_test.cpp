@@ -9,11 +9,13 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/pricing/tests/project_posting_fixture.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/ec/ec_trade.h"
 #include "tools/fixture.h"
 #include "tools/recurring_company.h"
@@ -333,5 +335,37 @@ TEST(OrderLoad, EveryOrdersServiceLineTakesTheServiceRowOrItsRefusal) {
       ++refusals;
     EXPECT_EQ(service_lines, known ? 3 : 0);
     EXPECT_EQ(refusals, known ? 0u : 3u) << run.spool;
+  }
+}
+
+// Consecutive lines of one item each move its stock from where the line
+// before left it, a line refused for want of stock among them, and the
+// item's row keeps what every loaded line moved.
+TEST(OrderLoad, ConsecutiveLinesOfAnItemMoveItsStockInTurn) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 2;
+  shape.stock_lines = 4;  // WIDGET, 1 a line (2 with the multiplier), then the service line
+  const std::string text = replaced(fixture::recurring_company(shape), "qty_in_stock 1000000.0", "qty_in_stock 7.0");
+  struct Case {
+    const char* mode;
+    int status;
+    double in_stock, allocated, back_ordered, sold;
+  } cases[] = {
+      {"O", 0, 7, 7, 9, 0},  // 2, 2, 2 and 1 of the first order allocated
+      {"I", 4, 1, 0, 0, 6},  // three lines of the first order despatched, the rest refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fixture::TestCompany company(text, "load-item-lines");
+    const LoadRun run = load(company, c.mode);
+    ASSERT_EQ(run.program.status, c.status) << run.program.output;
+    const int handle = dbi_open(company.file("st/stock.m").c_str(), 0, 0, 0);
+    stock_rec widget{};
+    EXPECT_GE(dbi_read(handle, readmode::exact, "01WIDGET              ", 1, lockflag::none, &widget, sizeof widget), 0);
+    dbi_close(handle, 0);
+    EXPECT_DOUBLE_EQ(widget.qty_in_stock, c.in_stock);
+    EXPECT_DOUBLE_EQ(widget.allocated_qty, c.allocated);
+    EXPECT_DOUBLE_EQ(widget.back_order_qty, c.back_ordered);
+    EXPECT_DOUBLE_EQ(widget.movement_qty_a[0], c.sold);
   }
 }
