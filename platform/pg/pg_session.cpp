@@ -166,6 +166,7 @@ int Session::statement(const char* sql) {
 
 int Session::prepare(const std::string& name, const std::string& sql, std::size_t params) {
   if (prepared_.count(name)) return dbstatus::ok;
+  drain();
   ++exchanges_;
   Result made;
   const int status = finish(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params), nullptr), made);
@@ -187,6 +188,7 @@ int Session::exchange(const Statement& statement, Result& out) {
     out = results[0];
     return statuses[0];
   }
+  drain();
   ++exchanges_;
   const Bound bound(statement.params);
   const int format = statement.binary_result ? 1 : 0;
@@ -205,6 +207,67 @@ int Session::defer(Statement statement, std::string what) {
     return status;
   deferred_.push_back({std::move(statement), std::move(what)});
   return dbstatus::ok;
+}
+
+void Session::fire(const Statement& statement, bool must_be_true, std::string what) {
+  if (foreign()) return;
+  if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
+    // What is due goes first, in order: then it is an exchange as any.
+    Result result;
+    if (exchange(statement, result) == dbstatus::ok && must_be_true && (result.rows() != 1 || result.text(0, 0) != "t")) {
+      set_last_error(what);
+      if (in_transaction_) doom();
+    }
+    return;
+  }
+  if (!statement.name.empty() && prepare(statement.name, statement.sql, statement.params.size()) != dbstatus::ok) return;
+  const Bound bound(statement.params);
+  if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1) {
+    (void)failure(nullptr, "PostgreSQL pipeline refused");
+    return;
+  }
+  const int sent = statement.name.empty()
+                       ? PQsendQueryParams(conn_, statement.sql.c_str(), bound.count(), nullptr, bound.values.data(),
+                                           bound.lengths.data(), bound.formats.data(), 0)
+                       : PQsendQueryPrepared(conn_, statement.name.c_str(), bound.count(), bound.values.data(),
+                                             bound.lengths.data(), bound.formats.data(), 0);
+  if (sent != 1 || PQpipelineSync(conn_) != 1) {
+    (void)failure(nullptr, "PostgreSQL statement not sent");
+    if (sent == 1) fired_.push_back({false, what});  // its answer is still to come
+    drain();
+    return;
+  }
+  fired_.push_back({must_be_true, std::move(what)});
+}
+
+void Session::drain() {
+  if (::getpid() != owner_ || (fired_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)) return;
+  const std::vector<Fired> fired = std::move(fired_);
+  fired_.clear();
+  // Each statement's result, the end of its results (null), then its sync.
+  for (const Fired& f : fired) {
+    PGresult* first = nullptr;
+    bool synced = false;
+    while (!synced && PQstatus(conn_) == CONNECTION_OK) {
+      PGresult* result = PQgetResult(conn_);
+      if (!result) continue;
+      if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) synced = true;
+      if (!first && !synced) first = result;
+      else PQclear(result);
+    }
+    Result answer;
+    if (!first) {
+      (void)failure(nullptr, f.what);
+    } else if (finish(first, answer) == dbstatus::ok && f.must_be_true &&
+               (answer.rows() != 1 || answer.text(0, 0) != "t")) {
+      set_last_error(f.what);
+      if (in_transaction_) doom();
+    }
+  }
+  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
+    set_last_error("the PostgreSQL session was left out of step");
+    storage::note_failure(last_error());
+  }
 }
 
 std::vector<int> Session::send(const std::vector<const Statement*>& own, std::vector<Result>& out) {
@@ -253,6 +316,7 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   const std::size_t count = statements.size();
   std::vector<int> statuses(count, dbstatus::damaged);
   out.assign(count, Result());
+  drain();
   ++exchanges_;
   if (PQenterPipelineMode(conn_) != 1) {
     statuses.assign(count, failure(nullptr, "PostgreSQL pipeline refused"));
@@ -355,6 +419,7 @@ int Session::begin() {
 // row locks it alone held go in the same exchange; its holders are told how
 // it ended.
 int Session::end_with(const char* sql) {
+  drain();  // a step of the transaction: its failure fails it
   std::vector<LockKey> released;
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();

@@ -102,6 +102,12 @@ class Session {
   // 0, or the failure of preparing it.
   bool can_defer() const { return in_transaction_ && guarded_ == 0 && !doomed_; }
   int defer(Statement statement, std::string what);
+  // Sends a statement that changes nothing of the rows (a lock taken or
+  // let go) and goes on without its answer, read at the next exchange
+  // (the server runs it at once). When `must_be_true` and it answers
+  // otherwise, or when it fails, the run transaction fails (it is one of
+  // its steps when sent inside it).
+  void fire(const Statement& statement, bool must_be_true, std::string what);
   // Exchanges with the server so far: what the last one read stands for
   // what the server holds until another follows.
   std::uint64_t exchanges() const { return exchanges_; }
@@ -179,6 +185,7 @@ class Session {
   // transaction's BEGIN when they change something, the deferred changes.
   std::vector<int> send(const std::vector<const Statement*>& own, std::vector<Result>& out);
   void doom();
+  void drain();  // the answers of what was fired
   int end_with(const char* sql);
   bool foreign();
 
@@ -197,6 +204,11 @@ class Session {
   };
   std::vector<Deferred> deferred_;
   std::uint64_t exchanges_ = 0;
+  struct Fired {
+    bool must_be_true = false;
+    std::string what;
+  };
+  std::vector<Fired> fired_;  // sent, their answers not read yet, each with its sync
   bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;
 };

@@ -311,7 +311,13 @@ int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, 
   // A row this transaction wrote is as written: only its lock may be needed.
   if (const std::string* row = written_row(key, key_bytes, out.seq)) {
     out.row = *row;
-    return lock_row(out.seq, holder);
+    if (holds_row(out.seq) || !session_.can_defer()) return lock_row(out.seq, holder);
+    // A row it made (one it changed it holds): no other session sees it,
+    // so none holds its lock, and the lock is taken without waiting for the
+    // answer.
+    session_.fire(lock_statement(out.seq), true, "table " + name_ + ": row " + number(out.seq) + " held elsewhere");
+    row_holders_[out.seq].insert(holder);
+    return dbstatus::ok;
   }
   // Holding many rows, the process finds the row first rather than send
   // them all with the search.

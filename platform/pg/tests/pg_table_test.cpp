@@ -234,6 +234,33 @@ TEST_F(ServerTest, AHeldRowsChangeGoesWithTheNextExchangeAndItsFailureFailsTheTr
   }
 }
 
+// The lock of a row the transaction made is taken without waiting for the
+// answer (no other session sees the row); when another session holds that
+// lock all the same (a row 2^32 apart), the transaction fails.
+TEST_F(ServerTest, TheLockOfARowMadeInTheTransactionIsTakenWithoutWaitingAndChecked) {
+  pg::Table& a = make("a");
+  std::int64_t seq = 0;
+  ASSERT_EQ(a.insert("A001row1", seq), 0);
+  const std::string oid = psql("SELECT 'a'::regclass::oid");
+  for (const bool held_elsewhere : {false, true}) {
+    SCOPED_TRACE(held_elsewhere ? "held elsewhere" : "free");
+    PGconn* other = PQconnectdb(connection_.c_str());
+    const std::string next = std::to_string(seq + 1);
+    if (held_elsewhere)
+      PQclear(PQexec(other, ("SELECT pg_advisory_lock(" + oid + ", " + next + ")").c_str()));
+    ASSERT_EQ(session_->begin(), 0);
+    seq = 0;
+    ASSERT_EQ(a.insert("A00" + next + "row" + next, seq), 0);
+    ASSERT_EQ(std::to_string(seq), next);
+    FoundRow r;
+    ASSERT_EQ(a.find_exact_locked(0, "A00" + next, 1, r), 0);
+    EXPECT_EQ(session_->commit(), held_elsewhere ? -1 : 0);
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "2");  // the row made when free, not the one held elsewhere
+    a.unlock_row(seq, 1);
+    PQfinish(other);
+  }
+}
+
 // The run transaction's BEGIN goes with its first change; a read before it
 // that fails fails the transaction all the same.
 TEST_F(ServerTest, AReadBeforeTheFirstChangeIsPartOfTheTransaction) {
