@@ -300,10 +300,32 @@ int Table::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
     out.row = *row;
     return dbstatus::ok;
   }
+  if (exact_walks_[key]) {
+    // Read with the rows that follow it, for the walk that comes next.
+    Result result;
+    const std::string k = key_column(key);
+    int status = session_.run_reading(
+        {statement_name("exact_ahead" + number(key)),
+         "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + k + " >= $1 ORDER BY " + k +
+             (layout_.keys[key].unique ? "" : ", cyclor_seq") + " LIMIT " + number(kReadAhead),
+         {{key_bytes, true}},
+         true,
+         true},
+        result);
+    if (status != dbstatus::ok) return status;
+    FoundRow first;
+    status = found_row(result, first);
+    if (status != dbstatus::ok && status != dbstatus::missing) return status;
+    const bool hit = status == dbstatus::ok && key_of(key, first.row.data()) == key_bytes;
+    if (hit) out = first;
+    note_search(key, key_bytes, hit ? out.seq : 0, true);
+    keep_ahead(key, true, result, hit ? 1 : 0, kReadAhead);
+    return hit ? dbstatus::ok : dbstatus::missing;
+  }
   const int status = query("exact" + number(key), exact_sql(key), {{key_bytes, true}}, out);
   // A miss leaves the walk at the key (before its first row).
-  if (status == dbstatus::ok) note_search(key, key_of(key, out.row.data()), out.seq);
-  else if (status == dbstatus::missing) note_search(key, key_bytes, 0);
+  if (status == dbstatus::ok) note_search(key, key_of(key, out.row.data()), out.seq, true);
+  else if (status == dbstatus::missing) note_search(key, key_bytes, 0, true);
   return status;
 }
 
@@ -384,8 +406,27 @@ std::string Table::next_sql(int key, bool after, bool from_key, const std::strin
          number(limit);
 }
 
-void Table::note_search(int key, const std::string& key_bytes, std::int64_t seq) {
-  last_search_ = {key, session_.exchanges(), key_bytes, seq};
+void Table::note_search(int key, const std::string& key_bytes, std::int64_t seq, bool exact) {
+  last_search_ = {key, session_.exchanges(), key_bytes, seq, exact};
+}
+
+void Table::keep_ahead(int key, bool after, const Result& result, int from, int limit) {
+  Ahead& a = ahead_;
+  a = Ahead{};
+  a.key = key;
+  a.after = after;
+  a.exchanges = session_.exchanges();
+  a.changes = recent_.count();
+  a.complete = result.rows() < limit;
+  // A row not of the record length is left for its own search to fail.
+  for (int r = from; r < result.rows(); ++r) {
+    FoundRow row{binary_bigint(result.text(r, 0)), result.text(r, 1)};
+    if (row.row.size() != static_cast<std::size_t>(layout_.record_length)) {
+      a.complete = false;
+      break;
+    }
+    a.rows.push_back(std::move(row));
+  }
 }
 
 // A search that goes on from where the last one of this view left off,
@@ -401,12 +442,13 @@ int Table::read_ahead(int key, bool after, const std::string& key_bytes, std::in
                     last_search_.seq == seq;
   if (held && a.next < a.rows.size()) {
     out = a.rows[a.next++];
-    last_search_ = {key, now, key_of(key, out.row.data()), out.seq};
+    note_search(key, key_of(key, out.row.data()), out.seq);
     return dbstatus::ok;
   }
   if (held && a.complete) return dbstatus::missing;
   const bool walking =
       last_search_.key == key && last_search_.exchanges == now && last_search_.key_bytes == key_bytes && last_search_.seq == seq;
+  if (walking && after && last_search_.exact) exact_walks_[key] = true;
   a = Ahead{};
   const int limit = walking ? kReadAhead : 1;
   Result result;
@@ -415,23 +457,8 @@ int Table::read_ahead(int key, bool after, const std::string& key_bytes, std::in
       {statement_name(what), next_sql(key, after, true, "", limit), {{key_bytes, true}, {number(seq)}}, true, true}, result);
   if (status == dbstatus::ok) status = found_row(result, out);
   if (status == dbstatus::ok) {
-    last_search_ = {key, session_.exchanges(), key_of(key, out.row.data()), out.seq};
-    if (walking) {
-      a.key = key;
-      a.after = after;
-      a.exchanges = session_.exchanges();
-      a.changes = recent_.count();
-      a.complete = result.rows() < limit;
-      // A row not of the record length is left for its own search to fail.
-      for (int r = 1; r < result.rows(); ++r) {
-        FoundRow row{binary_bigint(result.text(r, 0)), result.text(r, 1)};
-        if (row.row.size() != static_cast<std::size_t>(layout_.record_length)) {
-          a.complete = false;
-          break;
-        }
-        a.rows.push_back(std::move(row));
-      }
-    }
+    note_search(key, key_of(key, out.row.data()), out.seq);
+    if (walking) keep_ahead(key, after, result, 1, limit);
   }
   return status;
 }

@@ -172,7 +172,9 @@ class Table final : public storage::TableRows, private TransactionLocks {
   void note_held(std::int64_t seq, const std::string& row);
   // A walk by find_next: where the last search of this view left off, and
   // the rows read ahead of it when it went on from there.
-  void note_search(int key, const std::string& key_bytes, std::int64_t seq);
+  void note_search(int key, const std::string& key_bytes, std::int64_t seq, bool exact = false);
+  // Keeps the rows of a read after the first `from` as read ahead.
+  void keep_ahead(int key, bool after, const Result& result, int from, int limit);
   int read_ahead(int key, bool after, const std::string& key_bytes, std::int64_t seq, storage::FoundRow& out);
 
   Session& session_;
@@ -191,8 +193,10 @@ class Table final : public storage::TableRows, private TransactionLocks {
     std::uint64_t exchanges = 0;  // the session's count just after it
     std::string key_bytes;
     std::int64_t seq = 0;
+    bool exact = false;  // left by an exact read
   };
   Search last_search_;
+  bool exact_walks_[storage::kMaxKeys] = {};  // exact reads of the key were walked on from: they read ahead
   // Rows read ahead by a walk, valid while no other exchange with the
   // server and no change of this view came between: they are what the
   // server held at that read, as the searches would have found them then.

@@ -313,6 +313,28 @@ TEST_F(ServerTest, AWalkReadsAheadUntilAnythingElseIsSent) {
   EXPECT_EQ(step(r), "A008row.");
   EXPECT_EQ(step(r), "A009new.");
   EXPECT_EQ(step(r), "-2");
+  // Exact reads walked on from read ahead too, once seen walked on: a hit
+  // goes on after its row, a miss (a part key) from before the key.
+  struct Case {
+    const char* key;
+    int status;
+    const char* then;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case c : {Case{"A005", 0, "A007row."}, Case{"A004", -2, "A005row."}, Case{"A00", -2, "A001row."}}) {
+      SCOPED_TRACE(std::string(c.key) + " round " + std::to_string(round));
+      const std::uint64_t at = session_->exchanges();
+      FoundRow found;
+      ASSERT_EQ(a.find_exact(0, c.key, found), c.status);
+      const std::string from = c.status == 0 ? found.row.substr(0, 4) : c.key;
+      ASSERT_EQ(a.find_next(0, storage::Direction::after, from, c.status == 0 ? found.seq : 0, found), 0);
+      EXPECT_EQ(found.row, c.then);
+      EXPECT_EQ(step(found).size(), 8u);
+      if (round == 1) {
+        EXPECT_EQ(session_->exchanges(), at + 1) << "one statement for the read and its walk";
+      }
+    }
+  }
 }
 
 TEST_F(ServerTest, ARunThatDiesInsideItsTransactionLeavesNothing) {
