@@ -233,8 +233,7 @@ void Session::fire(const Statement& statement, bool must_be_true, std::string wh
                                              bound.lengths.data(), bound.formats.data(), 0);
   if (sent != 1 || PQpipelineSync(conn_) != 1) {
     (void)failure(nullptr, "PostgreSQL statement not sent");
-    if (sent == 1) fired_.push_back({false, what});  // its answer is still to come
-    drain();
+    if (sent == 1) fired_.push_back({false, what});  // its answer may still come
     return;
   }
   fired_.push_back({must_be_true, std::move(what)});
@@ -248,9 +247,14 @@ void Session::drain() {
   for (const Fired& f : fired) {
     PGresult* first = nullptr;
     bool synced = false;
+    int ends = 0;  // two ends of results in a row: nothing more is coming
     while (!synced && PQstatus(conn_) == CONNECTION_OK) {
       PGresult* result = PQgetResult(conn_);
-      if (!result) continue;
+      if (!result) {
+        if (++ends > 1) break;
+        continue;
+      }
+      ends = 0;
       if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) synced = true;
       if (!first && !synced) first = result;
       else PQclear(result);
