@@ -247,7 +247,7 @@ std::string Table::exact_sql(int key) const {
 
 Table::Written& Table::written() {
   if (written_.epoch != session_.epoch() || !session_.in_transaction()) {
-    forget_written();
+    written_ = Written{};
     written_.epoch = session_.epoch();
   }
   return written_;

@@ -47,7 +47,6 @@ class Table final : public storage::TableRows, private TransactionLocks {
   void changed_apart() {
     recent_.note(0);
     forget_written();
-    held_rows_.clear();
   }
   void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
   void blank_key_texts(int key, std::string& key_bytes, int given) const override {
@@ -157,7 +156,12 @@ class Table final : public storage::TableRows, private TransactionLocks {
   };
   Written& written();  // emptied when the transaction it was of has gone
   void note_written(std::int64_t seq, const std::string* record);  // null: erased
-  void forget_written() { written_ = Written{}; }
+  // Forgets too the rows held as read: a set-based change of this process
+  // may have changed them.
+  void forget_written() {
+    written_ = Written{};
+    held_rows_.clear();
+  }
   const std::string* written_row(int key, const std::string& key_bytes, std::int64_t& seq);
   LockKey lock_key(std::int64_t seq) const;
   Statement lock_statement(std::int64_t seq) const;
