@@ -118,14 +118,17 @@ int Session::failure(PGresult* result, const std::string& what) {
   int status = dbstatus::damaged;
   if (state == "23505" || state == "42P07") status = dbstatus::duplicate;  // a key, or a table made meanwhile
   if (state == "55P03" || state == "57014" || state == "40P01") status = dbstatus::table_held;
-  if (status == dbstatus::damaged) {
-    storage::note_failure(last_error());
-  } else if (in_transaction_ && guarded_ == 0) {
-    // The server has ended the run transaction for any failed statement
-    // outside a savepoint: it can no longer commit.
-    storage::journal::fail(last_error());
-  }
+  if (status == dbstatus::damaged) storage::note_failure(last_error());
+  // The server ends the run transaction for any failed statement outside a
+  // savepoint (and one that failed before its BEGIN ends it all the same):
+  // it can no longer commit.
+  if (in_transaction_ && guarded_ == 0) doom();
   return status;
+}
+
+void Session::doom() {
+  doomed_ = true;
+  storage::journal::fail(last_error());
 }
 
 namespace {
@@ -163,6 +166,8 @@ int Session::statement(const char* sql) {
 
 int Session::prepare(const std::string& name, const std::string& sql, std::size_t params) {
   if (prepared_.count(name)) return dbstatus::ok;
+  drain();
+  ++exchanges_;
   Result made;
   const int status = finish(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params), nullptr), made);
   if (status == dbstatus::ok) prepared_.insert(name);
@@ -175,16 +180,16 @@ int Session::exchange(const Statement& statement, Result& out) {
     if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
       return status;
   }
-  if (begin_due_) {
-    // The transaction's BEGIN and its first statement are one step: the
-    // statement never runs outside the transaction.
-    begin_due_ = false;
-    const Statement begin{"", "BEGIN", {}, false};
+  if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
+    // The transaction's BEGIN (a statement never runs outside it) or
+    // deferred changes go with it, in one step.
     std::vector<Result> results;
-    const std::vector<int> statuses = pipeline({&begin, &statement}, results);
-    out = results[1];
-    return statuses[0] != dbstatus::ok ? statuses[0] : statuses[1];
+    const std::vector<int> statuses = send({&statement}, results);
+    out = results[0];
+    return statuses[0];
   }
+  drain();
+  ++exchanges_;
   const Bound bound(statement.params);
   const int format = statement.binary_result ? 1 : 0;
   PGresult* result =
@@ -194,6 +199,112 @@ int Session::exchange(const Statement& statement, Result& out) {
           : PQexecPrepared(conn_, statement.name.c_str(), bound.count(), bound.values.data(), bound.lengths.data(),
                            bound.formats.data(), format);
   return finish(result, out);
+}
+
+int Session::defer(Statement statement, std::string what) {
+  if (foreign()) return dbstatus::damaged;
+  if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
+    return status;
+  deferred_.push_back({std::move(statement), std::move(what)});
+  return dbstatus::ok;
+}
+
+void Session::fire(const Statement& statement, bool must_be_true, std::string what) {
+  if (foreign()) return;
+  if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
+    // What is due goes first, in order: then it is an exchange as any.
+    Result result;
+    if (exchange(statement, result) == dbstatus::ok && must_be_true && (result.rows() != 1 || result.text(0, 0) != "t")) {
+      set_last_error(what);
+      if (in_transaction_) doom();
+    }
+    return;
+  }
+  if (!statement.name.empty() && prepare(statement.name, statement.sql, statement.params.size()) != dbstatus::ok) return;
+  const Bound bound(statement.params);
+  if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1) {
+    (void)failure(nullptr, "PostgreSQL pipeline refused");
+    return;
+  }
+  const int sent = statement.name.empty()
+                       ? PQsendQueryParams(conn_, statement.sql.c_str(), bound.count(), nullptr, bound.values.data(),
+                                           bound.lengths.data(), bound.formats.data(), 0)
+                       : PQsendQueryPrepared(conn_, statement.name.c_str(), bound.count(), bound.values.data(),
+                                             bound.lengths.data(), bound.formats.data(), 0);
+  if (sent != 1 || PQpipelineSync(conn_) != 1) {
+    (void)failure(nullptr, "PostgreSQL statement not sent");
+    if (sent == 1) fired_.push_back({false, what});  // its answer may still come
+    return;
+  }
+  fired_.push_back({must_be_true, std::move(what)});
+}
+
+void Session::drain() {
+  if (::getpid() != owner_ || (fired_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)) return;
+  const std::vector<Fired> fired = std::move(fired_);
+  fired_.clear();
+  // Each statement's result, the end of its results (null), then its sync.
+  for (const Fired& f : fired) {
+    PGresult* first = nullptr;
+    bool synced = false;
+    int ends = 0;  // two ends of results in a row: nothing more is coming
+    while (!synced && PQstatus(conn_) == CONNECTION_OK) {
+      PGresult* result = PQgetResult(conn_);
+      if (!result) {
+        if (++ends > 1) break;
+        continue;
+      }
+      ends = 0;
+      if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) synced = true;
+      if (!first && !synced) first = result;
+      else PQclear(result);
+    }
+    Result answer;
+    if (!first) {
+      (void)failure(nullptr, f.what);
+    } else if (finish(first, answer) == dbstatus::ok && f.must_be_true &&
+               (answer.rows() != 1 || answer.text(0, 0) != "t")) {
+      set_last_error(f.what);
+      if (in_transaction_) doom();
+    }
+  }
+  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
+    set_last_error("the PostgreSQL session was left out of step");
+    storage::note_failure(last_error());
+  }
+}
+
+std::vector<int> Session::send(const std::vector<const Statement*>& own, std::vector<Result>& out) {
+  static const Statement begin{"", "BEGIN", {}, false};
+  const bool changes =
+      !deferred_.empty() || std::any_of(own.begin(), own.end(), [](const Statement* s) { return !s->reads; });
+  std::vector<const Statement*> batch;
+  const bool with_begin = begin_due_ && changes;
+  if (with_begin) {
+    begin_due_ = false;
+    batch.push_back(&begin);
+  }
+  const std::vector<Deferred> pending = std::move(deferred_);
+  deferred_.clear();
+  for (const Deferred& d : pending) batch.push_back(&d.statement);
+  batch.insert(batch.end(), own.begin(), own.end());
+  std::vector<Result> results;
+  std::vector<int> statuses = pipeline(batch, results);
+  // A failure ahead of the caller's statements is theirs too (the server
+  // ran none of them after it).
+  const std::size_t ahead = batch.size() - own.size();
+  int failed = dbstatus::ok;
+  for (std::size_t n = 0; n < ahead && failed == dbstatus::ok; ++n) {
+    failed = statuses[n];
+    if (failed != dbstatus::ok && n >= (with_begin ? 1u : 0u))
+      set_last_error(pending[n - (with_begin ? 1 : 0)].what + " (" + last_error() + ")");
+  }
+  if (failed != dbstatus::ok && !pending.empty()) doom();
+  out.assign(results.begin() + static_cast<std::ptrdiff_t>(ahead), results.end());
+  std::vector<int> mine(statuses.begin() + static_cast<std::ptrdiff_t>(ahead), statuses.end());
+  if (failed != dbstatus::ok)
+    for (int& status : mine) status = failed;
+  return mine;
 }
 
 int Session::run(const std::string& sql, const std::vector<Param>& params, Result& out, bool binary_result) {
@@ -209,6 +320,8 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   const std::size_t count = statements.size();
   std::vector<int> statuses(count, dbstatus::damaged);
   out.assign(count, Result());
+  drain();
+  ++exchanges_;
   if (PQenterPipelineMode(conn_) != 1) {
     statuses.assign(count, failure(nullptr, "PostgreSQL pipeline refused"));
     return statuses;
@@ -278,20 +391,9 @@ std::vector<int> Session::run_together(const std::vector<Statement>& statements,
       return statuses;
     }
   }
-  std::vector<const Statement*> batch;
-  if (begin_due_) {
-    begin_due_ = false;
-    static const Statement begin{"", "BEGIN", {}, false};
-    batch.push_back(&begin);
-  }
-  for (const Statement& s : statements) batch.push_back(&s);
-  statuses = pipeline(batch, out);
-  if (batch.size() > statements.size()) {
-    if (statuses[0] != dbstatus::ok) statuses[1] = statuses[0];
-    statuses.erase(statuses.begin());
-    out.erase(out.begin());
-  }
-  return statuses;
+  std::vector<const Statement*> own;
+  for (const Statement& s : statements) own.push_back(&s);
+  return send(own, out);
 }
 
 Statement Session::release_locks(const std::vector<LockKey>& keys) {
@@ -305,7 +407,8 @@ Statement Session::release_locks(const std::vector<LockKey>& keys) {
   return {"",
           "SELECT count(pg_advisory_unlock(t, r)) FROM unnest($1::integer[], $2::integer[]) AS k(t, r)",
           {{tables + "}"}, {rows + "}"}},
-          false};
+          false,
+          true};
 }
 
 int Session::begin() {
@@ -320,29 +423,40 @@ int Session::begin() {
 // row locks it alone held go in the same exchange; its holders are told how
 // it ended.
 int Session::end_with(const char* sql) {
+  drain();  // a step of the transaction: its failure fails it
   std::vector<LockKey> released;
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();
   for (TransactionLocks* holder : holders) holder->transaction_ending(released);
-  const bool sent = !begin_due_;
-  begin_due_ = false;
+  const bool commit = std::strcmp(sql, "COMMIT") == 0;
+  // A roll-back drops the changes still to be sent: they were never made.
+  if (!commit || doomed_) deferred_.clear();
+  const bool open = !begin_due_ || !deferred_.empty();  // on the server, or about to be with them
+  if (!open) begin_due_ = false;
   in_transaction_ = false;
   ++epoch_;
   int status = dbstatus::ok;
-  bool committed = std::strcmp(sql, "COMMIT") == 0;
-  if (sent) {
-    std::vector<Statement> statements{{"", sql, {}, false}};
+  if (open) {
+    std::vector<Statement> statements{{"", doomed_ ? "ROLLBACK" : sql, {}, false}};
     if (!released.empty()) statements.push_back(release_locks(released));
     std::vector<Result> results;
     const std::vector<int> statuses = run_together(statements, results);
     status = statuses[0];
+    // A deferred change that failed in this exchange left the transaction
+    // open and failed there: it is rolled back.
+    if (status != dbstatus::ok && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+      const std::string why = last_error();
+      Result ignored;
+      (void)exchange({"", "ROLLBACK", {}, false}, ignored);
+      set_last_error(why);
+    }
     // The locks are given back whatever became of the transaction: alone
     // when the end failed (the rest of the exchange was not run then).
     if (statuses.size() > 1 && statuses[1] != dbstatus::ok) {
       Result ignored;
       (void)exchange(statements[1], ignored);
     }
-    if (committed && status == dbstatus::ok && std::strcmp(results[0].command_status(), "ROLLBACK") == 0) {
+    if (commit && status == dbstatus::ok && std::strcmp(results[0].command_status(), "ROLLBACK") == 0) {
       set_last_error("the transaction failed and was rolled back");
       status = dbstatus::error;
     }
@@ -350,7 +464,9 @@ int Session::end_with(const char* sql) {
     Result ignored;
     (void)exchange(release_locks(released), ignored);
   }
-  committed = committed && status == dbstatus::ok;
+  if (commit && doomed_) status = dbstatus::error;
+  doomed_ = false;
+  const bool committed = commit && status == dbstatus::ok;
   if (!committed) layouts_known_ = false;
   for (TransactionLocks* holder : holders) holder->transaction_ended(committed);
   return status;

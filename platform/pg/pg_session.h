@@ -52,6 +52,9 @@ struct Statement {
   std::string sql;
   std::vector<Param> params;
   bool binary_result = false;
+  // Changes nothing: may run before the run transaction's BEGIN, which
+  // goes with its first change.
+  bool reads = false;
 };
 
 // What holds row locks for the run transaction: asked, as it ends, for the
@@ -87,6 +90,27 @@ class Session {
   // The same for a statement prepared once per session under a name.
   int run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                    Result& out, bool binary_result = false);
+  // Runs a statement that changes nothing (a search, a lock).
+  int run_reading(const Statement& statement, Result& out) { return exchange(statement, out); }
+
+  // A change whose answer matters only when it fails, inside the run
+  // transaction outside any savepoint: its statement fails itself when it
+  // does not do what it must (`SELECT 1 / ...` of the rows it changed). It
+  // is sent ahead of the next exchange's statements, the COMMIT's at the
+  // latest, in that exchange; a failure there fails them and the whole
+  // transaction (its commit answers -1). A roll-back drops it unsent.
+  // 0, or the failure of preparing it.
+  bool can_defer() const { return in_transaction_ && guarded_ == 0 && !doomed_; }
+  int defer(Statement statement, std::string what);
+  // Sends a statement that changes nothing of the rows (a lock taken or
+  // let go) and goes on without its answer, read at the next exchange
+  // (the server runs it at once). When `must_be_true` and it answers
+  // otherwise, or when it fails, the run transaction fails (it is one of
+  // its steps when sent inside it).
+  void fire(const Statement& statement, bool must_be_true, std::string what);
+  // Exchanges with the server so far: what the last one read stands for
+  // what the server holds until another follows.
+  std::uint64_t exchanges() const { return exchanges_; }
 
   // Sends statements in one exchange with the server (libpq's pipeline):
   // their statuses (as run's) and results. They are one step: outside a
@@ -119,9 +143,10 @@ class Session {
   }
 
   // The run transaction: one PostgreSQL transaction, its BEGIN sent with
-  // its first statement (a transaction that ran none sends nothing). commit
-  // answers -1 when the server rolled it back (a statement inside it
-  // failed).
+  // its first change (the reads before it see what they would see inside
+  // it; a transaction that changed nothing sends nothing). Any statement
+  // failing inside it outside a savepoint fails it. commit answers -1 when
+  // it failed (and is rolled back).
   int begin();
   int commit();
   void rollback();
@@ -156,6 +181,11 @@ class Session {
   // One statement, sent with the run transaction's BEGIN when that is due.
   int exchange(const Statement& statement, Result& out);
   std::vector<int> pipeline(const std::vector<const Statement*>& statements, std::vector<Result>& out);
+  // Statements in one exchange behind what is due ahead of them: the run
+  // transaction's BEGIN when they change something, the deferred changes.
+  std::vector<int> send(const std::vector<const Statement*>& own, std::vector<Result>& out);
+  void doom();
+  void drain();  // the answers of what was fired
   int end_with(const char* sql);
   bool foreign();
 
@@ -167,6 +197,18 @@ class Session {
   bool begin_due_ = false;  // the run transaction's BEGIN not sent yet
   std::uint64_t epoch_ = 1;
   int guarded_ = 0;  // savepoints open inside the run transaction
+  bool doomed_ = false;  // a statement of the run transaction failed: it can only roll back
+  struct Deferred {
+    Statement statement;
+    std::string what;
+  };
+  std::vector<Deferred> deferred_;
+  std::uint64_t exchanges_ = 0;
+  struct Fired {
+    bool must_be_true = false;
+    std::string what;
+  };
+  std::vector<Fired> fired_;  // sent, their answers not read yet, each with its sync
   bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;
 };

@@ -16,6 +16,7 @@ using storage::TableLayout;
 
 constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
 constexpr std::size_t kHeldSentWithSearch = 64;  // rows held named in an exact read with lock
+constexpr int kReadAhead = 8;  // rows a walk by find_next reads in one statement
 
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
@@ -223,15 +224,14 @@ std::vector<std::string> Table::row_columns() const {
 
 int Table::query(const std::string& what, const std::string& sql, const std::vector<Param>& params, FoundRow& out) {
   Result result;
-  const int status = what.empty() ? session_.run(sql, params, result, true)
-                                  : session_.run_prepared(statement_name(what), sql, params, result, true);
+  const int status = session_.run_reading({what.empty() ? "" : statement_name(what), sql, params, true, true}, result);
   return status != dbstatus::ok ? status : found_row(result, out);
 }
 
-int Table::found_row(const Result& result, FoundRow& out) const {
-  if (result.rows() == 0) return dbstatus::missing;
-  out.seq = binary_bigint(result.text(0, 0));
-  out.row = result.text(0, 1);
+int Table::found_row(const Result& result, FoundRow& out, int row) const {
+  if (result.rows() <= row) return dbstatus::missing;
+  out.seq = binary_bigint(result.text(row, 0));
+  out.row = result.text(row, 1);
   if (out.row.size() != static_cast<std::size_t>(layout_.record_length)) {
     Session::set_last_error("table " + name_ + ": row " + number(out.seq) + " is not of the record length");
     storage::note_failure(Session::last_error());
@@ -247,13 +247,14 @@ std::string Table::exact_sql(int key) const {
 
 Table::Written& Table::written() {
   if (written_.epoch != session_.epoch() || !session_.in_transaction()) {
-    forget_written();
+    written_ = Written{};
     written_.epoch = session_.epoch();
   }
   return written_;
 }
 
 void Table::note_written(std::int64_t seq, const std::string* record) {
+  held_rows_.erase(seq);
   if (!session_.in_transaction()) return;
   Written& w = written();
   if (const auto was = w.rows.find(seq); was != w.rows.end()) {
@@ -265,6 +266,24 @@ void Table::note_written(std::int64_t seq, const std::string* record) {
   w.rows[seq] = *record;
   for (std::size_t k = 0; k < layout_.keys.size(); ++k)
     if (layout_.keys[k].unique) w.keys[{static_cast<int>(k), key_of(static_cast<int>(k), record->data())}] = seq;
+}
+
+const std::string* Table::known_row(std::int64_t seq) {
+  if (session_.in_transaction()) {
+    const Written& w = written();
+    if (const auto found = w.rows.find(seq); found != w.rows.end()) return &found->second;
+  }
+  if (held_epoch_ != session_.epoch() || !holds_row(seq)) return nullptr;
+  const auto found = held_rows_.find(seq);
+  return found == held_rows_.end() ? nullptr : &found->second;
+}
+
+void Table::note_held(std::int64_t seq, const std::string& row) {
+  if (held_epoch_ != session_.epoch()) {
+    held_rows_.clear();
+    held_epoch_ = session_.epoch();
+  }
+  held_rows_[seq] = row;
 }
 
 const std::string* Table::written_row(int key, const std::string& key_bytes, std::int64_t& seq) {
@@ -281,14 +300,46 @@ int Table::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
     out.row = *row;
     return dbstatus::ok;
   }
-  return query("exact" + number(key), exact_sql(key), {{key_bytes, true}}, out);
+  if (exact_walks_[key]) {
+    // Read with the rows that follow it, for the walk that comes next.
+    Result result;
+    const std::string k = key_column(key);
+    int status = session_.run_reading(
+        {statement_name("exact_ahead" + number(key)),
+         "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + k + " >= $1 ORDER BY " + k +
+             (layout_.keys[key].unique ? "" : ", cyclor_seq") + " LIMIT " + number(kReadAhead),
+         {{key_bytes, true}},
+         true,
+         true},
+        result);
+    if (status != dbstatus::ok) return status;
+    FoundRow first;
+    status = found_row(result, first);
+    if (status != dbstatus::ok && status != dbstatus::missing) return status;
+    const bool hit = status == dbstatus::ok && key_of(key, first.row.data()) == key_bytes;
+    if (hit) out = first;
+    note_search(key, key_bytes, hit ? out.seq : 0, true);
+    keep_ahead(key, true, result, hit ? 1 : 0, kReadAhead);
+    return hit ? dbstatus::ok : dbstatus::missing;
+  }
+  const int status = query("exact" + number(key), exact_sql(key), {{key_bytes, true}}, out);
+  // A miss leaves the walk at the key (before its first row).
+  if (status == dbstatus::ok) note_search(key, key_of(key, out.row.data()), out.seq, true);
+  else if (status == dbstatus::missing) note_search(key, key_bytes, 0, true);
+  return status;
 }
 
 int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, FoundRow& out) {
   // A row this transaction wrote is as written: only its lock may be needed.
   if (const std::string* row = written_row(key, key_bytes, out.seq)) {
     out.row = *row;
-    return lock_row(out.seq, holder);
+    if (holds_row(out.seq) || !session_.can_defer()) return lock_row(out.seq, holder);
+    // A row it made (one it changed it holds): no other session sees it,
+    // so none holds its lock, and the lock is taken without waiting for the
+    // answer.
+    session_.fire(lock_statement(out.seq), true, "table " + name_ + ": row " + number(out.seq) + " held elsewhere");
+    row_holders_[out.seq].insert(holder);
+    return dbstatus::ok;
   }
   // Holding many rows, the process finds the row first rather than send
   // them all with the search.
@@ -312,8 +363,9 @@ int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, 
       " ((s.cyclor_seq & 4294967295) - ((s.cyclor_seq >> 31) & 1) * 4294967296)::integer) END"
       " FROM (SELECT cyclor_seq FROM " + quoted(name_) + " WHERE " + key_column(key) + " = $1 ORDER BY cyclor_seq LIMIT 1) s",
       {{key_bytes, true}, {held}, {number(lock_key(0).table)}},
-      false};
-  const Statement read{statement_name("exact" + number(key)), exact_sql(key), {{key_bytes, true}}, true};
+      false,
+      true};
+  const Statement read{statement_name("exact" + number(key)), exact_sql(key), {{key_bytes, true}}, true, true};
   std::vector<Result> results;
   const std::vector<int> statuses = session_.run_together({find_and_lock, read}, results);
   if (statuses[0] != dbstatus::ok) return statuses[0];
@@ -337,10 +389,11 @@ int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, 
   // The row held moved off the key or went meanwhile: read as it is now.
   if (status != dbstatus::ok ? status == dbstatus::missing : out.seq != seq) status = find_seq(seq, out);
   if (status != dbstatus::ok) unlock_row(seq, holder);
+  else note_held(seq, out.row);
   return status;
 }
 
-std::string Table::next_sql(int key, bool after, bool from_key, const std::string& more) const {
+std::string Table::next_sql(int key, bool after, bool from_key, const std::string& more, int limit) const {
   const std::string k = key_column(key);
   const std::string order = after ? "" : " DESC";
   std::string where = from_key ? k + (after ? " >= " : " <= ") + "$1 AND (" + k + ", cyclor_seq) " +
@@ -349,22 +402,80 @@ std::string Table::next_sql(int key, bool after, bool from_key, const std::strin
   if (!more.empty()) where += (where.empty() ? "" : " AND ") + more;
   // A unique key needs no sequence to order its rows, and its index has none.
   return "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + (where.empty() ? "" : " WHERE " + where) +
-         " ORDER BY " + k + order + (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT 1";
+         " ORDER BY " + k + order + (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT " +
+         number(limit);
+}
+
+void Table::note_search(int key, const std::string& key_bytes, std::int64_t seq, bool exact) {
+  last_search_ = {key, session_.exchanges(), key_bytes, seq, exact};
+}
+
+void Table::keep_ahead(int key, bool after, const Result& result, int from, int limit) {
+  Ahead& a = ahead_;
+  a = Ahead{};
+  a.key = key;
+  a.after = after;
+  a.exchanges = session_.exchanges();
+  a.changes = recent_.count();
+  a.complete = result.rows() < limit;
+  // A row not of the record length is left for its own search to fail.
+  for (int r = from; r < result.rows(); ++r) {
+    FoundRow row{binary_bigint(result.text(r, 0)), result.text(r, 1)};
+    if (row.row.size() != static_cast<std::size_t>(layout_.record_length)) {
+      a.complete = false;
+      break;
+    }
+    a.rows.push_back(std::move(row));
+  }
+}
+
+// A search that goes on from where the last one of this view left off,
+// with nothing sent to the server between, is a walk: it reads the rows
+// that follow together, and the next steps take them while nothing has
+// been sent since (so nothing learnt of the server since can be older
+// than them) and this view changed nothing.
+int Table::read_ahead(int key, bool after, const std::string& key_bytes, std::int64_t seq, FoundRow& out) {
+  Ahead& a = ahead_;
+  const std::uint64_t now = session_.exchanges();
+  const bool held = a.key == key && a.after == after && a.exchanges == now && a.changes == recent_.count() &&
+                    last_search_.key == key && last_search_.exchanges == now && last_search_.key_bytes == key_bytes &&
+                    last_search_.seq == seq;
+  if (held && a.next < a.rows.size()) {
+    out = a.rows[a.next++];
+    note_search(key, key_of(key, out.row.data()), out.seq);
+    return dbstatus::ok;
+  }
+  if (held && a.complete) return dbstatus::missing;
+  const bool walking =
+      last_search_.key == key && last_search_.exchanges == now && last_search_.key_bytes == key_bytes && last_search_.seq == seq;
+  if (walking && after && last_search_.exact) exact_walks_[key] = true;
+  a = Ahead{};
+  const int limit = walking ? kReadAhead : 1;
+  Result result;
+  const std::string what = std::string(after ? "after" : "before") + number(key) + (walking ? "_ahead" : "");
+  int status = session_.run_reading(
+      {statement_name(what), next_sql(key, after, true, "", limit), {{key_bytes, true}, {number(seq)}}, true, true}, result);
+  if (status == dbstatus::ok) status = found_row(result, out);
+  if (status == dbstatus::ok) {
+    note_search(key, key_of(key, out.row.data()), out.seq);
+    if (walking) keep_ahead(key, after, result, 1, limit);
+  }
+  return status;
 }
 
 int Table::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq, FoundRow& out) {
-  const bool after = dir == Direction::after;
-  return query((after ? "after" : "before") + number(key), next_sql(key, after, true, ""),
-               {{key_bytes, true}, {number(seq)}}, out);
+  return read_ahead(key, dir == Direction::after, key_bytes, seq, out);
 }
 
 int Table::find_end(int key, bool last, FoundRow& out) {
-  return query((last ? "last" : "first") + number(key), next_sql(key, !last, false, ""), {}, out);
+  const int status = query((last ? "last" : "first") + number(key), next_sql(key, !last, false, ""), {}, out);
+  if (status == dbstatus::ok) note_search(key, key_of(key, out.row.data()), out.seq);
+  return status;
 }
 
 Statement Table::seq_statement(std::int64_t seq) const {
   return {statement_name("seq"), "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE cyclor_seq = $1",
-          {{number(seq)}}, true};
+          {{number(seq)}}, true, true};
 }
 
 int Table::find_seq(std::int64_t seq, FoundRow& out) {
@@ -382,7 +493,8 @@ int Table::find_seq(std::int64_t seq, FoundRow& out) {
 
 std::int64_t Table::count_rows() {
   Result result;
-  const int status = session_.run_prepared(statement_name("count"), "SELECT count(*) FROM " + quoted(name_), {}, result);
+  const int status =
+      session_.run_reading({statement_name("count"), "SELECT count(*) FROM " + quoted(name_), {}, false, true}, result);
   return status == dbstatus::ok ? result.number(0, 0) : status;
 }
 
@@ -440,6 +552,12 @@ int Table::hold_for_transaction(std::int64_t seq) {
   return status;
 }
 
+bool Table::same_keys_as(const std::string& stored, const std::string& record) const {
+  for (const auto& k : layout_.keys)
+    if (std::memcmp(stored.data() + k.offset, record.data() + k.offset, k.length) != 0) return false;
+  return true;
+}
+
 bool Table::unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current) {
   FoundRow stored;
   if (!current) {
@@ -468,6 +586,16 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
   for (std::size_t k = 0; k < layout_.keys.size(); ++k)
     same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
   recent_.note(seq);
+  // A row whose stored keys are known to be the new ones is rewritten with
+  // the next exchange: it cannot fail on a key, and is held.
+  if (const std::string* stored = known_row(seq); stored && session_.can_defer() && same_keys_as(*stored, record)) {
+    const int status = session_.defer({statement_name("update_held"), "WITH changed AS (" + same_keys +
+                                           " RETURNING 1) SELECT 1 / count(*)::integer FROM changed",
+                                       params, false},
+                                      "table " + name_ + ": row " + number(seq) + " not rewritten");
+    if (status == dbstatus::ok) note_written(seq, &record);
+    return status;
+  }
   int status = change("update_same_keys", same_keys, params, result);
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.affected(), "0") != 0) {
@@ -492,6 +620,15 @@ int Table::erase(std::int64_t seq) {
   if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
   recent_.note(seq);
+  // A row known to be there and held is erased with the next exchange.
+  if (known_row(seq) && session_.can_defer()) {
+    const int status = session_.defer({statement_name("erase_held"), "WITH gone AS (DELETE FROM " + quoted(name_) +
+                                           " WHERE cyclor_seq = $1 RETURNING 1) SELECT 1 / count(*)::integer FROM gone",
+                                       {{number(seq)}}, false},
+                                      "table " + name_ + ": row " + number(seq) + " not erased");
+    if (status == dbstatus::ok) note_written(seq, nullptr);
+    return status;
+  }
   const int status =
       change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
   note_written(seq, nullptr);
@@ -509,7 +646,7 @@ LockKey Table::lock_key(std::int64_t seq) const {
 }
 
 Statement Table::lock_statement(std::int64_t seq) const {
-  return {"cyclor_lock", kTryLock, lock_params(lock_key(seq)), false};
+  return {"cyclor_lock", kTryLock, lock_params(lock_key(seq)), false, true};
 }
 
 int Table::lock_row(std::int64_t seq, int holder) {
@@ -518,8 +655,7 @@ int Table::lock_row(std::int64_t seq, int holder) {
     return dbstatus::ok;
   }
   Result result;
-  const Statement s = lock_statement(seq);
-  const int status = session_.run_prepared(s.name, s.sql, s.params, result);
+  const int status = session_.run_reading(lock_statement(seq), result);
   if (status != dbstatus::ok) return status;
   if (result.text(0, 0) != "t") {
     Session::set_last_error("row locked by another user");
@@ -532,7 +668,9 @@ int Table::lock_row(std::int64_t seq, int holder) {
 int Table::lock_and_read(std::int64_t seq, int holder, FoundRow& out) {
   if (holds_row(seq)) {
     row_holders_[seq].insert(holder);
-    return find_seq(seq, out);
+    const int status = find_seq(seq, out);
+    if (status == dbstatus::ok) note_held(seq, out.row);
+    return status;
   }
   // The read is a statement of its own after the lock's, so that it sees
   // every change committed before the lock was had.
@@ -544,12 +682,14 @@ int Table::lock_and_read(std::int64_t seq, int holder, FoundRow& out) {
     return dbstatus::locked;
   }
   row_holders_[seq].insert(holder);
-  return statuses[1] != dbstatus::ok ? statuses[1] : found_row(results[1], out);
+  const int status = statuses[1] != dbstatus::ok ? statuses[1] : found_row(results[1], out);
+  if (status == dbstatus::ok) note_held(seq, out.row);
+  return status;
 }
 
 int Table::release_lock(std::int64_t seq) const {
   Result result;
-  return session_.run_prepared("cyclor_unlock", kUnlock, lock_params(lock_key(seq)), result);
+  return session_.run_reading({"cyclor_unlock", kUnlock, lock_params(lock_key(seq)), false, true}, result);
 }
 
 void Table::unlock_row(std::int64_t seq, int holder) {
@@ -558,6 +698,7 @@ void Table::unlock_row(std::int64_t seq, int holder) {
   found->second.erase(holder);
   if (found->second.empty()) {
     row_holders_.erase(found);
+    held_rows_.erase(seq);
     (void)release_lock(seq);  // a session gone has let go of its locks
   }
 }
@@ -567,6 +708,7 @@ void Table::let_go(int holder, std::vector<LockKey>& released) {
     it->second.erase(holder);
     if (it->second.empty()) {
       released.push_back(lock_key(it->first));
+      held_rows_.erase(it->first);
       it = row_holders_.erase(it);
     } else {
       ++it;
@@ -581,21 +723,21 @@ void Table::unlock_holder(int holder) {
   if (released.empty()) return;
   Result result;
   if (released.size() == 1) {
-    (void)session_.run_prepared("cyclor_unlock", kUnlock, lock_params(released[0]), result);
+    (void)session_.run_reading({"cyclor_unlock", kUnlock, lock_params(released[0]), false, true}, result);
     return;
   }
-  const Statement s = Session::release_locks(released);
-  (void)session_.run(s.sql, s.params, result);
+  (void)session_.run_reading(Session::release_locks(released), result);
 }
 
 bool Table::locked_elsewhere(std::int64_t seq) const {
   if (holds_row(seq)) return false;
   // Free when it can be had; then given back at once, in the same statement.
   Result result;
-  if (session_.run_prepared("cyclor_lock_free",
+  if (session_.run_reading({"cyclor_lock_free",
                             "SELECT CASE WHEN pg_try_advisory_lock($1::integer, $2::integer)"
                             " THEN pg_advisory_unlock($1::integer, $2::integer) ELSE false END",
-                            lock_params(lock_key(seq)), result) != dbstatus::ok)
+                            lock_params(lock_key(seq)), false, true},
+                           result) != dbstatus::ok)
     return true;  // not known free: the change is refused, never made under another's lock
   return result.text(0, 0) != "t";
 }

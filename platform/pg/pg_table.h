@@ -139,8 +139,9 @@ class Table final : public storage::TableRows, private TransactionLocks {
             storage::FoundRow& out);
   // The search of find_next (find_end without a key) with more of a WHERE
   // clause: its text and its parameters.
-  std::string next_sql(int key, bool after, bool from_key, const std::string& more) const;
+  std::string next_sql(int key, bool after, bool from_key, const std::string& more, int limit = 1) const;
   int change(const std::string& what, const std::string& sql, const std::vector<Param>& params, Result& out);
+  bool same_keys_as(const std::string& stored, const std::string& record) const;
   bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
   std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }
   int release_lock(std::int64_t seq) const;
@@ -155,13 +156,30 @@ class Table final : public storage::TableRows, private TransactionLocks {
   };
   Written& written();  // emptied when the transaction it was of has gone
   void note_written(std::int64_t seq, const std::string* record);  // null: erased
-  void forget_written() { written_ = Written{}; }
+  // Forgets too the rows held as read: a set-based change of this process
+  // may have changed them.
+  void forget_written() {
+    written_ = Written{};
+    held_rows_.clear();
+  }
   const std::string* written_row(int key, const std::string& key_bytes, std::int64_t& seq);
   LockKey lock_key(std::int64_t seq) const;
   Statement lock_statement(std::int64_t seq) const;
   std::string exact_sql(int key) const;
   Statement seq_statement(std::int64_t seq) const;
-  int found_row(const Result& result, storage::FoundRow& out) const;
+  int found_row(const Result& result, storage::FoundRow& out, int row = 0) const;
+  // The row as it stands on the server, known without a statement: one
+  // this transaction wrote, or one this process holds the lock of as read
+  // once held (no other process changes a row it does not hold). Null when
+  // not known.
+  const std::string* known_row(std::int64_t seq);
+  void note_held(std::int64_t seq, const std::string& row);
+  // A walk by find_next: where the last search of this view left off, and
+  // the rows read ahead of it when it went on from there.
+  void note_search(int key, const std::string& key_bytes, std::int64_t seq, bool exact = false);
+  // Keeps the rows of a read after the first `from` as read ahead.
+  void keep_ahead(int key, bool after, const Result& result, int from, int limit);
+  int read_ahead(int key, bool after, const std::string& key_bytes, std::int64_t seq, storage::FoundRow& out);
 
   Session& session_;
   std::string name_;
@@ -172,6 +190,29 @@ class Table final : public storage::TableRows, private TransactionLocks {
   storage::RecentChanges recent_;
   std::map<std::int64_t, std::set<int>> row_holders_;
   Written written_;
+  std::map<std::int64_t, std::string> held_rows_;  // rows held, as read once held
+  std::uint64_t held_epoch_ = 0;
+  struct Search {
+    int key = -1;
+    std::uint64_t exchanges = 0;  // the session's count just after it
+    std::string key_bytes;
+    std::int64_t seq = 0;
+    bool exact = false;  // left by an exact read
+  };
+  Search last_search_;
+  bool exact_walks_[storage::kMaxKeys] = {};  // exact reads of the key were walked on from: they read ahead
+  // Rows read ahead by a walk, valid while no other exchange with the
+  // server and no change of this view came between: they are what the
+  // server held at that read, as the searches would have found them then.
+  struct Ahead {
+    int key = -1;
+    bool after = true;
+    std::uint64_t exchanges = 0, changes = 0;
+    std::vector<storage::FoundRow> rows;
+    std::size_t next = 0;
+    bool complete = false;  // the server has no rows beyond them
+  };
+  Ahead ahead_;
 };
 
 }  // namespace pg

@@ -183,6 +183,160 @@ TEST_F(ServerTest, AFailureInsideTheTransactionRollsItAllBack) {
   EXPECT_EQ(a.find_exact(0, "A000", r), 0);
 }
 
+// A rewrite or erase of a row held and known goes with the next exchange:
+// it sends nothing of its own. When it cannot be made there (the row gone
+// under the lock, as only an SQL tool can do), what carries it fails and
+// the whole transaction rolls back.
+TEST_F(ServerTest, AHeldRowsChangeGoesWithTheNextExchangeAndItsFailureFailsTheTransaction) {
+  pg::Table& a = make("a");
+  pg::Table& b = make("b");
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  FoundRow r;
+  std::string was = "A001row1";
+  for (const std::string row : {"A001new1", "A001new2"}) {  // the second with its statement made
+    ASSERT_EQ(session_->begin(), 0);
+    ASSERT_EQ(a.find_exact_locked(0, "A001", 1, r), 0) << pg::Session::last_error();
+    const std::uint64_t before = session_->exchanges();
+    ASSERT_EQ(a.update(r.seq, row, nullptr), 0);
+    if (row == "A001new2") {
+      EXPECT_EQ(session_->exchanges(), before);
+    }
+    EXPECT_EQ(psql("SELECT encode(cyclor_record, 'escape') FROM a"), was);
+    ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+    a.unlock_row(r.seq, 1);
+    EXPECT_EQ(psql("SELECT encode(cyclor_record, 'escape') FROM a"), row);
+    was = row;
+  }
+  struct Case {
+    const char* carried_by;
+    bool erase;
+  };
+  for (const Case c : {Case{"a read", false}, Case{"a read", true}, Case{"the commit", false}}) {
+    SCOPED_TRACE(std::string(c.carried_by) + (c.erase ? ", erase" : ", rewrite"));
+    ASSERT_EQ(insert(a, "A002row2"), 0);
+    ASSERT_EQ(session_->begin(), 0);
+    ASSERT_EQ(insert(b, "B001row1"), 0);
+    ASSERT_EQ(a.find_exact_locked(0, "A002", 1, r), 0);
+    EXPECT_EQ(psql("WITH gone AS (DELETE FROM a WHERE cyclor_k1 = 'A002' RETURNING 1) SELECT count(*) FROM gone"), "1");
+    ASSERT_EQ(c.erase ? a.erase(r.seq) : a.update(r.seq, "A002new2", nullptr), 0);
+    if (std::string(c.carried_by) == "a read") {
+      FoundRow other;
+      EXPECT_EQ(b.find_exact(0, "B009", other), -9);  // never "no row"
+    }
+    EXPECT_EQ(session_->commit(), -1);
+    a.unlock_row(r.seq, 1);
+    EXPECT_EQ(psql("SELECT count(*) FROM b"), "0");  // the insert went back with it
+    ASSERT_EQ(session_->begin(), 0);  // and the session goes on
+    ASSERT_EQ(insert(b, "B002row2"), 0);
+    ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+    ASSERT_EQ(b.find_exact(0, "B002", r), 0);
+    ASSERT_EQ(b.erase(r.seq), 0);
+  }
+}
+
+// The lock of a row the transaction made is taken without waiting for the
+// answer (no other session sees the row); when another session holds that
+// lock all the same (a row 2^32 apart), the transaction fails.
+TEST_F(ServerTest, TheLockOfARowMadeInTheTransactionIsTakenWithoutWaitingAndChecked) {
+  pg::Table& a = make("a");
+  std::int64_t seq = 0;
+  ASSERT_EQ(a.insert("A001row1", seq), 0);
+  const std::string oid = psql("SELECT 'a'::regclass::oid");
+  for (const bool held_elsewhere : {false, true}) {
+    SCOPED_TRACE(held_elsewhere ? "held elsewhere" : "free");
+    PGconn* other = PQconnectdb(connection_.c_str());
+    const std::string next = std::to_string(seq + 1);
+    if (held_elsewhere)
+      PQclear(PQexec(other, ("SELECT pg_advisory_lock(" + oid + ", " + next + ")").c_str()));
+    ASSERT_EQ(session_->begin(), 0);
+    seq = 0;
+    ASSERT_EQ(a.insert("A00" + next + "row" + next, seq), 0);
+    ASSERT_EQ(std::to_string(seq), next);
+    FoundRow r;
+    ASSERT_EQ(a.find_exact_locked(0, "A00" + next, 1, r), 0);
+    EXPECT_EQ(session_->commit(), held_elsewhere ? -1 : 0);
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "2");  // the row made when free, not the one held elsewhere
+    a.unlock_row(seq, 1);
+    PQfinish(other);
+  }
+}
+
+// The run transaction's BEGIN goes with its first change; a read before it
+// that fails fails the transaction all the same.
+TEST_F(ServerTest, AReadBeforeTheFirstChangeIsPartOfTheTransaction) {
+  pg::Table& a = make("a");
+  pg::Table& b = make("b");
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  ASSERT_EQ(session_->begin(), 0);
+  FoundRow r;
+  ASSERT_EQ(a.find_exact(0, "A001", r), 0);
+  session_->rollback();  // nothing sent for a transaction that changed nothing
+  ASSERT_EQ(session_->begin(), 0);
+  PGconn* conn = PQconnectdb(connection_.c_str());
+  PQclear(PQexec(conn, "DROP TABLE a"));
+  PQfinish(conn);
+  EXPECT_EQ(a.find_exact(0, "A001", r), -9);
+  EXPECT_EQ(insert(b, "B001row1"), 0);  // the server's transaction begins here
+  EXPECT_EQ(session_->commit(), -1);
+  EXPECT_EQ(psql("SELECT count(*) FROM b"), "0");
+}
+
+// A walk by find_next reads the rows that follow in one statement, and
+// takes them while nothing else is sent; after any other exchange, or a
+// change of the table by this view, it reads the server again.
+TEST_F(ServerTest, AWalkReadsAheadUntilAnythingElseIsSent) {
+  pg::Table& a = make("a", {8, {{0, 4, false}}, ""});
+  for (const char* row : {"A001row.", "A003row.", "A005row.", "A007row.", "A009row."}) ASSERT_EQ(insert(a, row), 0);
+  auto step = [&](FoundRow& r) {
+    const int status = a.find_next(0, storage::Direction::after, r.row.substr(0, 4), r.seq, r);
+    return status == 0 ? r.row : std::to_string(status);
+  };
+  FoundRow r;
+  ASSERT_EQ(a.find_end(0, false, r), 0);
+  const std::uint64_t before = session_->exchanges();
+  EXPECT_EQ(step(r), "A003row.");
+  EXPECT_EQ(step(r), "A005row.");
+  EXPECT_EQ(step(r), "A007row.");
+  EXPECT_LE(session_->exchanges(), before + 2) << "the walk read ahead";
+  EXPECT_EQ(psql("WITH made AS (INSERT INTO a (cyclor_record, cyclor_k1) VALUES ('A008row.', 'A008') RETURNING 1)"
+                 " SELECT count(*) FROM made"),
+            "1");
+  EXPECT_EQ(a.count_rows(), 6);  // another exchange: the row made meanwhile is seen
+  EXPECT_EQ(step(r), "A008row.");
+  FoundRow last;
+  ASSERT_EQ(a.find_exact(0, "A009", last), 0);
+  ASSERT_EQ(a.find_end(0, false, r), 0);
+  EXPECT_EQ(step(r), "A003row.");
+  EXPECT_EQ(step(r), "A005row.");
+  ASSERT_EQ(a.update(last.seq, "A009new.", nullptr), 0);
+  EXPECT_EQ(step(r), "A007row.");
+  EXPECT_EQ(step(r), "A008row.");
+  EXPECT_EQ(step(r), "A009new.");
+  EXPECT_EQ(step(r), "-2");
+  // Exact reads walked on from read ahead too, once seen walked on: a hit
+  // goes on after its row, a miss (a part key) from before the key.
+  struct Case {
+    const char* key;
+    int status;
+    const char* then;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case c : {Case{"A005", 0, "A007row."}, Case{"A004", -2, "A005row."}, Case{"A00", -2, "A001row."}}) {
+      SCOPED_TRACE(std::string(c.key) + " round " + std::to_string(round));
+      const std::uint64_t at = session_->exchanges();
+      FoundRow found;
+      ASSERT_EQ(a.find_exact(0, c.key, found), c.status);
+      const std::string from = c.status == 0 ? found.row.substr(0, 4) : c.key;
+      ASSERT_EQ(a.find_next(0, storage::Direction::after, from, c.status == 0 ? found.seq : 0, found), 0);
+      EXPECT_EQ(found.row, c.then);
+      EXPECT_EQ(step(found).size(), 8u);
+      if (round == 1) {
+        EXPECT_EQ(session_->exchanges(), at + 1) << "one statement for the read and its walk";
+      }
+    }
+  }
+}
+
 TEST_F(ServerTest, ARunThatDiesInsideItsTransactionLeavesNothing) {
   make("a");
   Pipe to_parent;

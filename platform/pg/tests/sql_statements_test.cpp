@@ -355,6 +355,26 @@ TEST_P(SqlStatements, SetBasedChangesGoWithTheRunTransactionAndStopAtARowHeldEls
   EXPECT_EQ(row_of("02BOLT  ").qty, -3);
 }
 
+// A row read with lock, then deleted by a set-based change of the same
+// process, is gone for the rewrite that follows (-2 at once, as on a row
+// erased), and the rest of the transaction commits.
+TEST_P(SqlStatements, ARowHeldAndDeletedBySetThenRewrittenIsMissing) {
+  if (!server()) GTEST_SKIP() << "the set-based calls run on the server only";
+  ASSERT_EQ(dbi_beginx(), 0);
+  StockRow r{};
+  ASSERT_EQ(dbi_read(h_, readmode::exact, "01NUT   ", 1, lockflag::lock, &r, sizeof r), 0) << dbi_error_text();
+  ASSERT_EQ(DBDelete(h_, "product = 'NUT'"), 0) << dbi_error_text();
+  r.qty = 99;
+  EXPECT_EQ(dbi_rewrt(h_, &r, sizeof r, 0), -2);
+  StockRow bolt = row_of("01BOLT  ");
+  ASSERT_EQ(dbi_read(h_, readmode::exact, "01BOLT  ", 1, lockflag::lock, &bolt, sizeof bolt), 0);
+  bolt.qty = 11;
+  ASSERT_EQ(dbi_rewrt(h_, &bolt, sizeof bolt, 0), 0);
+  EXPECT_EQ(dbi_commitx(), 0) << dbi_error_text();
+  EXPECT_EQ(row_of("01BOLT  ").qty, 11);
+  EXPECT_EQ(dbi_nrecords(h_), 4);
+}
+
 TEST_P(SqlStatements, ADeleteMayAskAnotherTableOnTheServer) {
   if (!server()) GTEST_SKIP() << "the set-based calls run on the server only";
   ASSERT_EQ(dictionary::create_table("sqltest_pick", path("sqltestpck.m").c_str()), 0) << dbi_error_text();
