@@ -42,6 +42,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/utilities.h"
+#include "src/nominal/posting/short_codes.h"
 #include "src/nominal/short_code_browse.h"
 #include "src/nominal/vote/vote_entry.h"
 #include "src/pricing/nominal/nominal_coding.h"
@@ -604,10 +605,32 @@ bool document_vat_recalc(const cash_book_run& run, cash_book_document* document,
   return true;
 }
 
-// The lines, page by page: F9 takes the page, F8 goes to the next page, F4
-// shows the net amounts, F1
-// leaves the document (its lines must then equal its amount). False when the
-// operator abandoned the document.
+// F8 on a line's code (with the nominal ledger): a short code takes its ten
+// characters and shows its description; any other code is checked as a
+// nominal code and takes the full code the check gives back.
+void page_short_code(document_page_texts* texts, int i) {
+  nl_coding* coding = NLCodingContext(0);
+  nlcode_rec row{};
+  const int found = short_code_read(coding->posting_code_handle, texts->codes[i], &row);
+  if (found < 0) {
+    fpopmsg("short_code_read_error", trimmed_right(texts->codes[i]).c_str(), 0);
+    return;
+  }
+  if (found == 1) {
+    std::snprintf(texts->codes[i], sizeof texts->codes[i], "%s", trimmed_right(field_text(row.key, 10)).c_str());
+    fpopmsg("description", trimmed_right(field_text(row.description, sizeof row.description)).c_str(), 0);
+    return;
+  }
+  char code[17];
+  std::snprintf(code, sizeof code, "%s", texts->codes[i]);
+  if (document_nominal_valid(code))
+    std::snprintf(texts->codes[i], sizeof texts->codes[i], "%s", trimmed_right(code).c_str());
+}
+
+// The lines, page by page: F9 takes the page, F6 goes to the next page, F3
+// back to page 1, F4 shows the net amounts, F8 looks a code up as a short
+// code, F1 leaves the document (its lines must then equal its amount). False
+// when the operator abandoned the document.
 bool document_lines_entry(const cash_book_run& run, cash_book_document* document) {
   const currency_conversion conversion =
       cash_book_document_conversion(run, document->extensions[0], document->pages[0].effective_date);
@@ -644,9 +667,9 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       }
     }
     args.push_back(screen_detail::to_arg(nullptr));
-    fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1,
-            fkey::f11, 1, fkey::f12, 1, 0);
+    fkeys(fmsg(run.settings.nl_installed ? "lines_keys_nl" : "lines_keys", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f4, 1, fkey::f5, 1, fkey::f6, 1, fkey::f8,
+            run.settings.nl_installed ? 1 : 0, fkey::accept, 1, fkey::f10, 1, fkey::f11, 1, fkey::f12, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
@@ -659,6 +682,12 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       page_show_net(run, texts, document->extensions[page_at]);
       continue;
     }
+    if (key == fkey::f8) {
+      const int field = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+      page_short_code(&texts, (field - 1) / 5);
+      start = field;
+      continue;
+    }
     if (key == fkey::f5) {
       // The line of the cursor is removed: the page holds it no more.
       const int field = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
@@ -669,10 +698,10 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       start = i * 5 + 1;
       continue;
     }
-    // F1 and F8 leave the page: the line they were pressed on goes when
+    // F1, F3 and F6 leave the page: the line they were pressed on goes when
     // its amount is zero.
     const int cursor_line = *Getfieldnum() > 0 ? (*Getfieldnum() - 1) / 5 : 0;
-    const bool leaving = key == fkey::abandon || key == fkey::f8;
+    const bool leaving = key == fkey::abandon || key == fkey::f3 || key == fkey::f6;
     const int refused = page_texts_to(run, conversion, &texts, &page, leaving ? cursor_line : -1);
     if (refused) {
       start = refused;
@@ -687,7 +716,12 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       document_vat_analysis(run, document);
       continue;
     }
-    if (key == fkey::f8) {
+    if (key == fkey::f3) {
+      page_at = 0;
+      load = true;
+      continue;
+    }
+    if (key == fkey::f6) {
       if (page_at + 1 == document->pages.size()) {
         // A page after the last one only once every line of it is used.
         int unused = -1;

@@ -181,7 +181,7 @@ TEST(CashBookLines, AVatLineWithoutACodeTakesItsVatCodesAccount) {
 
 namespace {
 
-// F8 on the last page goes on to a new page only once every line of it has
+// F6 on the last page goes on to a new page only once every line of it has
 // a code ("page_incomplete"); F1 pressed on a line without an amount
 // blanks that line, and the document is left with the lines before it.
 TEST(CashBookLines, LeavingAPageBlanksALineWithoutAmountAndANewPageNeedsAFullOne) {
@@ -190,7 +190,7 @@ TEST(CashBookLines, LeavingAPageBlanksALineWithoutAmountAndANewPageNeedsAFullOne
                                               "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
-                                              "4100<F8>\n<ENTER>\n"  // refused: lines 3 to 10 are empty
+                                              "4100<F6>\n<ENTER>\n"  // refused: lines 3 to 10 are empty
                                               "4100\n<F1>\n"         // on line 2, no amount: it goes
                                               "<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
@@ -276,6 +276,35 @@ TEST(CashBookLines, WithTheNominalLedgerALinesCodeMustBeANominalCode) {
     cash_book_fixture::document_key(key, "00000001", "R1");
     cbbatch_rec header{};
     EXPECT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// F8 on a line's code with the nominal ledger: a short code stays as its
+// ten characters and its description is shown; any other code goes through
+// the nominal ledger's check (4000 does not fit the structure 2-4-2).
+TEST(CashBookLines, F8TakesAShortCodeAndChecksAnyOtherCode) {
+  const std::string short_codes = std::string(cash_book_fixture::cash_book_nominal_ledger) +
+                                  "row\ncode_line \"SC1          1\"\ndescription \"Stationery\"\n";
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"SC1", "Stationery"}, Case{"4000", "Nominal code 4000 does not fit the code structure"}}) {
+    SCOPED_TRACE(c.typed);
+    cash_book_fixture::CashBookCompany company("cash_book_lines_short_code", short_codes);
+    ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
+    FileCloseAll();
+    const fixture::ProgramRun run = company.run("P", std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n") +
+                                                         c.typed + "<F8>\n<ENTER>\n<F10>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+    const std::size_t shown = run.capture.find(c.shown);
+    EXPECT_NE(shown, std::string::npos) << cash_book_fixture::screens_tail(run);
+    EXPECT_NE(run.capture.find("F8 short code"), std::string::npos);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/intercompany_lines.h"
 
 struct short_code_target {
@@ -17,6 +18,10 @@ struct short_code_target {
 // the code is a short code, 0 when it is not, -1 when nlcode.m cannot be
 // read.
 int short_code_targets(int short_codes_handle, const std::string& code, std::vector<short_code_target>& targets);
+
+// The first row of the short code (its description): 1 read, 0 when the
+// code is no short code, -1 when nlcode.m cannot be read.
+int short_code_read(int short_codes_handle, const std::string& code, nlcode_rec* row);
 
 // Replaces the line at the position by one line per target, in place: each
 // takes the target's percentage of the base and currency amounts, the last
