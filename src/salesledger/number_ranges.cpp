@@ -138,6 +138,60 @@ bool range_header_read(const char* key, ceirang_rec* header, const char* date_fi
   return false;
 }
 
+// The checks of the sub-range just read under its lock, for a document of
+// the day: false when it is passed over (not in force, or used up and
+// passing on; then unlocked); true when the walk stops, with the reason set
+// when no number is given, or refused_early set for a date out of order
+// without audit. When the operator is asked about an earlier date nothing
+// is held, so the sub-range is read again and every check runs again on it
+// as it stands; its last date, unless moved meanwhile, is not asked again.
+bool sub_range_checked(int handle, const ceirang_rec& header, long day, const char* date, ceirand_rec* detail,
+                       std::string* reason, bool* refused_early) {
+  std::string confirmed_last;
+  for (;;) {
+    const bool spent = used_up(*detail, header);
+    if (!effective(*detail, day) || (spent && detail->status == pass_on_status)) {
+      dbi_unlock(handle, 0);
+      return false;
+    }
+    if (spent && (detail->status == stop_status || detail->status == stop_counting_status)) {
+      fpopmsg("end_of_range_reached", 0);
+      *reason = fmsg("end_of_range_reached", 0);
+      return true;
+    }
+    const std::string last_date = field_text(detail->last_date, sizeof detail->last_date);
+    if (last_date.empty() || day >= datchk(last_date.c_str())) return true;
+    if (!audited()) {
+      dbi_unlock(handle, 0);
+      fpopmsg("eff_out_of_order", date, last_date.c_str(), 0);
+      *refused_early = true;
+      return true;
+    }
+    if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) != 'Y' || last_date == confirmed_last)
+      return true;
+    // No row is held while the operator answers.
+    dbi_unlock(handle, 0);
+    if (!date_confirmed(*detail, date)) {
+      *reason = fmsg("date_warning", 0);
+      return true;
+    }
+    confirmed_last = last_date;
+    char row_key[31];
+    std::snprintf(row_key, sizeof row_key, "%-20.20s%-10.10s", detail->range_key, detail->effective_from);
+    LockWait wait(std::string("number range ") + row_key);
+    char again[121];
+    int status;
+    do std::snprintf(again, sizeof again, "%s", row_key);
+    while ((status = dbi_read(handle, readmode::exact, again, 1, lockflag::lock, detail, sizeof *detail)) ==
+               dbstatus::locked &&
+           wait.again());
+    if (status < 0) {
+      *reason = "Error reading ceirand.m";
+      return true;
+    }
+  }
+}
+
 cerefa_rec audit_row(const ceirand_rec& detail, const ceirang_rec& header, const std::string& given, long day,
                      const char* date, const char* application, const char* first_reference,
                      const char* second_reference) {
@@ -190,6 +244,7 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   std::snprintf(position, sizeof position, "%s", key);
   ceirand_rec detail{};
   std::string reason;
+  bool refused_early = false;
   // Places the walk before the range's first detail (the range key alone
   // is no detail's key, so "no row" is the usual answer).
   if (!placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0)))
@@ -203,48 +258,19 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
                               sizeof detail)) == dbstatus::locked &&
            wait.again())
       std::snprintf(position, sizeof position, "%s", from);
-    if (status < 0) {
+    if (status < 0 && !dbstatus::no_row(status)) {
       reason = "Error reading ceirand.m";
       break;
     }
-    if (std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0) {
+    if (status < 0 || std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0) {
       reason = fmsg("end_of_range_reached", 0);
       break;
     }
-    const bool spent = used_up(detail, header);
-    if (!effective(detail, day) || (spent && detail.status == pass_on_status)) {
-      dbi_unlock(details.handle(), 0);
+    if (!sub_range_checked(details.handle(), header, day, document_date.c_str(), &detail, &reason, &refused_early))
       continue;
-    }
-    if (spent && (detail.status == stop_status || detail.status == stop_counting_status)) {
-      fpopmsg("end_of_range_reached", 0);
-      reason = fmsg("end_of_range_reached", 0);
-      break;
-    }
-    const std::string last_date = field_text(detail.last_date, sizeof detail.last_date);
-    if (!last_date.empty() && day < datchk(last_date.c_str())) {
-      if (!audited()) {
-        dbi_unlock(details.handle(), 0);
-        fpopmsg("eff_out_of_order", document_date.c_str(), last_date.c_str(), 0);
-        return -1;
-      }
-      if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) == 'Y') {
-        // No row is held while the operator answers.
-        dbi_unlock(details.handle(), 0);
-        if (!date_confirmed(detail, document_date.c_str())) {
-          reason = fmsg("date_warning", 0);
-          break;
-        }
-        char again[121];
-        std::snprintf(again, sizeof again, "%-20.20s%-10.10s", detail.range_key, detail.effective_from);
-        if (dbi_read(details.handle(), readmode::exact, again, 1, lockflag::lock, &detail, sizeof detail) < 0) {
-          reason = "Error reading ceirand.m";
-          break;
-        }
-      }
-    }
     break;
   }
+  if (refused_early) return -1;
   if (!reason.empty()) {
     dbi_unlock(details.handle(), 0);
     range_refusal_log(detail.last_date, "new_date_s", document_date.c_str(), reason);

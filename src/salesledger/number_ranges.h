@@ -14,7 +14,9 @@ struct ceirand_rec;
 // DA0838 or DA0789 is installed, in an audit row of cerefa.m written in the
 // same transaction. A date before the sub-range's last date gives -1 after
 // "eff_out_of_order" under DA0838 or DA0789; otherwise, when the range asks
-// for it, the operator confirms with F9. 1 when a number was given, 0 when
+// for it, the operator confirms with F9 (nothing held meanwhile: the
+// sub-range is then read again and checked again as it stands, and asked
+// about again only if its last date moved). 1 when a number was given, 0 when
 // none could be (the reason on the system log's form "sys_form").
 int next_range_number(const char* series, const char* sub_code, char* detail, const char* application,
                       char* number, const char* date, const char* first_reference, const char* second_reference);

@@ -320,7 +320,7 @@ int nl_authorise_journal(const char* user, const char* journal, nl_coding* conte
   const std::string disputes = trimmed_right(SysKeyValue("NLDISPACT", "10"));
   if ((disputes == "PREVENT" || disputes == "WARN") && nl_journal_disputed(journal) == -1) {
     if (disputes == "PREVENT") return refuse(authorise_result::disputed);
-    if (!run_attended()) return authorise_result::disputed;
+    if (!run_attended()) return refuse(authorise_result::disputed);
     allowkey(fkey::abandon, fkey::accept, 0);
     WRecordSourceLocation("GETKEY", __FILE__, __LINE__);
     if (poplist(fmsg("dispute_warn", authorise_code(journal, 10).c_str(), 0), nullptr) == fkey::abandon)

@@ -86,7 +86,7 @@ bool interco_prepare_file(posting_source& source, std::FILE* work, std::string& 
                                  : fmsg("interco_err_cos", number.c_str(), company.c_str(), other.c_str(), 0);
     return false;
   }
-  return std::fflush(work) == 0;
+  return true;
 }
 
 bool interco_rounding_pair(const intercompany_context& context, intercompany_pair_cache& cache,

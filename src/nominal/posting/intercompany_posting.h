@@ -13,8 +13,8 @@
 // Copies the detail lines of the source (positioned after the header) with
 // their follow-up lines and balancing lines into the work file. The posting
 // company: the company of the last line when its origin does not begin with
-// "N", else of the first line whose origin does. True when the work file was
-// written; false with the error text set.
+// "N", else of the first line whose origin does. True when the lines were
+// copied (the caller flushes the work file); false with the error text set.
 bool interco_prepare_file(posting_source& source, std::FILE* work, std::string& error,
                           const intercompany_context& context, intercompany_pair_cache& cache,
                           std::string& company);

@@ -3,6 +3,7 @@
 #include "src/nominal/posting/nl_posting.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -257,11 +258,18 @@ bool prepare_intercompany(nl_posting_run& run, posting_files& files, posting_sou
   }
   if (header) std::fprintf(work, "%s\n", header);
   const bool prepared = interco_prepare_file(source, work, run.error, run.interco, run.pairs, run.posting_company);
-  if (std::fclose(work) != 0 && prepared) {
-    run.error = posting_text("intcom_work_err", name);
-    return false;
+  // What was copied must reach the file before it is read back.
+  bool written = std::fflush(work) == 0 && !std::ferror(work);
+  int failure = written ? 0 : errno;
+  if (std::fclose(work) != 0 && written) {
+    written = false;
+    failure = errno;
   }
   if (!prepared) return false;
+  if (!written) {
+    run.error = posting_text("intcom_work_err", name) + ": " + std::strerror(failure);
+    return false;
+  }
   std::fclose(files.file);
   files.file = std::fopen(rmc(name), "r");
   if (!files.file) {

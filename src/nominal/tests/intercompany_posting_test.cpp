@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/sysopen.h"
@@ -295,6 +298,23 @@ TEST(InterCompanyPosting, AMissingPairFailsTheBatchNamingItsLine) {
   ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &page, sizeof page), 0);
   dbi_close(handle, 0);
   EXPECT_STREQ(page.header_92, "   2");
+}
+
+// A work file that cannot take the copied lines (a full device behind its
+// name) fails the batch with the file and the failure named.
+TEST(InterCompanyPosting, AWorkFileThatCannotBeWrittenIsNamedWithItsFailure) {
+  fixture::RunCompany company(interco_ledger + interco_pair_ab, "nl_interco_full");
+  const std::string work = "epst" + std::to_string(getpid()) + ".t";
+  std::filesystem::create_symlink("/dev/full", work);
+  const std::string file = interco_posting_file({{"BB-4000-10", 100.0}, {"AA-5000-10", -100.0}});
+  EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1);
+  // The log's line keeps the failure's first words.
+  EXPECT_NE(interco_log().find("The inter-company work file " + work + " cannot be written: " +
+                               std::string(std::strerror(ENOSPC)).substr(0, 8)),
+            std::string::npos)
+      << interco_log();
+  EXPECT_TRUE(interco_transactions().empty());
+  EXPECT_EQ(interco_current_balance("BB-4000-10"), 0.0);
 }
 
 TEST(InterCompanyPosting, JournalLinesAreNotBalancedAgain) {

@@ -144,4 +144,32 @@ TEST(JournalAuthorisation, WhoMayAuthoriseForARequiredAuthoriser) {
   EXPECT_EQ(nl_may_authorise("CLERK", "LOOPA", 1), 0);        // a chain that loops ends refused
 }
 
+// An unattended run asks no one about an open dispute: with "WARN" as with
+// "PREVENT" the journal is refused, stays held, and the log says why.
+TEST(JournalAuthorisation, AnUnattendedRunLogsTheDisputeItRefuses) {
+  for (const char* action : {"WARN", "PREVENT"}) {
+    SCOPED_TRACE(action);
+    std::string text = authorise_company;
+    text.replace(text.find("NLDISPACT \"NONE\""), 16, std::string("NLDISPACT \"") + action + "\"");
+    text += "table cegtext.m\nrow\n text_key \"NL001 000000001 " + std::string(30, ' ') +
+            "\"\n dispute_date \"01/05/25\"\n";
+    fixture::RunCompany company(text, "journal_authorise_disputed", std::vector<std::string>{"DA0594", "DA0583"});
+    authorise_write({"000000001     ", "CLERK", 10, 10, 1});
+    nl_coding context{};
+    {
+      const TableHandle sysdir(nl_target_sysdir_open(0));
+      nl_open_codes(sysdir.handle(), &context, 1);
+    }
+    EXPECT_EQ(nl_authorise_journal("ANY", "000000001", &context), 21);
+    nl_close_codes(&context);
+    nljrn_rec page{};
+    authorise_read("000000001     ", &page);
+    EXPECT_EQ(page.hold_indicator[0], 'H');
+    EXPECT_NE(fixture::system_log_text().find("Journal 000000001 cannot be authorised: " +
+                                              std::string(nl_authorise_reason_text(21))),
+              std::string::npos)
+        << fixture::system_log_text();
+  }
+}
+
 }  // namespace

@@ -226,6 +226,25 @@ TEST(VoteApportion, PartPaymentSharesGoodsAndVatByMethod) {
   }
 }
 
+// Under VAT method 3 the VAT share goes to the vote-ledger company's VAT
+// control account: a key table of that company that cannot be read (its
+// file damaged) posts nothing and leaves the invoice as it was, the table
+// named, rather than posting the share on no code.
+TEST(VoteApportion, AnUnreadableControlAccountKeyPostsNothing) {
+  vote_apportion_environment environment;
+  fixture::RunCompany company(vote_apportion_invoice(vote_apportion_goods_and_vat, 117.5, 58.75, "33"),
+                              "vote_apportion_no_control");
+  std::filesystem::create_directories(company.file("vl"));
+  std::ofstream(company.file("vl/sysdir.m")) << std::string(4096, 'x');
+  vl_posting("PI", "B00001", "05");
+  EXPECT_TRUE(vote_apportion_posted(company.path()).empty());
+  EXPECT_NE(fixture::system_log_text().find("Table vl/sysdir.m could not"), std::string::npos)
+      << fixture::system_log_text();
+  vl_paid_rec paid{};
+  EXPECT_FALSE(vote_apportion_paid(paid));
+  EXPECT_EQ(vote_apportion_status(), "Y");
+}
+
 TEST(VoteApportion, RoundingDifferenceGoesToTheFirstShare) {
   vote_apportion_environment environment;
   fixture::RunCompany company(vote_apportion_invoice(R"(

@@ -331,11 +331,14 @@ TEST(VoteRun, AnUnreadableCodeTableOfTheLinesPostsNothing) {
     const char* table;  // and its directory
     const char* logged;
   } cases[] = {{"N", "000000001", vote_run_ledger + vote_run_journal_rows, "ce/cevat.m", "Table cevat.m could not"},
-               {"CR", "CB000001", vote_run_cash_book("22"), "nl/nlcode.m", "type CR cannot be opened"}};
+               {"CR", "CB000001", vote_run_cash_book("22"), "nl/nlcode.m", "type CR cannot be opened"},
+               // the vote-ledger company's keys: the VAT control account of VAT method 3
+               {"CR", "CB000001", vote_run_cash_book("33"), "vl/sysdir.m", "Table vl/sysdir.m could not"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
     vote_run_environment environment;
     fixture::RunCompany company(c.rows, std::string("vote_run_damaged_") + c.type);
+    std::filesystem::create_directories(std::filesystem::path(company.file(c.table)).parent_path());
     std::ofstream(company.file(c.table)) << std::string(4096, 'x');
     vl_posting(c.type, c.batch, "05");
     EXPECT_TRUE(vote_run_posted_lines(company.path()).empty()) << vote_run_log();

@@ -94,4 +94,23 @@ TEST(VoteSettings, CashBookBankOfAValue) {
   EXPECT_EQ(cb_bank_of_value("20-30-40", bank), 0);  // only an exact value
 }
 
+// A system-key table that cannot be read (its file damaged) is no key nor
+// bank: the answers tell it apart, while a vote-ledger company without the
+// table has no control account.
+TEST(VoteSettings, DamagedSystemKeyTablesAreToldApartFromNone) {
+  fixture::RunCompany company(vote_settings_company, "vote_settings_sysdir_damaged");
+  EXPECT_STREQ(vl_vat_control_account('1'), "");  // no vl/sysdir.m
+  std::ofstream(company.file("vl/sysdir.m")) << std::string(4096, 'x');
+  EXPECT_EQ(vl_vat_control_account('1'), nullptr);
+  EXPECT_EQ(vl_sysdir_name(), "vl/sysdir.m");
+
+  char bank[3] = "";
+  int status = 1;
+  EXPECT_EQ(cb_bank_of_value("20-30-40 333", bank, &status), 0);
+  EXPECT_EQ(status, 0);  // read, and no bank holds it
+  std::ofstream(sysdir_path()) << std::string(4096, 'x');
+  EXPECT_EQ(cb_bank_of_value("20-30-40 222", bank, &status), 0);
+  EXPECT_LT(status, 0);
+}
+
 }  // namespace

@@ -107,8 +107,12 @@ bool vote_apportion_rows(vote_apportion_call& call, double amount, double discou
       auto vat = call.vat.records.find(row.vat_code(i));
       if (call.vat.has_goods && vat != call.vat.records.end() && !trimmed_right(row.vat_code(i)).empty()) {
         const int method = vat->second.method;
-        const std::string vat_vote_code =
-            method == 3 ? std::string(vl_vat_control_account(row.code(i)[0])) : vote_code;
+        const char* control = method == 3 ? vl_vat_control_account(row.code(i)[0]) : "";
+        if (!control) {
+          vl_read_failed(vl_sysdir_name().c_str());
+          return false;
+        }
+        const std::string vat_vote_code = method == 3 ? std::string(control) : vote_code;
         vl_apportion_rec vat_row = vote_work_row(row, i, vat_vote_code);
         vat_row.kind = method;
         vat_row.amount = vat_row.original = vl_vat_share(vat->second, share);

@@ -67,8 +67,12 @@ void vl_post_cb_transaction(const std::vector<std::string>& rows, const std::str
       const std::string vote_code = vl_vote_code_of(line.code);
       vl_vat_record& vat = list.records[line.vat_code];
       const double share = list.has_goods ? vl_vat_share(vat, line.amount) : 0;
-      const std::string vat_vote_code =
-          vat.method == 3 ? std::string(vl_vat_control_account(line.code.empty() ? ' ' : line.code[0])) : vote_code;
+      const char* control = vat.method == 3 ? vl_vat_control_account(line.code.empty() ? ' ' : line.code[0]) : "";
+      if (!control) {
+        vl_read_failed(vl_sysdir_name().c_str());
+        return;
+      }
+      const std::string vat_vote_code = vat.method == 3 ? std::string(control) : vote_code;
       if (vat.method == 1) {
         vl_write_cb_line(vote_code, batch, date, line.description, (line.amount + share) * sign,
                          (line.amount + share) * sign, line.vat_code, "G", second_date);

@@ -15,8 +15,12 @@ int vl_read_from(int handle, char* key, int key_no, int lock, void* row, int len
 bool vl_row_found(int status, const char* table) {
   if (status >= 0) return true;
   if (dbstatus::no_row(status)) return false;
+  vl_read_failed(table);
+  return false;
+}
+
+void vl_read_failed(const char* table) {
   vl_run_state& run = vl_run();
   if (!run.read_failed) vl_message("vote_read_failed", table);
   run.read_failed = true;
-  return false;
 }

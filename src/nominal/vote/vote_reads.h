@@ -9,3 +9,5 @@ int vl_read_from(int handle, char* key, int key_no, int lock, void* row, int len
 // other status is a table that failed: the run is marked failed (nothing
 // of it may be posted) and the table named once.
 bool vl_row_found(int status, const char* table);
+// The same for a table known to have failed.
+void vl_read_failed(const char* table);

@@ -11,6 +11,7 @@
 #include "platform/core/run/files.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -157,9 +158,11 @@ bool vl_batch_bank(vl_run_state& run, const std::string& type, const std::string
       bank = vl_text(row, vote_run_cash_bank_at, 2);
   } else if (type[0] == 'C') {
     char code[3] = "";
+    int status = 0;
     if (vote_run_first_row(run.cb_batches, batch.substr(0, 8), row, vote_run_cb_row_size) &&
-        cb_bank_of_value(trimmed_right(vl_text(row, vote_run_cb_bank_account_at, 18)).c_str(), code))
+        cb_bank_of_value(trimmed_right(vl_text(row, vote_run_cb_bank_account_at, 18)).c_str(), code, &status))
       bank = code;
+    if (status < 0) vl_row_found(status, sysdir_path());
   }
   if (run.read_failed) return false;  // told already
   if (vl_bank_account(bank.c_str())) return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
@@ -13,6 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/companies/company_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/vote/vote_reads.h"
 
@@ -127,37 +129,60 @@ int vl_sysdir_open(int mode) {
   return handle;
 }
 
+std::string vl_sysdir_name() {
+  char path[COMPANY_PATH_SIZE];
+  evalpath(path, vl_directory().c_str(), FileName(0));
+  return path;
+}
+
 const char* vl_vat_control_account(char vat_class) {
   static char result[17];
   result[0] = '\0';
-  const int handle = vl_sysdir_open(0);
-  if (handle < 0) return result;
+  int handle = -1;
+  const int opened = AOpen(vl_sysdir_name().c_str(), nullptr, 0, &handle, 0, 0);
+  if (opened == dbstatus::missing) return result;
+  if (opened < 0 || handle < 0) return nullptr;
+  // A key's value, "" when the key is missing; false when the read fails.
+  const auto key_value = [handle](const char* name, std::string& value) {
+    char text[40] = "";
+    const int status = t_rdsys(handle, name, text, 0, 0);
+    value = status >= 0 ? trimmed_right(text) : "";
+    return status >= 0 || dbstatus::no_row(status);
+  };
   char key[16];
   std::snprintf(key, sizeof key, "VLVATCONT%c", vat_class);
-  std::string value = vl_key_of(handle, key);
-  if (value.empty()) value = vl_key_of(handle, "VLVATCONT");
+  std::string value;
+  bool read = key_value(key, value);
+  if (read && value.empty()) read = key_value("VLVATCONT", value);
   dbi_close(handle, 0);
+  if (!read) return nullptr;
   std::snprintf(result, sizeof result, "%.16s", value.c_str());
   return result;
 }
 
-int cb_bank_of_value(const char* value, char* bank) {
-  int handle = -1;
-  const std::string path = std::string(sysdir_path());
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return 0;
-  const std::string wanted = trimmed_right(value ? value : "");
-  char key[121] = "CBBANK";
-  sysdir_rec row{};
-  int status = vl_read_from(handle, key, 1, 0, &row, sizeof row);
+int cb_bank_of_value(const char* value, char* bank, int* status) {
+  int failed = 0;
   int found = 0;
-  while (status >= 0 && std::strncmp(row.key_name, "CBBANK", 6) == 0) {
-    if (trimmed_right(std::string(row.value, strnlen(row.value, sizeof row.value))) == wanted) {
-      std::snprintf(bank, 3, "%-2.2s", row.key_name + 6);
-      found = 1;
-      break;
+  int handle = -1;
+  const int opened = AOpen(sysdir_path(), nullptr, 0, &handle, 0, 0);
+  if (opened < 0 || handle < 0) {
+    failed = opened < 0 ? opened : dbstatus::error;
+  } else {
+    const std::string wanted = trimmed_right(value ? value : "");
+    char key[121] = "CBBANK";
+    sysdir_rec row{};
+    int read = vl_read_from(handle, key, 1, 0, &row, sizeof row);
+    while (read >= 0 && std::strncmp(row.key_name, "CBBANK", 6) == 0) {
+      if (trimmed_right(std::string(row.value, strnlen(row.value, sizeof row.value))) == wanted) {
+        std::snprintf(bank, 3, "%-2.2s", row.key_name + 6);
+        found = 1;
+        break;
+      }
+      read = ARead(handle, readmode::next, key, 1, 0, &row, sizeof row);
     }
-    status = ARead(handle, readmode::next, key, 1, 0, &row, sizeof row);
+    if (read < 0 && !dbstatus::no_row(read)) failed = read;
+    dbi_close(handle, 0);
   }
-  dbi_close(handle, 0);
-  return found;
+  if (status) *status = failed;
+  return failed < 0 ? 0 : found;
 }

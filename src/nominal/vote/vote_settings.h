@@ -35,11 +35,16 @@ void vl_vat_methods_forget();
 // opened in the mode; the caller closes it. -1 when it cannot be opened.
 int vl_sysdir_open(int mode);
 // The vote-ledger company's "VLVATCONT" of the VAT class, else "VLVATCONT",
-// else "" (16 characters at most).
+// else "" (16 characters at most; also for a company without the table).
+// Null when its system-key table cannot be opened or read.
 const char* vl_vat_control_account(char vat_class);
+// The system-key table that vl_vat_control_account reads.
+std::string vl_sysdir_name();
 // 1 and the bank code (3 bytes) when a "CBBANK" key of a bank holds exactly
-// the value; 0 otherwise.
-int cb_bank_of_value(const char* value, char* bank);
+// the value; 0 otherwise. With status, 0 goes there, or the storage status
+// when the company's system-key table cannot be opened or read (and then
+// the answer is 0): the caller must not take that for no bank.
+int cb_bank_of_value(const char* value, char* bank, int* status = nullptr);
 
 // The value of a system key read through a sysdir.m handle, without
 // trailing blanks; "" when missing.

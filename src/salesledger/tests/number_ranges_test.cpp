@@ -2,10 +2,22 @@
 // sub-ranges by their status, and ranges that give no number.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
+#include "platform/globals/status.h"
+#include "platform/screen/screen_session.h"
 #include "src/salesledger/tables/number_range_tables.h"
 #include "src/salesledger/number_ranges.h"
 #include "tools/run_company.h"
@@ -214,6 +226,130 @@ TEST(next_range_number, TheOperatorConfirmsAnEarlierDate) {
   EXPECT_NE(fixture::system_log_text().find("before the last date"), std::string::npos);
   ASSERT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 1);
   EXPECT_STREQ(number, "06");
+}
+
+// A child process with a terminal of its own (a pseudo-terminal), its screen
+// on it, for a test that must act while the child waits on the operator.
+class ChildAtTerminal {
+ public:
+  // Forks; the child starts its screen on the terminal and exits with
+  // body's answer.
+  explicit ChildAtTerminal(const std::function<int()>& body) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave = ptsname(master_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      const int tty = open(slave.c_str(), O_RDWR);  // the session's controlling terminal
+      winsize size{30, 100, 0, 0};
+      ioctl(tty, TIOCSWINSZ, &size);
+      dup2(tty, STDIN_FILENO);
+      dup2(tty, STDOUT_FILENO);
+      setenv("TERM", "xterm", 1);
+      std::string error;
+      if (!screen_start({"", ""}, error)) _exit(99);
+      _exit(body());
+    }
+  }
+  ~ChildAtTerminal() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool started() const { return pid_ > 0; }
+  // Reads the child's screen output until it holds the text after what was
+  // shown before (false after ten seconds without).
+  bool shows(const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t found;
+    while ((found = output_.find(text, seen_)) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end || !drain(100)) return false;
+    }
+    seen_ = found + text.size();
+    return true;
+  }
+  void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  // The child's exit code, its output read meanwhile; -1 when it did not
+  // end within ten seconds or not normally.
+  int exit_code() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) return -1;
+      drain(50);
+    }
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  // What the terminal has to read within the milliseconds; false when it
+  // is closed.
+  bool drain(int milliseconds) {
+    pollfd ready{master_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0) return true;
+    char chunk[4096];
+    const ssize_t n = read(master_, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    output_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string output_;
+  std::size_t seen_ = 0;
+};
+
+// While the operator answers the date question nothing is held: another user
+// may take the sub-range's numbers or end it meanwhile. The row read again
+// after the answer is checked again, as it now stands.
+TEST(next_range_number, TheRowReadAgainAfterTheDateQuestionIsCheckedAgain) {
+  struct {
+    const char* name;
+    std::function<void(ceirand_rec&)> meanwhile;
+    bool asked_again;  // and then refused with F1
+    const char* logged;
+  } cases[] = {
+      {"the sub-range ends before the document's date",
+       [](ceirand_rec& row) { std::snprintf(row.effective_to, sizeof row.effective_to, "%ld", datchk("09/01/25")); },
+       false, "The number range has reached its end"},
+      {"a later document moves its last date on",
+       [](ceirand_rec& row) { std::snprintf(row.last_date, sizeof row.last_date, "%s", "25/01/25"); }, true,
+       "before the last date"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(numbered_ranges(), "range_number_changed");
+    ChildAtTerminal child([] {
+      char number[32] = "", detail[32] = "";
+      return next_range_number("WARN", "", detail, "op", number, "10/01/25", "", "") + 10;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("before the last date used"));
+    {
+      const int handle = dbi_open("ce/ceirand.m", 2, 0, 0);
+      ASSERT_GE(handle, 0);
+      ceirand_rec row{};
+      char key[64];
+      std::snprintf(key, sizeof key, "%-20.20s%-10.10s", "WARN", "1");
+      ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0);
+      c.meanwhile(row);
+      ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+      dbi_unlock(handle, 0);
+      dbi_close(handle, 0);
+    }
+    child.type("\033[20~");  // F9: go on with the earlier date
+    // Asked again (the screen shows only what changed), the operator goes back.
+    if (c.asked_again) child.type("\033OP");  // F1
+    EXPECT_EQ(child.exit_code(), 10);  // no number
+    EXPECT_STREQ(detail_of(company, "WARN").next_number, "06");
+    EXPECT_EQ(audit_rows(company), 0);
+    EXPECT_NE(fixture::system_log_text().find(c.logged), std::string::npos) << fixture::system_log_text();
+  }
 }
 
 TEST(check_range_number, CountsWhatTheSubRangeHasLeft) {
