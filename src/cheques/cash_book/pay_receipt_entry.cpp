@@ -11,6 +11,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/run/run.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
@@ -187,12 +188,18 @@ bool entry_default_effective_date(cash_book_run* run) {
 }
 
 // The bank's code for the vote ledger: the "CBBANKnn" key naming its
-// account (none: the vote ledger does not apply to it).
-void entry_vote_bank(cash_book_run* run) {
+// account (none: the vote ledger does not apply to it). False, told, when
+// the vote ledger's system keys cannot be read: the bank is not taken.
+bool entry_vote_bank(cash_book_run* run) {
   run->vote_bank[0] = '\0';
-  if (!run->settings.vote) return;
+  if (!run->settings.vote) return true;
   const std::string account = field_text(run->bank.account, sizeof run->bank.account);
-  if (!cb_bank_of_value(account.c_str(), run->vote_bank)) run->vote_bank[0] = '\0';
+  int status = 0;
+  if (cb_bank_of_value(account.c_str(), run->vote_bank, &status)) return true;
+  run->vote_bank[0] = '\0';
+  if (status == 0) return true;
+  fpopmsg("vote_keys_read_error", sysdir_path(), 0);
+  return false;
 }
 
 // The bank's currency: its decimals and its rate to the local currency for
@@ -246,7 +253,7 @@ bool entry_bank_account(cash_book_run* run) {
     }
     fpopmsg("acc_not_on_file", account, 0);
   }
-  entry_vote_bank(run);
+  if (!entry_vote_bank(run)) return false;
   putfield(entry_form, "account_no", field_text(run->bank.account, sizeof run->bank.account).c_str(), "account_name",
            field_text(run->bank.name, sizeof run->bank.name).c_str(), "currency",
            run->currency.empty() ? fmsg("local_currency", 0) : run->currency.c_str(), 0);
@@ -285,7 +292,7 @@ bool entry_open_batch(cash_book_run* run) {
       return false;
     }
     entry_bank_currency(run);
-    entry_vote_bank(run);
+    if (!entry_vote_bank(run)) return false;
     cash_book_show_batch(*run);
     return true;
   }
@@ -329,12 +336,16 @@ void entry_delete_batch(cash_book_run* run) {
       // Their vote entries go with them.
       char bank[3] = "";
       const std::string account = field_text(run->summary.first.bank_account, sizeof run->summary.first.bank_account);
-      if (cash_book_vote_entries(*run) && cb_bank_of_value(account.c_str(), bank))
+      int status = 0;
+      if (cash_book_vote_entries(*run) && cb_bank_of_value(account.c_str(), bank, &status))
         for (const std::string& key : documents) {
           char reference[48];
           std::snprintf(reference, sizeof reference, "%-40.26s", key.c_str());
           vl_vote_delete(cash_book_vote_type(*run), reference, bank);
         }
+      // The documents are gone; their vote entries stay until the key
+      // table can be read, and the operator is told so.
+      if (status != 0) fpopmsg("vote_entries_not_deleted", run->batch, sysdir_path(), 0);
       if (cash_book_receipts_on(*run)) cash_book_batch_receipts_deleted(*run);
       printlog(fmsg("batch_delete", run->batch, 0), nullptr);
       batch_audit_write(run->batch, run->mode, 'D');
