@@ -368,9 +368,11 @@ void stk_lines(order_load_state& r) {
     r.stock_pending_key = key;
     r.stock_pending_row = stock;
     table.keep();
-  } else if (!queues_moved) {
-    table.rewrite(stock);
+  } else if (!queues_moved && !bundle) {
+    row_changed(table.rewrite(stock), "stock row");
   }
+  // A bundle's own row moves no stock (its components do, on the same
+  // handle): it is left as read.
   if (r.load_mode == 'I' && r.settings.desp_hist && !r.settings.cost_queues) record_history(r, line, stock);
   ++r.lines_loaded;
   load_balance_line(r, line);
