@@ -31,14 +31,15 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/nominal/vote/vote_entry.h"
 #include "src/nominal/vote/vote_settings.h"
-#include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/conversion_rate.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/reference/effective_dates.h"
-#include "src/datafile/settings/using_da.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -117,7 +118,34 @@ bool entry_payment_type(cash_book_run* run) {
   }
 }
 
-// The date of a new receipts batch; its period must be found. False on F1.
+// The start date of a period: with "INTPHASE" 4 the system key "PERDATE"
+// and the period, else the cash book's calendar. Empty when none is given.
+std::string period_start(const cash_book_run& run, int period) {
+  char code[8];
+  std::snprintf(code, sizeof code, "%02d", period);
+  if (run.settings.intphase4) return trimmed_right(SysKeyValue((std::string("PERDATE") + code).c_str(), "10"));
+  char date[16] = "";
+  return ledger_period_of_date(code, date, "CB") ? std::string(date) : std::string();
+}
+
+// True when the date lies on or after the period's start and before the
+// next period's; a start date not given ends the run ("no_per_date").
+bool date_in_period(const cash_book_run& run, const char* date, const char* period) {
+  const int number = std::atoi(period);
+  const std::string start = period_start(run, number);
+  if (start.empty()) aborterr(fmsg("no_per_date", 0));
+  if (date_compare(date, start.c_str()) < 0) return false;
+  // The year's last period runs on to the next year's first: no start of a
+  // following period within the year bounds it.
+  if (number >= std::atoi(run.settings.last_period.c_str())) return true;
+  const std::string next = period_start(run, number + 1);
+  if (next.empty()) aborterr(fmsg("no_per_date", 0));
+  return date_compare(date, next.c_str()) < 0;
+}
+
+// The date of a new receipts batch: outside "INTPHASE" 4 its period must be
+// found and one the user may post to, with "INTPHASE" 4 the date must lie in
+// the posting period. False on F1.
 bool entry_batch_date(cash_book_run* run) {
   char date[9] = "";
   std::snprintf(date, sizeof date, "%s", Getsysdate());
@@ -135,10 +163,20 @@ bool entry_batch_date(cash_book_run* run) {
       fpopmsg("invalid_date", 0);
       continue;
     }
-    char period[3] = "", year[3] = "";
-    if (!period_of_date(date, period, year)) {
-      fpopmsg("post_period_error", 0);
-      continue;
+    if (run->settings.intphase4) {
+      if (!date_in_period(*run, date, posting)) {
+        fpopmsg("per_date", posting, 0);
+        continue;
+      }
+    } else {
+      char period[3] = "", year[3] = "";
+      if (!period_of_date(date, period, year)) {
+        fpopmsg("post_period_error", 0);
+        continue;
+      }
+      if (!posting_period_check(run->settings.nl_installed ? -1 : 0, run->settings.personal_range.c_str(),
+                                run->settings.period.c_str(), run->settings.year.c_str(), period, year))
+        continue;
     }
     std::snprintf(run->batch_date, sizeof run->batch_date, "%s", date);
     return true;

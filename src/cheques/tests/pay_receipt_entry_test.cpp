@@ -783,3 +783,27 @@ TEST(PayReceiptEntry, ANewBatchsDefaultEffectiveDateGoesToItsDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+// With "INTPHASE" 4 a receipts batch's date must lie in its posting period
+// by the "PERDATE" keys: 15/02/25 is past period 01 (01/01/25 to 31/01/25)
+// and refused, 15/01/25 taken; a period without its start date ends the run.
+TEST(PayReceiptEntry, AReceiptsBatchDateLiesInItsPeriodByTheOldPeriodDates) {
+  CashBookCompany company("pay_receipt_entry_per_date",
+                          "system PERDATE01 \"01/01/25\"\nsystem PERDATE02 \"01/02/25\"\n");
+  const fixture::ProgramRun run = company.run("R",
+                                              "<F6>\n15/02/25<F9>\n<ENTER>\n"  // refused: period 02
+                                              "15/01/25<F9>\n<F9>\nBANK1<F9>\n<F1>\n<F1>\n<F1>\n",
+                                              "INTPHASE=4");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The date does not lie in period 01"), std::string::npos) << screens_tail(run);
+  EXPECT_NE(run.capture.find("BANK1"), std::string::npos) << screens_tail(run);
+
+  CashBookCompany undated("pay_receipt_entry_no_per_date");
+  const fixture::ProgramRun ended = undated.run("R", "<F6>\n15/01/25<F9>\n<ENTER>\n", "INTPHASE=4");
+  EXPECT_NE(ended.status, 0);
+  EXPECT_NE(ended.capture.find("A period has no start date"), std::string::npos) << screens_tail(ended);
+}
+
+}  // namespace
