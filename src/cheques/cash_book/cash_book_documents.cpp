@@ -430,16 +430,7 @@ void page_field_browse(const cash_book_run& run, document_page_texts* texts) {
   const int i = field / 5;
   const int column = field % 5;
   if (column == 0 && run.settings.nl_installed) {
-    allowkey(fkey::abandon, fkey::lookup, fkey::f3);
-    const int choice = poplist("1", fmsg("f2_nlcode", 0), fmsg("f3_short", 0), nullptr);
-    nl_coding* coding = NLCodingContext(0);
-    if (choice == fkey::lookup) {
-      std::vector<char> master(1192);
-      if (posting_code_browse_nl(coding->master_handle, master.data(), 0, "D", "D", "S", "") == 1)
-        std::snprintf(texts->codes[i], sizeof texts->codes[i], "%.16s", master.data());
-    } else if (choice == fkey::f3) {
-      short_code_browse(coding->posting_code_handle, texts->codes[i]);
-    }
+    line_code_browse(texts->codes[i], sizeof texts->codes[i]);
   } else if (column == 4) {
     cevat_rec row{};
     if (vat_code_browse(FileHandle(document_cevat_file, 0), &row, run.mode == 'P' ? "P " : "R ", "", ""))

@@ -215,16 +215,7 @@ void project_field_browse(project_line_texts* texts, bool project_mode, char mod
     if (exprev_browse(texts->expense))
       putfield(project_window, "exp_desc", expense_description(texts->expense).c_str(), 0);
   } else if (field == at.code && !project_mode) {
-    allowkey(fkey::abandon, fkey::lookup, fkey::f3);
-    const int choice = poplist("1", fmsg("f2_nlcode", 0), fmsg("f3_short", 0), nullptr);
-    nl_coding* coding = NLCodingContext(0);
-    if (choice == fkey::lookup) {
-      std::vector<char> master(1192);
-      if (posting_code_browse_nl(coding->master_handle, master.data(), 0, "D", "D", "S", "") == 1)
-        std::snprintf(texts->code, sizeof texts->code, "%.16s", master.data());
-    } else if (choice == fkey::f3) {
-      short_code_browse(coding->posting_code_handle, texts->code);
-    }
+    line_code_browse(texts->code, sizeof texts->code);
   } else if (field == at.vat_code) {
     cevat_rec row{};
     if (vat_code_browse(FileHandle(project_cevat_file, 0), &row, mode == 'P' ? "P " : "R ", "", ""))
@@ -526,4 +517,17 @@ bool write_project_posting(std::FILE* file, int line, const prcb_rec& allocation
   std::snprintf(posting.date, sizeof posting.date, "%-8.8s", document.date);
   posting.value = source.amount;
   return write_cbe_line(file, &posting) >= 0;
+}
+
+void line_code_browse(char* code, std::size_t size) {
+  allowkey(fkey::abandon, fkey::lookup, fkey::f3);
+  const int choice = poplist("1", fmsg("f2_nlcode", 0), fmsg("f3_short", 0), nullptr);
+  nl_coding* coding = NLCodingContext(0);
+  if (choice == fkey::lookup) {
+    std::vector<char> master(1192);
+    if (posting_code_browse_nl(coding->master_handle, master.data(), 0, "D", "D", "S", "") == 1)
+      std::snprintf(code, size, "%.16s", master.data());
+  } else if (choice == fkey::f3) {
+    short_code_browse(coding->posting_code_handle, code);
+  }
 }

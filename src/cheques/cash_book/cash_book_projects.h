@@ -89,6 +89,10 @@ void project_line_show(const char* form, int line, const cbbatch_rec& page, cons
 // Whether cevat.m holds the VAT code.
 bool vat_code_exists(const char* code);
 
+// F2 on a line's nominal code: the choice of the posting-code browse ("f2_nlcode")
+// or the short-code browse ("f3_short"); the code chosen is left in code.
+void line_code_browse(char* code, std::size_t size);
+
 // Fills the project posting line of one transfer line (the document page's
 // line, from 1) and writes it to the open project file: year and period,
 // group, nominal code, reference, document, payee, narrative, analysis,
