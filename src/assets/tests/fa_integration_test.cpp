@@ -391,6 +391,24 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000050    \n");
 }
 
+// An asset master that cannot be read (its file damaged) is not taken for
+// one without the template's asset number, nor without a free number: the
+// creation fails, said as such, and the template stays pending.
+TEST(FaAssetCreation, AnUnreadableAssetMasterCreatesNothing) {
+  for (const char* template_no : {"T00011", "T00013"}) {
+    SCOPED_TRACE(template_no);
+    std::string tables = creation_tables;
+    tables.replace(tables.find("table fatempa.m"), 0,
+                   "row\ntemplate_no \"T00013  \"\ntemplate_status \"0\"\ndescription \"Numbered\"\ncap 50.0\n");
+    FaCompany fa(tables,
+                 std::string("fa_create_unreadable_") + template_no, "<ENTER>\n<ENTER>\n");
+    std::ofstream(fa.company.file("fa/famast.m")) << std::string(4096, 'x');
+    EXPECT_EQ(fa_asset_create(template_no, "ref", 0, fa.context, nullptr), 0);
+    EXPECT_NE(fa.company.capture().find(" could not be read"), std::string::npos) << fa.company.capture();
+    EXPECT_EQ(std::string(fa.template_row(template_no).template_status), "0");
+  }
+}
+
 // A failure takes two report lines, a creation one; without the template
 // extension a disposal or adjustment leaves no lines in the system log.
 TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTheExtension) {
