@@ -4,6 +4,7 @@
 // invoice carried out with its report, history, additions list and nominal
 // transfer file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -447,4 +449,31 @@ TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTh
   EXPECT_EQ(text.find("changed from"), std::string::npos) << text;
   EXPECT_NE(text.find("Asset 0000000042 created from template T00001"), std::string::npos) << text;
   EXPECT_NE(text.find("Invoice INV0000001"), std::string::npos) << text;
+}
+
+// A template that cannot be read (its table's rows gone from under an open
+// handle) is not taken for one not on file, nor passed: the check refuses it,
+// said as such.
+TEST(FaTemplateChecks, AnUnreadableTemplateIsRefusedAsUnreadable) {
+  FaCompany fa(sl_invoice_tables, "fa_check_unreadable_template", "<ENTER>\n<ENTER>\n<ENTER>\n");
+  int templates = -1, master = -1;
+  ASSERT_GE(open_fa_template(&templates, 0, fa.context.fa_dir, 0), 0);
+  ASSERT_GE(open_fa_master(&master, 0, fa.context.fa_dir, 0), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(fa.company.file("fa/fatemp.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  slinv_rec invoice{};
+  std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+  fatemp_rec buffer{};
+  EXPECT_EQ(fa_sl_template_check(templates, master, invoice, &buffer, "T00001"), 0);
+  plinv_rec purchase{};
+  std::memcpy(purchase.batch, "B00001SUPP1   PIN0000001000001", 30);
+  EXPECT_EQ(fa_pl_template_check(templates, master, purchase, &buffer, "T00001"), 0);
+  fa_close_template(&templates);
+  dbi_close(master, 0);
+  const std::string capture = fa.company.capture();
+  EXPECT_NE(capture.find("INV0000001: template T00001   could not be read"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("PIN0000001: template T00001   could not be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("not on file"), std::string::npos) << capture;
 }
