@@ -1,9 +1,11 @@
 // The template checks before invoice posting.
 #include "src/assets/integration/fa_template_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
@@ -20,6 +22,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/table_extensions_route.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -59,6 +62,16 @@ const char* fa_template_unread() {
   return dbstatus::no_row(*Geterrcode()) ? "no_template" : "temp_read_failed";
 }
 
+// Whether the company keeps the templates' extension, where their approval
+// and type are: 1 kept, 0 not (not switched on, or its table not on file),
+// -1 its table could not be opened.
+int fa_template_extension_kept() {
+  const std::vector<int> live = LiveExtensionFiles(fatemp_file);
+  if (std::find(live.begin(), live.end(), fatempa_file) == live.end()) return 0;
+  if (FileHandle(fatempa_file, 0) >= 0) return 1;
+  return *Geterrcode() == dbstatus::missing ? 0 : -1;
+}
+
 // The check of a sales-invoice or order template; suffix "_op" for orders.
 int fa_approved_template_check(int template_handle, int asset_handle, const std::string& reference,
                                const char* suffix, fatemp_rec* buffer, const char* template_no) {
@@ -70,6 +83,10 @@ int fa_approved_template_check(int template_handle, int asset_handle, const std:
     return 0;
   };
   if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
+  // Without the extension a template has no approval nor type to check.
+  const int kept = fa_template_extension_kept();
+  if (kept < 0) return refuse("temp_read_failed", "");
+  if (kept == 0) return 1;
   fatempa_xstruct extension{};
   FXSelect(fatemp_file, fatempa_file);
   char key[121];

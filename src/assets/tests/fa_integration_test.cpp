@@ -477,3 +477,38 @@ TEST(FaTemplateChecks, AnUnreadableTemplateIsRefusedAsUnreadable) {
   EXPECT_NE(capture.find("PIN0000001: template T00001   could not be read"), std::string::npos) << capture;
   EXPECT_EQ(capture.find("not on file"), std::string::npos) << capture;
 }
+
+// The approval is kept in the templates' extension: a company without its
+// table passes its templates, one whose extension table cannot be opened
+// refuses them.
+TEST(FaTemplateChecks, TheExtensionMissingPassesItUnreadableRefuses) {
+  std::string unapproved = sl_invoice_tables;
+  unapproved.replace(unapproved.find("fat_approved \"A\""), 16, "fat_approved \"N\"");
+  const struct {
+    const char* name;
+    std::vector<std::string> features;
+    const char* extension;  // "gone", "damaged" or as given
+    int result;
+    const char* message;
+  } cases[] = {
+      {"not_on_file", {"DA0476"}, "gone", 1, nullptr},
+      {"damaged", {"DA0476"}, "damaged", 0, "INV0000001: template T00001   could not be read"},
+      {"kept", {"DA0476"}, "", 0, "INV0000001: template T00001   is not approved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(fa_settings_keys) + unapproved, std::string("fa_check_ext_") + c.name,
+                                c.features, "<ENTER>\n<ENTER>\n<ENTER>\n");
+    fa_context context;
+    load_fa_settings(&context);
+    const std::string path = company.file("fa/fatempa.m");
+    if (std::string(c.extension) == "gone") {
+      ASSERT_TRUE(std::filesystem::remove(path));
+    }
+    if (std::string(c.extension) == "damaged") std::ofstream(path) << std::string(4096, 'x');
+    EXPECT_EQ(fa_sl_batch_check(FileHandle(slinv_file, 1), "B00001", 0, context), c.result) << company.capture();
+    if (c.message) {
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    }
+  }
+}
