@@ -1,11 +1,9 @@
 // The template checks before invoice posting.
 #include "src/assets/integration/fa_template_checks.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
@@ -22,7 +20,6 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/access/table_extensions_route.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -66,8 +63,7 @@ const char* fa_template_unread() {
 // and type are: 1 kept, 0 not (not switched on, or its table not on file),
 // -1 its table could not be opened.
 int fa_template_extension_kept() {
-  const std::vector<int> live = LiveExtensionFiles(fatemp_file);
-  if (std::find(live.begin(), live.end(), fatempa_file) == live.end()) return 0;
+  if (FXActiveCount(fatemp_file) == 0) return 0;  // its one extension table
   if (FileHandle(fatempa_file, 0) >= 0) return 1;
   return *Geterrcode() == dbstatus::missing ? 0 : -1;
 }
