@@ -1,7 +1,11 @@
 // The definition of the asset master and the look-up of an asset number.
 #include "src/assets/asset_master_table.h"
 
+#include <cstring>
+
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/asset_links.h"
 #include "src/datafile/access/row_locks.h"
 
@@ -36,7 +40,12 @@ bool asset_exists(const char* asset_no) {
   return FileGetRow(famast_file, 1, AssetLinkKey(asset_no), &row, nullptr, 0, 0) != 0;
 }
 
-bool fa_asset_read(const char* asset_no, famast_rec* row) {
+FaLookUp fa_asset_read(const char* asset_no, famast_rec* row) {
   *row = famast_rec{};
-  return FileGetRow(famast_file, 1, AssetLinkKey(asset_no), row, nullptr, 0, 0) != 0;
+  const char* key = AssetLinkKey(asset_no);
+  if (key[std::strspn(key, " ")] == '\0') return FaLookUp::absent;
+  if (FileGetRow(famast_file, 1, key, row, nullptr, 0, 0)) return FaLookUp::found;
+  const int status = *Geterrcode();
+  *row = famast_rec{};
+  return dbstatus::no_row(status) ? FaLookUp::absent : FaLookUp::failed;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "src/assets/fa_look_up.h"
+
 inline constexpr int famast_file = 149;
 inline constexpr int famastct_file = 1125;  // extension: entry, transfer and disposal dates
 
@@ -88,5 +90,6 @@ static_assert(offsetof(famast_rec, value_totals) == 586);
 // True when the asset master holds the asset number.
 bool asset_exists(const char* asset_no);
 // The asset's row (asset number of 10 digits and an add-on number or
-// blanks); true when found.
-bool fa_asset_read(const char* asset_no, famast_rec* row);
+// blanks), cleared unless found. A blank number is absent without a read;
+// failed leaves the read's status in the status code.
+FaLookUp fa_asset_read(const char* asset_no, famast_rec* row);

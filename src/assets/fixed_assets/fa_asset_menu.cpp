@@ -2,6 +2,7 @@
 #include "src/assets/fixed_assets/fa_asset_menu.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,14 @@ constexpr int kByModel = 1, kByNumber = 2, kBySystem = 3, kByContract = 4;
 
 std::string model_serial(const famastc_rec& row) { return fit_text(row.model_serial, 30); }
 
-// The asset's own number and description for the link windows.
+// The asset's own number and description for the link windows; blank for
+// a link whose asset is not on file. A column has no way to report an asset
+// master that cannot be read: that ends the run, naming the table.
 std::string asset_column(const famastc_rec& row, bool description) {
   famast_rec asset{};
-  if (!fa_asset_read(row.asset_no, &asset)) return "";
+  const FaLookUp read = fa_asset_read(row.asset_no, &asset);
+  if (read == FaLookUp::failed) row_or_stop(*Geterrcode(), FileName(famast_file));
+  if (read != FaLookUp::found) return "";
   return description ? fit_text(asset.description, 20) : fit_text(asset.asset_no, 14);
 }
 
@@ -134,6 +139,7 @@ int fa_asset_browse_system(char* asset_no, int size) { return link_browse(kBySys
 int fa_asset_browse_contract(char* asset_no, int size) { return link_browse(kByContract, asset_no, size); }
 
 int fa_asset_browse_menu(char* asset_no, int size, famast_rec* row) {
+  const std::string given(asset_no, size);
   const int option = choose_option();
   int taken = 0;
   if (option == kByNumber)
@@ -145,6 +151,11 @@ int fa_asset_browse_menu(char* asset_no, int size, famast_rec* row) {
   else if (option == kByContract)
     taken = fa_asset_browse_contract(asset_no, size);
   if (!taken) return 0;
-  if (!fa_asset_read(asset_no, row)) *row = famast_rec{};
+  if (fa_asset_read(asset_no, row) == FaLookUp::failed) {
+    ScopedApp app("fa", "fa_integration");
+    fpopmsg("read_err_asset", asset_no, 0);
+    std::memcpy(asset_no, given.data(), given.size());
+    return 0;
+  }
   return 1;
 }

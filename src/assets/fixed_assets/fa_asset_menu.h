@@ -6,7 +6,8 @@
 
 // Offers the four look-ups; when one ends with F9 the asset number becomes
 // the chosen one ("%-14.14s") and row the asset's row (zeros when it is not
-// on file): 1. F1 on the menu or in the window: 0, nothing changed.
+// on file): 1. F1 on the menu or in the window, or a chosen asset that
+// could not be read (told): 0, nothing changed.
 int fa_asset_browse_menu(char* asset_no, int size, famast_rec* row);
 
 // The look-ups over the assets' installed-base links (famastc.m), starting

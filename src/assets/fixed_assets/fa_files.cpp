@@ -161,10 +161,6 @@ int fa_template_next(int handle, char* number_out, fatemp_rec* row, fatempa_xstr
 
 int fa_template_write(int handle, const fatemp_rec* row) { return AWrite(handle, row, sizeof *row, 0) >= 0 ? 1 : 0; }
 
-int fa_template_asset_read(const fatemp_rec* row, famast_rec* asset) {
-  return fa_asset_read(std::string(row->asset_no, strnlen(row->asset_no, 14)).c_str(), asset) ? 1 : 0;
-}
-
 int fa_supplier_read(const char* code, plsupp_rec* row, const fa_context& context) {
   std::memset(row, 0, sizeof *row);
   return fa_path_read(std::string(context.pl_dir) + "plsupp.m", code, row, sizeof *row);

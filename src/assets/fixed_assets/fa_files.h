@@ -56,9 +56,6 @@ int fa_template_next(int handle, char* number_out, fatemp_rec* row, fatempa_xstr
 // Writes the template as a new row; 1 on success.
 int fa_template_write(int handle, const fatemp_rec* row);
 
-// The asset the template names (fa_asset_read), no lock; 1 found.
-int fa_template_asset_read(const fatemp_rec* row, famast_rec* asset);
-
 // The supplier (plsupp.m of the purchase-ledger directory) or customer
 // (slcust.m of the sales-ledger directory), the row cleared first; 1 found.
 int fa_supplier_read(const char* code, plsupp_rec* row, const fa_context& context);

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -66,8 +67,10 @@ struct fa_invoice_row {
 };
 
 // Calls visit for every row of the invoice (its first length key
-// characters), read with its template columns and no lock.
-void fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* invoice_key, int length,
+// characters), read with its template columns and no lock. False when the
+// rows could not be read (not when there are no more): told, and the open
+// transaction fails.
+bool fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* invoice_key, int length,
                      const std::function<void(const fa_invoice_row&)>& visit) {
   fa_invoice_row current{&layout, std::vector<char>(layout.row_size), std::vector<char>(layout.extension_size)};
   char key[121];
@@ -77,11 +80,16 @@ void fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* in
     FXSelect(layout.file, layout.extension_file);
     const int read = FileReadx(layout.file, -1, invoice, mode, 1, key, lockflag::none, current.row.data(),
                                current.ext.data(), 0, 0, static_cast<unsigned>(layout.extension_size));
+    if (!read && !dbstatus::no_row(*Geterrcode())) {
+      fpopmsg("invoice_rows_not_read", FileName(layout.file), 0);
+      dbi_failx("the rows of an invoice could not be read");
+      return false;
+    }
     if (!read && mode[0] == 'D') {
       mode = "N";
       continue;
     }
-    if (!read || std::strncmp(current.row.data(), invoice_key, length) != 0) return;
+    if (!read || std::strncmp(current.row.data(), invoice_key, length) != 0) return true;
     visit(current);
     mode = "N";
   }
@@ -200,7 +208,7 @@ void fa_ledger_delete(const fa_ledger_layout& layout, int invoice, const char* i
   ScopedApp app("fa", "fa_integration");
   // Deleted after the walk, which only reads the invoice rows.
   std::vector<std::string> doomed;
-  fa_invoice_rows(layout, invoice, invoice_key, key_length, [&](const fa_invoice_row& r) {
+  const bool read = fa_invoice_rows(layout, invoice, invoice_key, key_length, [&](const fa_invoice_row& r) {
     if (std::toupper(static_cast<unsigned char>(r.status())) != 'N') return;
     for (int line = 0; line < kInvoiceLines; ++line) {
       const std::string number = r.number(line);
@@ -210,6 +218,8 @@ void fa_ledger_delete(const fa_ledger_layout& layout, int invoice, const char* i
       if (mode == 0 || flagged) doomed.push_back(number);
     }
   });
+  // Rows that could not all be read leave every template as it is.
+  if (!read) return;
   for (const std::string& number : doomed) fa_template_delete_by_number(number.c_str(), directory, 0);
   if (hold >= 0 && mode == -1) fa_ledger_restore(layout, directory, invoice_key, hold, invoice);
 }

@@ -131,12 +131,21 @@ int normalise_asset_number(fa_entry_session* s) {
   return 0;
 }
 
-// -1 disposed of, 0 on file (the template's code and category become the
-// asset's), 1 not on file.
+// The asset number on the template cannot be checked: told.
+void tell_asset_unread(const fa_entry_session* s) {
+  fpopmsg("read_err_asset", field_text(s->row.asset_no, 14).c_str(), 0);
+}
+
+// -1 disposed of or not readable (told), 0 on file (the template's code and
+// category become the asset's), 1 not on file.
 int fa_template_asset_state(fa_entry_session* s, famast_rec* asset) {
   s->row.link_state = fa_link::new_asset;
   int result = 1;
-  if (fa_asset_read(s->row.asset_no, asset)) {
+  const FaLookUp read = fa_asset_read(s->row.asset_no, asset);
+  if (read == FaLookUp::failed) {
+    tell_asset_unread(s);
+    result = -1;
+  } else if (read == FaLookUp::found) {
     if (!blank(asset->disposal_date, sizeof asset->disposal_date)) {
       fpopmsg("fa_disposed", 0);
       result = -1;
@@ -155,9 +164,12 @@ int fa_template_asset_state(fa_entry_session* s, famast_rec* asset) {
   return result;
 }
 
+// The number of the field the operator goes back to.
+int refuse_field(const char* field) { return getfieldno(field, 0) > 0 ? getfieldno(field, 0) : 1; }
+
 int refuse(const char* message, const char* field) {
   fpopmsg(message, 0);
-  return getfieldno(field, 0) > 0 ? getfieldno(field, 0) : 1;
+  return refuse_field(field);
 }
 
 // The first period, confirmed with F9: true when accepted, false on F1.
@@ -232,7 +244,12 @@ void fa_fat1_show(fa_entry_session* s) {
   const fa_entry_run& run = fa_entry_run_state();
   const char type = fa_template_type(*s);
   famast_rec asset{};
-  const bool on_file = !blank(s->row.asset_no, 10) && fa_asset_read(s->row.asset_no, &asset);
+  bool on_file = false;
+  if (!blank(s->row.asset_no, 10)) {
+    const FaLookUp read = fa_asset_read(s->row.asset_no, &asset);
+    if (read == FaLookUp::failed) tell_asset_unread(s);  // the page's check refuses it
+    on_file = read == FaLookUp::found;
+  }
   if (s->row.link_state == fa_link::add_on && !s->asset_values_loaded && on_file) {
     std::snprintf(s->row.nlcat, sizeof s->row.nlcat, "%.4s", asset.nlcat);
     std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
@@ -304,7 +321,12 @@ int fa_fat1_check(fa_entry_session* s) {
     }
   }
   if (UsingDA0476() && !s->asset_values_loaded && !s->existed) {
-    if (fa_asset_read(s->row.asset_no, &asset)) {
+    const FaLookUp read = fa_asset_read(s->row.asset_no, &asset);
+    if (read == FaLookUp::failed) {
+      tell_asset_unread(s);
+      return refuse_field("key");
+    }
+    if (read == FaLookUp::found) {
       asset_values_into_template(s, asset);
       if (type != 'N') {
         // What the operator has given stays; only blanks take the asset's.
@@ -379,7 +401,9 @@ void fa_disposal_show(fa_entry_session* s) {
   fa_asset_look_up_first(s);
   useform(form);
   famast_rec asset{};
-  const bool asset_read = fa_asset_read(s->row.asset_no, &asset);
+  const FaLookUp read = fa_asset_read(s->row.asset_no, &asset);
+  if (read == FaLookUp::failed) tell_asset_unread(s);  // the page's check refuses it
+  const bool asset_read = read == FaLookUp::found;
   if (asset_read) {
     std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
     std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
@@ -414,9 +438,16 @@ int fa_disposal_check(fa_entry_session* s) {
   if (normalise_asset_number(s)) return 1;
   if (blank(s->row.asset_no, 10)) return refuse("fixed_asset_error", "key");
   famast_rec asset{};
-  if (!fa_asset_read(s->row.asset_no, &asset)) return refuse("fixed_asset_error", "key");
+  const FaLookUp read = fa_asset_read(s->row.asset_no, &asset);
+  if (read == FaLookUp::failed) {
+    tell_asset_unread(s);
+    return refuse_field("key");
+  }
+  if (read == FaLookUp::absent) return refuse("fixed_asset_error", "key");
   if (!blank(asset.disposal_date, sizeof asset.disposal_date)) return refuse("fa_disposed", "key");
-  if (fa_disposal_template_exists(s->row.asset_no, s->row.template_no)) return refuse("fa_on_disp_template", "key");
+  const FaLookUp other = fa_disposal_template_exists(s->row.asset_no, s->row.template_no);
+  if (other == FaLookUp::failed) return refuse("read_err_temp", "key");
+  if (other == FaLookUp::found) return refuse("fa_on_disp_template", "key");
   std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
   std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
   std::snprintf(s->row.nlcat, sizeof s->row.nlcat, "%.4s", asset.nlcat);

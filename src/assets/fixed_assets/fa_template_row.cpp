@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
@@ -87,7 +88,7 @@ bool fa_template_asset_in_use(const char* asset_no, const char* except) {
   return row.template_status[0] != '1' && !same_template(row, except);
 }
 
-bool fa_disposal_template_exists(const char* asset_no, const char* except) {
+FaLookUp fa_disposal_template_exists(const char* asset_no, const char* except) {
   char wanted[121];
   std::snprintf(wanted, sizeof wanted, "%-14.14s", asset_no);
   char key[121];
@@ -98,9 +99,10 @@ bool fa_disposal_template_exists(const char* asset_no, const char* except) {
   for (;;) {
     FXSelect(fatemp_file, fatempa_file);
     if (!FileReadx(fatemp_file, kLookUpInstance, -1, mode, 3, key, lockflag::none, &row, &ext, 0, 0, sizeof ext))
-      return false;
-    if (std::strncmp(row.asset_no, wanted, 14) != 0) return false;
-    if (ext.template_type[0] == 'D' && row.template_status[0] != '1' && !same_template(row, except)) return true;
+      return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
+    if (std::strncmp(row.asset_no, wanted, 14) != 0) return FaLookUp::absent;
+    if (ext.template_type[0] == 'D' && row.template_status[0] != '1' && !same_template(row, except))
+      return FaLookUp::found;
     mode = "N";
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "src/assets/fa_look_up.h"
 
 inline constexpr int fatemp_file = 623;
 inline constexpr int fatempa_file = 624;  // the template's extension
@@ -101,9 +102,10 @@ extern const dictionary::TableDefinition fatemp_definition;
 // the add-on number or blanks). Only the first template of the number counts.
 bool fa_template_asset_in_use(const char* asset_no, const char* except);
 
-// True when another pending disposal template (not the one numbered except)
-// names the asset number.
-bool fa_disposal_template_exists(const char* asset_no, const char* except);
+// Whether another pending disposal template (not the one numbered except)
+// names the asset number: found, absent, or failed when the templates could
+// not be read (the status code says why).
+FaLookUp fa_disposal_template_exists(const char* asset_no, const char* except);
 
 // The template's number as text ("T%05d"; the field has no end byte).
 inline std::string fa_template_number_text(const fatemp_rec& row) {

@@ -112,7 +112,13 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   } else if (!blank(row.asset_no, 14)) {
     fill_fixed_field(number, sizeof number, "%-14.14s", row.asset_no);
     famast_rec existing{};
-    if (fa_asset_read(number, &existing)) {
+    const FaLookUp on_file = fa_asset_read(number, &existing);
+    if (on_file == FaLookUp::failed) {
+      fpopmsg("read_err_asset", number, nullptr);
+      together.fail("the asset master could not be read");
+      return 0;
+    }
+    if (on_file == FaLookUp::found) {
       fpopmsg("asset_exists", number, nullptr);
       together.commit();
       return 0;
@@ -127,7 +133,13 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
       }
       fill_fixed_field(number, sizeof number, "%-14.14s", candidate);
       famast_rec existing{};
-      if (!fa_asset_read(number, &existing)) break;
+      const FaLookUp on_file = fa_asset_read(number, &existing);
+      if (on_file == FaLookUp::failed) {
+        fpopmsg("read_err_asset", number, nullptr);
+        together.fail("the asset master could not be read");
+        return 0;
+      }
+      if (on_file == FaLookUp::absent) break;
       if (attempts >= fa_number_attempts) {
         fpopmsg("cant_genfanum", nullptr);
         together.commit();

@@ -53,6 +53,21 @@ int fa_check_asset(int asset_handle, const fatemp_rec& row, famast_rec* asset) {
   return ARead(asset_handle, readmode::exact, key, 1, lockflag::none, asset, sizeof *asset);
 }
 
+// The message for a template read that failed, as its status says: not on
+// file, or not readable.
+const char* fa_template_unread() {
+  return dbstatus::no_row(*Geterrcode()) ? "no_template" : "temp_read_failed";
+}
+
+// Whether the company keeps the templates' extension, where their approval
+// and type are: 1 kept, 0 not (not switched on, or its table not on file),
+// -1 its table could not be opened.
+int fa_template_extension_kept() {
+  if (FXActiveCount(fatemp_file) == 0) return 0;  // its one extension table
+  if (FileHandle(fatempa_file, 0) >= 0) return 1;
+  return *Geterrcode() == dbstatus::missing ? 0 : -1;
+}
+
 // The check of a sales-invoice or order template; suffix "_op" for orders.
 int fa_approved_template_check(int template_handle, int asset_handle, const std::string& reference,
                                const char* suffix, fatemp_rec* buffer, const char* template_no) {
@@ -63,14 +78,20 @@ int fa_approved_template_check(int template_handle, int asset_handle, const std:
     fpopmsg((std::string(message) + suffix).c_str(), reference.c_str(), number, asset, nullptr);
     return 0;
   };
-  if (!fa_template_read(template_handle, number, buffer, 0)) return refuse("no_template", "");
+  if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
+  // Without the extension a template has no approval nor type to check.
+  const int kept = fa_template_extension_kept();
+  if (kept < 0) return refuse("temp_read_failed", "");
+  if (kept == 0) return 1;
   fatempa_xstruct extension{};
   FXSelect(fatemp_file, fatempa_file);
   char key[121];
   fill_fixed_field(key, sizeof key, "%-10.8s", number);  // blank-padded over the stored key
+  // Read again with its extension: a template that cannot be read now is
+  // not one that passed.
   if (!readx(fatemp_file, template_handle, "D", 1, key, lockflag::none, buffer, &extension, 0, sizeof *buffer,
              sizeof extension))
-    return 1;
+    return refuse(fa_template_unread(), "");
   if (char_upper(extension.status[0]) != 'A') return refuse("temp_not_approved", "");
   if (blank(buffer->asset_no, 14)) return 1;
   const std::string asset_no = field_text(buffer->asset_no);
@@ -142,7 +163,7 @@ int fa_pl_template_check(int template_handle, int asset_handle, const plinv_rec&
     fpopmsg(message, reference.c_str(), number, asset, nullptr);
     return 0;
   };
-  if (!fa_template_read(template_handle, number, buffer, 0)) return refuse("no_template", "");
+  if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
   if (buffer->template_status[0] != '0') return refuse("temp_hist_err", "");
   if (blank(buffer->asset_no, 14)) return 1;
   const std::string asset_no = field_text(buffer->asset_no);

@@ -16,6 +16,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
+#include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
 #include "src/datafile/settings/using_da.h"
@@ -45,7 +46,17 @@ int fa_template_print(const char* form, const fatemp_rec& row, const fatempa_xst
                       const fa_context& context) {
   ScopedApp app("fa", "fa_integration");
   famast_rec asset{};
-  const bool used = row.template_status[0] == '1' && fa_asset_read(field_text(row.asset_no, 14).c_str(), &asset);
+  bool used = false;
+  if (row.template_status[0] == '1') {
+    const std::string asset_no = field_text(row.asset_no, 14);
+    const FaLookUp read = fa_asset_read(asset_no.c_str(), &asset);
+    // A used template's values are the asset's: without them nothing is printed.
+    if (read == FaLookUp::failed) {
+      fpopmsg("read_err_asset", asset_no.c_str(), nullptr);
+      return 0;
+    }
+    used = read == FaLookUp::found;
+  }
   fadep_rec code{};
   fa_depcode_read(row.code, &code);
   const std::string module = field_text(extension.module);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/globals/globals.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_asset_numbers.h"
+#include "src/assets/fixed_assets/fa_template_row.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "tools/run_company.h"
@@ -102,11 +104,50 @@ TEST(FaAssetNumbers, ComponentNumberIsTakenFromTheParent) {
   ASSERT_EQ(fa_asset_sub_number("0000000007", component, sizeof component), 1) << *Geterrcode();
   EXPECT_STREQ(component, "0001");
   famast_rec parent{};
-  ASSERT_TRUE(fa_asset_read("0000000007", &parent));
+  ASSERT_EQ(fa_asset_read("0000000007", &parent), FaLookUp::found);
   EXPECT_EQ(int{parent.next_component}, 2);
   ASSERT_EQ(fa_asset_sub_number("0000000007", component, sizeof component), 1);
   EXPECT_STREQ(component, "0002");
   std::strcpy(component, "none");
   EXPECT_EQ(fa_asset_sub_number("0000000008", component, sizeof component), 0);
   EXPECT_STREQ(component, "none");
+}
+
+// A look-up in the asset tables tells a table that cannot be read (its file
+// damaged) from a row that is not there.
+TEST(FaLookUps, AFailedReadIsNotTakenForNoRow) {
+  const std::string disposal = R"(
+table fatempa.m
+row
+base_key "T00001    "
+fat_template_type "D"
+)";
+  const struct {
+    const char* name;
+    const char* damaged;  // the table file overwritten, or none
+    const char* asset_no;
+    FaLookUp asset;
+    FaLookUp other_disposal;  // of the asset, besides template T00009
+  } cases[] = {
+      {"found", nullptr, "0000000007", FaLookUp::found, FaLookUp::absent},
+      {"absent", nullptr, "0000000043", FaLookUp::absent, FaLookUp::found},
+      {"blank", nullptr, "", FaLookUp::absent, FaLookUp::absent},
+      {"asset_master_damaged", "fa/famast.m", "0000000043", FaLookUp::failed, FaLookUp::found},
+      {"templates_damaged", "fa/fatemp.m", "0000000007", FaLookUp::found, FaLookUp::failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(numbers_company("0000000041                    ") + disposal,
+                                std::string("fa_look_ups_") + c.name, {"DA0476"});
+    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    famast_rec row{};
+    std::memset(&row, 'z', sizeof row);
+    EXPECT_EQ(fa_asset_read(c.asset_no, &row), c.asset);
+    if (c.asset != FaLookUp::found) {
+      EXPECT_EQ(row.asset_no[0], '\0');
+    }
+    char asset_no[16];
+    std::snprintf(asset_no, sizeof asset_no, "%-14.14s", c.asset_no);
+    EXPECT_EQ(fa_disposal_template_exists(asset_no, "T00009"), c.other_disposal);
+  }
 }

@@ -4,6 +4,7 @@
 // invoice carried out with its report, history, additions list and nominal
 // transfer file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -391,6 +393,24 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000050    \n");
 }
 
+// An asset master that cannot be read (its file damaged) is not taken for
+// one without the template's asset number, nor without a free number: the
+// creation fails, said as such, and the template stays pending.
+TEST(FaAssetCreation, AnUnreadableAssetMasterCreatesNothing) {
+  for (const char* template_no : {"T00011", "T00013"}) {
+    SCOPED_TRACE(template_no);
+    std::string tables = creation_tables;
+    tables.replace(tables.find("table fatempa.m"), 0,
+                   "row\ntemplate_no \"T00013  \"\ntemplate_status \"0\"\ndescription \"Numbered\"\ncap 50.0\n");
+    FaCompany fa(tables,
+                 std::string("fa_create_unreadable_") + template_no, "<ENTER>\n<ENTER>\n");
+    std::ofstream(fa.company.file("fa/famast.m")) << std::string(4096, 'x');
+    EXPECT_EQ(fa_asset_create(template_no, "ref", 0, fa.context, nullptr), 0);
+    EXPECT_NE(fa.company.capture().find(" could not be read"), std::string::npos) << fa.company.capture();
+    EXPECT_EQ(std::string(fa.template_row(template_no).template_status), "0");
+  }
+}
+
 // A failure takes two report lines, a creation one; without the template
 // extension a disposal or adjustment leaves no lines in the system log.
 TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTheExtension) {
@@ -429,4 +449,66 @@ TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTh
   EXPECT_EQ(text.find("changed from"), std::string::npos) << text;
   EXPECT_NE(text.find("Asset 0000000042 created from template T00001"), std::string::npos) << text;
   EXPECT_NE(text.find("Invoice INV0000001"), std::string::npos) << text;
+}
+
+// A template that cannot be read (its table's rows gone from under an open
+// handle) is not taken for one not on file, nor passed: the check refuses it,
+// said as such.
+TEST(FaTemplateChecks, AnUnreadableTemplateIsRefusedAsUnreadable) {
+  FaCompany fa(sl_invoice_tables, "fa_check_unreadable_template", "<ENTER>\n<ENTER>\n<ENTER>\n");
+  int templates = -1, master = -1;
+  ASSERT_GE(open_fa_template(&templates, 0, fa.context.fa_dir, 0), 0);
+  ASSERT_GE(open_fa_master(&master, 0, fa.context.fa_dir, 0), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(fa.company.file("fa/fatemp.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  slinv_rec invoice{};
+  std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+  fatemp_rec buffer{};
+  EXPECT_EQ(fa_sl_template_check(templates, master, invoice, &buffer, "T00001"), 0);
+  plinv_rec purchase{};
+  std::memcpy(purchase.batch, "B00001SUPP1   PIN0000001000001", 30);
+  EXPECT_EQ(fa_pl_template_check(templates, master, purchase, &buffer, "T00001"), 0);
+  fa_close_template(&templates);
+  dbi_close(master, 0);
+  const std::string capture = fa.company.capture();
+  EXPECT_NE(capture.find("INV0000001: template T00001   could not be read"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("PIN0000001: template T00001   could not be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("not on file"), std::string::npos) << capture;
+}
+
+// The approval is kept in the templates' extension: a company without its
+// table passes its templates, one whose extension table cannot be opened
+// refuses them.
+TEST(FaTemplateChecks, TheExtensionMissingPassesItUnreadableRefuses) {
+  std::string unapproved = sl_invoice_tables;
+  unapproved.replace(unapproved.find("fat_approved \"A\""), 16, "fat_approved \"N\"");
+  const struct {
+    const char* name;
+    std::vector<std::string> features;
+    const char* extension;  // "gone", "damaged" or as given
+    int result;
+    const char* message;
+  } cases[] = {
+      {"not_on_file", {"DA0476"}, "gone", 1, nullptr},
+      {"damaged", {"DA0476"}, "damaged", 0, "INV0000001: template T00001   could not be read"},
+      {"kept", {"DA0476"}, "", 0, "INV0000001: template T00001   is not approved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(fa_settings_keys) + unapproved, std::string("fa_check_ext_") + c.name,
+                                c.features, "<ENTER>\n<ENTER>\n<ENTER>\n");
+    fa_context context;
+    load_fa_settings(&context);
+    const std::string path = company.file("fa/fatempa.m");
+    if (std::string(c.extension) == "gone") {
+      ASSERT_TRUE(std::filesystem::remove(path));
+    }
+    if (std::string(c.extension) == "damaged") std::ofstream(path) << std::string(4096, 'x');
+    EXPECT_EQ(fa_sl_batch_check(FileHandle(slinv_file, 1), "B00001", 0, context), c.result) << company.capture();
+    if (c.message) {
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    }
+  }
 }

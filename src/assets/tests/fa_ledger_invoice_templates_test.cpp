@@ -2,6 +2,7 @@
 // restored for lines flagged 'c', capital values brought into line, deleted
 // with the invoice.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -167,5 +168,31 @@ TEST(FaLedgerInvoiceTemplates, DeletedWithTheInvoicesNewRows) {
       EXPECT_TRUE(template_read("T00003", &temp));  // its row is posted, not 'N'
       EXPECT_TRUE(template_read("T00004", &temp));  // another invoice's
     }
+  }
+}
+
+// Invoice rows that cannot be read (their table's rows gone from under an
+// open handle) are not taken for the end of the invoice: the operator is
+// told, the open transaction fails and no template is deleted.
+TEST(FaLedgerInvoiceTemplates, UnreadableInvoiceRowsFailTheTransaction) {
+  for (const ledger_case& ledger : ledgers) {
+    SCOPED_TRACE(ledger.name);
+    fixture::RunCompany company(ledger_company(ledger), std::string("fa_unreadable_rows_") + ledger.name,
+                                ledger.features, "<ENTER>\n<ENTER>\n");
+    const int invoice = FileHandle(ledger.file, 1);
+    ASSERT_GE(invoice, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file(ledger.file == slinv_file ? "sl/slinv.m" : "pl/plinv.m").c_str(), &db),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(dbi_beginx(), 0);
+    ledger.erase(invoice, kInvoice, "fa/", 24, 0, -1);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+    fatemp_rec temp{};
+    EXPECT_TRUE(template_read("T00001", &temp));
+    EXPECT_TRUE(template_read("T00002", &temp));
+    EXPECT_NE(company.capture().find("The invoice rows could not be read"), std::string::npos) << company.capture();
   }
 }

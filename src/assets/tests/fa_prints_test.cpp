@@ -119,3 +119,23 @@ TEST(FaTemplatePrint, NoSpoolFileIsToldAndNotTakenForAPrint) {
   EXPECT_EQ(fa_template_print("fa_template", row, extension, context), 0);
   EXPECT_NE(company.capture().find("The spool file cannot be opened"), std::string::npos) << company.capture();
 }
+
+// A used template prints its asset's values: an asset master that cannot be
+// read (its file damaged) prints nothing and says so, rather than print the
+// template as if its asset were gone.
+TEST(FaTemplatePrint, AnUnreadableAssetOfAUsedTemplatePrintsNothing) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\nsystem PLFILESDD \"pl/\"\ntable fatemp.m\ntable fadep.m\n"
+                              "table fanlcat.m\ntable famast.m\ntable plsupp.m\n",
+                              "fa_template_print_unreadable_asset", {}, "<ENTER>\n");
+  std::ofstream(company.file("fa/famast.m")) << std::string(4096, 'x');
+  fa_context context;
+  load_fa_settings(&context);
+  fatemp_rec row{};
+  std::snprintf(row.template_no, sizeof row.template_no, "%-8s", "T00005");
+  row.template_status[0] = '1';
+  std::snprintf(row.asset_no, sizeof row.asset_no, "%-14s", "0000000042");
+  const fatempa_xstruct extension{};
+  EXPECT_EQ(fa_template_print("fa_template", row, extension, context), 0);
+  EXPECT_NE(company.capture().find("Asset 0000000042 could not be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(fa_prints_spools(), "");
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/globals/globals.h"
@@ -533,4 +534,24 @@ TEST(FaTemplateEntry, TheDisposalCheckRefusesWhatCannotBePosted) {
       EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
     }
   }
+}
+
+// An asset master that cannot be read (its file damaged) is not an asset
+// that is not on file: the disposal page says so and stores nothing.
+TEST(FaTemplateEntry, AnUnreadableAssetMasterRefusesTheDisposal) {
+  std::string text = company_text;
+  text += "row\n  0 \"0000000041\"\n  26 \"Press\"\n  48 \"D2\"\n  458 1000.0\n";
+  fixture::RunCompany company(text, "fa_entry_disposal_unreadable", {"DA0476"});
+  std::ofstream(company.file("fa/famast.m")) << std::string(4096, 'x');
+  company.script("0000000041\n<ENTER>\n01/12/15\n100<F9>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  fa_entry_request request = order_line_request(0);
+  request.template_type[0] = 'D';
+  char number[9] = {};
+  EXPECT_EQ(fa_template_entry(number, &request), 0) << company.capture();
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Asset 0000000041 could not be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("needs an asset on file"), std::string::npos) << capture;
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  EXPECT_FALSE(read_template(number, &row, &ext));
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_tree_edit.h"
 #include "src/datafile/access/row_access.h"
@@ -326,4 +327,24 @@ TEST(PbTreeEdit, EndingALinkFailsWhenItsComponentsOrBookmarksCannotBeRead) {
     EXPECT_EQ(pb_link_end_at_version(&link, &details, "003", "D"), 0) << table;
     EXPECT_EQ(pb_error_number(), pb_error::write_failed) << table;
   }
+}
+
+// Deleting a link whose bookmarks cannot be read fails the caller's
+// transaction: after it, the link and its components are as they were.
+TEST(PbTreeEdit, DeletingALinkWithUnreadableBookmarksFailsTheCallersTransaction) {
+  fixture::RunCompany company(pb_edit_tree, "pb_delete_unreadable_bookmarks");
+  pb_node* node = pb_node_open_full("L1", 0, 'D', "004");
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(std::filesystem::remove(company.file("pb/pbbookmk.m")));
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(pb_element_delete(node, "004"), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
+  pb_node_free(node);
+  EXPECT_STREQ(pb_edit_link("L1       001").status, "C");
+  EXPECT_STREQ(pb_edit_link("C1       001").status, "C");
+  char key[121] = "L1       A0001001";
+  pbattcom_rec component{};
+  ASSERT_TRUE(FileRead(pbattcom_file, 1, "D", 1, key, 0, &component, 0));
+  EXPECT_STREQ(component.status, "C");
 }
