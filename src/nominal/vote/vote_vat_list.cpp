@@ -7,6 +7,7 @@
 #include "src/datafile/access/row_access.h"
 #include "platform/globals/status.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "src/nominal/vote_code_map.h"
