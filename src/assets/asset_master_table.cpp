@@ -35,9 +35,10 @@ const dictionary::Registration famast_definition({
 
 }  // namespace
 
-bool asset_exists(const char* asset_no) {
+FaLookUp asset_exists(const char* asset_no) {
   famast_rec row{};
-  return FileGetRow(famast_file, 1, AssetLinkKey(asset_no), &row, nullptr, 0, 0) != 0;
+  if (FileGetRow(famast_file, 1, AssetLinkKey(asset_no), &row, nullptr, 0, 0)) return FaLookUp::found;
+  return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
 }
 
 FaLookUp fa_asset_read(const char* asset_no, famast_rec* row) {

@@ -48,8 +48,9 @@ int fa_asset_sub_number(const char* parent, char* component, std::size_t size) {
     const int status = *Geterrcode();
     if (status == dbstatus::locked && (run_attended() ? (fpopmsg("asset_locked", number, 0), true) : wait.again()))
       continue;
-    if (!dbstatus::no_row(status)) fpopmsg("read_err_asset", number, 0);
-    return 0;
+    if (dbstatus::no_row(status)) return 0;
+    fpopmsg("read_err_asset", number, 0);
+    return -1;
   }
   const int next = row.next_component;
   row.next_component = next + 1;
@@ -57,7 +58,7 @@ int fa_asset_sub_number(const char* parent, char* component, std::size_t size) {
   FileUnlock(famast_file, kSubNumberInstance);
   if (!rewritten) {
     fpopmsg("write_err_asset", number, 0);
-    return 0;
+    return -1;
   }
   std::snprintf(component, size, "%04d", next);
   return 1;

@@ -17,5 +17,6 @@ int fa_asset_number_next(char* number, std::size_t size, const fatemp_rec& row);
 int fa_asset_number_peek(char* number, std::size_t size);
 // The parent's next component number ("%04d" into component, at least 5
 // bytes), the parent's counter advanced under its row lock. 1; 0 when the
-// parent (ten digits) is not on file or cannot be read or rewritten.
+// parent (ten digits) is not on file; -1 when it could not be read (or
+// stayed locked) or rewritten, told.
 int fa_asset_sub_number(const char* parent, char* component, std::size_t size);

@@ -313,7 +313,9 @@ int fa_fat1_check(fa_entry_session* s) {
     const int state = fa_template_asset_state(s, &asset);
     if (state == -1) return 1;
     if (state == 1) {
-      if (fa_template_asset_in_use(s->row.asset_no, s->row.template_no)) return refuse("fa_used", "key");
+      const FaLookUp held = fa_template_asset_in_use(s->row.asset_no, s->row.template_no);
+      if (held == FaLookUp::failed) return refuse("read_err_temp", "key");
+      if (held == FaLookUp::found) return refuse("fa_used", "key");
       if (UsingDA0476() && (type == 'A' || type == 'D')) return refuse("fixed_asset_error", "key");
       putfield("fa_fat1", "addon_stat", "", 0);
     } else {

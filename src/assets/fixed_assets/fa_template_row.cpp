@@ -79,13 +79,14 @@ static bool same_template(const fatemp_rec& row, const char* number) {
   return std::strncmp(row.template_no, own, 10) == 0;
 }
 
-bool fa_template_asset_in_use(const char* asset_no, const char* except) {
+FaLookUp fa_template_asset_in_use(const char* asset_no, const char* except) {
   const int handle = FileHandle(fatemp_file, kLookUpInstance);
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", asset_no);  // the field's end bytes are zero
   fatemp_rec row{};
-  if (!HandleFileRead(fatemp_file, handle, "D", 3, key, lockflag::none, &row, 0)) return false;
-  return row.template_status[0] != '1' && !same_template(row, except);
+  if (!HandleFileRead(fatemp_file, handle, "D", 3, key, lockflag::none, &row, 0))
+    return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
+  return row.template_status[0] != '1' && !same_template(row, except) ? FaLookUp::found : FaLookUp::absent;
 }
 
 FaLookUp fa_disposal_template_exists(const char* asset_no, const char* except) {

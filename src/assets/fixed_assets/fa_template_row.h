@@ -97,10 +97,11 @@ static_assert(offsetof(fatempa_xstruct, template_type) == 114);
 
 extern const dictionary::TableDefinition fatemp_definition;
 
-// True when a template other than the one numbered except (blank or null:
+// Found when a template other than the one numbered except (blank or null:
 // any template) and not yet used holds the asset number (10 digits, then
-// the add-on number or blanks). Only the first template of the number counts.
-bool fa_template_asset_in_use(const char* asset_no, const char* except);
+// the add-on number or blanks); failed when the templates could not be read
+// (the status code says why). Only the first template of the number counts.
+FaLookUp fa_template_asset_in_use(const char* asset_no, const char* except);
 
 // Whether another pending disposal template (not the one numbered except)
 // names the asset number: found, absent, or failed when the templates could

@@ -103,7 +103,12 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
     char parent[16];
     fill_fixed_field(parent, sizeof parent, "%-10.10s", row.asset_no);
     char sub[8] = {};
-    if (!fa_asset_sub_number(parent, sub, sizeof sub)) {
+    const int taken = fa_asset_sub_number(parent, sub, sizeof sub);
+    if (taken < 0) {
+      together.fail("the parent asset of a component could not be read or rewritten");
+      return 0;
+    }
+    if (taken == 0) {
       fpopmsg("asset_not_known", parent, nullptr);
       together.fail("the parent asset of a component is not on file");
       return 0;

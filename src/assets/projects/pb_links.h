@@ -23,6 +23,7 @@ constexpr int list_full = 11;       // more than 9999 components in one list
 constexpr int lock_refused = 12;
 constexpr int no_version = 13;      // the project has no version
 constexpr int no_inherited = 15;    // the project hierarchy ended before both inherited texts were found
+constexpr int read_failed = 16;     // a table could not be read (not a row that is not there)
 }  // namespace pb_error
 
 // The error number of the last failure (successful calls leave it, except

@@ -232,8 +232,8 @@ int pb_order_node_find(const char* project, const char* key3_start, char* link_i
   char key[121];
   std::snprintf(key, sizeof key, "%s", start);
   pbldet_rec row{};
-  for (int found = FileReadFrom(pbldet_file, pb_order_instance, 3, key, &row);
-       found && std::strncmp(row.reference, start, 22) == 0;
+  int found = FileReadFrom(pbldet_file, pb_order_instance, 3, key, &row);
+  for (; found && std::strncmp(row.reference, start, 22) == 0;
        found = FileRead(pbldet_file, pb_order_instance, "N", 3, key, 0, &row, 0)) {
     if (std::strncmp(row.project_code, project, std::min<std::size_t>(20, std::strlen(project))) == 0 &&
         row.status[0] == 'C' && row.node_type[0] == '4') {
@@ -241,5 +241,6 @@ int pb_order_node_find(const char* project, const char* key3_start, char* link_i
       return -1;
     }
   }
+  pb_set_error(!found && !dbstatus::no_row(*Geterrcode()) ? pb_error::read_failed : pb_error::not_found);
   return 0;
 }

@@ -55,5 +55,6 @@ void pb_post_reference_group(const char* key, const char* reference, int* number
 // bound when nobody can answer; then the link is left unchanged).
 void pb_order_requisition_to_po(const char* requisition_reference, const char* order_reference);
 // The link id (10 bytes out) of the project's first current order node
-// ('4') from the key-3 value; -1 found.
+// ('4') from the key-3 value; -1 found, else 0 with pb_error::not_found, or
+// pb_error::read_failed when the details could not be read.
 int pb_order_node_find(const char* project, const char* key3_start, char* link_id);

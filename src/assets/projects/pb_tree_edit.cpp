@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/projects/pb_edit_scope.h"
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/access/row_access.h"
@@ -75,6 +77,7 @@ int pb_insert(pb_node* node, pbldet_rec* details, pbunatt_rec* unattached, const
   pb_put_id(forward ? added.prev : added.next, current_id.c_str());
   pb_put_id(forward ? added.next : added.prev, has_neighbour ? neighbour_id.c_str() : "");
   bool written = pb_link_rewrite(added);
+  if (!written) pb_set_error(pb_error::write_failed);
   written = written && (forward ? pb_link_pointers_set(current_id.c_str(), added_id.c_str(), nullptr, nullptr)
                                 : pb_link_pointers_set(current_id.c_str(), nullptr, added_id.c_str(), nullptr));
   if (written && has_neighbour)
@@ -82,7 +85,7 @@ int pb_insert(pb_node* node, pbldet_rec* details, pbunatt_rec* unattached, const
                       : pb_link_pointers_set(neighbour_id.c_str(), added_id.c_str(), nullptr, nullptr);
   if (!written) {
     pb_ancestors_free();
-    return edit.failed(pb_error::write_failed);
+    return edit.failed(pb_error_number());
   }
   node->link = added;
   node->link_found = -1;
@@ -196,9 +199,10 @@ int pb_add_first_child(pb_node* node, pbldet_rec* details, pbunatt_rec* unattach
   }
   pb_put_id(locked.parent, parent_id.c_str());
   const std::string child_id = pb_edit_id(locked.link_key);
-  if (!pb_link_rewrite(locked) || !pb_link_pointers_set(parent_id.c_str(), nullptr, nullptr, child_id.c_str())) {
+  const bool rewritten = pb_link_rewrite(locked);
+  if (!rewritten || !pb_link_pointers_set(parent_id.c_str(), nullptr, nullptr, child_id.c_str())) {
     pb_node_free(child);
-    return edit.failed(pb_error::write_failed);
+    return edit.failed(rewritten ? pb_error_number() : pb_error::write_failed);
   }
   child->link = locked;
   pb_ancestors_collect(child, 1);
@@ -230,14 +234,17 @@ int pb_version_set_root(const pbvers_rec* version_row, const char* root_id) {
   std::snprintf(scan_key, sizeof scan_key, "%s", parent.c_str());
   pbldet_rec node{};
   bool found = false;
-  for (int more = FileReadFrom(pbldet_file, pb_edit_instance, 2, scan_key, &node);
-       more && std::strncmp(node.project_code, parent.c_str(), 20) == 0;
+  int more = FileReadFrom(pbldet_file, pb_edit_instance, 2, scan_key, &node);
+  for (; more && std::strncmp(node.project_code, parent.c_str(), 20) == 0;
        more = FileRead(pbldet_file, pb_edit_instance, "N", 2, scan_key, 0, &node, 0)) {
     if (node.status[0] == 'C' && node.node_type[0] == '5' && std::strncmp(node.reference, project.c_str(), 20) == 0) {
       found = true;
       break;
     }
   }
+  // The root is stored already: a scan that could not be read leaves it
+  // half hung.
+  if (!more && !dbstatus::no_row(*Geterrcode())) return edit.failed(pb_error::read_failed);
   if (!found) return edit.refuse(pb_error::not_found);  // the root stays stored
   const std::string node_id = pb_edit_id(node.link_key);
   pblink_rec root{}, holder{};
@@ -284,8 +291,8 @@ int pb_link_pointers_set(const char* link_id, const char* next, const char* prev
   char key[121];
   std::snprintf(key, sizeof key, "%s001", id);
   pblink_rec row{};
-  for (int found = FileReadFrom(pblink_file, pb_edit_instance, 1, key, &row);
-       found && std::strncmp(row.link_key, id, pb_id_width) == 0;
+  int found = FileReadFrom(pblink_file, pb_edit_instance, 1, key, &row);
+  for (; found && std::strncmp(row.link_key, id, pb_id_width) == 0;
        found = FileRead(pblink_file, pb_edit_instance, "N", 1, key, 0, &row, 0)) {
     if (next) pb_put_id(row.next, next);
     if (prev) pb_put_id(row.prev, prev);
@@ -294,6 +301,10 @@ int pb_link_pointers_set(const char* link_id, const char* next, const char* prev
       pb_set_error(pb_error::write_failed);
       return 0;
     }
+  }
+  if (!found && !dbstatus::no_row(*Geterrcode())) {
+    pb_set_error(pb_error::read_failed);
+    return 0;
   }
   return -1;
 }

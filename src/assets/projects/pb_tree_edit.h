@@ -42,7 +42,8 @@ int pb_element_delete(pb_node* node, const char* version);
 // Helpers the operations share.
 int pb_link_children(const char* parent_id, const char* child_id);
 int pb_link_parent_set(const char* parent_id, const char* link_id);
-// The given ids (null: unchanged) on every version row of the link.
+// The given ids (null: unchanged) on every version row of the link; 0 with
+// write_failed or read_failed when a row could not be rewritten or read.
 int pb_link_pointers_set(const char* link_id, const char* next, const char* prev, const char* child);
 int pb_link_end_at_version(pblink_rec* link, pbldet_rec* details, const char* to_version, const char* status);
 int pb_bookmarks_delete(const char* link_id, int component, char list);

@@ -151,3 +151,43 @@ fat_template_type "D"
     EXPECT_EQ(fa_disposal_template_exists(asset_no, "T00009"), c.other_disposal);
   }
 }
+
+// The asset master or the templates that cannot be read (a file damaged)
+// hold no number and leave none free: whether a number is held is failed,
+// no number is given nor stored, and a component's parent is not taken for
+// one not on file.
+TEST(FaAssetNumbers, UnreadableTablesGiveNoNumber) {
+  const struct {
+    const char* name;
+    const char* damaged;
+    FaLookUp asset_on_file;  // 0000000007
+    FaLookUp template_holds;  // 0000000043, of T00001
+    int component;  // of parent 0000000007
+  } cases[] = {
+      {"readable", nullptr, FaLookUp::found, FaLookUp::found, 1},
+      {"asset_master_damaged", "fa/famast.m", FaLookUp::failed, FaLookUp::found, -1},
+      {"templates_damaged", "fa/fatemp.m", FaLookUp::found, FaLookUp::failed, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(numbers_company("0000000042                    "),
+                                std::string("fa_asset_unreadable_") + c.name);
+    company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    EXPECT_EQ(asset_exists("0000000007    "), c.asset_on_file);
+    EXPECT_EQ(fa_template_asset_in_use("0000000043    ", "T00009"), c.template_holds);
+    char component[8] = "none";
+    EXPECT_EQ(fa_asset_sub_number("0000000007", component, sizeof component), c.component);
+    char number[11] = "unset";
+    const int given = fa_asset_number_next(number, sizeof number, template_numbered("T00009"));
+    if (c.damaged) {
+      EXPECT_EQ(given, 0);
+      EXPECT_STREQ(number, "unset");
+      EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000042" + kBlanks20);
+      EXPECT_NE(company.capture().find("could not be read"), std::string::npos) << company.capture();
+    } else {
+      EXPECT_EQ(given, 1);
+      EXPECT_STREQ(number, "0000000044");
+    }
+  }
+}

@@ -411,6 +411,19 @@ TEST(FaAssetCreation, AnUnreadableAssetMasterCreatesNothing) {
   }
 }
 
+// A component's parent that cannot be read (the asset master damaged) is
+// not taken for a parent not on file: the creation fails, said as such, and
+// the template stays pending.
+TEST(FaAssetCreation, AnUnreadableParentIsNotTakenForOneNotOnFile) {
+  FaCompany fa(creation_tables, "fa_create_unreadable_parent", "<ENTER>\n<ENTER>\n");
+  std::ofstream(fa.company.file("fa/famast.m")) << std::string(4096, 'x');
+  EXPECT_EQ(fa_asset_create("T00010", "ref", 0, fa.context, nullptr), 0);
+  EXPECT_NE(fa.company.capture().find("Asset 0000000123 could not be read"), std::string::npos)
+      << fa.company.capture();
+  EXPECT_EQ(fa.company.capture().find("not on file"), std::string::npos) << fa.company.capture();
+  EXPECT_EQ(std::string(fa.template_row("T00010").template_status), "0");
+}
+
 // A failure takes two report lines, a creation one; without the template
 // extension a disposal or adjustment leaves no lines in the system log.
 TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTheExtension) {

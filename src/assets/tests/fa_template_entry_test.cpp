@@ -555,3 +555,16 @@ TEST(FaTemplateEntry, AnUnreadableAssetMasterRefusesTheDisposal) {
   fatempa_xstruct ext{};
   EXPECT_FALSE(read_template(number, &row, &ext));
 }
+
+// Templates that cannot be read (their file damaged) are not taken for none
+// holding the new asset number typed: the number is refused as unreadable, not
+// passed as free, and no template is stored.
+TEST(FaTemplateEntry, UnreadableTemplatesDoNotPassAnAssetNumberAsFree) {
+  fixture::RunCompany company(company_text, "fa_entry_templates_unreadable", {"DA0476"});
+  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  company.script("0000000050<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  fa_entry_request request = order_line_request(250);
+  char number[9] = {};
+  EXPECT_EQ(fa_template_entry(number, &request), 0) << company.capture();
+  EXPECT_NE(company.capture().find("The template could not be read"), std::string::npos) << company.capture();
+}

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/assets/projects/pb_order_amounts.h"
 #include "src/assets/projects/pb_tree_edit.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
@@ -347,4 +351,58 @@ TEST(PbTreeEdit, DeletingALinkWithUnreadableBookmarksFailsTheCallersTransaction)
   pbattcom_rec component{};
   ASSERT_TRUE(FileRead(pbattcom_file, 1, "D", 1, key, 0, &component, 0));
   EXPECT_STREQ(component.status, "C");
+}
+
+// A link or details table that cannot be read (its file damaged) is not
+// taken for one without the rows: the pointers are not reported set, the
+// order node not reported missing, and the run from a key keeps the
+// failed read's status rather than that of a read past it.
+TEST(PbTreeEdit, UnreadableLinkTablesAreNotTakenForNoRows) {
+  const struct {
+    const char* name;
+    const char* damaged;
+    int pointers;  // of L1
+    int pointers_error;
+    int order_node_error;  // of SUB's node in MAIN, type 5: no order node
+    bool from_found;  // the details run from "N" ("N        001" follows)
+  } cases[] = {
+      {"readable", nullptr, -1, 0, pb_error::not_found, true},
+      {"links_damaged", "pb/pblink.m", 0, pb_error::read_failed, pb_error::not_found, true},
+      {"details_damaged", "pb/pbldet.m", -1, 0, pb_error::read_failed, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(pb_sub_projects, std::string("pb_unreadable_") + c.name);
+    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    pb_set_error(0);
+    EXPECT_EQ(pb_link_pointers_set("N", nullptr, nullptr, "SR"), c.pointers);
+    EXPECT_EQ(pb_error_number(), c.pointers_error);
+    char link_id[pb_id_width + 1] = {};
+    EXPECT_EQ(pb_order_node_find("MAIN", "SUB", link_id), 0);
+    EXPECT_EQ(pb_error_number(), c.order_node_error);
+    char key[121] = "N";
+    pbldet_rec row{};
+    EXPECT_EQ(FileReadFrom(pbldet_file, 1, 1, key, &row) != 0, c.from_found);
+    if (c.from_found) {
+      EXPECT_EQ(std::string(row.link_key, 12), "N        001");
+    } else {
+      EXPECT_FALSE(dbstatus::no_row(*Geterrcode())) << *Geterrcode();
+    }
+  }
+}
+
+// A version's root whose parent's sub-project node cannot be looked for
+// (the details damaged) is not left stored as if the node were missing:
+// the edit fails and the version keeps no root.
+TEST(PbTreeEdit, AnUnreadableSubProjectScanStoresNoRoot) {
+  fixture::RunCompany company(pb_sub_projects, "pb_sub_project_unreadable");
+  std::ofstream(company.file("pb/pbldet.m")) << std::string(4096, 'x');
+  pbvers_rec version{};
+  std::memcpy(version.project, "SUB                 001", 23);
+  EXPECT_EQ(pb_version_set_root(&version, "SR"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  char key[121] = "SUB                 001";
+  pbvers_rec stored{};
+  ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &stored, 0));
+  EXPECT_NE(std::string(stored.root_link, 9), "SR       ");
 }

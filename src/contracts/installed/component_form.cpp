@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
@@ -136,7 +137,12 @@ int asset_check(const contract_maint_ctx* context, rbincom_rec* row, const compo
       fpopmsg("asset_link_not_deleted", change->old_asset, 0);
     return -1;
   }
-  if (!asset_exists(row->asset_no) && WarningF1F9("warn_asset_missing")) return component_form_field("asset_no");
+  const FaLookUp on_file = asset_exists(row->asset_no);
+  if (on_file == FaLookUp::failed) {
+    fpopmsg("asset_unreadable", trimmed_right(fit_text(row->asset_no, 14)).c_str(), 0);
+    return component_form_field("asset_no");
+  }
+  if (on_file == FaLookUp::absent && WarningF1F9("warn_asset_missing")) return component_form_field("asset_no");
   rbincom_rec other{};
   int first = 1;
   while (ComponentByAsset(3, fit_text(row->asset_no, 14).c_str(), &other, &first)) {

@@ -162,6 +162,27 @@ TEST(InstalledComponents, FirstComponentWithSerialOpensItsHistory) {
   EXPECT_EQ(rows_of<rbmodsr_rec>(rbmodsr_file).size(), 1u);
 }
 
+// An asset master that cannot be read (its file damaged) is not taken for
+// one without the component's asset: that is said, the entry goes back to
+// the asset and no component is stored.
+TEST(InstalledComponents, AnUnreadableAssetMasterIsNotAnAssetNotOnFile) {
+  fixture::RunCompany company(with_contract_tables("system FA_INSTAL \"YES\"\ntable famast.m\n"
+                                                   "table rbincom.m\ntable rbcomph.m\n"),
+                              "component_asset_unreadable");
+  std::ofstream(company.file("fa/famast.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "system_entry");
+  company.script("<F6>\nFirst component\nM1\n<ENTER>\n<ENTER>\n<ENTER>\nSN1\nA1\n<ENTER>\n<ENTER>\n"
+                 "01/02/20<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  {
+    contract_maint_ctx context = system_context("");
+    component_number_entry(&context);
+    RBContractMaintLock('U', &context, -1);
+  }
+  EXPECT_NE(company.capture().find("Asset A1 could not be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("The asset is not on file"), std::string::npos) << company.capture();
+  EXPECT_EQ(rows_of<rbincom_rec>(rbincom_file).size(), 0u) << company.capture();
+}
+
 TEST(InstalledComponents, HistoryFollowsSerialChangesByEffectiveDate) {
   struct Case {
     const char* name;

@@ -8,6 +8,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/extensions/extension_route.h"
 #include "src/datafile/access/file_open.h"
@@ -134,8 +135,11 @@ int FileRead(int file, int instance, const char* mode, int key_no, char* key, in
 }
 
 int FileReadFrom(int file, int instance, int key_no, char* key, void* record) {
-  return FileRead(file, instance, "D", key_no, key, 0, record, 0) ||
-         FileRead(file, instance, "N", key_no, key, 0, record, 0);
+  if (FileRead(file, instance, "D", key_no, key, 0, record, 0)) return 1;
+  // Only a key that is not there goes on to the row after it: a table that
+  // could not be read keeps its status.
+  if (!dbstatus::no_row(*Geterrcode())) return 0;
+  return FileRead(file, instance, "N", key_no, key, 0, record, 0);
 }
 
 int FileFindKey(int file, int instance, const char* mode, int key_no, char* key) {

@@ -17,6 +17,8 @@ const char* DbiToMode(int mode);
 [[nodiscard]] int FileFindKey(int file, int instance, const char* mode, int key_no, char* key);
 // The row of the key or, when there is none, the first one after it (no
 // lock): where a run over the rows that share a key's leading part starts.
+// 0 with the status code -2 or -4 when no row is there from the key on, or
+// with the status of the read that failed.
 [[nodiscard]] int FileReadFrom(int file, int instance, int key_no, char* key, void* record);
 [[nodiscard]] int FileRewrite(int file, int instance, const void* record);
 [[nodiscard]] int FileWrite(int file, int instance, const void* record, int write_flag);

@@ -80,12 +80,13 @@ bool fa_asset_series_read(int sysdir, sysdir_rec& row, const fa_asset_series_mes
 }  // namespace
 
 int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_messages& messages,
-                         const std::function<bool(const char* asset_key)>& taken) {
+                         const std::function<FaLookUp(const char* asset_key)>& taken) {
   const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);
   sysdir_rec row{};
   long long n = 0;
   if (!fa_asset_series_read(sysdir, row, messages, &n)) return 0;
   char key[16];
+  FaLookUp held = FaLookUp::found;
   do {
     if (n >= kLastAssetNumber) {
       dbi_unlock(sysdir, 0);
@@ -94,7 +95,16 @@ int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_m
     }
     ++n;
     fill_fixed_field(key, sizeof key, "%010lld    ", n);  // a main asset: no add-on number
-  } while (asset_exists(key) || taken(key));
+    held = asset_exists(key);
+    if (held == FaLookUp::absent) held = taken(key);
+    if (held == FaLookUp::failed) {
+      dbi_unlock(sysdir, 0);
+      char text[24];
+      std::snprintf(text, sizeof text, "%010lld", n);
+      fpopmsg("fa_asset_numbers_unread", text, 0);
+      return 0;
+    }
+  } while (held == FaLookUp::found);
   fill_fixed_field(row.value, sizeof row.value, "%010lld%20.20s", n, "");
   const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
   dbi_unlock(sysdir, 0);
@@ -117,6 +127,6 @@ int next_fa_asset_number(char* number, std::size_t size) {
   return take_fa_asset_number(number, size, {"record_locked", "syskey_not_found", nullptr}, [](const char* key) {
     char probe[121];
     std::snprintf(probe, sizeof probe, "%s", key);
-    return FileFindKey(fatemp_file, 1, "D", 3, probe) != 0;
+    return FileFindKey(fatemp_file, 1, "D", 3, probe) ? FaLookUp::found : FaLookUp::absent;
   });
 }
