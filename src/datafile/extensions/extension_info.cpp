@@ -57,10 +57,14 @@ struct Fxi* Fxi(int file) {
   return state.extensions;
 }
 
-std::string FXExtensionRowKey(int file, int extension_file, const char* base_row) {
+std::string FXExtensionKeyOf(int extension_file, const std::string& base_key) {
   int length = 0;
   PrimaryKeyProperties(FileDbt(extension_file), nullptr, &length, nullptr);
-  return FXExtensionKey(FXBaseKey(Fxi(file), base_row), length);
+  return FXExtensionKey(base_key, length);
+}
+
+std::string FXExtensionRowKey(int file, int extension_file, const char* base_row) {
+  return FXExtensionKeyOf(extension_file, FXBaseKey(Fxi(file), base_row));
 }
 
 int FXActiveCount(int file) {
