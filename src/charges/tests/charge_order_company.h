@@ -70,9 +70,9 @@ class Company : public fixture::RunCompany {
   Company(const std::string& tables, const char* tag)
       : fixture::RunCompany(masters_text() + tables, tag, {"DA0514", "DA0543"}) {
     unit_rows::write(path(), 0);
-    // C1's hierarchy code under its key as the customer row holds it (8
-    // characters, then zeros).
-    char customer_hierarchy[21] = "C1      ";
+    // C1's hierarchy code under the customer's key blank-padded to the 10
+    // characters of the extension key.
+    char customer_hierarchy[21] = "C1        ";
     std::snprintf(customer_hierarchy + 10, 11, "H2");
     EXPECT_TRUE(fixture::write_row(path() + "/sl/slcusthl.m", customer_hierarchy, sizeof customer_hierarchy));
     cgglob = CGGlobal{};

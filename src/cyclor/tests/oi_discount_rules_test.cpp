@@ -285,7 +285,8 @@ TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
     // The line's excise row: the base row's key, the excise amount at 39.
     const opdet_rec line = stored_line("ORD1", 1);
     char row[63] = {};
-    std::memcpy(row, &line, 16);
+    std::memcpy(row, &line, 14);
+    std::memcpy(row + 14, "  ", 2);  // the key blank-padded to its 16
     const double excise = 6;
     std::memcpy(row + 39, &excise, sizeof excise);
     ASSERT_TRUE(fixture::write_row(company.path() + "/op/opdett.m", row, sizeof row));

@@ -4,6 +4,8 @@
 // rewrite; every operation ends by clearing the selection.
 #pragma once
 
+#include <string>
+
 // The table directory's run state names the type Fxi, which the routine Fxi
 // below hides: it comes first.
 #include "src/datafile/directory/filedef.h"
@@ -14,6 +16,11 @@ int FileExtensionsDefined(int file);
 
 // The table's extension information, built on first use; keeps the status code.
 struct Fxi* Fxi(int file);
+
+// The key of an extension table's row for a base key text, and of a base
+// row, as the x-struct calls write and look for it.
+std::string FXExtensionKeyOf(int extension_file, const std::string& base_key);
+std::string FXExtensionRowKey(int file, int extension_file, const char* base_row);
 
 // The number of active extension tables (less the table itself in row-key
 // mode); 0 for a table without extensions.

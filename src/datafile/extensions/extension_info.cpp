@@ -1,8 +1,8 @@
 // The extension information of each table, built from its definition on
 // first use and released at the end of the run; selection of extension tables.
 #include <memory>
+#include <string>
 
-#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extdef.h"
@@ -51,12 +51,20 @@ struct Fxi* Fxi(int file) {
     PrimaryKeyProperties(FileDbt(file), &offset, &length, nullptr);
     fxi->base_key_offset = offset;
     fxi->base_key_length = length;
-    if (const dictionary::TableDefinition* definition = dictionary::registered_file(file))
-      fxi->base_key_blank_padded = definition->blank_padded_keys;
   }
   state.extensions = fxi.release();
   *Geterrcode() = status;
   return state.extensions;
+}
+
+std::string FXExtensionKeyOf(int extension_file, const std::string& base_key) {
+  int length = 0;
+  PrimaryKeyProperties(FileDbt(extension_file), nullptr, &length, nullptr);
+  return FXExtensionKey(base_key, length);
+}
+
+std::string FXExtensionRowKey(int file, int extension_file, const char* base_row) {
+  return FXExtensionKeyOf(extension_file, FXBaseKey(Fxi(file), base_row));
 }
 
 int FXActiveCount(int file) {

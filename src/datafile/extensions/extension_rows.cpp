@@ -136,7 +136,7 @@ int readx(int file, int handle, const char* mode, int key_no, char* key, int loc
         FXRollCopy(&entry, fxi->rolled_base.data(), 'I');
         obtained = true;
       } else if (entry.active) {
-        KeyBuffer base_key(FXBaseKey(fxi, row).c_str());
+        KeyBuffer base_key(FXExtensionKey(FXBaseKey(fxi, row), entry.key_length).c_str());
         const int instance = clrdwn ? 0 : extension_instance;
         obtained = FileReadDisk(entry.file, FileHandle(entry.file, instance), "D", 1, base_key.text, 0,
                                 entry.row.data(), static_cast<int>(entry.row.size()), clrdwn);
@@ -191,7 +191,7 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
       if (!is_live(entry) || !entry.selected) continue;
       std::fill(entry.row.begin(), entry.row.end(), '\0');
       FXTransfer(fxi, &entry, xstruct, row, 'O');
-      KeyBuffer find(key ? FXGivenKey(fxi, key).c_str() : FXBaseKey(fxi, row).c_str());
+      KeyBuffer find(FXExtensionKey(key ? std::string(key) : FXBaseKey(fxi, row), entry.key_length).c_str());
       // Found, it is rewritten; missing, written new; a failed table is neither.
       const bool found = FileFindKey(entry.file, extension_instance, "D", 1, find.text);
       const bool missing = !found && *Geterrcode() == dbstatus::missing;
@@ -223,7 +223,7 @@ int deletex(int file, int handle, const char* key, int delete_base) {
         extension_rows_show(fmsg("fx_no_key_erase", FileName(file), 0));
         continue;
       }
-      KeyBuffer find(FXGivenKey(fxi, local.text).c_str());
+      KeyBuffer find(FXExtensionKey(local.text, entry.key_length).c_str());
       // A missing extension table or row has nothing to delete; a failed
       // table is said.
       const int extension = FileHandle(entry.file, extension_instance);

@@ -1,6 +1,7 @@
 // Dictionary definitions of the extension tables, made from the extension
-// definitions: a row holds the base row's key as text, then the columns at
-// the row offsets the definition gives, so the columns are written down once.
+// definitions: a row holds the base row's key as text, blank-padded to the
+// key column, then the columns at the row offsets the definition gives, so
+// the columns are written down once.
 #include "src/datafile/extensions/extension_tables.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ dictionary::TableDefinition extension_table(const FxDefinition& definition, cons
           record_length,
           std::move(columns),
           {{"i_base_key", {"base_key"}, true}},
-          {}};
+          {},
+          true};
 }
 
 const int registered = [] {

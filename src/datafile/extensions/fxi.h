@@ -48,6 +48,7 @@ struct FxEntry {
   std::int32_t rolled = 0;    // its columns live in the base row
   std::vector<char> row;      // extension row buffer (base size for the row-key entry)
   std::int32_t key_offset = 0;  // offset of its primary key in its row
+  std::int32_t key_length = 0;  // width of its primary key
   std::vector<FxColumn> columns;
   std::vector<FxRollColumn> rolls;
   FxInitialiser initialiser = nullptr;
@@ -60,9 +61,6 @@ struct Fxi {
   std::int32_t file = 0;
   std::int32_t base_key_offset = 0;
   std::int32_t base_key_length = 0;
-  // The base table stores its key texts blank-padded: the extension rows
-  // take the key as it is stored, whatever the caller's row held.
-  bool base_key_blank_padded = false;
   std::int32_t entry_count = 0;
   std::int32_t active_count = 0;
   std::uint32_t base_size = 0;
@@ -92,11 +90,13 @@ void TransferFXCols(FxEntry* entry, FxColumnList& columns);
 void FXTransfer(FxInfo* fxi, FxEntry* entry, char* xstruct, const char* base_row, char direction);
 // Moves a rolled entry's columns between its row buffer and a full base row.
 void FXRollCopy(FxEntry* entry, char* base_row, char direction);
-// The text that keys the extension rows of a base row.
+// The text that keys the extension rows of a base row: its key bytes, a
+// zero byte among them taken as a blank.
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row);
-// A key a caller gives for the extension rows, as the base table stores it:
-// blank-padded to the base key's length where the base keeps its keys so.
-std::string FXGivenKey(const FxInfo* fxi, const char* key);
+// The key column of an extension table's rows for a base key text: the text
+// up to its end, cut or blank-padded to the width of the column. Every
+// extension row is written and looked for by it.
+std::string FXExtensionKey(const std::string& base_key, int width);
 // Row-key mode: key key_index of a row, built from the xstruct by the
 // table's key function; ends the run when the table has none.
 std::string FXRecordKey(FxInfo* fxi, char* xstruct, int key_index);

@@ -54,9 +54,10 @@ void FXDisk(FxInfo* fxi, FxEntry* entry, int file, int active) {
     entry->row.assign(std::max<std::size_t>(fxi->base_size, FileRecLen(fxi->file)), '\0');
     return;
   }
-  int key_offset = 0;
-  PrimaryKeyProperties(FileDbt(file), &key_offset, nullptr, nullptr);
+  int key_offset = 0, key_length = 0;
+  PrimaryKeyProperties(FileDbt(file), &key_offset, &key_length, nullptr);
   entry->key_offset = key_offset;
+  entry->key_length = key_length;
   if (file != stock_queue_extension) entry->rolls = roll_columns(fxi->file, file);
   if (!entry->rolls.empty()) {
     entry->rolled = 1;

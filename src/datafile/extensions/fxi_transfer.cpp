@@ -9,15 +9,15 @@
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row) {
   if (fxi->base_key_function) return fxi->base_key_function(base_row);
   std::string key(base_row + fxi->base_key_offset, fxi->base_key_length);
-  if (fxi->base_key_blank_padded) std::replace(key.begin(), key.end(), '\0', ' ');
+  std::replace(key.begin(), key.end(), '\0', ' ');
   return key;
 }
 
-std::string FXGivenKey(const FxInfo* fxi, const char* key) {
-  std::string text(key, strnlen(key, 120));
-  if (fxi->base_key_blank_padded && static_cast<int>(text.size()) < fxi->base_key_length)
-    text.resize(static_cast<std::size_t>(fxi->base_key_length), ' ');
-  return text;
+std::string FXExtensionKey(const std::string& base_key, int width) {
+  const std::size_t length = std::min<std::size_t>(strnlen(base_key.c_str(), base_key.size()), width);
+  std::string key(base_key, 0, length);
+  key.resize(static_cast<std::size_t>(width), ' ');
+  return key;
 }
 
 std::string FXRecordKey(FxInfo* fxi, char* xstruct, int key_index) {
@@ -36,7 +36,7 @@ void FXTransfer(FxInfo* fxi, FxEntry* entry, char* xstruct, const char* base_row
     else std::memcpy(row + column.row_offset, xstruct + column.x_offset, column.length);
   }
   if (!in && !entry->rolled && base_row) {
-    const std::string key = FXBaseKey(fxi, base_row);
+    const std::string key = FXExtensionKey(FXBaseKey(fxi, base_row), entry->key_length);
     std::memcpy(row + entry->key_offset, key.data(), key.size());
   }
   const bool own_entry = fxi->row_key && entry == fxi->entries.data();

@@ -80,13 +80,28 @@ std::vector<char> header(const char* order_no) {
   return row;
 }
 
+// The width of an extension table's key column.
+int key_width(const char* table) { return dictionary::registered(table)->columns.front().length; }
+
+// The first row of an extension table as stored, or empty when it has none.
+std::string first_row(const Company& company, const char* table) {
+  const int handle = dbi_open((company.dir() + "/op/" + table + ".m").c_str(), 0, 0, 0);
+  if (handle < 0) return "no table";
+  const int length = dictionary::registered(table)->record_length;
+  std::vector<char> row(length, '\0');
+  char key[121] = {};
+  const int status = dbi_read(handle, 4, key, 1, 0, row.data(), length);
+  dbi_close(handle, 0);
+  return status < 0 ? "" : std::string(row.data(), row.size());
+}
+
 // A text of the extension row with the key as stored, or empty when there is none.
 std::string stored(const Company& company, const char* table, const char* key_text, int offset, int width) {
   const int handle = dbi_open((company.dir() + "/op/" + table + ".m").c_str(), 0, 0, 0);
   if (handle < 0) return "no table";
-  // Extension rows take the header's key as it is stored: blank-padded.
+  // Extension rows are keyed by the base key blank-padded to their key column.
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%-10s", key_text);
+  std::snprintf(key, sizeof key, "%-*s", key_width(table), key_text);
   const int length = dictionary::registered(table)->record_length;
   std::vector<char> row(length, '\0');
   const int status = dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, row.data(), length);
@@ -149,6 +164,59 @@ TEST(ExtensionRows, SelectedTablesAreWrittenReadRewrittenAndDeletedWithTheRow) {
   });
 }
 
+// The key column of an extension row holds the base key blank-padded to its
+// width, never zero bytes: the header's 10 characters in 12, the line's 14
+// in 16, however the caller's row ended the key.
+TEST(ExtensionRows, ExtensionRowsHaveTheirKeyColumnBlankPadded) {
+  Company company("ExtRowsBlankKey");
+  fresh_run([&] {
+    build(company, "DA0370", {{"OP_INSTAL", "YES"}, {"OPPARTREL", "YES"}}, {"opheadg.m", "opdetp.m"});
+    create(company, "opdet.m");
+    std::vector<char> row = header("ORD020");
+    ophead_xstruct x{};
+    std::strcpy(x.vat_register, "V1");
+    FXSelect(ophead, opheadg);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+    EXPECT_EQ(first_row(company, "opheadg").substr(0, 14), std::string("ORD020      V1"));
+
+    std::vector<char> line(899, '\0');
+    std::memcpy(line.data(), "ORD020", 6);  // key ended by zero bytes
+    std::memcpy(line.data() + 10, "   1", 4);
+    opdet_xstruct lx{};
+    std::strcpy(reinterpret_cast<char*>(&lx) + 107, "Y");
+    FXSelect(opdet, opdetp);
+    ASSERT_EQ(FileWritex(opdet, 2, -1, line.data(), &lx, 0, 899, sizeof lx), 1);
+    EXPECT_EQ(first_row(company, "opdetp").substr(0, 17), std::string("ORD020       1  Y"));
+  });
+}
+
+// A row put in an extension table as text, blank-padded, is read, rewritten
+// and deleted through the header: the layer looks for the key as stored.
+TEST(ExtensionRows, ATextFixtureRowIsFoundThroughTheHeader) {
+  Company company("ExtRowsTextFixture");
+  fresh_run([&] {
+    build(company, "DA0370", {}, {"opheadg.m"});
+    std::vector<char> row = header("ORD021");
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), nullptr, 0, 1059, 0), 1);
+    const int handle = dbi_open((company.dir() + "/op/opheadg.m").c_str(), 1, 0, 0);
+    char fixture_row[16] = "ORD021      V7";
+    ASSERT_GE(dbi_write(handle, fixture_row, sizeof fixture_row, 0), 0);
+    dbi_close(handle, 0);
+
+    char key[121] = "ORD021";
+    ophead_xstruct read{};
+    FXSelect(ophead, opheadg);
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), &read, 0, 1059, sizeof read), 1);
+    EXPECT_STREQ(read.vat_register, "V7");
+    std::strcpy(read.vat_register, "V8");
+    FXSelect(ophead, opheadg);
+    ASSERT_EQ(FileRewritex(ophead, 2, -1, row.data(), &read, "ORD021", 1059, sizeof read), 1);
+    EXPECT_EQ(first_row(company, "opheadg").substr(0, 14), std::string("ORD021      V8"));
+    ASSERT_EQ(FileDeletex(ophead, 2, -1, "ORD021", 1), 1);
+    EXPECT_EQ(first_row(company, "opheadg"), "");
+  });
+}
+
 TEST(ExtensionRows, SwitchedOffTablesAreNeitherReadNorWritten) {
   Company company("ExtRowsSwitchedOff");
   fresh_run([&] {
@@ -156,7 +224,7 @@ TEST(ExtensionRows, SwitchedOffTablesAreNeitherReadNorWritten) {
     EXPECT_EQ(FXActiveCount(ophead), 1);
     // A row left in the switched-off table from an earlier installation.
     const int handle = dbi_open((company.dir() + "/op/opheadc.m").c_str(), 1, 0, 0);
-    char old[17] = "ORD002    ";
+    char old[17] = "ORD002      ";
     std::strcpy(old + 12, "OLD");
     ASSERT_GE(dbi_write(handle, old, sizeof old, 0), 0);
     dbi_close(handle, 0);
@@ -314,7 +382,7 @@ TEST(ExtensionRows, OrderLineWithoutItsPartialReleaseRowReadsN) {
     FXSelect(opdet, opdetp);
     ASSERT_EQ(FileRewritex(opdet, 2, -1, line.data(), &x, nullptr, 899, sizeof x), 1);
     EXPECT_EQ(stored(company, "opdetp", "ORD010       1", 16, 2), "N");
-    EXPECT_EQ(stored(company, "opdetp", "ORD010       1", 0, 16), "ORD010       1");
+    EXPECT_EQ(stored(company, "opdetp", "ORD010       1", 0, 16), "ORD010       1  ");
   });
 }
 

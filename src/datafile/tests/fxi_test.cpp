@@ -24,6 +24,7 @@ struct OneExtension {
     fxi.base_key_length = 6;
     entry->row.assign(sizeof row, '\0');
     entry->key_offset = 0;
+    entry->key_length = 8;
     entry->active = 1;
   }
 };
@@ -61,7 +62,7 @@ TEST(FxiTransfer, ColumnsMoveBothWaysAndTheBaseKeyGoesIntoTheRow) {
   std::memcpy(base + 2, "KEY123", 6);
   std::memcpy(t.x + 4, "AB", 3);
   FXTransfer(&t.fxi, t.entry, t.x, base, 'O');
-  EXPECT_EQ(std::string(t.entry->row.data(), 6), "KEY123");
+  EXPECT_EQ(std::string(t.entry->row.data(), 8), "KEY123  ");
   EXPECT_STREQ(t.entry->row.data() + 8, "AB");
 
   char back[16] = {};
@@ -108,4 +109,27 @@ TEST(FxiTransfer, RolledColumnsMoveBetweenTheRowAndTheBaseRow) {
   FXRollCopy(&entry, out, 'O');
   EXPECT_STREQ(out + 20, "xy");
   EXPECT_STREQ(out + 30, "c");
+}
+
+// The key column of an extension row: the base key's text blank-padded or
+// cut to the column, a zero byte of the base row's key taken as a blank.
+TEST(FxiTransfer, ExtensionKeysAreBlankPaddedToTheirColumn) {
+  const struct {
+    std::string base_key;
+    int width;
+    std::string key;
+  } cases[] = {
+      {"ORD001", 12, "ORD001      "},
+      {std::string("ORD001\0\0\0\0", 10), 12, "ORD001      "},
+      {"ORD001    ", 12, "ORD001      "},
+      {"LONGERKEY", 4, "LONG"},
+      {"", 3, "   "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FXExtensionKey(c.base_key, c.width), c.key) << c.base_key;
+
+  FxInfo fxi;
+  fxi.base_key_offset = 1;
+  fxi.base_key_length = 6;
+  const char row[] = "xAB\0CD\0\0y";
+  EXPECT_EQ(FXBaseKey(&fxi, row), "AB CD ");
 }

@@ -8,6 +8,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
 #include "src/stock/cost_elements.h"
@@ -28,7 +29,8 @@ static_assert(sizeof(material_detail_row) == 104);
 // The extension rows are keyed by their base row's key as the works-order
 // tables store it: the works-order number (10 characters) and, for a line,
 // its number (4). A key given longer (blank-padded to the row's key field)
-// or shorter is cut or padded to that form.
+// or shorter is cut or padded to that form; the extension row's key field
+// holds it blank-padded.
 std::string material_context_key(const char* key, bool line) {
   const std::string given = key ? key : "";
   char text[32];
@@ -45,7 +47,7 @@ std::string material_context_key(const char* key, bool line) {
 int material_context_read(int file, const std::string& key, void* row, std::size_t size) {
   char buffer[512] = {};
   char read_key[121] = {};
-  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
+  std::snprintf(read_key, sizeof read_key, "%s", FXExtensionKeyOf(file, key).c_str());
   if (!FileRead(file, 1, "D", 1, read_key, 0, buffer, 0)) return *Geterrcode() == -2 ? 0 : -1;
   std::memcpy(row, buffer, size);
   return 1;

@@ -19,6 +19,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -51,8 +52,10 @@ void sc_orders_show(const char* field, const char* message, int count) {
 // projects installed, or without a project row, always.
 bool sc_orders_project_passes(const wsscwop_rec& row, const sc_orders_bounds& b, bool projects) {
   if (!projects) return true;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", row.key);
   char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", row.key);
+  std::snprintf(key, sizeof key, "%s", FXExtensionKeyOf(sc_orders_project_file, order).c_str());
   char project_row[124] = {};
   if (!file_row_or_stop(FileRead(sc_orders_project_file, sc_orders_instance, "D", 1, key, 0, project_row, 0),
                         "bmwohpr.m"))

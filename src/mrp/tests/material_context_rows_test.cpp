@@ -62,7 +62,7 @@ std::string context_code(const char* field) { return std::string(field, strnlen(
 
 // Keys given bare or blank-padded to the rows' key fields find the rows the
 // extension layer wrote (keyed by the number, and the number and line, with
-// the rest of the key field zero).
+// the rest of the key field blank).
 TEST(MaterialContextRows, TheWorksOrdersOwnRowsLoadTheContext) {
   const fixture::RunCompany company(context_rows_fixture, "material_context_rows", {"DA0550"});
   context_header("WO1", "PRJ", "HMAT");

@@ -42,7 +42,7 @@ class MaterialPosting {
 
   void header(const char* project, const char* material, const char* overhead) {
     bm_mat_context_rec row{};
-    std::snprintf(row.works_order, sizeof row.works_order, "%-10.10s", "WO1");
+    std::memcpy(row.works_order, "WO1         ", sizeof row.works_order);  // blank-padded to the key's 12
     std::snprintf(row.project, sizeof row.project, "%s", project);
     std::snprintf(row.material_code, sizeof row.material_code, "%s", material);
     std::snprintf(row.overhead_code, sizeof row.overhead_code, "%s", overhead);
@@ -50,7 +50,7 @@ class MaterialPosting {
   }
   void detail(const char* labour) {
     char row[104] = {};
-    std::snprintf(row, 17, "%s", "WO1       0001");  // keyed as the extension layer keys it
+    std::memcpy(row, "WO1       0001  ", 16);  // keyed as the extension layer keys it
     std::snprintf(row + 60, 22, "%s", labour);
     company_.write(company_.stock_path("bmwodpr.m"), row, sizeof row);
   }

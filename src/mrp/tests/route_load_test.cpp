@@ -506,7 +506,7 @@ table wswoppr.m
     FileCloseAll();
     const int raw = dbi_open(company.file("bm/wswoppr.m").c_str(), 0, 0, 0);
     char row_key[121] = {};
-    std::snprintf(row_key, sizeof row_key, "%s010 ", c.order);
+    std::snprintf(row_key, sizeof row_key, "%s010   ", c.order);  // blank-padded to the key's 16
     char row[16 + sizeof(ws_operation_codes)] = {};
     ASSERT_GE(dbi_read(raw, readmode::exact, row_key, 1, lockflag::none, row, sizeof row), 0) << c.order;
     dbi_close(raw, 0);

@@ -66,11 +66,13 @@ row
   fixed_price 250
 )";
 
-// The works orders' project rows as the works-order programs key them: the
-// number "%-10.10s" in the 12-byte key field.
+// The works orders' project rows as the extension layer keys them: the
+// number blank-padded to the 12-byte key field.
 void sc_project_row(const char* works_order, const char* project) {
   bmwohpr_rec row{};
-  std::snprintf(row.works_order, sizeof row.works_order, "%-10.10s", works_order);
+  char key[13];
+  std::snprintf(key, sizeof key, "%-12.10s", works_order);
+  std::memcpy(row.works_order, key, sizeof row.works_order);
   std::snprintf(row.project, sizeof row.project, "%-21.21s", project);
   ASSERT_TRUE(FileWrite(bmwohpr_file, 2, &row, 0));
 }

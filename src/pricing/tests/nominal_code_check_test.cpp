@@ -3,6 +3,8 @@
 // the failure numbers and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -202,6 +204,7 @@ TEST(NominalCodeCheck, ProjectRuleOfTheMaster) {
       char indicator[2];
     } extension{};
     nominal_code_key(extension.key, code);
+    std::replace(std::begin(extension.key), std::end(extension.key), '\0', ' ');  // key blank-padded to 18
     extension.indicator[0] = indicator;
     ASSERT_EQ(AWrite(FileHandle(nlprx_file, 2), &extension, sizeof extension, 1), 0);
   }

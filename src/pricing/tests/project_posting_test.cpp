@@ -3,6 +3,8 @@
 // for a mapped account that does not exist, and the messages kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -119,6 +121,7 @@ TEST(ProjectPosting, AnAccountMarkedAgainstMappedPostingsIsRefused) {
     char flag[2];
   } refused{};
   nominal_code_key(refused.key, "500-10-0001");
+  std::replace(std::begin(refused.key), std::end(refused.key), '\0', ' ');  // key blank-padded to 18
   refused.flag[0] = 'D';
   ASSERT_EQ(AWrite(FileHandle(nlprx_file, 2), &refused, sizeof refused, 1), 0);
   for (const auto& [setting, next] : {std::pair{"ERROR", -14}, {"SKIP", -14}}) {

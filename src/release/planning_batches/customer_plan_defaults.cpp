@@ -20,7 +20,8 @@ int customer_transport_row(const char* customer, slcust_rec* account, slcust_xst
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   FXSelect(slcust_file_no, slcsttp_file);
   if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, account, row, 0, 0, sizeof *row)) return 0;
-  std::snprintf(key, sizeof key, "%s", FXBaseKey(Fxi(slcust_file_no), reinterpret_cast<const char*>(account)).c_str());
+  std::snprintf(key, sizeof key, "%s",
+                FXExtensionRowKey(slcust_file_no, slcsttp_file, reinterpret_cast<const char*>(account)).c_str());
   return FileFindKey(slcsttp_file, 1, "D", 1, key) ? 2 : 1;
 }
 

@@ -27,8 +27,8 @@ TEST(CustomerProjectCode, TheProjectOfTheCustomersLocation) {
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "%-8.8s", "CUST01");
   company.write(customers, &customer, sizeof customer);
-  char location[23] = {};  // the customer's key, internal flag at 10, location at 12
-  std::memcpy(location, customer.customer, sizeof customer.customer);
+  char location[23] = {};  // the customer's key blank-padded to 10, internal flag at 10, location at 12
+  std::memcpy(location, "CUST01    ", 10);
   std::snprintf(location + 12, 11, "%-10.10s", "LOC1");
   company.write(locations, location, sizeof location);
   polocs_rec row{};

@@ -449,9 +449,9 @@ TEST(ProjectLists, TheExpenseGroupOfAnItem) {
     company.write(path, row.data(), int(row.size()));
   };
   write_row("stock", company.stock_path("stock.m"), "01P1                  ", 0, nullptr);
-  write_row("stockpr", company.stock_path("stockpr.m"), "01P1                  ", 24, "STEEL");
+  write_row("stockpr", company.stock_path("stockpr.m"), "01P1                    ", 24, "STEEL");
   write_row("bmmat", company.dir() + "/bm/bmmat.m", "P1                  ", 0, nullptr);
-  write_row("bmmatpr", company.dir() + "/bm/bmmatpr.m", "P1                  ", 22, "COPPER");
+  write_row("bmmatpr", company.dir() + "/bm/bmmatpr.m", "P1                    ", 22, "COPPER");
   EXPECT_STREQ(ItemExpenseGroup("p", "01P1"), "STEEL");
   EXPECT_STREQ(ItemExpenseGroup("S", "01P1"), "COPPER");
   EXPECT_STREQ(ItemExpenseGroup("S", "01P2"), "");

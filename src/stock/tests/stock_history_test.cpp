@@ -3,6 +3,8 @@
 // table that cannot be opened, which never stops a movement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -120,8 +122,10 @@ TEST(StockHistory, OrderLineFiguresOfSalesAndReturns) {
     const stkhst_rec row = h.write(c.quantity, c.letter, "01/02/24", c.reference);
     char extension[92] = {};  // the history key, then the seven figures
     const int figures = dbi_open(h.company_.stock_path("sthsts.m").c_str(), 0, 0, 0);
-    char history_key[121];
-    std::snprintf(history_key, sizeof history_key, "%.34s", row.stock_key);
+    // The extension row's key: the history key's 34 bytes, blank-padded to 36.
+    char history_key[121] = {};
+    std::memcpy(history_key, row.stock_key, 34);
+    std::replace(history_key, history_key + 36, '\0', ' ');
     ASSERT_GE(dbi_read(figures, readmode::exact, history_key, 1, lockflag::none, extension, sizeof extension), 0);
     dbi_close(figures, 0);
     for (int i = 0; i < 7; ++i) {
