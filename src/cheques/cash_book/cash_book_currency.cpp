@@ -17,19 +17,6 @@
 
 namespace {
 
-// Puts the run's current_conversion back however the scope is left: the
-// building routines leave what they built there.
-class cash_book_conversion_kept {
- public:
-  cash_book_conversion_kept() = default;
-  cash_book_conversion_kept(const cash_book_conversion_kept&) = delete;
-  cash_book_conversion_kept& operator=(const cash_book_conversion_kept&) = delete;
-  ~cash_book_conversion_kept() { current_conversion = kept_; }
-
- private:
-  currency_conversion kept_ = current_conversion;
-};
-
 // The bank's currency, or the base currency for a bank in the local one.
 std::string cash_book_source_currency(const cash_book_run& run) {
   return run.currency.empty() ? run.settings.base_currency : run.currency;
@@ -41,7 +28,7 @@ bool cash_book_converts() { return UsingDA0659() != 0; }
 
 int cash_book_conversion_dated(const cash_book_run& run, const char* year, const char* period, const char* date,
                                currency_conversion* conversion) {
-  const cash_book_conversion_kept kept;
+  const current_conversion_kept kept;
   const std::string source = cash_book_source_currency(run);
   int failed = 0;
   if (run.currency.empty())
@@ -66,7 +53,7 @@ currency_conversion cash_book_document_conversion(const cash_book_run& run, cons
   // A document saved without rates (before the conversion records were in
   // use) posts at the batch's; a rate of 0 would silently post at 1.
   if (!(extension.exrate1 > 0) || (extension.exop1[0] != '*' && extension.exop1[0] != '/')) return run.conversion;
-  const cash_book_conversion_kept kept;
+  const current_conversion_kept kept;
   const std::string source = cash_book_source_currency(run);
   // A pair the tables do not describe still converts at the rates given.
   [[maybe_unused]] const int built =
@@ -102,7 +89,7 @@ double cash_book_vat_line_rounded(const cash_book_run& run, const char* vat_code
                                   const currency_conversion& conversion) {
   cerrule_rec rule{};
   if (!UsingDA0370() || vat_rounding_rule(vat_code, &rule, 0) != 1) return amount;
-  const cash_book_conversion_kept kept;
+  const current_conversion_kept kept;
   current_conversion = cash_book_converts() ? conversion : currency_conversion{};
   // The rate by which the rule's base amount is the amount divided.
   const double rate = run.currency.empty() || run.rate == 0 ? 1 : run.rate_operator == '*' ? 1 / run.rate : run.rate;

@@ -141,7 +141,7 @@ void calloff_contract_conversion(const posched_rec& header, const posched_xstruc
 bool calloff_commitment(const posched_rec& header, const posched_xstruct& extension, const poschedd_rec& line,
                         double rate, double outstanding) {
   const std::string company = field_text(header.company, sizeof header.company - 1);
-  const currency_conversion kept = current_conversion;
+  const current_conversion_kept kept;
   if (UsingDA0659() && extension.contract_rate != 0) calloff_contract_conversion(header, extension, company);
   const double commitment_rate =
       extension.contract_rate != 0 ? vemoround(extension.contract_rate, 9, 0) : rate != 0 ? rate : 1;
@@ -164,7 +164,6 @@ bool calloff_commitment(const posched_rec& header, const posched_xstruct& extens
   const bool posted = po_nl_code_write(reference.c_str(), code, outstanding, analysis, segment.c_str(), decimals, 1,
                                        'S', 0, project, exprev, vat_code) != 0;
   po_nl_codes_close();
-  current_conversion = kept;
   return posted;
 }
 

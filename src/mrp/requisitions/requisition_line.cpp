@@ -75,15 +75,6 @@ void pq_line_conversion(const poreq_rec& header, const pq_conversion_rates& rate
                          date, field_text(header.company, 8).c_str(), 0, 0);
 }
 
-// Puts the run's conversion back however the line ends.
-struct pq_conversion_kept {
-  currency_conversion kept = current_conversion;
-  pq_conversion_kept() = default;
-  pq_conversion_kept(const pq_conversion_kept&) = delete;
-  pq_conversion_kept& operator=(const pq_conversion_kept&) = delete;
-  ~pq_conversion_kept() { current_conversion = kept; }
-};
-
 int pq_setting_decimals(const char* key, int fallback) {
   const char* text = GetSysKeyQuiet(key);
   return blank(text) ? fallback : std::atoi(text);
@@ -219,7 +210,7 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
   line->delivery_day = static_cast<int>(pq_line_delivery_day(request, *stock));
 
   pq_line_quantities(line, *stock, request, batched);
-  const pq_conversion_kept run_conversion;
+  const current_conversion_kept run_conversion;
   // Read before the conversion is built: the rate look-up builds one of
   // its own.
   const int currency_decimals =

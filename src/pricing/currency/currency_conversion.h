@@ -33,6 +33,19 @@ static_assert(offsetof(currency_conversion, cross_currency) == 115);
 // The conversion the building routines last made, for the whole run.
 extern currency_conversion current_conversion;
 
+// Puts the run's current_conversion back however the scope is left: the
+// building routines leave what they built there.
+class current_conversion_kept {
+ public:
+  current_conversion_kept() = default;
+  current_conversion_kept(const current_conversion_kept&) = delete;
+  current_conversion_kept& operator=(const current_conversion_kept&) = delete;
+  ~current_conversion_kept() { current_conversion = kept_; }
+
+ private:
+  currency_conversion kept_ = current_conversion;
+};
+
 // Decimals modes: 0 or more that number, -1 the currency's, -2 "STVALDEC",
 // -3 / -4 the currency's when "OPCURECDEC" / "POCURECDEC" is "YES" else
 // "STVALDEC", below -4 no rounding. The decimals, -1 for none.

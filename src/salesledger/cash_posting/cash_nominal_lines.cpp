@@ -128,7 +128,7 @@ double cash_item_rate(const slitem_rec& item) {
 
 currency_conversion cash_rate_conversion(const std::string& currency, double rate, const char* rate_operator,
                                          const std::string& date) {
-  const cash_conversion_kept kept;
+  const current_conversion_kept kept;
   const std::string base = trimmed_right(BaseCurr());
   const std::string source = currency.empty() ? base : currency;
   // Without a pair row the tables fall back on the rate given, which is
@@ -157,7 +157,7 @@ double cash_unrounded_base(const cash_item_lines& item, double amount) {
 }
 
 void cash_item_lines_add(cash_posting& run, const cash_item_lines& item) {
-  const cash_conversion_kept kept;
+  const current_conversion_kept kept;
   for (const cash_posting_line& line : item.lines) {
     // The summary keeps the conversion current when an entry is made.
     if (item.converts) current_conversion = line.conversion;
@@ -312,7 +312,7 @@ bool cash_nominal_post_single(cash_posting& run, const std::string& header_text,
 
 bool cash_nominal_post(cash_posting& run) {
   // Reading the summary back makes each entry's conversion current.
-  const cash_conversion_kept kept;
+  const current_conversion_kept kept;
   if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
   char base[16];
   std::snprintf(base, sizeof base, "sln%05d", uniqueno() % 100000);

@@ -59,18 +59,6 @@ currency_conversion cash_invoice_conversion(const slitem_rec& item, const std::s
 // through its conversion under DA0659, otherwise divided by its rate.
 double cash_unrounded_base(const cash_item_lines& item, double amount);
 
-// Puts the run's current_conversion back however the scope is left.
-class cash_conversion_kept {
- public:
-  cash_conversion_kept() = default;
-  cash_conversion_kept(const cash_conversion_kept&) = delete;
-  cash_conversion_kept& operator=(const cash_conversion_kept&) = delete;
-  ~cash_conversion_kept() { current_conversion = kept_; }
-
- private:
-  currency_conversion kept_ = current_conversion;
-};
-
 // The lines of allocation n of the cash line to the invoice item: its base
 // value at the invoice's rate on the control account, the net cash on the
 // bank, the discount on its account and the difference on the
