@@ -233,7 +233,7 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
   }
   bool written = false, write_failed = false, flag_c = true;
   // The pages whose source rows the lines took: deleted once the journal
-  // was read whole, so that a journal posted again has them still.
+  // was read and written whole, so that a journal posted again has them.
   std::vector<std::string> source_pages;
   while (status >= 0 && std::strncmp(page.key, journal.c_str(), 10) == 0) {
     const int page_number = journal_postings_page_number(page);
@@ -266,11 +266,16 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
     std::filesystem::remove(path);
     return journal_postings_not_read(journal, status);
   }
-  for (const std::string& source_page : source_pages) journal_postings_source_delete(source_page);
-  if (!written || write_failed || !closed) {
-    if (written) syslog_entry(fmsg("prp_file_not_written", path.c_str(), 0), nullptr);
+  // A file not written whole is not posted: the source rows stay with it.
+  if (written && (write_failed || !closed)) {
+    syslog_entry(fmsg("prp_file_not_written", path.c_str(), 0), nullptr);
     std::filesystem::remove(path);
-    return written ? 0 : -1;
+    return 0;
+  }
+  for (const std::string& source_page : source_pages) journal_postings_source_delete(source_page);
+  if (!written) {
+    std::filesystem::remove(path);
+    return -1;
   }
   return project_postings(path.c_str());
 }

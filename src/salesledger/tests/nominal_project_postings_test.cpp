@@ -183,6 +183,21 @@ TEST(NominalProjectPostings, AJournalPageHeldElsewhereFailsThePostingWhole) {
   }
 }
 
+// A line whose amount does not fit its columns leaves the posting file not
+// written whole: nothing is posted and the source rows of the journal's
+// pages stay for the posting made again.
+TEST(NominalProjectPostings, AFileNotWrittenWholeKeepsTheSourceRows) {
+  fixture::RunCompany company(std::string(journal_projects_company) + "table prsx.m\nrow\n prsxkey_string \"" +
+                                  "000000004     \"\n",
+                              "nl_projects_unwritten");
+  journal_projects_page("000000004     ", ' ', {{1, "4000", 1e30, 0, "P1", false}});
+  EXPECT_EQ(nl_project_postings("000000004 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 1), 0)
+      << fixture::system_log_text();
+  EXPECT_TRUE(journal_projects_transactions(company).empty());
+  EXPECT_EQ(fixture::rows_of<prsx_rec>(company.file("nl/prsx.m")).size(), 1u);
+  EXPECT_FALSE(journal_projects_file_left(company));
+}
+
 TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
   std::string text = std::string(journal_projects_company) +
                      "system NLVATLINES \"NO\"\nsystem BM_INSTAL \"YES\"\nsystem BMPRPOST \"YES\"\nsystem PBFILESDD \"pb/\"\n"
