@@ -37,8 +37,7 @@ const dictionary::Registration famast_definition({
 
 FaLookUp asset_exists(const char* asset_no) {
   famast_rec row{};
-  if (FileGetRow(famast_file, 1, AssetLinkKey(asset_no), &row, nullptr, 0, 0)) return FaLookUp::found;
-  return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
+  return fa_asset_read(asset_no, &row);
 }
 
 FaLookUp fa_asset_read(const char* asset_no, famast_rec* row) {

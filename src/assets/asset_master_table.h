@@ -87,8 +87,8 @@ static_assert(offsetof(famast_rec, period_depreciation) == 514);
 static_assert(offsetof(famast_rec, year_depreciation) == 530);
 static_assert(offsetof(famast_rec, value_totals) == 586);
 
-// Whether the asset master holds the asset number: found, absent, or
-// failed when it could not be read (the status code says why).
+// Whether the asset master holds the asset number, as fa_asset_read: found,
+// absent (a blank number too), or failed when it could not be read.
 FaLookUp asset_exists(const char* asset_no);
 // The asset's row (asset number of 10 digits and an add-on number or
 // blanks), cleared unless found. A blank number is absent without a read;

@@ -143,6 +143,7 @@ fat_template_type "D"
     famast_rec row{};
     std::memset(&row, 'z', sizeof row);
     EXPECT_EQ(fa_asset_read(c.asset_no, &row), c.asset);
+    EXPECT_EQ(asset_exists(c.asset_no), c.asset);
     if (c.asset != FaLookUp::found) {
       EXPECT_EQ(row.asset_no[0], '\0');
     }

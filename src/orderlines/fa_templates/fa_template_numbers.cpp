@@ -8,6 +8,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -127,6 +128,8 @@ int next_fa_asset_number(char* number, std::size_t size) {
   return take_fa_asset_number(number, size, {"record_locked", "syskey_not_found", nullptr}, [](const char* key) {
     char probe[121];
     std::snprintf(probe, sizeof probe, "%s", key);
-    return FileFindKey(fatemp_file, 1, "D", 3, probe) ? FaLookUp::found : FaLookUp::absent;
+    if (FileFindKey(fatemp_file, 1, "D", 3, probe)) return FaLookUp::found;
+    // Templates that cannot be read are not taken for none holding the number.
+    return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
   });
 }

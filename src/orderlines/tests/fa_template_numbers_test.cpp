@@ -2,6 +2,7 @@
 // wraps after 99999 and is stored back, a missing counter gives no number.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "src/datafile/settings/syskeys.h"
@@ -83,4 +84,25 @@ TEST(FaAssetNumbers, MissingCounterGivesNoNumber) {
   EXPECT_EQ(next_fa_asset_number(number, sizeof number), 0);
   EXPECT_STREQ(number, "unset");
   EXPECT_NE(company.capture().find("FALASTNO"), std::string::npos);
+}
+
+// Templates that cannot be read (their file damaged) are not taken for none
+// holding a number: no number is given and the counter stays.
+TEST(FaAssetNumbers, UnreadableTemplatesGiveNoNumber) {
+  fixture::RunCompany company(R"(system FAFILESDD "fa/"
+system FALASTNO "0000000041                    "
+table fatemp.m
+row
+template_no "T00001  "
+asset_no "0000000042    "
+table famast.m
+)",
+                              "fa_asset_templates_damaged");
+  company.script("<ENTER>\n<ENTER>\n");
+  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  char number[11] = "unset";
+  EXPECT_EQ(next_fa_asset_number(number, sizeof number), 0);
+  EXPECT_STREQ(number, "unset");
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000041" + std::string(20, ' '));
+  EXPECT_NE(company.capture().find("could not be read"), std::string::npos) << company.capture();
 }
