@@ -80,8 +80,10 @@ const char* raise_po_approval_fault(const mr_raise_run& run, const std::string& 
 std::string raise_po_next_number(mr_raise_run& run) {
   char number[11] = {};
   if (next_po_number(number)) return number;
-  // A table that failed is no exhausted series.
+  // A table that failed, or a counter held past the wait, is no exhausted
+  // series.
   if (const char* failed = dbi_storage_failure()) mr_raise_abort(run, fmsg("storage_failed", failed, 0));
+  if (const char* held = dbi_failedx()) mr_raise_abort(run, fmsg("storage_failed", held, 0));
   if (!SysKeyExists("POLASTORD")) mr_raise_abort(run, fmsg("key_not_found", "POLASTORD", 0));
   mr_raise_abort(run, fmsg("no_more_po_numbers", 0));
 }

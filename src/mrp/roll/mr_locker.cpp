@@ -123,7 +123,7 @@ int locker_take(char operation) {
   for (;;) {
     std::memset(&row, 0, sizeof row);
     const int read = locker_read(handle, row, 1);
-    if (handle < 0 || (read < 0 && read != dbstatus::missing)) {  // held past the bound, or the table failed: never taken for no lock
+    if (read < 0 && read != dbstatus::missing) {  // held past the bound, or the table failed: never taken for no lock
       result = -1;
       fpopmsg("lock_not_written", locker_row_name, 0);
       break;

@@ -220,6 +220,24 @@ TEST(MrpOrderRaising, AStockRowHeldPastTheWaitRejectsTheRecordsOrder) {
       << run.capture;
 }
 
+// The order-number counter held by another user past the wait is no
+// exhausted series: the run stops naming the held counter, nothing raised.
+TEST(MrpOrderRaising, ANumberCounterHeldPastTheWaitIsNotAnExhaustedSeries) {
+  const fixture::RunCompany company(raising_company_text(), "raise_counter_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.path() + "/sysdir.m", "POLASTORD", [&] {
+    run = fixture::run_suite(company.path(), "mr:mr_mrp_orders", kPurchaseKeys,
+                             std::string(kRaisingNow) + " CYCLOR_LOCKWAIT=0.3 CYCLOR_RESOURCES='" +
+                                 std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  });
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("POLASTORD held by another user"), std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("Every purchase order number is in use"), std::string::npos) << run.capture;
+  EXPECT_TRUE(raising_rows<pohead_rec>(pohead_file).empty());
+  EXPECT_EQ(raising_planned_keys().size(), 3u);
+  EXPECT_EQ(std::string(SysKeyValue("POLASTORD", "00")), "999999");
+}
+
 // A planned record another user holds for a moment when its order is
 // written is waited for, then erased with it.
 TEST(MrpOrderRaising, APlannedRecordHeldForAMomentIsWaitedFor) {
