@@ -353,21 +353,21 @@ HeldRows& load_held_services() {
   return rows;
 }
 
-bool load_service_read(int handle, const std::string& code, opserv_rec& service) {
-  if (handle < 0) return false;
+// The read's status: 0 found, below 0 no row or a failed read.
+int load_service_read(int handle, const std::string& code, opserv_rec& service) {
+  if (handle < 0) return handle;  // the table is not there, or could not be opened
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", code.c_str());
-  if (HandleFileNo(handle) >= 0)
-    return ARead(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
+  if (HandleFileNo(handle) >= 0) return ARead(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
   HeldRows& held = load_held_services();
   if (const HeldRows::Read* kept = held.find(handle, code)) {
     if (kept->found) std::memcpy(&service, kept->row.data(), sizeof service);
     *Geterrcode() = kept->found ? dbstatus::ok : dbstatus::missing;
-    return kept->found;
+    return kept->found ? dbstatus::ok : dbstatus::missing;
   }
   const int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
   if (status >= 0 || status == dbstatus::missing) held.keep(handle, code, status >= 0, &service, sizeof service);
-  return status >= 0;
+  return status;
 }
 
 }  // namespace
@@ -376,8 +376,10 @@ void ser_lines(order_load_state& r) {
   r.gosub.enter("ser_lines");
   const std::string code = load_padded(r.fields[wc_product], 20);
   opserv_rec service{};
-  const bool found = load_service_read(load_line_table(r, load_table::services), code, service);
-  if (!found) {
+  const int found = load_service_read(load_line_table(r, load_table::services), code, service);
+  // A service table that cannot be read fails the order; only no row is "not found".
+  if (!row_read(found, "service row")) return;
+  if (found < 0) {
     load_error(r, load_error_text("Order no. %s, service Code %s not found.", r.order_no, code.c_str()).c_str());
     return;
   }
