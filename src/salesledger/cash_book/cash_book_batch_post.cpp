@@ -31,6 +31,7 @@
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/salesledger/customer_read.h"
+#include "src/salesledger/posting_files/posting_file_cut.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tax/intphase.h"
@@ -237,21 +238,6 @@ bool cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
   return true;
 }
 
-// Leaves only the given lines in the batch file, or deletes it when there
-// are none; false when the file could not be rewritten or deleted.
-bool cash_book_file_leave(const std::string& path, const std::vector<std::string>& lines) {
-  std::error_code error;
-  if (lines.empty()) return std::filesystem::remove(path, error) && !error;
-  const std::string kept = path + ".kept";
-  {
-    std::ofstream out(kept, std::ios::trunc);
-    for (const std::string& line : lines) out << line << '\n';
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(kept, path, error);
-  return !error;
-}
-
 }  // namespace
 
 int cb_batch_posting(const char* file_name) {
@@ -321,7 +307,7 @@ int cb_batch_posting(const char* file_name) {
   } else if (!SysKeySet("CBCSHPOST", "YES")) {
     cash_book_error(run, "", fmsg("key_not_set", "CBCSHPOST", 0));
   }
-  if (!cash_book_file_leave(path, unposted)) cash_book_error(run, "", fmsg("file_not_kept", path.c_str(), 0));
+  if (!posting_file_cut(path, unposted)) cash_book_error(run, "", fmsg("file_not_kept", path.c_str(), 0));
   cash_book_log(run, "sysend", "time2", Getsystime());
   if (run.log) {
     endprint("sys_form");

@@ -31,6 +31,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting/posting_support.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
+#include "src/salesledger/posting_files/posting_file_cut.h"
 
 namespace {
 
@@ -257,23 +258,11 @@ bool jc_tables_open(const jc_run& run) {
 // Deletes the batch file, or cuts it to the lines storage refused, so that
 // they can be posted again and nothing twice.
 void jc_file_leave(jc_run& run, const std::string& path) {
-  std::error_code error;
-  if (run.unposted.empty()) {
-    if (!std::filesystem::remove(path, error) && std::filesystem::exists(path))
-      jc_error(run, std::string(fmsg("not_removed", 0)) + " " + path);
+  if (!posting_file_cut(path, run.unposted)) {
+    jc_error(run, std::string(fmsg(run.unposted.empty() ? "not_removed" : "not_cut", 0)) + " " + path);
     return;
   }
-  const std::string kept = path + ".kept";
-  {
-    std::ofstream out(kept, std::ios::trunc);
-    for (const std::string& line : run.unposted) out << line << '\n';
-    if (out.flush()) std::filesystem::rename(kept, path, error);
-    if (!out || error) {
-      jc_error(run, std::string(fmsg("not_cut", 0)) + " " + path);
-      return;
-    }
-  }
-  jc_error(run, std::string(fmsg("lines_kept", 0)) + " " + path);
+  if (!run.unposted.empty()) jc_error(run, std::string(fmsg("lines_kept", 0)) + " " + path);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "src/pricing/nominal/nominal_structure.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
+#include "src/salesledger/posting_files/posting_file_cut.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "src/tables/projects/project_tables.h"
@@ -262,16 +263,10 @@ bool project_transactions_open(const project_run& run) {
 // then it still holds the posted lines too.
 bool project_file_keep(const project_run& run, const std::string& path, const std::vector<std::string>& lines,
                        std::size_t failed) {
-  const std::string kept = path + ".kept";
-  std::error_code error;
-  {
-    std::ofstream out(kept, std::ios::trunc);
-    for (std::size_t i = failed; i < lines.size(); ++i) out << lines[i] << '\n';
-    if (out.flush()) std::filesystem::rename(kept, path, error);
-    if (!out || error) {
-      project_error_line(run, fmsg("pr_file_not_kept", path.c_str(), 0));
-      return false;
-    }
+  const std::vector<std::string> unposted(lines.begin() + static_cast<std::ptrdiff_t>(failed), lines.end());
+  if (!posting_file_cut(path, unposted)) {
+    project_error_line(run, fmsg("pr_file_not_kept", path.c_str(), 0));
+    return false;
   }
   project_log(run, "file_kept", "file", path.c_str());
   return true;
