@@ -29,13 +29,20 @@ double short_code_amount(const std::string& text, int first) {
 
 namespace {
 
+// The short code as its rows key it (ten characters, blank-padded).
+std::string short_code_key(const std::string& code) {
+  char padded[16];
+  std::snprintf(padded, sizeof padded, "%-10.10s", code.c_str());
+  return std::string(padded, short_code_width);
+}
+
 // Reads the first row of the short code into row, the key left for the
 // walk over its further rows: the read's status, or -2 when the code has no
 // row (a longer code is a nominal code, whatever its first characters).
 int short_code_first(int short_codes_handle, const std::string& code, char* key, nlcode_rec* row) {
   if (trimmed_right(code).size() > static_cast<std::size_t>(short_code_width)) return -2;
-  std::snprintf(key, 121, "%-10.10s", code.c_str());
-  const std::string wanted(key, short_code_width);
+  const std::string wanted = short_code_key(code);
+  std::snprintf(key, 121, "%s", wanted.c_str());
   // The padded code sorts before its first row ("%-10.10s%4d").
   int status = ARead(short_codes_handle, readmode::exact, key, 1, lockflag::none, row, sizeof *row);
   if (dbstatus::no_row(status)) status = ARead(short_codes_handle, readmode::next, key, 1, lockflag::none, row, sizeof *row);
@@ -57,9 +64,7 @@ int short_code_targets(int short_codes_handle, const std::string& code, std::vec
   char key[121] = {};
   nlcode_rec row{};
   int status = short_code_first(short_codes_handle, code, key, &row);
-  char padded[16];
-  std::snprintf(padded, sizeof padded, "%-10.10s", code.c_str());
-  const std::string wanted(padded, short_code_width);
+  const std::string wanted = short_code_key(code);
   bool found = false;
   for (; status >= 0 && std::strncmp(row.key, wanted.c_str(), short_code_width) == 0;
        status = ARead(short_codes_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
