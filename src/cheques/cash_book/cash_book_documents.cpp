@@ -526,7 +526,13 @@ void document_vat_analysis(const cash_book_run& run, cash_book_document* documen
   }
   vat_totals_collect(FileHandle(cbbatch_file, 0), call.decimals, -1, 2, key.c_str(), 0, 0, "", call.nonrec,
                      call.base_decimals, call.rounding.c_str(), "", call.kind, &cash_book_vat_ops);
+  // Totals of pages not all read are no check of the document.
+  const bool whole = dbi_failedx() == nullptr;
   dbi_abortx();
+  if (!whole) {
+    fpopmsg("vat_analysis_failed", 0);
+    return;
+  }
   vat_totals_report(call.decimals, call.nonrec, call.kind);
 }
 

@@ -89,7 +89,13 @@ int cb_vat_line_next(int handle, void* record, const char* document_key) {
   cbbatch_rec row{};
   cbbatch_xstruct extension{};
   char key[121] = "";
-  if (!vat_lines_read(handle, "N", key, lockflag::none, &row, &extension)) return 0;
+  if (!vat_lines_read(handle, "N", key, lockflag::none, &row, &extension)) {
+    // The VAT routines take no row for the document's end: a page that
+    // cannot be read fails the transaction rather than end the document
+    // short of it.
+    if (!dbstatus::no_row(*Geterrcode())) dbi_failx("a cash-book page could not be read (cbbatch.m)");
+    return 0;
+  }
   if (std::strncmp(row.key, document_key, vat_document_key_length) != 0) return 0;
   cb_row_to_vat_line(row, extension, static_cast<vat_doc_row*>(record));
   return -1;

@@ -20,7 +20,7 @@ void vat_line_to_cb_row(const vat_doc_row& record, cbbatch_xstruct* extension, c
 // cbbatch.m:
 // The next page row of the document of the first 26 characters of the key
 // (mode N, key 1, no lock): -1 read, 0 at another document, at the end or
-// when the read fails.
+// when the read fails (a failed read also fails the open transaction).
 int cb_vat_line_next(int handle, void* record, const char* document_key);
 // The stored page of the record's key, read with lock, takes the record's
 // fields and is rewritten with its extension: the status of the rewrite

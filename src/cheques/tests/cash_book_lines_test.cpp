@@ -7,7 +7,10 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cash_book/cash_book_vat_lines.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -333,3 +336,23 @@ TEST(CashBookLines, F2OnTheVatCodeBrowsesTheVatCodes) {
 }
 
 }  // namespace
+
+// The VAT routines take "no row" for the end of the document: a page that
+// cannot be read must fail their transaction instead, and the end of the
+// table must not.
+TEST(CashBookLines, APageThatCannotBeReadFailsTheVatRoutinesTransaction) {
+  CashBookCompany company("cash_book_vat_unreadable_page");
+  const int handle = dbi_open(company.file("cb/cbbatch.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  vat_doc_row record{};
+  char key[121] = "";
+  cbbatch_rec page{};
+  ASSERT_LT(dbi_read(handle, readmode::first, key, 1, lockflag::none, &page, sizeof page), 0);  // no pages
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(cb_vat_line_next(handle, &record, "00000001R1"), 0);
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  dbi_close(handle, 0);
+  EXPECT_EQ(cb_vat_line_next(handle, &record, "00000001R1"), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+}
