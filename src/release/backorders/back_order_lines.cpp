@@ -23,6 +23,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/line_discounts.h"
@@ -65,6 +66,7 @@ struct pass_settings {
   bool project_rows = SysKeyYes("PR_INSTAL", "00") != 0;
   bool comment_blocks = UsingDA0431() != 0;
   bool batch_queues = cost_queues_in_use();
+  bool contracts = RBInstalled() != 0;
 };
 
 // The value a line counts with in the pass's totals.
@@ -186,7 +188,14 @@ void make_back_line(const back_order_pass& pass, const pass_settings& settings, 
     line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
                    pass.legal_paper, &row.ext);
   }
-  if (pass.kind > back_order_kind::order_entry) std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
+  if (pass.kind > back_order_kind::order_entry) {
+    std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
+    // What is left to go is not yet under the line's service contract.
+    if (settings.contracts) {
+      std::memset(row.ext.contracted, 0, sizeof row.ext.contracted);
+      std::memset(row.ext.contract_number, 0, sizeof row.ext.contract_number);
+    }
+  }
 }
 
 // The line's stored discounts divided with its back-order line.
@@ -313,7 +322,11 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
   if (pass->kind >= back_order_kind::despatch && settings.batch_queues && is_product(before) &&
       !deallocate_batches(before))
     return;
-  const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, settings.qty_decimals, 0);
+  // At despatch the line's own quantity decimals count, when it has them.
+  const int decimals = pass->kind == back_order_kind::despatch && before.qty_dec[0] >= '0' && before.qty_dec[0] <= '9'
+                           ? before.qty_dec[0] - '0'
+                           : settings.qty_decimals;
+  const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, decimals, 0);
   if (before.qty_ordered != 0) pass->any_ordered = true;
   if (pass->numbering == 0) pass->cancelled += outstanding;
   char status = ' ';
@@ -330,7 +343,6 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
   dbi_unlock(pass->opdet, 0);
   if (dbi_failedx()) return;
 
-  const int decimals = settings.qty_decimals;
   if (pass->numbering == 0 && is_product(before) && outstanding > 0 && settings.stock_in_use &&
       !change_back_order_stock(before.warehouse, before.product, pass->operator_present, [&](stock_rec& stock) {
         stock.back_order_qty = vemoround(stock.back_order_qty - outstanding, decimals, 0);

@@ -543,3 +543,35 @@ TEST(BackOrderCreate, TheBackOrderGetsTheSourcesLetterTerms) {
     EXPECT_EQ(FileRead(letter_terms_file, 1, "D", 1, key, 0, &row, 0), 1) << "the source keeps its terms";
   }
 }
+
+// A back order made at despatch: its line leaves the service contract of the
+// line it comes from (the despatched part carries it), and the stock moves
+// are rounded to the line's own quantity decimals, not those of the company.
+TEST(BackOrderCreate, AtDespatchTheBackOrderLineLeavesTheContractAndKeepsItsDecimals) {
+  std::string fixture = order_fixture("12345", 10, 7.5, " ", "system OPBACKORD \"YES\"\nsystem RB_INSTAL \"YES\"");
+  const std::string two_places = "system STQTYDEC \"2\"";
+  fixture.replace(fixture.find(two_places), two_places.size(), "system STQTYDEC \"0\"");
+  fixture += "table opdetr.m\nrow\n0 \"12345        1\"\n16 \"C\"\n18 \"CN0001\"\n";
+  fixture.replace(fixture.find("qty_ordered 10.0"), 16, "qty_ordered 10.0\n495 \"1\"");
+  fixture::RunCompany company(fixture, "bo_despatch_contract");
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 2, 1, nullptr, nullptr), -1);
+
+  for (const char* key_text : {"12345        1", "12345/1      1"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text);
+    opdet_rec line{};
+    opdet_xstruct ext{};
+    FXSelect(opdet_file, 155);
+    ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &line, &ext, 0, 0, sizeof ext)) << key_text;
+    const bool source = key_text[5] == ' ';
+    EXPECT_EQ(row_text(ext.contracted), source ? "C" : "") << key_text;
+    EXPECT_EQ(row_text(ext.contract_number), source ? "CN0001" : "") << key_text;
+    if (!source) {
+      EXPECT_EQ(double{line.qty_ordered}, 2.5);
+    }
+  }
+  const stock_rec stock = stored_stock();
+  EXPECT_EQ(double{stock.allocated_qty}, 7.5);
+  EXPECT_EQ(double{stock.back_order_qty}, 2.5);
+}
