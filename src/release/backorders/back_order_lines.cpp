@@ -31,6 +31,7 @@
 #include "src/orderlines/coding/line_project_rows.h"
 #include "src/orderlines/original_orders/original_order_allocations.h"
 #include "src/pricing/vat/line_value_tax.h"
+#include "src/purchasing/po_line_table.h"
 #include "src/release/backorders/back_order_comments.h"
 #include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_side_tables.h"
@@ -224,6 +225,14 @@ bool carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const 
   if (!read_b2b_link(source_key.c_str(), 1, &link))
     return no_row_of(optopo_file, 1) || document_failed("the back-to-back link of " + source_key + " could not be read");
   if (blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line))) return true;
+  // A purchase line that has gone buys nothing for the back order: it gets
+  // no link, so that it can be bought back to back again.
+  char purchase_key[121];
+  std::snprintf(purchase_key, sizeof purchase_key, "%.14s", link.purchase_line);
+  podet_rec purchase{};
+  if (!FileRead(podet_file, 1, "D", 1, purchase_key, 0, &purchase, 0))
+    return no_row_of(podet_file, 1) ||
+           document_failed("purchase line " + std::string(link.purchase_line, 14) + " could not be read");
   const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
   if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0 &&
       !delete_b2b_links(source_key.c_str(), 1))

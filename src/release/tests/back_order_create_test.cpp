@@ -376,19 +376,30 @@ TEST(BackOrderCreate, ALineTheBackOrderCannotTakeStaysInTheSource) {
   ASSERT_TRUE(stored_line("12345/1", 1, &line)) << "the other lines still move";
 }
 
+// A back-order line keeps buying from its line's purchase line while that
+// line is on file; a purchase line that has gone gives it no link (it once
+// took a link to nothing, so that it was never bought again).
 TEST(BackOrderCreate, BackOrderLinesKeepTheirPurchaseLink) {
-  for (const double allocated : {4.0, 0.0}) {
-    std::string fixture = order_fixture("12345", allocated, 0, "B", "");
-    fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n34 \"01/02/25\"\n";
-    fixture::RunCompany company(fixture, "bo_b2b");
-    source_order order = read_order("12345");
-    ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
-    optopo_rec link{};
-    ASSERT_EQ(read_b2b_link("12345/1      1", 1, &link), -1) << allocated;
-    EXPECT_EQ(std::string(link.purchase_line, 14), "PO1          1");
-    EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
-    EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 ? -1 : 0)
-        << "the source keeps its link only while it keeps part of the line";
+  for (const bool on_file : {true, false}) {
+    for (const double allocated : {4.0, 0.0}) {
+      SCOPED_TRACE(std::string(on_file ? "purchase line on file, " : "purchase line gone, ") +
+                   (allocated > 0 ? "part allocated" : "nothing allocated"));
+      std::string fixture = order_fixture("12345", allocated, 0, "B", "system POFILESDD \"po/\"");
+      fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n34 \"01/02/25\"\n";
+      fixture += "table podet.m\n";
+      if (on_file) fixture += "row\n0 \"PO1          1\"\n";
+      fixture::RunCompany company(fixture, "bo_b2b");
+      source_order order = read_order("12345");
+      ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+      optopo_rec link{};
+      ASSERT_EQ(read_b2b_link("12345/1      1", 1, &link), on_file ? -1 : 0);
+      if (on_file) {
+        EXPECT_EQ(std::string(link.purchase_line, 14), "PO1          1");
+        EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
+      }
+      EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 || !on_file ? -1 : 0)
+          << "the source keeps its link while it keeps part of the line, or nothing moved";
+    }
   }
 }
 
