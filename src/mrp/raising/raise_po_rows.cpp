@@ -256,10 +256,10 @@ mr_po_write mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
                      rows.contract.named ? rows.contract.number.c_str() : "", &rows.stock_extension,
                      rows.contract.named ? reinterpret_cast<const char*>(&rows.contract.line_row) : nullptr,
                      rows.contract.named ? reinterpret_cast<const char*>(&rows.contract.line_extension) : nullptr);
-  char line_key[121];
-  std::snprintf(line_key, sizeof line_key, "%.14s", line->order_no);
+  char line_key[121] = {};
+  if (line) std::snprintf(line_key, sizeof line_key, "%.14s", line->order_no);
   podet_rec written;
-  if (!FileRead(podet_file, mr_po_instance, "D", 1, line_key, 0, &written, 0)) {
+  if (!line || !FileRead(podet_file, mr_po_instance, "D", 1, line_key, 0, &written, 0)) {
     FileUnlock(stock_file, mr_po_instance);
     return mr_po_write::failed;
   }

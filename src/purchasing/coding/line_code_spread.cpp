@@ -44,16 +44,17 @@ bool each_coding(const std::string& prefix, const std::function<bool(HeldCoding&
   return true;
 }
 
-// The sum of part over the line's codings.
-double sum_of_codings(const std::string& prefix, const std::function<double(const HeldCoding&)>& part) {
-  double sum = 0;
-  each_coding(prefix, [&](HeldCoding& coding) {
+// The sum of part over the line's codings into *sum; false when a coding
+// could not be had, the sum then standing for only some of them.
+bool sum_of_codings(const std::string& prefix, const std::function<double(const HeldCoding&)>& part, double* sum) {
+  *sum = 0;
+  const bool whole = each_coding(prefix, [&](HeldCoding& coding) {
     FileUnlock(ponlcode_file, coding_instance);
-    sum += part(coding);
+    *sum += part(coding);
     return true;
   });
   FileUnlock(ponlcode_file, coding_instance);
-  return sum;
+  return whole;
 }
 
 bool rewrite(HeldCoding& coding) {
@@ -163,8 +164,13 @@ bool po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimal
   const std::string prefix = po_coding::line_prefix(reference, UsingDA0615() ? 'T' : 'I');
   if (!UsingDA0370And0361() && line_code_spread_rounded(nonrec_total, 6) == 0) nonrec_total = 0;
   const double total = line_code_spread_rounded(nonrec_total, decimals);
-  const double net_total = sum_of_codings(
-      prefix, [](const HeldCoding& coding) { return coding.row.value - coding.extension.non_recov_vat; });
+  // Shares of a total taken over only some of the codings would be wrong:
+  // nothing is spread then.
+  double net_total = 0;
+  if (!sum_of_codings(
+          prefix, [](const HeldCoding& coding) { return coding.row.value - coding.extension.non_recov_vat; },
+          &net_total))
+    return false;
   const bool nothing_to_share = total == 0 || line_code_spread_rounded(net_total, decimals) == 0;
   TransactionScope rows;
   double remaining = total;

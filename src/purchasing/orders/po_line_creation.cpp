@@ -170,7 +170,7 @@ podet_rec* create_po_line(char mode, const char* order_number, const char* due_d
   if (line < 0) {
     *Geterrcode() = line;
     close_table();
-    return &row;
+    return nullptr;
   }
   put_key(&row, order_number, line);
   if (mode == 'M' && !quiet) {
@@ -266,7 +266,7 @@ podet_rec* create_po_line(char mode, const char* order_number, const char* due_d
   }
   if (!written) {
     close_table();
-    return &row;
+    return nullptr;
   }
 
   const double goods_value = row.stock_qty * row.currency_price;
@@ -317,9 +317,14 @@ void po_line_vat_analysis(const podet_rec* line, const char* vat_code, double go
   FXSelect(cevat_file, cevatrx_file);
   char key[121];
   std::snprintf(key, sizeof key, "%s", code);
-  // A VAT code not on file gives the line no rate and no accounts.
+  // A VAT code not on file gives the line no rate and no accounts; one that
+  // cannot be read gives it none either, but fails the caller's document.
   if (!FileReadx(cevat_file, 1, -1, "D", 1, key, 0, &vat, &vat_extension, 0, unsigned(sizeof vat),
                  unsigned(sizeof vat_extension))) {
+    if (!dbstatus::no_row(*Geterrcode())) {
+      dbi_failx("the VAT code of a purchase-order line could not be read");
+      return;
+    }
     vat = {};
     vat_extension = {};
   }
@@ -328,8 +333,10 @@ void po_line_vat_analysis(const podet_rec* line, const char* vat_code, double go
   std::snprintf(key, sizeof key, "%.14s", line->order_no);
   FXSelect(podet_file, podetx1_file);
   if (!FileReadx(podet_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, unsigned(podet_size),
-                 unsigned(podet_xstruct_size)))
+                 unsigned(podet_xstruct_size))) {
+    dbi_failx("a purchase-order line could not be read for its VAT analysis");
     return;
+  }
   extension.vat_percent = vat.vat_rate;
   extension.non_rec_percent = vat_extension.non_recov_rate;
   extension.vat_value = vemoround(vat.vat_rate / 100 * goods_value, decimals, 0);

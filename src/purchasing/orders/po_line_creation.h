@@ -16,8 +16,8 @@
 // prices). A line type beginning with "B" is not priced, weighed or given an
 // EC detail. Another program taking the number meanwhile makes the line
 // take the next free one; any other failed write (or a failed read while
-// numbering) leaves its status in the status code and nothing else is
-// recorded for the line.
+// numbering) leaves its status in the status code, records nothing else for
+// the line and returns null.
 podet_rec* create_po_line(char mode, const char* order_number, const char* due_date, stock_rec* stock,
                           const plsupp_rec* supplier, pohead_rec* header, const char* unit, double quantity,
                           const char* qty_decimals, double stock_quantity, const char* stock_qty_decimals,

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/times.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
@@ -400,3 +403,17 @@ TEST(GrossPostings, DocumentLineReferences) {
 }
 
 }  // namespace
+
+// A receipt stamps its received row with the day it is posted, not the day
+// the run began.
+TEST(GrossPostings, AReceiptIsDatedTheDayItIsPosted) {
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_receipt_day", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  char today[16] = {};
+  gettime(nullptr, nullptr, today);
+  std::snprintf(Getsysdate(), 9, "%s", "01/01/20");
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
+  ASSERT_EQ(gross_rows(company, 'R').size(), 1u);
+  EXPECT_EQ(gross_rows(company, 'R')[0].date, int(datchk(today)));
+}

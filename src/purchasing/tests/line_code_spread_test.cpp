@@ -178,4 +178,21 @@ TEST(LineCodeSpread, TheNonRecoverableTotalCountsACodingAnotherUserHolds) {
   unsetenv("CYCLOR_LOCKWAIT");
 }
 
+// The net total the shares are taken of counts every coding: a coding held
+// while it is summed, and free again by the time the shares are written,
+// leaves the line as it was (its shares once came of the other rows' net
+// alone: 70 and 40 for a total of 10 over nets of 60 and 40).
+TEST(LineCodeSpread, ACodingHeldWhileTheNetsAreSummedSpreadsNothing) {
+  fixture::RunCompany company(tables, "po_coding_spread_held_sum", {"DA0370", "DA0361"});
+  po_nl_codes_set_rate(1);
+  write_line('I', "INV1              1", {{60, 0}, {40, 0}});
+  char key[64];
+  std::snprintf(key, sizeof key, "I%-22.22s%06d", "INV1              1", 1);
+  setenv("CYCLOR_LOCKWAIT", "0.5", 1);
+  fixture::while_row_held_for(company.path() + "/po/ponlcode.m", key, 800,
+                              [&] { EXPECT_FALSE(po_nl_nonrec_spread("INV1              1", 10, 2)); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(values(line_rows('I', "INV1              1")), (std::vector<double>{60, 40}));
+}
+
 }  // namespace

@@ -102,7 +102,7 @@ struct Call {
   const char* tolerances = nullptr;
 };
 
-podet_rec create(const Call& call) {
+const podet_rec* create_row(const Call& call) {
   stock_rec stock = stock_item();
   plsupp_rec supplier = supplier_row();
   pohead_rec header = po_line_creation_order_header();
@@ -113,7 +113,13 @@ podet_rec create(const Call& call) {
                      call.stock_quantity, "3", call.factor, call.op, "po/", 0, 2, call.purchase_multi_unit,
                      call.sales_multi_unit, 0, 0, 'S', 'S', 0, 0, call.handle, "tickover", 1, 0, "REF01",
                      call.line_type, &sales_line, analysis, call.source_code, nullptr, call.source, call.tolerances);
-  return *row;
+  return row;
+}
+
+podet_rec create(const Call& call) {
+  const podet_rec* row = create_row(call);
+  EXPECT_NE(row, nullptr) << "the line was not written";
+  return row ? *row : podet_rec{};
 }
 
 // The coding of a line of the order, when it has one.
@@ -265,8 +271,7 @@ TEST(PoLineCreation, AFailedWriteRecordsNothing) {
   ASSERT_GE(handle, 0);
   Call call;
   call.handle = handle;
-  const podet_rec row = create(call);
-  EXPECT_EQ(std::string(row.order_no, 14), "PO00000001   3");
+  EXPECT_EQ(create_row(call), nullptr) << "no line to pass for written";
   EXPECT_LT(*Geterrcode(), 0);
   ponlcode_rec coding{};
   EXPECT_FALSE(coding_of(3, &coding));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "src/purchasing/commitments/projects/project_commitment_dump.h"
@@ -56,6 +57,17 @@ TEST(ProjectCommitmentDump, OneBlockPerRow) {
                            "TRANSCTION VALUE     :- 12.500000\n", "BASE O/S VALUE       :- 0.000000\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   EXPECT_EQ(text.find("PG"), std::string::npos);
+}
+
+// A dump file that cannot be opened ends the run as failed, not as done.
+TEST(ProjectCommitmentDump, AFileThatCannotBeOpenedEndsTheRunFailed) {
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company("table prco.m\n", "po_prcom_unopened", {}, "<ENTER>\n");
+        std::filesystem::create_directories(company.file("prcom.out"));
+        dump_project_commitments();
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

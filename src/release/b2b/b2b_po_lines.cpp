@@ -60,6 +60,12 @@ int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* exten
   }
 }
 
+void b2b_po_line_not_written(const char* number, const opdet_rec& line) {
+  const std::string order = trimmed_right(b2b_po_lines_text(number, 10));
+  const std::string sales_line = trimmed_right(b2b_po_lines_text(line.order_no, 14));
+  fpopmsg("po_line_not_written", order.c_str(), sales_line.c_str(), dbi_error_text(), 0);
+}
+
 int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* program) {
   if (bundle_line(line)) return 1;
   if (OnOrderDiagOn()) OnOrderDiagLog(stock, program, Getc_appid(), 1, 0, stock->on_order_qty, line.qty_ordered);
@@ -99,8 +105,12 @@ void b2b_po_line_create(const char* number, const char* date, const opdet_rec& l
   if (b2b_stock_lock(key, &stock, &extension) != 1) return;
   std::snprintf(authoriser, 9, "%-8.8s", b2b_po_lines_text(stock.authoriser, 8).c_str());
   const podet_rec* created = b2b_purchase_line(number, date, line, &stock, supplier, header);
-  if (created) *purchase_line = *created;
-  b2b_on_order_add(line, &stock, "newtopo");
+  if (created) {
+    *purchase_line = *created;
+    b2b_on_order_add(line, &stock, "newtopo");
+  } else {
+    b2b_po_line_not_written(number, line);
+  }
   FileUnlock(stock_file, update_instance);
 }
 

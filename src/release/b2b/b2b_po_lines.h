@@ -24,14 +24,19 @@ int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* exten
 // "po_on_order_not_written").
 int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* program);
 
+// Tells that the purchase order's line for the sales line could not be
+// written ("po_line_not_written"): nothing goes on order for it.
+void b2b_po_line_not_written(const char* number, const opdet_rec& line);
+
 // The purchase line of the sales line on the purchase order, from the locked
 // stock row; the returned row (valid until the next call) or null.
 const podet_rec* b2b_purchase_line(const char* number, const char* date, const opdet_rec& line, stock_rec* stock,
                                    const plsupp_rec& supplier, pohead_rec* header);
 
 // The purchase line of a sales line on the supplier's purchase order: the
-// line (cleared when the stock row is missing) and the stock item's
-// authoriser; the stock's quantity on order grows by the sales line's.
+// line (cleared when the stock row is missing or the line could not be
+// written, which is told) and the stock item's authoriser; the stock's
+// quantity on order grows by the sales line's once the line is written.
 void b2b_po_line_create(const char* number, const char* date, const opdet_rec& line, const plsupp_rec& supplier,
                         pohead_rec* header, podet_rec* purchase_line, char* authoriser);
 

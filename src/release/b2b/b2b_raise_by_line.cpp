@@ -92,9 +92,13 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
       b2b_line_po_header_create(headers.handle(), taken, due_date, stock, &supplier, order, &header, include_in_mrp);
   if (created == 1) {
     const podet_rec* purchase_line = b2b_purchase_line(taken, due_date, line, &stock, supplier, &header);
-    if (purchase_line && !write_project_row(*purchase_line, line))
-      fpopmsg("po_project_not_written", b2b_raise_by_line_text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
-    b2b_on_order_add(line, &stock, "optopo");
+    if (!purchase_line) {
+      b2b_po_line_not_written(taken, line);
+    } else {
+      if (!write_project_row(*purchase_line, line))
+        fpopmsg("po_project_not_written", b2b_raise_by_line_text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
+      b2b_on_order_add(line, &stock, "optopo");
+    }
     std::snprintf(number, sizeof number, "%s", taken);
   } else if (created == 0) {
     char shown[32];

@@ -23,6 +23,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/line_discounts.h"
@@ -30,6 +31,7 @@
 #include "src/orderlines/coding/line_project_rows.h"
 #include "src/orderlines/original_orders/original_order_allocations.h"
 #include "src/pricing/vat/line_value_tax.h"
+#include "src/purchasing/po_line_table.h"
 #include "src/release/backorders/back_order_comments.h"
 #include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_side_tables.h"
@@ -65,6 +67,7 @@ struct pass_settings {
   bool project_rows = SysKeyYes("PR_INSTAL", "00") != 0;
   bool comment_blocks = UsingDA0431() != 0;
   bool batch_queues = cost_queues_in_use();
+  bool contracts = RBInstalled() != 0;
 };
 
 // The value a line counts with in the pass's totals.
@@ -186,7 +189,14 @@ void make_back_line(const back_order_pass& pass, const pass_settings& settings, 
     line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
                    pass.legal_paper, &row.ext);
   }
-  if (pass.kind > back_order_kind::order_entry) std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
+  if (pass.kind > back_order_kind::order_entry) {
+    std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
+    // What is left to go is not yet under the line's service contract.
+    if (settings.contracts) {
+      std::memset(row.ext.contracted, 0, sizeof row.ext.contracted);
+      std::memset(row.ext.contract_number, 0, sizeof row.ext.contract_number);
+    }
+  }
 }
 
 // The line's stored discounts divided with its back-order line.
@@ -215,6 +225,14 @@ bool carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const 
   if (!read_b2b_link(source_key.c_str(), 1, &link))
     return no_row_of(optopo_file, 1) || document_failed("the back-to-back link of " + source_key + " could not be read");
   if (blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line))) return true;
+  // A purchase line that has gone buys nothing for the back order: it gets
+  // no link, so that it can be bought back to back again.
+  char purchase_key[121];
+  std::snprintf(purchase_key, sizeof purchase_key, "%.14s", link.purchase_line);
+  podet_rec purchase{};
+  if (!FileRead(podet_file, 1, "D", 1, purchase_key, 0, &purchase, 0))
+    return no_row_of(podet_file, 1) ||
+           document_failed("purchase line " + std::string(link.purchase_line, 14) + " could not be read");
   const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
   if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0 &&
       !delete_b2b_links(source_key.c_str(), 1))
@@ -313,7 +331,11 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
   if (pass->kind >= back_order_kind::despatch && settings.batch_queues && is_product(before) &&
       !deallocate_batches(before))
     return;
-  const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, settings.qty_decimals, 0);
+  // At despatch the line's own quantity decimals count, when it has them.
+  const int decimals = pass->kind == back_order_kind::despatch && before.qty_dec[0] >= '0' && before.qty_dec[0] <= '9'
+                           ? before.qty_dec[0] - '0'
+                           : settings.qty_decimals;
+  const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, decimals, 0);
   if (before.qty_ordered != 0) pass->any_ordered = true;
   if (pass->numbering == 0) pass->cancelled += outstanding;
   char status = ' ';
@@ -330,7 +352,6 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
   dbi_unlock(pass->opdet, 0);
   if (dbi_failedx()) return;
 
-  const int decimals = settings.qty_decimals;
   if (pass->numbering == 0 && is_product(before) && outstanding > 0 && settings.stock_in_use &&
       !change_back_order_stock(before.warehouse, before.product, pass->operator_present, [&](stock_rec& stock) {
         stock.back_order_qty = vemoround(stock.back_order_qty - outstanding, decimals, 0);

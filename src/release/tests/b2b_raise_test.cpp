@@ -3,6 +3,8 @@
 // sales line with its cross reference.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -263,4 +265,31 @@ TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
       << company.capture();
   EXPECT_TRUE(headers(company).empty());
   EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
+}
+
+// A purchase line that cannot be written (as a full disk would refuse it)
+// puts nothing on order, and the operator is told: the stock once showed
+// goods on order that no purchase line was buying.
+TEST(B2bRaise, APurchaseLineNotWrittenPutsNothingOnOrder) {
+  for (const bool by_supplier : {true, false}) {
+    SCOPED_TRACE(by_supplier ? "by supplier" : "by line");
+    fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_po_line_refused", {},
+                                "<ENTER>\n<ENTER>\n<ENTER>\n");
+    FileCloseAll();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("po/podet.m").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    if (by_supplier)
+      b2b_raise_by_supplier(order(), "N");
+    else
+      b2b_raise_by_line(order(), "N");
+    EXPECT_TRUE(po_lines(company).empty());
+    EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
+    EXPECT_NE(company.capture().find("A line of purchase order 000042 could not be written for line ORD1         1"),
+              std::string::npos)
+        << company.capture();
+  }
 }

@@ -376,19 +376,30 @@ TEST(BackOrderCreate, ALineTheBackOrderCannotTakeStaysInTheSource) {
   ASSERT_TRUE(stored_line("12345/1", 1, &line)) << "the other lines still move";
 }
 
+// A back-order line keeps buying from its line's purchase line while that
+// line is on file; a purchase line that has gone gives it no link (it once
+// took a link to nothing, so that it was never bought again).
 TEST(BackOrderCreate, BackOrderLinesKeepTheirPurchaseLink) {
-  for (const double allocated : {4.0, 0.0}) {
-    std::string fixture = order_fixture("12345", allocated, 0, "B", "");
-    fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n34 \"01/02/25\"\n";
-    fixture::RunCompany company(fixture, "bo_b2b");
-    source_order order = read_order("12345");
-    ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
-    optopo_rec link{};
-    ASSERT_EQ(read_b2b_link("12345/1      1", 1, &link), -1) << allocated;
-    EXPECT_EQ(std::string(link.purchase_line, 14), "PO1          1");
-    EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
-    EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 ? -1 : 0)
-        << "the source keeps its link only while it keeps part of the line";
+  for (const bool on_file : {true, false}) {
+    for (const double allocated : {4.0, 0.0}) {
+      SCOPED_TRACE(std::string(on_file ? "purchase line on file, " : "purchase line gone, ") +
+                   (allocated > 0 ? "part allocated" : "nothing allocated"));
+      std::string fixture = order_fixture("12345", allocated, 0, "B", "system POFILESDD \"po/\"");
+      fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n34 \"01/02/25\"\n";
+      fixture += "table podet.m\n";
+      if (on_file) fixture += "row\n0 \"PO1          1\"\n";
+      fixture::RunCompany company(fixture, "bo_b2b");
+      source_order order = read_order("12345");
+      ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+      optopo_rec link{};
+      ASSERT_EQ(read_b2b_link("12345/1      1", 1, &link), on_file ? -1 : 0);
+      if (on_file) {
+        EXPECT_EQ(std::string(link.purchase_line, 14), "PO1          1");
+        EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
+      }
+      EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 || !on_file ? -1 : 0)
+          << "the source keeps its link while it keeps part of the line, or nothing moved";
+    }
   }
 }
 
@@ -542,4 +553,36 @@ TEST(BackOrderCreate, TheBackOrderGetsTheSourcesLetterTerms) {
     std::snprintf(key, sizeof key, "%-10.10s%s", "12345", term);
     EXPECT_EQ(FileRead(letter_terms_file, 1, "D", 1, key, 0, &row, 0), 1) << "the source keeps its terms";
   }
+}
+
+// A back order made at despatch: its line leaves the service contract of the
+// line it comes from (the despatched part carries it), and the stock moves
+// are rounded to the line's own quantity decimals, not those of the company.
+TEST(BackOrderCreate, AtDespatchTheBackOrderLineLeavesTheContractAndKeepsItsDecimals) {
+  std::string fixture = order_fixture("12345", 10, 7.5, " ", "system OPBACKORD \"YES\"\nsystem RB_INSTAL \"YES\"");
+  const std::string two_places = "system STQTYDEC \"2\"";
+  fixture.replace(fixture.find(two_places), two_places.size(), "system STQTYDEC \"0\"");
+  fixture += "table opdetr.m\nrow\n0 \"12345        1\"\n16 \"C\"\n18 \"CN0001\"\n";
+  fixture.replace(fixture.find("qty_ordered 10.0"), 16, "qty_ordered 10.0\n495 \"1\"");
+  fixture::RunCompany company(fixture, "bo_despatch_contract");
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 2, 1, nullptr, nullptr), -1);
+
+  for (const char* key_text : {"12345        1", "12345/1      1"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text);
+    opdet_rec line{};
+    opdet_xstruct ext{};
+    FXSelect(opdet_file, 155);
+    ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &line, &ext, 0, 0, sizeof ext)) << key_text;
+    const bool source = key_text[5] == ' ';
+    EXPECT_EQ(row_text(ext.contracted), source ? "C" : "") << key_text;
+    EXPECT_EQ(row_text(ext.contract_number), source ? "CN0001" : "") << key_text;
+    if (!source) {
+      EXPECT_EQ(double{line.qty_ordered}, 2.5);
+    }
+  }
+  const stock_rec stock = stored_stock();
+  EXPECT_EQ(double{stock.allocated_qty}, 7.5);
+  EXPECT_EQ(double{stock.back_order_qty}, 2.5);
 }

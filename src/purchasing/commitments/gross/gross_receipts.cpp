@@ -8,6 +8,9 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
@@ -50,18 +53,27 @@ struct ReceivedDocument {
   std::string coding_prefix;
 };
 
-// Reads the header and line of the reference; false when one is missing or
-// the line takes no receipts (status 'V').
-bool read_document(const char* header_key, const char* line_key, ReceivedDocument* document) {
+// One row of the document read exact: false when it is not there (nothing
+// to post) or could not be read (then the posting has failed).
+bool read_document_row(int file, const char* key_text, void* row, const char* what) {
   char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text);
+  if (FileRead(file, gross_receipts_read_instance, "D", 1, key, 0, row, 0)) return true;
+  if (!dbstatus::no_row(*Geterrcode()))
+    document_failed(std::string(what) + " " + trimmed_right(key_text) + " could not be read");
+  return false;
+}
+
+// Reads the header and line of the reference; false when one is missing or
+// cannot be read, or the line takes no receipts (status 'V').
+bool read_document(const char* header_key, const char* line_key, ReceivedDocument* document) {
   if (header_key[0] == 'R') {
     document->kind = 'R';
     poreq_rec header{};
     poreqd_rec line{};
-    std::snprintf(key, sizeof key, "%s", header_key);
-    if (!FileRead(poreq_file, gross_receipts_read_instance, "D", 1, key, 0, &header, 0)) return false;
-    std::snprintf(key, sizeof key, "%s", line_key);
-    if (!FileRead(poreqd_file, gross_receipts_read_instance, "D", 1, key, 0, &line, 0)) return false;
+    if (!read_document_row(poreq_file, header_key, &header, "requisition") ||
+        !read_document_row(poreqd_file, line_key, &line, "requisition line"))
+      return false;
     if (reinterpret_cast<const char*>(&line)[requisition_line_status] == 'V') return false;
     tag_document('R', &header, requisition_header_size, document->tagged_header);
     tag_document('R', &line, requisition_line_size, document->tagged_line);
@@ -70,18 +82,21 @@ bool read_document(const char* header_key, const char* line_key, ReceivedDocumen
   } else {
     pohead_rec header{};
     podet_rec line{};
-    std::snprintf(key, sizeof key, "%s", header_key);
-    if (!FileRead(pohead_file, gross_receipts_read_instance, "D", 1, key, 0, &header, 0)) return false;
-    std::snprintf(key, sizeof key, "%s", line_key);
-    if (!FileRead(podet_file, gross_receipts_read_instance, "D", 1, key, 0, &line, 0)) return false;
+    if (!read_document_row(pohead_file, header_key, &header, "purchase order") ||
+        !read_document_row(podet_file, line_key, &line, "purchase-order line"))
+      return false;
     if (line.code_498[0] == 'V') return false;
     tag_document('O', &header, order_header_size, document->tagged_header);
     tag_document('O', &line, order_line_size, document->tagged_line);
     document->rate = header.exchange_rate;
     document->coding_prefix = "O" + std::string(line.order_no, 14);
-    std::snprintf(key, sizeof key, "%.14s", line.order_no);
-    document->has_link = FileRead(podetc_file, gross_receipts_read_instance, "D", 1, key, 0, &document->link, 0) != 0;
-    if (!document->has_link) document->link = podetc_rec{};
+    // A missing link row counts as empty; one that cannot be read does not.
+    const std::string line_no(line.order_no, 14);
+    document->has_link = read_document_row(podetc_file, line_no.c_str(), &document->link, "the requisition link of");
+    if (!document->has_link) {
+      document->link = podetc_rec{};
+      if (dbi_failedx()) return false;
+    }
   }
   if (document->rate == 0) document->rate = 1;
   return true;
@@ -120,6 +135,7 @@ void receipt_gross_posting(const char* grn_reference, const char* document_line_
   char period[5] = "";
   commitment_period(settings, period);
   const std::string period_key = year_period_key(period);
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
   char header_key[11], line_key[15];
   parse_document_line_ref(header_key, line_key, document_line_ref);
   ReceivedDocument document;

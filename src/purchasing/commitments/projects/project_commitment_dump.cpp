@@ -87,7 +87,7 @@ int dump_project_commitments() {
   FILE* out = ch_fopen(dump_file, "w+");
   if (!out) {
     poplist("Failed to open prcom.out", nullptr);
-    finish(0);
+    finish(exit_status::failed);
   }
   popup("Writing audit file", nullptr);
   bool written = std::fprintf(out, "\n\t\tPROJECT COMMITMENTS RECORDS :-\n\n") >= 0 && std::fflush(out) == 0;

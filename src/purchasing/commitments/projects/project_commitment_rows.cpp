@@ -76,7 +76,10 @@ int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, p
   LockWait wait(std::string("project commitment ") + key);
   for (;;) {
     if (project_commitment_read(gross, record, 1, instance, 'D', key)) return 1;
-    if (*Geterrcode() != dbstatus::locked) return 0;
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) return 0;
+    // A row that cannot be read is not a missing one: the posting fails.
+    if (status != dbstatus::locked) return document_failed(std::string("project commitment ") + key + " could not be read");
     // Nobody to answer: waited for within the run's bound (past it the
     // posting's transaction has failed).
     if (!run_attended()) {
