@@ -57,10 +57,13 @@ void works_finished_products(int work_handle, mr_roll_load_state& state, int hea
                              const char* warehouse, const char* product) {
   const mr_settings& s = state.settings;
   bmwoh_rec order;
+  bool projects_told = false;
   auto each = [&] {
     if (field_text(order.product, 20) != trimmed_right(product)) return;
     if (!s.multi_warehouse && std::strncmp(order.warehouse, warehouse, 2) != 0) return;
-    if (roll_project_linked(projects, order.order_number, 12, works_project_offset, works_project_width)) return;
+    if (roll_project_linked(projects, order.order_number, 12, works_project_offset, works_project_width,
+                            projects_told) != RollProjectLink::none)
+      return;
     if (order.trial_kit[0] != 'N' && !s.trial_works_orders) return;
     if (order.status[0] == 'C' && !s.mps_use_up) return;
     const works_quantities q = works_header_quantities(s, order);

@@ -33,9 +33,12 @@ inline std::string roll_text(const void* row, std::size_t offset, std::size_t wi
 }
 // Whether the project row of an order (key: its first key_length characters)
 // names a project: a project-linked order the roll leaves out unless the
-// options include them. A missing row names none.
-bool roll_project_linked(int project_handle, const char* order_key, std::size_t key_length,
-                         std::size_t project_offset, std::size_t project_width);
+// options include them. A missing row names none; a row that cannot be read
+// is failed, told once a load (told set) as "roll_not_read": the loader
+// leaves the order out, the roll being incomplete either way.
+enum class RollProjectLink { none, linked, failed };
+RollProjectLink roll_project_linked(int project_handle, const char* order_key, std::size_t key_length,
+                                    std::size_t project_offset, std::size_t project_width, bool& told);
 
 // The day number of a "dd/mm/yy" text field; 0 or less when it is no date.
 int roll_date_day(const void* row, std::size_t offset);
