@@ -120,6 +120,28 @@ TEST(AcnPostQueue, OnlyMatchedCreditNotesOfOpenInvoicesAreQueued) {
   }
 }
 
+// An invoice ledger that cannot be read (its rows gone from under an open
+// handle) is not taken for an item that is not open: the credit note is not
+// queued, and the log says why.
+TEST(AcnPostQueue, AnUnreadableLedgerItemIsToldApart) {
+  fixture::RunCompany company(invoice, "acn-queue-unread");
+  set_item('O');
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("sl/slitem.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const std::string work_file = acn_work_file_create();
+  CreditNote note("000017", 'y');
+  EXPECT_EQ(acn_post_queue(&note.header, &note.extension, 1, 12.5, work_file), 0);
+  acn_work_row row{};
+  EXPECT_EQ(work_rows(work_file, &row), 0);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("Credit note CN000030 is not matched with its invoice: the invoice or its ledger item cannot be "
+                     "read"),
+            std::string::npos)
+      << log;
+}
+
 TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
   const struct {
     const char* last;

@@ -67,8 +67,9 @@ int acn_post_queue(const ophead_rec* credit_note, const ophead_xstruct* credit_e
     return 0;
   }
   acn_work_row row{};
-  if (!invoice_still_open(field_text(credit_extension->acn_from_order, 10).c_str(), row.invoice_reference)) {
-    log_skipped("no_acn_post_2", *credit_note);
+  const int open = invoice_still_open(field_text(credit_extension->acn_from_order, 10).c_str(), row.invoice_reference);
+  if (open != -1) {
+    log_skipped(open == 0 ? "no_acn_post_2" : "no_acn_post_unread", *credit_note);
     return 0;
   }
   std::snprintf(row.account, sizeof row.account, "%-8.8s", document_ledger_account(*credit_note).c_str());
