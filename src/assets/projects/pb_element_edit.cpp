@@ -252,12 +252,16 @@ int pb_element_delete(pb_node* node, const char* version) {
       pb_unlock_all();
       return edit.refuse(pb_error::lock_refused);
     }
-    written = pb_bookmarks_delete(pb_element_id(component.key).c_str(), pb_component_number(&component), node->kind);
+    // The error of a failed step is kept: bookmarks that cannot be read are
+    // no failed write.
+    int error = pb_bookmarks_delete(pb_element_id(component.key).c_str(), pb_component_number(&component), node->kind)
+                    ? 0
+                    : pb_error_number();
     std::snprintf(component.to_version, sizeof component.to_version, "%s", closing.c_str());
     std::strcpy(component.status, "D");
-    written = written && pb_row_rewrite(pbattcom_file, &component, 17);
+    if (error == 0 && !pb_row_rewrite(pbattcom_file, &component, 17)) error = pb_error::write_failed;
     pb_unlock_all();
-    if (!written) return edit.failed(pb_error::write_failed);
+    if (error != 0) return edit.failed(error);
     node->component = component;
     return edit.done();
   }
@@ -267,6 +271,7 @@ int pb_element_delete(pb_node* node, const char* version) {
     return edit.refuse(pb_error::lock_refused);
   }
   pb_ancestors_collect(node, 0);
+  // Each step that fails sets its error (write_failed or read_failed).
   if (details.node_type[0] != '5')
     written = pb_walk_down(node, 0, -1, pb_end_descendant, const_cast<char*>(closing.c_str())) == 0;
   if (UsingDA0556() && details.amount_0 != 0) pb_value_hook(details.project_code);
@@ -275,7 +280,7 @@ int pb_element_delete(pb_node* node, const char* version) {
   pb_unlock_all();
   if (!written) {
     pb_ancestors_free();
-    return edit.failed(pb_error::write_failed);
+    return edit.failed(pb_error_number());
   }
   node->link = link;
   node->details = details;
@@ -316,7 +321,7 @@ int pb_link_end_at_version(pblink_rec* link, pbldet_rec* details, const char* to
   // Components that cannot be read are not taken for none: they would stay
   // current on an ended link.
   if (!pb_end_of_rows()) {
-    pb_set_error(pb_error::write_failed);
+    pb_set_error(pb_error::read_failed);
     return 0;
   }
   return pb_bookmarks_delete(id.c_str(), 0, ' ');
@@ -338,7 +343,7 @@ int pb_bookmarks_delete(const char* link_id, int component, char list) {
     }
   }
   if (!pb_end_of_rows()) {
-    pb_set_error(pb_error::write_failed);
+    pb_set_error(pb_error::read_failed);
     return 0;
   }
   return -1;

@@ -7,6 +7,8 @@
 
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -104,10 +106,11 @@ int pb_project_latest_version(char* version, const char* project, pbvers_rec* ro
   std::snprintf(wanted, sizeof wanted, "%-20.20s", project);
   pbvers_rec found{};
   const bool read = FileRead(pbvers_file, pb_read_instance, "D", 1, key, 0, &found, 0) ||
-                    FileRead(pbvers_file, pb_read_instance, "P", 1, key, 0, &found, 0);
+                    (dbstatus::no_row(*Geterrcode()) && FileRead(pbvers_file, pb_read_instance, "P", 1, key, 0, &found, 0));
   if (!read || std::strncmp(found.project, wanted, 20) != 0) {
     std::strcpy(version, "   ");
-    pb_set_error(pb_error::no_version);
+    // Versions that cannot be read are not taken for none.
+    pb_set_error(!read && !dbstatus::no_row(*Geterrcode()) ? pb_error::read_failed : pb_error::no_version);
     return 0;
   }
   std::snprintf(version, pb_version_width + 1, "%.3s", found.version);

@@ -38,7 +38,8 @@ int pb_link_read(const char* link_id, const char* version, pblink_rec* row);
 int pb_detail_read(const char* link_id, const char* version, pbldet_rec* row);
 int pb_component_read(const char* link_id, char list, int number, const char* version, pbattcom_rec* row);
 // The project's last version (4 bytes out) and its row when asked; 0 with
-// error 13 and a blank version when it has none.
+// error 13 and a blank version when it has none (read_failed when the
+// versions could not be read).
 int pb_project_latest_version(char* version, const char* project, pbvers_rec* row);
 
 // A position in a tree.

@@ -66,8 +66,8 @@ int pb_insert(pb_node* node, pbldet_rec* details, pbunatt_rec* unattached, const
     return edit.failed(pb_error_number());
   }
   if (details) {
-    if (details->node_type[0] == '5') pb_reassign_add(&added, details);
-    if (!pb_details_write_new(&added, details, unattached)) {
+    if ((details->node_type[0] == '5' && !pb_reassign_add(&added, details)) ||
+        !pb_details_write_new(&added, details, unattached)) {
       pb_ancestors_free();
       return edit.failed(pb_error_number());
     }
@@ -153,8 +153,8 @@ pb_node* pb_link_create(pbldet_rec* details, pbunatt_rec* unattached, const char
     return nullptr;
   }
   if (details) {
-    if (details->node_type[0] == '5') pb_reassign_add(&link, details);
-    if (!pb_details_write_new(&link, details, unattached)) {
+    if ((details->node_type[0] == '5' && !pb_reassign_add(&link, details)) ||
+        !pb_details_write_new(&link, details, unattached)) {
       edit.failed(pb_error_number());
       return nullptr;
     }
@@ -309,13 +309,22 @@ int pb_link_pointers_set(const char* link_id, const char* next, const char* prev
   return -1;
 }
 
-int pb_reassign_add(const pblink_rec* link, const pbldet_rec* details) {
+int pb_reassign_add(pblink_rec* link, const pbldet_rec* details) {
   const std::string sub_project(details->reference, strnlen(details->reference, 20));
   char version[4];
   pbvers_rec row{};
   int result = -1;
-  if (pb_project_latest_version(version, sub_project.c_str(), &row) && !pb_id_blank(row.root_link))
-    result = pb_link_children(pb_edit_id(link->link_key).c_str(), pb_edit_id(row.root_link).c_str());
+  if (pb_project_latest_version(version, sub_project.c_str(), &row)) {
+    if (!pb_id_blank(row.root_link)) {
+      const std::string root = pb_edit_id(row.root_link);
+      result = pb_link_children(pb_edit_id(link->link_key).c_str(), root.c_str());
+      // The caller's row rewritten later keeps the child just set.
+      if (result) pb_put_id(link->child, root.c_str());
+    }
+  } else if (pb_error_number() == pb_error::read_failed) {
+    return 0;  // the sub-project's versions could not be read: not taken for none
+  }
+  if (!result) return 0;
   if (pb_reassign_hook_switch())
     pb_reassign_hook(sub_project.c_str(), std::string(details->project_code, 20).c_str(), "", "proj_reassign_add");
   return result;

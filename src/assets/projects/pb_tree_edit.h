@@ -47,7 +47,10 @@ int pb_link_parent_set(const char* parent_id, const char* link_id);
 int pb_link_pointers_set(const char* link_id, const char* next, const char* prev, const char* child);
 int pb_link_end_at_version(pblink_rec* link, pbldet_rec* details, const char* to_version, const char* status);
 int pb_bookmarks_delete(const char* link_id, int component, char list);
-int pb_reassign_add(const pblink_rec* link, const pbldet_rec* details);
+// Hangs the sub-project's root (of its latest version) under the link of a
+// '5' node, the link row's child set too; 0 with the error when the
+// sub-project's versions or links could not be read or rewritten.
+int pb_reassign_add(pblink_rec* link, const pbldet_rec* details);
 // Whether a link may be inserted after ('A') or before ('B') the node.
 int pb_position_check(pb_node* node, char list);
 int pb_component_new_row(pbattcom_rec* row, char list, const char* link_id, const char* version);

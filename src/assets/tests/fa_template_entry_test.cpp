@@ -1,6 +1,7 @@
 // The fixed-asset template entry: a new order-line template stored with F9,
 // an abandoned one that still takes its number, and page 1's refusals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -556,12 +557,20 @@ TEST(FaTemplateEntry, AnUnreadableAssetMasterRefusesTheDisposal) {
   EXPECT_FALSE(read_template(number, &row, &ext));
 }
 
-// Templates that cannot be read (their file damaged) are not taken for none
-// holding the new asset number typed: the number is refused as unreadable, not
-// passed as free, and no template is stored.
+// Templates that cannot be read by their asset numbers (the index of that
+// key damaged, while the template numbers still read) are not taken for
+// none holding the new asset number typed: the number is refused as
+// unreadable, not passed as free, and no template is stored.
 TEST(FaTemplateEntry, UnreadableTemplatesDoNotPassAnAssetNumberAsFree) {
   fixture::RunCompany company(company_text, "fa_entry_templates_unreadable", {"DA0476"});
-  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("fa/fatemp.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = "
+                         "(SELECT rootpage FROM sqlite_schema WHERE name = 'rows') WHERE name = 'rows_k3';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
   company.script("0000000050<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   fa_entry_request request = order_line_request(250);
   char number[9] = {};

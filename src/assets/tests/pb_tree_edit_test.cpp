@@ -320,8 +320,9 @@ TEST(PbTreeEdit, SubProjectTreesHangUnderTheirNodes) {
   pb_node_free(node);
 }
 
-// Ending a link whose components or bookmarks cannot be read fails: they
-// are not taken for none, to stay current on the ended link.
+// Ending a link whose components or bookmarks cannot be read fails as a
+// failed read: they are not taken for none, to stay current on the ended
+// link.
 TEST(PbTreeEdit, EndingALinkFailsWhenItsComponentsOrBookmarksCannotBeRead) {
   for (const char* table : {"pb/pbattcom.m", "pb/pbbookmk.m"}) {
     fixture::RunCompany company(pb_edit_tree, std::string("pb_end_unreadable_") + table[3]);
@@ -329,7 +330,7 @@ TEST(PbTreeEdit, EndingALinkFailsWhenItsComponentsOrBookmarksCannotBeRead) {
     pbldet_rec details = pb_edit_details("L1       001");
     ASSERT_TRUE(std::filesystem::remove(company.file(table))) << table;
     EXPECT_EQ(pb_link_end_at_version(&link, &details, "003", "D"), 0) << table;
-    EXPECT_EQ(pb_error_number(), pb_error::write_failed) << table;
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed) << table;
   }
 }
 
@@ -342,6 +343,7 @@ TEST(PbTreeEdit, DeletingALinkWithUnreadableBookmarksFailsTheCallersTransaction)
   ASSERT_TRUE(std::filesystem::remove(company.file("pb/pbbookmk.m")));
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(pb_element_delete(node, "004"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
   EXPECT_NE(dbi_failedx(), nullptr);
   EXPECT_EQ(dbi_commitx(), -1);
   pb_node_free(node);
@@ -351,6 +353,31 @@ TEST(PbTreeEdit, DeletingALinkWithUnreadableBookmarksFailsTheCallersTransaction)
   pbattcom_rec component{};
   ASSERT_TRUE(FileRead(pbattcom_file, 1, "D", 1, key, 0, &component, 0));
   EXPECT_STREQ(component.status, "C");
+}
+
+// A sub-project node inserted beside a link hangs the sub-project's tree
+// under it, its own row keeping the child; when the sub-project's versions
+// cannot be read (their file damaged) no node is made.
+TEST(PbTreeEdit, ASubProjectNodeKeepsItsTreeOrIsNotMade) {
+  fixture::RunCompany company(pb_sub_projects, "pb_sub_project_insert");
+  pb_node* node = pb_node_open_full("N", 0, 'D', "001");
+  ASSERT_NE(node, nullptr);
+  pbldet_rec details{};
+  std::snprintf(details.project_code, sizeof details.project_code, "%-20.20s", "MAIN");
+  details.node_type[0] = '5';
+  std::snprintf(details.reference, sizeof details.reference, "%-22.22s", "SUB2");
+  ASSERT_EQ(pb_insert_after(node, &details, nullptr, "001"), -1) << pb_error_number();
+  const std::string added = std::string(node->link.link_key, 9);
+  EXPECT_EQ(std::string(pb_edit_link((added + "001").c_str()).child, 9), "S2R      ");
+  EXPECT_EQ(std::string(pb_edit_link("S2R      001").parent, 9), added);
+  EXPECT_EQ(std::string(pb_edit_link("N        001").next, 9), added);
+  pb_node_free(node);
+
+  std::ofstream(company.file("pb/pbvers.m")) << std::string(4096, 'x');
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(pb_link_create(&details, nullptr, "001"), nullptr);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  EXPECT_EQ(dbi_commitx(), -1);  // the new link is not kept
 }
 
 // A link or details table that cannot be read (its file damaged) is not

@@ -76,7 +76,9 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, cons
 // order of the documents' dates), or for a "C" or "P" register the next of
 // it and of its normal register at once. A register that gives no number
 // is logged ("cb_vat_protocol") and the entry is written without one.
-// False when the document's row cannot be read.
+// False when the document's row cannot be read, or when its registers or
+// their numbers cannot be read (logged, "cb_vat_register_unread"): the
+// document gets no entry rather than one numbered wrongly.
 bool cash_book_vat_protocol(const cbbatch_rec& header, vat_register_txn* txn) {
   cbbatch_rec row{};
   cbbatch_xstruct extension{};
@@ -87,15 +89,21 @@ bool cash_book_vat_protocol(const cbbatch_rec& header, vat_register_txn* txn) {
   const std::string date =
       field_text(blank(row.effective_date, 8) ? row.date : row.effective_date, sizeof row.effective_date);
   const int in_order = SysKeyYes("VATPROTSEQ", "10") ? 1 : 0;
+  const std::string reference = trimmed_left(std::string(header.key + 8, 10));
   ceregs_rec book{};
-  const bool paired = tax_register_read(code.c_str(), &book) == 1 && (book.type[0] == 'C' || book.type[0] == 'P') &&
-                      !blank(book.normal_reg, 3) && field_text(book.normal_reg, 4) != code;
+  const int read = tax_register_read(code.c_str(), &book);
+  const bool paired = read == 1 && (book.type[0] == 'C' || book.type[0] == 'P') && !blank(book.normal_reg, 3) &&
+                      field_text(book.normal_reg, 4) != code;
   const std::string normal = paired ? field_text(book.normal_reg, 4) : "";
   char number[11] = "", second[11] = "";
-  const int taken = paired ? tax_register_next_pair(number, second, code.c_str(), normal.c_str(), date.c_str(), in_order)
-                           : tax_register_next_number(number, code.c_str(), date.c_str(), in_order);
-  if (!taken) {
-    const std::string reference = trimmed_left(std::string(header.key + 8, 10));
+  const int taken = read < 0 ? -1
+                    : paired ? tax_register_next_pair(number, second, code.c_str(), normal.c_str(), date.c_str(), in_order)
+                             : tax_register_next_number(number, code.c_str(), date.c_str(), in_order);
+  if (taken < 0) {
+    syslog_entry(fmsg("cb_vat_register_unread", reference.c_str(), code.c_str(), 0), nullptr);
+    return false;
+  }
+  if (taken == 0) {
     syslog_entry(fmsg("cb_vat_protocol", reference.c_str(), code.c_str(), 0), nullptr);
     return true;
   }
@@ -187,12 +195,14 @@ int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, c
       run.settings.year.size() > 2 ? run.settings.year.substr(run.settings.year.size() - 2) : run.settings.year;
   bool written = true;
   bool open = false;
+  bool left_out = false;  // the document's register could not be read: no entry
   vat_register_txn txn{};
   for (const cbbatch_rec& page : rows) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(page.key, &fields);
     if (fields.line == 1) {
       if (open && !VatRegisterFlush()) written = false;
+      open = false;
       txn = vat_register_txn{};
       std::snprintf(txn.year, sizeof txn.year, "%.2s", year.c_str());
       std::snprintf(txn.period, sizeof txn.period, "%.2s", run.period);
@@ -206,10 +216,15 @@ int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, c
       std::snprintf(txn.trandate_s, sizeof txn.trandate_s, "%.8s", page.date);
       std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s",
                     run.currency.empty() ? run.settings.base_currency.c_str() : run.currency.c_str());
-      if (UsingDA0370() && !cash_book_vat_protocol(page, &txn)) written = false;
+      left_out = UsingDA0370() && !cash_book_vat_protocol(page, &txn);
+      if (left_out) {
+        written = false;
+        continue;
+      }
       VatRegisterStart(&txn, 0);
       open = true;
     }
+    if (left_out) continue;
     if (!cash_book_vat_lines(run, page, cash_book_conversion_of(run, conversions, page.key), &txn)) written = false;
   }
   if (open && !VatRegisterFlush()) written = false;

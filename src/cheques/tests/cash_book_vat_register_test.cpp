@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -56,32 +57,52 @@ std::map<std::string, std::string> register_numbers(const cash_book_fixture::Cas
   return seen;
 }
 
-TEST(CashBookVatRegister, EachDocumentTakesItsRegistersNextProtocolNumber) {
-  cash_book_fixture::CashBookCompany company("cash_book_vat_protocol", numbered_registers, {"DA0370"});
-  // The registers' closing dates are kept in company 01's directories: this
-  // company is 01.
+// The company (made company 01, whose directories keep the registers'
+// closing dates) and a posted batch of two documents, R1 on register R1 and
+// R2 on R2.
+fixture::ProgramRun post_two_documents(cash_book_fixture::CashBookCompany& company, const char* after_posting) {
   {
     const int handle = dbi_open(workdir_path(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
+    EXPECT_GE(handle, 0);
     workdir_rec row{};
     std::snprintf(row.code, sizeof row.code, "01");
     std::snprintf(row.path, sizeof row.path, ".");
-    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+    EXPECT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
     dbi_close(handle, 0);
   }
-  const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00\n<ENTER>\n<ENTER>\nR1<F9>\n"
-                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                              "R2\nS2\nSupplier Two<F9>\n<F9>\n5.00\n<ENTER>\n<ENTER>\nR2<F9>\n"
-                                              "4000\n<ENTER>\n5.00\nG\nZ<F9>\n<F1>\n"
-                                              "<F4>\n<F9>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
+  return company.run("P", std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                      "R1\nS1\nSupplier One<F9>\n<F9>\n10.00\n<ENTER>\n<ENTER>\nR1<F9>\n"
+                                      "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                      "R2\nS2\nSupplier Two<F9>\n<F9>\n5.00\n<ENTER>\n<ENTER>\nR2<F9>\n"
+                                      "4000\n<ENTER>\n5.00\nG\nZ<F9>\n<F1>\n"
+                                      "<F4>\n<F9>\n700<F9>\n<F9>\n") +
+                              after_posting + "<F1>\n<F1>\n");
+}
+
+TEST(CashBookVatRegister, EachDocumentTakesItsRegistersNextProtocolNumber) {
+  cash_book_fixture::CashBookCompany company("cash_book_vat_protocol", numbered_registers, {"DA0370"});
+  const fixture::ProgramRun run = post_two_documents(company, "");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   EXPECT_EQ(register_numbers(company),
             (std::map<std::string, std::string>{{"R1", "R1/0000000100"}, {"R2", "R2/"}}))
       << cash_book_fixture::screens_tail(run);
   EXPECT_NE(fixture::system_log_text().find("Document R2: VAT register R2 gave no protocol number"), std::string::npos)
       << fixture::system_log_text();
+}
+
+// Protocol numbers that cannot be read (their table damaged) are not taken
+// for a register that gave none: no document gets an entry numbered wrongly,
+// each is logged and the batch is told incomplete.
+TEST(CashBookVatRegister, UnreadableProtocolNumbersWriteNoEntry) {
+  cash_book_fixture::CashBookCompany company("cash_book_vat_protocol_unread", numbered_registers, {"DA0370"});
+  std::ofstream(company.file("ce/cevprot.m")) << std::string(4096, 'x');
+  const fixture::ProgramRun run = post_two_documents(company, "<ENTER>\n");
+  EXPECT_TRUE(register_numbers(company).empty()) << cash_book_fixture::screens_tail(run);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Document R1: VAT register R1 or its protocol numbers cannot be read"), std::string::npos) << log;
+  EXPECT_EQ(log.find("gave no protocol number"), std::string::npos) << log;
+  EXPECT_NE(cash_book_fixture::screens_tail(run).find("could not all be written"), std::string::npos)
+      << cash_book_fixture::screens_tail(run);
 }
 
 }  // namespace

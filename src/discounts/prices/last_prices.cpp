@@ -36,8 +36,8 @@ std::string pair_of(const char* product, const char* customer) {
   return pair;
 }
 
-[[noreturn]] void last_prices_read_failed(int status) {
-  fpopmsg("file_error", "oplastpr.m", std::to_string(status).c_str(), 0);
+[[noreturn]] void last_prices_read_failed(int status, const char* table = "oplastpr.m") {
+  fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
   dbi_abortx();
   finish(0);
 }
@@ -198,7 +198,12 @@ int last_prices_update_order(const char* order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec header{};
-  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return 1;
+  // A header or lines that cannot be read are not taken for an order without
+  // them: its prices would be left unkept unseen.
+  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) {
+    if (!dbstatus::no_row(*Geterrcode())) last_prices_read_failed(*Geterrcode(), "ophead.m");
+    return 1;
+  }
   opdet_rec line{};
   for (bool found = FileReadFrom(opdet_file, last_prices_line_instance, 1, key, &line); found;
        found = FileRead(opdet_file, last_prices_line_instance, "N", 1, key, 0, &line, 0)) {
@@ -206,6 +211,6 @@ int last_prices_update_order(const char* order_no) {
     last_price_update(header, line);
   }
   const int status = *Geterrcode();
-  if (status != dbstatus::missing && status != dbstatus::end_of_file) last_prices_read_failed(status);
+  if (status != dbstatus::missing && status != dbstatus::end_of_file) last_prices_read_failed(status, "opdet.m");
   return 1;
 }

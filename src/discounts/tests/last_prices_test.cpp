@@ -190,3 +190,20 @@ TEST(LastPrices, AFailedCountIsShownAndNotKept) {
   EXPECT_NE(company.capture().find("Customer product information WIDGET/C1 not written"), std::string::npos)
       << company.capture();
 }
+
+// An order whose header cannot be read (its table damaged) is not taken for
+// one that is gone: the run ends naming the table.
+TEST(LastPrices, AnUnreadableOrderEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_unreadable_order",
+                                          std::vector<std::string>{}, "<ENTER>\n");
+        std::FILE* damaged = std::fopen(company.file("op/ophead.m").c_str(), "w");
+        std::fputs(std::string(4096, 'x').c_str(), damaged);
+        std::fclose(damaged);
+        last_prices_update_order("ORD1");
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+}

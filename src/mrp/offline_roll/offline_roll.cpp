@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
@@ -14,6 +15,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -213,7 +215,13 @@ void offline_write(offline_run& run, const char* warehouse, int day, char direct
   entry.source = source;
   entry.quantity = quantity;
   std::snprintf(entry.reference, sizeof entry.reference, "%-11.11s", reference);
-  (void)dbi_write(run.work, &entry, sizeof entry, 0);
+  // A key met again leaves the earlier entry, as in the online roll; any
+  // other failure leaves a hole in the roll: told, once a run.
+  const int status = dbi_write(run.work, &entry, sizeof entry, 0);
+  if (status >= 0 || status == dbstatus::duplicate || run.write_failure_reported) return;
+  fpopmsg("roll_not_written", trimmed_right(stock_key(warehouse, run.product)).c_str(), std::to_string(status).c_str(),
+          0);
+  run.write_failure_reported = true;
 }
 
 void mr_stock_roll_choose(const char* application, const char* program, const char* stock_key_text) {

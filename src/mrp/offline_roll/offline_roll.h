@@ -58,12 +58,14 @@ struct offline_run {
   int work = -1;
   int sequence = 0;
   bool full_reported = false;
+  bool write_failure_reported = false;  // "roll_not_written" shown
 };
 
 // The roll prefix: warehouse (blank under multi-warehouse MRP) and product.
 std::string offline_prefix(const offline_run& run);
 // Writes one entry of the product with the run's next sequence; a product
-// that has used 9,999 sequences takes no more (said once).
+// that has used 9,999 sequences takes no more (said once), and a write that
+// fails is told ("roll_not_written", once a run).
 void offline_write(offline_run& run, const char* warehouse, int day, char direction, char source, double quantity,
                    const char* reference);
 // The loaders, in the order they run.

@@ -51,11 +51,11 @@ void pq_put_at(char* row, std::size_t offset, std::size_t width, const std::stri
 }
 
 // The supplier's address, currency and rate; blank supplier data and rate 1
-// when the supplier is not on file.
-void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char mode,
-                        char* extension) {
+// when the supplier is not on file. The supplier's row goes to the caller,
+// read once for the whole header: true when it is on file.
+bool pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char mode,
+                        char* extension, plsupp_rec& supplier) {
   header->exchange_rate = 1;
-  plsupp_rec supplier{};
   if (!read_company_supplier(company, supplier_code, &supplier)) {
     pq_put(header->supplier, "", 8);
     pq_put(header->supplier_alpha, "", 8);
@@ -64,7 +64,7 @@ void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
     for (auto& line : header->address) pq_put(line, "", 32);
     pq_put(header->price_list_currency, "", 3);
     pq_put(header->own_price_list, "", 3);
-    return;
+    return false;
   }
   postcode_address(&supplier, mode == 'M' ? "MR" : "PO");
   pq_put(header->supplier, field_text(supplier.supplier, 8), 8);
@@ -80,17 +80,49 @@ void pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
   // Read quietly: the header is written in the caller's transaction.
   if (!company_exchange_rate(company, currency.c_str(), &rate, &conversion, true)) {
     pq_put(header->currency, "   ");
-    return;
+    return true;
   }
   if (UsingDA0659()) {
     std::memcpy(extension + pq_ext_rate1, &conversion.exchange_rate1, sizeof(double));
     std::memcpy(extension + pq_ext_rate2, &conversion.exchange_rate2, sizeof(double));
     pq_put_at(extension, pq_ext_op1, 1, field_text(conversion.operator1, 1));
     pq_put_at(extension, pq_ext_op2, 1, field_text(conversion.operator2, 1));
-    return;
+    return true;
   }
-  if (rate.rate == 0) return;
-  header->exchange_rate = rate.currency_operator[0] == '/' ? vemoround(rate.rate, 6, 0) : vemoround(1 / rate.rate, 6, 0);
+  if (rate.rate != 0)
+    header->exchange_rate =
+        rate.currency_operator[0] == '/' ? vemoround(rate.rate, 6, 0) : vemoround(1 / rate.rate, 6, 0);
+  return true;
+}
+
+// The header's price list from the supplier's row: a blank list, or one the
+// supplier has no list of that code on polist.m, takes the supplier's.
+void pq_supplier_lists(poreq_rec* header, const plsupp_rec& supplier) {
+  const std::string list = field_text(header->price_list_currency, 3);
+  if (!list.empty() &&
+      price_list_code_check(FileHandle(polist_file, 1), 1, list.c_str(), field_text(header->supplier, 8).c_str(), 1,
+                            0) == -1)
+    return;
+  pq_put(header->price_list_currency, field_text(supplier.price_list_currency, 3));
+  pq_put(header->own_price_list, field_text(supplier.own_price_list, 3), 3);
+}
+
+// pq_status_from_authority with the header's supplier known to be on file
+// (on_file 1) or not (0) rather than read again; -1 reads it.
+int pq_status_checked(char status, poreq_rec* header, int on_file) {
+  const std::string buyer = field_text(header->buyer, 8);
+  if (status == '3' && !po_user_limit_ok(buyer.c_str(), header->total_value)) return pq_code::value_above_authority;
+  if (status == '2' || status == '3') {
+    const std::string supplier = field_text(header->supplier, 8);
+    if (supplier.empty()) return pq_code::supplier_blank;
+    if (on_file < 0) on_file = read_company_supplier(field_text(header->company, 8).c_str(), supplier.c_str(), nullptr);
+    if (!on_file) return pq_code::supplier_missing;
+    pq_put(header->approval, buyer, 8);
+  } else if (status != '0' && status != '1') {
+    status = '0';
+  }
+  header->status[0] = status;
+  return 0;
 }
 
 // The requisition number: the caller's, or the next of the series.
@@ -120,11 +152,14 @@ bool pq_header_type(const poreq_rec* header, char* extension) {
   return true;
 }
 
-// Writes the header with its extension and reads it back under lock.
-int pq_header_write(poreq_rec* header, const pq_header_request& request, int handle, char* extension) {
+// Writes the header with its extension and reads it back under lock; the
+// price lists refreshed from the supplier's row read for the header (none:
+// a supplier not on file).
+int pq_header_write(poreq_rec* header, const pq_header_request& request, int handle, char* extension,
+                    const plsupp_rec* supplier) {
   if (!pq_header_type(header, extension)) return pq_code::write_failed;
   if (!pq_header_number(header, request.number, handle)) return pq_code::write_failed;
-  pq_supplier_details(header);
+  if (supplier) pq_supplier_lists(header, *supplier);
   if (request.mode != 'M') header->status[0] = '0';
   header->caller_number = request.caller_number;
   char date[12] = "";
@@ -157,29 +192,10 @@ void pq_supplier_details(poreq_rec* header) {
   const std::string code = field_text(header->supplier, 8);
   plsupp_rec supplier{};
   if (code.empty() || !read_company_supplier(company.c_str(), code.c_str(), &supplier)) return;
-  const std::string list = field_text(header->price_list_currency, 3);
-  if (!list.empty() &&
-      price_list_code_check(FileHandle(polist_file, 1), 1, list.c_str(), code.c_str(), 1, 0) == -1)
-    return;
-  pq_put(header->price_list_currency, field_text(supplier.price_list_currency, 3));
-  pq_put(header->own_price_list, field_text(supplier.own_price_list, 3), 3);
+  pq_supplier_lists(header, supplier);
 }
 
-int pq_status_from_authority(char status, poreq_rec* header) {
-  const std::string buyer = field_text(header->buyer, 8);
-  if (status == '3' && !po_user_limit_ok(buyer.c_str(), header->total_value)) return pq_code::value_above_authority;
-  if (status == '2' || status == '3') {
-    const std::string supplier = field_text(header->supplier, 8);
-    if (supplier.empty()) return pq_code::supplier_blank;
-    if (!read_company_supplier(field_text(header->company, 8).c_str(), supplier.c_str(), nullptr))
-      return pq_code::supplier_missing;
-    pq_put(header->approval, buyer, 8);
-  } else if (status != '0' && status != '1') {
-    status = '0';
-  }
-  header->status[0] = status;
-  return 0;
-}
+int pq_status_from_authority(char status, poreq_rec* header) { return pq_status_checked(status, header, -1); }
 
 int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_request& request, int handle,
                      char* extension) {
@@ -187,7 +203,8 @@ int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_re
   std::memset(extension, 0, poreq_xstruct_size);
   pq_put(header->requisition_number, request.number ? request.number : "", 10);
   const std::string company = field_text(Get_wdname(), 8);
-  pq_header_supplier(header, supplier, company.c_str(), request.mode, extension);
+  plsupp_rec supplier_row{};
+  const bool on_file = pq_header_supplier(header, supplier, company.c_str(), request.mode, extension, supplier_row);
   pq_put(header->text, "", 20);
   pq_put(header->approval, request.text ? request.text : "", 8);
   pouser_rec buyer{};
@@ -200,9 +217,9 @@ int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_re
   if (request.mode == 'M') {
     pq_put(header->company, company, 8);
     header->requisition_day = static_cast<int>(datchk(Getsysdate()));
-    if (const int refused = pq_status_from_authority(request.status, header)) return refused;
+    if (const int refused = pq_status_checked(request.status, header, on_file ? 1 : 0)) return refused;
   }
   pq_put(header->flag_591, std::string(1, request.flag_591), 1);
   pq_put(header->flag_593, std::string(1, request.flag_593), 1);
-  return pq_header_write(header, request, handle, extension);
+  return pq_header_write(header, request, handle, extension, on_file ? &supplier_row : nullptr);
 }

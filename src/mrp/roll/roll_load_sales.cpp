@@ -87,9 +87,7 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
     roll_cannot_open("cannot_open_so", s.op_directory, headers.handle() < 0 ? ophead_file : opdet_file);
     return;
   }
-  TableHandle projects;
-  const bool leave_projects = UsingDA0558() && !options.include_projects;
-  if (leave_projects) (void)roll_open_table(opdetpr_file, projects);
+  RollProjects projects(UsingDA0558() && !options.include_projects, opdetpr_file);
   char product_key[21];
   std::snprintf(product_key, sizeof product_key, "%-20.20s", product);
   ophead_rec header;
@@ -97,8 +95,8 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
   opdet_rec line;
   roll_each_row(lines.handle(), 2, product_key, offsetof(opdet_rec, product), line, [&] {
     if (!s.multi_warehouse && std::strncmp(line.warehouse, warehouse, 2) != 0) return;
-    if (leave_projects && roll_project_linked(projects.handle(), line.order_no, 14,
-                                              offsetof(opdetpr_rec, project_code), sizeof(opdetpr_rec::project_code)))
+    if (projects.linked(line.order_no, 14, offsetof(opdetpr_rec, project_code), sizeof(opdetpr_rec::project_code)) !=
+        RollProjectLink::none)
       return;
     if (!s.group_use_up && line.order_line_status[0] == 'D') return;
     if (!header_held || std::memcmp(header.order_no, line.order_no, 10) != 0) {

@@ -8,6 +8,8 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 #include "platform/core/values/dates.h"
 #include "platform/screen/popups.h"
@@ -27,15 +29,30 @@ void roll_cannot_open(const char* message, const char* directory, int file) {
   fpopmsg(message, directory, FileName(file), 0);
 }
 
-bool roll_project_linked(int project_handle, const char* order_key, std::size_t key_length,
-                         std::size_t project_offset, std::size_t project_width) {
-  if (project_handle < 0) return false;
+RollProjects::RollProjects(bool wanted, int file) : wanted_(wanted) {
+  if (wanted_ && !roll_open_table(file, table_) && *Geterrcode() != dbstatus::missing) status_ = *Geterrcode();
+}
+
+RollProjectLink RollProjects::failed(int status) {
+  if (!told_) roll_walk_failed(status);
+  told_ = true;
+  return RollProjectLink::failed;
+}
+
+RollProjectLink RollProjects::linked(const char* order_key, std::size_t key_length, std::size_t project_offset,
+                                     std::size_t project_width) {
+  if (!wanted_) return RollProjectLink::none;
+  if (status_ < 0) return failed(status_);
+  if (table_.handle() < 0) return RollProjectLink::none;
   char key[121] = {};
   std::memcpy(key, order_key, key_length);
   char row[512] = {};
-  if (dbi_read(project_handle, 1, key, 1, 0, row, static_cast<int>(project_offset + project_width)) == -2)
-    return false;
-  return !blank(std::string_view(row + project_offset, strnlen(row + project_offset, project_width)));
+  const int status = dbi_read(table_.handle(), 1, key, 1, 0, row, static_cast<int>(project_offset + project_width));
+  if (dbstatus::no_row(status)) return RollProjectLink::none;
+  if (status < 0) return failed(status);
+  return blank(std::string_view(row + project_offset, strnlen(row + project_offset, project_width)))
+             ? RollProjectLink::none
+             : RollProjectLink::linked;
 }
 
 void roll_walk_failed(int status) { fpopmsg("roll_not_read", std::to_string(status).c_str(), 0); }

@@ -31,11 +31,29 @@ inline std::string roll_text(const void* row, std::size_t offset, std::size_t wi
   while (length < width && field[length] != '\0') ++length;
   return std::string(field, length);
 }
-// Whether the project row of an order (key: its first key_length characters)
-// names a project: a project-linked order the roll leaves out unless the
-// options include them. A missing row names none.
-bool roll_project_linked(int project_handle, const char* order_key, std::size_t key_length,
-                         std::size_t project_offset, std::size_t project_width);
+// The project rows of a loader's orders, when the roll leaves
+// project-linked orders out unless the options include them.
+enum class RollProjectLink { none, linked, failed };
+class RollProjects {
+ public:
+  // Opens the table of the file for reading when wanted; a table that is
+  // not there names no project.
+  RollProjects(bool wanted, int file);
+  // Whether the project row of an order (key: its first key_length
+  // characters) names a project at the offset. A missing row names none; a
+  // row or table that cannot be read is failed, told once a load as
+  // "roll_not_read": the loader leaves the order out, the roll being
+  // incomplete either way.
+  RollProjectLink linked(const char* order_key, std::size_t key_length, std::size_t project_offset,
+                         std::size_t project_width);
+
+ private:
+  RollProjectLink failed(int status);
+  bool wanted_;
+  TableHandle table_;
+  int status_ = 0;  // of the open: another failure than a table not there
+  bool told_ = false;
+};
 
 // The day number of a "dd/mm/yy" text field; 0 or less when it is no date.
 int roll_date_day(const void* row, std::size_t offset);

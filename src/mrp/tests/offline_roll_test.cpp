@@ -294,4 +294,30 @@ TEST(OfflineRoll, AProductStopsAtNineThousandNineHundredNinetyNineEntries) {
   dbi_close(run.work, 0);
 }
 
+// An entry that cannot be written (a work table opened read-only) is told,
+// once a run: the roll would miss it unseen.
+TEST(OfflineRoll, EntriesThatCannotBeWrittenAreTold) {
+  const fixture::RunCompany company(offline_company, "offline_roll_unwritten", {}, "<ENTER>\n");
+  ScopedApp app("st", "mr_stock_roll");
+  const std::string path = company.file("offline_unwritten.t");
+  ASSERT_GE(dbi_create(path.c_str(), 0, static_cast<int>(sizeof(mr_offline_roll_entry)), 1, 1, 0,
+                       offline_key_length, 0, 0),
+            0);
+  offline_run run;
+  run.work = dbi_open(path.c_str(), 0, 0, 0);
+  ASSERT_GE(run.work, 0);
+  std::snprintf(run.warehouse, sizeof run.warehouse, "01");
+  std::snprintf(run.product, sizeof run.product, "%-20.20s", "P1");
+  for (int n = 0; n < 3; ++n) offline_write(run, "01", 45700, '-', 'S', 1.0, "SO1");
+  EXPECT_EQ(dbi_nrecords(run.work), 0);
+  std::stringstream capture;
+  capture << std::ifstream(company.file("capture.txt")).rdbuf();
+  const std::string shown = capture.str();
+  const std::string said = "Product 01P1: an entry cannot be written";
+  const std::size_t first = shown.find(said);
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find(said, first + 1), std::string::npos) << shown;
+  dbi_close(run.work, 0);
+}
+
 }  // namespace

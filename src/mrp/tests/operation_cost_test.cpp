@@ -8,7 +8,9 @@
 
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "platform/core/storage/dbi.h"
 #include "src/mrp/works_orders/operation_cost.h"
+#include "tools/file_opens.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -120,6 +122,28 @@ TEST(OperationCost, RouteCostsItsMainOperations) {
   EXPECT_DOUBLE_EQ(accumulator[2], 70);
   EXPECT_DOUBLE_EQ(accumulator[1], 0);
   EXPECT_DOUBLE_EQ(accumulator[0], 0);
+}
+
+// A route's lines are costed through rate tables opened once for the route,
+// however many of its lines name a resource.
+TEST(OperationCost, ARouteOpensEachRateTableOnce) {
+  std::string text = kOperationCostCompany;
+  for (const char* operation : {"010 ", "020 ", "030 "})
+    text += std::string("row\n  route_key \"01MANY                ") + operation + "\"\n  120 10\n  132 40\n  144 \"MC1\"\n  156 \"M\"\n";
+  const fixture::RunCompany company(text, "operation_route_opens");
+  const std::string machines = std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file);
+  fixture::FileOpens opens(machines);
+  ASSERT_TRUE(opens.watching());
+  dbi_close(dbi_open(machines.c_str(), 0, 0, 0), 0);
+  const int one_open = opens.count();
+  ASSERT_GT(one_open, 0);
+  wsrouth_rec route{};
+  std::memcpy(route.route_key, "01MANY", 6);
+  route.batch_size = 10;
+  double accumulator[kOperationAccumulator] = {};
+  EXPECT_EQ(route_cost(route, accumulator, 25, false), 0);
+  EXPECT_DOUBLE_EQ(accumulator[2], 3 * 70);
+  EXPECT_EQ(opens.count(), one_open);
 }
 
 // An alternative route keyed like the item's own is costed from the

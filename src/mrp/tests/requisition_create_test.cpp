@@ -20,6 +20,7 @@
 #include "src/mrp/requisitions/requisition_line.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/file_opens.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -156,6 +157,22 @@ TEST(RequisitionHeader, StatusByAuthority) {
     if (c.status == '3') {
       EXPECT_EQ(field_text(header.approval, 8), "BUYER1") << "the buyer approves";
     }
+  }
+}
+
+// A new header reads its supplier once, for its address and rate, its
+// price lists and (mode "M") the status that needs a supplier on file.
+TEST(RequisitionHeader, TheSupplierIsReadOnce) {
+  RequisitionCreateCompany fixture("requisition_supplier_once");
+  fixture::FileOpens opens(fixture.company.file("pl/plsupp.m"));
+  ASSERT_TRUE(opens.watching());
+  for (const char status : {'0', '2'}) {
+    SCOPED_TRACE(status);
+    poreq_rec header{};
+    ASSERT_EQ(requisition_create(&header, "S1", status), 0);
+    EXPECT_EQ(header.status[0], status);
+    EXPECT_EQ(field_text(header.supplier_name, 32), "Supplier one");
+    EXPECT_EQ(opens.count(), 1);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_record_init.h"
+#include "tools/file_opens.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -155,6 +156,36 @@ TEST(RouteLoad, OperationsWithScrapCarriedForward) {
   EXPECT_EQ(route_test_double(&header, 704), 25.0) << "a zero batch size takes the route's";
   EXPECT_EQ(bytes[816], 'B');
   EXPECT_EQ(std::string(bytes + 444, 6), "SPEC-7");
+}
+
+// The route's resource descriptions are read through tables opened once for
+// the load, however many of its lines name the resource.
+TEST(RouteLoad, ResourceTablesOpenedOnceALoad) {
+  std::string text = kRouteCompany;
+  for (const char* line : {"020 \"\n  194 20.0\n", "020A\"\n  194 50.0\n", "030 \"\n"}) {
+    const std::string plain = std::string("route_key \"01ASSY                ") + line;
+    text.replace(text.find(plain), plain.size(), plain + "  144 \"MC1\"\n  156 \"M\"\n");
+  }
+  const fixture::RunCompany company(text, "route_load_opens");
+  const std::string machines = std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file);
+  fixture::FileOpens opens(machines);
+  ASSERT_TRUE(opens.watching());
+  dbi_close(dbi_open(machines.c_str(), 0, 0, 0), 0);
+  const int one_open = opens.count();
+  ASSERT_GT(one_open, 0);
+  bmwoh_rec header;
+  bmwoh_init(&header);
+  std::memcpy(header.order_number, "000078    ", 10);
+  header.quantity_required = 10;
+  char key[24] = "01ASSY";
+  const int operations = route_test_open(wswop_file);
+  EXPECT_EQ(route_load(key, &header, nullptr, 0, -1, operations), 0);
+  dbi_close(operations, 0);
+  EXPECT_EQ(opens.count(), one_open);
+  const std::vector<wswop_rec> loaded = route_test_operations();
+  ASSERT_EQ(loaded.size(), 4u);
+  for (const wswop_rec& operation : loaded)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&operation) + 156, 9), "Press one");
 }
 
 TEST(RouteLoad, RouteWithoutLinesAndMissingRoute) {

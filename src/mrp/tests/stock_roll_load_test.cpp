@@ -3,6 +3,7 @@
 // one product and the order their keys give.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/charges/close_all_tables.h"
+#include "src/cyclor/rows/order_line_project.h"
+#include "src/datafile/directory/file_prefix.h"
 #include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
@@ -284,6 +287,64 @@ TEST(StockRollLoad, ProjectLinkedOrdersOnlyWhenIncluded) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(roll_project_references(0) == "PO1 SO4 " ? 0 : 1), testing::ExitedWithCode(0), "");
   EXPECT_EXIT(_exit(roll_project_references(1) == "PO1 SO1 SO4 " ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+// Project rows that cannot be read - the table's rows gone from under an
+// open handle, or its file damaged - are not taken for rows naming no
+// project: the sales lines are left out and the incomplete roll told once.
+std::string roll_unreadable_project_references(bool rows_gone) {
+  const std::string text = std::string(roll_orders_company) +
+                           "system PR_INSTAL \"YES\"\ntable opdetpr.m\nrow\n  0 \"SO1          1\"\n  15 \"PRJ1\"\n";
+  const fixture::RunCompany company(text, std::string("roll_load_projects_unreadable_") + (rows_gone ? "rows" : "file"),
+                                    {"DA0558"}, "<ENTER>\n<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_settings_forget();
+  mr_get_settings(0);
+  mr_roll_handles& files = mr_roll_files();
+  if (!mr_roll_open_files(&files.stock, &files.work)) return "not opened";
+  const std::string projects = std::string(FilePrefix(opdetpr_file)) + "opdetpr.m";
+  int held = -1;
+  if (rows_gone) {
+    held = dbi_open(projects.c_str(), 0, 0, 0);
+    sqlite3* db = nullptr;
+    if (held < 0 || sqlite3_open(projects.c_str(), &db) != SQLITE_OK) return "not damaged";
+    sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  } else {
+    std::FILE* damaged = std::fopen(projects.c_str(), "w");
+    if (!damaged) return "not damaged";
+    std::fputs(std::string(4096, 'x').c_str(), damaged);
+    std::fclose(damaged);
+  }
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_options options;
+  options.include_projects = 0;
+  mr_roll_load(files.work, "01", "P1", options, stock);
+  std::string references;
+  for (const mr_roll_entry& e : roll_entries(files.work)) references += field_text(e.reference, 11) + " ";
+  mr_settings_reset();
+  if (held >= 0) dbi_close(held, 0);
+  const std::string capture = company.capture();
+  const std::size_t told = capture.find("cannot all be read");
+  if (told == std::string::npos) return references + "untold";
+  if (capture.find("cannot all be read", told + 1) != std::string::npos) return references + "told twice";
+  return references;
+}
+
+TEST(StockRollLoad, UnreadableProjectRowsLeaveTheirOrdersOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const bool rows_gone : {true, false}) {
+    SCOPED_TRACE(rows_gone ? "rows gone" : "file damaged");
+    EXPECT_EXIT(
+        {
+          const std::string references = roll_unreadable_project_references(rows_gone);
+          std::fprintf(stderr, "%s\n", references.c_str());
+          _exit(references == "PO1 " ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(StockRollLoad, KeyFormatAndTheLastSequence) {

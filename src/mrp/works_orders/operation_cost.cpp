@@ -34,15 +34,12 @@ bool operation_code_blank(const char* code) { return wo_blank(code, 0, 10); }
 }
 
 // The hourly rate at the offset of the resource's row, 0 when the resource
-// or its whole table is not on file.
-double operation_rate(int file, int size, int at, const char* code) {
+// or its whole table is not on file; read through the costing's tables.
+double operation_rate(ws_resource_tables& rates, int file, int size, int at, const char* code) {
   if (operation_code_blank(code)) return 0;
-  int handle = -1;
-  const std::string path = std::string(FilePrefix(file)) + FileName(file);
-  const int opened = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
-  if (opened == dbstatus::missing) return 0;
-  if (opened < 0 || handle < 0) operation_rate_unreadable(file, code, opened < 0 ? opened : dbstatus::error);
-  const TableHandle table(handle);
+  const int handle = rates.handle(file);
+  if (handle == dbstatus::missing) return 0;
+  if (handle < 0) operation_rate_unreadable(file, code, handle);
   char row[400] = {};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", code);
@@ -52,11 +49,14 @@ double operation_rate(int file, int size, int at, const char* code) {
   return wo_double(row, at);
 }
 
-double operation_labour_rate(char type, const char* code) {
-  if (type == 'S') return operation_rate(wssk_file, sizeof(wssk_rec), 202, code);
-  if (type == 'O') return operation_rate(wsem_file, sizeof(wsem_rec), 126, code);
+double operation_labour_rate(ws_resource_tables& rates, char type, const char* code) {
+  if (type == 'S') return operation_rate(rates, wssk_file, sizeof(wssk_rec), 202, code);
+  if (type == 'O') return operation_rate(rates, wsem_file, sizeof(wsem_rec), 126, code);
   return 0;
 }
+
+int operation_cost_with(ws_resource_tables& rates, const wo_operation_record& operation, double* accumulator,
+                        double batch_quantity);
 
 }  // namespace
 
@@ -99,6 +99,15 @@ wo_operation_record operation_from_route_line(const wsroutd_rec& line, double qu
 }
 
 int operation_cost_add(const wo_operation_record& operation, double* accumulator, double batch_quantity) {
+  ws_resource_tables rates;
+  return operation_cost_with(rates, operation, accumulator, batch_quantity);
+}
+
+namespace {
+
+// operation_cost_add with the rate tables the costing holds.
+int operation_cost_with(ws_resource_tables& rates, const wo_operation_record& operation, double* accumulator,
+                        double batch_quantity) {
   if (operation.operation_type == 'C') return 0;
   const double before = accumulator[1] + accumulator[2] + accumulator[3];
   const double quantity = operation.quantity;
@@ -108,10 +117,10 @@ int operation_cost_add(const wo_operation_record& operation, double* accumulator
   const double factor = SysKeyFloat("WSRATEFACT", "10") / 60;
   double setup_rate = 0, run_rate = 0;
   if (operation.resource_type == 'M') {
-    setup_rate = operation_rate(wsmc_file, sizeof(wsmc_rec), 80, operation.resource_code) * factor;
-    run_rate = operation_rate(wsmc_file, sizeof(wsmc_rec), 72, operation.resource_code) * factor;
+    setup_rate = operation_rate(rates, wsmc_file, sizeof(wsmc_rec), 80, operation.resource_code) * factor;
+    run_rate = operation_rate(rates, wsmc_file, sizeof(wsmc_rec), 72, operation.resource_code) * factor;
   } else if (operation.resource_type == 'W') {
-    setup_rate = run_rate = operation_rate(wswc_file, sizeof(wswc_rec), 208, operation.resource_code) * factor;
+    setup_rate = run_rate = operation_rate(rates, wswc_file, sizeof(wswc_rec), 208, operation.resource_code) * factor;
   }
   const double run_share = operation.run_quantity == 0 ? 1 : quantity / operation.run_quantity;
   double* resource_to = operation.operation_type == 'Y' ? &accumulator[3] : &accumulator[2];
@@ -121,8 +130,9 @@ int operation_cost_add(const wo_operation_record& operation, double* accumulator
   accumulator[4] += operation.first_time;
   accumulator[7] += operation.run_minutes * run_share;
 
-  const double setup_labour = operation_labour_rate(operation.setup_labour_type, operation.setup_labour_code) * factor;
-  const double run_labour = operation_labour_rate(operation.run_labour_type, operation.run_labour_code) * factor;
+  const double setup_labour =
+      operation_labour_rate(rates, operation.setup_labour_type, operation.setup_labour_code) * factor;
+  const double run_labour = operation_labour_rate(rates, operation.run_labour_type, operation.run_labour_code) * factor;
   double* labour_to = operation.operation_type == 'Y' ? &accumulator[3] : &accumulator[1];
   *labour_to += operation.setup_minutes * setup_labour * batches + operation.run_minutes * run_share * run_labour;
   accumulator[6] += operation.setup_minutes * batches;
@@ -131,6 +141,8 @@ int operation_cost_add(const wo_operation_record& operation, double* accumulator
   accumulator[5] += growth * operation.overhead_percentage / 100;
   return -1;
 }
+
+}  // namespace
 
 int route_cost(const wsrouth_rec& route, double* accumulator, double quantity, bool alternative) {
   for (int i = 0; i < 4; ++i) accumulator[i] = 0;
@@ -145,11 +157,12 @@ int route_cost(const wsrouth_rec& route, double* accumulator, double quantity, b
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
   wsroutd_rec line{};
+  ws_resource_tables rates;  // held for the route's lines
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
   if (status == -2) status = ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   while (status >= 0 && std::memcmp(line.route_key, wanted, 22) == 0) {
     if (line.suffix[0] == ' ' || line.suffix[0] == '\0')
-      operation_cost_add(operation_from_route_line(line, quantity), accumulator, route.batch_size);
+      operation_cost_with(rates, operation_from_route_line(line, quantity), accumulator, route.batch_size);
     status = ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   }
   return status < 0 && !dbstatus::no_row(status) ? status : 0;

@@ -58,8 +58,10 @@ int route_open(int file) {
 
 // The description of a resource (31 characters at the table's offset); blank
 // for another kind, a code not on file or a resource table not kept. 0, or
-// the failure of a resource table that is there but cannot be read.
-int route_resource_description(char kind, const char* code, bool first, std::string* description) {
+// the failure of a resource table that is there but cannot be read. The
+// tables are the load's, held for it.
+int route_resource_description(ws_resource_tables& tables, char kind, const char* code, bool first,
+                               std::string* description) {
   int file = 0, at = 0, size = 0;
   if (first && kind == 'M') file = wsmc_file, at = 24, size = sizeof(wsmc_rec);
   if (first && kind == 'W') file = wswc_file, at = 12, size = sizeof(wswc_rec);
@@ -67,13 +69,13 @@ int route_resource_description(char kind, const char* code, bool first, std::str
   if (!first && kind == 'S') file = wssk_file, at = 14, size = sizeof(wssk_rec);
   description->assign(31, ' ');
   if (file == 0) return 0;
-  const TableHandle table(route_open(file));
-  if (table.handle() == dbstatus::missing) return 0;
-  if (table.handle() < 0) return table.handle();
+  const int handle = tables.handle(file);
+  if (handle == dbstatus::missing) return 0;
+  if (handle < 0) return handle;
   char row[400] = {};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", code);
-  const int status = ARead(table.handle(), readmode::exact, key, 1, lockflag::none, row, size);
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, row, size);
   if (status < 0) return dbstatus::no_row(status) ? 0 : status;
   description->assign(row + at, strnlen(row + at, 31));
   description->resize(31, ' ');
@@ -88,8 +90,8 @@ constexpr route_resource kRouteResources[3] = {{144, 156}, {158, 170}, {172, 184
 constexpr int kOperationResourceAt[3] = {142, 188, 238};
 
 // The operation row of a route line: 0, or the failure of a resource table.
-int route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int sequence, double quantity,
-                         wswop_rec& operation) {
+int route_operation_fill(ws_resource_tables& resources, const wsroutd_rec& line, const bmwoh_rec& header,
+                         int sequence, double quantity, wswop_rec& operation) {
   std::memset(&operation, 0, sizeof operation);
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%03d%1.1s", header.order_number,
@@ -110,7 +112,7 @@ int route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int s
     *wo_at(&operation, at + 12) = kind;
     std::string description;
     const int status =
-        route_resource_description(kind, wo_at(&line, kRouteResources[r].code_at), r == 0, &description);
+        route_resource_description(resources, kind, wo_at(&line, kRouteResources[r].code_at), r == 0, &description);
     if (status < 0) return status;
     std::memcpy(wo_at(&operation, at + 14), description.data(), r == 2 ? 30 : 31);
   }
@@ -288,6 +290,7 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
   double scrap = 0, remembered = header->quantity_required;
   int loaded = 0;
   char last_operation[4] = {' ', '\0', '\0', '\0'};
+  ws_resource_tables resources;
   wsroutd_rec line{};
   ws_operation_codes line_codes{};
   // Positioned on the route key: its first line is the next one.
@@ -308,7 +311,7 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
       scrflush(1);
     }
     wswop_rec operation;
-    const int filled = route_operation_fill(line, *header, loaded, quantity, operation);
+    const int filled = route_operation_fill(resources, line, *header, loaded, quantity, operation);
     if (filled < 0) return filled;
     ws_operation_codes codes{};
     if (analysis) route_operation_analysis(line, line_codes, codes);

@@ -1,7 +1,13 @@
 // The dictionary definitions of the route, operation and resource tables.
 #include "src/mrp/works_orders/route_tables.h"
 
+#include <string>
+
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
@@ -54,3 +60,13 @@ const dictionary::Registration wssk_definition({
     {}});
 
 }  // namespace
+
+int ws_resource_tables::handle(int file) {
+  for (const held& table : tables_)
+    if (table.file == file) return table.table.handle();
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  const int status = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  tables_.push_back({file, TableHandle(status < 0 ? status : handle < 0 ? dbstatus::error : handle)});
+  return tables_.back().table.handle();
+}

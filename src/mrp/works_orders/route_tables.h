@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
+
+#include "platform/core/storage/table_handle.h"
 
 inline constexpr int wsrouth_file = 435;
 inline constexpr int wsroutd_file = 436;
@@ -74,3 +77,20 @@ static_assert(sizeof(wswop_rec) == 620);
 static_assert(sizeof(ws_operation_codes) == 146);
 static_assert(sizeof(wsmc_rec) == 356 && sizeof(wswc_rec) == 274 && sizeof(wsem_rec) == 346 &&
               sizeof(wssk_rec) == 268);
+
+// The resource tables a route load or a costing reads, each opened read-only
+// (through its file number's directory) at its first use and held until the
+// holder goes, so that a run opens each once however many lines it reads.
+class ws_resource_tables {
+ public:
+  // The handle of the file's table, or the status of its failed open
+  // (missing when the table is not there), kept for the later calls.
+  int handle(int file);
+
+ private:
+  struct held {
+    int file;
+    TableHandle table;
+  };
+  std::vector<held> tables_;
+};

@@ -14,6 +14,7 @@
 
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
+#include "tools/file_opens.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -68,8 +69,18 @@ TEST(VoteSettings, VatMethodsAndControlAccounts) {
   EXPECT_EQ(vl_vat_method("Z"), 2);
   EXPECT_EQ(vl_vat_method_b("Z"), 1);
   EXPECT_EQ(vl_vat_method("S"), 3);
+  // The system-key table is opened once for the run, whatever VAT lines ask.
+  fixture::FileOpens opens("vl/sysdir.m");
+  ASSERT_TRUE(opens.watching());
   EXPECT_STREQ(vl_vat_control_account('1'), "9101");
+  const int one_open = opens.count();
   EXPECT_STREQ(vl_vat_control_account('2'), "9100");
+  EXPECT_STREQ(vl_vat_control_account('1'), "9101");
+  EXPECT_EQ(opens.count(), 0);
+  EXPECT_GT(one_open, 0);
+  vl_vat_methods_forget();  // the run's end closes it: the next run opens it again
+  EXPECT_STREQ(vl_vat_control_account('2'), "9100");
+  EXPECT_EQ(opens.count(), one_open);
 }
 
 // A VAT-method table that cannot be read (its file damaged) is no code
@@ -99,8 +110,10 @@ TEST(VoteSettings, CashBookBankOfAValue) {
 // table has no control account.
 TEST(VoteSettings, DamagedSystemKeyTablesAreToldApartFromNone) {
   fixture::RunCompany company(vote_settings_company, "vote_settings_sysdir_damaged");
+  vl_vat_methods_forget();
   EXPECT_STREQ(vl_vat_control_account('1'), "");  // no vl/sysdir.m
   std::ofstream(company.file("vl/sysdir.m")) << std::string(4096, 'x');
+  vl_vat_methods_forget();  // a new run
   EXPECT_EQ(vl_vat_control_account('1'), nullptr);
   EXPECT_EQ(vl_sysdir_name(), "vl/sysdir.m");
 

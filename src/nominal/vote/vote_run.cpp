@@ -139,6 +139,7 @@ void vl_posting_close(vl_run_state& run) {
   for (int* handle : {&run.nl_codes, &run.items, &run.cash, &run.cash_discounts, &run.invoices, &run.invoice_search, &run.paid, &run.cb_batches,
                       &run.journals, &run.list_handle})
     vote_run_close(*handle);
+  vl_vat_methods_forget();  // and the system-key table held for the control accounts
 }
 
 // The first row of the batch in the table.

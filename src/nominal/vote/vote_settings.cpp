@@ -10,6 +10,7 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -44,6 +45,15 @@ struct vote_vat_methods {
   int methods[2] = {0, 0};
 };
 vote_vat_methods vat_methods;
+
+// The vote-ledger company's system-key table that vl_vat_control_account
+// reads: opened at its first call and held for the run (a VAT line each).
+struct vote_control_keys {
+  bool opened = false;
+  int status = 0;  // of the open: missing when the company has none
+  int handle = -1;
+};
+vote_control_keys control_keys;
 
 int vote_settings_digit(char c) { return c ? c - '0' : 0; }
 
@@ -121,7 +131,15 @@ int vl_vat_method(const char* vat_code) { return vote_vat_method_of(vat_code, 0)
 
 int vl_vat_method_b(const char* vat_code) { return vote_vat_method_of(vat_code, 1); }
 
-void vl_vat_methods_forget() { vat_methods = vote_vat_methods{}; }
+void vl_vat_methods_forget() {
+  vat_methods = vote_vat_methods{};
+  if (control_keys.handle >= 0) {
+    const int status = *Geterrcode();
+    dbi_close(control_keys.handle, 0);
+    *Geterrcode() = status;
+  }
+  control_keys = vote_control_keys{};
+}
 
 int vl_sysdir_open(int mode) {
   int handle = -1;
@@ -138,10 +156,15 @@ std::string vl_sysdir_name() {
 const char* vl_vat_control_account(char vat_class) {
   static char result[17];
   result[0] = '\0';
-  int handle = -1;
-  const int opened = AOpen(vl_sysdir_name().c_str(), nullptr, 0, &handle, 0, 0);
-  if (opened == dbstatus::missing) return result;
-  if (opened < 0 || handle < 0) return nullptr;
+  if (!control_keys.opened) {
+    // A c-form slot: a close elsewhere (the end of the program) sets it back.
+    const int opened = AOpen(vl_sysdir_name().c_str(), nullptr, 0, &control_keys.handle, 0, 1);
+    control_keys.opened = true;
+    control_keys.status = opened < 0 ? opened : control_keys.handle < 0 ? dbstatus::error : 0;
+  }
+  if (control_keys.status == dbstatus::missing) return result;
+  if (control_keys.status < 0) return nullptr;
+  const int handle = control_keys.handle;
   // A key's value, "" when the key is missing; false when the read fails.
   const auto key_value = [handle](const char* name, std::string& value) {
     char text[40] = "";
@@ -154,7 +177,6 @@ const char* vl_vat_control_account(char vat_class) {
   std::string value;
   bool read = key_value(key, value);
   if (read && value.empty()) read = key_value("VLVATCONT", value);
-  dbi_close(handle, 0);
   if (!read) return nullptr;
   std::snprintf(result, sizeof result, "%.16s", value.c_str());
   return result;

@@ -29,14 +29,17 @@ const char* vl_bank_account_dir(const char* bank, int direction);
 // and gives the defaults, which the failed run does not post.
 int vl_vat_method(const char* vat_code);
 int vl_vat_method_b(const char* vat_code);
-// Forgets the VAT-method settings and the last code: a new run reads them.
+// Forgets the VAT-method settings and the last code, and closes the
+// system-key table vl_vat_control_account holds: a new run reads them. Run
+// at the start and at the end of each run.
 void vl_vat_methods_forget();
 // The vote-ledger company's system-key table (sysdir.m in "VLFILESDD")
 // opened in the mode; the caller closes it. -1 when it cannot be opened.
 int vl_sysdir_open(int mode);
 // The vote-ledger company's "VLVATCONT" of the VAT class, else "VLVATCONT",
 // else "" (16 characters at most; also for a company without the table).
-// Null when its system-key table cannot be opened or read.
+// Null when its system-key table cannot be opened or read. The table is
+// opened at the first call and held for the run (vl_vat_methods_forget).
 const char* vl_vat_control_account(char vat_class);
 // The system-key table that vl_vat_control_account reads.
 std::string vl_sysdir_name();

@@ -1,6 +1,7 @@
 // Queued automatic credit notes: which credit notes are queued, the work
 // row written, and the journal batch numbers given to the queue.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <string>
@@ -119,6 +120,28 @@ TEST(AcnPostQueue, OnlyMatchedCreditNotesOfOpenInvoicesAreQueued) {
   }
 }
 
+// An invoice ledger that cannot be read (its rows gone from under an open
+// handle) is not taken for an item that is not open: the credit note is not
+// queued, and the log says why.
+TEST(AcnPostQueue, AnUnreadableLedgerItemIsToldApart) {
+  fixture::RunCompany company(invoice, "acn-queue-unread");
+  set_item('O');
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("sl/slitem.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const std::string work_file = acn_work_file_create();
+  CreditNote note("000017", 'y');
+  EXPECT_EQ(acn_post_queue(&note.header, &note.extension, 1, 12.5, work_file), 0);
+  acn_work_row row{};
+  EXPECT_EQ(work_rows(work_file, &row), 0);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("Credit note CN000030 is not matched with its invoice: the invoice or its ledger item cannot be "
+                     "read"),
+            std::string::npos)
+      << log;
+}
+
 TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
   const struct {
     const char* last;
@@ -159,6 +182,26 @@ TEST(AcnBatchNumber, NoneWithoutTheRecord) {
   EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), 0);
   EXPECT_STREQ(number, "");
   EXPECT_NE(company.capture().find("System key SLLASTJRN is missing or not valid"), std::string::npos);
+  dbi_close(journal, 0);
+}
+
+// Journals that cannot be read (their rows gone from under the open handle)
+// are not taken for a free batch: no number is given and the series stays.
+TEST(AcnBatchNumber, NoneWhenTheJournalsCannotBeRead) {
+  fixture::RunCompany company("system SLLASTJRN \"0041\"\ntable slitem.m\n", "acn-batch-unread", {}, "<ENTER>\n");
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  ASSERT_GE(journal, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(journal_path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  char number[5] = "x";
+  EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), 0);
+  EXPECT_STREQ(number, "");
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0041");
+  EXPECT_NE(company.capture().find("journals cannot be read"), std::string::npos) << company.capture();
   dbi_close(journal, 0);
 }
 

@@ -22,12 +22,15 @@ namespace {
 constexpr const char* kCounterKey = "FATEMPLATE";
 constexpr int kLastNumber = 99999;
 
-bool template_exists(int number) {
+// Whether a template holds the number; failed when the templates cannot be
+// read (not taken for none holding it).
+FaLookUp template_exists(int number) {
   char key[121];
   char template_no[fa_template_no_length + 1];
   std::snprintf(template_no, sizeof template_no, "T%05d", number);
   std::snprintf(key, sizeof key, "%-10.10s", template_no);
-  return FileFindKey(fatemp_file, 1, "D", 1, key) != 0;
+  if (FileFindKey(fatemp_file, 1, "D", 1, key)) return FaLookUp::found;
+  return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
 }
 
 }  // namespace
@@ -43,6 +46,7 @@ int next_fa_template_number(char* number, std::size_t size) {
   const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);
   int n = std::atoi(row.value);
   int tried = 0;
+  FaLookUp held = FaLookUp::found;
   do {
     if (tried++ == kLastNumber) {
       dbi_unlock(sysdir, 0);
@@ -50,7 +54,15 @@ int next_fa_template_number(char* number, std::size_t size) {
       return 0;
     }
     n = n >= kLastNumber || n < 0 ? 1 : n + 1;
-  } while (template_exists(n));
+    held = template_exists(n);
+    if (held == FaLookUp::failed) {
+      dbi_unlock(sysdir, 0);
+      char text[8];
+      std::snprintf(text, sizeof text, "T%05d", n);
+      fpopmsg("fa_templates_unread", text, 0);
+      return 0;
+    }
+  } while (held == FaLookUp::found);
   std::snprintf(row.value, sizeof row.value, "%05d", n);
   const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
   dbi_unlock(sysdir, 0);

@@ -9,8 +9,10 @@
 // The next free template number, "T%05d", into number (at least 9 bytes):
 // the counter in system key "FATEMPLATE" advanced past every number a
 // template holds, wrapping after 99999 to 1, and stored back. 1 when a
-// number was given; 0 with "syskey_not_found" when the key is missing, or
-// with "fa_templates_full" when every number is taken.
+// number was given; 0 with "syskey_not_found" when the key is missing, with
+// "fa_templates_full" when every number is taken, or with
+// "fa_templates_unread" when the templates could not be read (nothing
+// stored).
 int next_fa_template_number(char* number, std::size_t size);
 
 // The next free asset number, ten digits with leading zeros, into number

@@ -1,5 +1,6 @@
 // Numbering fixed-asset templates: numbers in use are skipped, the counter
-// wraps after 99999 and is stored back, a missing counter gives no number.
+// wraps after 99999 and is stored back, a missing counter or templates that
+// cannot be read give no number.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,6 +56,20 @@ TEST(FaTemplateNumbers, MissingCounterGivesNoNumber) {
   EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
   EXPECT_STREQ(number, "unset");
   EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos);
+}
+
+// Templates that cannot be read (their file damaged) are not taken for none
+// holding the number: no template number is given and the counter stays.
+TEST(FaTemplateNumbers, UnreadableTemplatesGiveNoNumber) {
+  fixture::RunCompany company(numbered_company("00003"), "fa_numbers_damaged");
+  company.script("<ENTER>\n<ENTER>\n");
+  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  char number[9] = "unset";
+  EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
+  EXPECT_STREQ(number, "unset");
+  EXPECT_STREQ(SysKeyValue("FATEMPLATE", "10"), "00003");
+  EXPECT_NE(company.capture().find("Template number T00004: the templates could not be read"), std::string::npos)
+      << company.capture();
 }
 
 TEST(FaAssetNumbers, NumbersHeldByTemplatesOrAssetsAreSkipped) {

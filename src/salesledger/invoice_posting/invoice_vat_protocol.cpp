@@ -30,7 +30,7 @@ int invoice_protocol_number(invoice_posting& run, const slinv_rec& first_row, in
   const int taken = pair ? tax_register_next_pair(number, second, protocol->vat_register.c_str(),
                                                   protocol->normal_register.c_str(), date.c_str(), in_sequence)
                          : tax_register_next_number(number, protocol->vat_register.c_str(), date.c_str(), in_sequence);
-  if (!taken) {
+  if (taken != 1) {  // refused, or the registers could not be read: no number
     ++run.totals.errors;
     const std::string customer = field_text(row.customer, 8), document = field_text(row.invoice, 10);
     invoice_post_log("vat_protocol", "vat_register", protocol->vat_register.c_str(), "normal_register",

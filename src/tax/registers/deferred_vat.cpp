@@ -168,7 +168,7 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     // One protocol number for the payment, taken by the first row that
     // releases something.
     if (!numbered) {
-      if (!tax_register_next_number(number, item_register.c_str(), posting_date, date_check)) {
+      if (tax_register_next_number(number, item_register.c_str(), posting_date, date_check) != 1) {
         FileUnlock(cevatrg_file, lock_instance);
         if (paired) FileUnlock(cecpvat_file, cecpvat_instance);
         *error = deferred_vat_error::no_protocol_number;

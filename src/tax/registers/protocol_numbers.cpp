@@ -7,6 +7,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/locked_reads.h"
 #include "src/tax/registers/tax_registers.h"
@@ -16,11 +17,15 @@ namespace {
 constexpr int first_number_instance = 2;
 constexpr int second_number_instance = 4;
 
-// Reads and locks the number row of the register on the instance.
-bool lock_number_row(const char* code, int instance, cevprot_rec* row) {
+// Reads and locks the number row of the register on the instance: 1, 0
+// when it is missing or stays held, -1 when the number rows could not be
+// read.
+int lock_number_row(const char* code, int instance, cevprot_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code ? code : "");
-  return FileReadLockedRetrying(cevprot_file, instance, 1, key, row) != 0;
+  if (FileReadLockedRetrying(cevprot_file, instance, 1, key, row)) return 1;
+  const int status = *Geterrcode();
+  return dbstatus::no_row(status) || status == dbstatus::locked || status == dbstatus::table_held ? 0 : -1;
 }
 
 // Advances the row's number to the caller, dates it and rewrites it; the
@@ -51,10 +56,12 @@ void advance_doc_number(char* number) {
 }
 
 int tax_register_next_number(char* number, const char* code, const char* date_text, int date_check) {
-  if (!tax_register_read(code, nullptr)) return 1;
+  const int exists = tax_register_read(code, nullptr);
+  if (exists <= 0) return exists == 0 ? 1 : -1;
   const long day = datchk(date_text);
   cevprot_rec row{};
-  if (!lock_number_row(code, first_number_instance, &row)) return 0;
+  const int locked = lock_number_row(code, first_number_instance, &row);
+  if (locked <= 0) return locked;
   if (date_check && day < row.last_day) {
     FileUnlock(cevprot_file, first_number_instance);
     return 0;
@@ -64,13 +71,18 @@ int tax_register_next_number(char* number, const char* code, const char* date_te
 
 int tax_register_next_pair(char* number, char* second_number, const char* code, const char* second_code,
                            const char* date_text, int date_check) {
-  if (!tax_register_read(code, nullptr) || !tax_register_read(second_code, nullptr)) return 0;
+  const int first_exists = tax_register_read(code, nullptr);
+  const int second_exists = first_exists == 1 ? tax_register_read(second_code, nullptr) : 1;
+  if (first_exists < 0 || second_exists < 0) return -1;
+  if (first_exists == 0 || second_exists == 0) return 0;
   const long day = datchk(date_text);
   cevprot_rec first{}, second{};
-  if (!lock_number_row(code, first_number_instance, &first)) return 0;
-  if (!lock_number_row(second_code, second_number_instance, &second)) {
+  const int first_locked = lock_number_row(code, first_number_instance, &first);
+  if (first_locked <= 0) return first_locked;
+  const int second_locked = lock_number_row(second_code, second_number_instance, &second);
+  if (second_locked <= 0) {
     FileUnlock(cevprot_file, first_number_instance);
-    return 0;
+    return second_locked;
   }
   if (date_check && (day < first.last_day || day < second.last_day)) {
     FileUnlock(cevprot_file, first_number_instance);

@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -31,7 +32,8 @@ int tax_register_read(const char* code, ceregs_rec* row) {
   char key[121];
   register_key(code, key);
   ceregs_rec found{};
-  if (!FileRead(ceregs_file, lookup_instance, "D", 1, key, 0, &found, 0)) return 0;
+  if (!FileRead(ceregs_file, lookup_instance, "D", 1, key, 0, &found, 0))
+    return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
   if (row) *row = found;
   return 1;
 }
@@ -39,7 +41,7 @@ int tax_register_read(const char* code, ceregs_rec* row) {
 int tax_register_check(const char* code, ceregs_rec* row, int blank_allowed, const char* types) {
   if (blank(code, 3)) return blank_allowed ? 1 : 0;
   ceregs_rec found{};
-  if (!tax_register_read(code, &found)) return 0;
+  if (tax_register_read(code, &found) != 1) return 0;
   if (row) *row = found;
   if (blank(types, 3)) return 1;
   return found.type[0] != '\0' && std::strchr(types, found.type[0]) ? 1 : 0;
@@ -49,7 +51,7 @@ int tax_register_validate(const char* code, const char* type_wanted) {
   const bool normal_wanted = type_wanted && type_wanted[0] == 'N';
   if (blank(code, 3) && !normal_wanted) return -1;
   ceregs_rec found{};
-  const bool exists = tax_register_read(code, &found) != 0;
+  const bool exists = tax_register_read(code, &found) == 1;
   if (normal_wanted) {
     if (exists && found.type[0] == 'N') return -1;
     fpopmsg("invalid_normal_reg", code ? code : "", 0);
@@ -62,7 +64,7 @@ int tax_register_validate(const char* code, const char* type_wanted) {
 
 void tax_register_normal(const char* code, char* result) {
   ceregs_rec found{};
-  if (tax_register_read(code, &found))
+  if (tax_register_read(code, &found) == 1)
     std::snprintf(result, 4, "%-3.3s", found.normal_reg);
   else
     result[0] = '\0';
@@ -96,7 +98,7 @@ int tax_register_date_ok(const char* code, const char* date_text, char* last_dat
   char key[121];
   register_key(code, key);
   ceregs_rec reg{};
-  if (!tax_register_read(code, &reg)) return 1;
+  if (tax_register_read(code, &reg) != 1) return 1;
   cevprot_rec numbers{};
   if (!FileRead(cevprot_file, lookup_instance, "D", 1, key, 0, &numbers, 0)) return 1;
   if (numbers.last_day <= datchk(date_text)) return 1;

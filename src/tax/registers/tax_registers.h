@@ -4,7 +4,8 @@
 
 #include "src/tax/registers/tax_register_rows.h"
 
-// The register row of the code (no lock): 1 found, 0 not.
+// The register row of the code (no lock): 1 found, 0 not, -1 when the
+// registers could not be read (the status code says why).
 int tax_register_read(const char* code, ceregs_rec* row);
 // A nonblank code must exist and, with nonblank letters, have one of them as
 // its type; a blank code passes only when blank codes are allowed. 1 valid.

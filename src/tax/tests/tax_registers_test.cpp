@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -97,6 +98,35 @@ TEST(TaxRegisterNumbers, PairTakesBothOrNeither) {
   EXPECT_STREQ(first, "0000000100");
   EXPECT_STREQ(second, "INV-0200  ");
   EXPECT_EQ(int{number_row(company, "R02").last_day}, datchk("02/01/24"));
+}
+
+// Registers or number rows that cannot be read (their file damaged) are not
+// taken for a register that does not exist nor for a refusal: the answer is
+// -1 and no number is given; a register without its number row is refused.
+TEST(TaxRegisterNumbers, UnreadableRegistersAreToldApart) {
+  const struct {
+    const char* name;
+    const char* damaged;
+    bool without_numbers;
+    int single, pair;
+  } cases[] = {
+      {"registers_damaged", "ce/ceregs.m", false, -1, -1},
+      {"numbers_damaged", "ce/cevprot.m", false, -1, -1},
+      {"numbers_missing", nullptr, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = registers();
+    if (c.without_numbers) text = text.substr(0, text.find("table cevprot.m")) + "table cevprot.m\n";
+    fixture::RunCompany company(text, std::string("tax-register-unread-") + c.name);
+    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    char number[11] = "none", second[11] = "none";
+    EXPECT_EQ(tax_register_read("R01", nullptr), c.damaged && std::string(c.damaged) == "ce/ceregs.m" ? -1 : 1);
+    EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), c.single);
+    EXPECT_EQ(tax_register_next_pair(number, second, "R01", "R02", "02/01/24", 1), c.pair);
+    EXPECT_STREQ(number, "none");
+    EXPECT_STREQ(second, "none");
+  }
 }
 
 TEST(TaxRegisters, ChecksNormalRegisterAndDateOrder) {

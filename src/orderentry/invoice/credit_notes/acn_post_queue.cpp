@@ -30,13 +30,18 @@ void log_skipped(const char* message, const ophead_rec& credit_note) {
   printlog(fmsg(message, field_text(credit_note.order_no, sizeof credit_note.order_no).c_str(), 0), 0);
 }
 
-// Whether a journal row of the batch exists.
-bool batch_in_use(int journal, const char* batch) {
+// Whether a journal row of the batch exists: 1 it does, 0 not, -1 the
+// journals could not be read (not taken for a free batch).
+int batch_in_use(int journal, const char* batch) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch);
-  if (ARead(journal, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0) return true;
+  int status = ARead(journal, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (status >= 0) return 1;
+  if (!dbstatus::no_row(status)) return -1;
   std::snprintf(key, sizeof key, "%s", batch);
-  return ARead(journal, readmode::next, key, 1, lockflag::none, nullptr, 0) >= 0 && std::strncmp(key, batch, 6) == 0;
+  status = ARead(journal, readmode::next, key, 1, lockflag::none, nullptr, 0);
+  if (status >= 0) return std::strncmp(key, batch, 6) == 0 ? 1 : 0;
+  return dbstatus::no_row(status) ? 0 : -1;
 }
 
 }  // namespace
@@ -62,8 +67,9 @@ int acn_post_queue(const ophead_rec* credit_note, const ophead_xstruct* credit_e
     return 0;
   }
   acn_work_row row{};
-  if (!invoice_still_open(field_text(credit_extension->acn_from_order, 10).c_str(), row.invoice_reference)) {
-    log_skipped("no_acn_post_2", *credit_note);
+  const int open = invoice_still_open(field_text(credit_extension->acn_from_order, 10).c_str(), row.invoice_reference);
+  if (open != -1) {
+    log_skipped(open == 0 ? "no_acn_post_2" : "no_acn_post_unread", *credit_note);
     return 0;
   }
   std::snprintf(row.account, sizeof row.account, "%-8.8s", document_ledger_account(*credit_note).c_str());
@@ -96,7 +102,13 @@ int acn_batch_number(int sysdir, int journal, char* number) {
     n = n >= batch_number_max || n < 0 ? 1 : n + 1;
     char batch[8];
     std::snprintf(batch, sizeof batch, "SJ%04ld", n);
-    if (batch_in_use(journal, batch)) continue;
+    const int in_use = batch_in_use(journal, batch);
+    if (in_use < 0) {
+      dbi_unlock(sysdir, 0);
+      fpopmsg("acn_journals_unread", 0);
+      return 0;
+    }
+    if (in_use) continue;
     std::memset(row.value, 0, sizeof row.value);
     std::snprintf(row.value, sizeof row.value, "%04ld", n);
     const int rewritten = ARewrite(sysdir, &row, sizeof row, 1);

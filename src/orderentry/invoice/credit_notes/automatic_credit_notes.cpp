@@ -249,11 +249,14 @@ int invoice_still_open(const char* invoice_number, char* item_reference) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", invoice_number);
   ophead_rec invoice{};
-  if (!FileRead(ophead_file, lookup_instance, "D", 1, key, 0, &invoice, 0)) return 0;
+  if (!FileRead(ophead_file, lookup_instance, "D", 1, key, 0, &invoice, 0))
+    return dbstatus::no_row(*Geterrcode()) ? 0 : 1;
   const std::string reference = field_text(invoice.invoice_no, sizeof invoice.invoice_no);
   std::snprintf(key, sizeof key, "%-8.8s%-10.10s", document_ledger_account(invoice).c_str(), reference.c_str());
   slitem_rec item{};
-  if (!FileRead(slitem_file_no, item_instance, "D", 1, key, 0, &item, 0) || item.open_indicator[0] == 'C') return 0;
+  if (!FileRead(slitem_file_no, item_instance, "D", 1, key, 0, &item, 0))
+    return dbstatus::no_row(*Geterrcode()) ? 0 : 1;
+  if (item.open_indicator[0] == 'C') return 0;
   std::snprintf(item_reference, 11, "%s", reference.c_str());
   return -1;
 }

@@ -35,7 +35,8 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
 std::string document_ledger_account(const ophead_rec& header);
 
 // -1 and the invoice's sales-ledger item reference when its item exists and
-// is not closed ("C"); else 0 and an empty reference (11 bytes).
+// is not closed ("C"); else 0 and an empty reference (11 bytes), or 1 when
+// the invoice or its item could not be read (not taken for closed).
 int invoice_still_open(const char* invoice_number, char* item_reference);
 
 // Sets one link field of the stored document named to value ("" clears
