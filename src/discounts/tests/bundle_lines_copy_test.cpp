@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/ec/ec_rows.h"
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -31,10 +32,11 @@ struct Copy {
   double total = 0;
   int back_orders = -1;
   opdet_rec bundle{};  // the copied bundle line
-  Copy(bool move, const char* tag)
+  Copy(bool move, const char* tag, const std::string& more_tables = "")
       : company("system OPBACKORD \"YES\"\nsystem LEGALPAPER \"NONE\"\nsystem OPINDEMAND \"N\"\ntable stock.m\n"
                 "row\n warehouse \"01\"\n product \"A\"\n unit \"EACH\"\n qty_in_stock 6.0\n"
-                "row\n warehouse \"01\"\n product \"B\"\n unit \"EACH\"\n qty_in_stock 50.0\ntable opdet.m\n",
+                "row\n warehouse \"01\"\n product \"B\"\n unit \"EACH\"\n qty_in_stock 50.0\ntable opdet.m\n" +
+                    more_tables,
                 tag) {
     const std::vector<opdet_rec> lines = {bundle_lines_copy_order_line(1, 'b', "KIT", 5), bundle_lines_copy_order_line(2, 'P', "A", 10),
                                           bundle_lines_copy_order_line(3, 'P', "B", 5), bundle_lines_copy_order_line(4, 'C', "", 0)};
@@ -84,5 +86,23 @@ TEST(BundleLinesCopy, ComponentsShortOfFreeStockBecomeBackOrders) {
     EXPECT_DOUBLE_EQ(c.bundle.unit_qty_allocated, 3);  // the whole bundles A covers
     EXPECT_DOUBLE_EQ(c.bundle.qty_allocated, 3);
     EXPECT_EQ(c.lines_of("ORD1").size(), move ? 1u : 4u);
+  }
+}
+
+// With EC trade statistics each copied component takes the source line's
+// EC row (moved along when moving), or one made from the line.
+TEST(BundleLinesCopy, EachComponentTakesItsEcTradeRow) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "moved" : "copied");
+    const Copy c(move, "bundle_lines_copy_ec",
+                 "system SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"\ntable slcuste.m\ntable opdete.m\nrow\n"
+                 "  0 \"ORD1         2\"\n  30 \"Y\"\n");
+    std::vector<std::string> keys;
+    for (const opdete_rec& row : fixture::rows_of<opdete_rec>(c.company.file("op/opdete.m")))
+      keys.emplace_back(row.line_key, 14);
+    const std::vector<std::string> expected =
+        move ? std::vector<std::string>{"ORD2         2", "ORD2         3"}
+             : std::vector<std::string>{"ORD1         2", "ORD2         2", "ORD2         3"};
+    EXPECT_EQ(keys, expected);
   }
 }
