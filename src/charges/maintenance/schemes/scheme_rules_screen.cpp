@@ -129,7 +129,8 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
         }
         allowkey(fkey::abandon, fkey::accept, 0);
         if (poplist(fmsg("confirm_delete", chosen.rule_number, 0), fmsg("f1_f9confirm", 0), nullptr) == fkey::accept) {
-          scheme_rule_delete(*header, &list, chosen, &count, "R");
+          if (scheme_rule_delete(*header, &list, chosen, &count, "R") != -1)
+            fpopmsg("rule_not_deleted", chosen.rule_number, 0);
           selected = first = 0;
           if (std::strcmp(form, "static_rules_one") != 0) {
             closform(form);
