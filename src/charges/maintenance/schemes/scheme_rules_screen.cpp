@@ -80,6 +80,11 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
   openform(form);
   int selected = 0, first = 0;
   for (;;) {
+    // Rules that could not all be read are never edited nor stored again.
+    if (count < 0) {
+      fpopmsg("rules_not_read", field_text(header->scheme_code).c_str(), 0);
+      break;
+    }
     const std::vector<rule_line_rec> lines = rule_lines_of(&list);
     const int rows = line_array_rows(form, "priority");
     if (selected >= static_cast<int>(lines.size())) selected = lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
