@@ -148,3 +148,15 @@ TEST(BundleAllocate, AHeldComponentLineFailsTheWholeBundle) {
   EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 10);
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 10);
 }
+
+// A component whose stock row is missing ends the run: nothing is allocated
+// from, nor written over, a row that was not read.
+TEST(BundleAllocate, AComponentWithoutItsStockRowEndsTheRun) {
+  Allocation a(stock_row("A", 20, 0),
+               {order_line(1, 'B', "KIT", 2, 2), order_line(2, 'P', "A", 4, 0), order_line(3, 'P', "B", 2, 0)},
+               "bundle_alloc_no_stock", "<ENTER>\n<ENTER>\n");
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(a.allocate(order_mode::allocates, 0, 2), ::testing::ExitedWithCode(1), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}
