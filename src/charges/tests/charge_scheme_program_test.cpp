@@ -182,6 +182,26 @@ TEST(ChargeSchemeProgram, MovedRulesThatCannotBeStoredAreSaidSo) {
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_STREQ(after[i].criteria_id, before[i].criteria_id) << i;
 }
 
+// A rule whose row another user holds is not deleted: the screen says so
+// and both rules stay.
+TEST(ChargeSchemeProgram, ARuleThatCannotBeDeletedIsSaidSo) {
+  SchemeCompany company("charge_scheme_delete_held");
+  fixture::ProgramRun run = company.run(
+      std::string(new_scheme_header) +
+      "<F4>\n01\n<ENTER>\n<ENTER>\n01/01/15\n<ENTER>\nS<F9>\n%\n<ENTER>\n10\n<ENTER>\n<F9>\n"
+      "<F4>\n02\n<ENTER>\n<ENTER>\n01/01/15\n<ENTER>\nS<F9>\n%\n<ENTER>\n5\n<ENTER>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(cg_rows_with_prefix<cgsrule_rec>(cgsrule_file, "T1  ").size(), 2u) << run.capture;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the program's wait for the row, bounded short
+  fixture::while_row_held_elsewhere(company.file("ce/cgsrule.m"), "T1  0001", [&] {
+    run = company.run("T1<F9>\n<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "The rule 0001 could not be deleted")) << run.capture;
+  EXPECT_EQ(cg_rows_with_prefix<cgsrule_rec>(cgsrule_file, "T1  ").size(), 2u);
+}
+
 // A header another user holds under its lock is not opened.
 TEST(ChargeSchemeProgram, HeaderHeldByAnotherUser) {
   SchemeCompany company("charge_scheme_locked");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,17 @@ TEST(SchemeRules, DeleteRefusedWholeWhenARuleIsHeld) {
   ASSERT_EQ(stored.size(), 4u);
   EXPECT_STREQ(stored[1].charge_code, "T1  0012");
   EXPECT_FALSE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0012").empty());
+}
+
+// Rules that cannot be read (the table damaged) are not an empty scheme:
+// the count says -1, so the screen neither shows nor stores them.
+TEST(SchemeRules, RulesThatCannotBeReadAreNoList) {
+  RuleCompany company("scheme_rules_unreadable");
+  std::ofstream(company.file("ce/cgsrule.m")) << std::string(4096, 'x');
+  RuleList rules;
+  int count = 0;
+  EXPECT_EQ(scheme_rules_from_criteria(&rules.list, "T1", &count), -1);
+  EXPECT_EQ(count, -1);
 }
 
 TEST(SchemeRules, LineChecks) {

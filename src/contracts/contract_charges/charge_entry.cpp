@@ -13,6 +13,7 @@
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -283,12 +284,17 @@ bool save(ChargeScreen& s) {
   return true;
 }
 
-// Reads the charge, or sets up a new one on the full form.
-void start_screen(ChargeScreen& s, const char* form) {
+// Reads the charge, or sets up a new one on the full form; false after the
+// message when the table fails (never taken for a new charge).
+bool start_screen(ChargeScreen& s, const char* form) {
   contract_maint_ctx* c = s.context;
   rbcharg_rec& row = charge(s);
   s.exists = FileGetRow(rbcharg_file, 1, ChargeKey(c->coverage_contract, c->coverage_group, c->charge), &row,
                         nullptr, 0, 0) != 0;
+  if (!s.exists && !dbstatus::no_row(*Geterrcode())) {
+    fpopmsg("charge_not_read", trimmed_right(fit_text(c->charge, 10)).c_str(), 0);
+    return false;
+  }
   if (s.exists) {
     s.stored = row;
     s.own_form = !(form && *form);
@@ -321,6 +327,7 @@ void start_screen(ChargeScreen& s, const char* form) {
     std::snprintf(s.credited_by, sizeof s.credited_by, "%s",
                   fmsg("credited_by_charge", trimmed_right(credited_by).c_str(), 0));
   show_form(s);
+  return true;
 }
 
 }  // namespace
@@ -328,7 +335,7 @@ void start_screen(ChargeScreen& s, const char* form) {
 void charge_entry(const char* form, contract_maint_ctx* context) {
   ChargeScreen s;
   s.context = context;
-  start_screen(s, form);
+  if (!start_screen(s, form)) return;
   const int key = charge_input(s);
   bool saved = false;
   if (key == fkey::accept && !context->group_read_only && !context->lost) saved = save(s);

@@ -308,6 +308,13 @@ void contract_cg_maintain(const char* form, contract_maint_ctx* context) {
   rbcontc_rec& link = context->contract_coverage_row;
   const bool exists = FileGetRow(rbcontc_file, 1, ContractCoverageKey(context->contract, context->coverage_group),
                                  &link, nullptr, 0, 0) != 0;
+  // A table that fails is neither a new link nor a group to make.
+  const auto unreadable = [&] {
+    if (dbstatus::no_row(*Geterrcode())) return false;
+    fpopmsg("cov_group_not_read", trimmed_right(fit_text(context->coverage_group, 10)).c_str(), 0);
+    return true;
+  };
+  if (!exists && unreadable()) return;
   if (exists && !blank_text(link.coverage_contract, keywidth::contract)) {
     std::snprintf(context->coverage_contract, sizeof context->coverage_contract, "%s",
                   fit_text(link.coverage_contract, keywidth::contract).c_str());
@@ -318,6 +325,7 @@ void contract_cg_maintain(const char* form, contract_maint_ctx* context) {
     context->coverage_contract[0] = '\0';
     if (!FileGetRow(rbcovgp_file, 1, CoverageGroupKey("", context->coverage_group), &context->coverage_group_row,
                     nullptr, 0, 0)) {
+      if (unreadable()) return;
       coverage_group_entry("", context);
       std::snprintf(context->coverage_contract, sizeof context->coverage_contract, "%s", link.coverage_contract);
       return;

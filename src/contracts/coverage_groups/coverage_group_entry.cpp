@@ -378,6 +378,12 @@ bool start_group(GroupScreen& s) {
       c->lock_group = 0;
       return false;
     }
+    // A table that fails is not a new group.
+    if (!dbstatus::no_row(*Geterrcode())) {
+      c->lock_group = 0;
+      fpopmsg("cov_group_not_read", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
+      return false;
+    }
     if (!with_contract(c) && private_owner(c)) {
       fpopmsg("new_private_group_na", 0);
       return false;
@@ -404,6 +410,10 @@ bool start_group(GroupScreen& s) {
   if (with_contract(c)) {
     s.link_new = !FileGetRow(rbcontc_file, 1, ContractCoverageKey(c->contract, c->coverage_group),
                              &c->contract_coverage_row, nullptr, 0, 0);
+    if (s.link_new && !dbstatus::no_row(*Geterrcode())) {
+      fpopmsg("cov_group_not_read", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
+      return false;
+    }
     if (s.link_new)
       ContractCoverageDefaults(c->contract, c->coverage_group, &c->contract_coverage_row, &c->coverage_group_row,
                                "enter_contract_cg");

@@ -8,6 +8,8 @@
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -204,9 +206,17 @@ bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& r
   return true;
 }
 
-void covered_equipment_load(CoveredSession& s) {
+// False after the message when the table fails (never taken for new
+// covered equipment).
+bool covered_equipment_load(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   s.exists = FileGetRow(rbcoveq_file, 1, item_key(c).c_str(), &s.row, nullptr, 0, 0) != 0;
+  if (!s.exists && !dbstatus::no_row(*Geterrcode())) {
+    std::string item = trimmed_right(fit_text(c->system, 10));
+    if (!blank_text(c->component, 10)) item += " " + trimmed_right(fit_text(c->component, 10));
+    fpopmsg("equipment_not_read", item.c_str(), 0);
+    return false;
+  }
   if (!s.exists) {
     EquipmentDefaults(c->contract, c->customer, c->coverage_group, c->system, c->component, &s.row, entry_form);
     openform(entry_form);  // taking the form's defaults closed it
@@ -216,6 +226,7 @@ void covered_equipment_load(CoveredSession& s) {
   }
   covered_equipment_display(&s.row, &s.texts, !s.exists);
   s.charged = s.exists && !c->enquiry && !NoActualCharges(c, c->customer, c->coverage_group, c->system, c->component, 0);
+  return true;
 }
 
 }  // namespace
@@ -224,7 +235,10 @@ void covered_equipment_entry(contract_maint_ctx* context) {
   openform(entry_form);
   CoveredSession s{};
   s.context = context;
-  covered_equipment_load(s);
+  if (!covered_equipment_load(s)) {
+    closform(entry_form);
+    return;
+  }
   useform(entry_form);
   ContextKeyFields(entry_form, context);
   int key = fkey::abandon;

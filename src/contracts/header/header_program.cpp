@@ -14,6 +14,8 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
+#include "platform/globals/status.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
@@ -236,6 +238,11 @@ void contract_header_entry(contract_maint_ctx* context, const char* customer) {
   s.exists = RBContractMaintLock('L', context, -1) != 0;
   if (!s.exists) {
     if (*Geterrcode() == -8) return;
+    // A table that fails is not a new contract.
+    if (!dbstatus::no_row(*Geterrcode())) {
+      fpopmsg("contract_not_read", trimmed_right(fit_text(context->contract, 15)).c_str(), 0);
+      return;
+    }
     new_contract_defaults(s);
   }
   context->contract_wait = 3;

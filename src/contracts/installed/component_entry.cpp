@@ -8,8 +8,10 @@
 
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -90,7 +92,7 @@ int component_field_loop(ComponentSession& s) {
     } else if (key == fkey::f14) {
       NotesExistMark("A", s.form, rbincom_file, 2, SystemComponentKey(c->system, c->component));
     } else {
-      const int failed = component_validate(c, &s.row, &s.texts, &s.change);
+      const int failed = component_validate(&s.row, &s.texts, &s.change);
       if (failed < 0) return key;
       start = failed > 0 ? failed : 1;
     }
@@ -124,9 +126,20 @@ bool component_save(ComponentSession& s, int history) {
   }
   if (history && !WriteComponentHistory(&s.row, &s.change, !s.exists)) {
     rows.fail("the component's history could not be written");
+    fpopmsg("history_not_written", s.context->system, s.context->component, 0);
     return false;
   }
-  return rows.commit();
+  const char* asset = nullptr;
+  if (const char* failure = component_asset_links_store(s.context, &s.row, &s.change, &asset)) {
+    rows.fail("the asset link could not be stored");
+    fpopmsg(failure, trimmed_right(fit_text(asset, 14)).c_str(), 0);
+    return false;
+  }
+  if (!rows.commit()) {
+    fpopmsg("component_not_written", s.context->system, s.context->component, 0);
+    return false;
+  }
+  return true;
 }
 
 void show_existing(const ComponentSession& s) {
@@ -134,12 +147,17 @@ void show_existing(const ComponentSession& s) {
            ProductDescription(s.row.product, 0), 0);
 }
 
-// Reads the component, or sets up a new one from its system.
-void component_load(ComponentSession& s) {
+// Reads the component, or sets up a new one from its system; false after
+// the message when the table fails (never taken for a new component).
+bool component_load(ComponentSession& s) {
   contract_maint_ctx* c = s.context;
   char key[121];
   std::snprintf(key, sizeof key, "%s", SystemComponentKey(c->system, c->component));
   s.exists = FileRead(rbincom_file, 2, "D", 1, key, 0, &s.row, 0) != 0;
+  if (!s.exists && !dbstatus::no_row(*Geterrcode())) {
+    fpopmsg("component_not_read", c->system, c->component, 0);
+    return false;
+  }
   if (!s.exists) {
     ComponentDefaults(c->system, c->component, &s.row, &c->system_row, s.form);
     openform(s.form);  // taking the form's defaults closed it
@@ -147,6 +165,7 @@ void component_load(ComponentSession& s) {
   ComponentChangeStart(&s.row, &s.change);
   if (!s.exists) s.change.old_status[0] = s.change.old_asset[0] = '\0';
   component_texts_fill(&s.row, &s.texts);
+  return true;
 }
 
 void component_edit(ComponentSession& s) {
@@ -196,12 +215,14 @@ void component_maintain(const char* form, contract_maint_ctx* context) {
   ComponentSession s{context, own_form ? default_form : form};
   if (own_form) openform(s.form);
   useform(s.form);
-  component_load(s);
-  ContextKeyFields(s.form, context);
-  if (s.exists) show_existing(s);
-  NotesExistMark("N", s.form, rbincom_file, 2, SystemComponentKey(context->system, context->component));
-  component_edit(s);
-  const int key = *Getgotkey();
+  int key = fkey::abandon;
+  if (component_load(s)) {
+    ContextKeyFields(s.form, context);
+    if (s.exists) show_existing(s);
+    NotesExistMark("N", s.form, rbincom_file, 2, SystemComponentKey(context->system, context->component));
+    component_edit(s);
+    key = *Getgotkey();
+  }
   rbincom_rec blank{};
   component_texts blank_texts{};
   newput(component_fields_bind(&blank, &blank_texts, 1));

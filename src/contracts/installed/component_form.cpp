@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
@@ -105,10 +106,13 @@ int codes_and_warranty_check(rbincom_rec* row, component_texts* texts) {
   return failed;
 }
 
-// Writes or rewrites the asset's link row to this component.
-void asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row) {
+// Writes or rewrites the asset's link row to this component; false when
+// the system or the link cannot be read or the link cannot be stored.
+bool asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row) {
   rbinsys_rec system{};
-  FileGetRow(rbinsys_file, 1, fit_text(row.key, 10).c_str(), &system, nullptr, 0, 0);
+  if (!FileGetRow(rbinsys_file, 1, fit_text(row.key, 10).c_str(), &system, nullptr, 0, 0) &&
+      *Geterrcode() != dbstatus::missing)
+    return false;
   famastc_rec link{};
   std::memcpy(link.asset_no, AssetLinkKey(row.asset_no), sizeof link.asset_no);
   std::snprintf(link.model_serial, sizeof link.model_serial, "%-10.10s%-20.20s", row.model_number,
@@ -122,19 +126,39 @@ void asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row)
   famastc_rec current{};
   if (FileRead(famastc_file, 2, "D", 1, key, 1, &current, 0)) {
     const bool rewritten = FileRewrite(famastc_file, 2, &link) != 0;
+    const int status = *Geterrcode();
     FileUnlock(famastc_file, 2);
-    if (!rewritten) fpopmsg("asset_link_not_written", row.asset_no, 0);
-  } else if (!FileWrite(famastc_file, 2, &link, 0)) {
-    fpopmsg("asset_link_not_written", row.asset_no, 0);
+    *Geterrcode() = status;
+    return rewritten;
   }
+  return *Geterrcode() == dbstatus::missing && FileWrite(famastc_file, 2, &link, 0) != 0;
 }
 
+}  // namespace
+
+const char* component_asset_links_store(const contract_maint_ctx* context, const rbincom_rec* row,
+                                        const component_change* change, const char** asset) {
+  *asset = nullptr;
+  if (!SysKeyYes("FA_INSTAL", "10") || !UsingDA0476()) return nullptr;
+  const bool let_go = !blank_text(change->old_asset, 14) &&
+                      (blank_text(row->asset_no, 14) || fit_text(change->old_asset, 14) != fit_text(row->asset_no, 14));
+  if (!blank_text(row->asset_no, 14) && !asset_link_write(context, *row)) {
+    *asset = row->asset_no;
+    return "asset_link_not_written";
+  }
+  if (let_go && !asset_link_delete(change->old_asset)) {
+    *asset = change->old_asset;
+    return "asset_link_not_deleted";
+  }
+  return nullptr;
+}
+
+namespace {
+
 // The fixed-asset rules; -1 or the field to go back to.
-int asset_check(const contract_maint_ctx* context, rbincom_rec* row, const component_change* change) {
+int asset_check(rbincom_rec* row) {
   if (blank_text(row->asset_no, 14)) {
     if (WarningF1F9("warn_asset_blank")) return component_form_field("asset_no");
-    if (UsingDA0476() && !blank_text(change->old_asset, 14) && !asset_link_delete(change->old_asset))
-      fpopmsg("asset_link_not_deleted", change->old_asset, 0);
     return -1;
   }
   const FaLookUp on_file = asset_exists(row->asset_no);
@@ -151,11 +175,6 @@ int asset_check(const contract_maint_ctx* context, rbincom_rec* row, const compo
     fpopmsg("asset_installed", fit_text(other.key, 10).c_str(), fit_text(other.key + 10, 10).c_str(), 0);
     return component_form_field("asset_no");
   }
-  if (!UsingDA0476()) return -1;
-  asset_link_write(context, *row);
-  if (!blank_text(change->old_asset, 14) && fit_text(change->old_asset, 14) != fit_text(row->asset_no, 14) &&
-      !asset_link_delete(change->old_asset))
-    fpopmsg("asset_link_not_deleted", change->old_asset, 0);
   return -1;
 }
 
@@ -215,8 +234,7 @@ int component_fields_bind(rbincom_rec* row, component_texts* texts, int enquiry)
   return fields.count();
 }
 
-int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_texts* texts,
-                       component_change* change) {
+int component_validate(rbincom_rec* row, component_texts* texts, component_change* change) {
   component_texts_take(texts, row);
   if (SysKeyYes("ST_INSTAL", "10"))
     if (const int failed = product_check(row); failed >= 0) return failed;
@@ -224,7 +242,7 @@ int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_
   if (const int failed = component_form_status_check(row, change); failed >= 0) return failed;
   if (const int failed = codes_and_warranty_check(row, texts); failed >= 0) return failed;
   if (SysKeyYes("FA_INSTAL", "10"))
-    if (const int failed = asset_check(context, row, change); failed >= 0) return failed;
+    if (const int failed = asset_check(row); failed >= 0) return failed;
   return -1;
 }
 

@@ -28,8 +28,13 @@ int component_fields_bind(rbincom_rec* row, component_texts* texts, int enquiry)
 // Terminating the main component among live ones lets the operator choose
 // the new main component; after that exchange the change record says the
 // component was renumbered (the row being edited is stored already).
-int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_texts* texts,
-                       component_change* change);
+int component_validate(rbincom_rec* row, component_texts* texts, component_change* change);
+// With the fixed-asset module and DA0476, the asset's link row pointed at
+// the component and the link of an asset it let go deleted, inside the
+// caller's transaction; null when done, else the message key of the
+// failure with the asset it names.
+const char* component_asset_links_store(const contract_maint_ctx* context, const rbincom_rec* row,
+                                        const component_change* change, const char** asset);
 // F2 on the current field; the field to continue at (0: the same).
 int component_lookup(const char* form, rbincom_rec* row, component_texts* texts);
 // The warranty dates and term of the model into the component; false when

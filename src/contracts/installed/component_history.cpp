@@ -191,7 +191,6 @@ int WriteComponentHistory(const rbincom_rec* row, const component_change* change
     }
   }
   FileUnlock(rbmodsr_file, component_history_write_instance);
-  if (!written) fpopmsg("history_not_written", system.c_str(), component.c_str(), 0);
   return written;
 }
 

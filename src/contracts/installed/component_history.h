@@ -33,7 +33,7 @@ int component_history_decision(contract_maint_ctx* context, const rbincom_rec* r
 // After the component row was written (inside the caller's transaction):
 // closes the current history row and opens the next as the change asks; a
 // key already taken moves the new row to the next free sequence of its date.
-// 1 when the rows were written, 0 after "history_not_written".
+// 1 when the rows were written, else 0 (the caller rolls back and tells).
 int WriteComponentHistory(const rbincom_rec* row, const component_change* change, int is_new);
 // Deletes every history row of the component on instance 2; 0 when one
 // could not be deleted.

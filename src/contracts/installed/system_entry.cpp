@@ -120,6 +120,7 @@ bool system_save(SystemSession& s) {
     }
   } else {
     while (!FileWrite(rbinsys_file, 2, &s.row, 0)) {
+      if (*Geterrcode() != dbstatus::duplicate) fpopmsg("system_not_written", c->system, 0);
       if (*Geterrcode() != dbstatus::duplicate || !another_system_number(c)) {
         c->lost = 1;
         c->lock_failure = -3;
@@ -268,6 +269,11 @@ bool system_lock(SystemSession& s, bool* taken) {
     *taken = s.exists = true;
   } else if (*Geterrcode() == dbstatus::locked) {
     c->lock_system = 0;
+    return false;
+  } else if (!dbstatus::no_row(*Geterrcode())) {
+    // A table that fails is not a new system.
+    c->lock_system = 0;
+    fpopmsg("system_not_read", c->system, 0);
     return false;
   } else {
     c->lock_system = 0;

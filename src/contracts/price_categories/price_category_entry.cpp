@@ -15,6 +15,7 @@
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -309,7 +310,9 @@ void format_numbers(CategoryScreen& s, bool unit_texts) {
                 FormatBlankZero(("%-20." + std::to_string(s.allowance_decimals) + "f").c_str(), row.free_allowance, 1));
 }
 
-void price_category_entry_start_screen(CategoryScreen& s, const char* form) {
+// False after the message when the table fails (never taken for a new
+// price category).
+bool price_category_entry_start_screen(CategoryScreen& s, const char* form) {
   contract_maint_ctx* c = s.context;
   FileGetRow(rbcharg_file, 1, ChargeKey(c->coverage_contract, c->coverage_group, c->charge), &c->charge_row,
              nullptr, 0, 0);
@@ -318,6 +321,10 @@ void price_category_entry_start_screen(CategoryScreen& s, const char* form) {
                         PriceCategoryKey(c->coverage_contract, c->coverage_group, c->charge, c->price_category,
                                          c->price_category_date),
                         &row, nullptr, 0, 0) != 0;
+  if (!s.exists && !dbstatus::no_row(*Geterrcode())) {
+    fpopmsg("price_category_not_read", trimmed_right(fit_text(c->price_category, 10)).c_str(), 0);
+    return false;
+  }
   if (!s.exists) {
     // The defaults are read from the form, which is opened and closed for it.
     PriceCategoryDefaults(c->coverage_contract, c->coverage_group, c->charge, c->price_category,
@@ -354,6 +361,7 @@ void price_category_entry_start_screen(CategoryScreen& s, const char* form) {
   *s.stored_bands = *s.bands;
   s.read = s.edit;
   NotesExistMark("N", s.form.c_str(), rbprcat_file, price_category_entry_write_instance, row.key);
+  return true;
 }
 
 }  // namespace
@@ -361,7 +369,7 @@ void price_category_entry_start_screen(CategoryScreen& s, const char* form) {
 void price_category_entry(const char* form, contract_maint_ctx* context) {
   CategoryScreen s;
   s.context = context;
-  price_category_entry_start_screen(s, form);
+  if (!price_category_entry_start_screen(s, form)) return;
   const int key = category_input(s);
   usekey(s.form.c_str(), 0);
   setkeys(0);

@@ -188,6 +188,18 @@ TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePerio
   EXPECT_TRUE(keys_of(rbcharg_file, 35).empty());
 }
 
+// A charge table that fails on the read is not taken for a new charge:
+// that is said and the screen is left.
+TEST(ContractCharges, AnUnreadableChargeTableIsNoNewCharge) {
+  fixture::RunCompany company(empty_group_company, "charges_unreadable");
+  std::ofstream(company.file("rb/rbcharg.m")) << std::string(4096, 'x');
+  company.script("<ENTER>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  contract_maint_ctx context = contract_charges_group_context("CH1");
+  charge_entry("", &context);
+  EXPECT_NE(company.capture().find("Charge CH1 could not be read"), std::string::npos) << company.capture();
+}
+
 TEST(ContractCharges, ChecksOfPeriodsAndCredits) {
   fixture::RunCompany company(charges_company, "charges_checks");
   std::string enters;

@@ -131,6 +131,17 @@ TEST(ContractHeader, ANewContractAbandonedWritesNothing) {
   EXPECT_TRUE(users().empty());
 }
 
+// A header table that fails on the read is not taken for a new contract:
+// that is said and the program is left.
+TEST(ContractHeader, AnUnreadableHeaderTableIsNoNewContract) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables,
+                              "contract_header_unreadable");
+  std::ofstream(company.file("rb/rbconth.m")) << std::string(4096, 'x');
+  company.script("<ENTER>\n");
+  run_contract_entry("C1", "CUST01");
+  EXPECT_NE(company.capture().find("Contract C1 could not be read"), std::string::npos) << company.capture();
+}
+
 TEST(ContractHeader, DeletionIsRefusedWhileEquipmentIsCoveredElseLogged) {
   const std::string existing = std::string(header_company) + std::string(ledger_currency) + contract_c1;
   {

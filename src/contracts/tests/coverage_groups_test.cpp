@@ -342,6 +342,35 @@ TEST(CoverageGroups, GroupScreenRefusalsAndReadOnlyGroups) {
   }
 }
 
+// A group table, or a contract's link table, that fails on the read is not
+// taken for a new group or a new link: that is said and the screen is left.
+TEST(CoverageGroups, AnUnreadableGroupOrLinkTableIsNoNewOne) {
+  for (const char* table : {"rb/rbcovgp.m", "rb/rbcontc.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                    "table rbcoveq.m\ntable rbacchg.m\n",
+                                "coverage_group_unreadable");
+    std::ofstream(company.file(table)) << std::string(4096, 'x');
+    ScopedApp app("rb", "coverage_group_entry");
+    company.script("<ENTER>\n");
+    contract_maint_ctx context = contract_context("G1");
+    std::snprintf(context.contract, sizeof context.contract, "C1");
+    std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "C1");
+    coverage_group_entry("", &context);
+    EXPECT_NE(company.capture().find("Coverage group G1 could not be read"), std::string::npos) << company.capture();
+  }
+  // The contract's maintenance of a shared group's link alike.
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_link_unreadable");
+  std::ofstream(company.file("rb/rbcontc.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "coverage_group_entry");
+  company.script("<ENTER>\n");
+  contract_maint_ctx context = contract_context("SH");
+  contract_cg_maintain("", &context);
+  EXPECT_NE(company.capture().find("Coverage group SH could not be read"), std::string::npos) << company.capture();
+}
+
 TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {
   fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
                                   "table rbcoveq.m\ntable rbacchg.m\n",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,19 @@ TEST(CoveredEquipment, ACoverHeldElsewhereWritesNothing) {
   ASSERT_EQ(covered.size(), 1u);
   EXPECT_EQ(int{covered[0].coverage_start}, 0);
   EXPECT_TRUE(rows_of<rbconts_rec>(rbconts_file).empty());
+}
+
+// A covered-equipment table that fails on the read is not taken for a new
+// cover: that is said and the screen is left.
+TEST(CoveredEquipment, AnUnreadableCoverTableIsNoNewCover) {
+  fixture::RunCompany company(covered_company() + "table rbcoveq.m\n", "covered_unreadable");
+  std::ofstream(company.file("rb/rbcoveq.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "contract_entry");
+  company.script("<ENTER>\n");
+  enter_cover("");
+  EXPECT_NE(company.capture().find("The covered equipment of system S1 could not be read"),
+            std::string::npos)
+      << company.capture();
 }
 
 TEST(CoveredEquipment, CoverEndMayNotCutTheChargedPeriod) {

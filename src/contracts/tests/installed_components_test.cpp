@@ -383,3 +383,58 @@ TEST(InstalledComponents, TerminatingTheMainComponentMakesTheChosenOneMain) {
   EXPECT_EQ(std::string(components[1].serial_number, 3), "SN1");
   EXPECT_STREQ(components[1].component_status, "T");
 }
+
+// With DA0476 an asset's link row goes with the component's save: a change
+// that is not saved (its effective date abandoned) leaves both links as
+// they were.
+TEST(InstalledComponents, AnAssetChangeNotSavedLeavesTheLinksAsTheyWere) {
+  const std::string rows =
+      std::string("system FA_INSTAL \"YES\"\ntable famast.m\nrow\n  0 \"A1\"\nrow\n  0 \"A2\"\n") +
+      "table rbincom.m\n" + component_row("00001", "M1", "SN1", "A", "  asset_no \"A1\"\n") + "table rbcomph.m\n" +
+      history_row("00001", "01/02/20", "     1", "M1        SN1") +
+      "table famastc.m\nrow\n  base_key \"A1\"\n  system_number \"S1\"\n  component_number \"00001\"\n";
+  fixture::RunCompany company(with_contract_tables(rows), "component_asset_not_saved",
+                              std::vector<std::string>{"DA0476"});
+  ScopedApp app("rb", "system_entry");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>SN2\n<CLEAR>A2<F9>\n<F1>\n<F1>\n");
+  maintain("00001");
+  const auto components = rows_of<rbincom_rec>(rbincom_file);
+  ASSERT_EQ(components.size(), 1u);
+  EXPECT_EQ(std::string(components[0].asset_no, 2), "A1") << company.capture();
+  const auto links = rows_of<famastc_rec>(famastc_file);
+  ASSERT_EQ(links.size(), 1u) << company.capture();
+  EXPECT_EQ(std::string(links[0].asset_no, 2), "A1");
+  EXPECT_EQ(std::string(links[0].component, 5), "00001");
+}
+
+// A link that cannot be stored (its table damaged) saves nothing: the
+// component keeps its asset and the operator is told.
+TEST(InstalledComponents, AnAssetLinkThatCannotBeStoredSavesNothing) {
+  const std::string rows =
+      std::string("system FA_INSTAL \"YES\"\ntable famast.m\nrow\n  0 \"A1\"\nrow\n  0 \"A2\"\n") +
+      "table rbincom.m\n" + component_row("00001", "M1", "SN1", "A", "  asset_no \"A1\"\n") + "table rbcomph.m\n";
+  fixture::RunCompany company(with_contract_tables(rows), "component_asset_link_fails",
+                              std::vector<std::string>{"DA0476"});
+  std::ofstream(company.file("fa/famastc.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "system_entry");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>A2<F9>\n<ENTER>\n<F1>\n");
+  maintain("00001");
+  EXPECT_NE(company.capture().find("The link of asset A2 could not be written: nothing was saved"),
+            std::string::npos)
+      << company.capture();
+  const auto components = rows_of<rbincom_rec>(rbincom_file);
+  ASSERT_EQ(components.size(), 1u);
+  EXPECT_EQ(std::string(components[0].asset_no, 2), "A1");
+}
+
+// A component table that fails on the read is not taken for a new
+// component: that is said and the screen is left.
+TEST(InstalledComponents, AnUnreadableComponentTableIsNoNewComponent) {
+  fixture::RunCompany company(with_contract_tables("table rbincom.m\ntable rbcomph.m\n"),
+                              "component_table_unreadable");
+  std::ofstream(company.file("rb/rbincom.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "system_entry");
+  company.script("<ENTER>\n");
+  maintain("00001");
+  EXPECT_NE(company.capture().find("Component S1 00001 could not be read"), std::string::npos) << company.capture();
+}

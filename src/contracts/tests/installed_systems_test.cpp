@@ -110,6 +110,18 @@ TEST(InstalledSystems, NewSystemThenItsFirstComponentWithHistory) {
   EXPECT_EQ(int{history[0].effective_to}, 0);
 }
 
+// A system table that fails on the read is not taken for a new system:
+// that is said and the screen is left.
+TEST(InstalledSystems, AnUnreadableSystemTableIsNoNewSystem) {
+  fixture::RunCompany company(std::string(systems_company) + "table rbinsys.m\ntable rbincom.m\ntable rbcoveq.m\n",
+                              "system_unreadable");
+  std::ofstream(company.file("rb/rbinsys.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "system_entry");
+  company.script("<ENTER>\n");
+  enter_system("S1");
+  EXPECT_NE(company.capture().find("System S1 could not be read"), std::string::npos) << company.capture();
+}
+
 TEST(InstalledSystems, TerminatedStatusNeedsTheFeature) {
   fixture::RunCompany company(std::string(systems_company) + existing_system + "table rbcoveq.m\n", "system_status");
   ScopedApp app("rb", "system_entry");

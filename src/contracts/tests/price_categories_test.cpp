@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -178,6 +179,18 @@ TEST(PriceCategories, SavedBandsAreNumberedInOrderAndTheSurplusGoes) {
   ASSERT_EQ(bands.size(), 1u) << company.capture();
   EXPECT_EQ(bands[0].band, "  1");
   EXPECT_EQ(bands[0].price, 10);
+}
+
+// A price category table that fails on the read is not taken for a new
+// category: that is said and the screen is left.
+TEST(PriceCategories, AnUnreadableCategoryTableIsNoNewCategory) {
+  fixture::RunCompany company(categories_company, "price_category_unreadable");
+  std::ofstream(company.file("rb/rbprcat.m")) << std::string(4096, 'x');
+  ScopedApp app("rb", "coverage_group_entry");
+  company.script("<ENTER>\n");
+  contract_maint_ctx context = charge_context("P1", 45300);
+  price_category_entry("", &context);
+  EXPECT_NE(company.capture().find("Price category P1 could not be read"), std::string::npos) << company.capture();
 }
 
 TEST(PriceCategories, BandsOutOfSequenceLeaveTheStoredBandsAlone) {

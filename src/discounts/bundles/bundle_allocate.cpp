@@ -118,14 +118,22 @@ class component_pass {
   // A component's stock could not move in full: the caller rolls the
   // bundle back.
   bool stock_failed() const { return stock_failed_; }
+  // A component line could not be read or another user holds it: the
+  // bundle's components cannot all follow it (the open transaction is
+  // marked failed).
+  bool read_failed() const { return read_failed_; }
 
   // Reads component i (1 the first after the bundle line) with lock; false
-  // past the last one.
+  // past the last one, or when the line could not be had.
   bool read(int i, opdet_rec& component) {
     const std::string order_no(bundle_.order_no, sizeof bundle_.order_no);
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, opdet_lineno(bundle_) + i).c_str());
-    if (ARead(handle_, readmode::exact, key, 1, lockflag::lock, &component, sizeof component) < 0) return false;
+    if (const int status = ARead(handle_, readmode::exact, key, 1, lockflag::lock, &component, sizeof component);
+        status < 0) {
+      if (!row_read(status, "component line of a bundle")) read_failed_ = true;
+      return false;
+    }
     if (std::memcmp(component.bundle_link, marker_, 5) == 0) return true;
     dbi_unlock(handle_, 0);
     return false;
@@ -198,6 +206,7 @@ class component_pass {
   line_ctx* line_;
   bool moves_stock_;
   bool stock_failed_ = false;
+  bool read_failed_ = false;
   char marker_[6];
 };
 
@@ -259,6 +268,10 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   bundle_list list;
   if (need.short_fall) {
     walk(&list);
+    if (pass.read_failed()) {
+      if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
+      return 0;
+    }
     const double before_allocated = bundle->unit_qty_allocated;
     const int back_orders = order ? order->back_orders : SysKeyYes("OPBACKORD", "01");
     if (!bundle_short_fall(mode, back_orders, list, *bundle, previous, false, show)) {
@@ -277,6 +290,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     bundle_rolled_back(list, order, line);
     return 0;
   }
+  if (pass.read_failed()) result = 0;
   // An invoice's provisional allocations go back once its components moved.
   if (need.short_fall && (mode & order_mode::invoice)) bundle_allocation_release(list);
   const char op[2] = {bundle->conv_operator[0] ? bundle->conv_operator[0] : '*', '\0'};

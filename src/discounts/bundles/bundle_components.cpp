@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
@@ -18,24 +19,30 @@ int bundle_components_each(order_ctx* order, const opdet_rec& bundle,
   std::snprintf(key, sizeof key, "%.14s", bundle.order_no);
   opdet_rec component{};
   opdet_xstruct component_ext{};
+  // A line that cannot be read, or that another user holds, is never the
+  // end of the bundle: the document fails rather than keep some lines as
+  // they were.
   FXSelect(opdet_file, -1);
-  if (readx(opdet_file, handle, "D", 1, key, 0, &component, &component_ext, 0, 0, sizeof component_ext)) {
-    for (;;) {
-      FXSelect(opdet_file, -1);
-      if (!readx(opdet_file, handle, "N", 1, key, 1, &component, &component_ext, 0, 0, sizeof component_ext)) break;
-      if (!opdet_of_order(component, order_no) || !opdet_bundle_component(component)) break;
-      change(component, component_ext);
-      FXSelect(opdet_file, -1);
-      if (!row_changed(file_status(rewritex(opdet_file, handle, &component, &component_ext, nullptr, 0,
-                                            sizeof component_ext)),
-                       "component line")) {
-        dbi_unlock(handle, 0);
-        return 0;
-      }
+  bool read = readx(opdet_file, handle, "D", 1, key, 0, &component, &component_ext, 0, 0, sizeof component_ext);
+  int result = read || row_read(*Geterrcode(), "bundle line") ? -1 : 0;
+  while (read) {
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, handle, "N", 1, key, 1, &component, &component_ext, 0, 0, sizeof component_ext)) {
+      if (!row_read(*Geterrcode(), "component line")) result = 0;
+      break;
+    }
+    if (!opdet_of_order(component, order_no) || !opdet_bundle_component(component)) break;
+    change(component, component_ext);
+    FXSelect(opdet_file, -1);
+    if (!row_changed(file_status(rewritex(opdet_file, handle, &component, &component_ext, nullptr, 0,
+                                          sizeof component_ext)),
+                     "component line")) {
+      result = 0;
+      break;
     }
   }
   dbi_unlock(handle, 0);
-  return -1;
+  return result;
 }
 
 int bundle_components_copy_dates(order_ctx* order, const opdet_rec& bundle) {

@@ -9,6 +9,7 @@
 
 #include "src/cyclor/oi/lines/oi_delete_line.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 
 namespace {
@@ -26,28 +27,35 @@ bool component_of(const opdet_rec& line, int bundle) {
   return opdet_bundle_component(line) && bundle_number(line) == bundle;
 }
 
-// Keys of the bundle line and its components, in line order.
-std::vector<std::string> bundle_keys(const order_ctx* order, int bundle) {
-  std::vector<std::string> keys;
+// Keys of the bundle line and its components, in line order; false when
+// the lines could not be read (a failure is never the bundle's end).
+bool bundle_keys(const order_ctx* order, int bundle, std::vector<std::string>* keys) {
   const std::string order_no(order->header->order_no, strnlen(order->header->order_no, 10));
   char key[121];
   std::snprintf(key, sizeof key, "%s", opdet_key(order_no, bundle).c_str());
   opdet_rec line{};
   opdet_xstruct ext{};
   FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line, &ext, 0, 0, sizeof ext)) return keys;
-  keys.emplace_back(line.order_no, 14);
-  while (readx(opdet_file, order->files->opdet, "N", 1, key, 0, &line, &ext, 0, 0, sizeof ext) &&
-         opdet_of_order(line, order_no) && component_of(line, bundle))
-    keys.emplace_back(line.order_no, 14);
-  return keys;
+  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line, &ext, 0, 0, sizeof ext))
+    return row_read(*Geterrcode(), "bundle line");
+  keys->emplace_back(line.order_no, 14);
+  while (readx(opdet_file, order->files->opdet, "N", 1, key, 0, &line, &ext, 0, 0, sizeof ext)) {
+    if (!opdet_of_order(line, order_no) || !component_of(line, bundle)) return true;
+    keys->emplace_back(line.order_no, 14);
+  }
+  return row_read(*Geterrcode(), "component line of a bundle");
 }
 
 }  // namespace
 
 int bundle_lines_delete(order_ctx* order, line_ctx* line, stock_context* stock) {
-  for (const std::string& key : bundle_keys(order, bundle_number(line->line))) {
-    if (!oi_load_stored_line(order, line, key)) continue;
+  std::vector<std::string> keys;
+  if (!bundle_keys(order, bundle_number(line->line), &keys)) return 0;
+  for (const std::string& key : keys) {
+    if (!oi_load_stored_line(order, line, key)) {
+      if (!row_read(*Geterrcode(), "line of a bundle")) return 0;
+      continue;
+    }
     if (!oi_erase_line(order, line, stock)) return 0;
   }
   return -1;

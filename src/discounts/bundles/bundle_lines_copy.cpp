@@ -23,6 +23,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_short_fall.h"
+#include "src/orderlines/line_checks/line_ectrade_record.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/orderlines/stock/stock_error.h"
@@ -147,6 +148,7 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
   int back_orders = 0;
   std::size_t entry = 0;
   for (opdet_rec& line : lines) {
+    const std::string source_key(line.order_no, strnlen(line.order_no, 14));
     if (history) line_history_copy(line, target_order, target.move);
     if (target.move) erase_source(line, line_handle);
     opdet_set_key(line, target_order, opdet_lineno(line));
@@ -160,12 +162,14 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
         ++back_orders;
       }
       if (line.line_type[0] == 'P') stock_for_line(line, stock_handle, target);
+      line_ectrade_record(source_key.c_str(), line, *target.header, target.ec_decimals, target.move);
       if (target.total) *target.total += line_value_for_total(&line, line.value);
     }
     row_changed(file_status(HandleFileWrite(opdet_file, line_handle, &line, 0)), "copied component line");
-    if (target.original_links)
-      orig_link_write(orig_link::new_line, target.link_handle, std::string(line.order_no, 14).c_str(),
-                      target.original_order, "", target.section_handle, "", 0);
+    if (target.original_links && origx_in_use() &&
+        !orig_link_write(orig_link::new_line, target.link_handle, std::string(line.order_no, 14).c_str(),
+                         target.original_order, "", target.section_handle, "", 0))
+      row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "original-order link of a component");
   }
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", bundle_line.order_no);

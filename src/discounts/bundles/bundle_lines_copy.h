@@ -19,6 +19,7 @@ struct bundle_copy_target {
   const char* demand_mode = "";        // "U" update, "N" not, else ask
   const std::int32_t* period_dates = nullptr;
   double* total = nullptr;             // the lines' values for totals added
+  int ec_decimals = 0;                 // value decimals of each line's EC trade statistics row
   // With original-order links, each copied line's link row is written.
   bool original_links = false;
   int link_handle = -1;
@@ -32,7 +33,10 @@ struct bundle_copy_target {
 // The component lines after the bundle line (on the order-line handle)
 // become lines of the target order, allocated in whole bundles from free
 // stock; lines short of their ordered quantity become back orders (their
-// stock rows' back-ordered quantities raised). The number of component
+// stock rows' back-ordered quantities raised). Each takes its EC trade
+// statistics row (the source line's, moved along when moving) and, with
+// original-order links, its link row; a row that cannot be written fails
+// the open transaction. The number of component
 // lines that became back orders.
 int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_handle,
                       const bundle_copy_target& target);

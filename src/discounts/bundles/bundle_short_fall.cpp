@@ -40,7 +40,9 @@ class component_stock {
   component_stock(const std::string& key, bool deferred)
       : handle_(FileHandle(8, 2)), deferred_(deferred && StockUpdatesDeferred("op")) {
     if (!deferred_) {
-      oi_lock_stock(handle_, &row_, key.c_str(), 0);
+      // A component without its stock row ends the run: nothing is
+      // allocated, nor written over, from a row that was not read.
+      if (!oi_lock_stock(handle_, &row_, key.c_str(), 0)) stock_error_exit(-2);
       return;
     }
     char buffer[121] = {};

@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -144,6 +145,26 @@ bool customer_info_program_read_row(const selection& s, opcustin_rec& row, bool&
   return true;
 }
 
+// The row (the handle's current one) and, with last prices on, every last
+// price of its product and customer, in one transaction; false after a
+// roll-back, the status code saying why.
+bool customer_product_deleted(int handle, const std::string& pair, bool prices) {
+  TransactionScope deletion;
+  const bool deleted = AErase(handle) >= 0 && (!prices || custinf_delete_last_prices(pair.c_str()));
+  const int status = *Geterrcode();
+  if (deleted && deletion.commit()) return true;
+  deletion.fail("the customer's product information could not be deleted");
+  dbi_unlock(FileHandle(oplastpr_file, 2), 0);
+  *Geterrcode() = status < 0 ? status : dbstatus::error;
+  return false;
+}
+
+void custinf_delete_failed(const opcustin_rec& row, int status) {
+  const std::string pair = trimmed_right(std::string_view(row.product, sizeof row.product)) + "/" +
+                           trimmed_right(std::string_view(row.customer, sizeof row.customer));
+  fpopmsg("custinf_delete_error", pair.c_str(), std::to_string(status).c_str(), 0);
+}
+
 // The edit of the selection's row on form "main".
 void edit_row(const selection& s, int decimals) {
   opcustin_rec row{};
@@ -187,7 +208,8 @@ void edit_row(const selection& s, int decimals) {
         bell();
         continue;
       }
-      if (AConfDel(handle, 1, fmsg("customer_product", 0)) && prices) custinf_delete_last_prices(pair.c_str());
+      if (AConfDel(handle, 0, fmsg("customer_product", 0)) && !customer_product_deleted(handle, pair, prices))
+        custinf_delete_failed(row, *Geterrcode());
       break;
     }
     if (key != fkey::accept) continue;
@@ -244,10 +266,17 @@ const char* stock_read_k2(const char* product) {
   return description;
 }
 
-void custinf_delete_last_prices(const char* pair) {
-  while (last_price_drop_oldest(pair)) {
+bool custinf_delete_last_prices(const char* pair) {
+  const int handle = FileHandle(oplastpr_file, 2);
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-28.28s", pair);
+    oplastpr_rec row{};
+    if (!FileReadFrom(oplastpr_file, 2, 2, key, &row)) return dbstatus::no_row(*Geterrcode());
+    if (std::strncmp(key, pair, last_price_pair_length) != 0) return true;
+    if (ARead(handle, readmode::exact, key, 2, lockflag::lock, &row, sizeof row) < 0 || AErase(handle) < 0)
+      return false;
   }
-  dbi_unlock(FileHandle(oplastpr_file, 2), 0);
 }
 
 void customer_info_program() {

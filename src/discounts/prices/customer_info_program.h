@@ -7,8 +7,10 @@
 [[noreturn]] void customer_info_program();
 
 // F5 of the edit: every last price of the product and customer
-// ("%-20.20s%-8.8s") erased.
-void custinf_delete_last_prices(const char* pair);
+// ("%-20.20s%-8.8s") erased, inside the caller's transaction. False when a
+// row could not be read or erased, or another user holds one (the caller
+// then rolls the whole deletion back rather than wait inside it).
+bool custinf_delete_last_prices(const char* pair);
 
 // The description of the product (stock.m key 2); a missing product ends
 // the run ("stock_gone").

@@ -128,3 +128,35 @@ TEST(BundleAllocate, AReleaseStopsAtAHeldComponentStockRow) {
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
   EXPECT_DOUBLE_EQ(a.stock("B").allocated_qty, 0);
 }
+
+// A component line another user holds is not the end of the bundle: the
+// call fails and its transaction cannot commit, so no component changes.
+TEST(BundleAllocate, AHeldComponentLineFailsTheWholeBundle) {
+  Allocation a(stock_row("A", 20, 10) + stock_row("B", 20, 5),
+               {order_line(1, 'B', "KIT", 3, 3), order_line(2, 'P', "A", 10, 10), order_line(3, 'P', "B", 5, 5)},
+               "bundle_alloc_line_held");
+  int result = 1;
+  bool committed = true;
+  fixture::while_row_held_elsewhere(a.company.file("op/opdet.m"), opdet_key("ORD1", 3), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    result = a.allocate(order_mode::allocates, 5, 5);
+    committed = dbi_commitx() >= 0;
+    if (!committed) dbi_abortx();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(committed);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 10);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 10);
+}
+
+// A component whose stock row is missing ends the run: nothing is allocated
+// from, nor written over, a row that was not read.
+TEST(BundleAllocate, AComponentWithoutItsStockRowEndsTheRun) {
+  Allocation a(stock_row("A", 20, 0),
+               {order_line(1, 'B', "KIT", 2, 2), order_line(2, 'P', "A", 4, 0), order_line(3, 'P', "B", 2, 0)},
+               "bundle_alloc_no_stock", "<ENTER>\n<ENTER>\n");
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(a.allocate(order_mode::allocates, 0, 2), ::testing::ExitedWithCode(1), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}

@@ -139,6 +139,21 @@ TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
   EXPECT_TRUE(fixture::rows_of<oplastpr_rec>(company.file("op/oplastpr.m")).empty());
 }
 
+// A last price another user holds refuses the whole deletion: the row and
+// all its last prices stay, and the operator is told.
+TEST(CustomerInfoProgram, AHeldLastPriceKeepsTheRowAndAllItsPrices) {
+  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_delete_held");
+  fixture::ProgramRun run;
+  // The key column is 15 wide: the fixture's row key ends in a blank.
+  fixture::while_row_held_elsewhere(company.file("op/oplastpr.m"), "ORD1         2 ", [&] {
+    run = fixture::run_suite(company.path(), "op:customer_info", "C1<F9>\nWIDGET<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Customer product information WIDGET/C1 not deleted (status -8)"), std::string::npos) << run.capture;
+  EXPECT_EQ(information(company).size(), 1u);
+  EXPECT_EQ(fixture::rows_of<oplastpr_rec>(company.file("op/oplastpr.m")).size(), 2u);
+}
+
 // F2 on the product opens the product window of the order look-ups (one line
 // per product with its free stock); the product chosen there is entered.
 TEST(CustomerInfoProgram, F2OnTheProductChoosesFromTheProductWindow) {

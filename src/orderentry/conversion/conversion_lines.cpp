@@ -100,6 +100,7 @@ void copy_bundle(order_cycle* c, opdet_rec* line, const opdet_rec& source, bool 
   target.demand_mode = c->settings->demand_mode;
   target.period_dates = period_dates;
   target.bundle_copy = line;
+  target.ec_decimals = c->currency.value_decimals;
   target.original_links = c->order->original_order;
   target.link_handle = FileHandle(oporigx_file, 2);
   target.original_order = c->order->number;

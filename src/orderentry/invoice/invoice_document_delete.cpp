@@ -93,12 +93,14 @@ bool remove_line(const opdet_rec& line) {
 }
 
 // What goes with a line whether or not its row stays: the fixed-asset
-// templates of an invoice line and the line's texts.
-void remove_line_links(unsigned mode, const opdet_rec& line) {
+// templates of an invoice line and the line's texts. False when the
+// templates could not be dropped (the texts fail the transaction themselves).
+bool remove_line_links(unsigned mode, const opdet_rec& line) {
   char key[15];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
-  if (UsingProject("DA0476") && !invoice_document_delete_credit(mode)) line_fa_templates_drop(key);
+  if (UsingProject("DA0476") && !invoice_document_delete_credit(mode) && !line_fa_templates_drop(key)) return false;
   if (UsingProject("DA0720")) opxtxt_delete_all(key);
+  return true;
 }
 
 // The document's header read again with lock, waiting while another user
@@ -112,9 +114,10 @@ int read_header_again(invoice_document* document) {
 }
 
 // The rows that hang off a deleted header: history and discount charges,
-// section charges, the Australian registration, the EC row and the
-// invoice texts.
-void remove_header_links(const char* key, const ophead_rec& header) {
+// section charges, the Australian registration, the EC row, the invoice
+// texts and the letter terms. False when the letter terms could not be
+// deleted (the others fail the transaction themselves).
+bool remove_header_links(const char* key, const ophead_rec& header) {
   if (UsingProject("DA0514")) {
     line_history_delete(key);
     line_discount_charges_delete(key);
@@ -123,7 +126,7 @@ void remove_header_links(const char* key, const ophead_rec& header) {
   if (UsingProject("DA0418")) aus_header_reg(&header, aus_row::erase, nullptr, 0, nullptr);
   if (ec_trade_active()) ec_extension_delete(key, ec_kind::order_header, 0, 0, "");
   if (UsingProject("DA0720")) opihtxt_delete_all(key);
-  if (cm_installed()) delete_letter_terms(key);
+  return !cm_installed() || delete_letter_terms(key) == 0;
 }
 
 void invoice_document_delete_log_deletion(const char* number) {
@@ -156,8 +159,7 @@ bool remove_header(const invoice_entry_run& run, invoice_document* document) {
   if (!FileDeletex(ophead_file, invoice_header_instance, -1, key, 1)) return false;
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(0, audit_kind_header);
-  remove_header_links(key, document->header);
-  return true;
+  return remove_header_links(key, document->header);
 }
 
 // Inside the deletion's transaction: each line's stock moved back and the
@@ -191,7 +193,9 @@ bool document_removed(invoice_entry_run* run, invoice_document* document, order_
       return failed("the stock of line " + std::string(key, 14) + " could not be moved back");
     if (!run->settings.mark_deleted && !remove_line(line->line))
       return failed("line " + std::string(key, 14) + " could not be erased (" + std::to_string(*Geterrcode()) + ")");
-    remove_line_links(document->mode, line->line);
+    if (!remove_line_links(document->mode, line->line))
+      return failed("the asset templates of line " + std::string(key, 14) + " could not be dropped (" +
+                    std::to_string(*Geterrcode()) + ")");
     FileUnlock(opdet_file, invoice_document_delete_line_instance);
   }
   if (document->mode & order_mode::credits_invoice) acn_unlink_invoice(&document->extension);

@@ -4,6 +4,8 @@
 // the automatic credit note of an invoice.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -567,6 +569,27 @@ TEST(InvoiceEntryProgram, DeletingAnInvoiceLineDropsItsAssetTemplates) {
   char template_key[121] = "T00001    ";
   fatemp_rec asset_template{};
   EXPECT_FALSE(FileRead(fatemp_file, 3, "D", 1, template_key, 0, &asset_template, 0)) << run.capture;
+}
+
+// A template that cannot be dropped with its line (the template table
+// damaged) refuses the whole deletion: the invoice, its line and the link stay.
+TEST(InvoiceEntryProgram, AnAssetTemplateThatCannotBeDroppedKeepsTheInvoice) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPINDEMAND \"NOUPDATE\"\nsystem FAFILESDD \"fa/\"\n") + stock_rows +
+                       "table opdetfa.m\ntable opdettp.m\nrow\n  line_key \"000011       1\"\n"
+                       "  template_no \"T00001  \"\ntable fatemp.m\ntable fatempa.m\n",
+                   first_stock_line),
+      "ie-delete-templates-fail", {"DA0476"});
+  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run, "Nothing of this change to 000011 was stored")) << run.capture;
+  EXPECT_TRUE(line_exists("000011       1")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_TRUE(read_header("000011", &header, &extension)) << run.capture;
+  char key[121] = "000011       1T00001  ";
+  opdettp_rec link{};
+  EXPECT_TRUE(FileRead(opdettp_file, 3, "D", 1, key, 0, &link, 0)) << run.capture;
 }
 
 // With "OPSHIPTOT" "YES" a new invoice's packages and weight are worked out

@@ -113,12 +113,16 @@ int enter_charge(cgchgsch_rec* header, const char* gl_code, LinkedList* list, co
   }
   const bool stored = saved == -1 && rule_criteria_text_write(*header, list, line) == -1 &&
                       scheme_rules_write(list, header->scheme_code) == -1 && scheme_header_register(header) == -1;
-  if (saved == -1 && (!stored || !together.commit())) {
+  if (saved != -1) {
+    if (!together.commit()) fpopmsg("charge_not_saved", code.c_str(), 0);
+    return 0;
+  }
+  if (!stored || !together.commit()) {
     together.fail("the rule's charge was not saved");
     fpopmsg("charge_not_saved", code.c_str(), 0);
     return 0;
   }
-  return together.commit() && stored ? -1 : 0;
+  return -1;
 }
 
 }  // namespace

@@ -145,7 +145,12 @@ int scheme_rules_from_criteria(LinkedList* list, const char* scheme_code, int* c
     cgsrule_rec row{};
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    if (cg_table_read(cgsrule_file, "D", buffer, &row) != 1) break;
+    const int found = cg_table_read(cgsrule_file, "D", buffer, &row);
+    if (found < 0) {
+      *count = -1;  // a rule that cannot be read: the list is not the scheme's
+      return -1;
+    }
+    if (found == 0) break;
     char* text = nullptr;
     const std::string id = "C" + rule_criteria_id(scheme_code, std::string(row.criteria_id, 4));
     CGCriteriaText(&text, id.c_str());

@@ -21,7 +21,9 @@ void rule_lines_replace(LinkedList* list, const std::vector<rule_line_rec>& line
 // value) into the line.
 void criteria_token_to_rule_line(rule_line_rec* line, const std::string& token, int op, const std::string& value);
 // Fills the empty list with the lines of the scheme's stored rules; the
-// number of lines. A rule whose criteria text cannot be read is left out.
+// number of lines. A rule whose criteria text cannot be read is left out;
+// when a rule row cannot be read the count (and the answer) is -1: the list
+// is not the scheme's and must not be stored.
 int scheme_rules_from_criteria(LinkedList* list, const char* scheme_code, int* count);
 // Replaces the scheme's rule rows by those of the list. -1, or 0 when a
 // table failed.

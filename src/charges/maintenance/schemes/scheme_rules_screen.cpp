@@ -80,6 +80,11 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
   openform(form);
   int selected = 0, first = 0;
   for (;;) {
+    // Rules that could not all be read are never edited nor stored again.
+    if (count < 0) {
+      fpopmsg("rules_not_read", field_text(header->scheme_code).c_str(), 0);
+      break;
+    }
     const std::vector<rule_line_rec> lines = rule_lines_of(&list);
     const int rows = line_array_rows(form, "priority");
     if (selected >= static_cast<int>(lines.size())) selected = lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
@@ -129,7 +134,8 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
         }
         allowkey(fkey::abandon, fkey::accept, 0);
         if (poplist(fmsg("confirm_delete", chosen.rule_number, 0), fmsg("f1_f9confirm", 0), nullptr) == fkey::accept) {
-          scheme_rule_delete(*header, &list, chosen, &count, "R");
+          if (scheme_rule_delete(*header, &list, chosen, &count, "R") != -1)
+            fpopmsg("rule_not_deleted", chosen.rule_number, 0);
           selected = first = 0;
           if (std::strcmp(form, "static_rules_one") != 0) {
             closform(form);
