@@ -67,6 +67,8 @@ journal_vat_outcome journal_vat_release(const journal_posting_settings& run, con
                            run.pending_vat_account.c_str(), run.vat_rounding.c_str(), &error, released,
                            &extension, field_text(row.key, 6).c_str());
       if (error == deferred_vat_error::none) continue;
+      // The transaction is marked failed already: nothing of it may stand.
+      if (error == deferred_vat_error::not_stored) return journal_vat_outcome::failed;
       release_error_log(error);
       if (error == deferred_vat_error::no_protocol_number) return journal_vat_outcome::refused;
     }
