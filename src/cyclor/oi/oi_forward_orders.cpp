@@ -17,6 +17,10 @@
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
@@ -26,6 +30,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/updates/free_stock.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
@@ -35,6 +41,8 @@
 namespace {
 
 constexpr const char* diagnostics_source = "opoifns";
+constexpr int stockrs_file = 551;         // stock reservations, an extension table of stock.m
+constexpr int reservation_instance = 3;  // read beside the locked row
 
 bool diagnostics_on() {
   static const bool on = AllocDiagOn();
@@ -67,10 +75,30 @@ void unit_factor_of_one(opdet_rec& line, bool below_zero_too) {
   }
 }
 
-// On hand less allocated, plus the stock reserved for the line's project,
-// less stock awaiting inspection where inspection is compulsory.
+// The reservation that free stock leaves aside (free_stock_deduction),
+// from the row's reservation columns when reservations are in use. A read
+// that fails fails the order: the stock would pass for free.
+double reservation_of(const stock_rec& stock) {
+  if (!UsingDA0481() && !UsingDA0558()) return 0;
+  char key[121];
+  set_stock_key(key, stock.warehouse, stock.product);
+  stock_rec row{};
+  stock_xstruct reservations{};
+  FXSelect(stock_file, stockrs_file);
+  FXSelect(stock_file, stockrv_file);
+  if (!FileReadx(stock_file, reservation_instance, -1, "D", 1, key, 0, &row, &reservations, 0, 0,
+                 sizeof reservations)) {
+    row_read(*Geterrcode(), "stock reservations");
+    return 0;
+  }
+  return free_stock_deduction(reservations.proj_res_qty, reservations.reserved_qty);
+}
+
+// On hand less allocated, less the reservation in use, plus the stock
+// reserved for the line's project, less stock awaiting inspection where
+// inspection is compulsory.
 double free_stock(const stock_rec& stock, const opdet_rec& line, const char* inspection, int decimals) {
-  double free = vemoround(stock.qty_in_stock - stock.allocated_qty, decimals, 0);
+  double free = vemoround(stock.qty_in_stock - stock.allocated_qty - reservation_of(stock), decimals, 0);
   if (UsingProject("DA0558")) {
     const std::string line_key = opdet_key_of(line);
     char stock_key[23];

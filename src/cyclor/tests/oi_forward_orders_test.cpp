@@ -14,6 +14,8 @@
 #include "src/cyclor/oi/oi_forward_orders.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -105,6 +107,32 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
     EXPECT_NE(result, -7);
     EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
   }
+}
+
+// Stock reserved (DA0481) is not free: 10 on hand, 4 allocated and 3
+// reserved leave 3, and a line of 5 is back-ordered under rule "A".
+TEST(AllocateFromFree, ReservedStockIsNotFree) {
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\ntable stockrs.m\ntable stockrv.m\n",
+                              "alloc_reserved", {"DA0481"});
+  stock_rec row{};
+  set_stock_key(row, "W1", "BOLT");
+  row.qty_decimals[0] = '2';
+  row.qty_in_stock = 10;
+  row.allocated_qty = 4;
+  stock_xstruct reservations{};
+  reservations.reserved_qty = 3;
+  FXSelect(stock_file, -1);
+  ASSERT_EQ(FileWritex(stock_file, 2, -1, &row, &reservations, 0, 0, sizeof reservations), 1);
+  opdet_rec line = new_line("P", "BOLT", 5);
+  stock_rec stock{};
+  int decimals = 0, result = -7;
+  double free = 0;
+  oi_allocate_from_free(&line, &stock, "A", "NONE", FileHandle(stock_file, 2), -1, 2, &decimals, 100, 100, &result,
+                        &free, 0);
+  EXPECT_DOUBLE_EQ(free, 3);
+  EXPECT_EQ(result, 1);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 4);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").back_order_qty, 5);
 }
 
 TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
