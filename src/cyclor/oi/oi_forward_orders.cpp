@@ -263,12 +263,20 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec current{};
-  if (dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current) >= 0) {
+  // The lines are on forward order now: a header that cannot be had or
+  // rewritten fails the order's transaction, or they would stand under a
+  // current order.
+  const int read = dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current);
+  if (read < 0) {
+    row_changed(read, "order header");
+    oi_system_error(read);
+  } else {
     // The header as stored is what the audit compares the new one with.
     AuditHeaderBefore(0, audit_kind_header, &current);
     header->status[0] = '1';
     const int rewritten = dbi_rewrt(header_handle, header, sizeof *header, 1);
     if (rewritten < 0) {
+      row_changed(rewritten, "order header");
       oi_system_error(rewritten);
     } else {
       lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);

@@ -18,6 +18,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -301,6 +302,21 @@ TEST(ConvertToForward, TheHeadersChangeIsAudited) {
   EXPECT_STREQ(rows[0].event, "A");
   EXPECT_STREQ(rows[0].column_name, "status");
   EXPECT_STREQ(rows[0].text_value, "1");
+}
+
+// A header another user holds when the lines have gone on forward order
+// is told, and fails the order's transaction: the lines would otherwise
+// stand on forward order under a current order.
+TEST(ConvertToForward, AHeaderHeldElsewhereFailsTheOrder) {
+  fixture::RunCompany company(current_order(), "convert_header_held");
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "ORD1      ", [] { convert(); });
+  EXPECT_NE(company.capture().find(fmsg("system_error", "-8", 0)), std::string::npos) << company.capture();
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
 }
 
 // A header that cannot be rewritten is reported, and neither its
