@@ -26,7 +26,9 @@
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/stock/updates/alloc_diagnostics.h"
@@ -41,6 +43,9 @@
 namespace {
 
 constexpr const char* diagnostics_source = "opoifns";
+// The bundle allocation of a forward order's release: a stored order's
+// allocation (256) with short components back-ordered (1024).
+constexpr std::uint32_t bundle_release_mode = 0x0500;
 constexpr int stockrs_file = 551;         // stock reservations, an extension table of stock.m
 constexpr int reservation_instance = 3;  // read beside the locked row
 
@@ -168,12 +173,45 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
                               int stock_installed, int back_orders, double* free, int unit_mode,
                               line_lp_area* line_lp, int, int) {
   *back_order_count = 0;
+  // The bundle allocation works on an order context of its own: the
+  // allocation of a stored order, short components back-ordered.
+  module_switches modules{};
+  modules.stock = stock_installed;
+  char cost_method[8] = "";
+  if (MasterOrDA0651()) std::snprintf(cost_method, sizeof cost_method, "%.1s", SysKeyValue("STLIFOFIFO", "10"));
+  char inspection_text[8] = "";
+  std::snprintf(inspection_text, sizeof inspection_text, "%s", inspection ? inspection : "");
+  order_ctx working{};
+  working.header = header;
+  working.currency = currency;
+  working.files = files;
+  working.modules = &modules;
+  working.mode = bundle_release_mode;
+  working.back_orders = back_orders ? -1 : 0;
+  working.back_order_lines = back_order_count;
+  working.cost_method = cost_method;
+  working.inspection = inspection_text;
   fkeys(0);
   putfield("main", "progress_message", fmsg("updating_order", 0), 0);
   scrflush(1);
   each_line(files->opdet, header->order_no, line, line_lp, [&] {
     const char type = line->line_type[0];
-    if (type == 'C' || type == 'B' || type == 'b') return false;
+    if (type == 'C') return false;
+    if (type == 'B' || type == 'b') {
+      line_ctx bundle{};
+      bundle.line = *line;
+      const int allocated = bundle_allocate(bundle_release_mode, files->opdet, line, line->unit_qty_allocated,
+                                            line->unit_qty_ordered, &working, &bundle, nullptr, 0);
+      // Back on the bundle line, held again, so that it is stored with the
+      // quantities the allocation gave it and its components are walked
+      // next.
+      char bundle_key[121];
+      std::snprintf(bundle_key, sizeof bundle_key, "%.14s", line->order_no);
+      opdet_rec stored{};
+      return row_read(ARead(files->opdet, readmode::exact, bundle_key, 1, lockflag::lock, &stored, sizeof stored),
+                      "bundle line") &&
+             allocated != 0;
+    }
     if (type == 'S') {
       line->qty_allocated = line->qty_ordered;
       line->unit_qty_allocated = line->unit_qty_ordered;

@@ -2,6 +2,7 @@
 // the release of a forward order and the conversion of an order into one.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -198,6 +199,27 @@ TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
   EXPECT_DOUBLE_EQ(read_stock("NUT").back_order_qty, 8);
   EXPECT_DOUBLE_EQ(read_stock("NUT").allocated_qty, 0);
   EXPECT_DOUBLE_EQ(read_stock("NUT").forward_order_qty, 0);
+}
+
+// A bundle line is allocated with its components by the bundle allocation
+// when it is met; the components come off forward order as their own lines
+// are.
+TEST(ReleaseForwardOrder, ABundleIsAllocatedWithItsComponents) {
+  const std::string component = line_row(2, "P", "BOLT", 4, 0, " ") + std::to_string(offsetof(opdet_rec, bundle_link)) +
+                                " \"B   1\"\n";
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 4) +
+                                  "table opdet.m\n" + line_row(1, "B", "KIT", 2, 0, " ") + component +
+                                  "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\n",
+                              "release_bundle");
+  ASSERT_GE(openform("main"), 0);
+  Release release(-1);
+  EXPECT_EQ(release.back_orders_made, 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).unit_qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_allocated, 4);
+  EXPECT_EQ(stored_line("ORD1", 2).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 4);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
 }
 
 TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
