@@ -17,15 +17,23 @@
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/updates/free_stock.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
@@ -35,6 +43,11 @@
 namespace {
 
 constexpr const char* diagnostics_source = "opoifns";
+// The bundle allocation of a forward order's release: a stored order's
+// allocation (256) with short components back-ordered (1024).
+constexpr std::uint32_t bundle_release_mode = 0x0500;
+constexpr int stockrs_file = 551;         // stock reservations, an extension table of stock.m
+constexpr int reservation_instance = 3;  // read beside the locked row
 
 bool diagnostics_on() {
   static const bool on = AllocDiagOn();
@@ -67,10 +80,30 @@ void unit_factor_of_one(opdet_rec& line, bool below_zero_too) {
   }
 }
 
-// On hand less allocated, plus the stock reserved for the line's project,
-// less stock awaiting inspection where inspection is compulsory.
+// The reservation that free stock leaves aside (free_stock_deduction),
+// from the row's reservation columns when reservations are in use. A read
+// that fails fails the order: the stock would pass for free.
+double reservation_of(const stock_rec& stock) {
+  if (!UsingDA0481() && !UsingDA0558()) return 0;
+  char key[121];
+  set_stock_key(key, stock.warehouse, stock.product);
+  stock_rec row{};
+  stock_xstruct reservations{};
+  FXSelect(stock_file, stockrs_file);
+  FXSelect(stock_file, stockrv_file);
+  if (!FileReadx(stock_file, reservation_instance, -1, "D", 1, key, 0, &row, &reservations, 0, 0,
+                 sizeof reservations)) {
+    row_read(*Geterrcode(), "stock reservations");
+    return 0;
+  }
+  return free_stock_deduction(reservations.proj_res_qty, reservations.reserved_qty);
+}
+
+// On hand less allocated, less the reservation in use, plus the stock
+// reserved for the line's project, less stock awaiting inspection where
+// inspection is compulsory.
 double free_stock(const stock_rec& stock, const opdet_rec& line, const char* inspection, int decimals) {
-  double free = vemoround(stock.qty_in_stock - stock.allocated_qty, decimals, 0);
+  double free = vemoround(stock.qty_in_stock - stock.allocated_qty - reservation_of(stock), decimals, 0);
   if (UsingProject("DA0558")) {
     const std::string line_key = opdet_key_of(line);
     char stock_key[23];
@@ -140,12 +173,45 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
                               int stock_installed, int back_orders, double* free, int unit_mode,
                               line_lp_area* line_lp, int, int) {
   *back_order_count = 0;
+  // The bundle allocation works on an order context of its own: the
+  // allocation of a stored order, short components back-ordered.
+  module_switches modules{};
+  modules.stock = stock_installed;
+  char cost_method[8] = "";
+  if (MasterOrDA0651()) std::snprintf(cost_method, sizeof cost_method, "%.1s", SysKeyValue("STLIFOFIFO", "10"));
+  char inspection_text[8] = "";
+  std::snprintf(inspection_text, sizeof inspection_text, "%s", inspection ? inspection : "");
+  order_ctx working{};
+  working.header = header;
+  working.currency = currency;
+  working.files = files;
+  working.modules = &modules;
+  working.mode = bundle_release_mode;
+  working.back_orders = back_orders ? -1 : 0;
+  working.back_order_lines = back_order_count;
+  working.cost_method = cost_method;
+  working.inspection = inspection_text;
   fkeys(0);
   putfield("main", "progress_message", fmsg("updating_order", 0), 0);
   scrflush(1);
   each_line(files->opdet, header->order_no, line, line_lp, [&] {
     const char type = line->line_type[0];
-    if (type == 'C' || type == 'B' || type == 'b') return false;
+    if (type == 'C') return false;
+    if (type == 'B' || type == 'b') {
+      line_ctx bundle{};
+      bundle.line = *line;
+      const int allocated = bundle_allocate(bundle_release_mode, files->opdet, line, line->unit_qty_allocated,
+                                            line->unit_qty_ordered, &working, &bundle, nullptr, 0);
+      // Back on the bundle line, held again, so that it is stored with the
+      // quantities the allocation gave it and its components are walked
+      // next.
+      char bundle_key[121];
+      std::snprintf(bundle_key, sizeof bundle_key, "%.14s", line->order_no);
+      opdet_rec stored{};
+      return row_read(ARead(files->opdet, readmode::exact, bundle_key, 1, lockflag::lock, &stored, sizeof stored),
+                      "bundle line") &&
+             allocated != 0;
+    }
     if (type == 'S') {
       line->qty_allocated = line->qty_ordered;
       line->unit_qty_allocated = line->unit_qty_ordered;
@@ -235,12 +301,20 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec current{};
-  if (dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current) >= 0) {
+  // The lines are on forward order now: a header that cannot be had or
+  // rewritten fails the order's transaction, or they would stand under a
+  // current order.
+  const int read = dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current);
+  if (read < 0) {
+    row_changed(read, "order header");
+    oi_system_error(read);
+  } else {
     // The header as stored is what the audit compares the new one with.
     AuditHeaderBefore(0, audit_kind_header, &current);
     header->status[0] = '1';
     const int rewritten = dbi_rewrt(header_handle, header, sizeof *header, 1);
     if (rewritten < 0) {
+      row_changed(rewritten, "order header");
       oi_system_error(rewritten);
     } else {
       lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);

@@ -16,8 +16,9 @@ void oi_allocate_from_free(opdet_rec* line, stock_rec* stock, const char* alloc_
 
 // A forward order becomes current: every stock line comes off forward
 // order and is allocated, or back-ordered when back orders are allowed and
-// free stock is short (*back_order_count counts them). Bundle lines are
-// left to the bundle allocation.
+// free stock is short (*back_order_count counts them). A bundle line is
+// allocated with its components by the bundle allocation, whole bundles as
+// free stock allows; its components then only come off forward order.
 void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* header, char* key,
                               const char* inspection, order_files* files, int* back_order_count,
                               currency_ctx* currency, int stock_installed, int back_orders, double* free,

@@ -2,6 +2,7 @@
 // the release of a forward order and the conversion of an order into one.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,8 +15,11 @@
 #include "src/cyclor/oi/oi_forward_orders.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -107,6 +111,32 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
   }
 }
 
+// Stock reserved (DA0481) is not free: 10 on hand, 4 allocated and 3
+// reserved leave 3, and a line of 5 is back-ordered under rule "A".
+TEST(AllocateFromFree, ReservedStockIsNotFree) {
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\ntable stockrs.m\ntable stockrv.m\n",
+                              "alloc_reserved", {"DA0481"});
+  stock_rec row{};
+  set_stock_key(row, "W1", "BOLT");
+  row.qty_decimals[0] = '2';
+  row.qty_in_stock = 10;
+  row.allocated_qty = 4;
+  stock_xstruct reservations{};
+  reservations.reserved_qty = 3;
+  FXSelect(stock_file, -1);
+  ASSERT_EQ(FileWritex(stock_file, 2, -1, &row, &reservations, 0, 0, sizeof reservations), 1);
+  opdet_rec line = new_line("P", "BOLT", 5);
+  stock_rec stock{};
+  int decimals = 0, result = -7;
+  double free = 0;
+  oi_allocate_from_free(&line, &stock, "A", "NONE", FileHandle(stock_file, 2), -1, 2, &decimals, 100, 100, &result,
+                        &free, 0);
+  EXPECT_DOUBLE_EQ(free, 3);
+  EXPECT_EQ(result, 1);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 4);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").back_order_qty, 5);
+}
+
 TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
   fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
                        "alloc_service");
@@ -169,6 +199,27 @@ TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
   EXPECT_DOUBLE_EQ(read_stock("NUT").back_order_qty, 8);
   EXPECT_DOUBLE_EQ(read_stock("NUT").allocated_qty, 0);
   EXPECT_DOUBLE_EQ(read_stock("NUT").forward_order_qty, 0);
+}
+
+// A bundle line is allocated with its components by the bundle allocation
+// when it is met; the components come off forward order as their own lines
+// are.
+TEST(ReleaseForwardOrder, ABundleIsAllocatedWithItsComponents) {
+  const std::string component = line_row(2, "P", "BOLT", 4, 0, " ") + std::to_string(offsetof(opdet_rec, bundle_link)) +
+                                " \"B   1\"\n";
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 4) +
+                                  "table opdet.m\n" + line_row(1, "B", "KIT", 2, 0, " ") + component +
+                                  "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\n",
+                              "release_bundle");
+  ASSERT_GE(openform("main"), 0);
+  Release release(-1);
+  EXPECT_EQ(release.back_orders_made, 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).unit_qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_allocated, 4);
+  EXPECT_EQ(stored_line("ORD1", 2).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 4);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
 }
 
 TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
@@ -273,6 +324,21 @@ TEST(ConvertToForward, TheHeadersChangeIsAudited) {
   EXPECT_STREQ(rows[0].event, "A");
   EXPECT_STREQ(rows[0].column_name, "status");
   EXPECT_STREQ(rows[0].text_value, "1");
+}
+
+// A header another user holds when the lines have gone on forward order
+// is told, and fails the order's transaction: the lines would otherwise
+// stand on forward order under a current order.
+TEST(ConvertToForward, AHeaderHeldElsewhereFailsTheOrder) {
+  fixture::RunCompany company(current_order(), "convert_header_held");
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "ORD1      ", [] { convert(); });
+  EXPECT_NE(company.capture().find(fmsg("system_error", "-8", 0)), std::string::npos) << company.capture();
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
 }
 
 // A header that cannot be rewritten is reported, and neither its

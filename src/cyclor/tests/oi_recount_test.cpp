@@ -13,6 +13,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -147,6 +148,18 @@ TEST(Recount, OrderDiscountLowersNetAndGross) {
   EXPECT_NEAR(header.net_value, 80, 1e-9);
   EXPECT_NEAR(header.gross_value, 98, 1e-9);  // no discount VAT code: the VAT stays 18
   EXPECT_DOUBLE_EQ(header.discount_base, -10);
+}
+
+// A header another user holds past the wait is not passed over with its
+// old totals: the order's transaction fails.
+TEST(Recount, AHeaderHeldElsewhereFailsTheOrder) {
+  fixture::RunCompany company(order_fixture("", 0), "recount-held");
+  ASSERT_GE(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "000101    ", [] { recount("000101"); });
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("order header"), std::string::npos);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(stored_header(company, "000101").net_value, 77);
 }
 
 TEST(Recount, MissingCustomerLeavesTheHeader) {

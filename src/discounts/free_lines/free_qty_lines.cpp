@@ -40,8 +40,11 @@ bool queue_costing(const order_ctx* order) {
 
 // Takes the generated line's quantities off its stock row (held under
 // lock): straight onto the row, or through the pending stock updates when
-// stock changes are deferred. Its batch allocations go with them.
-void remove_from_row(order_ctx* order, line_ctx* generated, stock_context* stock) {
+// stock changes are deferred. Its batch allocations go with them. A list
+// the caller started keeps the change for the caller to apply with its own
+// (applied here as well, it would count twice); one started here is
+// applied and ended at once. False when the stock row could not be changed.
+bool remove_from_row(order_ctx* order, line_ctx* generated, stock_context* stock) {
   const opdet_rec& row = generated->line;
   if (queue_costing(order) && row.qty_allocated > 0) {
     char reference[16];
@@ -50,18 +53,21 @@ void remove_from_row(order_ctx* order, line_ctx* generated, stock_context* stock
   }
   if (!DeferStockUpdates()) {
     oi_allocate_line(order, generated, stock, allocation_mode::remove);
-    row_changed(ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0), "stock row of a free line");
-    return;
+    return row_changed(ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0), "stock row of a free line");
   }
-  const bool started_here = !StockUpdatesStarted();
-  if (started_here) StartStockUpdates();
+  if (StockUpdatesStarted()) {
+    oi_allocate_line(order, generated, stock, allocation_mode::remove);
+    return true;
+  }
+  StartStockUpdates();
   oi_allocate_line(order, generated, stock, allocation_mode::remove);
-  ApplyStockUpdates();
-  if (started_here) EndStockUpdates();
+  const bool applied = ApplyStockUpdates() == 0;
+  EndStockUpdates();
+  return applied || document_failed("stock row of a free line not changed");
 }
 
 // Gives back the generated line's stock effect; 0 when its stock row could
-// not be read under lock.
+// not be read under lock or not be changed.
 int reverse_stock(order_ctx* order, const opdet_rec& line, int mode) {
   line_ctx generated{};
   generated.line = line;
@@ -72,12 +78,13 @@ int reverse_stock(order_ctx* order, const opdet_rec& line, int mode) {
   stock_context stock{};
   set_stock_key(stock.key, line.warehouse, line.product);
   if (!oi_lock_stock(order->files->stock, &stock.row, stock.key, 0)) return 0;
+  bool changed = true;
   if (mode == allocation_mode::remove)
-    remove_from_row(order, &generated, &stock);
+    changed = remove_from_row(order, &generated, &stock);
   else
     oi_allocate_line(order, &generated, &stock, mode);
   dbi_unlock(order->files->stock, 0);
-  return 1;
+  return changed ? 1 : 0;
 }
 
 }  // namespace

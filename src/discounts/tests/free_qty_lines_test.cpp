@@ -2,6 +2,7 @@
 // the stock they hold, and their creation from stored "FOC" discounts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "src/discounts/charges/line_discounts.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/tests/free_line_fixture.h"
+#include "src/stock/updates/pending_stock_updates.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -72,6 +74,30 @@ TEST(FreeQtyLinesDelete, GeneratedLinesGoWithTheirStockAndHistory) {
   // The row of the missing line is skipped, not erased.
   EXPECT_EQ(free_lines::history_rows(), (strings{"000101       1>000101       1    ", "000101       3>000101       10002",
                                                  "000101       4>000101       90001"}));
+}
+
+// With stock updates deferred, a list the caller started holds the
+// generated line's change until the caller applies it: it is applied once,
+// not also by the removal.
+void deferred_list_case() {
+  const std::string lines = free_lines::line_row(1, 5, 5) + free_lines::line_row(2, 3, 2);
+  const std::string history = free_lines::own_history_row(1) + free_lines::history_row(2, "000101       1", 1);
+  Company company(free_lines::company_text(lines, history), "free-delete-deferred", "", "DA0651\n");
+  hold_stock(company, 8, 0);
+  Order o(company.stock_handle, kOrderEntry);
+  StartStockUpdates();
+  EXPECT_EQ(free_qty_lines_delete("000101       1", 0, kOrderEntry, nullptr, &o.order), 1);
+  EXPECT_EQ(ApplyStockUpdates(), 0);
+  EndStockUpdates();
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 6);
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+// The deferral switch is held for the run: a process of its own.
+TEST(FreeQtyLinesDelete, UnderDeferredUpdatesTheCallersListIsAppliedOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(deferred_list_case(), testing::ExitedWithCode(0), "");
 }
 
 // A generated line another user holds is not taken for one no longer

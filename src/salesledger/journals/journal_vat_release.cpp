@@ -5,6 +5,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
@@ -41,6 +42,7 @@ void vat_register_settings(journal_posting_settings* run) {
 journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows,
                                         LinkedList* released) {
   if (!run.vat_registers) return journal_vat_outcome::released;
+  bool released_before = false;  // an earlier item of these rows released VAT
   for (const slcash_rec& line : rows) {
     const sl_journal_common& row = journal_fields(line);
     const std::string account = field_text(row.key + 6, 8);
@@ -61,14 +63,25 @@ journal_vat_outcome journal_vat_release(const journal_posting_settings& run, con
       const std::string item_currency = field_text(item.currency, 3);
       const int item_decimals = item_currency.empty() ? run.local_decimals : currency_decimals(item_currency.c_str());
       int error = deferred_vat_error::none;
-      deferred_vat_release(&item, row.reference_amounts[i], reference.c_str(), run.vat_register_mode.c_str(),
+      const int released_now = deferred_vat_release(&item, row.reference_amounts[i], reference.c_str(), run.vat_register_mode.c_str(),
                            account.c_str(), currency.c_str(), "SL", run.local_decimals, item_decimals,
                            run.vat_protocol_in_sequence ? 1 : 0, date.c_str(), period.c_str(), year.c_str(),
                            run.pending_vat_account.c_str(), run.vat_rounding.c_str(), &error, released,
                            &extension, field_text(row.key, 6).c_str());
+      if (released_now) released_before = true;
       if (error == deferred_vat_error::none) continue;
+      // The transaction is marked failed already: nothing of it may stand.
+      if (error == deferred_vat_error::not_stored) return journal_vat_outcome::failed;
       release_error_log(error);
-      if (error == deferred_vat_error::no_protocol_number) return journal_vat_outcome::refused;
+      if (error != deferred_vat_error::no_protocol_number) continue;
+      // Refused after earlier items released their VAT: those releases
+      // cannot be taken back alone, and kept they would stand for a payment
+      // not posted (and be made again when it is). Nothing of the run stays.
+      if (released_before) {
+        document_failed("VAT released for a journal that is refused");
+        return journal_vat_outcome::failed;
+      }
+      return journal_vat_outcome::refused;
     }
   }
   return journal_vat_outcome::released;

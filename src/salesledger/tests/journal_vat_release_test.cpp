@@ -70,15 +70,16 @@ table cevatrgi.m
 table cecpvat.m
 )";
 
-// INV17's VAT is due on payment (register R01, protocol 0000000005), and
+// The item's VAT is due on payment (its register, protocol 0000000005), and
 // its 20 of VAT were deferred when the invoice was registered.
-void write_deferred_row() {
-  char key[121] = "C1      INV17     ";
+void write_deferred_row_of(const char* item, const char* vat_register) {
+  char key[121];
+  std::snprintf(key, sizeof key, "C1      %-10.10s", item);
   slitem_rec invoice{};
   slitem_xstruct invoice_extension{};
   FXSelect(slitem_file_no, -1);
   ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 1, &invoice, &invoice_extension, 0, 0, 0));
-  std::snprintf(invoice_extension.vat_register, sizeof invoice_extension.vat_register, "R01");
+  std::snprintf(invoice_extension.vat_register, sizeof invoice_extension.vat_register, "%s", vat_register);
   std::snprintf(invoice_extension.vat_basis, sizeof invoice_extension.vat_basis, "P");
   std::snprintf(invoice_extension.vat_protocol, sizeof invoice_extension.vat_protocol, "0000000005");
   FXSelect(slitem_file_no, -1);
@@ -86,9 +87,11 @@ void write_deferred_row() {
 
   cevatrg_rec row{};
   char key1[vat_ext_key1_length + 1], key4[vat_ext_key4_length + 1];
-  std::snprintf(key1, sizeof key1, "2401%-8.8sV20SLINVINV17     C1         R010000000005", Get_wdname());
+  std::snprintf(key1, sizeof key1, "2401%-8.8sV20SLINV%-10.10sC1         %-3.3s0000000005", Get_wdname(), item,
+                vat_register);
   std::memcpy(&row, key1, vat_ext_key1_length);
-  std::snprintf(key4, sizeof key4, "2401%-8.8sSLINVINV17     C1         R010000000005", Get_wdname());
+  std::snprintf(key4, sizeof key4, "2401%-8.8sSLINV%-10.10sC1         %-3.3s0000000005", Get_wdname(), item,
+                vat_register);
   std::memcpy(row.key4, key4, vat_ext_key4_length);
   std::memcpy(row.key2_year, "2401", 4);
   std::snprintf(row.wdname, sizeof row.wdname + 1, "%-8.8s", Get_wdname());
@@ -105,6 +108,8 @@ void write_deferred_row() {
   FXSelect(cevatrg_file, -1);
   ASSERT_EQ(FileWritex(cevatrg_file, 2, -1, &row, &extension, 0, 0, sizeof extension), 1);
 }
+
+void write_deferred_row() { write_deferred_row_of("INV17", "R01"); }
 
 // Row n of C1's journal SJ0042/001 taking the amount off the item, posted
 // on 15/02/24 in period 02 of 2024.
@@ -213,6 +218,39 @@ TEST_F(JournalVatRelease, NoProtocolNumberRefusesTheJournal) {
   ASSERT_TRUE(FileRead(slitem_file_no, 4, "D", 1, key, 0, &invoice, 0));
   EXPECT_DOUBLE_EQ(invoice.original_amount, 100);
   EXPECT_NE(fixture::system_log_text().find("No VAT protocol number could be taken"), std::string::npos);
+}
+
+// The journal's second row pays INV18, whose register R02 gives no number
+// for the posting date: the journal is refused, and the release its first
+// row made for INV17 goes with it (the batch is abandoned), so that INV17's
+// VAT is not released for a payment never posted, and again when the
+// journal is posted later.
+TEST_F(JournalVatRelease, AJournalRefusedAfterAReleaseKeepsNoneOfIt) {
+  std::string company_rows = std::string("system VATPROTSEQ \"YES\"\n") + vat_company;
+  const std::string item = "table slitemg.m\n";
+  company_rows.insert(company_rows.find(item),
+                      "row\n  0 \"C1      INV18\"\n  52 \"INV\"\n  56 100.0\n  64 100.0\n  72 100.0\n  80 100.0\n"
+                      "  96 \"O\"\n  337 \"01\"\n  340 \"2024\"\n");
+  const std::string numbers = "table cevat.m\n";
+  company_rows.insert(company_rows.find(numbers),
+                      "row\n  register \"R02\"\n  last_number \"0000000020\"\n  last_day 99999999\n");
+  const std::string registers = "table cevprot.m\n";
+  company_rows.insert(company_rows.find(registers), "row\n  register \"R02\"\n  type \"N\"\n");
+  fixture::RunCompany company(company_rows, "jrn-vat-refused-after", {"DA0370"}, "<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  write_deferred_row_of("INV17", "R01");
+  write_deferred_row_of("INV18", "R02");
+  journal_vat_release_batch_tables(company, {journal_vat_release_journal_row(1, "INV17", 25.0),
+                                             journal_vat_release_journal_row(2, "INV18", 25.0)});
+  journal_vat_release_post();
+  std::vector<double> left;
+  for (const cevatrg_rec& row : fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m"))) {
+    EXPECT_EQ(std::string(row.year, 4), "2401");
+    left.push_back(row.vattran);
+  }
+  EXPECT_EQ(left, (std::vector<double>{20, 20}));
+  cevprot_rec r01{};
+  fixture::read_row(company.file("ce/cevprot.m"), "R01", &r01, sizeof r01);
+  EXPECT_STREQ(r01.last_number, "0000000010");
 }
 
 namespace {

@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/purchasing/masked_series.h"
@@ -164,6 +166,20 @@ TEST(Lots, ALotsDetailsAreCopiedToAnItemOfTheSameGroupOnly) {
   EXPECT_EQ(CopyLotDetail("01P1                  ", &same, "NONE"), 0);
   EXPECT_EQ(l.keys().size(), 2u);
   EXPECT_NE(stock_fixture::file_text(capture).find("another lot group"), std::string::npos);
+}
+
+// A lot table that cannot be read is not a lot without details: the
+// transfer's transaction fails rather than move the stock without them.
+TEST(Lots, AnUnreadableLotTableFailsTheTransfer) {
+  Lots l("lot_copy_unreadable", {{"STLOTGROUP", "A"}});
+  ASSERT_TRUE(std::filesystem::remove(l.company_.company_.stock_path("stlot.m")));
+  stock_rec same{};
+  set_stock_key(same, "02", "P1");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(CopyLotDetail("01P1                  ", &same, "L1"), 0);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("lot detail row"), std::string::npos);
+  EXPECT_LT(dbi_commitx(), 0);
 }
 
 TEST(Lots, DetailsNoQueueRecordUsesAreRemovedTogether) {

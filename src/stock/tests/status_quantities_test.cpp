@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/postings/status_display.h"
@@ -77,6 +78,20 @@ TEST(StatusQuantities, TheHeldTotalCountsHeldReasonsOnly) {
   c.update("y", 2.5, "", "", "n", "", "", 0, 1);
   EXPECT_EQ(c.quantities(), (std::vector<std::string>{"062 QC 5.00", "063  2.50", "063 DAMAGED 5.00"}));
   EXPECT_DOUBLE_EQ(StatusQuantity(StatusCompany::kStock), 7.5);
+}
+
+// A quantity table that cannot be read is not a product with nothing held:
+// the document that asks fails rather than count held stock as free.
+TEST(StatusQuantities, AnUnreadableTableFailsTheDocumentThatAsks) {
+  stock_fixture::StockCompany company("status-unreadable");
+  company.build();
+  ASSERT_GE(dbi_create(company.stock_path("ststcode.m").c_str(), 0, 20, -1, 1, 0, 4, 0, 0), 0);
+  stock_fixture::SettingBuffers().load();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(StatusQuantity(StatusCompany::kStock), 0);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("status quantities of 01P1"), std::string::npos);
+  EXPECT_LT(dbi_commitx(), 0);
 }
 
 // A record of 6 re-coded from QC to OK moves its quantity to the new code;

@@ -10,6 +10,8 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_description.h"
@@ -72,7 +74,12 @@ int CopyLotDetail(const char* from_stock_key, const stock_rec* to_stock, const c
   std::vector<char> row(static_cast<std::size_t>(FileRecLen(stlot_file)) + 1, '\0');
   char key[121];
   LotKey(key, from_stock_key, lot_no);
-  if (!FileRead(stlot_file, 2, "D", 1, key, 0, row.data(), 0)) return 0;
+  if (!FileRead(stlot_file, 2, "D", 1, key, 0, row.data(), 0)) {
+    // A table that fails is not a lot without details: the receipt that
+    // moves the stock must not stand without them.
+    row_read(*Geterrcode(), "lot detail row");
+    return 0;
+  }
   std::string target_group;
   LotGroupOfStock(to_stock, &target_group);
   if (column_text("product_group", row.data()) != target_group) {
@@ -82,5 +89,7 @@ int CopyLotDetail(const char* from_stock_key, const stock_rec* to_stock, const c
   }
   // The key's first 22 bytes are the item's stock key.
   std::memcpy(row.data(), stock_key(to_stock->warehouse, to_stock->product).c_str(), stock_key_length);
-  return FileWrite(stlot_file, 2, row.data(), 0) ? -1 : 0;
+  const int written = file_status(FileWrite(stlot_file, 2, row.data(), 0));
+  if (written == dbstatus::duplicate) return 0;  // the item has the lot's details already
+  return row_changed(written, "lot detail row") ? -1 : 0;
 }

@@ -59,11 +59,14 @@ double StatusQuantity(const char* stock_key) {
     char prefix[held_prefix + 1];
     std::memcpy(prefix, key, sizeof prefix);
     ststcode_rec row{};
-    bool found = FileRead(ststcode_file, read_instance, "D", 1, key, 0, &row, 0) ||
-                 FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0);
+    bool found = FileReadFrom(ststcode_file, read_instance, 1, key, &row) != 0;
     for (; found && std::memcmp(&row, prefix, held_prefix) == 0;
          found = FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0))
       held += row.status_qty;
+    // A table that fails is not a product with nothing held: free stock
+    // would count the held stock as free.
+    if (!found && read_failed(*Geterrcode()))
+      document_failed(std::string("status quantities of ") + std::string(stock_key, 22) + " could not be read");
   }
   *Geterrcode() = status;
   return vemoround(held, SysKeyInt("STQTYDEC", "10"), 0);

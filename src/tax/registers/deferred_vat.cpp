@@ -10,7 +10,9 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -44,6 +46,17 @@ bool deferred_row_keys(const std::string& own_key, std::vector<std::string>* key
     mode = "N";
   }
   return *Geterrcode() == -4 || (mode[0] == 'D' && *Geterrcode() == -2);
+}
+
+// A deferred row the release cannot take - held by another user past the
+// wait, or its table failing - is never passed over as if it had nothing
+// deferred: the payment's transaction is marked failed, so that the
+// payment is not posted with its VAT left deferred.
+int release_refused(int* error, const std::string& what, int released) {
+  const bool held = *Geterrcode() == dbstatus::locked;
+  document_failed(what + (held ? " is held by another user" : " could not be read"));
+  *error = deferred_vat_error::not_stored;
+  return released;
 }
 
 bool settled_by(const slitem_rec& item, double amount_paid, int base_decimals) {
@@ -95,7 +108,7 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
                 Get_wdname(), ledger, type.c_str(), invoice.c_str(), account, currency, item_register.c_str(),
                 item_extension->vat_protocol);
   std::vector<std::string> row_keys;
-  if (!deferred_row_keys(own_key, &row_keys)) return 0;
+  if (!deferred_row_keys(own_key, &row_keys)) return release_refused(error, FileName(cevatrg_file), 0);
 
   const bool settled = settled_by(*item, amount_paid, base_decimals);
   const double total = vemoround(item->amount, 6, 0) == 0 ? 0 : item->amount;
@@ -106,7 +119,11 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     char key[121];
     std::snprintf(key, sizeof key, "%s", row_key.c_str());
     cevatrg_rec row{};
-    if (!FileReadLockedRetrying(cevatrg_file, lock_instance, 1, key, &row)) continue;
+    if (!FileReadLockedRetrying(cevatrg_file, lock_instance, 1, key, &row)) {
+      if (*Geterrcode() == dbstatus::missing) continue;  // gone since the walk
+      return release_refused(error, "deferred VAT row " + field_text(key, vat_ext_key1_length),
+                             released_any ? 1 : 0);
+    }
     const std::string code = field_text(row.vatcode, 3);
     cevat_rec vat{};
     cevat_xstruct vat_extension{};
@@ -132,8 +149,11 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
       std::snprintf(letter_key, sizeof letter_key, "%-10.10s%-3.3s%-2.2s", item_reference, code.c_str(), ledger);
       paired = FileReadLockedRetrying(cecpvat_file, cecpvat_instance, 1, letter_key, &letter) != 0;
       if (!paired) {
+        const int status = *Geterrcode();
         FileUnlock(cevatrg_file, lock_instance);
-        continue;
+        *Geterrcode() = status;
+        if (status == dbstatus::missing) continue;
+        return release_refused(error, "payment letter VAT row " + field_text(letter_key, 15), released_any ? 1 : 0);
       }
     }
     const double left_base = paired ? letter.vat_left_base : row.vatbase;

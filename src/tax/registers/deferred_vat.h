@@ -13,7 +13,8 @@ constexpr int none = 0;
 constexpr int no_protocol_number = 1;
 constexpr int vat_code = 2;
 constexpr int no_deferred_account = 3;
-// A release row or a lowered row could not be written: nothing of that row
+// A deferred row could not be read or stayed held by another user, or a
+// release row or a lowered row could not be written: nothing of that row
 // stands, the caller's open transaction is marked failed, and no further
 // row is released.
 constexpr int not_stored = 4;

@@ -11,6 +11,7 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
@@ -30,11 +31,14 @@ LinkedList* kept_run_list = nullptr;
 int provisional_count = 0;
 char current_key[vat_document_key_length + 1] = "";
 
-// Gives the row of the key the block start advanced by its provisional number.
+// Gives the row of the key the block start advanced by its provisional
+// number. A row not found is passed over; false when the row stays held by
+// another user past the wait or cannot be read, for it would keep its
+// provisional number.
 template <class Row>
-void renumber_row(int file, char* row_key, const char* start) {
+bool renumber_row(int file, char* row_key, const char* start) {
   Row row{};
-  if (!FileReadLockedRetrying(file, register_instance, 1, row_key, &row)) return;
+  if (!FileReadLockedRetrying(file, register_instance, 1, row_key, &row)) return *Geterrcode() == dbstatus::missing;
   char number[protocol_width + 1];
   std::memcpy(number, start, sizeof number);
   const int provisional = std::atoi(std::string(row.protno, protocol_width).c_str());
@@ -47,6 +51,7 @@ void renumber_row(int file, char* row_key, const char* start) {
   // A row left with its provisional number would stand in the register as a
   // wrong protocol number.
   file_written_or_stop(renumbered, FileName(file));
+  return true;
 }
 
 }  // namespace
@@ -120,10 +125,9 @@ int AssignVatProtocolNumbers(int count, LinkedList* run_list, int sysdir_handle,
   for (int found = list_read_seq(run_list, "F", &entry); found; found = list_read_seq(run_list, "N", &entry)) {
     char row_key[121];
     std::snprintf(row_key, sizeof row_key, "%s", entry.row_key);
-    if (UsingDA0370())
-      renumber_row<cevatrg_rec>(cevatrg_file, row_key, start);
-    else
-      renumber_row<cevatreg_rec>(cevatreg_file, row_key, start);
+    const bool renumbered = UsingDA0370() ? renumber_row<cevatrg_rec>(cevatrg_file, row_key, start)
+                                          : renumber_row<cevatreg_rec>(cevatreg_file, row_key, start);
+    if (!renumbered) return 0;
   }
   return -1;
 }

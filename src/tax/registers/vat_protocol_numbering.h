@@ -28,8 +28,9 @@ const char* CurrentVatRegKey(const char* key, int mode);
 // Adds the row's entry to the run list (when one is stored).
 void VatRunListAdd(const char* row_key);
 // Advances the counter key by count under its lock and gives each run-list
-// row the number start + its provisional number. -1 done, 0 when the counter
-// could not be read or rewritten.
+// row the number start + its provisional number (a row not found is passed
+// over). -1 done, 0 when the counter could not be read or rewritten, or a
+// row stayed held by another user or could not be read.
 int AssignVatProtocolNumbers(int count, LinkedList* run_list, int sysdir_handle, const char* key_name);
 // Creates an empty run list of vat_run_entry records in write order.
 void VatRunListCreate(LinkedList* list);

@@ -12,6 +12,8 @@
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_release_postings.h"
+#include "platform/core/storage/dbi.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -152,6 +154,46 @@ void release_cases() {
 TEST(DeferredVat, EachModeReleasesItsShare) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(release_cases(), testing::ExitedWithCode(0), "");
+}
+
+// A deferred row that another user holds past the wait is not passed over
+// as if nothing were deferred: the payment's transaction fails, so that the
+// payment is never posted with its VAT left deferred.
+void held_row_case() {
+  fixture::RunCompany company(deferred_company, "deferred-vat-held", {"DA0370"});
+  write_deferred_row();
+  slitem_rec item{};
+  std::memcpy(item.item_type, "INV", 4);
+  item.amount = item.outstanding_amount = 1000;
+  std::strcpy(item.year, "2024");
+  std::strcpy(item.period, "01");
+  slitem_xstruct extension{};
+  std::strcpy(extension.vat_register, "R01");
+  std::strcpy(extension.vat_protocol, "0000000005");
+  LinkedList postings{};
+  vat_posting_list_by_code_create(&postings);
+  char key1[vat_ext_key1_length + 1];
+  std::snprintf(key1, sizeof key1, "2401%-8.8sV20SLINVINV001    CUST01     R010000000005", Get_wdname());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = -1, error = 0;
+  EXPECT_EQ(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.file("ce/cevatrg.m"), key1, [&] {
+    result = deferred_vat_release(&item, 250, "INV001", "ALL", "CUST01", "", "SL", 2, 2, 1, "15/02/24", "02",
+                                  "2024", "2299", "NONE", &error, &postings, &extension, "B0S002");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(error, deferred_vat_error::not_stored);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(postings.record_count, 0);
+  list_free(&postings);
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(DeferredVat, ADeferredRowHeldElsewhereFailsThePayment) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(held_row_case(), testing::ExitedWithCode(0), "");
 }
 
 TEST(DeferredVat, PostingLinesMoveTheVatOutOfTheDeferredAccount) {

@@ -16,6 +16,7 @@
 #include "src/tax/registers/vat_register_invoice.h"
 #include "src/tax/registers/vat_register_txn.h"
 #include "tools/child_exit.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -142,6 +143,34 @@ void deferred_numbering_run() {
 TEST(VatRegisterPosting, RunGivesOutItsNumbersInOneBlock) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(deferred_numbering_run(), testing::ExitedWithCode(0), "");
+}
+
+// A row that another user holds past the wait when the block is given out
+// fails the run's numbering rather than keep its provisional number.
+void held_row_numbering_run() {
+  fixture::RunCompany company(invoices(), "vat-protocol-held", {"DA0651"});
+  LinkedList run{};
+  VatRunListCreate(&run);
+  VatProtocolList(&run, 3);
+  VatProtocolCount(0);
+  ASSERT_EQ(post("INV001"), -1);
+  const auto rows = register_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int assigned = -1;
+  fixture::while_row_held_elsewhere(company.file("ce/cevatreg.m"), std::string(reinterpret_cast<const char*>(&rows[0]), vat_register_key1_length), [&] {
+    assigned = AssignVatProtocolNumbers(VatProtocolCount(2), &run, FileHandle(SYSDIR_FILE_NUMBER, 2), "SLLASTVPI");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(assigned, 0);
+  list_free(&run);
+  VatProtocolList(nullptr, 3);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(VatRegisterPosting, ARowHeldElsewhereFailsTheBlock) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(held_row_numbering_run(), testing::ExitedWithCode(0), "");
 }
 
 vat_register_txn transaction(const char* type, double net, double vat) {

@@ -301,7 +301,13 @@ void oi_header_totals(ophead_rec* header, const order_totals* totals) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
   ophead_rec scratch{};
-  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) return;
+  // A header gone leaves nothing to store the totals in; one another user
+  // holds, or a read that fails, fails the order rather than leave its
+  // header with totals that are not its lines'.
+  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) {
+    row_read(*Geterrcode(), "order header");
+    return;
+  }
   oi_totals_into_header(header, totals);
   row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
   FileUnlock(ophead_file, 2);
