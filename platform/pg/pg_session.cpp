@@ -176,6 +176,7 @@ int Session::prepare(const std::string& name, const std::string& sql, std::size_
 
 int Session::exchange(const Statement& statement, Result& out) {
   if (foreign()) return dbstatus::damaged;
+  if (refused_now()) return dbstatus::error;
   if (!statement.name.empty()) {
     if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
       return status;
@@ -203,14 +204,27 @@ int Session::exchange(const Statement& statement, Result& out) {
 
 int Session::defer(Statement statement, std::string what) {
   if (foreign()) return dbstatus::damaged;
+  if (refused_now()) return dbstatus::error;
   if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
     return status;
   deferred_.push_back({std::move(statement), std::move(what)});
   return dbstatus::ok;
 }
 
+int Session::defer_refusable(Statement statement, std::string what) {
+  const int status = defer(std::move(statement), std::move(what));
+  if (status == dbstatus::ok) deferred_.back().refusable = true;
+  return status;
+}
+
+bool Session::refused_now() {
+  if (!in_transaction_ || !refused_) return false;
+  set_last_error(refusal_);
+  return true;
+}
+
 void Session::fire(const Statement& statement, bool must_be_true, std::string what) {
-  if (foreign()) return;
+  if (foreign() || refused_now()) return;
   if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
     // What is due goes first, in order: then it is an exchange as any.
     Result result;
@@ -278,32 +292,57 @@ std::vector<int> Session::send(const std::vector<const Statement*>& own, std::ve
   static const Statement begin{"", "BEGIN", {}, false};
   const bool changes =
       !deferred_.empty() || std::any_of(own.begin(), own.end(), [](const Statement* s) { return !s->reads; });
-  std::vector<const Statement*> batch;
+  // Ahead of the caller's statements: the BEGIN and what rides with it,
+  // then the deferred changes, each with what it is.
+  struct Ahead {
+    const Statement* statement;
+    std::string what;
+    bool refusable = false;
+  };
+  std::vector<Ahead> ahead;
   const bool with_begin = begin_due_ && changes;
+  std::vector<BeginRider*> riders;
+  std::vector<Statement> rides;
   if (with_begin) {
     begin_due_ = false;
-    batch.push_back(&begin);
+    ahead.push_back({&begin, ""});
+    // Only the run transaction's own BEGIN (not one that goes with its
+    // COMMIT, which ends it).
+    if (in_transaction_)
+      for (BeginRider* rider : riders_) {
+        riders.push_back(rider);
+        rides.push_back(rider->at_begin());
+      }
+    for (const Statement& ride : rides) ahead.push_back({&ride, ""});
   }
   const std::vector<Deferred> pending = std::move(deferred_);
   deferred_.clear();
-  for (const Deferred& d : pending) batch.push_back(&d.statement);
+  for (const Deferred& d : pending) ahead.push_back({&d.statement, d.what, d.refusable});
+  std::vector<const Statement*> batch;
+  for (const Ahead& a : ahead) batch.push_back(a.statement);
   batch.insert(batch.end(), own.begin(), own.end());
   std::vector<Result> results;
   std::vector<int> statuses = pipeline(batch, results);
+  for (std::size_t n = 0; n < riders.size(); ++n) riders[n]->begun(statuses[1 + n], results[1 + n]);
   // A failure ahead of the caller's statements is theirs too (the server
   // ran none of them after it).
-  const std::size_t ahead = batch.size() - own.size();
   int failed = dbstatus::ok;
-  for (std::size_t n = 0; n < ahead && failed == dbstatus::ok; ++n) {
+  bool refused = false;
+  for (std::size_t n = 0; n < ahead.size() && failed == dbstatus::ok; ++n) {
     failed = statuses[n];
-    if (failed != dbstatus::ok && n >= (with_begin ? 1u : 0u))
-      set_last_error(pending[n - (with_begin ? 1 : 0)].what + " (" + last_error() + ")");
+    if (failed == dbstatus::ok) continue;
+    if (!ahead[n].what.empty()) set_last_error(ahead[n].what + " (" + last_error() + ")");
+    refused = ahead[n].refusable;
   }
   if (failed != dbstatus::ok && !pending.empty()) doom();
-  out.assign(results.begin() + static_cast<std::ptrdiff_t>(ahead), results.end());
-  std::vector<int> mine(statuses.begin() + static_cast<std::ptrdiff_t>(ahead), statuses.end());
+  if (refused && in_transaction_) {
+    refused_ = true;
+    refusal_ = last_error();
+  }
+  out.assign(results.begin() + static_cast<std::ptrdiff_t>(ahead.size()), results.end());
+  std::vector<int> mine(statuses.begin() + static_cast<std::ptrdiff_t>(ahead.size()), statuses.end());
   if (failed != dbstatus::ok)
-    for (int& status : mine) status = failed;
+    for (int& status : mine) status = refused ? dbstatus::error : failed;
   return mine;
 }
 
@@ -384,6 +423,10 @@ std::vector<int> Session::run_together(const std::vector<Statement>& statements,
   std::vector<int> statuses(statements.size(), dbstatus::damaged);
   out.assign(statements.size(), Result());
   if (foreign()) return statuses;
+  if (refused_now()) {
+    statuses.assign(statements.size(), dbstatus::error);
+    return statuses;
+  }
   for (const Statement& s : statements) {
     if (s.name.empty()) continue;
     if (const int status = prepare(s.name, s.sql, s.params.size()); status != dbstatus::ok) {
@@ -465,7 +508,7 @@ int Session::end_with(const char* sql) {
     (void)exchange(release_locks(released), ignored);
   }
   if (commit && doomed_) status = dbstatus::error;
-  doomed_ = false;
+  doomed_ = refused_ = false;
   const bool committed = commit && status == dbstatus::ok;
   if (!committed) layouts_known_ = false;
   for (TransactionLocks* holder : holders) holder->transaction_ended(committed);
