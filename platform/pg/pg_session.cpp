@@ -454,6 +454,25 @@ Statement Session::release_locks(const std::vector<LockKey>& keys) {
           true};
 }
 
+void Session::let_go(const std::vector<LockKey>& keys) {
+  if (keys.empty()) return;
+  if (in_transaction_ && refused_) {
+    released_at_end_.insert(released_at_end_.end(), keys.begin(), keys.end());
+    return;
+  }
+  Result ignored;  // a session gone has let go of its locks
+  if (keys.size() > 1) {
+    (void)exchange(release_locks(keys), ignored);
+    return;
+  }
+  (void)exchange({"cyclor_unlock",
+                  "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+                  {{std::to_string(keys[0].table)}, {std::to_string(keys[0].row)}},
+                  false,
+                  true},
+                 ignored);
+}
+
 int Session::begin() {
   if (in_transaction_) return dbstatus::ok;
   if (foreign()) return dbstatus::damaged;
@@ -471,6 +490,8 @@ int Session::end_with(const char* sql) {
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();
   for (TransactionLocks* holder : holders) holder->transaction_ending(released);
+  released.insert(released.end(), released_at_end_.begin(), released_at_end_.end());
+  released_at_end_.clear();
   const bool commit = std::strcmp(sql, "COMMIT") == 0;
   // A roll-back drops the changes still to be sent: they were never made.
   if (!commit || doomed_) deferred_.clear();

@@ -139,6 +139,9 @@ class Session {
   std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
   // Lets go of advisory locks in one statement (0, or the failure).
   static Statement release_locks(const std::vector<LockKey>& keys);
+  // Gives back row locks: at once, or - after a refused late change, when
+  // the server's transaction takes no statement - with its end.
+  void let_go(const std::vector<LockKey>& keys);
 
   // Runs steps (each answering a status) as one: all of them or none. Inside
   // the run transaction under a savepoint, so that a failed step (a unique
@@ -225,6 +228,7 @@ class Session {
   bool doomed_ = false;  // a statement of the run transaction failed: it can only roll back
   bool refused_ = false;  // a change answered late was refused: the transaction is failed
   std::string refusal_;   // why
+  std::vector<LockKey> released_at_end_;  // let go while refused
   struct Deferred {
     Statement statement;
     std::string what;

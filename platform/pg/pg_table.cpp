@@ -34,7 +34,6 @@ std::string number(long long n) { return std::to_string(n); }
 std::vector<Param> lock_params(const LockKey& key) { return {{number(key.table)}, {number(key.row)}}; }
 
 const char* const kTryLock = "SELECT pg_try_advisory_lock($1::integer, $2::integer)";
-const char* const kUnlock = "SELECT pg_advisory_unlock($1::integer, $2::integer)";
 
 std::int64_t binary_bigint(const std::string& bytes) {
   std::uint64_t n = 0;
@@ -770,10 +769,6 @@ int Table::lock_and_read(std::int64_t seq, int holder, FoundRow& out) {
   return status;
 }
 
-int Table::release_lock(std::int64_t seq) const {
-  Result result;
-  return session_.run_reading({"cyclor_unlock", kUnlock, lock_params(lock_key(seq)), false, true}, result);
-}
 
 void Table::unlock_row(std::int64_t seq, int holder) {
   auto found = row_holders_.find(seq);
@@ -782,7 +777,7 @@ void Table::unlock_row(std::int64_t seq, int holder) {
   if (found->second.empty()) {
     row_holders_.erase(found);
     held_rows_.erase(seq);
-    (void)release_lock(seq);  // a session gone has let go of its locks
+    session_.let_go({lock_key(seq)});
   }
 }
 
@@ -803,13 +798,7 @@ void Table::unlock_holder(int holder) {
   // The rows let go are given back in one statement.
   std::vector<LockKey> released;
   let_go(holder, released);
-  if (released.empty()) return;
-  Result result;
-  if (released.size() == 1) {
-    (void)session_.run_reading({"cyclor_unlock", kUnlock, lock_params(released[0]), false, true}, result);
-    return;
-  }
-  (void)session_.run_reading(Session::release_locks(released), result);
+  session_.let_go(released);
 }
 
 bool Table::locked_elsewhere(std::int64_t seq) const {
@@ -828,7 +817,9 @@ bool Table::locked_elsewhere(std::int64_t seq) const {
 Table::~Table() {
   session_.forget(static_cast<TransactionLocks*>(this));
   session_.forget(static_cast<BeginRider*>(this));
-  for (const auto& [seq, holders] : row_holders_) (void)release_lock(seq);
+  std::vector<LockKey> released;
+  for (const auto& [seq, holders] : row_holders_) released.push_back(lock_key(seq));
+  session_.let_go(released);
 }
 
 }  // namespace pg

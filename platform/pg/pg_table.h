@@ -165,7 +165,6 @@ class Table final : public storage::TableRows, private TransactionLocks, private
   bool same_keys_as(const std::string& stored, const std::string& record) const;
   bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
   std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }
-  int release_lock(std::int64_t seq) const;
   // The rows this view wrote inside the run transaction, as written: until
   // it ends no other session can change them, nor show another row of one
   // of their unique keys, so that reads of them by sequence number or by a

@@ -315,15 +315,19 @@ TEST_F(ServerTest, ALateInsertRefusedFailsTheTransactionAndARollBackDropsIt) {
   pg::Table& a = make("a");
   pg::Table& b = make("b");
   a.answer_inserts_late();
-  ASSERT_EQ(insert(a, "A001row1"), 0);
+  std::int64_t kept = 0;
+  ASSERT_EQ(a.insert("A001row1", kept), 0);
+  const std::string lock_free = "SELECT pg_try_advisory_lock('a'::regclass::oid::integer, " + std::to_string(kept) + ")";
   for (const bool by_commit : {false, true}) {
     SCOPED_TRACE(by_commit ? "carried by the commit" : "carried by a read");
+    ASSERT_EQ(a.lock_row(kept, 1), 0);
     ASSERT_EQ(session_->begin(), 0);
     ASSERT_EQ(insert(b, "B001row1"), 0);
     ASSERT_EQ(insert(a, "A001late"), 0);  // in use, not known here
     if (!by_commit) {
       FoundRow r;
       EXPECT_EQ(b.find_exact(0, "B009", r), -1);
+      a.unlock_row(kept, 1);  // let go with the transaction's end
       EXPECT_NE(pg::Session::last_error().find("table a: row not inserted"), std::string::npos)
           << pg::Session::last_error();
       const std::uint64_t sent = session_->exchanges();
@@ -332,6 +336,8 @@ TEST_F(ServerTest, ALateInsertRefusedFailsTheTransactionAndARollBackDropsIt) {
       EXPECT_EQ(session_->exchanges(), sent);  // not sent
     }
     EXPECT_EQ(session_->commit(), -1);
+    if (by_commit) a.unlock_row(kept, 1);
+    EXPECT_EQ(psql(lock_free), "t");
     EXPECT_EQ(psql("SELECT count(*) FROM b"), "0");
     EXPECT_EQ(psql("SELECT encode(cyclor_record, 'escape') FROM a"), "A001row1");
   }
