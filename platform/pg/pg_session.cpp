@@ -2,6 +2,7 @@
 // parameters, the statuses of their failures, the run transaction.
 #include "platform/pg/pg_session.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -460,18 +461,32 @@ void Session::let_go(const std::vector<LockKey>& keys) {
     released_at_end_.insert(released_at_end_.end(), keys.begin(), keys.end());
     return;
   }
-  Result ignored;  // a session gone has let go of its locks
+  // Sent without waiting for the answer (a session gone has let go of its
+  // locks): the server lets them go before anything sent after them.
   if (keys.size() > 1) {
-    (void)exchange(release_locks(keys), ignored);
+    fire(release_locks(keys), false, "row locks not let go");
     return;
   }
-  (void)exchange({"cyclor_unlock",
-                  "SELECT pg_advisory_unlock($1::integer, $2::integer)",
-                  {{std::to_string(keys[0].table)}, {std::to_string(keys[0].row)}},
-                  false,
-                  true},
-                 ignored);
+  fire({"cyclor_unlock",
+        "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+        {{std::to_string(keys[0].table)}, {std::to_string(keys[0].row)}},
+        false,
+        true},
+       false, "row lock not let go");
 }
+
+void Session::settle_all() {
+  for (auto& [connection, owned] : sessions())
+    if (owned.owner == ::getpid()) owned.session->drain();
+}
+
+namespace {
+
+// Locks let go before a fork are gone before the child runs: the child, or
+// a program it starts, may ask for them at once.
+const int fork_watch = pthread_atfork(Session::settle_all, nullptr, nullptr);
+
+}  // namespace
 
 int Session::begin() {
   if (in_transaction_) return dbstatus::ok;
@@ -524,9 +539,8 @@ int Session::end_with(const char* sql) {
       set_last_error("the transaction failed and was rolled back");
       status = dbstatus::error;
     }
-  } else if (!released.empty()) {
-    Result ignored;
-    (void)exchange(release_locks(released), ignored);
+  } else {
+    let_go(released);
   }
   if (commit && doomed_) status = dbstatus::error;
   doomed_ = refused_ = false;
