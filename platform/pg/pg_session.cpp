@@ -2,7 +2,6 @@
 // parameters, the statuses of their failures, the run transaction.
 #include "platform/pg/pg_session.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,9 +181,10 @@ int Session::exchange(const Statement& statement, Result& out) {
     if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
       return status;
   }
-  if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
+  if (!deferred_.empty() || (begin_due_ && !statement.reads) || !fired_.empty()) {
     // The transaction's BEGIN (a statement never runs outside it) or
-    // deferred changes go with it, in one step.
+    // deferred changes go with it, in one step; it follows what was sent
+    // without waiting in the same pipeline.
     std::vector<Result> results;
     const std::vector<int> statuses = send({&statement}, results);
     out = results[0];
@@ -256,6 +256,14 @@ void Session::fire(const Statement& statement, bool must_be_true, std::string wh
 
 void Session::drain() {
   if (::getpid() != owner_ || (fired_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)) return;
+  read_fired();
+  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
+    set_last_error("the PostgreSQL session was left out of step");
+    storage::note_failure(last_error());
+  }
+}
+
+void Session::read_fired() {
   const std::vector<Fired> fired = std::move(fired_);
   fired_.clear();
   // Each statement's result, the end of its results (null), then its sync.
@@ -282,10 +290,6 @@ void Session::drain() {
       set_last_error(f.what);
       if (in_transaction_) doom();
     }
-  }
-  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
-    set_last_error("the PostgreSQL session was left out of step");
-    storage::note_failure(last_error());
   }
 }
 
@@ -360,9 +364,12 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   const std::size_t count = statements.size();
   std::vector<int> statuses(count, dbstatus::damaged);
   out.assign(count, Result());
-  drain();
+  // What was sent without waiting is still in the pipeline: these follow
+  // it at once, and its answers are read first.
+  const bool behind = !fired_.empty() && PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
+  if (!behind) drain();
   ++exchanges_;
-  if (PQenterPipelineMode(conn_) != 1) {
+  if (!behind && PQenterPipelineMode(conn_) != 1) {
     statuses.assign(count, failure(nullptr, "PostgreSQL pipeline refused"));
     return statuses;
   }
@@ -382,6 +389,7 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   // of its results (null), then the sync's answer. A connection gone ends
   // the reading.
   bool synced = PQpipelineSync(conn_) == 1;
+  if (behind) read_fired();
   std::size_t n = 0;
   PGresult* first = nullptr;
   while ((n < sent || synced) && PQstatus(conn_) == CONNECTION_OK) {
@@ -461,32 +469,18 @@ void Session::let_go(const std::vector<LockKey>& keys) {
     released_at_end_.insert(released_at_end_.end(), keys.begin(), keys.end());
     return;
   }
-  // Sent without waiting for the answer (a session gone has let go of its
-  // locks): the server lets them go before anything sent after them.
+  Result ignored;  // a session gone has let go of its locks
   if (keys.size() > 1) {
-    fire(release_locks(keys), false, "row locks not let go");
+    (void)exchange(release_locks(keys), ignored);
     return;
   }
-  fire({"cyclor_unlock",
-        "SELECT pg_advisory_unlock($1::integer, $2::integer)",
-        {{std::to_string(keys[0].table)}, {std::to_string(keys[0].row)}},
-        false,
-        true},
-       false, "row lock not let go");
+  (void)exchange({"cyclor_unlock",
+                  "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+                  {{std::to_string(keys[0].table)}, {std::to_string(keys[0].row)}},
+                  false,
+                  true},
+                 ignored);
 }
-
-void Session::settle_all() {
-  for (auto& [connection, owned] : sessions())
-    if (owned.owner == ::getpid()) owned.session->drain();
-}
-
-namespace {
-
-// Locks let go before a fork are gone before the child runs: the child, or
-// a program it starts, may ask for them at once.
-const int fork_watch = pthread_atfork(Session::settle_all, nullptr, nullptr);
-
-}  // namespace
 
 int Session::begin() {
   if (in_transaction_) return dbstatus::ok;

@@ -139,14 +139,10 @@ class Session {
   std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
   // Lets go of advisory locks in one statement (0, or the failure).
   static Statement release_locks(const std::vector<LockKey>& keys);
-  // Gives back row locks: at once without waiting for the answer (read
-  // with the next exchange; the server lets them go before anything sent
-  // after them), or - after a refused late change, when the server's
-  // transaction takes no statement - with its end.
+  // Gives back row locks: at once (waiting for the server, so that they
+  // are free when this returns), or - after a refused late change, when
+  // the server's transaction takes no statement - with its end.
   void let_go(const std::vector<LockKey>& keys);
-  // Reads what was sent without waiting in every session of the process:
-  // before a fork, so that the locks let go are gone when the child runs.
-  static void settle_all();
 
   // Runs steps (each answering a status) as one: all of them or none. Inside
   // the run transaction under a savepoint, so that a failed step (a unique
@@ -218,7 +214,8 @@ class Session {
   // After a refused late change nothing more of the run transaction is
   // sent: -1, with the reason.
   bool refused_now();
-  void drain();  // the answers of what was fired
+  void drain();  // the answers of what was fired, the pipeline left
+  void read_fired();  // the same, the pipeline kept for what follows
   int end_with(const char* sql);
   bool foreign();
 

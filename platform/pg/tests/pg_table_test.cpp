@@ -400,6 +400,9 @@ TEST_F(ServerTest, TheLockOfARowMadeInTheTransactionIsTakenWithoutWaitingAndChec
     ASSERT_EQ(std::to_string(seq), next);
     FoundRow r;
     ASSERT_EQ(a.find_exact_locked(0, "A00" + next, 1, r), 0);
+    // A search follows the lock in the same pipeline, its answer read first.
+    ASSERT_EQ(a.find_exact(0, "A001", r), 0) << pg::Session::last_error();
+    EXPECT_EQ(r.row, "A001row1");
     EXPECT_EQ(session_->commit(), held_elsewhere ? -1 : 0);
     EXPECT_EQ(psql("SELECT count(*) FROM a"), "2");  // the row made when free, not the one held elsewhere
     a.unlock_row(seq, 1);
