@@ -122,7 +122,10 @@ int Session::failure(PGresult* result, const std::string& what) {
   // The server ends the run transaction for any failed statement outside a
   // savepoint (and one that failed before its BEGIN ends it all the same):
   // it can no longer commit.
-  if (in_transaction_ && guarded_ == 0) doom();
+  if (in_transaction_ && guarded_ == 0) {
+    if (naming_) doom_due_ = true;  // once the failure is named
+    else doom();
+  }
   return status;
 }
 
@@ -327,7 +330,9 @@ std::vector<int> Session::send(const std::vector<const Statement*>& own, std::ve
   for (const Ahead& a : ahead) batch.push_back(a.statement);
   batch.insert(batch.end(), own.begin(), own.end());
   std::vector<Result> results;
+  naming_ = true;
   std::vector<int> statuses = pipeline(batch, results);
+  naming_ = false;
   for (std::size_t n = 0; n < riders.size(); ++n) riders[n]->begun(statuses[1 + n], results[1 + n]);
   // A failure ahead of the caller's statements is theirs too (the server
   // ran none of them after it).
@@ -336,10 +341,14 @@ std::vector<int> Session::send(const std::vector<const Statement*>& own, std::ve
   for (std::size_t n = 0; n < ahead.size() && failed == dbstatus::ok; ++n) {
     failed = statuses[n];
     if (failed == dbstatus::ok) continue;
-    if (!ahead[n].what.empty()) set_last_error(ahead[n].what + " (" + last_error() + ")");
     refused = ahead[n].refusable;
+    if (refused && failed == dbstatus::duplicate)
+      set_last_error(ahead[n].what + ", a unique key of it is in use");
+    else if (!ahead[n].what.empty())
+      set_last_error(ahead[n].what + " (" + last_error() + ")");
   }
-  if (failed != dbstatus::ok && !pending.empty()) doom();
+  if (doom_due_ || (failed != dbstatus::ok && !pending.empty())) doom();
+  doom_due_ = false;
   if (refused && in_transaction_) {
     refused_ = true;
     refusal_ = last_error();

@@ -228,6 +228,9 @@ class Session {
   std::uint64_t epoch_ = 1;
   int guarded_ = 0;  // savepoints open inside the run transaction
   bool doomed_ = false;  // a statement of the run transaction failed: it can only roll back
+  // Inside send's exchange a failure fails the transaction once it is named.
+  bool naming_ = false;
+  bool doom_due_ = false;
   bool refused_ = false;  // a change answered late was refused: the transaction is failed
   std::string refusal_;   // why
   std::vector<LockKey> released_at_end_;  // let go while refused

@@ -328,8 +328,7 @@ TEST_F(ServerTest, ALateInsertRefusedFailsTheTransactionAndARollBackDropsIt) {
       FoundRow r;
       EXPECT_EQ(b.find_exact(0, "B009", r), -1);
       a.unlock_row(kept, 1);  // let go with the transaction's end
-      EXPECT_NE(pg::Session::last_error().find("table a: row not inserted"), std::string::npos)
-          << pg::Session::last_error();
+      EXPECT_EQ(pg::Session::last_error(), "table a: row not inserted, a unique key of it is in use");
       const std::uint64_t sent = session_->exchanges();
       EXPECT_EQ(b.find_exact(0, "B005", r), -1);
       EXPECT_EQ(insert(b, "B002row2"), -1);
