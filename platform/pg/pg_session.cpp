@@ -122,7 +122,10 @@ int Session::failure(PGresult* result, const std::string& what) {
   // The server ends the run transaction for any failed statement outside a
   // savepoint (and one that failed before its BEGIN ends it all the same):
   // it can no longer commit.
-  if (in_transaction_ && guarded_ == 0) doom();
+  if (in_transaction_ && guarded_ == 0) {
+    if (naming_) doom_due_ = true;  // once the failure is named
+    else doom();
+  }
   return status;
 }
 
@@ -176,13 +179,15 @@ int Session::prepare(const std::string& name, const std::string& sql, std::size_
 
 int Session::exchange(const Statement& statement, Result& out) {
   if (foreign()) return dbstatus::damaged;
+  if (refused_now()) return dbstatus::error;
   if (!statement.name.empty()) {
     if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
       return status;
   }
-  if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
+  if (!deferred_.empty() || (begin_due_ && !statement.reads) || !fired_.empty()) {
     // The transaction's BEGIN (a statement never runs outside it) or
-    // deferred changes go with it, in one step.
+    // deferred changes go with it, in one step; it follows what was sent
+    // without waiting in the same pipeline.
     std::vector<Result> results;
     const std::vector<int> statuses = send({&statement}, results);
     out = results[0];
@@ -203,14 +208,27 @@ int Session::exchange(const Statement& statement, Result& out) {
 
 int Session::defer(Statement statement, std::string what) {
   if (foreign()) return dbstatus::damaged;
+  if (refused_now()) return dbstatus::error;
   if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
     return status;
   deferred_.push_back({std::move(statement), std::move(what)});
   return dbstatus::ok;
 }
 
+int Session::defer_refusable(Statement statement, std::string what) {
+  const int status = defer(std::move(statement), std::move(what));
+  if (status == dbstatus::ok) deferred_.back().refusable = true;
+  return status;
+}
+
+bool Session::refused_now() {
+  if (!in_transaction_ || !refused_) return false;
+  set_last_error(refusal_);
+  return true;
+}
+
 void Session::fire(const Statement& statement, bool must_be_true, std::string what) {
-  if (foreign()) return;
+  if (foreign() || refused_now()) return;
   if (!deferred_.empty() || (begin_due_ && !statement.reads)) {
     // What is due goes first, in order: then it is an exchange as any.
     Result result;
@@ -241,6 +259,14 @@ void Session::fire(const Statement& statement, bool must_be_true, std::string wh
 
 void Session::drain() {
   if (::getpid() != owner_ || (fired_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)) return;
+  read_fired();
+  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
+    set_last_error("the PostgreSQL session was left out of step");
+    storage::note_failure(last_error());
+  }
+}
+
+void Session::read_fired() {
   const std::vector<Fired> fired = std::move(fired_);
   fired_.clear();
   // Each statement's result, the end of its results (null), then its sync.
@@ -268,42 +294,69 @@ void Session::drain() {
       if (in_transaction_) doom();
     }
   }
-  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
-    set_last_error("the PostgreSQL session was left out of step");
-    storage::note_failure(last_error());
-  }
 }
 
 std::vector<int> Session::send(const std::vector<const Statement*>& own, std::vector<Result>& out) {
   static const Statement begin{"", "BEGIN", {}, false};
   const bool changes =
       !deferred_.empty() || std::any_of(own.begin(), own.end(), [](const Statement* s) { return !s->reads; });
-  std::vector<const Statement*> batch;
+  // Ahead of the caller's statements: the BEGIN and what rides with it,
+  // then the deferred changes, each with what it is.
+  struct Ahead {
+    const Statement* statement;
+    std::string what;
+    bool refusable = false;
+  };
+  std::vector<Ahead> ahead;
   const bool with_begin = begin_due_ && changes;
+  std::vector<BeginRider*> riders;
+  std::vector<Statement> rides;
   if (with_begin) {
     begin_due_ = false;
-    batch.push_back(&begin);
+    ahead.push_back({&begin, ""});
+    // Only the run transaction's own BEGIN (not one that goes with its
+    // COMMIT, which ends it).
+    if (in_transaction_)
+      for (BeginRider* rider : riders_) {
+        riders.push_back(rider);
+        rides.push_back(rider->at_begin());
+      }
+    for (const Statement& ride : rides) ahead.push_back({&ride, ""});
   }
   const std::vector<Deferred> pending = std::move(deferred_);
   deferred_.clear();
-  for (const Deferred& d : pending) batch.push_back(&d.statement);
+  for (const Deferred& d : pending) ahead.push_back({&d.statement, d.what, d.refusable});
+  std::vector<const Statement*> batch;
+  for (const Ahead& a : ahead) batch.push_back(a.statement);
   batch.insert(batch.end(), own.begin(), own.end());
   std::vector<Result> results;
+  naming_ = true;
   std::vector<int> statuses = pipeline(batch, results);
+  naming_ = false;
+  for (std::size_t n = 0; n < riders.size(); ++n) riders[n]->begun(statuses[1 + n], results[1 + n]);
   // A failure ahead of the caller's statements is theirs too (the server
   // ran none of them after it).
-  const std::size_t ahead = batch.size() - own.size();
   int failed = dbstatus::ok;
-  for (std::size_t n = 0; n < ahead && failed == dbstatus::ok; ++n) {
+  bool refused = false;
+  for (std::size_t n = 0; n < ahead.size() && failed == dbstatus::ok; ++n) {
     failed = statuses[n];
-    if (failed != dbstatus::ok && n >= (with_begin ? 1u : 0u))
-      set_last_error(pending[n - (with_begin ? 1 : 0)].what + " (" + last_error() + ")");
+    if (failed == dbstatus::ok) continue;
+    refused = ahead[n].refusable;
+    if (refused && failed == dbstatus::duplicate)
+      set_last_error(ahead[n].what + ", a unique key of it is in use");
+    else if (!ahead[n].what.empty())
+      set_last_error(ahead[n].what + " (" + last_error() + ")");
   }
-  if (failed != dbstatus::ok && !pending.empty()) doom();
-  out.assign(results.begin() + static_cast<std::ptrdiff_t>(ahead), results.end());
-  std::vector<int> mine(statuses.begin() + static_cast<std::ptrdiff_t>(ahead), statuses.end());
+  if (doom_due_ || (failed != dbstatus::ok && !pending.empty())) doom();
+  doom_due_ = false;
+  if (refused && in_transaction_) {
+    refused_ = true;
+    refusal_ = last_error();
+  }
+  out.assign(results.begin() + static_cast<std::ptrdiff_t>(ahead.size()), results.end());
+  std::vector<int> mine(statuses.begin() + static_cast<std::ptrdiff_t>(ahead.size()), statuses.end());
   if (failed != dbstatus::ok)
-    for (int& status : mine) status = failed;
+    for (int& status : mine) status = refused ? dbstatus::error : failed;
   return mine;
 }
 
@@ -320,9 +373,12 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   const std::size_t count = statements.size();
   std::vector<int> statuses(count, dbstatus::damaged);
   out.assign(count, Result());
-  drain();
+  // What was sent without waiting is still in the pipeline: these follow
+  // it at once, and its answers are read first.
+  const bool behind = !fired_.empty() && PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
+  if (!behind) drain();
   ++exchanges_;
-  if (PQenterPipelineMode(conn_) != 1) {
+  if (!behind && PQenterPipelineMode(conn_) != 1) {
     statuses.assign(count, failure(nullptr, "PostgreSQL pipeline refused"));
     return statuses;
   }
@@ -342,6 +398,7 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   // of its results (null), then the sync's answer. A connection gone ends
   // the reading.
   bool synced = PQpipelineSync(conn_) == 1;
+  if (behind) read_fired();
   std::size_t n = 0;
   PGresult* first = nullptr;
   while ((n < sent || synced) && PQstatus(conn_) == CONNECTION_OK) {
@@ -384,6 +441,10 @@ std::vector<int> Session::run_together(const std::vector<Statement>& statements,
   std::vector<int> statuses(statements.size(), dbstatus::damaged);
   out.assign(statements.size(), Result());
   if (foreign()) return statuses;
+  if (refused_now()) {
+    statuses.assign(statements.size(), dbstatus::error);
+    return statuses;
+  }
   for (const Statement& s : statements) {
     if (s.name.empty()) continue;
     if (const int status = prepare(s.name, s.sql, s.params.size()); status != dbstatus::ok) {
@@ -411,6 +472,25 @@ Statement Session::release_locks(const std::vector<LockKey>& keys) {
           true};
 }
 
+void Session::let_go(const std::vector<LockKey>& keys) {
+  if (keys.empty()) return;
+  if (in_transaction_ && refused_) {
+    released_at_end_.insert(released_at_end_.end(), keys.begin(), keys.end());
+    return;
+  }
+  Result ignored;  // a session gone has let go of its locks
+  if (keys.size() > 1) {
+    (void)exchange(release_locks(keys), ignored);
+    return;
+  }
+  (void)exchange({"cyclor_unlock",
+                  "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+                  {{std::to_string(keys[0].table)}, {std::to_string(keys[0].row)}},
+                  false,
+                  true},
+                 ignored);
+}
+
 int Session::begin() {
   if (in_transaction_) return dbstatus::ok;
   if (foreign()) return dbstatus::damaged;
@@ -428,6 +508,8 @@ int Session::end_with(const char* sql) {
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();
   for (TransactionLocks* holder : holders) holder->transaction_ending(released);
+  released.insert(released.end(), released_at_end_.begin(), released_at_end_.end());
+  released_at_end_.clear();
   const bool commit = std::strcmp(sql, "COMMIT") == 0;
   // A roll-back drops the changes still to be sent: they were never made.
   if (!commit || doomed_) deferred_.clear();
@@ -460,12 +542,11 @@ int Session::end_with(const char* sql) {
       set_last_error("the transaction failed and was rolled back");
       status = dbstatus::error;
     }
-  } else if (!released.empty()) {
-    Result ignored;
-    (void)exchange(release_locks(released), ignored);
+  } else {
+    let_go(released);
   }
   if (commit && doomed_) status = dbstatus::error;
-  doomed_ = false;
+  doomed_ = refused_ = false;
   const bool committed = commit && status == dbstatus::ok;
   if (!committed) layouts_known_ = false;
   for (TransactionLocks* holder : holders) holder->transaction_ended(committed);

@@ -69,6 +69,18 @@ class TransactionLocks {
   ~TransactionLocks() = default;
 };
 
+// What wants a share of the run transaction's first exchange: asked, as its
+// BEGIN goes, for a statement to send with it, then given the answer (a
+// failure fails the transaction all the same).
+class BeginRider {
+ public:
+  virtual Statement at_begin() = 0;
+  virtual void begun(int status, const Result& result) = 0;
+
+ protected:
+  ~BeginRider() = default;
+};
+
 class Session {
  public:
   // The process's session with the server of a connection string, opened on
@@ -102,6 +114,13 @@ class Session {
   // 0, or the failure of preparing it.
   bool can_defer() const { return in_transaction_ && guarded_ == 0 && !doomed_; }
   int defer(Statement statement, std::string what);
+  // The same for a change whose failure is an answer the caller accepted
+  // to learn late (an insert of a table marked so, Table::answer_inserts_late):
+  // when it fails (a unique key in use), what carries it answers -1 and so
+  // does every later statement of the transaction, unsent, until its end
+  // (the commit answers -1), rather than each failing on the server as a
+  // storage failure.
+  int defer_refusable(Statement statement, std::string what);
   // Sends a statement that changes nothing of the rows (a lock taken or
   // let go) and goes on without its answer, read at the next exchange
   // (the server runs it at once). When `must_be_true` and it answers
@@ -120,6 +139,10 @@ class Session {
   std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
   // Lets go of advisory locks in one statement (0, or the failure).
   static Statement release_locks(const std::vector<LockKey>& keys);
+  // Gives back row locks: at once (waiting for the server, so that they
+  // are free when this returns), or - after a refused late change, when
+  // the server's transaction takes no statement - with its end.
+  void let_go(const std::vector<LockKey>& keys);
 
   // Runs steps (each answering a status) as one: all of them or none. Inside
   // the run transaction under a savepoint, so that a failed step (a unique
@@ -158,6 +181,9 @@ class Session {
   // holders register here and are told at the commit or roll-back.
   void hold_until_end(TransactionLocks* holder) { transaction_locks_.insert(holder); }
   void forget(TransactionLocks* holder) { transaction_locks_.erase(holder); }
+  // Riders of every BEGIN of the run transaction, until forgotten.
+  void ride_begin(BeginRider* rider) { riders_.insert(rider); }
+  void forget(BeginRider* rider) { riders_.erase(rider); }
 
   // Whether the schema's table of layouts was seen since the last roll-back
   // (which may have taken away one made inside it): asked once, not at
@@ -185,7 +211,11 @@ class Session {
   // transaction's BEGIN when they change something, the deferred changes.
   std::vector<int> send(const std::vector<const Statement*>& own, std::vector<Result>& out);
   void doom();
-  void drain();  // the answers of what was fired
+  // After a refused late change nothing more of the run transaction is
+  // sent: -1, with the reason.
+  bool refused_now();
+  void drain();  // the answers of what was fired, the pipeline left
+  void read_fired();  // the same, the pipeline kept for what follows
   int end_with(const char* sql);
   bool foreign();
 
@@ -198,9 +228,16 @@ class Session {
   std::uint64_t epoch_ = 1;
   int guarded_ = 0;  // savepoints open inside the run transaction
   bool doomed_ = false;  // a statement of the run transaction failed: it can only roll back
+  // Inside send's exchange a failure fails the transaction once it is named.
+  bool naming_ = false;
+  bool doom_due_ = false;
+  bool refused_ = false;  // a change answered late was refused: the transaction is failed
+  std::string refusal_;   // why
+  std::vector<LockKey> released_at_end_;  // let go while refused
   struct Deferred {
     Statement statement;
     std::string what;
+    bool refusable = false;
   };
   std::vector<Deferred> deferred_;
   std::uint64_t exchanges_ = 0;
@@ -211,6 +248,7 @@ class Session {
   std::vector<Fired> fired_;  // sent, their answers not read yet, each with its sync
   bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;
+  std::set<BeginRider*> riders_;
 };
 
 }  // namespace pg

@@ -1,6 +1,7 @@
 // Tables on a PostgreSQL server: creation, keyed searches, changes, row locks.
 #include "platform/pg/pg_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +18,7 @@ using storage::TableLayout;
 constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
 constexpr std::size_t kHeldSentWithSearch = 64;  // rows held named in an exact read with lock
 constexpr int kReadAhead = 8;  // rows a walk by find_next reads in one statement
+constexpr int kLateNumbers = 16;  // sequence numbers taken at once for late inserts
 
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
@@ -32,7 +34,6 @@ std::string number(long long n) { return std::to_string(n); }
 std::vector<Param> lock_params(const LockKey& key) { return {{number(key.table)}, {number(key.row)}}; }
 
 const char* const kTryLock = "SELECT pg_try_advisory_lock($1::integer, $2::integer)";
-const char* const kUnlock = "SELECT pg_advisory_unlock($1::integer, $2::integer)";
 
 std::int64_t binary_bigint(const std::string& bytes) {
   std::uint64_t n = 0;
@@ -502,24 +503,36 @@ int Table::change(const std::string& what, const std::string& sql, const std::ve
   return session_.run_prepared(statement_name(what), sql, params, out);
 }
 
+std::string Table::insert_sql(bool with_seq, const std::string& tail) const {
+  std::string names = with_seq ? "cyclor_seq" : "", placeholders = with_seq ? "$1" : "";
+  std::size_t n = with_seq ? 1 : 0;
+  for (const std::string& column : row_columns()) {
+    names += (names.empty() ? "" : ", ") + column;
+    placeholders += (placeholders.empty() ? "$" : ", $") + number(static_cast<long long>(++n));
+  }
+  return "INSERT INTO " + quoted(name_) + " (" + names + ") VALUES (" + placeholders + ")" + tail;
+}
+
 int Table::insert(const std::string& record, std::int64_t& seq) {
   if (!fits(record)) return dbstatus::error;
+  if (seq == 0 && late_inserts_ && session_.can_defer()) return insert_late(record, seq);
+  // A row the server numbers follows every number taken before: none of
+  // those may be given to a later row.
+  numbers_.clear();
   std::vector<Param> params = row_params(record);
-  const std::vector<std::string> columns = row_columns();
-  std::string names, placeholders;
-  for (std::size_t n = 1; n <= columns.size(); ++n) {
-    names += (n > 1 ? ", " : "") + columns[n - 1];
-    placeholders += (n > 1 ? ", $" : "$") + number(n);
-  }
   Result result;
   int status;
   if (seq == 0) {
-    status = change("insert", "INSERT INTO " + quoted(name_) + " (" + names + ") VALUES (" + placeholders +
-                                  ") ON CONFLICT DO NOTHING RETURNING cyclor_seq",
-                    params, result);
+    status = change("insert", insert_sql(false, " ON CONFLICT DO NOTHING RETURNING cyclor_seq"), params, result);
   } else {
     // A row put back with its own number (a clear-down's copy): the
     // sequence moves past it, so later rows still follow.
+    const std::vector<std::string> columns = row_columns();
+    std::string names, placeholders;
+    for (std::size_t n = 1; n <= columns.size(); ++n) {
+      names += (n > 1 ? ", " : "") + columns[n - 1];
+      placeholders += (n > 1 ? ", $" : "$") + number(n);
+    }
     const std::string seq_param = "$" + number(params.size() + 1), name_param = "$" + number(params.size() + 2);
     const std::string sequence = "pg_get_serial_sequence(" + name_param + ", 'cyclor_seq')";
     params.push_back({number(seq)});
@@ -542,6 +555,75 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
   // sees it before the commit, which would let the lock go. (So a long
   // transaction of inserts takes none of the server's lock table.)
   if (session_.in_transaction()) session_.hold_until_end(this);
+  return dbstatus::ok;
+}
+
+void Table::answer_inserts_late() {
+  if (late_inserts_) return;
+  late_inserts_ = true;
+  session_.ride_begin(this);
+}
+
+Statement Table::numbers_statement(int count) const {
+  // Unprepared: it rides with a BEGIN, after which nothing is prepared. A
+  // table gone under the view gives none, rather than fail a transaction
+  // that may not touch it.
+  return {"",
+          "SELECT nextval(pg_get_serial_sequence(t::text, 'cyclor_seq')) FROM to_regclass($1) AS t,"
+          " generate_series(1, $2::integer) WHERE t IS NOT NULL",
+          {{quoted(name_)}, {number(count)}},
+          false,
+          false};
+}
+
+Statement Table::at_begin() { return numbers_statement(kLateNumbers); }
+
+void Table::begun(int status, const Result& result) {
+  if (status == dbstatus::ok) take_numbers(result);
+}
+
+void Table::take_numbers(const Result& result) {
+  numbers_.clear();
+  next_number_ = 0;
+  numbers_epoch_ = session_.epoch();
+  for (int r = 0; r < result.rows(); ++r) numbers_.push_back(result.number(r, 0));
+  std::sort(numbers_.begin(), numbers_.end());
+}
+
+int Table::insert_late(const std::string& record, std::int64_t& seq) {
+  // A unique key of a row this transaction wrote is known to be in use.
+  const Written& w = written();
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+    if (layout_.keys[k].unique && w.keys.count({static_cast<int>(k), key_of(static_cast<int>(k), record.data())})) {
+      Session::set_last_error("table " + name_ + ": a unique key of the row is in use");
+      return dbstatus::duplicate;
+    }
+  if (numbers_epoch_ != session_.epoch()) numbers_.clear();
+  if (next_number_ >= numbers_.size()) {
+    // No number left: this insert is waited for, and more come with it.
+    const Statement made{statement_name("insert"), insert_sql(false, " ON CONFLICT DO NOTHING RETURNING cyclor_seq"),
+                         row_params(record), false, false};
+    std::vector<Result> results;
+    const std::vector<int> statuses = session_.run_together({made, numbers_statement(kLateNumbers)}, results);
+    if (statuses[0] != dbstatus::ok) return statuses[0];
+    if (statuses[1] != dbstatus::ok) return statuses[1];
+    take_numbers(results[1]);
+    if (results[0].rows() == 0) {
+      Session::set_last_error("table " + name_ + ": a unique key of the row is in use");
+      return dbstatus::duplicate;
+    }
+    seq = results[0].number(0, 0);
+  } else {
+    seq = numbers_[next_number_++];
+    std::vector<Param> params{{number(seq)}};
+    for (Param& p : row_params(record)) params.push_back(std::move(p));
+    const int status = session_.defer_refusable({statement_name("insert_late"), insert_sql(true, ""), params, false},
+                                                "table " + name_ + ": row not inserted");
+    if (status != dbstatus::ok) return status;
+  }
+  recent_.note(0);
+  note_written(seq, &record);
+  session_.hold_until_end(this);
   return dbstatus::ok;
 }
 
@@ -687,10 +769,6 @@ int Table::lock_and_read(std::int64_t seq, int holder, FoundRow& out) {
   return status;
 }
 
-int Table::release_lock(std::int64_t seq) const {
-  Result result;
-  return session_.run_reading({"cyclor_unlock", kUnlock, lock_params(lock_key(seq)), false, true}, result);
-}
 
 void Table::unlock_row(std::int64_t seq, int holder) {
   auto found = row_holders_.find(seq);
@@ -699,7 +777,7 @@ void Table::unlock_row(std::int64_t seq, int holder) {
   if (found->second.empty()) {
     row_holders_.erase(found);
     held_rows_.erase(seq);
-    (void)release_lock(seq);  // a session gone has let go of its locks
+    session_.let_go({lock_key(seq)});
   }
 }
 
@@ -720,13 +798,7 @@ void Table::unlock_holder(int holder) {
   // The rows let go are given back in one statement.
   std::vector<LockKey> released;
   let_go(holder, released);
-  if (released.empty()) return;
-  Result result;
-  if (released.size() == 1) {
-    (void)session_.run_reading({"cyclor_unlock", kUnlock, lock_params(released[0]), false, true}, result);
-    return;
-  }
-  (void)session_.run_reading(Session::release_locks(released), result);
+  session_.let_go(released);
 }
 
 bool Table::locked_elsewhere(std::int64_t seq) const {
@@ -743,8 +815,11 @@ bool Table::locked_elsewhere(std::int64_t seq) const {
 }
 
 Table::~Table() {
-  session_.forget(this);
-  for (const auto& [seq, holders] : row_holders_) (void)release_lock(seq);
+  session_.forget(static_cast<TransactionLocks*>(this));
+  session_.forget(static_cast<BeginRider*>(this));
+  std::vector<LockKey> released;
+  for (const auto& [seq, holders] : row_holders_) released.push_back(lock_key(seq));
+  session_.let_go(released);
 }
 
 }  // namespace pg

@@ -26,7 +26,7 @@
 
 namespace pg {
 
-class Table final : public storage::TableRows, private TransactionLocks {
+class Table final : public storage::TableRows, private TransactionLocks, private BeginRider {
  public:
   // Creates a table under a name (an identifier): it appears whole or not at
   // all. 0, -3 it exists and is not replaced, -1 a bad name or layout (or a
@@ -61,6 +61,18 @@ class Table final : public storage::TableRows, private TransactionLocks {
   std::int64_t count_rows() override;
 
   int insert(const std::string& record, std::int64_t& seq) override;
+  // From now on while the view stands, an insert inside the run
+  // transaction outside a savepoint may be answered late: it answers 0 at
+  // once (-3 only for a unique key of a row the transaction wrote) and goes
+  // ahead of the next exchange's statements, the COMMIT's at the latest. A
+  // unique key in use is learnt there: what carries it and every later
+  // statement of the transaction answer -1, and the commit -1 (nothing of
+  // the transaction stays). For a caller whose insert that fails fails the
+  // whole transaction in any case (an order's lines), never for one that
+  // tries another key. The rows take their sequence numbers from a few
+  // taken with the transaction's BEGIN (more, with an insert waited for,
+  // when they run out); a roll-back drops the inserts unsent.
+  void answer_inserts_late();
   int update(std::int64_t seq, const std::string& record, const std::string* current = nullptr) override;
   int erase(std::int64_t seq) override;
 
@@ -125,6 +137,15 @@ class Table final : public storage::TableRows, private TransactionLocks {
   void transaction_ended(bool committed) override {
     if (!committed) recent_.note(0);
   }
+  // The sequence numbers of late inserts, taken with the BEGIN.
+  Statement at_begin() override;
+  void begun(int status, const Result& result) override;
+  Statement numbers_statement(int count) const;
+  void take_numbers(const Result& result);
+  // An insert answered late: 0, -3 a unique key of a row this
+  // transaction wrote, or the failure.
+  int insert_late(const std::string& record, std::int64_t& seq);
+  std::string insert_sql(bool with_seq, const std::string& tail) const;
   // Forgets a holder's rows: the locks no holder keeps any more.
   void let_go(int holder, std::vector<LockKey>& released);
   int load_layout();
@@ -144,7 +165,6 @@ class Table final : public storage::TableRows, private TransactionLocks {
   bool same_keys_as(const std::string& stored, const std::string& record) const;
   bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
   std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }
-  int release_lock(std::int64_t seq) const;
   // The rows this view wrote inside the run transaction, as written: until
   // it ends no other session can change them, nor show another row of one
   // of their unique keys, so that reads of them by sequence number or by a
@@ -213,6 +233,12 @@ class Table final : public storage::TableRows, private TransactionLocks {
     bool complete = false;  // the server has no rows beyond them
   };
   Ahead ahead_;
+  bool late_inserts_ = false;
+  // Sequence numbers taken for late inserts, in order, of one run
+  // transaction (the session's epoch when taken).
+  std::vector<std::int64_t> numbers_;
+  std::size_t next_number_ = 0;
+  std::uint64_t numbers_epoch_ = 0;
 };
 
 }  // namespace pg

@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/storage_failure.h"
+#include "platform/core/storage/storage_handle.h"
 #include "platform/globals/status.h"
 #include "platform/pg/pg_company.h"
 
@@ -107,3 +109,8 @@ void forget_inherited() {
 }
 
 }  // namespace pg
+
+void dbi_late_inserts(int handle) {
+  const storage::Handle* h = storage::handle_of(handle);
+  if (h && h->server) h->server->answer_inserts_late();
+}

@@ -117,6 +117,14 @@ int dbi_clrfltr(int handle);
 
 // 1 for a table on the company's PostgreSQL server, 0 for a table file.
 int DBIsTablefd(int handle);
+// For a caller whose failed insert fails its whole transaction in any case:
+// on the server, inserts into the handle's table inside the run transaction
+// (outside a savepoint) may from now on be answered late, a unique key in
+// use failing the transaction at its next exchange or its commit (-1)
+// rather than answering -3 at once (docs/postgresql.md, "Transactions"),
+// while the process has the table open. Nothing changes for a table file
+// (nor for a handle not open).
+void dbi_late_inserts(int handle);
 // Ansisql answers what a run set (default 0, on either store, so that a row's
 // bytes are the same on both): the record kinds with a narrower SQL layout
 // then store that layout in their rows.

@@ -262,6 +262,32 @@ TEST_P(CompanyStore, ATransactionCommitsWholeOrRollsBackWhole) {
   EXPECT_EQ(read(h_, readmode::exact, "K00004"), "status -2");
 }
 
+// A table whose inserts may be answered late, written as its callers write
+// it (an insert that fails fails the transaction): on either store a key in
+// use commits nothing of the transaction, learnt at once on table files and
+// at the commit on the server; the rows written read as they stand before.
+TEST_P(CompanyStore, InsertsAnsweredLateFailTheTransactionWholeOnEitherStore) {
+  add(company_row("K00001", "AAAA"));
+  dbi_late_inserts(h_);
+  auto write = [&](const std::string& key) {
+    const std::string row = company_row(key, "BBBB");
+    const int status = dbi_write(h_, row.data(), kRowLength, 0);
+    if (status < 0) dbi_failx("line not written");
+    return status;
+  };
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(write("K00002"), 0);
+  EXPECT_EQ(write("K00001"), GetParam() == Kind::server ? 0 : -3);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "K00002BBBB");
+  EXPECT_EQ(dbi_commitx(), -1);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "status -2");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(write("K00003"), 0);
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(dbi_nrecords(h_), 2);
+}
+
 TEST_P(CompanyStore, ARunKilledInsideItsTransactionLeavesNothingOfIt) {
   add(company_row("K00001", "AAAA"));
   dbi_close(h_, 0);

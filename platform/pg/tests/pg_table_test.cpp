@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/values/dates.h"
@@ -234,6 +235,150 @@ TEST_F(ServerTest, AHeldRowsChangeGoesWithTheNextExchangeAndItsFailureFailsTheTr
   }
 }
 
+// A table marked so has its inserts inside the run transaction answered
+// late: each goes with the next exchange, and a search of the server then
+// finds it; a read of it before that is served as written.
+TEST_F(ServerTest, ALateInsertGoesWithTheNextExchangeAndIsReadBeforeIt) {
+  const TableLayout two_keys{8, {{0, 4, true}, {4, 4, false}}, ""};
+  pg::Table& a = make("a", two_keys);
+  pg::Table& b = make("b");
+  a.answer_inserts_late();
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(b, "B001row1"), 0);  // the BEGIN goes here
+  ASSERT_EQ(insert(a, "A000same"), 0);  // its statement made
+  const std::uint64_t before = session_->exchanges();
+  std::int64_t seq = 0;
+  ASSERT_EQ(a.insert("A001same", seq), 0);
+  ASSERT_EQ(insert(a, "A002same"), 0);
+  EXPECT_EQ(session_->exchanges(), before);  // nothing sent
+  FoundRow r;
+  ASSERT_EQ(a.find_exact(0, "A001", r), 0);  // by its unique key
+  EXPECT_EQ(r.seq, seq);
+  EXPECT_EQ(r.row, "A001same");
+  ASSERT_EQ(a.find_seq(seq, r), 0);
+  EXPECT_EQ(session_->exchanges(), before);
+  // A search of the server: the inserts go ahead of it, and it sees them
+  // in insertion order.
+  ASSERT_EQ(a.find_exact(1, "same", r), 0) << pg::Session::last_error();
+  EXPECT_EQ(r.row, "A000same");
+  for (const char* next : {"A001same", "A002same"}) {
+    ASSERT_EQ(a.find_next(1, storage::Direction::after, "same", r.seq, r), 0);
+    EXPECT_EQ(r.row, next);
+  }
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT string_agg(encode(cyclor_record, 'escape'), ' ' ORDER BY cyclor_seq) FROM a"),
+            "A000same A001same A002same");
+}
+
+// Late inserts keep insertion order whatever takes their numbers: the
+// transaction's BEGIN, an insert that was the transaction's first change,
+// more when those run out, an insert numbered by the server between them
+// (under a savepoint).
+TEST_F(ServerTest, LateInsertsKeepInsertionOrder) {
+  pg::Table& a = make("a", {8, {{0, 4, true}, {4, 4, false}}, ""});
+  pg::Table& b = make("b");
+  a.answer_inserts_late();
+  std::string made;
+  int n = 0;
+  auto late = [&](int count) {
+    for (int k = 0; k < count; ++k, ++n) {
+      char row[9];
+      std::snprintf(row, sizeof row, "%04dsame", n);
+      ASSERT_EQ(insert(a, row), 0) << row;
+      made += (made.empty() ? "" : " ") + std::string(row, 4);
+    }
+  };
+  ASSERT_EQ(session_->begin(), 0);
+  late(3);  // the first is the transaction's first change
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(b, "B001row1"), 0);
+  late(20);  // more than the BEGIN took
+  ASSERT_EQ(session_->atomically([&] {
+    std::int64_t seq = 0;
+    return a.insert("0900same", seq);
+  }),
+            0);
+  made += " 0900";
+  late(2);
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT string_agg(substr(encode(cyclor_record, 'escape'), 1, 4), ' ' ORDER BY cyclor_seq) FROM a"),
+            made);
+  EXPECT_EQ(psql("SELECT count(DISTINCT cyclor_seq) FROM a"), std::to_string(n + 1));
+}
+
+// A unique key in use, learnt late, fails what carries the insert and every
+// later statement of the transaction (-1, never "no row" and never the
+// run's storage failure), and the commit answers -1: nothing of it stays.
+// A roll-back drops a late insert unsent.
+TEST_F(ServerTest, ALateInsertRefusedFailsTheTransactionAndARollBackDropsIt) {
+  pg::Table& a = make("a");
+  pg::Table& b = make("b");
+  a.answer_inserts_late();
+  std::int64_t kept = 0;
+  ASSERT_EQ(a.insert("A001row1", kept), 0);
+  const std::string lock_free = "SELECT pg_try_advisory_lock('a'::regclass::oid::integer, " + std::to_string(kept) + ")";
+  for (const bool by_commit : {false, true}) {
+    SCOPED_TRACE(by_commit ? "carried by the commit" : "carried by a read");
+    ASSERT_EQ(a.lock_row(kept, 1), 0);
+    ASSERT_EQ(session_->begin(), 0);
+    ASSERT_EQ(insert(b, "B001row1"), 0);
+    ASSERT_EQ(insert(a, "A001late"), 0);  // in use, not known here
+    if (!by_commit) {
+      FoundRow r;
+      EXPECT_EQ(b.find_exact(0, "B009", r), -1);
+      a.unlock_row(kept, 1);  // let go with the transaction's end
+      EXPECT_EQ(pg::Session::last_error(), "table a: row not inserted, a unique key of it is in use");
+      const std::uint64_t sent = session_->exchanges();
+      EXPECT_EQ(b.find_exact(0, "B005", r), -1);
+      EXPECT_EQ(insert(b, "B002row2"), -1);
+      EXPECT_EQ(session_->exchanges(), sent);  // not sent
+    }
+    EXPECT_EQ(session_->commit(), -1);
+    if (by_commit) a.unlock_row(kept, 1);
+    EXPECT_EQ(psql(lock_free), "t");
+    EXPECT_EQ(psql("SELECT count(*) FROM b"), "0");
+    EXPECT_EQ(psql("SELECT encode(cyclor_record, 'escape') FROM a"), "A001row1");
+  }
+  // A key of a row the transaction wrote is known in use at once.
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(b, "B001row1"), 0);
+  ASSERT_EQ(insert(a, "A002row2"), 0);
+  EXPECT_EQ(insert(a, "A002late"), -3);
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  // Rolled back, a late insert is never sent, not with the next transaction either.
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(b, "B002row2"), 0);
+  ASSERT_EQ(insert(a, "A003gone"), 0);
+  session_->rollback();
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(b, "B003row3"), 0);
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT string_agg(encode(cyclor_record, 'escape'), ' ' ORDER BY cyclor_seq) FROM a"),
+            "A001row1 A002row2");
+  EXPECT_EQ(psql("SELECT string_agg(encode(cyclor_record, 'escape'), ' ' ORDER BY cyclor_seq) FROM b"),
+            "B001row1 B003row3");
+}
+
+// Everywhere else an insert of a key in use answers -3 at once and leaves
+// the transaction usable: a table not marked, a marked one outside the run
+// transaction or under a savepoint.
+TEST_F(ServerTest, AnInsertNotAnsweredLateAnswersADuplicateAtOnce) {
+  pg::Table& plain = make("plain");
+  pg::Table& marked = make("marked");
+  pg::Table& b = make("b");
+  marked.answer_inserts_late();
+  ASSERT_EQ(insert(plain, "A001row1"), 0);
+  ASSERT_EQ(insert(marked, "A001row1"), 0);
+  EXPECT_EQ(insert(marked, "A001row2"), -3);  // outside the run transaction
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(b, "B001row1"), 0);
+  EXPECT_EQ(insert(plain, "A001row2"), -3);
+  EXPECT_EQ(session_->atomically([&] { return insert(marked, "A001row2"); }), -3);
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT count(*) FROM b"), "1");
+}
+
 // The lock of a row the transaction made is taken without waiting for the
 // answer (no other session sees the row); when another session holds that
 // lock all the same (a row 2^32 apart), the transaction fails.
@@ -254,6 +399,9 @@ TEST_F(ServerTest, TheLockOfARowMadeInTheTransactionIsTakenWithoutWaitingAndChec
     ASSERT_EQ(std::to_string(seq), next);
     FoundRow r;
     ASSERT_EQ(a.find_exact_locked(0, "A00" + next, 1, r), 0);
+    // A search follows the lock in the same pipeline, its answer read first.
+    ASSERT_EQ(a.find_exact(0, "A001", r), 0) << pg::Session::last_error();
+    EXPECT_EQ(r.row, "A001row1");
     EXPECT_EQ(session_->commit(), held_elsewhere ? -1 : 0);
     EXPECT_EQ(psql("SELECT count(*) FROM a"), "2");  // the row made when free, not the one held elsewhere
     a.unlock_row(seq, 1);

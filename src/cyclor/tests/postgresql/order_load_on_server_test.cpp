@@ -3,6 +3,7 @@
 // as on table files, row for row, and the same screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/despatch/picking/pick_row.h"
 #include "tools/fixture.h"
@@ -148,6 +152,59 @@ TEST(OrderToCashOnServer, TheCycleWritesWhatItWritesInTableFiles) {
   const Outcome got = order_to_cash_on(on_server);
   ASSERT_EQ(expected.tables.at("sl/slitem.m").size(), 1u);
   expect_same(got, expected);
+}
+
+// A line of an order the load makes whose key is in use (a line left of a
+// number given again): the order is rolled back whole and reported, the
+// standard order left due, and the load goes on with the next - on the
+// server, where the line's insert is answered at the next exchange, as on
+// table files, where it is refused at once.
+TEST(OrderLoadOnServer, ALineWhoseKeyIsInUseRollsItsOrderBackAsOnFiles) {
+  const std::string server = server_schema();
+  if (server.empty()) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+  // The last order a run makes (so that the orders before it are made),
+  // learnt on a company of its own.
+  std::string last;
+  {
+    fixture::TestCompany probe(fixture::demo_company_text(), "opogen-probe");
+    auto number = [](const std::string& row) { return row.substr(offsetof(ophead_rec, order_no), 10); };
+    std::vector<std::string> before;
+    for (const std::string& row : table_rows(probe, "op/ophead.m")) before.push_back(number(row));
+    (void)generate_on(probe);
+    for (const std::string& row : table_rows(probe, "op/ophead.m"))
+      if (std::find(before.begin(), before.end(), number(row)) == before.end()) last = number(row);
+  }
+  while (!last.empty() && (last.back() == ' ' || last.back() == '\0')) last.pop_back();
+  ASSERT_FALSE(last.empty());
+  auto left_line = [&](const fixture::TestCompany& company) {
+    fixture::InCompany inside(company);
+    const int handle = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0) << dbi_error_text();
+    opdet_rec line = opdet_new();
+    opdet_set_key(line, last, 1);
+    EXPECT_EQ(dbi_write(handle, &line, sizeof line, 0), 0) << dbi_error_text();
+    dbi_close(handle, 0);
+  };
+  auto generate = [&](const fixture::TestCompany& company) {
+    const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", kGenerateNow);
+    EXPECT_EQ(run.status, exit_status::with_errors) << run.output << run.capture;
+    return outcome_of(company, {"op/ophead.m", "op/opdet.m", "st/stock.m", "st/stkwh.m", "st/stkhst.m"});
+  };
+  fixture::TestCompany files(fixture::demo_company_text(), "opogen-files");
+  fixture::TestCompany on_server(fixture::demo_company_text(), "opogen-server", server);
+  left_line(files);
+  left_line(on_server);
+  const Outcome expected = generate(files);
+  const Outcome got = generate(on_server);
+  const std::string refused = "Order no. " + last + " rolled back";
+  for (const Outcome* outcome : {&expected, &got}) {
+    EXPECT_NE(outcome->report.find(refused), std::string::npos) << outcome->report;
+    EXPECT_NE(outcome->report.find("Orders loaded:"), std::string::npos) << outcome->report;
+  }
+  for (const auto& [table, rows] : expected.tables) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(got.tables.at(table), rows);
+  }
 }
 
 }  // namespace
