@@ -42,6 +42,8 @@ class JournalTest : public StorageTest {
   void change_all(int a, int b, int c) {
     char row[kLen];
     ASSERT_EQ(dbi_write(a, "0009 new   ", kLen, 1), 0);
+    ASSERT_EQ(dbi_read(a, 1, "0009", 1, 1, row, kLen), 0);
+    ASSERT_EQ(dbi_rewrt(a, "0009 newer ", kLen, 1), 0);
     ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
     ASSERT_EQ(dbi_rewrt(a, "0001 once  ", kLen, 1), 0);
     ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
@@ -102,6 +104,34 @@ TEST_F(JournalTest, ChangedRowsStayLockedUntilCommit) {
   EXPECT_NE(after.find("0001 twice"), std::string::npos);
   EXPECT_TRUE(after.ends_with("c.m:0001 one   |0002 two   |")) << after;
   EXPECT_EQ(journal_bytes(), 0u);  // committed: the process's journal holds nothing
+}
+
+// Rows inserted one after another are held from their file's commit to the
+// run's (however many calls take them); at the commit each row the
+// transaction held goes, and a row another handle holds between them stays.
+// A rewrite that leaves a row as it stands needs no entry but keeps the row.
+TEST_F(JournalTest, RowsInsertedOrChangedTogetherAreHeldAndLetGoRowByRow) {
+  int a = open("a.m"), other = open("a.m");
+  char row[kLen];
+  ASSERT_EQ(dbi_read(other, 1, "0002", 1, 1, row, kLen), 0);  // held outside the transaction
+  ASSERT_EQ(dbi_beginx(), 0);
+  for (const char* r : {"0004 four  ", "0005 five  ", "0006 six   "}) ASSERT_EQ(dbi_write(a, r, kLen, 1), 0);
+  ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(a, "0001 one   ", kLen, 1), 0);  // as it stands
+  ASSERT_EQ(dbi_read(a, 1, "0003", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(a, "0003 thrice", kLen, 1), 0);
+  ASSERT_EQ(dbi_flushx(), 0);  // committed to the file: others see the rows
+  for (const char* key : {"0001", "0002", "0003", "0004", "0005", "0006"})
+    EXPECT_EQ(lock_in_child(path("a.m"), key), -8) << key;
+  ASSERT_EQ(dbi_commitx(), 0);
+  for (const char* key : {"0001", "0003", "0004", "0005", "0006"})
+    EXPECT_EQ(lock_in_child(path("a.m"), key), 0) << key;
+  EXPECT_EQ(lock_in_child(path("a.m"), "0002"), -8);
+  dbi_unlock(other, 0);
+  EXPECT_EQ(lock_in_child(path("a.m"), "0002"), 0);
+  const std::string after = snapshot();
+  EXPECT_TRUE(after.starts_with("a.m:0001 one   |0002 two   |0003 thrice|0004 four  |0005 five  |0006 six   |"))
+      << after;
 }
 
 TEST_F(JournalTest, DiscreteChangesSurviveAnAbort) {
