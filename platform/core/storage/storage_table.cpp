@@ -632,8 +632,18 @@ bool TableFile::fits(const std::string& record) {
   return false;
 }
 
+// A failure (a full disk, an I/O error) may have made SQLite roll the run's
+// write transaction of the file back: a change now would commit at once,
+// outside the transaction, before its journal entry is written.
+bool TableFile::batch_lost() {
+  if (!batch_ || !sqlite3_get_autocommit(db_)) return false;
+  set_last_error("table " + path_ + ": its transaction was rolled back by a failure");
+  return true;
+}
+
 int TableFile::insert(const std::string& record, std::int64_t& seq) {
   if (!fits(record)) return dbstatus::error;
+  if (batch_lost()) return dbstatus::damaged;
   end_snapshot();
   sqlite3_stmt* st = seq > 0 ? insert_seq_ : insert_;
   sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
@@ -674,6 +684,7 @@ int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string&
 // sets every key column again (the unique keys checked by their indexes).
 int TableFile::update(std::int64_t seq, const std::string& record, const std::string* current) {
   if (!fits(record)) return dbstatus::error;
+  if (batch_lost()) return dbstatus::damaged;
   end_snapshot();
   if (current) {
     if (*current == record) {  // the row as it stands: nothing to write
@@ -692,6 +703,7 @@ int TableFile::update(std::int64_t seq, const std::string& record, const std::st
 }
 
 int TableFile::erase(std::int64_t seq) {
+  if (batch_lost()) return dbstatus::damaged;
   end_snapshot();
   sqlite3_bind_int64(erase_, 1, seq);
   int status = change_status(erase_);

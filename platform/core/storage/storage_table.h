@@ -139,6 +139,7 @@ class TableFile final : public TableRows {
   int run_control(sqlite3_stmt* st);  // BEGIN, COMMIT or ROLLBACK: the SQLite result
   bool take_over_snapshot();
   bool same_keys(const std::string& a, const std::string& b) const;
+  bool batch_lost();  // the run's write transaction ended by a failure: the change is refused
   bool fits(const std::string& record);  // a record of the record length; else the refusal said
   int run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys);
 

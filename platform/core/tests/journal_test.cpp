@@ -2,10 +2,12 @@
 // transactions, and the roll-back of a run killed inside a transaction.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/core/tests/storage_fixture.h"
 
@@ -305,6 +307,44 @@ TEST_F(JournalTest, TheRollBackLeavesRowsThatMovedOnSince) {
   std::string after = snapshot();
   EXPECT_NE(after.find("0001 beside"), std::string::npos) << after;
   EXPECT_EQ(after.find("0005"), std::string::npos) << after;
+}
+
+// A file whose SQLite transaction a failure rolled back (a full disk while
+// SQLite spilled the transaction's pages) takes no more changes of the run:
+// they would commit at once, with their entries never in the journal, and
+// stay when the run is killed before its end.
+TEST_F(JournalTest, AFileWhoseTransactionAFailureEndedTakesNoMoreChanges) {
+  constexpr int kBig = 4000;  // a row a page: the changes outgrow SQLite's cache
+  ASSERT_EQ(dbi_create(path("big.m").c_str(), 0, kBig, -1, 1, 0, 8, 0, 0), 0);
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    const int big = open("big.m");
+    std::vector<char> row(kBig, 'x');
+    if (big < 0 || dbi_beginx() != 0) _exit(1);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{1 << 20, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    int status = 0;
+    for (int n = 1; n <= 3000 && status == 0; ++n) {
+      std::snprintf(row.data(), 9, "%08d", n);
+      status = dbi_write(big, row.data(), kBig, 1);
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);  // room again, inside the same run transaction
+    std::snprintf(row.data(), 9, "%s", "AFTER   ");
+    const int after = dbi_write(big, row.data(), kBig, 1);
+    to_parent.send(status < 0 && after < 0 ? 'W' : status < 0 ? 'a' : 'x');
+    for (;;) pause();
+  }
+  const char said = to_parent.receive();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(said, 'W');
+  EXPECT_GE(dbi_recover(), 0);
+  const int big = open("big.m");
+  EXPECT_EQ(dbi_nrecords(big), 0);
 }
 
 // A failed transaction cannot commit; a run that exits inside one commits nothing.
