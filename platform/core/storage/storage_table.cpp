@@ -893,14 +893,6 @@ bool TableFile::take_inserted_locks() {
   return taken;
 }
 
-// Lets go of rows whose holders are all gone: a row whose lock commit()
-// has not taken yet needs no call.
-void TableFile::unlock_bytes(std::int64_t first, std::int64_t count) {
-  if (!untaken_.empty())
-    std::erase_if(untaken_, [&](std::int64_t seq) { return seq >= first && seq < first + count; });
-  locks::unlock_rows(lock_fd_, first, count);
-}
-
 int TableFile::lock_row(std::int64_t seq, int holder) {
   if (row_holders_.count(seq)) return take_row_lock(seq, holder);
   int status = take_row_lock(seq, holder);
@@ -917,7 +909,7 @@ void TableFile::unlock_row(std::int64_t seq, int holder) {
   found->second.erase(holder);
   if (found->second.empty()) {
     row_holders_.erase(found);
-    unlock_bytes(seq, 1);
+    locks::unlock_row(lock_fd_, seq);
   }
 }
 
@@ -931,14 +923,14 @@ void TableFile::unlock_holder(int holder) {
       continue;
     }
     if (count > 0 && it->first != first + count) {
-      unlock_bytes(first, count);
+      locks::unlock_rows(lock_fd_, first, count);
       count = 0;
     }
     if (count == 0) first = it->first;
     ++count;
     it = row_holders_.erase(it);
   }
-  if (count > 0) unlock_bytes(first, count);
+  if (count > 0) locks::unlock_rows(lock_fd_, first, count);
 }
 
 bool TableFile::locked_elsewhere(std::int64_t seq) const {

@@ -160,7 +160,6 @@ class TableFile final : public TableRows {
   std::vector<std::int64_t> untaken_;
   bool take_inserted_locks();
   int take_row_lock(std::int64_t seq, int holder);  // the lock alone, no dead-transaction check
-  void unlock_bytes(std::int64_t first, std::int64_t count);
   int users_ = 0;
   bool exclusive_ = false;
   bool batch_ = false;
