@@ -72,7 +72,7 @@ struct Transaction {
   std::string failure;  // why it cannot commit; empty while it can
   std::vector<Entry> entries;
   std::size_t written = 0;  // entries[0, written) are in the journal file
-  std::string unwritten;    // the encoded entries after them
+  bool unwritten() const { return written < entries.size(); }
   std::set<TableFile*> tables;  // kept open until commit or abort
   std::vector<TableFile*> batches;  // files with an open SQLite write transaction
   std::vector<TableFile*> snapshots;  // files whose plain reads share a read transaction
@@ -185,10 +185,24 @@ int open_own_journal() {
 }
 
 // Keeps an entry of a change not committed yet; it reaches the journal
-// before its file's SQLite transaction commits.
+// before its file's SQLite transaction commits. A rewrite of a row whose
+// entry is still waiting (inserted or rewritten since the last write of the
+// journal, in the same SQLite transaction of its file) gives that entry its
+// new image instead: its changes commit together or not at all, and the one
+// entry undoes both (the row inserted is removed, or the row first rewritten
+// given back its image before, where it is as the last rewrite left it).
 void append(Entry e) {
-  encode(e, tx().unwritten);
-  tx().entries.push_back(std::move(e));
+  Transaction& t = tx();
+  if (e.op == Op::updated) {
+    for (std::size_t i = t.entries.size(); i-- > t.written;) {
+      Entry& waiting = t.entries[i];
+      if (waiting.seq != e.seq || waiting.path != e.path) continue;
+      if (waiting.op == Op::erased) break;
+      waiting.after = std::move(e.after);
+      return;
+    }
+  }
+  t.entries.push_back(std::move(e));
 }
 
 // Writes the entries kept in memory to the journal, in one write. A write
@@ -196,11 +210,14 @@ void append(Entry e) {
 // torn one: only the last entry of a journal may be torn.
 int write_entries() {
   Transaction& t = tx();
-  if (t.unwritten.empty()) return dbstatus::ok;
+  if (!t.unwritten()) return dbstatus::ok;
+  static std::string encoded;
+  encoded.clear();
+  for (std::size_t i = t.written; i < t.entries.size(); ++i) encode(t.entries[i], encoded);
   OwnJournal& j = own();
   j.empty = false;  // even a short write leaves something to cut
-  const ssize_t n = j.broken ? -1 : ::write(j.fd, t.unwritten.data(), t.unwritten.size());
-  if (n != static_cast<ssize_t>(t.unwritten.size())) {
+  const ssize_t n = j.broken ? -1 : ::write(j.fd, encoded.data(), encoded.size());
+  if (n != static_cast<ssize_t>(encoded.size())) {
     if (n > 0 && ::ftruncate(j.fd, j.length) != 0) j.broken = true;
     // A full disk: every later transaction would meet it too, so it is the
     // run's storage failure, as a table's file that fails.
@@ -209,7 +226,6 @@ int write_entries() {
     return dbstatus::error;
   }
   j.length += n;
-  t.unwritten.clear();
   t.written = t.entries.size();
   return dbstatus::ok;
 }
@@ -231,7 +247,6 @@ void roll_back_batches() {
   t.batches.clear();
   // Their changes are gone: their entries never reach the journal.
   t.entries.resize(t.written);
-  t.unwritten.clear();
 }
 
 // Commits every open SQLite transaction of the run, their entries written
@@ -564,10 +579,9 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
   seq = 0;
   status = table.insert(record, seq);  // a refused statement changes nothing
   if (status != dbstatus::ok) return status;
-  status = table.lock_new_row(seq, kTransactionHolder);
-  if (status == dbstatus::ok) append({Op::inserted, table.path(), seq, {}, record});
-  else if (table.erase(seq) != dbstatus::ok)
-    fail("cannot take back a row of " + table.path() + ": " + TableFile::last_error());
+  // Locked at the file's commit, before any other process can see the row.
+  table.lock_inserted_row(seq, kTransactionHolder);
+  append({Op::inserted, table.path(), seq, {}, record});
   return status;
 }
 
@@ -612,8 +626,9 @@ static int change(TableFile& table, std::int64_t seq, const std::string* record)
   status = table.find_seq(seq, before);
   if (status != dbstatus::ok) return status;
   status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
-  // A refused statement changes nothing and needs no entry.
-  if (status == dbstatus::ok)
+  // A refused statement, or a rewrite of the row as it stands, changes
+  // nothing and needs no entry.
+  if (status == dbstatus::ok && !(record && *record == before.row))
     append({record ? Op::updated : Op::erased, table.path(), seq, std::move(before.row),
             record ? *record : std::string()});
   return status;
@@ -627,12 +642,12 @@ int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullpt
 
 int flush() {
   end_snapshots();
-  return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches();
+  return tx().batches.empty() && !tx().unwritten() ? dbstatus::ok : commit_batches();
 }
 
 int flush_for_change(TableFile* table) {
   Transaction& t = tx();
-  if (!table || !t.batches.empty() || !t.unwritten.empty()) return flush();
+  if (!table || !t.batches.empty() || t.unwritten()) return flush();
   table->end_snapshot();
   std::erase(t.snapshots, table);
   return dbstatus::ok;

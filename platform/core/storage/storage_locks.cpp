@@ -12,12 +12,12 @@
 namespace storage::locks {
 namespace {
 
-bool set_lock(int fd, short type, off_t start) {
+bool set_lock(int fd, short type, off_t start, off_t length = 1) {
   struct flock fl = {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
-  fl.l_len = 1;
+  fl.l_len = length;
   fl.l_pid = 0;  // required for OFD locks
   while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
     if (errno != EINTR) return false;
@@ -47,6 +47,12 @@ bool hold_shared(int fd) { return set_lock(fd, F_RDLCK, 0); }
 bool hold_exclusive(int fd) { return set_lock(fd, F_WRLCK, 0); }
 bool lock_row(int fd, std::int64_t seq) { return set_lock(fd, F_WRLCK, static_cast<off_t>(seq)); }
 void unlock_row(int fd, std::int64_t seq) { set_lock(fd, F_UNLCK, static_cast<off_t>(seq)); }
+bool lock_rows(int fd, std::int64_t first, std::int64_t count) {
+  return set_lock(fd, F_WRLCK, static_cast<off_t>(first), static_cast<off_t>(count));
+}
+void unlock_rows(int fd, std::int64_t first, std::int64_t count) {
+  set_lock(fd, F_UNLCK, static_cast<off_t>(first), static_cast<off_t>(count));
+}
 
 bool row_locked_elsewhere(int fd, std::int64_t seq) {
   struct flock fl = {};

@@ -22,6 +22,10 @@ bool hold_shared(int fd);
 bool hold_exclusive(int fd);
 bool lock_row(int fd, std::int64_t seq);
 void unlock_row(int fd, std::int64_t seq);
+// The rows first .. first + count - 1 in one call: to another process the
+// same locks as each row's own (the kernel keeps bytes, not calls).
+bool lock_rows(int fd, std::int64_t first, std::int64_t count);
+void unlock_rows(int fd, std::int64_t first, std::int64_t count);
 // Whether another open of the lock file holds the row.
 bool row_locked_elsewhere(int fd, std::int64_t seq);
 

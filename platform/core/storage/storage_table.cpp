@@ -632,8 +632,18 @@ bool TableFile::fits(const std::string& record) {
   return false;
 }
 
+// A failure (a full disk, an I/O error) may have made SQLite roll the run's
+// write transaction of the file back: a change now would commit at once,
+// outside the transaction, before its journal entry is written.
+bool TableFile::batch_lost() {
+  if (!batch_ || !sqlite3_get_autocommit(db_)) return false;
+  set_last_error("table " + path_ + ": its transaction was rolled back by a failure");
+  return true;
+}
+
 int TableFile::insert(const std::string& record, std::int64_t& seq) {
   if (!fits(record)) return dbstatus::error;
+  if (batch_lost()) return dbstatus::damaged;
   end_snapshot();
   sqlite3_stmt* st = seq > 0 ? insert_seq_ : insert_;
   sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
@@ -674,8 +684,14 @@ int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string&
 // sets every key column again (the unique keys checked by their indexes).
 int TableFile::update(std::int64_t seq, const std::string& record, const std::string* current) {
   if (!fits(record)) return dbstatus::error;
+  if (batch_lost()) return dbstatus::damaged;
   end_snapshot();
   if (current) {
+    if (*current == record) {  // the row as it stands: nothing to write
+      note_change(seq);
+      keep_row(seq, record);
+      return dbstatus::ok;
+    }
     const bool keep = current->size() == record.size() && same_keys(*current, record);
     return keep ? run_update(update_record_, seq, record, false) : run_update(update_, seq, record, true);
   }
@@ -687,6 +703,7 @@ int TableFile::update(std::int64_t seq, const std::string& record, const std::st
 }
 
 int TableFile::erase(std::int64_t seq) {
+  if (batch_lost()) return dbstatus::damaged;
   end_snapshot();
   sqlite3_bind_int64(erase_, 1, seq);
   int status = change_status(erase_);
@@ -707,14 +724,21 @@ int TableFile::commit() {
   kept_.clear();
   // A file failure may have ended the transaction already: nothing commits then.
   if (sqlite3_get_autocommit(db_)) {
+    untaken_.clear();
     set_last_error("table " + path_ + ": its transaction was rolled back by a failure");
     return dbstatus::damaged;
+  }
+  // The rows inserted are locked before anyone else can see them.
+  if (!take_inserted_locks()) {
+    set_last_error("table " + path_ + ": a row it inserted is locked by another process");
+    return dbstatus::locked;
   }
   return outcome(run_control(commit_));
 }
 
 void TableFile::rollback() {
   batch_ = snapshot_ = false;
+  untaken_.clear();  // the rows are gone with the transaction
   kept_.clear();
   note_change(0);
   if (!sqlite3_get_autocommit(db_)) (void)run_control(rollback_);
@@ -837,7 +861,7 @@ int TableFile::outcome(int rc) {
   return status;
 }
 
-int TableFile::lock_new_row(std::int64_t seq, int holder) {
+int TableFile::take_row_lock(std::int64_t seq, int holder) {
   auto found = row_holders_.find(seq);
   if (found != row_holders_.end()) {
     found->second.insert(holder);
@@ -848,9 +872,30 @@ int TableFile::lock_new_row(std::int64_t seq, int holder) {
   return dbstatus::ok;
 }
 
+void TableFile::lock_inserted_row(std::int64_t seq, int holder) {
+  auto [found, added] = row_holders_.try_emplace(seq);
+  found->second.insert(holder);
+  if (added) untaken_.push_back(seq);
+}
+
+// The locks of the rows inserted, each run of consecutive sequence numbers
+// in one call; false when another process holds one (nothing of that run is
+// taken then).
+bool TableFile::take_inserted_locks() {
+  bool taken = true;
+  for (std::size_t at = 0; at < untaken_.size() && taken;) {
+    std::size_t end = at + 1;
+    while (end < untaken_.size() && untaken_[end] == untaken_[end - 1] + 1) ++end;
+    taken = locks::lock_rows(lock_fd_, untaken_[at], static_cast<std::int64_t>(end - at));
+    at = end;
+  }
+  untaken_.clear();
+  return taken;
+}
+
 int TableFile::lock_row(std::int64_t seq, int holder) {
-  if (row_holders_.count(seq)) return lock_new_row(seq, holder);
-  int status = lock_new_row(seq, holder);
+  if (row_holders_.count(seq)) return take_row_lock(seq, holder);
+  int status = take_row_lock(seq, holder);
   // A run that died inside its transaction left this row free: its changes
   // are rolled back before anyone reads the row under the lock.
   if (status == dbstatus::ok) status = journal::settle_dead();
@@ -868,16 +913,24 @@ void TableFile::unlock_row(std::int64_t seq, int holder) {
   }
 }
 
+// The rows let go, consecutive ones in one call.
 void TableFile::unlock_holder(int holder) {
+  std::int64_t first = 0, count = 0;
   for (auto it = row_holders_.begin(); it != row_holders_.end();) {
     it->second.erase(holder);
-    if (it->second.empty()) {
-      locks::unlock_row(lock_fd_, it->first);
-      it = row_holders_.erase(it);
-    } else {
+    if (!it->second.empty()) {
       ++it;
+      continue;
     }
+    if (count > 0 && it->first != first + count) {
+      locks::unlock_rows(lock_fd_, first, count);
+      count = 0;
+    }
+    if (count == 0) first = it->first;
+    ++count;
+    it = row_holders_.erase(it);
   }
+  if (count > 0) locks::unlock_rows(lock_fd_, first, count);
 }
 
 bool TableFile::locked_elsewhere(std::int64_t seq) const {

@@ -99,9 +99,11 @@ class TableFile final : public TableRows {
   // Row locks of the process. lock_row answers 0, -8 (another process) or
   // the failure of settling a dead run's transaction over the row.
   int lock_row(std::int64_t seq, int holder) override;
-  // The same without the dead-transaction check, for a row this process
-  // has just inserted inside its own SQLite transaction.
-  int lock_new_row(std::int64_t seq, int holder);
+  // A row just inserted inside the run's SQLite write transaction of the
+  // file: no other process sees it before that transaction commits, so its
+  // lock is taken by commit(), the rows inserted one after the other in one
+  // call. Held by this process from now on.
+  void lock_inserted_row(std::int64_t seq, int holder);
   void unlock_row(std::int64_t seq, int holder) override;
   void unlock_holder(int holder) override;
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
@@ -137,6 +139,7 @@ class TableFile final : public TableRows {
   int run_control(sqlite3_stmt* st);  // BEGIN, COMMIT or ROLLBACK: the SQLite result
   bool take_over_snapshot();
   bool same_keys(const std::string& a, const std::string& b) const;
+  bool batch_lost();  // the run's write transaction ended by a failure: the change is refused
   bool fits(const std::string& record);  // a record of the record length; else the refusal said
   int run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys);
 
@@ -152,6 +155,11 @@ class TableFile final : public TableRows {
   std::string path_;
   sqlite3* db_ = nullptr;
   int lock_fd_ = -1;
+  // Rows inserted in the open write transaction whose lock commit() takes
+  // (lock_inserted_row), in the order inserted.
+  std::vector<std::int64_t> untaken_;
+  bool take_inserted_locks();
+  int take_row_lock(std::int64_t seq, int holder);  // the lock alone, no dead-transaction check
   int users_ = 0;
   bool exclusive_ = false;
   bool batch_ = false;

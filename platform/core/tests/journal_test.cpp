@@ -2,10 +2,12 @@
 // transactions, and the roll-back of a run killed inside a transaction.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/core/tests/storage_fixture.h"
 
@@ -42,6 +44,8 @@ class JournalTest : public StorageTest {
   void change_all(int a, int b, int c) {
     char row[kLen];
     ASSERT_EQ(dbi_write(a, "0009 new   ", kLen, 1), 0);
+    ASSERT_EQ(dbi_read(a, 1, "0009", 1, 1, row, kLen), 0);
+    ASSERT_EQ(dbi_rewrt(a, "0009 newer ", kLen, 1), 0);
     ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
     ASSERT_EQ(dbi_rewrt(a, "0001 once  ", kLen, 1), 0);
     ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
@@ -102,6 +106,34 @@ TEST_F(JournalTest, ChangedRowsStayLockedUntilCommit) {
   EXPECT_NE(after.find("0001 twice"), std::string::npos);
   EXPECT_TRUE(after.ends_with("c.m:0001 one   |0002 two   |")) << after;
   EXPECT_EQ(journal_bytes(), 0u);  // committed: the process's journal holds nothing
+}
+
+// Rows inserted one after another are held from their file's commit to the
+// run's (however many calls take them); at the commit each row the
+// transaction held goes, and a row another handle holds between them stays.
+// A rewrite that leaves a row as it stands needs no entry but keeps the row.
+TEST_F(JournalTest, RowsInsertedOrChangedTogetherAreHeldAndLetGoRowByRow) {
+  int a = open("a.m"), other = open("a.m");
+  char row[kLen];
+  ASSERT_EQ(dbi_read(other, 1, "0002", 1, 1, row, kLen), 0);  // held outside the transaction
+  ASSERT_EQ(dbi_beginx(), 0);
+  for (const char* r : {"0004 four  ", "0005 five  ", "0006 six   "}) ASSERT_EQ(dbi_write(a, r, kLen, 1), 0);
+  ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(a, "0001 one   ", kLen, 1), 0);  // as it stands
+  ASSERT_EQ(dbi_read(a, 1, "0003", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(a, "0003 thrice", kLen, 1), 0);
+  ASSERT_EQ(dbi_flushx(), 0);  // committed to the file: others see the rows
+  for (const char* key : {"0001", "0002", "0003", "0004", "0005", "0006"})
+    EXPECT_EQ(lock_in_child(path("a.m"), key), -8) << key;
+  ASSERT_EQ(dbi_commitx(), 0);
+  for (const char* key : {"0001", "0003", "0004", "0005", "0006"})
+    EXPECT_EQ(lock_in_child(path("a.m"), key), 0) << key;
+  EXPECT_EQ(lock_in_child(path("a.m"), "0002"), -8);
+  dbi_unlock(other, 0);
+  EXPECT_EQ(lock_in_child(path("a.m"), "0002"), 0);
+  const std::string after = snapshot();
+  EXPECT_TRUE(after.starts_with("a.m:0001 one   |0002 two   |0003 thrice|0004 four  |0005 five  |0006 six   |"))
+      << after;
 }
 
 TEST_F(JournalTest, DiscreteChangesSurviveAnAbort) {
@@ -275,6 +307,44 @@ TEST_F(JournalTest, TheRollBackLeavesRowsThatMovedOnSince) {
   std::string after = snapshot();
   EXPECT_NE(after.find("0001 beside"), std::string::npos) << after;
   EXPECT_EQ(after.find("0005"), std::string::npos) << after;
+}
+
+// A file whose SQLite transaction a failure rolled back (a full disk while
+// SQLite spilled the transaction's pages) takes no more changes of the run:
+// they would commit at once, with their entries never in the journal, and
+// stay when the run is killed before its end.
+TEST_F(JournalTest, AFileWhoseTransactionAFailureEndedTakesNoMoreChanges) {
+  constexpr int kBig = 4000;  // a row a page: the changes outgrow SQLite's cache
+  ASSERT_EQ(dbi_create(path("big.m").c_str(), 0, kBig, -1, 1, 0, 8, 0, 0), 0);
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    const int big = open("big.m");
+    std::vector<char> row(kBig, 'x');
+    if (big < 0 || dbi_beginx() != 0) _exit(1);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{1 << 20, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    int status = 0;
+    for (int n = 1; n <= 3000 && status == 0; ++n) {
+      std::snprintf(row.data(), 9, "%08d", n);
+      status = dbi_write(big, row.data(), kBig, 1);
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);  // room again, inside the same run transaction
+    std::snprintf(row.data(), 9, "%s", "AFTER   ");
+    const int after = dbi_write(big, row.data(), kBig, 1);
+    to_parent.send(status < 0 && after < 0 ? 'W' : status < 0 ? 'a' : 'x');
+    for (;;) pause();
+  }
+  const char said = to_parent.receive();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(said, 'W');
+  EXPECT_GE(dbi_recover(), 0);
+  const int big = open("big.m");
+  EXPECT_EQ(dbi_nrecords(big), 0);
 }
 
 // A failed transaction cannot commit; a run that exits inside one commits nothing.

@@ -232,6 +232,8 @@ void BM_OrderLoad(benchmark::State& state) {
     state.counters["vs_autocommitted"] = load.wall / autocommitted.wall;
     state.counters["vs_order_tx"] = load.wall / per_order.wall;
     state.counters["cpu_vs_order_tx"] = load.cpu / per_order.cpu;
+    state.counters["cpu_per_line_us"] = load.cpu / lines_loaded * 1e6;
+    state.counters["order_tx_floor_cpu_us"] = per_order.cpu / lines_loaded * 1e6;
     state.counters["statements_per_line"] = statements_of(run.output) / lines_loaded;
   }
   state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,

@@ -63,17 +63,16 @@ std::uintmax_t largest_file(const std::string& directory) {
   return largest;
 }
 
-// Orders of many lines of two products in turn, so that each order's
-// journal (a stock row's images at every line: each line rewrites the row
-// of its product, as the line before was of the other) outgrows the limit
-// while the tables' files, which grow by pages, the work file and the
-// report do not. The limit lets every file the company has be read and
-// written where it is.
+// Orders of many lines of a product each, so that each order's journal
+// (the images of as many stock rows as lines) outgrows the limit while the
+// tables' files, which grow by pages, the work file and the report do not.
+// The limit lets every file the company has be read and written where it
+// is.
 TEST(FullDisk, TheLoadStopsAtTheFirstOrderThatCannotBeKept) {
   fixture::RecurringCompanyShape shape;
   shape.templates = 3;
   shape.stock_lines = 400;
-  shape.products = 2;
+  shape.products = 400;
   fixture::TestCompany company(fixture::recurring_company(shape), "full-disk");
   // The dictionary is made by a first run, which finds nothing due.
   ASSERT_EQ(wait_for(start_generate(company.path(), "dictionary", "31/12/24")), 0);
