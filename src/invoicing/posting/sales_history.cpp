@@ -39,10 +39,7 @@ int open_history_table(const std::string& path) {
 
 bool detail_in_use() { return UsingRBOrDA0512Or0514Or0690() != 0; }
 
-double to_home(const invoice_run& run, double value) {
-  if (!foreign_document(run) || run.doc_rate == 0) return value;
-  return vemoround(value / run.doc_rate, run.local_dec, 0);
-}
+double to_home(const invoice_run& run, double value) { return document_home_amount(run, value); }
 
 // The history fields the document gives every row.
 void document_fields(const invoice_run& run, opsahist_rec& row) {
