@@ -6,11 +6,14 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/run/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -377,6 +380,53 @@ TEST(InvoicePosting, NominalLinesReachTheNominalLedger) {
   EXPECT_EQ(std::string(item.control_account, 10), "10-6000-20");
   const auto transactions = fixture::rows_of<std::array<char, 403>>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 8u) << fixture::system_log_text() << fixture::run_log_text();
+}
+
+// Under conversion records a foreign invoice's nominal lines carry, on the
+// " EMU" line after each, the rates of the invoice's own conversion kept in
+// its extension, whatever conversion the caller was left with; an invoice
+// in the base currency carries none.
+TEST(InvoicePosting, UnderConversionRecordsTheNominalLinesCarryTheInvoicesRates) {
+  setenv("DEBUG", "Y", 1);
+  std::string ledger = nominal_ledger;
+  ledger.insert(ledger.find("row\n  0 \"        01\""), "row\n  0 \"     USD  \"\n  79 2\n");
+  const std::string rates =
+      "table sliteme.m\ntable nltrane.m\ntable slinve.m\nrow\n  base_key \"SI0001C1      INV1      /001  \"\n  exrate1 3.0\n  exop1 \"/\"\n";
+  const std::string invoice = posting_invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}}) +
+                              "  currency \"USD\"\n";
+  std::string text = company_text("", ledger + rates);
+  const std::string plain = posting_invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}});
+  text.replace(text.find(plain), plain.size(), invoice);
+  fixture::RunCompany company(text, "inv-post-conversion", {"DA0659"});
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 7.5;
+  std::strcpy(current_conversion.operator1, "*");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  unsetenv("DEBUG");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
+  // Each detail line as "reference rate operator" of its " EMU" line.
+  std::vector<std::string> seen;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (entry.path().filename().string().rfind("sln", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].rfind("HEADER", 0) == 0 || lines[i].rfind(" EMU", 0) == 0) continue;
+      if (lines[i + 1].rfind(" EMU", 0) != 0) continue;
+      const bool inv1 = lines[i].find("INV1") != std::string::npos;
+      char text_line[64];
+      std::snprintf(text_line, sizeof text_line, "%s %.4f %s", inv1 ? "INV1" : "other",
+                    std::atof(lines[i + 1].substr(4, 20).c_str()), lines[i + 1].substr(44, 1).c_str());
+      seen.push_back(text_line);
+    }
+  }
+  ASSERT_FALSE(seen.empty());
+  for (const std::string& line : seen)
+    if (line.rfind("INV1", 0) == 0)
+      EXPECT_EQ(line, "INV1 3.0000 /");
+    else
+      EXPECT_EQ(line.substr(0, 12), "other 0.0000");
 }
 
 // A nominal refusal (the control account is no nominal code) posts nothing
