@@ -10,6 +10,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
 #include "src/salesledger/invoice_posting/invoice_advances.h"
 #include "src/salesledger/invoice_posting/invoice_bills.h"
@@ -192,6 +193,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   ++run.totals.posted;
   run.last_document = document;
   slcust_rec account{};
-  if (customer_turnover_add(run, item, &account)) invoice_credit_report(run, account, first);
+  slcust_xstruct account_ext{};
+  if (customer_turnover_add(run, item, &account, &account_ext)) invoice_credit_report(run, account, account_ext, first);
   return 0;
 }

@@ -491,6 +491,37 @@ TEST(InvoicePosting, CreditReportByLimitAndAge) {
   }
 }
 
+// Under DA0417 a letter item ("COP") of C3 counts in the credit check as
+// the customer's letter kind says, unless the kind leaves it out ("n"
+// always, "c" as it is positive): its 80 takes the 100 of the old invoice
+// and the 120 just posted over a limit of 250, and, dated long ago, it
+// makes C3 a bad debtor under a limit of 1000.
+TEST(InvoicePosting, UnderLettersTheLetterKindSaysWhichLetterItemsTheCreditCheckCounts) {
+  setenv("CYCLOR_NOW", "2025-03-20 10:00:00", 1);
+  struct Case {
+    const char* kind;
+    bool counted;
+  };
+  for (const Case& c : {Case{"d", true}, Case{" ", true}, Case{"n", false}, Case{"c", false}}) {
+    for (const bool by_age : {false, true}) {
+      const std::string name = std::string(c.kind[0] == ' ' ? "blank" : c.kind) + (by_age ? "-age" : "-limit");
+      std::string text = credit_company(by_age ? "1000.0" : "250.0", "20/03/25", "30");
+      const char* date = by_age ? "01/01/20" : "20/03/25";
+      const std::string letter_item = std::string("row\n  0 \"C3      LET1\"\n  32 \"") + date + "\"\n  42 \"" + date +
+                                      "\"\n  52 \"COP\"\n  56 80.0\n  72 80.0\n  96 \"O\"\n";
+      text.insert(text.find("table slinv.m\n"), letter_item);
+      text += std::string("table slinvc.m\ntable slitemc.m\ntable slcustc.m\nrow\n  base_key \"C3        \"\n"
+                          "  cop_credit_check \"") + c.kind + "\"\n";
+      fixture::RunCompany company(text, "credit-letters-" + name, {"DA0417"});
+      sl_invoice_post_run("SI0001", "", 0, "op", 1);
+      const std::string log = fixture::system_log_text();
+      EXPECT_EQ(posted_flag(company, "SI0001C3      INV1"), "Y") << name << "\n" << log;
+      EXPECT_EQ(log.find("Over credit limit") != std::string::npos, c.counted && !by_age) << name << "\n" << log;
+      EXPECT_EQ(log.find("Overdue invoices") != std::string::npos, c.counted && by_age) << name << "\n" << log;
+    }
+  }
+}
+
 }  // namespace
 
 // Job costing with its job J1 and revenue code R1.
