@@ -78,14 +78,14 @@ int customer_turnover_init(LinkedList* list) {
   return list_create_unique(list, sizeof(turnover_entry), sizeof turnover_entry{}.customer);
 }
 
-bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, slcust_rec* customer,
+bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, double tax, slcust_rec* customer,
                            slcust_xstruct* extension) {
   // Under DA0417 the credit check needs the customer's letter kind.
   const bool found = read_customer_on_instance(1, item.account, customer, UsingDA0417() ? extension : nullptr,
                                                customer_letter_extension) == CustomerRead::found;
   turnover_entry entry{};
   std::snprintf(entry.customer, sizeof entry.customer, "%-20.8s", item.account);
-  const double net = vemoround(item.base_value - invoice_item_vat(item), run.settings.local_decimals, 0);
+  const double net = vemoround(item.base_value - invoice_item_vat(item) - tax, run.settings.local_decimals, 0);
   if (list_read(&run.turnover, "D", 0, entry.customer, &entry)) {
     entry.amount += net;
     std::snprintf(entry.date, sizeof entry.date, "%.10s", item.invoice_date);

@@ -11,9 +11,10 @@ struct slcust_xstruct;
 int customer_turnover_init(LinkedList* list);
 
 // Reads the invoice's customer (no lock; under DA0417 with its letter kind
-// in the extension) and adds the item's base amount less its VAT to the
-// customer's turnover entry; false when the customer could not be read.
-bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, slcust_rec* customer,
+// in the extension) and adds the item's base amount less its VAT and its
+// sales tax (DA0460, else 0) to the customer's turnover entry; false when
+// the customer could not be read.
+bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, double tax, slcust_rec* customer,
                            slcust_xstruct* extension);
 
 // Adds every entry to both turnover totals of its customer and sets the

@@ -737,6 +737,9 @@ TEST(InvoicePosting, SalesTaxLinesAreNumberedAndTheTaxTotalledApart) {
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Sales tax                           5.00000"), std::string::npos) << log;
   EXPECT_NE(log.find("Invoice amount (net)              100.00000"), std::string::npos) << log;
+  // The customer's turnover is the invoice net of its VAT and its sales tax.
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 399), 100);
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 415), 100);
 }
 
 // With EC trade in use, an invoice whose goods left our state for another
