@@ -362,6 +362,47 @@ system BASECURR "GBP"
 }
 
 
+// A multi-currency item settled by a dollar journal keeps its outstanding
+// amount in its second currency in proportion to its dollars: 40 of 100 in
+// base leaves 150 of its 250 dollars, and so 120 of its 200 euros.
+TEST_F(JournalBatchPost, MultiCurrencyItemsKeepTheirSecondCurrencyOutstandingInStep) {
+  std::string rows = std::string(ledger_rows) + R"(table sliteme.m
+table slitemmc.m
+row
+  base_key "C1      INV18       "
+  mc_extension "Y"
+  trn_currency "EUR"
+  trn_amount 200.0
+  trn_uamount 200.0
+table slxrefmc.m
+system BASECURR "GBP"
+)";
+  rows.insert(rows.find("table slxref.m"), R"(row
+  0 "C1      INV18"
+  52 "INV"
+  56 100.0
+  64 250.0
+  72 100.0
+  80 250.0
+  96 "O"
+  100 "USD"
+)");
+  fixture::RunCompany company(rows, "jrn-second-currency", {"DA0659", "DA0814"}, "<F9>\n<ENTER>\n");
+  slcash_rec line = journal_row(1, {{"INV18", 40.0}});
+  std::snprintf(journal_fields(line).currency, sizeof journal_fields(line).currency, "USD");
+  batch_tables(company, {line});
+  post("SJ0042");
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  char key[121] = "C1      INV18     ";
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 1, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(item.original_amount, 60.0);
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 150.0);
+  EXPECT_DOUBLE_EQ(double{extension.second_value}, 200.0);
+  EXPECT_DOUBLE_EQ(double{extension.second_outstanding}, 120.0);
+}
+
 TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   std::string rows = ledger_rows;
   rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
