@@ -175,6 +175,13 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const sl
   journal_summary_pair(n, line, item_account, field_text(n->record.journal, 16), amount);
 }
 
+void journal_nominal_unallocated(journal_nominal* n, const slcash_rec& first_row, double unallocated) {
+  if (!n->normal_mode || unallocated == 0) return;
+  // The summary is read back negated: the control account takes the amount.
+  journal_summary_pair(n, first_row, field_text(n->record.journal, 16), field_text(n->record.control, 16),
+                       unallocated);
+}
+
 void journal_nominal_letter_transfer(journal_nominal* n, const slcash_rec& line, const std::string& control_account,
                                      const std::string& letter_account, double base_value) {
   journal_summary_pair(n, line, control_account, letter_account, -base_value);

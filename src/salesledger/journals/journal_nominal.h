@@ -45,6 +45,10 @@ bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_ro
 // record's "CA"; an item still without one, or under DA0417 a "COP" item
 // owed to the customer, takes the current record's "CA".
 void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const slitem_rec& item, double amount);
+// The journal's own item (period mode): what it leaves outstanding, in
+// base, onto the journal record's control account off its journal
+// account. Nothing for an amount of zero.
+void journal_nominal_unallocated(journal_nominal* nominal, const slcash_rec& first_row, double unallocated);
 // A letter item paid off by the journal (period mode): its base value off
 // the item's control account onto the letter account.
 void journal_nominal_letter_transfer(journal_nominal* nominal, const slcash_rec& line,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,30 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
 }
 
+// What a journal leaves unallocated on its own item reaches the nominal
+// ledger as the item does the sales ledger: 50 on the control account and
+// off the journal account; 40 taken off INV17 moves off the control
+// account onto the journal account. The control account moves by what the
+// customer's items moved, 10.
+TEST_F(JournalBatchPost, TheUnallocatedAmountReachesTheNominalLedger) {
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) + rows, "jrn-unallocated", {},
+                              "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}}, 50.0)});
+  post("SJ0042");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  std::map<std::string, double> by_account;
+  using transaction_row = std::array<char, 403>;
+  for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m"))) {
+    double base = 0;
+    std::memcpy(&base, row.data() + 189, sizeof base);
+    by_account[std::string(row.data() + 2, 10)] += base;
+  }
+  EXPECT_DOUBLE_EQ(by_account["10-6000-20"], 10.0) << company.capture() << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(by_account["10-4000-20"], -10.0);
+}
+
 // With contra method 1 a settled journal item of control code B01 takes the
 // control account of B01's record (10-7000-20) instead of its own; with
 // method 0 its own account stands.
@@ -462,11 +487,16 @@ struct journal_letter_case {
 
 using journal_letter_nominal_row = std::array<char, 403>;
 
-int journal_letter_rows_on(const fixture::RunCompany& company, const char* account) {
-  int found = 0;
+// The base amounts the nominal ledger took on the account.
+double journal_letter_base_on(const fixture::RunCompany& company, const char* account) {
+  double base = 0;
   for (const journal_letter_nominal_row& row : fixture::rows_of<journal_letter_nominal_row>(company.file("nl/nltran.m")))
-    if (std::string(row.data(), row.size()).find(account) != std::string::npos) ++found;
-  return found;
+    if (std::string(row.data() + 2, 16).find(account) == 0) {
+      double amount = 0;
+      std::memcpy(&amount, row.data() + 189, sizeof amount);
+      base += amount;
+    }
+  return base;
 }
 
 }  // namespace
@@ -525,7 +555,10 @@ TEST_F(JournalBatchPost, ALetterItemPaidOffClosesItsLetter) {
     const bool audited = fixture::read_row(company.file("cm/cmletaud.m"), "000001    C", &audit, sizeof audit);
     EXPECT_EQ(audited, c.letter_status == 'C');
     EXPECT_EQ(std::string(SysKeyValue("CMLETTPOST", "10")), c.letter_status == 'C' ? "YES" : "NO");
-    EXPECT_EQ(journal_letter_rows_on(company, "10-6000-20"), c.letter_status == 'C' ? 1 : 0)
+    // The letter account (also the journal record's control account, which
+    // takes the journal's own item, -taken) takes the item's base value.
+    const double on_letter_account = c.posted[0] == 'Y' ? -c.taken - (c.letter_status == 'C' ? 50 : 0) : 0;
+    EXPECT_DOUBLE_EQ(journal_letter_base_on(company, "10-6000-20"), on_letter_account)
         << fixture::system_log_text() << fixture::run_log_text();
     if (audited) {
       EXPECT_STREQ(audit.account[0], "10-1300-20");
