@@ -23,6 +23,7 @@
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/tax/australian/australian_tax_log.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ void write_history(invoice_run& run, int history, int summary, opsahist_rec& row
                     " could not be written");
     return;
   }
+  // Under Australian sales tax a line's taxes are logged beside its history.
+  if (line && UsingDA0418()) aus_tax_log(reinterpret_cast<const char*>(&row), &run.head, line);
   if (row.bundle_flag[0] == 'N') update_sales_summary(summary, row);
 }
 

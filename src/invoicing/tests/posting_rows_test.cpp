@@ -20,6 +20,7 @@
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/tax/australian/australian_tax_log.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -294,6 +295,22 @@ TEST(PostingRows, UnderConversionRecordsTheDocumentsConversionGivesItsHomeAmount
     ASSERT_FALSE(history.empty());
     EXPECT_DOUBLE_EQ(history[0].value, 20);  // the 60 of line 1
   }
+}
+
+// Under Australian sales tax each invoiced line's taxes are logged beside
+// its history row; the order discount's row is no line and is not.
+TEST(SalesHistory, UnderAustralianTaxEveryLineIsLoggedBesideItsHistory) {
+  fixture::RunCompany company(std::string(company_rows) + "table opsatax.m\ntable opdtaus.m\n", "history_aus_tax",
+                              {"DA0418"});
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.inv_goods = 110;
+  record_sales_history(run);
+  const auto logged = fixture::rows_of<opsatax_rec>(company.file("op/opsatax.m"));
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(posting_rows_text(logged[0].history_36, 11), "INV0001   ");
+  EXPECT_EQ(posting_rows_text(logged[0].order_no, 11), "ORD1      ");
+  EXPECT_DOUBLE_EQ(logged[0].history_66, 60);
 }
 
 TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
