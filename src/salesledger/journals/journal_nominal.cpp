@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/posting_line.h"
@@ -67,6 +68,19 @@ nl_detail_line journal_vat_line(const journal_nominal& n, const vat_nominal_line
   line.period = key.period.empty() ? n.sl_period : key.period;
   line.period_date = entry.date[0] ? field_text(entry.date, 8) : std::string(Getsysdate());
   return line;
+}
+
+// The text of a nominal line. Under DA0659 the rates go to the " EMU" line
+// that must follow it: the line's own rate and operator, its lines being
+// in the base currency; the detail line carries rate 0 and no operator.
+std::string journal_line_text(nl_detail_line line) {
+  if (!UsingDA0659()) return nl_detail_line_text(line);
+  currency_conversion rates{};
+  rates.exchange_rate1 = line.rate;
+  std::snprintf(rates.operator1, sizeof rates.operator1, "%.1s", line.rate_operator.c_str());
+  line.rate = 0;
+  line.rate_operator.clear();
+  return nl_detail_line_text(line) + nl_emu_line(rates);
 }
 
 // Two lines of the batch summary for the journal line: the amount on the
@@ -221,7 +235,7 @@ bool journal_nominal_post(journal_nominal* n) {
         written = false;
         break;
       }
-      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+      std::fputs(journal_line_text(line).c_str(), n->files.handles[kind][index]);
     }
     vat_nominal_line entry{};
     for (int found = n->vat_postings && written ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
@@ -235,7 +249,7 @@ bool journal_nominal_post(journal_nominal* n) {
         written = false;
         break;
       }
-      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+      std::fputs(journal_line_text(line).c_str(), n->files.handles[kind][index]);
     }
   } else {
     char name[16];
@@ -251,7 +265,7 @@ bool journal_nominal_post(journal_nominal* n) {
       nl_detail_line line = journal_line(*n, account, n->batch, amount);
       line.period = n->sl_period;
       line.period_date = Getsysdate();
-      std::fputs(nl_detail_line_text(line).c_str(), file);
+      std::fputs(journal_line_text(line).c_str(), file);
     }
     vat_nominal_line entry{};
     for (int found = n->vat_postings ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
@@ -259,7 +273,7 @@ bool journal_nominal_post(journal_nominal* n) {
       nl_detail_line line = journal_vat_line(*n, entry, vat_line_key_of(entry));
       line.period = n->sl_period;
       line.period_date = Getsysdate();
-      std::fputs(nl_detail_line_text(line).c_str(), file);
+      std::fputs(journal_line_text(line).c_str(), file);
     }
     std::fclose(file);
   }

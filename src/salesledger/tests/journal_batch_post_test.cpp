@@ -417,6 +417,23 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
 }
 
+// Under conversion records every nominal line is followed by its " EMU"
+// line, without which the nominal ledger refuses the file: the journal's
+// lines, in the base currency, carry their rate there.
+TEST_F(JournalBatchPost, UnderConversionRecordsTheNominalLinesCarryTheirEmuLines) {
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) + "table sliteme.m\ntable nltrane.m\n" +
+                                  rows,
+                              "jrn-conversion", {"DA0659"}, "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+  post("SJ0042");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  using transaction_row = std::array<char, 403>;
+  const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << fixture::system_log_text() << fixture::run_log_text();
+}
+
 // What a journal leaves unallocated on its own item reaches the nominal
 // ledger as the item does the sales ledger: 50 on the control account and
 // off the journal account; 40 taken off INV17 moves off the control
