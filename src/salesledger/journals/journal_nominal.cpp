@@ -160,10 +160,8 @@ bool journal_nominal_record(journal_nominal* n, const slcash_rec& first_row) {
 
 void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const slitem_rec& item, double amount) {
   const sl_journal_common& row = journal_fields(line);
-  if (!n->normal_mode) {
-    n->batch_total += amount;
-    return;
-  }
+  // The old period mode posts the batch's journal values as a whole.
+  if (!n->normal_mode) return;
   std::string item_account = field_text(item.control_account, 16);
   const cecont_rec* current = &n->record;
   cecont_rec item_record{};
@@ -189,8 +187,12 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const sl
   journal_summary_pair(n, line, item_account, field_text(n->record.journal, 16), amount);
 }
 
-void journal_nominal_unallocated(journal_nominal* n, const slcash_rec& first_row, double unallocated) {
-  if (!n->normal_mode || unallocated == 0) return;
+void journal_nominal_posted(journal_nominal* n, const slcash_rec& first_row, double value, double unallocated) {
+  if (!n->normal_mode) {
+    n->batch_total += value;
+    return;
+  }
+  if (unallocated == 0) return;
   // The summary is read back negated: the control account takes the amount.
   journal_summary_pair(n, first_row, field_text(n->record.journal, 16), field_text(n->record.control, 16),
                        unallocated);

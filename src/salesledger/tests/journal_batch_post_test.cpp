@@ -417,6 +417,35 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
 }
 
+// In the old period mode the batch's journals reach the nominal ledger as
+// two lines: their values on "SLNLCONTRL" and, negated, on "SLNLJRNACC".
+// A journal of value -40 that takes 40 off INV17 credits the control
+// account with 40.
+TEST_F(JournalBatchPost, InTheOldModeTheJournalValuesReachTheControlAccount) {
+  setenv("INTPHASE", "4", 1);
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) +
+                                  "system SLNLCONTRL \"10-6000-20\"\nsystem SLNLJRNACC \"10-4000-20\"\n" + rows,
+                              "jrn-old-mode", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  slcash_rec line = journal_row(1, {{"INV17", 40.0}});
+  journal_fields(line).amounts[journal_value_base] = -40;
+  journal_fields(line).amounts[journal_value_currency] = -40;
+  batch_tables(company, {line});
+  post("SJ0042");
+  unsetenv("INTPHASE");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  std::map<std::string, double> by_account;
+  using transaction_row = std::array<char, 403>;
+  for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m"))) {
+    double base = 0;
+    std::memcpy(&base, row.data() + 189, sizeof base);
+    by_account[std::string(row.data() + 2, 10)] += base;
+  }
+  EXPECT_DOUBLE_EQ(by_account["10-6000-20"], -40.0) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_DOUBLE_EQ(by_account["10-4000-20"], 40.0);
+}
+
 // Under conversion records every nominal line is followed by its " EMU"
 // line, without which the nominal ledger refuses the file: the journal's
 // lines, in the base currency, carry their rate there.
