@@ -384,8 +384,8 @@ TEST(InvoicePosting, NominalLinesReachTheNominalLedger) {
 
 // Under conversion records a foreign invoice's nominal lines carry, on the
 // " EMU" line after each, the rates of the invoice's own conversion kept in
-// its extension, whatever conversion the caller was left with; an invoice
-// in the base currency carries none.
+// its extension, whatever conversion the caller was left with, which is
+// its own again afterwards; an invoice in the base currency carries none.
 TEST(InvoicePosting, UnderConversionRecordsTheNominalLinesCarryTheInvoicesRates) {
   setenv("DEBUG", "Y", 1);
   std::string ledger = nominal_ledger;
@@ -403,6 +403,7 @@ TEST(InvoicePosting, UnderConversionRecordsTheNominalLinesCarryTheInvoicesRates)
   std::strcpy(current_conversion.operator1, "*");
   sl_invoice_post_run("SI0001", "", 0, "op", 1);
   unsetenv("DEBUG");
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.5);  // the caller's, afterwards
   EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
   // Each detail line as "reference rate operator" of its " EMU" line.
   std::vector<std::string> seen;
