@@ -68,9 +68,11 @@ void document_currency(invoice_run& run, double credit_rate) {
   rate_period(run);
   if (UsingDA0659()) {
     if (currency_convert_dated(run.base_curr.c_str(), run.doc_curr, run.sl_rate_type.c_str(), run.rate_year,
-                               run.rate_period, run.conv_date, "", -1, 0) == 0)
+                               run.rate_period, run.conv_date, "", -1, 0) == 0) {
       make_formats(run, currency_decimals(run.doc_curr));
-    else
+      // The document's own conversion: the printing builds others.
+      run.doc_conversion = current_conversion;
+    } else
       home_currency(run);
   } else if (!rate_found(exchange_rate_read(run.base_curr.c_str(), run.rate_year, run.doc_curr,
                                            run.sl_rate_type.c_str(), run.rate_period, run.conv_date, ""))) {

@@ -124,8 +124,7 @@ void update_customer_account(invoice_run& run) {
   if (status != 0) customer_error(run, status);
   char* bytes = reinterpret_cast<char*>(&customer);
   if (run.main_account) {
-    double cost = run.inv_cost;
-    if (foreign_document(run) && run.doc_rate != 0) cost = vemoround(cost / run.doc_rate, run.local_dec, 0);
+    const double cost = document_home_amount(run, run.inv_cost);
     double total;
     std::memcpy(&total, bytes + cost_of_sales_at, sizeof total);
     total += cost;

@@ -27,6 +27,9 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/tax/intphase.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/currency_pairs.h"
+#include "src/salesledger/invoice_posting/currency_reconcile.h"
 
 namespace {
 
@@ -55,7 +58,9 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
     std::memcpy(row.customer_name + 34, run.head.cust_alpha, 10);
   }
   put_padded(row.currency, foreign_document(run) ? field_view(run.doc_curr) : "", 3);
-  row.rate = foreign_document(run) ? run.doc_rate : 1.0;
+  // Under DA0659 a foreign document's rates are those of its conversion,
+  // in the row's extension.
+  row.rate = !foreign_document(run) ? 1.0 : UsingDA0659() ? 0.0 : run.doc_rate;
   const double gross = vemoround(run.inv_gross, run.doc_dec, 0);
   row.foreign_amount = run.legal_paper && lp_posting_off(run) ? 0 : gross;
   row.amount = gross;
@@ -137,9 +142,7 @@ double settle_entries(invoice_run& run, slinv_rec& row) {
     if (run.is_credit) amount = -amount;
     amount = vemoround(amount, run.doc_dec, 0);
     row.foreign_value[entry] = amount;
-    row.value[entry] = foreign_document(run) && run.doc_rate != 0
-                           ? vemoround(amount / run.doc_rate, run.local_dec, 0)
-                           : amount;
+    row.value[entry] = document_home_amount(run, amount);
     home_total += row.value[entry];
   }
   return home_total;
@@ -168,6 +171,14 @@ int read_work_row(invoice_run& run, int mode, char* key, slinv_rec& row) {
   return 1;
 }
 
+// The two rates and operators of the document's conversion.
+void conversion_rates(const currency_conversion& conversion, slinv_xstruct& x) {
+  x.exchange_rates[0] = conversion.exchange_rate1;
+  std::snprintf(x.rate_operators[0], sizeof x.rate_operators[0], "%.1s", conversion.operator1);
+  x.exchange_rates[1] = conversion.exchange_rate2;
+  std::snprintf(x.rate_operators[1], sizeof x.rate_operators[1], "%.1s", conversion.operator2);
+}
+
 // A foreign document's rows all carry the sum of its home-currency entries.
 bool rewrite_home_gross(const char* prefix, double home_gross) {
   char key[121] = {};
@@ -185,6 +196,19 @@ bool rewrite_home_gross(const char* prefix, double home_gross) {
     found = FileReadx(slinv_file, slinv_instance, -1, "N", 1, key, 1, &row, &x, 0, 0, 0);
   }
   return found || dbstatus::no_row(*Geterrcode()) || document_failed("the sales-ledger invoice rows could not be read");
+}
+
+// Under DA0659 a currency whose conversion is fixed: the home entries of
+// the document are made to add up to its converted total, without a word.
+bool fixed_rate_reconcile(invoice_run& run) {
+  if (!UsingDA0659()) return true;
+  const std::string currency(field_view(run.doc_curr));
+  const std::string fixed = currency_pair_fixed(run.base_curr.c_str(), currency.c_str(), run.conv_date);
+  if (fixed != "Y") return true;
+  const int reconciled = reconcile_invoice_totals(FileHandle(slinv_file, slinv_instance), &run.doc_conversion,
+                                                  run.batch_name, run.head.customer_stat, run.inv_no, false, false);
+  if (reconciled < 0) return document_failed("the home amounts of the document could not be reconciled");
+  return true;
 }
 
 // The statement account's row for the names of the invoice rows: true when
@@ -216,6 +240,7 @@ bool write_invoice_rows(invoice_run& run, const char* prefix) {
     }
     slinv_xstruct x{};
     if (UsingDA0417()) put_padded(x.payment_category, row_text(run.head_x.payment_category), 4);
+    if (UsingDA0659() && foreign_document(run)) conversion_rates(run.doc_conversion, x);
     if (UsingDA0476() && run.h_fixed_asset >= 0) tfa_flags_copy(run.h_fixed_asset, row.batch, x, run.tfa_row);
     if (run.projects_on && run.h_project >= 0)
       sl_row_projects_write(run.h_project, row, run.sl_proj_row, run.sl_proj_work);
@@ -231,7 +256,9 @@ bool write_invoice_rows(invoice_run& run, const char* prefix) {
   if (found < 0) return false;
   run.doc_home_gross = foreign_document(run) ? vemoround(home_gross, run.local_dec, 0)
                                              : vemoround(run.inv_gross, run.doc_dec, 0);
-  return !foreign_document(run) || rewrite_home_gross(prefix, run.doc_home_gross);
+  if (!foreign_document(run)) return true;
+  if (!rewrite_home_gross(prefix, run.doc_home_gross)) return false;
+  return fixed_rate_reconcile(run);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ bool lp_posting_off(const invoice_run& run);
 // A foreign-currency document (its currency not blank).
 bool foreign_document(const invoice_run& run);
 
+// An amount of the document in the home currency: through the document's
+// conversion under DA0659, else by its exchange rate to the home decimals.
+double document_home_amount(const invoice_run& run, double amount);
+
 // The 24 characters that key a document's sales-ledger invoice rows: batch,
 // statement account and document number, each blank-padded after its text,
 // as the ledger keys its items (a short number is never shifted right).

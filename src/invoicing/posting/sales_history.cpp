@@ -23,6 +23,7 @@
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/tax/australian/australian_tax_log.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ int open_history_table(const std::string& path) {
 
 bool detail_in_use() { return UsingRBOrDA0512Or0514Or0690() != 0; }
 
-double to_home(const invoice_run& run, double value) {
-  if (!foreign_document(run) || run.doc_rate == 0) return value;
-  return vemoround(value / run.doc_rate, run.local_dec, 0);
-}
+double to_home(const invoice_run& run, double value) { return document_home_amount(run, value); }
 
 // The history fields the document gives every row.
 void document_fields(const invoice_run& run, opsahist_rec& row) {
@@ -130,6 +128,8 @@ void write_history(invoice_run& run, int history, int summary, opsahist_rec& row
                     " could not be written");
     return;
   }
+  // Under Australian sales tax a line's taxes are logged beside its history.
+  if (line && UsingDA0418()) aus_tax_log(reinterpret_cast<const char*>(&row), &run.head, line);
   if (row.bundle_flag[0] == 'N') update_sales_summary(summary, row);
 }
 

@@ -26,6 +26,7 @@
 #include "src/discounts/tax/vat_analysis.h"
 #include "src/invoicing/driver/line_texts.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/pricing/currency/currency_conversion.h"
 
 // The 176-byte parameter record of a batch run, read whole from the file the
 // caller names. Texts are NUL-padded; ranges are inclusive and compared as
@@ -275,6 +276,7 @@ struct invoice_run {
   int doc_dec = 0;
   char doc_fmt[16] = "%20.0f", doc_fmt_left[16] = "%-20.0f";
   double doc_rate = 0;
+  currency_conversion doc_conversion{};  // DA0659: the document currency into the home currency
   double inv_excise_base = 0;      // Indian legal paper
   tail_value_set tail_texts{};
   // Kind and output of the document, pages.

@@ -133,9 +133,11 @@ int invoice_selectable(invoice_run& run, const ophead_rec& head, const invoice_r
       !in_range(head.tran_code2, params.anal_from[1], params.anal_to[1]) ||
       !in_range(head.tran_code3, params.anal_from[2], params.anal_to[2]))
     return 0;
+  // The fixed-asset check comes first: fixing the print rate rewrites the
+  // header, which an order left out should not have.
+  if (!fa_templates_pass(head)) return 0;
   if (!print_rate_fixed(run, head, document_date)) return 0;
   if (date_limit != 0 && datchk(head.date_despatched) > date_limit) return 0;
-  if (!fa_templates_pass(head)) return 0;
   return back_to_back_taken(params.back_to_back[0], head.back_to_back[0]) ? -1 : 0;
 }
 

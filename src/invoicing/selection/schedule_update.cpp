@@ -217,7 +217,16 @@ int update_delivery_schedules(invoice_run& run, const ophead_rec& head) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", original.c_str());
     ophead_rec source{};
-    if (headers < 0 || ARead(headers, 1, key, 1, 0, &source, sizeof source) < 0) continue;
+    const int status = headers < 0 ? dbstatus::error : ARead(headers, 1, key, 1, 0, &source, sizeof source);
+    if (dbstatus::no_row(status)) continue;
+    if (status < 0) {
+      // Its schedules would be left as though it had not been invoiced:
+      // the document goes.
+      so_read_error("oh_file");
+      document_failed("the original order " + original + " of the delivery schedules could not be read");
+      result = 0;
+      continue;
+    }
     std::memcpy(source.invoice_no, head.invoice_no, sizeof source.invoice_no);
     if (schedule_update_for_order(run, source) == 0) result = 0;
   }

@@ -19,6 +19,8 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/tax/australian/australian_tax_log.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -229,6 +231,86 @@ TEST(PostingRows, AForeignDocumentCarriesTheSumOfItsHomeEntriesInEveryRow) {
   EXPECT_NEAR(rows[1].amount, home, 1e-9);
   EXPECT_DOUBLE_EQ(rows[0].rate, 3);
   EXPECT_DOUBLE_EQ(rows[0].foreign_amount, 20);
+}
+
+// The slinve.m row of an invoice row: its key, then the two rates and
+// their operators.
+#pragma pack(push, 1)
+struct conversion_columns {
+  char key[30];
+  double rate1;
+  double rate2;
+  char operator1[2];
+  char operator2[2];
+};
+#pragma pack(pop)
+
+// Under conversion records a foreign document's home amounts come through
+// the document's conversion (here a third into GBP), its rows keep that
+// conversion's rates and a rate of 0, and a currency fixed to the home
+// currency has its home entries made to add up to the converted total.
+TEST(PostingRows, UnderConversionRecordsTheDocumentsConversionGivesItsHomeAmounts) {
+  // USD floats against the home currency, EUR is fixed to it.
+  const std::string rows = std::string(company_rows) +
+                           "system BASECURR \"GBP\"\ntable slinve.m\ntable cencur.m\nrow\n  0 \"     GBP  \"\n  79 2\n"
+                           "row\n  0 \"     USD  \"\n  79 2\nrow\n  0 \"     EUR  \"\n  79 2\ntable cencure.m\n"
+                           "row\n  cencur_key \"GBP25USD01\"\n  currency_pair_key \"GBPUSD\"\n  fixed_indicator \"N\"\n"
+                           "row\n  cencur_key \"GBP25EUR01\"\n  currency_pair_key \"GBPEUR\"\n  fixed_indicator \"Y\"\n";
+  for (const bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed ? "fixed pair" : "floating pair");
+    fixture::RunCompany company(rows, fixed ? "posting_conversion_fixed" : "posting_conversion", {"DA0659"});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    std::strcpy(run.doc_curr, fixed ? "EUR" : "USD");
+    run.base_curr = "GBP";
+    std::strcpy(run.conv_date, "12/01/25");
+    currency_conversion& conversion = run.doc_conversion;
+    std::strcpy(conversion.target_currency, "GBP");
+    std::strcpy(conversion.source_currency, run.doc_curr);
+    conversion.target_decimals = conversion.source_decimals = 2;
+    conversion.exchange_rate1 = 3;
+    std::strcpy(conversion.operator1, "/");
+    run.inv_gross = 20;
+    run.inv_goods = 20;
+    run.inv_cost = 9;
+    // 10 + 10 are 6.67 GBP together, 3.33 each.
+    posting.post("40-1", "G", 10);
+    posting.post("40-2", "G", 10);
+    write_analysis_row(run);
+    post_invoice_rows(run);
+
+    const auto written = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+    ASSERT_EQ(written.size(), 1u);
+    const slinv_rec& row = written[0];
+    EXPECT_DOUBLE_EQ(row.rate, 0);
+    EXPECT_DOUBLE_EQ(row.value[0], fixed ? 3.34 : 3.33);
+    EXPECT_DOUBLE_EQ(row.value[1], 3.33);
+    EXPECT_DOUBLE_EQ(row.amount, fixed ? 6.67 : 6.66);
+    const auto rates = fixture::rows_of<conversion_columns>(company.file("sl/slinve.m"));
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_DOUBLE_EQ(rates[0].rate1, 3);
+    EXPECT_STREQ(rates[0].operator1, "/");
+    EXPECT_DOUBLE_EQ(cost_of_sales(customer(company, "STAT1")), 3);
+    const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+    ASSERT_FALSE(history.empty());
+    EXPECT_DOUBLE_EQ(history[0].value, 20);  // the 60 of line 1
+  }
+}
+
+// Under Australian sales tax each invoiced line's taxes are logged beside
+// its history row; the order discount's row is no line and is not.
+TEST(SalesHistory, UnderAustralianTaxEveryLineIsLoggedBesideItsHistory) {
+  fixture::RunCompany company(std::string(company_rows) + "table opsatax.m\ntable opdtaus.m\n", "history_aus_tax",
+                              {"DA0418"});
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.inv_goods = 110;
+  record_sales_history(run);
+  const auto logged = fixture::rows_of<opsatax_rec>(company.file("op/opsatax.m"));
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(posting_rows_text(logged[0].history_36, 11), "INV0001   ");
+  EXPECT_EQ(posting_rows_text(logged[0].order_no, 11), "ORD1      ");
+  EXPECT_DOUBLE_EQ(logged[0].history_66, 60);
 }
 
 TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,21 @@ TEST_F(ScheduleUpdate, NotByOrderTheLinkTakesTheInvoiceNumber) {
   EXPECT_EQ(schedule_update_for_order(run, invoiced("Z999")), -1);
 }
 
+// Not by order each link row of the order takes the invoice number, the
+// ones after the first as well, although the first one's key has moved.
+TEST_F(ScheduleUpdate, NotByOrderEveryLinkOfTheOrderIsInvoiced) {
+  sosdet_rec second = links()[1];
+  selection_schedule_update_put(second.link_ref, "L3");
+  ASSERT_GE(dbi_write(run.h_sosdet, &second, sizeof second, 0), 0);
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("B500")), -1);
+  for (const sosdet_rec& row : links()) {
+    if (selection_schedule_update_shown(row.link_ref) == "L1") continue;
+    EXPECT_EQ(selection_schedule_update_shown(row.order_no), "INV0009") << row.link_ref;
+    EXPECT_EQ(selection_schedule_update_shown(row.status), "I") << row.link_ref;
+  }
+  EXPECT_DOUBLE_EQ(detail().despatched_total, 3);  // 1 before, 1 for each link
+}
+
 TEST_F(ScheduleUpdate, ALinkAlreadyInvoicedStopsTheOrderWithAnError) {
   ASSERT_EQ(schedule_update_for_order(run, invoiced("B500")), -1);
   // Not by order, a link of status "I" under the order's number is wrong.
@@ -241,6 +257,20 @@ TEST_F(ScheduleUpdate, AConsolidatedOrderUpdatesEachOriginalOrderOnce) {
   EXPECT_EQ(selection_schedule_update_shown(rows[0].status), "I");
   EXPECT_EQ(selection_schedule_update_shown(rows[1].status), "I");
   EXPECT_EQ(fixture::system_log_text().find("INV0077") != std::string::npos, true);
+}
+
+// An original order whose header cannot be read would keep its schedules
+// as though it had not been invoiced: the document fails instead.
+TEST_F(ScheduleUpdate, AnUnreadableOriginalOrderFailsTheDocument) {
+  run.so_inv_by_order = 1;
+  run.op_dir = "op/";
+  { std::ofstream("op/ophead.m", std::ios::trunc) << "not a table"; }
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(update_delivery_schedules(run, invoiced("000201")), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_NE(fixture::system_log_text().find("order headers (ophead.m) could not be read"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 }  // namespace

@@ -39,8 +39,13 @@ bool journal_texts_dispute_open(const cegtext_rec& row) {
   return !blank(row.dispute_date, sizeof row.dispute_date);
 }
 
+// The note table's handle, -1 when the company keeps no notes. A table that
+// is there but cannot be opened stops the run: its disputes are not absent.
 int journal_texts_handle() {
-  return FileOpen(cegtext_file, journal_texts_instance, 0) < 0 ? -1 : FileHandle(cegtext_file, journal_texts_instance);
+  const int opened = FileOpen(cegtext_file, journal_texts_instance, 0);
+  if (opened >= 0) return FileHandle(cegtext_file, journal_texts_instance);
+  row_or_stop(opened, FileName(cegtext_file));
+  return -1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The open disputes of journals and journal lines in their note rows.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ TEST(JournalTexts, OpenDisputesOfJournalsAndLines) {
     EXPECT_EQ(nl_journal_line_disputed("000000002     ", 3), 0);
     EXPECT_EQ(nl_journal_line_disputed("000000002     ", 5), 0);
   }
+}
+
+// A company without the note table has no disputes; one whose table cannot
+// be opened does not answer "none": the run stops rather than authorise a
+// journal whose disputes it cannot see.
+TEST(JournalTextsDeathTest, ANoteTableThatCannotBeOpenedIsNotTakenForNoDisputes) {
+  fixture::RunCompany company("table cevat.m\n", "journal_texts_none", {"DA0583"});
+  EXPECT_EQ(nl_journal_disputed("000000001 "), 0);
+  { std::ofstream(company.file("ce/cegtext.m"), std::ios::trunc) << "not a table"; }
+  EXPECT_EXIT(nl_journal_disputed("000000001 "), testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

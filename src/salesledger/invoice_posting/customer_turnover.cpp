@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/customer_read.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int customer_instance = 2;
+constexpr int customer_letter_extension = 265;  // slcustc.m: the letter kind
 constexpr int last_invoice_date_at = 292;
 constexpr int turnover_at[] = {399, 415};
 
@@ -61,17 +63,29 @@ int customer_locked(const char* account, slcust_rec* customer) {
   }
 }
 
+// The letter items a letter kind counts: none for "n", no positive one
+// for "c", none with a negative amount outstanding for "d".
+bool letter_item_counts(const slitem_rec& item, char letter_kind) {
+  if (letter_kind == 'n') return false;
+  if (letter_kind == 'c' && item.base_value > 0) return false;
+  if (letter_kind == 'd' && item.original_amount < 0) return false;
+  return true;
+}
+
 }  // namespace
 
 int customer_turnover_init(LinkedList* list) {
   return list_create_unique(list, sizeof(turnover_entry), sizeof turnover_entry{}.customer);
 }
 
-bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, slcust_rec* customer) {
-  const bool found = customer_read(item.account, customer);
+bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, double tax, slcust_rec* customer,
+                           slcust_xstruct* extension) {
+  // Under DA0417 the credit check needs the customer's letter kind.
+  const bool found = read_customer_on_instance(1, item.account, customer, UsingDA0417() ? extension : nullptr,
+                                               customer_letter_extension) == CustomerRead::found;
   turnover_entry entry{};
   std::snprintf(entry.customer, sizeof entry.customer, "%-20.8s", item.account);
-  const double net = vemoround(item.base_value - invoice_item_vat(item), run.settings.local_decimals, 0);
+  const double net = vemoround(item.base_value - invoice_item_vat(item) - tax, run.settings.local_decimals, 0);
   if (list_read(&run.turnover, "D", 0, entry.customer, &entry)) {
     entry.amount += net;
     std::snprintf(entry.date, sizeof entry.date, "%.10s", item.invoice_date);
@@ -105,13 +119,19 @@ bool customer_turnover_write(invoice_posting& run) {
   return true;
 }
 
-int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, double invoice_rate) {
+int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, double invoice_rate,
+                        char letter_kind) {
   const long cut_off = datchk(Getsysdate()) - run.settings.credit_days;
   double exposure = 0;
   int result = 0;
+  const bool letters = UsingDA0417() != 0;
   for_each_open_item(std::string(customer.customer, 8), [&](const slitem_rec& item) {
-    exposure += item.original_amount;
-    if (std::strncmp(item.item_type, "INV", 3) != 0 || std::trunc(item.original_amount) == 0) return;
+    // Under DA0417 the letter items ("COP") count as the letter kind says.
+    const bool letter_item = letters && std::strncmp(item.item_type, "COP", 3) == 0;
+    if (letter_item && !letter_item_counts(item, letter_kind)) return;
+    exposure += letter_item && letter_kind == 'c' && item.base_value < 0 ? item.base_value : item.original_amount;
+    if ((std::strncmp(item.item_type, "INV", 3) != 0 && !letter_item) || std::trunc(item.original_amount) == 0)
+      return;
     const char* date = run.settings.credit_by_invoice_date ? item.invoice_date : item.due_date;
     if (datchk(std::string(date, 10).c_str()) < cut_off) result = 2;
   });
@@ -131,7 +151,8 @@ int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, 
   return result;
 }
 
-void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slinv_rec& invoice) {
+void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slcust_xstruct& extension,
+                           const slinv_rec& invoice) {
   if (invoice.amount < 0) return;
   int result = 0;
   if (customer.credit_limit >= 0) {
@@ -139,7 +160,7 @@ void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, con
       double balance = 0;
       result = CheckCustomerCredit(std::string(customer.customer, 8).c_str(), "", 0, &balance, 0);
     } else {
-      result = ledger_credit_check(run, customer, invoice.rate);
+      result = ledger_credit_check(run, customer, invoice.rate, extension.cop_credit_check[0]);
     }
   }
   const std::string account = field_text(customer.customer, 8);

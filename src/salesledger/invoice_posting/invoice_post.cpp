@@ -39,6 +39,7 @@
 #include "src/salesledger/invoice_posting/invoice_project_lines.h"
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/posting_files/period_files.h"
 #include "src/salesledger/posting_log.h"
 #include "src/tax/intphase.h"
@@ -413,6 +414,9 @@ void invoice_post_log(const char* block, const char* name1, const char* value1, 
 int sl_invoice_post(const char* batch, const char* document, int single_invoice, const char* application,
                     int unattended, int invoice_handle) {
   const ScopedApp app("sl", "invoice_entry");
+  // Each invoice's conversion serves its own lines: the caller's conversion
+  // is as it was afterwards.
+  const current_conversion_kept kept;
   invoice_posting run;
   run.batch = field_text(batch, batch_length);
   run.document = std::string(document ? document : "").substr(0, 10);

@@ -10,6 +10,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
 #include "src/salesledger/invoice_posting/invoice_advances.h"
 #include "src/salesledger/invoice_posting/invoice_bills.h"
@@ -22,7 +23,10 @@
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/salesledger/invoice_posting/invoice_rows.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
 #include "src/pricing/analysis/tax_lines.h"
 #include "src/tax/ec/ec_row_access.h"
@@ -88,6 +92,24 @@ bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, 
   return VatRegisterPostInvoice(invoice_key, year.c_str(), period.c_str(), run.settings.multi_company ? 1 : 0,
                                 run.invoice_handle, extended ? 1 : 0, protocol.number.c_str(),
                                 protocol.second_number.c_str()) != 0;
+}
+
+// Under DA0659 the invoice's conversion, from its currency and the rates of
+// its extension (cleared for an invoice in the base currency), becomes the
+// shared conversion that its nominal lines, the batch summary and the
+// credit check use.
+void invoice_triangulation(const slinv_rec& row, const slinv_xstruct& extension) {
+  if (!UsingDA0659()) return;
+  const std::string currency = field_text(row.currency, 3), base = field_text(BaseCurr(), 3);
+  if (currency.empty() || currency == base) {
+    current_conversion = currency_conversion{};
+    return;
+  }
+  const std::string operator1 = field_text(extension.rate_operators[0], 1),
+                    operator2 = field_text(extension.rate_operators[1], 1);
+  currency_convert_rates(base.c_str(), currency.c_str(), extension.exchange_rates[0], operator1.c_str(),
+                         extension.exchange_rates[1], operator2.c_str(), field_text(row.invoice_date, 8).c_str(), "",
+                         0, 0);
 }
 
 // With EC trade statistics, whether the invoice's goods left our state (or
@@ -160,6 +182,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   const int billed = invoice_bills_post(run, first, bills, item, item_ext, control_account);
   if (billed <= 0) return billed;
   if (advances && !advance_allocate_at_posting(item)) return -1;
+  invoice_triangulation(first, extension);
   if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
   // Under DA0460 the invoice's sales-tax lines take their numbers.
   if (UsingDA0460() && !sales_tax_lines_write(invoice_key, "AR")) return -1;
@@ -170,6 +193,8 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   ++run.totals.posted;
   run.last_document = document;
   slcust_rec account{};
-  if (customer_turnover_add(run, item, &account)) invoice_credit_report(run, account, first);
+  slcust_xstruct account_ext{};
+  if (customer_turnover_add(run, item, vemoround(tax, run.settings.local_decimals, 0), &account, &account_ext))
+    invoice_credit_report(run, account, account_ext, first);
   return 0;
 }

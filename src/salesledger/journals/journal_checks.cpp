@@ -237,6 +237,10 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
     if (!journal_nominal_amounts(run, rows)) return -1;
   }
   if (!journal_write(run, journal, rows, control_account, decimals, foreign)) return -1;
+  // What the journal leaves on its own item moves the control account too.
+  if (run.nominal)
+    journal_nominal_posted(run.nominal, first, vemoround(row.amounts[journal_value_base], run.local_decimals, 0),
+                           vemoround(row.amounts[journal_unallocated], run.local_decimals, 0));
   // The VAT the journal released goes to the nominal ledger only with the
   // journal itself.
   if (run.nominal && run.vat_registers) journal_nominal_vat(run.nominal, first, released.get());

@@ -19,7 +19,10 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
+#include "platform/core/values/unaligned.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/pricing/currency/currency_pairs.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/journals/journal_nominal.h"
 #include "src/salesledger/journals/letter_items.h"
 
@@ -109,8 +112,9 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
   }
   if (UsingProject("DA0659")) {
     const std::string base = SysKeyValue("BASECURR", "10");
-    const std::string fixed =
-        currency_pair_fixed(base.c_str(), field_text(row.currency, 3).c_str(), field_text(item.posting_date, 8).c_str());
+    // Fixed or not on the line's posting date.
+    const std::string fixed = currency_pair_fixed(base.c_str(), field_text(row.currency, 3).c_str(),
+                                                  field_text(first_row.tail.text_8, 8).c_str());
     journal_items_put(item.fixed_rate, fixed == "Y" ? "F" : "");
     item_rate_operator(item, &extension, base.c_str());
   }
@@ -152,6 +156,18 @@ bool journal_letter_settle(const journal_posting_settings& run, const slcash_rec
   return true;
 }
 
+// A multi-currency item's outstanding amount in its second currency, in
+// proportion to what is outstanding in its own: zero when either value is.
+void second_currency_outstanding(const slitem_rec& item, slitem_xstruct* extension) {
+  const double second_value = load_unaligned(&extension->second_value);
+  double outstanding = 0;
+  if (item.amount != 0 && second_value != 0) {
+    const int decimals = currency_decimals(field_text(extension->second_currency, 3).c_str());
+    outstanding = vemoround(item.outstanding_amount / item.amount * second_value, decimals, 0);
+  }
+  store_unaligned(&extension->second_outstanding, outstanding);
+}
+
 }  // namespace
 
 int journal_item_settle(const journal_posting_settings& run, const slcash_rec& line, const char* item_number,
@@ -171,6 +187,7 @@ int journal_item_settle(const journal_posting_settings& run, const slcash_rec& l
   } else {
     item.outstanding_amount = vemoround(base_left * item.amount / item.base_value, currency_decimals, 0);
   }
+  if (UsingDA0659And0814() && extension.multi_currency[0] == 'Y') second_currency_outstanding(item, &extension);
   const bool cash_managed = run.cash_management && std::strncmp(item.item_type, "COP", 3) == 0;
   const bool nothing_left = item.original_amount == 0;
   if (nothing_left && cash_managed && item.clearing_flag != 'H' && letter_item(run.cash_management, item)) {

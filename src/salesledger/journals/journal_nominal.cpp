@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/posting_line.h"
@@ -67,6 +68,19 @@ nl_detail_line journal_vat_line(const journal_nominal& n, const vat_nominal_line
   line.period = key.period.empty() ? n.sl_period : key.period;
   line.period_date = entry.date[0] ? field_text(entry.date, 8) : std::string(Getsysdate());
   return line;
+}
+
+// The text of a nominal line. Under DA0659 the rates go to the " EMU" line
+// that must follow it: the line's own rate and operator, its lines being
+// in the base currency; the detail line carries rate 0 and no operator.
+std::string journal_line_text(nl_detail_line line) {
+  if (!UsingDA0659()) return nl_detail_line_text(line);
+  currency_conversion rates{};
+  rates.exchange_rate1 = line.rate;
+  std::snprintf(rates.operator1, sizeof rates.operator1, "%.1s", line.rate_operator.c_str());
+  line.rate = 0;
+  line.rate_operator.clear();
+  return nl_detail_line_text(line) + nl_emu_line(rates);
 }
 
 // Two lines of the batch summary for the journal line: the amount on the
@@ -146,10 +160,8 @@ bool journal_nominal_record(journal_nominal* n, const slcash_rec& first_row) {
 
 void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const slitem_rec& item, double amount) {
   const sl_journal_common& row = journal_fields(line);
-  if (!n->normal_mode) {
-    n->batch_total += amount;
-    return;
-  }
+  // The old period mode posts the batch's journal values as a whole.
+  if (!n->normal_mode) return;
   std::string item_account = field_text(item.control_account, 16);
   const cecont_rec* current = &n->record;
   cecont_rec item_record{};
@@ -173,6 +185,17 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const sl
   if (item_account.empty() || (UsingDA0417() && type == "COP" && item.original_amount < 0))
     item_account = field_text(current->control, 16);
   journal_summary_pair(n, line, item_account, field_text(n->record.journal, 16), amount);
+}
+
+void journal_nominal_posted(journal_nominal* n, const slcash_rec& first_row, double value, double unallocated) {
+  if (!n->normal_mode) {
+    n->batch_total += value;
+    return;
+  }
+  if (unallocated == 0) return;
+  // The summary is read back negated: the control account takes the amount.
+  journal_summary_pair(n, first_row, field_text(n->record.journal, 16), field_text(n->record.control, 16),
+                       unallocated);
 }
 
 void journal_nominal_letter_transfer(journal_nominal* n, const slcash_rec& line, const std::string& control_account,
@@ -214,7 +237,7 @@ bool journal_nominal_post(journal_nominal* n) {
         written = false;
         break;
       }
-      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+      std::fputs(journal_line_text(line).c_str(), n->files.handles[kind][index]);
     }
     vat_nominal_line entry{};
     for (int found = n->vat_postings && written ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
@@ -228,7 +251,7 @@ bool journal_nominal_post(journal_nominal* n) {
         written = false;
         break;
       }
-      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+      std::fputs(journal_line_text(line).c_str(), n->files.handles[kind][index]);
     }
   } else {
     char name[16];
@@ -244,7 +267,7 @@ bool journal_nominal_post(journal_nominal* n) {
       nl_detail_line line = journal_line(*n, account, n->batch, amount);
       line.period = n->sl_period;
       line.period_date = Getsysdate();
-      std::fputs(nl_detail_line_text(line).c_str(), file);
+      std::fputs(journal_line_text(line).c_str(), file);
     }
     vat_nominal_line entry{};
     for (int found = n->vat_postings ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
@@ -252,7 +275,7 @@ bool journal_nominal_post(journal_nominal* n) {
       nl_detail_line line = journal_vat_line(*n, entry, vat_line_key_of(entry));
       line.period = n->sl_period;
       line.period_date = Getsysdate();
-      std::fputs(nl_detail_line_text(line).c_str(), file);
+      std::fputs(journal_line_text(line).c_str(), file);
     }
     std::fclose(file);
   }

@@ -21,7 +21,7 @@ struct journal_nominal {
   bool multi_company = false;
   int contra_method = 0;          // "SLCONTMETH"
   std::string control_account, journal_account;  // old period mode
-  double batch_total = 0;                        // old period mode
+  double batch_total = 0;                        // old period mode: the journals' values
   LinkedList summary{};
   LinkedList vat_lines{};         // DA0370: the released VAT's lines by key
   bool vat_postings = false;
@@ -36,8 +36,8 @@ int journal_nominal_start(journal_nominal* nominal, const std::string& batch);
 // The journal's control record (normal mode): false, logged, when missing
 // ("control_err") or its accounts are not in the batch's company.
 bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_row);
-// One settled amount: on the item's control account and, negated, on the
-// journal account. The item's account: its own; with contra method 1, 2
+// One settled amount (period mode): on the item's control account and,
+// negated, on the journal account. The item's account: its own; with contra method 1, 2
 // or 5 ("SLCONTMETH") the control record of the item's control code (when
 // the journal or the item has one; it stands for the journal's when only
 // the item has a code) gives a cash, refund or journal item ("CSH", "REF",
@@ -45,6 +45,11 @@ bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_ro
 // record's "CA"; an item still without one, or under DA0417 a "COP" item
 // owed to the customer, takes the current record's "CA".
 void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const slitem_rec& item, double amount);
+// A posted journal of value and unallocated amount (both in base, rounded).
+// Period mode: what its own item leaves outstanding, onto the journal
+// record's control account off its journal account (nothing for zero).
+// Old mode: the value joins the batch total of the two lines of the batch.
+void journal_nominal_posted(journal_nominal* nominal, const slcash_rec& first_row, double value, double unallocated);
 // A letter item paid off by the journal (period mode): its base value off
 // the item's control account onto the letter account.
 void journal_nominal_letter_transfer(journal_nominal* nominal, const slcash_rec& line,

@@ -6,11 +6,14 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/run/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -379,6 +382,54 @@ TEST(InvoicePosting, NominalLinesReachTheNominalLedger) {
   EXPECT_EQ(transactions.size(), 8u) << fixture::system_log_text() << fixture::run_log_text();
 }
 
+// Under conversion records a foreign invoice's nominal lines carry, on the
+// " EMU" line after each, the rates of the invoice's own conversion kept in
+// its extension, whatever conversion the caller was left with, which is
+// its own again afterwards; an invoice in the base currency carries none.
+TEST(InvoicePosting, UnderConversionRecordsTheNominalLinesCarryTheInvoicesRates) {
+  setenv("DEBUG", "Y", 1);
+  std::string ledger = nominal_ledger;
+  ledger.insert(ledger.find("row\n  0 \"        01\""), "row\n  0 \"     USD  \"\n  79 2\n");
+  const std::string rates =
+      "table sliteme.m\ntable nltrane.m\ntable slinve.m\nrow\n  base_key \"SI0001C1      INV1      /001  \"\n  exrate1 3.0\n  exop1 \"/\"\n";
+  const std::string invoice = posting_invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}}) +
+                              "  currency \"USD\"\n";
+  std::string text = company_text("", ledger + rates);
+  const std::string plain = posting_invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}});
+  text.replace(text.find(plain), plain.size(), invoice);
+  fixture::RunCompany company(text, "inv-post-conversion", {"DA0659"});
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 7.5;
+  std::strcpy(current_conversion.operator1, "*");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  unsetenv("DEBUG");
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.5);  // the caller's, afterwards
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
+  // Each detail line as "reference rate operator" of its " EMU" line.
+  std::vector<std::string> seen;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (entry.path().filename().string().rfind("sln", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].rfind("HEADER", 0) == 0 || lines[i].rfind(" EMU", 0) == 0) continue;
+      if (lines[i + 1].rfind(" EMU", 0) != 0) continue;
+      const bool inv1 = lines[i].find("INV1") != std::string::npos;
+      char text_line[64];
+      std::snprintf(text_line, sizeof text_line, "%s %.4f %s", inv1 ? "INV1" : "other",
+                    std::atof(lines[i + 1].substr(4, 20).c_str()), lines[i + 1].substr(44, 1).c_str());
+      seen.push_back(text_line);
+    }
+  }
+  ASSERT_FALSE(seen.empty());
+  for (const std::string& line : seen)
+    if (line.rfind("INV1", 0) == 0)
+      EXPECT_EQ(line, "INV1 3.0000 /");
+    else
+      EXPECT_EQ(line.substr(0, 12), "other 0.0000");
+}
+
 // A nominal refusal (the control account is no nominal code) posts nothing
 // to the nominal ledger; the ledger's own posting of the batch stands.
 TEST(InvoicePosting, NominalRefusalLeavesTheLedgerPosting) {
@@ -438,6 +489,37 @@ TEST(InvoicePosting, CreditReportByLimitAndAge) {
     EXPECT_EQ(log.find("Over credit limit") != std::string::npos, c.over_limit) << c.name << "\n" << log;
     EXPECT_EQ(log.find("Overdue invoices") != std::string::npos, c.overdue) << c.name << "\n" << log;
     EXPECT_EQ(log.find("CRN1"), std::string::npos) << c.name << ": credit notes are never checked";
+  }
+}
+
+// Under DA0417 a letter item ("COP") of C3 counts in the credit check as
+// the customer's letter kind says, unless the kind leaves it out ("n"
+// always, "c" as it is positive): its 80 takes the 100 of the old invoice
+// and the 120 just posted over a limit of 250, and, dated long ago, it
+// makes C3 a bad debtor under a limit of 1000.
+TEST(InvoicePosting, UnderLettersTheLetterKindSaysWhichLetterItemsTheCreditCheckCounts) {
+  setenv("CYCLOR_NOW", "2025-03-20 10:00:00", 1);
+  struct Case {
+    const char* kind;
+    bool counted;
+  };
+  for (const Case& c : {Case{"d", true}, Case{" ", true}, Case{"n", false}, Case{"c", false}}) {
+    for (const bool by_age : {false, true}) {
+      const std::string name = std::string(c.kind[0] == ' ' ? "blank" : c.kind) + (by_age ? "-age" : "-limit");
+      std::string text = credit_company(by_age ? "1000.0" : "250.0", "20/03/25", "30");
+      const char* date = by_age ? "01/01/20" : "20/03/25";
+      const std::string letter_item = std::string("row\n  0 \"C3      LET1\"\n  32 \"") + date + "\"\n  42 \"" + date +
+                                      "\"\n  52 \"COP\"\n  56 80.0\n  72 80.0\n  96 \"O\"\n";
+      text.insert(text.find("table slinv.m\n"), letter_item);
+      text += std::string("table slinvc.m\ntable slitemc.m\ntable slcustc.m\nrow\n  base_key \"C3        \"\n"
+                          "  cop_credit_check \"") + c.kind + "\"\n";
+      fixture::RunCompany company(text, "credit-letters-" + name, {"DA0417"});
+      sl_invoice_post_run("SI0001", "", 0, "op", 1);
+      const std::string log = fixture::system_log_text();
+      EXPECT_EQ(posted_flag(company, "SI0001C3      INV1"), "Y") << name << "\n" << log;
+      EXPECT_EQ(log.find("Over credit limit") != std::string::npos, c.counted && !by_age) << name << "\n" << log;
+      EXPECT_EQ(log.find("Overdue invoices") != std::string::npos, c.counted && by_age) << name << "\n" << log;
+    }
   }
 }
 
@@ -656,6 +738,9 @@ TEST(InvoicePosting, SalesTaxLinesAreNumberedAndTheTaxTotalledApart) {
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Sales tax                           5.00000"), std::string::npos) << log;
   EXPECT_NE(log.find("Invoice amount (net)              100.00000"), std::string::npos) << log;
+  // The customer's turnover is the invoice net of its VAT and its sales tax.
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 399), 100);
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 415), 100);
 }
 
 // With EC trade in use, an invoice whose goods left our state for another

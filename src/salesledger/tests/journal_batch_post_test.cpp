@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,47 @@ system BASECURR "GBP"
 }
 
 
+// A multi-currency item settled by a dollar journal keeps its outstanding
+// amount in its second currency in proportion to its dollars: 40 of 100 in
+// base leaves 150 of its 250 dollars, and so 120 of its 200 euros.
+TEST_F(JournalBatchPost, MultiCurrencyItemsKeepTheirSecondCurrencyOutstandingInStep) {
+  std::string rows = std::string(ledger_rows) + R"(table sliteme.m
+table slitemmc.m
+row
+  base_key "C1      INV18       "
+  mc_extension "Y"
+  trn_currency "EUR"
+  trn_amount 200.0
+  trn_uamount 200.0
+table slxrefmc.m
+system BASECURR "GBP"
+)";
+  rows.insert(rows.find("table slxref.m"), R"(row
+  0 "C1      INV18"
+  52 "INV"
+  56 100.0
+  64 250.0
+  72 100.0
+  80 250.0
+  96 "O"
+  100 "USD"
+)");
+  fixture::RunCompany company(rows, "jrn-second-currency", {"DA0659", "DA0814"}, "<F9>\n<ENTER>\n");
+  slcash_rec line = journal_row(1, {{"INV18", 40.0}});
+  std::snprintf(journal_fields(line).currency, sizeof journal_fields(line).currency, "USD");
+  batch_tables(company, {line});
+  post("SJ0042");
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  char key[121] = "C1      INV18     ";
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 1, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(item.original_amount, 60.0);
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 150.0);
+  EXPECT_DOUBLE_EQ(double{extension.second_value}, 200.0);
+  EXPECT_DOUBLE_EQ(double{extension.second_outstanding}, 120.0);
+}
+
 TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   std::string rows = ledger_rows;
   rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
@@ -373,6 +415,76 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   using transaction_row = std::array<char, 403>;
   const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
+}
+
+// In the old period mode the batch's journals reach the nominal ledger as
+// two lines: their values on "SLNLCONTRL" and, negated, on "SLNLJRNACC".
+// A journal of value -40 that takes 40 off INV17 credits the control
+// account with 40.
+TEST_F(JournalBatchPost, InTheOldModeTheJournalValuesReachTheControlAccount) {
+  setenv("INTPHASE", "4", 1);
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) +
+                                  "system SLNLCONTRL \"10-6000-20\"\nsystem SLNLJRNACC \"10-4000-20\"\n" + rows,
+                              "jrn-old-mode", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  slcash_rec line = journal_row(1, {{"INV17", 40.0}});
+  journal_fields(line).amounts[journal_value_base] = -40;
+  journal_fields(line).amounts[journal_value_currency] = -40;
+  batch_tables(company, {line});
+  post("SJ0042");
+  unsetenv("INTPHASE");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  std::map<std::string, double> by_account;
+  using transaction_row = std::array<char, 403>;
+  for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m"))) {
+    double base = 0;
+    std::memcpy(&base, row.data() + 189, sizeof base);
+    by_account[std::string(row.data() + 2, 10)] += base;
+  }
+  EXPECT_DOUBLE_EQ(by_account["10-6000-20"], -40.0) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_DOUBLE_EQ(by_account["10-4000-20"], 40.0);
+}
+
+// Under conversion records every nominal line is followed by its " EMU"
+// line, without which the nominal ledger refuses the file: the journal's
+// lines, in the base currency, carry their rate there.
+TEST_F(JournalBatchPost, UnderConversionRecordsTheNominalLinesCarryTheirEmuLines) {
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) + "table sliteme.m\ntable nltrane.m\n" +
+                                  rows,
+                              "jrn-conversion", {"DA0659"}, "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+  post("SJ0042");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  using transaction_row = std::array<char, 403>;
+  const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << fixture::system_log_text() << fixture::run_log_text();
+}
+
+// What a journal leaves unallocated on its own item reaches the nominal
+// ledger as the item does the sales ledger: 50 on the control account and
+// off the journal account; 40 taken off INV17 moves off the control
+// account onto the journal account. The control account moves by what the
+// customer's items moved, 10.
+TEST_F(JournalBatchPost, TheUnallocatedAmountReachesTheNominalLedger) {
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) + rows, "jrn-unallocated", {},
+                              "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}}, 50.0)});
+  post("SJ0042");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  std::map<std::string, double> by_account;
+  using transaction_row = std::array<char, 403>;
+  for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m"))) {
+    double base = 0;
+    std::memcpy(&base, row.data() + 189, sizeof base);
+    by_account[std::string(row.data() + 2, 10)] += base;
+  }
+  EXPECT_DOUBLE_EQ(by_account["10-6000-20"], 10.0) << company.capture() << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(by_account["10-4000-20"], -10.0);
 }
 
 // With contra method 1 a settled journal item of control code B01 takes the
@@ -421,11 +533,16 @@ struct journal_letter_case {
 
 using journal_letter_nominal_row = std::array<char, 403>;
 
-int journal_letter_rows_on(const fixture::RunCompany& company, const char* account) {
-  int found = 0;
+// The base amounts the nominal ledger took on the account.
+double journal_letter_base_on(const fixture::RunCompany& company, const char* account) {
+  double base = 0;
   for (const journal_letter_nominal_row& row : fixture::rows_of<journal_letter_nominal_row>(company.file("nl/nltran.m")))
-    if (std::string(row.data(), row.size()).find(account) != std::string::npos) ++found;
-  return found;
+    if (std::string(row.data() + 2, 16).find(account) == 0) {
+      double amount = 0;
+      std::memcpy(&amount, row.data() + 189, sizeof amount);
+      base += amount;
+    }
+  return base;
 }
 
 }  // namespace
@@ -484,7 +601,10 @@ TEST_F(JournalBatchPost, ALetterItemPaidOffClosesItsLetter) {
     const bool audited = fixture::read_row(company.file("cm/cmletaud.m"), "000001    C", &audit, sizeof audit);
     EXPECT_EQ(audited, c.letter_status == 'C');
     EXPECT_EQ(std::string(SysKeyValue("CMLETTPOST", "10")), c.letter_status == 'C' ? "YES" : "NO");
-    EXPECT_EQ(journal_letter_rows_on(company, "10-6000-20"), c.letter_status == 'C' ? 1 : 0)
+    // The letter account (also the journal record's control account, which
+    // takes the journal's own item, -taken) takes the item's base value.
+    const double on_letter_account = c.posted[0] == 'Y' ? -c.taken - (c.letter_status == 'C' ? 50 : 0) : 0;
+    EXPECT_DOUBLE_EQ(journal_letter_base_on(company, "10-6000-20"), on_letter_account)
         << fixture::system_log_text() << fixture::run_log_text();
     if (audited) {
       EXPECT_STREQ(audit.account[0], "10-1300-20");
