@@ -1,4 +1,5 @@
 // The tables of the fixed-asset integration and their small display routines.
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/fixed_assets/fa_files.h"
 
 #include <cstdio>
@@ -124,16 +125,14 @@ int fa_template_read(int handle, const char* number, fatemp_rec* row, int compla
   // The 8-character number, blank-padded to the width of the stored key.
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", number);
-  // Another user's hold is waited for: with "template_locked" at a terminal,
-  // up to the run's bound when nobody can answer the pop-up.
+  // Another user's hold is waited for: with "template_locked" at a terminal
+  // while no transaction is open, else a bounded while asking nothing.
   LockWait wait(std::string("template ") + key);
   int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
-  while (status == dbstatus::locked && (run_attended() || wait.again())) {
-    if (run_attended()) fpopmsg("template_locked", key, nullptr);
+  while (status == dbstatus::locked && fa_held_row_wait(wait, "template_locked", key))
     status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
-  }
   if (status < 0) {
-    if (complain) fpopmsg("read_err_temp", nullptr);
+    if (complain) fa_tell("read_err_temp");
     *Geterrcode() = status;
     std::memset(row, 0, sizeof *row);
     return 0;

@@ -14,7 +14,6 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_asset_numbers.h"
@@ -79,6 +78,20 @@ void fa_asset_from_template(famast_rec* asset, const fatemp_rec& row, const char
   asset->insure = row.insure;
 }
 
+// Ends the creation's transaction: rolled back (or the caller's marked
+// failed) for the reason given, committed when there is none (nothing was
+// written, the numbers taken stay taken). The messages kept follow once the
+// transaction is over: now when it was the creation's own, else after the
+// caller's end. 0.
+int fa_create_given_up(TransactionScope& together, const char* why) {
+  if (why)
+    together.fail(why);
+  else
+    together.commit();
+  if (together.owns()) fa_pending_tell();
+  return 0;
+}
+
 }  // namespace
 
 int fa_asset_create(const char* template_no, const char* invoice_key, double rate, const fa_context& context,
@@ -104,14 +117,11 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
     fill_fixed_field(parent, sizeof parent, "%-10.10s", row.asset_no);
     char sub[8] = {};
     const int taken = fa_asset_sub_number(parent, sub, sizeof sub);
-    if (taken < 0) {
-      together.fail("the parent asset of a component could not be read or rewritten");
-      return 0;
-    }
+    if (taken < 0)
+      return fa_create_given_up(together, "the parent asset of a component could not be read or rewritten");
     if (taken == 0) {
-      fpopmsg("asset_not_known", parent, nullptr);
-      together.fail("the parent asset of a component is not on file");
-      return 0;
+      fa_pending_message("asset_not_known", {parent});
+      return fa_create_given_up(together, "the parent asset of a component is not on file");
     }
     fill_fixed_field(number, sizeof number, "%-10.10s%-4.4s", parent, sub);
   } else if (!blank(row.asset_no, 14)) {
@@ -119,36 +129,31 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
     famast_rec existing{};
     const FaLookUp on_file = fa_asset_read(number, &existing);
     if (on_file == FaLookUp::failed) {
-      fpopmsg("read_err_asset", number, nullptr);
-      together.fail("the asset master could not be read");
-      return 0;
+      fa_pending_message("read_err_asset", {number});
+      return fa_create_given_up(together, "the asset master could not be read");
     }
     if (on_file == FaLookUp::found) {
-      fpopmsg("asset_exists", number, nullptr);
-      together.commit();
-      return 0;
+      fa_pending_message("asset_exists", {number});
+      return fa_create_given_up(together, nullptr);
     }
   } else {
     for (int attempts = 0;; ++attempts) {
       char candidate[16] = {};
       if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
-        fpopmsg("error_gennext", nullptr);
-        together.commit();  // the numbers taken stay taken
-        return 0;
+        fa_pending_message("error_gennext");
+        return fa_create_given_up(together, nullptr);  // the numbers taken stay taken
       }
       fill_fixed_field(number, sizeof number, "%-14.14s", candidate);
       famast_rec existing{};
       const FaLookUp on_file = fa_asset_read(number, &existing);
       if (on_file == FaLookUp::failed) {
-        fpopmsg("read_err_asset", number, nullptr);
-        together.fail("the asset master could not be read");
-        return 0;
+        fa_pending_message("read_err_asset", {number});
+        return fa_create_given_up(together, "the asset master could not be read");
       }
       if (on_file == FaLookUp::absent) break;
       if (attempts >= fa_number_attempts) {
-        fpopmsg("cant_genfanum", nullptr);
-        together.commit();
-        return 0;
+        fa_pending_message("cant_genfanum");
+        return fa_create_given_up(together, nullptr);
       }
     }
   }
@@ -171,23 +176,19 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   }
 
   if (!fa_asset_write(tables, &asset, extension, order_found ? order.customer : "")) {
-    fpopmsg("write_faerr", number, nullptr);
-    together.fail("the asset row could not be written");
-    return 0;
+    fa_pending_message("write_faerr", {number});
+    return fa_create_given_up(together, "the asset row could not be written");
   }
   row.template_status[0] = '1';
   fill_fixed_field(row.asset_no, sizeof row.asset_no, "%-14.14s", number);
   if (ARewrite(tables.templates, &row, sizeof row, 1) < 0) {
-    fpopmsg("write_faerr", number, nullptr);
-    together.fail("the template of a new asset could not be marked used");
-    return 0;
+    fa_pending_message("write_faerr", {number});
+    return fa_create_given_up(together, "the template of a new asset could not be marked used");
   }
   char history_text[40];
   fill_fixed_field(history_text, sizeof history_text, "FAI - %-20.20s", asset.description);
-  if (context.history && !fa_history_write(context, number, "a", history_text, asset.cap, asset.cap)) {
-    together.fail("the history of a new asset could not be written");
-    return 0;
-  }
+  if (context.history && !fa_history_write(context, number, "a", history_text, asset.cap, asset.cap))
+    return fa_create_given_up(together, "the history of a new asset could not be written");
   fa_pending_audit_line(context.fa_dir, "faauda.m", std::string(asset.asset_no, 14).c_str());
   const bool own = together.owns();
   if (!together.commit()) {
