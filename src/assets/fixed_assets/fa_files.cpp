@@ -1,5 +1,4 @@
 // The tables of the fixed-asset integration and their small display routines.
-#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/fixed_assets/fa_files.h"
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/charges/close_all_tables.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"

@@ -1,5 +1,4 @@
 // The templates of purchase-ledger and sales-ledger invoice lines.
-#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/fixed_assets/fa_ledger_invoice_templates.h"
 
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"

@@ -79,17 +79,55 @@ void fa_asset_from_template(famast_rec* asset, const fatemp_rec& row, const char
 }
 
 // Ends the creation's transaction: rolled back (or the caller's marked
-// failed) for the reason given, committed when there is none (nothing was
-// written, the numbers taken stay taken). The messages kept follow once the
+// failed) for the reason given. The messages kept follow once the
 // transaction is over: now when it was the creation's own, else after the
 // caller's end. 0.
 int fa_create_given_up(TransactionScope& together, const char* why) {
-  if (why)
-    together.fail(why);
-  else
-    together.commit();
+  together.fail(why);
   if (together.owns()) fa_pending_tell();
   return 0;
+}
+
+// The number of a new main asset: the template's reserved one, not yet an
+// asset, else the next free one of the counter. False when there is none
+// (told, and a caller's transaction failed when the master could not be
+// read).
+bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size) {
+  if (!blank(row.asset_no, 14)) {
+    fill_fixed_field(number, size, "%-14.14s", row.asset_no);
+    famast_rec existing{};
+    const FaLookUp on_file = fa_asset_read(number, &existing);
+    if (on_file == FaLookUp::failed) {
+      dbi_failx("the asset master could not be read");
+      fa_tell("read_err_asset", {number});
+      return false;
+    }
+    if (on_file == FaLookUp::found) {
+      fa_tell("asset_exists", {number});
+      return false;
+    }
+    return true;
+  }
+  for (int attempts = 0;; ++attempts) {
+    char candidate[16] = {};
+    if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
+      fa_tell("error_gennext");
+      return false;
+    }
+    fill_fixed_field(number, size, "%-14.14s", candidate);
+    famast_rec existing{};
+    const FaLookUp on_file = fa_asset_read(number, &existing);
+    if (on_file == FaLookUp::failed) {
+      dbi_failx("the asset master could not be read");
+      fa_tell("read_err_asset", {number});
+      return false;
+    }
+    if (on_file == FaLookUp::absent) return true;
+    if (attempts >= fa_number_attempts) {
+      fa_tell("cant_genfanum");
+      return false;
+    }
+  }
 }
 
 }  // namespace
@@ -109,9 +147,14 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   const std::string source = with_extension ? field_text(extension.module) : "pl";
   const bool component = row.link_state != fa_link::new_asset;
 
-  // The asset row, its template and the numbers taken stand together.
-  TransactionScope together;
+  // A main asset's number is found before the transaction: the numbers
+  // taken stay taken, and nothing waits on the operator inside it.
   char number[24] = {};
+  if (!component && !fa_main_asset_number(row, number, sizeof number)) return 0;
+
+  // The asset row, its template and the parent's component count stand
+  // together.
+  TransactionScope together;
   if (component) {
     char parent[16];
     fill_fixed_field(parent, sizeof parent, "%-10.10s", row.asset_no);
@@ -124,38 +167,6 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
       return fa_create_given_up(together, "the parent asset of a component is not on file");
     }
     fill_fixed_field(number, sizeof number, "%-10.10s%-4.4s", parent, sub);
-  } else if (!blank(row.asset_no, 14)) {
-    fill_fixed_field(number, sizeof number, "%-14.14s", row.asset_no);
-    famast_rec existing{};
-    const FaLookUp on_file = fa_asset_read(number, &existing);
-    if (on_file == FaLookUp::failed) {
-      fa_pending_message("read_err_asset", {number});
-      return fa_create_given_up(together, "the asset master could not be read");
-    }
-    if (on_file == FaLookUp::found) {
-      fa_pending_message("asset_exists", {number});
-      return fa_create_given_up(together, nullptr);
-    }
-  } else {
-    for (int attempts = 0;; ++attempts) {
-      char candidate[16] = {};
-      if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
-        fa_pending_message("error_gennext");
-        return fa_create_given_up(together, nullptr);  // the numbers taken stay taken
-      }
-      fill_fixed_field(number, sizeof number, "%-14.14s", candidate);
-      famast_rec existing{};
-      const FaLookUp on_file = fa_asset_read(number, &existing);
-      if (on_file == FaLookUp::failed) {
-        fa_pending_message("read_err_asset", {number});
-        return fa_create_given_up(together, "the asset master could not be read");
-      }
-      if (on_file == FaLookUp::absent) break;
-      if (attempts >= fa_number_attempts) {
-        fa_pending_message("cant_genfanum");
-        return fa_create_given_up(together, nullptr);
-      }
-    }
   }
 
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
