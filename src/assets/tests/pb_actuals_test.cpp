@@ -8,9 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "src/assets/projects/pb_actuals.h"
 #include "src/assets/projects/resource_units.h"
 #include "src/assets/projects/pb_links.h"
@@ -188,15 +185,8 @@ TEST(PbActuals, TheUnitTotalIsAddedWithTheActualsOrNeither) {
 // afresh, link and total together.
 TEST(PbActuals, AHeldUnitTotalIsToldWithNothingHeld) {
   fixture::RunCompany company(pb_actuals_company, "pb_actuals_unit_total_told", {"DA0556"});
-  fixture::Signal held, release;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    close(release.fds[1]);  // the test's end: its going ends the wait
-    held.send(fixture::hold_row(company.file("pr/prun.m"), "LEAFY               HOURS     ") ? 'h' : 'x');
-    release.wait();
-    _exit(0);
-  }
-  ASSERT_EQ(held.wait(), 'h');
+  fixture::RowHeldElsewhere held(company.file("pr/prun.m"), "LEAFY               HOURS     ");
+  ASSERT_TRUE(held.held());
   fixture::ChildAtTerminal child(
       [] { return pb_actuals_posting("LEAFY", "EXP-01", "0001", "LEAF", "", 3.0, 30.0) == -1 ? 10 : 11; });
   ASSERT_TRUE(child.started());
@@ -207,13 +197,12 @@ TEST(PbActuals, AHeldUnitTotalIsToldWithNothingHeld) {
     char key[121] = "LEAF     001";
     pbldet_rec link{};
     EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &link, sizeof link), 0)
-        << "the link stays held while the operator reads the message";
+        << "the link is free while the operator reads the message";
     EXPECT_DOUBLE_EQ(link.actual_value, 0);
     dbi_unlock(handle, 0);
     dbi_close(handle, 0);
   }
-  release.send('d');
-  waitpid(holder, nullptr, 0);
+  held.release();
   child.type("\r");
   EXPECT_EQ(child.exit_code(), 10);
   EXPECT_DOUBLE_EQ(pb_actuals_details("LEAF     001").actual_value, 30);
