@@ -74,7 +74,7 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
     active = std::strcmp(context.pl_integration, "YES") == 0;
   if (std::strcmp(context.fa_status, "NOMA") == 0) {
     FaApp app;
-    fpopmsg("noma_run", nullptr);
+    fa_tell("noma_run");
     active = 0;
   }
   return active;
@@ -82,7 +82,7 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
 
 void fa_failure_notice() {
   FaApp app;
-  fpopmsg("fa_failure", nullptr);
+  fa_tell("fa_failure");
 }
 
 void fa_failure_exit(const char* form) {
