@@ -28,14 +28,15 @@ constexpr const char* config_copy_form = "copy_config";
 constexpr const char* source = "configuration_maint";
 
 // The copy's header and every line of the source under the new code, the
-// line numbers kept, in one transaction. False when a write failed (shown):
-// nothing of the copy is then left.
+// line numbers kept, in one transaction. False when a write failed (told
+// once the transaction is over): nothing of the copy is then left.
 bool copy_rows(const config_ctx& ctx, const ophdcon_rec& target) {
+  ConfigToldAfter told;  // once the transaction is over
   TransactionScope together;
   ophdcon_rec header = target;
   if (!FileWrite(ophdcon_file, config_header_instance, &header, 0)) {
     if (*Geterrcode() == dbstatus::duplicate)
-      fpopmsg("on_file", 0);
+      config_tell("on_file");
     else
       config_write_failed("ophdcon.m", header.code);
     return false;
@@ -115,6 +116,7 @@ void config_copy(config_ctx* ctx) {
 }
 
 bool config_delete(config_ctx* ctx) {
+  ConfigToldAfter told;  // once the transaction is over
   TransactionScope together;
   opdtcon_rec row{};
   opdtcon_xstruct ext{};
