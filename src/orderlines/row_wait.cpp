@@ -5,13 +5,16 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/transaction_open.h"
 
 int read_while_held(const RowWait& wait, const std::function<int()>& read) {
   LockWait bounded(wait.what);
   for (;;) {
     const int status = read();
     if (status != dbstatus::locked) return status;
-    if (wait.operator_present && run_attended())
+    // The operator is asked only while no transaction is open: inside one
+    // the rows it holds would stay held as long as the message waited.
+    if (wait.operator_present && run_attended() && !run_transaction_open())
       fpopmsg(wait.held_message, wait.shown.c_str(), 0);
     else if (!bounded.again())
       return status;

@@ -14,6 +14,7 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/transaction_open.h"
 #include "src/nominal/posting/nl_posting.h"
 
 namespace {
@@ -50,15 +51,7 @@ void fa_pending_message(const char* key, const std::vector<std::string>& texts) 
   fa_pending().messages.push_back(std::move(message));
 }
 
-bool fa_transaction_open() {
-  // A transaction can be begun only when none is open; one begun here
-  // holds nothing and is given up at once.
-  const int status = *Geterrcode();
-  const bool none_open = dbi_beginx() >= 0;
-  if (none_open) dbi_abortx();
-  *Geterrcode() = status;
-  return !none_open;
-}
+bool fa_transaction_open() { return run_transaction_open(); }
 
 void fa_tell(const char* key, const std::vector<std::string>& texts) {
   fa_pending_message(key, texts);
