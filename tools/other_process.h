@@ -2,7 +2,8 @@
 // a piece of a test there; with_row_held has this process hold a row while
 // the child works, taking and releasing it whenever the child asks;
 // while_row_held_elsewhere has a second process hold a row while this one
-// works; while_row_held_for has it hold the row a moment and let it go.
+// works; while_row_held_for has it hold the row a moment and let it go;
+// RowHeldElsewhere has it hold a row until the test lets it go.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -137,5 +138,37 @@ inline void while_row_held_for(const std::string& path, const std::string& key, 
   if (held) body();
   waitpid(holder, nullptr, 0);
 }
+
+// Has another process hold the row of the key (key 1) of the table file at
+// the path from its making until release (or until this object goes), so
+// that a test can act meanwhile.
+class RowHeldElsewhere {
+ public:
+  RowHeldElsewhere(const std::string& path, const std::string& key) {
+    holder_ = fork();
+    if (holder_ == 0) {
+      close(release_.fds[1]);  // the test's end: its going ends the wait
+      ready_.send(hold_row(path, key) ? 'h' : 'x');
+      release_.wait();
+      _exit(0);
+    }
+    held_ = ready_.wait() == 'h';
+  }
+  ~RowHeldElsewhere() { release(); }
+  RowHeldElsewhere(const RowHeldElsewhere&) = delete;
+  RowHeldElsewhere& operator=(const RowHeldElsewhere&) = delete;
+  bool held() const { return held_; }
+  void release() {
+    if (holder_ <= 0) return;
+    release_.send('d');
+    waitpid(holder_, nullptr, 0);
+    holder_ = -1;
+  }
+
+ private:
+  Signal ready_, release_;
+  pid_t holder_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace fixture

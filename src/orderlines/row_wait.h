@@ -13,8 +13,9 @@ struct RowWait {
 
 // Runs read (a read with lock that answers its status code) again while
 // another user holds the row. With an operator at the terminal (present in
-// an attended run) the message is shown after each refusal; otherwise the
-// run waits in short sleeps up to its bound (CYCLOR_LOCKWAIT), after which
-// the open transaction is marked failed. The last read's status:
+// an attended run) and no transaction open the message is shown after each
+// refusal; otherwise (inside a document's transaction too) the run waits in
+// short sleeps up to its bound (CYCLOR_LOCKWAIT), after which the open
+// transaction is marked failed. The last read's status:
 // dbstatus::locked when the wait gave up.
 int read_while_held(const RowWait& wait, const std::function<int()>& read);

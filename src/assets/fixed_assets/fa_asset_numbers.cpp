@@ -8,9 +8,9 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 
@@ -46,10 +46,9 @@ int fa_asset_sub_number(const char* parent, char* component, std::size_t size) {
     std::snprintf(key, sizeof key, "%s", AssetLinkKey(number));  // the number and 4 blanks, as stored
     if (FileRead(famast_file, kSubNumberInstance, "D", 1, key, lockflag::lock, &row, 0)) break;
     const int status = *Geterrcode();
-    if (status == dbstatus::locked && (run_attended() ? (fpopmsg("asset_locked", number, 0), true) : wait.again()))
-      continue;
+    if (status == dbstatus::locked && fa_held_row_wait(wait, "asset_locked", number)) continue;
     if (dbstatus::no_row(status)) return 0;
-    fpopmsg("read_err_asset", number, 0);
+    fa_tell("read_err_asset", {number});
     return -1;
   }
   const int next = row.next_component;
@@ -57,7 +56,7 @@ int fa_asset_sub_number(const char* parent, char* component, std::size_t size) {
   const int rewritten = FileRewrite(famast_file, kSubNumberInstance, &row);
   FileUnlock(famast_file, kSubNumberInstance);
   if (!rewritten) {
-    fpopmsg("write_err_asset", number, 0);
+    fa_tell("write_err_asset", {number});
     return -1;
   }
   std::snprintf(component, size, "%04d", next);

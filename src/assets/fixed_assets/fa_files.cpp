@@ -15,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/charges/close_all_tables.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
@@ -73,7 +74,7 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
     active = std::strcmp(context.pl_integration, "YES") == 0;
   if (std::strcmp(context.fa_status, "NOMA") == 0) {
     FaApp app;
-    fpopmsg("noma_run", nullptr);
+    fa_tell("noma_run");
     active = 0;
   }
   return active;
@@ -81,7 +82,7 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
 
 void fa_failure_notice() {
   FaApp app;
-  fpopmsg("fa_failure", nullptr);
+  fa_tell("fa_failure");
 }
 
 void fa_failure_exit(const char* form) {
@@ -124,16 +125,14 @@ int fa_template_read(int handle, const char* number, fatemp_rec* row, int compla
   // The 8-character number, blank-padded to the width of the stored key.
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", number);
-  // Another user's hold is waited for: with "template_locked" at a terminal,
-  // up to the run's bound when nobody can answer the pop-up.
+  // Another user's hold is waited for: with "template_locked" at a terminal
+  // while no transaction is open, else a bounded while asking nothing.
   LockWait wait(std::string("template ") + key);
   int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
-  while (status == dbstatus::locked && (run_attended() || wait.again())) {
-    if (run_attended()) fpopmsg("template_locked", key, nullptr);
+  while (status == dbstatus::locked && fa_held_row_wait(wait, "template_locked", key))
     status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
-  }
   if (status < 0) {
-    if (complain) fpopmsg("read_err_temp", nullptr);
+    if (complain) fa_tell("read_err_temp");
     *Geterrcode() = status;
     std::memset(row, 0, sizeof *row);
     return 0;

@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -106,15 +107,10 @@ int fa_template_row_delete(const char* template_no, int handle, int confirm) {
     const int status = ARead(handle, 1, key, 1, lockflag::lock, &row, sizeof row);
     if (status >= 0) break;
     if (status != dbstatus::locked) {
-      fpopmsg("read_err_temp", 0);
+      fa_tell("read_err_temp");
       return 0;
     }
-    if (!run_attended()) {
-      if (wait.again()) continue;
-      return 0;
-    }
-    fpopmsg("template_locked", template_no, 0);
-    if (*Getgotkey() == 1) return 0;
+    if (!fa_held_row_wait(wait, "template_locked", template_no)) return 0;
   }
   if (confirm == -1 && !AConfDel(handle, 0, nullptr)) {
     dbi_unlock(handle, 0);

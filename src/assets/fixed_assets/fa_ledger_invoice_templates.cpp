@@ -13,8 +13,8 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
@@ -81,8 +81,8 @@ bool fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* in
     const int read = FileReadx(layout.file, -1, invoice, mode, 1, key, lockflag::none, current.row.data(),
                                current.ext.data(), 0, 0, static_cast<unsigned>(layout.extension_size));
     if (!read && !dbstatus::no_row(*Geterrcode())) {
-      fpopmsg("invoice_rows_not_read", FileName(layout.file), 0);
       dbi_failx("the rows of an invoice could not be read");
+      fa_tell("invoice_rows_not_read", {FileName(layout.file)});
       return false;
     }
     if (!read && mode[0] == 'D') {
@@ -143,7 +143,7 @@ void fa_ledger_save(const fa_ledger_layout& layout, const char* directory, int i
       r.hold_key(key, line);
       if (ARead(hold, 1, key, 1, 0, nullptr, 0) >= 0) continue;  // the first copy held stays
       std::memcpy(held.key, key, sizeof held.key);
-      if (AWrite(hold, &held, fa_hold_size(layout), 0) < 0) fpopmsg("temp_write_err", number.c_str(), 0);
+      if (AWrite(hold, &held, fa_hold_size(layout), 0) < 0) fa_tell("temp_write_err", {number});
     }
   });
 }
@@ -175,7 +175,7 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
                            : AWrite(table.handle, &held.row, sizeof held.row, 0)) >= 0;
       }
       dbi_unlock(table.handle, 0);
-      if (!written) fpopmsg("temp_write_err", fa_template_number_text(held.row).c_str(), 0);
+      if (!written) fa_tell("temp_write_err", {fa_template_number_text(held.row)});
     }
   });
 }
@@ -193,7 +193,7 @@ void fa_ledger_values_sync(const fa_ledger_layout& layout, const char* directory
       if (fa_template_read(table.handle, number.c_str(), &temp, 0)) {
         if (temp.cap != r.amount(line)) {
           temp.cap = r.amount(line);
-          if (ARewrite(table.handle, &temp, sizeof temp, 1) < 0) fpopmsg("temp_write_err", number.c_str(), 0);
+          if (ARewrite(table.handle, &temp, sizeof temp, 1) < 0) fa_tell("temp_write_err", {number});
         }
         dbi_unlock(table.handle, 0);
       } else if (hold >= 0) {

@@ -17,7 +17,6 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_asset_enquiry.h"
 #include "src/assets/integration/fa_asset_tables.h"
 #include "src/assets/integration/fa_after_commit.h"
@@ -60,9 +59,8 @@ struct FaChange {
     }
     return true;
   }
-  void refuse(const char* message) {
-    fpopmsg((message + suffix).c_str(), reference.c_str(), key, asset_no, nullptr);
-  }
+  // Told now, or once the caller's transaction is over.
+  void refuse(const char* message) { fa_tell((message + suffix).c_str(), {reference, key, asset_no}); }
   // Marks the template used under the asset's number.
   bool template_used() {
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -149,7 +147,7 @@ bool fa_capital_allowance_clear(int handle, const char* asset_no) {
     row.allowance_value = 0;
     written = ARewrite(handle, &row, sizeof row, 1) >= 0;
   } else if (dbstatus::no_row(status)) {
-    fpopmsg("ccafile_error", nullptr);
+    fa_pending_message("ccafile_error");  // told once the adjustment's transaction is over
   } else {
     written = false;
   }
@@ -175,7 +173,8 @@ int fa_asset_dispose(const char* template_no, const char* posted_row, const fa_c
   std::memcpy(asset.memo, change.row.memo, sizeof asset.memo);
   if (!fa_asset_rewrite(change.tables, &asset, &change.asset_extension) || !change.template_used()) {
     together.fail("a disposed asset or its template could not be written");
-    fpopmsg("write_faerr", change.asset_no, nullptr);
+    fa_pending_message("write_faerr", {change.asset_no});
+    if (together.owns()) fa_pending_tell();
     return 0;
   }
   if (context.history) {
@@ -309,12 +308,18 @@ int fa_asset_adjust(const char* template_no, const char* posted_row, const fa_co
   asset.rval = tpl.rval;
   asset.insure = tpl.insure;
   if (UsingDA0476()) copy_text(change.asset_extension.customer_loc, tpl.customer, 8);
+  // What the operator is told follows the end of the transaction: now when
+  // it is the adjustment's own, else after the caller's.
+  const bool own = together.owns();
   if (!stored || !fa_asset_rewrite(change.tables, &asset, &change.asset_extension) || !change.template_used()) {
     together.fail("an adjusted asset or its records could not be written");
-    fpopmsg("write_faerr", change.asset_no, nullptr);
+    fa_pending_message("write_faerr", {change.asset_no});
+    if (own) fa_pending_tell();
     return 0;
   }
-  if (!together.commit()) return 0;
+  const bool committed = together.commit();
+  if (own) fa_pending_tell();
+  if (!committed) return 0;
   for (const fa_change_block& block : changes)
     fa_log_entry(log, change.asset_no, change.key, posted_row, 'a', change.ledger.c_str(), &block);
   return 1;

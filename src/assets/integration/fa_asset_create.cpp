@@ -14,7 +14,6 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_asset_numbers.h"
@@ -79,6 +78,58 @@ void fa_asset_from_template(famast_rec* asset, const fatemp_rec& row, const char
   asset->insure = row.insure;
 }
 
+// Ends the creation's transaction: rolled back (or the caller's marked
+// failed) for the reason given. The messages kept follow once the
+// transaction is over: now when it was the creation's own, else after the
+// caller's end. 0.
+int fa_create_given_up(TransactionScope& together, const char* why) {
+  together.fail(why);
+  if (together.owns()) fa_pending_tell();
+  return 0;
+}
+
+// The number of a new main asset: the template's reserved one, not yet an
+// asset, else the next free one of the counter. False when there is none
+// (told, and a caller's transaction failed when the master could not be
+// read).
+bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size) {
+  if (!blank(row.asset_no, 14)) {
+    fill_fixed_field(number, size, "%-14.14s", row.asset_no);
+    famast_rec existing{};
+    const FaLookUp on_file = fa_asset_read(number, &existing);
+    if (on_file == FaLookUp::failed) {
+      dbi_failx("the asset master could not be read");
+      fa_tell("read_err_asset", {number});
+      return false;
+    }
+    if (on_file == FaLookUp::found) {
+      fa_tell("asset_exists", {number});
+      return false;
+    }
+    return true;
+  }
+  for (int attempts = 0;; ++attempts) {
+    char candidate[16] = {};
+    if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
+      fa_tell("error_gennext");
+      return false;
+    }
+    fill_fixed_field(number, size, "%-14.14s", candidate);
+    famast_rec existing{};
+    const FaLookUp on_file = fa_asset_read(number, &existing);
+    if (on_file == FaLookUp::failed) {
+      dbi_failx("the asset master could not be read");
+      fa_tell("read_err_asset", {number});
+      return false;
+    }
+    if (on_file == FaLookUp::absent) return true;
+    if (attempts >= fa_number_attempts) {
+      fa_tell("cant_genfanum");
+      return false;
+    }
+  }
+}
+
 }  // namespace
 
 int fa_asset_create(const char* template_no, const char* invoice_key, double rate, const fa_context& context,
@@ -96,61 +147,26 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   const std::string source = with_extension ? field_text(extension.module) : "pl";
   const bool component = row.link_state != fa_link::new_asset;
 
-  // The asset row, its template and the numbers taken stand together.
-  TransactionScope together;
+  // A main asset's number is found before the transaction: the numbers
+  // taken stay taken, and nothing waits on the operator inside it.
   char number[24] = {};
+  if (!component && !fa_main_asset_number(row, number, sizeof number)) return 0;
+
+  // The asset row, its template and the parent's component count stand
+  // together.
+  TransactionScope together;
   if (component) {
     char parent[16];
     fill_fixed_field(parent, sizeof parent, "%-10.10s", row.asset_no);
     char sub[8] = {};
     const int taken = fa_asset_sub_number(parent, sub, sizeof sub);
-    if (taken < 0) {
-      together.fail("the parent asset of a component could not be read or rewritten");
-      return 0;
-    }
+    if (taken < 0)
+      return fa_create_given_up(together, "the parent asset of a component could not be read or rewritten");
     if (taken == 0) {
-      fpopmsg("asset_not_known", parent, nullptr);
-      together.fail("the parent asset of a component is not on file");
-      return 0;
+      fa_pending_message("asset_not_known", {parent});
+      return fa_create_given_up(together, "the parent asset of a component is not on file");
     }
     fill_fixed_field(number, sizeof number, "%-10.10s%-4.4s", parent, sub);
-  } else if (!blank(row.asset_no, 14)) {
-    fill_fixed_field(number, sizeof number, "%-14.14s", row.asset_no);
-    famast_rec existing{};
-    const FaLookUp on_file = fa_asset_read(number, &existing);
-    if (on_file == FaLookUp::failed) {
-      fpopmsg("read_err_asset", number, nullptr);
-      together.fail("the asset master could not be read");
-      return 0;
-    }
-    if (on_file == FaLookUp::found) {
-      fpopmsg("asset_exists", number, nullptr);
-      together.commit();
-      return 0;
-    }
-  } else {
-    for (int attempts = 0;; ++attempts) {
-      char candidate[16] = {};
-      if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
-        fpopmsg("error_gennext", nullptr);
-        together.commit();  // the numbers taken stay taken
-        return 0;
-      }
-      fill_fixed_field(number, sizeof number, "%-14.14s", candidate);
-      famast_rec existing{};
-      const FaLookUp on_file = fa_asset_read(number, &existing);
-      if (on_file == FaLookUp::failed) {
-        fpopmsg("read_err_asset", number, nullptr);
-        together.fail("the asset master could not be read");
-        return 0;
-      }
-      if (on_file == FaLookUp::absent) break;
-      if (attempts >= fa_number_attempts) {
-        fpopmsg("cant_genfanum", nullptr);
-        together.commit();
-        return 0;
-      }
-    }
   }
 
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -171,23 +187,19 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   }
 
   if (!fa_asset_write(tables, &asset, extension, order_found ? order.customer : "")) {
-    fpopmsg("write_faerr", number, nullptr);
-    together.fail("the asset row could not be written");
-    return 0;
+    fa_pending_message("write_faerr", {number});
+    return fa_create_given_up(together, "the asset row could not be written");
   }
   row.template_status[0] = '1';
   fill_fixed_field(row.asset_no, sizeof row.asset_no, "%-14.14s", number);
   if (ARewrite(tables.templates, &row, sizeof row, 1) < 0) {
-    fpopmsg("write_faerr", number, nullptr);
-    together.fail("the template of a new asset could not be marked used");
-    return 0;
+    fa_pending_message("write_faerr", {number});
+    return fa_create_given_up(together, "the template of a new asset could not be marked used");
   }
   char history_text[40];
   fill_fixed_field(history_text, sizeof history_text, "FAI - %-20.20s", asset.description);
-  if (context.history && !fa_history_write(context, number, "a", history_text, asset.cap, asset.cap)) {
-    together.fail("the history of a new asset could not be written");
-    return 0;
-  }
+  if (context.history && !fa_history_write(context, number, "a", history_text, asset.cap, asset.cap))
+    return fa_create_given_up(together, "the history of a new asset could not be written");
   fa_pending_audit_line(context.fa_dir, "faauda.m", std::string(asset.asset_no, 14).c_str());
   const bool own = together.owns();
   if (!together.commit()) {

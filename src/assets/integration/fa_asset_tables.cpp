@@ -10,7 +10,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/datafile/access/file_open.h"
@@ -62,11 +62,7 @@ int fa_asset_read_locked(const FaAssetTables& tables, const char* asset_no, fama
                               sizeof *asset, sizeof *extension);
       status = found ? 0 : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
     }
-    if (status != dbstatus::locked) return status;
-    if (run_attended())
-      fpopmsg("asset_locked", key, nullptr);
-    else if (!wait.again())
-      return status;
+    if (status != dbstatus::locked || !fa_held_row_wait(wait, "asset_locked", key)) return status;
   }
 }
 

@@ -32,7 +32,10 @@ class FaAssetTables {
 bool fa_asset_write(const FaAssetTables& tables, const famast_rec* asset, const fatempa_xstruct& extension,
                     const char* customer_location);
 // Reads the asset (14 characters) with lock through the master handle, with
-// its extension under DA0476; the status (0 or more found).
+// its extension under DA0476; the status (0 or more found). Another user's
+// hold is waited for: at a terminal with "asset_locked" while no transaction
+// is open, else a bounded while asking nothing (then -8, the transaction
+// failed, and at a terminal "asset_locked" told once it is over).
 int fa_asset_read_locked(const FaAssetTables& tables, const char* asset_no, famast_rec* asset,
                          famast_xstruct* extension);
 // Rewrites the asset read with lock (and its extension under DA0476).

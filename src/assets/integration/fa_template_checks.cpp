@@ -12,10 +12,10 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -75,7 +75,7 @@ int fa_approved_template_check(int template_handle, int asset_handle, const std:
   char number[16];
   fill_fixed_field(number, sizeof number, "%-8.8s", template_no);
   auto refuse = [&](const char* message, const char* asset) {
-    fpopmsg((std::string(message) + suffix).c_str(), reference.c_str(), number, asset, nullptr);
+    fa_tell((std::string(message) + suffix).c_str(), {reference, number, asset});
     return 0;
   };
   if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
@@ -160,7 +160,7 @@ int fa_pl_template_check(int template_handle, int asset_handle, const plinv_rec&
   char number[16];
   fill_fixed_field(number, sizeof number, "%-8.8s", template_no);
   auto refuse = [&](const char* message, const char* asset) {
-    fpopmsg(message, reference.c_str(), number, asset, nullptr);
+    fa_tell(message, {reference, number, asset});
     return 0;
   };
   if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
@@ -325,7 +325,7 @@ int fa_pl_invoice_check(int invoice_handle, const char* invoice_key, const fa_co
   ScopedApp app("fa", "fa_integration");
   FaCheckTables tables(context, 0);
   if (!tables.open()) {
-    fpopmsg("fa_failure", nullptr);
+    fa_tell("fa_failure");
     return 0;
   }
   char key[32];
@@ -340,6 +340,6 @@ int fa_pl_invoice_check(int invoice_handle, const char* invoice_key, const fa_co
     return true;
   });
   if (!read) result = 0;
-  if (!result) fpopmsg("fa_failure", nullptr);
+  if (!result) fa_tell("fa_failure");
   return result;
 }

@@ -8,7 +8,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 
@@ -28,10 +28,6 @@ int fa_template_read_locked(int handle, const char* number, fatemp_rec* row, fat
     } else {
       status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, sizeof *row);
     }
-    if (status != dbstatus::locked) return status;
-    if (run_attended())
-      fpopmsg("template_locked", key, nullptr);
-    else if (!wait.again())
-      return status;
+    if (status != dbstatus::locked || !fa_held_row_wait(wait, "template_locked", key)) return status;
   }
 }

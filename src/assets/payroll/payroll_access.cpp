@@ -393,10 +393,11 @@ int py_period_row_lock(int handle, const char* employee_key, const char* period,
 int py_employee_lock(int handle, const char* employee_key, int skip) {
   if (skip) return -1;
   if (handle != -1) dbi_unlock(handle, 0);
-  // Each employee's changes are a transaction of their own.
+  // Each employee's changes are a transaction of their own. What the
+  // operator is told waits outside one: the next begins after the message.
   if (dbi_commitx() < 0) {
-    (void)dbi_beginx();
     fpopmsg("employee_not_saved", nullptr);
+    (void)dbi_beginx();
     return 0;
   }
   if (dbi_beginx() < 0) {
@@ -408,15 +409,13 @@ int py_employee_lock(int handle, const char* employee_key, int skip) {
   fill_fixed_field(key, sizeof key, "%-12.12s", employee_key);
   pyperson_rec row{};
   const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-  if (status == dbstatus::locked) {
-    fpopmsg("employee_locked", nullptr);
-    return 0;
-  }
-  if (status < 0) {
-    fpopmsg("employee_not_on_file", nullptr);
-    return 0;
-  }
-  return -1;
+  if (status >= 0) return -1;
+  // Nothing is held yet: the new transaction is given up for the message
+  // and begun again after it.
+  dbi_abortx();
+  fpopmsg(status == dbstatus::locked ? "employee_locked" : "employee_not_on_file", nullptr);
+  (void)dbi_beginx();
+  return 0;
 }
 
 int py_standard_exists(const char* item, const char* payroll, const char* employee) {

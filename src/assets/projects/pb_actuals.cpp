@@ -9,7 +9,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/appstate.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -36,6 +35,12 @@ struct PbActualsPosting {
   char version[4] = {};
   char last_link[pb_id_width + 1] = {};
   int purpose_length = -1;  // PREXPSTR, read once
+  // An operator is told of a unit total another user holds once the
+  // posting's own transaction has been rolled back, and the posting tried
+  // again; otherwise (nobody to tell, or the caller's transaction open) the
+  // total is waited for a bounded while, asking nothing.
+  bool tell_held_total = false;
+  bool total_held = false;
 };
 PbActualsPosting& pb_posting() {
   static PbActualsPosting posting;
@@ -67,6 +72,31 @@ bool pb_actuals_leaf(const char* link_id, const char* version) {
   return leaf;
 }
 
+// Adds the quantity to the project's total of the unit. Another user's hold
+// is waited for a bounded while, asking nothing, when waits is set; else
+// given up at once. 1 done, 0 not (status -8 when held).
+int pb_unit_total_add(const char* project, const char* unit, double quantity, bool waits) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-*.*s%-*.*s", 20, 20, project, 10, 10, unit);
+  prun_rec row{};
+  if (!FileLockRow(prun_file, pb_actuals_instance, key, &row, nullptr, waits ? lockwait::bounded : lockwait::give_up,
+                   0)) {
+    if (*Geterrcode() == dbstatus::locked || !dbstatus::no_row(*Geterrcode())) return 0;
+    row = prun_rec{};
+    std::memcpy(row.project, key, 20);
+    std::memcpy(row.unit, key + 20, 10);
+    row.quantity = quantity;
+    if (FileWrite(prun_file, pb_actuals_instance, &row, 0)) return 1;
+    dbi_failx("a project's unit total could not be written");
+    return 0;
+  }
+  row.quantity += quantity;
+  const bool written = FileRewrite(prun_file, pb_actuals_instance, &row) != 0;
+  FileUnlock(prun_file, pb_actuals_instance);
+  if (!written) dbi_failx("a project's unit total could not be written");
+  return written ? 1 : 0;
+}
+
 int pb_post_to_link(const std::string& id) {
   PbActualsPosting& posting = pb_posting();
   std::snprintf(posting.last_link, sizeof posting.last_link, "%-9.9s", id.c_str());
@@ -92,9 +122,11 @@ int pb_post_to_link(const std::string& id) {
     dbi_failx("the actuals of a project link could not be written");
     return pb_actuals_failed("pbom_link_read_error", id.c_str());
   }
-  if (UsingDA0556() &&
-      !prun_add(posting.project.c_str(), std::string(details.unit_code, 10).c_str(), posting.quantity)) {
+  if (UsingDA0556() && !pb_unit_total_add(posting.project.c_str(), std::string(details.unit_code, 10).c_str(),
+                                           posting.quantity, !posting.tell_held_total)) {
+    posting.total_held = posting.tell_held_total && *Geterrcode() == dbstatus::locked;
     scope.fail("a project's unit total could not be added to");
+    if (posting.total_held) return 0;  // told, and tried again, once the transaction is over
     return pb_actuals_failed("pbom_unit_total_error", posting.project.c_str());
   }
   if (!scope.commit()) return pb_actuals_failed("pbom_link_read_error", id.c_str());
@@ -215,6 +247,21 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
   return result;
 }
 
+// The posting to the link named when it is a leaf of the project and code,
+// else to the posting node.
+int pb_post_to(const pbvers_rec& version_row, const char* link_id, const char* anchor_id) {
+  PbActualsPosting& posting = pb_posting();
+  if (!pb_id_blank(link_id)) {
+    pbldet_rec details{};
+    pblink_rec link{};
+    if (pb_detail_read(link_id, posting.version, &details) && pb_same(details.project_code, posting.project, 20) &&
+        pb_same(details.exprev_code, posting.exprev_code, 20) && pb_link_read(link_id, posting.version, &link) &&
+        details.node_type[0] != '5' && pb_actuals_leaf(link_id, posting.version))
+      return pb_post_to_link(std::string(link.link_key, pb_id_width));
+  }
+  return pb_post_to_posting_node(version_row, anchor_id);
+}
+
 }  // namespace
 
 int pb_actuals_posting(const char* project, const char* exprev_code, const char* source, const char* link_id,
@@ -228,48 +275,27 @@ int pb_actuals_posting(const char* project, const char* exprev_code, const char*
   pbvers_rec version_row{};
   if (!pb_project_latest_version(posting.version, posting.project.c_str(), &version_row)) return 0;
   ScopedApp app("pb", "pb_actuals_posting");
-  if (!pb_id_blank(link_id)) {
-    pbldet_rec details{};
-    pblink_rec link{};
-    if (pb_detail_read(link_id, posting.version, &details) && pb_same(details.project_code, posting.project, 20) &&
-        pb_same(details.exprev_code, posting.exprev_code, 20) && pb_link_read(link_id, posting.version, &link) &&
-        details.node_type[0] != '5' && pb_actuals_leaf(link_id, posting.version))
-      return pb_post_to_link(std::string(link.link_key, pb_id_width));
+  for (;;) {
+    // The posting's rows stand together: a transaction of its own, or the
+    // caller's.
+    TransactionScope together;
+    posting.tell_held_total = together.owns() && run_attended();
+    posting.total_held = false;
+    int result = pb_post_to(version_row, link_id, anchor_id);
+    if (posting.total_held) {
+      // Rolled back before the operator is told: nothing stays held while
+      // the pop-up waits, and the posting is made afresh after it.
+      together.fail("a project's unit total is held by another user");
+      fpopmsg("record_locked", nullptr);
+      continue;
+    }
+    if (!together.commit() && result == -1) result = pb_actuals_failed("pbom_link_read_error", posting.last_link);
+    return result;
   }
-  return pb_post_to_posting_node(version_row, anchor_id);
 }
 
 const char* pb_last_posted_link() { return pb_posting().last_link; }
 
 int prun_add(const char* project, const char* unit, double quantity) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-*.*s%-*.*s", 20, 20, project, 10, 10, unit);
-  prun_rec row{};
-  // Another user's hold is waited for: with "record_locked" at a terminal,
-  // up to the run's bound when nobody can answer the pop-up.
-  LockWait wait(std::string("project unit total ") + key);
-  while (!FileLockRow(prun_file, pb_actuals_instance, key, &row, nullptr, lockwait::give_up, 0)) {
-    if (*Geterrcode() == dbstatus::locked) {
-      if (run_attended()) {
-        fpopmsg("record_locked", nullptr);
-        continue;
-      }
-      if (wait.again()) continue;
-      *Geterrcode() = dbstatus::locked;
-      return 0;
-    }
-    if (!dbstatus::no_row(*Geterrcode())) return 0;
-    row = prun_rec{};
-    std::memcpy(row.project, key, 20);
-    std::memcpy(row.unit, key + 20, 10);
-    row.quantity = quantity;
-    if (FileWrite(prun_file, pb_actuals_instance, &row, 0)) return 1;
-    dbi_failx("a project's unit total could not be written");
-    return 0;
-  }
-  row.quantity += quantity;
-  const bool written = FileRewrite(prun_file, pb_actuals_instance, &row) != 0;
-  FileUnlock(prun_file, pb_actuals_instance);
-  if (!written) dbi_failx("a project's unit total could not be written");
-  return written ? 1 : 0;
+  return pb_unit_total_add(project, unit, quantity, true);
 }

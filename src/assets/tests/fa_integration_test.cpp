@@ -17,6 +17,7 @@
 #include "platform/core/output/print.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_files.h"
@@ -32,6 +33,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -391,6 +393,48 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   ASSERT_EQ(dbi_commitx(), 0);
   fa_pending_done();
   EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000050    \n");
+}
+
+// Inside the caller's transaction nothing waits for the operator: what the
+// creation has to tell is told once the caller has ended the transaction
+// and handed on what the integration kept.
+TEST(FaAssetCreation, InsideTheCallersTransactionTheMessageFollowsItsEnd) {
+  FaCompany fa(creation_tables, "fa_create_told_after", "<ENTER>\n");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(fa_asset_create("T00012", "ref", 0, fa.context, nullptr), 0);
+  EXPECT_EQ(fa.company.capture().find("exists already"), std::string::npos)
+      << "nothing asked inside the transaction\n" << fa.company.capture();
+  dbi_abortx();
+  fa_pending_drop();
+  EXPECT_NE(fa.company.capture().find("exists already"), std::string::npos) << fa.company.capture();
+}
+
+// A template another user holds is waited for inside the caller's
+// transaction a bounded while, asking nothing even at a terminal; the
+// creation then fails the transaction, and the operator is told of the
+// template once it is over.
+TEST(FaAssetCreation, AHeldTemplateInsideATransactionIsWaitedForAskingNothing) {
+  FaCompany fa(creation_tables, "fa_create_template_held", "<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int created = 1;
+  std::string capture_inside;
+  int committed = 0;
+  fixture::while_row_held_elsewhere(fa.company.file("fa/fatemp.m"), "T00011    ", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    created = fa_asset_create("T00011", "ref", 0, fa.context, nullptr);
+    capture_inside = fa.company.capture();
+    committed = dbi_commitx();
+    fa_pending_drop();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(created, 0);
+  EXPECT_LT(committed, 0) << "the transaction given up is rolled back";
+  EXPECT_EQ(capture_inside.find("in use by another user"), std::string::npos) << capture_inside;
+  EXPECT_NE(fa.company.capture().find("Template T00011"), std::string::npos) << fa.company.capture();
+  fa.asset("0000000050");
+  EXPECT_FALSE(fa.found);
 }
 
 // An asset master that cannot be read (its file damaged) is not taken for

@@ -10,6 +10,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_ledger_invoice_templates.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/plinv_table.h"
@@ -173,7 +174,8 @@ TEST(FaLedgerInvoiceTemplates, DeletedWithTheInvoicesNewRows) {
 
 // Invoice rows that cannot be read (their table's rows gone from under an
 // open handle) are not taken for the end of the invoice: the operator is
-// told, the open transaction fails and no template is deleted.
+// told once the transaction is over (never while it is open), the open
+// transaction fails and no template is deleted.
 TEST(FaLedgerInvoiceTemplates, UnreadableInvoiceRowsFailTheTransaction) {
   for (const ledger_case& ledger : ledgers) {
     SCOPED_TRACE(ledger.name);
@@ -189,7 +191,9 @@ TEST(FaLedgerInvoiceTemplates, UnreadableInvoiceRowsFailTheTransaction) {
     ASSERT_EQ(dbi_beginx(), 0);
     ledger.erase(invoice, kInvoice, "fa/", 24, 0, -1);
     EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_EQ(company.capture().find("The invoice rows could not be read"), std::string::npos) << company.capture();
     dbi_abortx();
+    fa_pending_drop();
     fatemp_rec temp{};
     EXPECT_TRUE(template_read("T00001", &temp));
     EXPECT_TRUE(template_read("T00002", &temp));

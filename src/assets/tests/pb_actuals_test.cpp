@@ -15,6 +15,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "platform/globals/globals.h"
 #include "src/assets/projects/pb_tables.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 
@@ -176,6 +177,39 @@ TEST(PbActuals, TheUnitTotalIsAddedWithTheActualsOrNeither) {
   ASSERT_EQ(pb_actuals_posting("LEAFY", "EXP-01", "0001", "LEAF", "", 3.0, 30.0), -1);
   EXPECT_DOUBLE_EQ(pb_actuals_details("LEAF     001").actual_value, 30);
   EXPECT_DOUBLE_EQ(unit_total(), 4.0);
+}
+
+// At a terminal the operator is told of a held unit total once the posting
+// has been rolled back: while the pop-up waits another user can take the
+// link, which still shows no actuals; after the key the posting is made
+// afresh, link and total together.
+TEST(PbActuals, AHeldUnitTotalIsToldWithNothingHeld) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_unit_total_told", {"DA0556"});
+  fixture::RowHeldElsewhere held(company.file("pr/prun.m"), "LEAFY               HOURS     ");
+  ASSERT_TRUE(held.held());
+  fixture::ChildAtTerminal child(
+      [] { return pb_actuals_posting("LEAFY", "EXP-01", "0001", "LEAF", "", 3.0, 30.0) == -1 ? 10 : 11; });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("The project's unit total is in use by another user"));
+  {
+    const int handle = dbi_open(company.file("pb/pbldet.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "LEAF     001";
+    pbldet_rec link{};
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &link, sizeof link), 0)
+        << "the link is free while the operator reads the message";
+    EXPECT_DOUBLE_EQ(link.actual_value, 0);
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  held.release();
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_DOUBLE_EQ(pb_actuals_details("LEAF     001").actual_value, 30);
+  char key[121] = "LEAFY               HOURS     ";
+  prun_rec total{};
+  ASSERT_TRUE(FileRead(prun_file, 1, "D", 1, key, 0, &total, 0));
+  EXPECT_DOUBLE_EQ(total.quantity, 4.0);
 }
 
 TEST(PbActuals, TheAnchorHoldsThePostingNodesUnlessItCarriesActuals) {

@@ -21,6 +21,7 @@
 #include "platform/core/run/run.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
+#include "src/charges/maintenance/charge_screen_frame.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/schemes/scheme_header.h"
 #include "src/charges/maintenance/schemes/scheme_header_hold.h"
@@ -76,11 +77,9 @@ void manual_scheme_charge(cgchgsch_rec* header, const char* gl_code) {
   std::snprintf(charge.gl_code, sizeof charge.gl_code, "%s", gl_code);
   const std::string code(charge.charge_code, 8);
   const std::string marker = field_text(header->new_scheme);
-  TransactionScope together;
-  if (charge_simple_screen(code.c_str(), &charge, header, charge_mode_maintain) != -1) {
-    if (!together.commit()) fpopmsg("charge_not_saved", code.c_str(), 0);
-    return;
-  }
+  // Begun by the screen once its input is accepted.
+  ChargeDocument together;
+  if (charge_simple_screen(code.c_str(), &charge, header, charge_mode_maintain) != -1) return;
   bool stored = true;
   cgsrule_rec rule{};
   char key[121];

@@ -23,7 +23,29 @@ class charge_screen_frame {
 
 // Display mode: waits for F9.
 void charge_display_wait();
+// The transaction of a charge and of the caller's rows that stand with it
+// (a scheme's rule and header). The caller arms it by making one before it
+// runs a charge screen; the screen begins it only once its input has been
+// accepted, just before it writes (charge_write_begins), so that no
+// transaction waits on the operator; the caller ends it after the screen.
+// Without one armed a screen writes as it goes.
+class ChargeDocument {
+ public:
+  ChargeDocument();
+  // One not ended is rolled back.
+  ~ChargeDocument();
+  ChargeDocument(const ChargeDocument&) = delete;
+  ChargeDocument& operator=(const ChargeDocument&) = delete;
+  // Commits what the screen and the caller wrote: true when it stands, or
+  // when nothing was begun.
+  bool commit();
+  // Rolls back what was written (or fails the caller's transaction).
+  void fail(const char* why);
+};
+// Called by a screen just before it writes a charge's rows.
+void charge_write_begins();
 // After a charge's rows were written (or not): the save step; the message
-// "charge_not_saved" when either failed. -1 saved, 0 not.
+// "charge_not_saved" when either failed, once the armed transaction has
+// been rolled back. -1 saved, 0 not.
 int charge_save_finish(bool written, const cgchgsch_rec& header, cgchcode_rec* charge, const char* charge_code,
                        const std::string& split_discount, const std::string& threshold_kind);

@@ -28,15 +28,15 @@ constexpr const char* config_copy_form = "copy_config";
 constexpr const char* source = "configuration_maint";
 
 // The copy's header and every line of the source under the new code, the
-// line numbers kept, in one transaction. False when a write failed (shown
-// once the transaction is rolled back): nothing of the copy is then left.
+// line numbers kept, in one transaction. False when a write failed (told
+// once the transaction is over): nothing of the copy is then left.
 bool copy_rows(const config_ctx& ctx, const ophdcon_rec& target) {
+  ConfigToldAfter told;  // once the transaction is over
   TransactionScope together;
   ophdcon_rec header = target;
   if (!FileWrite(ophdcon_file, config_header_instance, &header, 0)) {
-    together.fail("the configuration's copy could not be written");
     if (*Geterrcode() == dbstatus::duplicate)
-      fpopmsg("on_file", 0);
+      config_tell("on_file");
     else
       config_write_failed("ophdcon.m", header.code);
     return false;
@@ -53,16 +53,11 @@ bool copy_rows(const config_ctx& ctx, const ophdcon_rec& target) {
                                                      sizeof copy_ext) != 0)
                                        : FileWrite(opdtcon_file, config_line_instance, &copy, 0) != 0;
     if (!written) {
-      together.fail("a line of the configuration's copy could not be written");
       config_write_failed("opdtcon.m", copy.key);
       return false;
     }
   }
-  if (const int status = *Geterrcode(); status < 0 && !dbstatus::no_row(status)) {
-    together.fail("the configuration's lines could not be read");
-    config_read_failed("opdtcon.m");
-    return false;
-  }
+  if (config_read_failed("opdtcon.m")) return false;
   if (together.commit()) return true;
   config_write_failed("ophdcon.m", header.code);
   return false;
@@ -121,23 +116,19 @@ void config_copy(config_ctx* ctx) {
 }
 
 bool config_delete(config_ctx* ctx) {
+  ConfigToldAfter told;  // once the transaction is over
   TransactionScope together;
   opdtcon_rec row{};
   opdtcon_xstruct ext{};
   for (bool found = config_line_first(config_search_instance, ctx->header.code, &row, &ext); found;
        found = config_line_next(config_search_instance, ctx->header.code, &row, &ext))
     if (!config_line_delete(row.key)) return false;
-  if (const int status = *Geterrcode(); status < 0 && !dbstatus::no_row(status)) {
-    together.fail("the configuration's lines could not be read");
-    config_read_failed("opdtcon.m");
-    return false;
-  }
+  if (config_read_failed("opdtcon.m")) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", ctx->header.code);
   ophdcon_rec header{};
   if (!FileRead(ophdcon_file, config_header_instance, "D", 1, key, 1, &header, 0) ||
       !FileDelete(ophdcon_file, config_header_instance)) {
-    together.fail("the configuration could not be deleted");
     config_write_failed("ophdcon.m", key);
     return false;
   }

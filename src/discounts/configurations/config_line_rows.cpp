@@ -58,7 +58,7 @@ bool config_line_next(int instance, const char* code, opdtcon_rec* row, opdtcon_
 bool config_read_failed(const char* table) {
   const int status = *Geterrcode();
   if (status == dbstatus::ok || status == dbstatus::missing || status == dbstatus::end_of_file) return false;
-  fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
+  config_tell("file_error", {table, std::to_string(status)});
   return true;
 }
 

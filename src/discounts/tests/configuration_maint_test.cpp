@@ -5,11 +5,17 @@
 // included), the listing and the deletion.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "src/discounts/configurations/config_context.h"
+#include "src/discounts/configurations/config_program.h"
 #include "src/discounts/tests/configuration_rows.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 
@@ -254,5 +260,35 @@ TEST(ConfigurationMaint, ADeletionMeetingAHeldLineDeletesNothing) {
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("opdtcon.m"), std::string::npos) << run.capture;
   ASSERT_EQ(headers(company).size(), 1u) << run.capture;
+  EXPECT_EQ(lines(company).size(), 2u);
+}
+
+// The refusal is told once the deletion has been rolled back: while the
+// operator reads it the line deleted before the held one is on file again
+// and free for another user.
+TEST(ConfigurationMaint, ADeletionsRefusalIsToldWithNothingHeld) {
+  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "config_delete_told");
+  fixture::RowHeldElsewhere held(company.file("op/opdtcon.m"), "OLD                 0003");
+  ASSERT_TRUE(held.held());
+  fixture::ChildAtTerminal child([] {
+    setapp("op", "configuration_maint", 10);
+    config_ctx ctx;
+    std::snprintf(ctx.header.code, sizeof ctx.header.code, "%-20.20s", "OLD");
+    return config_delete(&ctx) ? 11 : 10;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("cannot be written"));
+  {
+    const int handle = dbi_open(company.file("op/opdtcon.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "OLD                 0001";
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0)
+        << "the first line is on file and free while the operator reads the refusal";
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  held.release();
   EXPECT_EQ(lines(company).size(), 2u);
 }

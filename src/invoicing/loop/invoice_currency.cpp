@@ -76,7 +76,7 @@ void document_currency(invoice_run& run, double credit_rate) {
       home_currency(run);
   } else if (!rate_found(exchange_rate_read(run.base_curr.c_str(), run.rate_year, run.doc_curr,
                                            run.sl_rate_type.c_str(), run.rate_period, run.conv_date, ""))) {
-    fpopmsg("rate_missing", run.sl_year.c_str(), run.doc_curr, run.sl_rate_type.c_str(), 0);
+    run.document_notices.push_back({"rate_missing", {run.sl_year, run.doc_curr, run.sl_rate_type}});
     home_currency(run);
   } else {
     make_formats(run, current_rate.decimals);

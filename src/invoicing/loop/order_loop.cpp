@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -92,7 +94,17 @@ bool commit_document(invoice_run& run, TransactionScope& document, const invoice
   const char* failed = dbi_failedx();
   const std::string why = failed ? failed : "";
   loop_header_unlock(run);
-  if (document.commit()) {
+  const bool committed = document.commit();
+  // What the document's steps had to tell is told now that nothing of it
+  // is held.
+  const std::vector<invoice_run::notice> notices = std::move(run.document_notices);
+  run.document_notices.clear();
+  for (const invoice_run::notice& notice : notices) {
+    std::vector<const char*> texts;
+    for (const std::string& text : notice.texts) texts.push_back(text.c_str());
+    fpopmsg_list(notice.key.c_str(), texts);
+  }
+  if (committed) {
     // The assets the document made or disposed of stand: the fixed-asset
     // module's lists may name them.
     fa_pending_done();
@@ -166,7 +178,7 @@ pass_end invoice_one_order(invoice_run& run) {
     if ((state != '7' && state != 'C') || on_hold) return skip(run, document, before, pass_end::next_order);
   }
   if (!loop_order_has_lines(run)) {
-    if (run.instant) fpopmsg("no_invoice_lines", shown_order(run).c_str(), 0);
+    if (run.instant) run.document_notices.push_back({"no_invoice_lines", {shown_order(run)}});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   run.had_lines = true;
@@ -181,7 +193,7 @@ pass_end invoice_one_order(invoice_run& run) {
   if (trimmed_right(run.inv_no).empty()) {
     // A document without a number is neither printed nor posted; the order
     // stays as it is for a later run.
-    fpopmsg("no_invoice_number", shown_order(run).c_str(), 0);
+    run.document_notices.push_back({"no_invoice_number", {shown_order(run)}});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   document_end_texts(run);

@@ -431,10 +431,12 @@ void doc_log_header() {
 void doc_fatal(doc_frame& frame, int status) {
   char code[16];
   std::snprintf(code, sizeof code, "%d", status);
+  // The run's transaction is rolled back before the operator is told: its
+  // rows are not held while the message waits.
+  dbi_abortx();
   fpopmsg("system_error", code, 0);
   ustuff_exit_hook1();
   ustuff_exit_hook2();
-  dbi_abortx();
   if (frame.classes) CGFreeClassList(frame.classes);
   frame.classes = nullptr;
   finish(exit_status::failed);

@@ -204,8 +204,9 @@ void doc_for_each_line(doc_frame& frame, int extension_file, const std::function
 // The system log's header entry ("sys_header" with date and time).
 void doc_log_header();
 
-// A fatal table error: the pop-up "system_error" with the status, the exit
-// hooks, everything of the run rolled back, the run ended as failed.
+// A fatal table error: everything of the run rolled back, then the pop-up
+// "system_error" with the status and the exit hooks, the run ended as
+// failed.
 [[noreturn]] void doc_fatal(doc_frame& frame, int status);
 // The normal end after the commit, or the operator leaving: the exit
 // hooks, the class list freed, finish with the status.

@@ -8,7 +8,6 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
-#include "platform/core/output/printlog.h"
 #include "platform/core/run/run.h"
 #include "platform/core/output/spool.h"
 #include "platform/core/values/strings.h"
@@ -16,7 +15,6 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
-#include "src/datafile/access/transaction_scope.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -44,18 +42,13 @@ using run_text::copy;
 
 bool consolidation_memo_table(const invoice_run& run) { return run.consolidating && run.in_batch_info != 'N'; }
 
-// A batch run consolidates first (one transaction), then selects its orders
-// into the print-order list.
+// A batch run consolidates first (one transaction once its criteria are
+// asked), then selects its orders into the print-order list.
 void batch_selection(invoice_run& run) {
   if (run.consolidating) {
     const int memo_work = consolidation_memo_table(run) ? consol_work_create(run) : -1;
-    TransactionScope consolidation;
     run.schedule_error =
         consolidate_invoices(run, run.despatch_date, run.run_params, run.company, run.invoice_date, memo_work);
-    if (!consolidation.commit()) {
-      printlog(fmsg("consolidation_failed", 0), 0);
-      note_run_errors();
-    }
   }
   print_list_build(run, run.h_ophead, run.despatch_date, run.company, run.run_params);
 }

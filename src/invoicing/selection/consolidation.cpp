@@ -15,6 +15,8 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/output/print.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/run.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -27,6 +29,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/documents/print_order_list.h"
@@ -218,6 +221,9 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
   selection_settings(run);
   openform(form_name);
   consolidate_criteria_form(context.criteria);
+  // The orders are joined in one transaction, begun once the operator's
+  // answers are in: none waits on the form.
+  TransactionScope joined;
   int walk = -1;
   open_tables(context, walk);
   if (UsingDA0514()) cons_section_rows_load(context);
@@ -250,6 +256,10 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
   }
   nodes_to_print_list(context, params);
   close_tables(context, walk);
+  if (!joined.commit()) {
+    printlog(fmsg("consolidation_failed", 0), 0);
+    note_run_errors();
+  }
   endprint("sys_form");
   sysclose(log);
   closform(form_name);

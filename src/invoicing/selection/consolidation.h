@@ -26,7 +26,9 @@ void consolidate_criteria_form(consolidation_criteria& criteria);
 // selectable orders of the parameter record's customer range, reports each
 // joined order on the system log and adds the consolidated orders to the
 // print-order list. memo_work is the batch-information work table that
-// receives the lines' memo rows, or -1. Runs inside the caller's
-// transaction. Returns 0.
+// receives the lines' memo rows, or -1. The orders are joined in one
+// transaction (the caller's when one is open) begun once the criteria are
+// answered; one that cannot commit is logged ("consolidation_failed") and
+// counted among the run's errors. Returns 0.
 int consolidate_invoices(invoice_run& run, const char* despatch_date, const invoice_run_params& params,
                          char company, const char* invoice_date, int memo_work);

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "tools/child_at_terminal.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -131,6 +133,28 @@ TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsNotInvoiced) {
   EXPECT_NE(company.capture().find("Order 000002"), std::string::npos) << company.capture();
   EXPECT_STREQ(header_of(company, "000002").status, "7");
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
+}
+
+// The operator is told of an order without lines once its transaction is
+// over: while the message waits another user can take the order.
+TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsToldWithNothingHeld) {
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-no-lines-told");
+  fixture::ChildAtTerminal child(
+      [&company] { return run_instant(company, "000002") == invoice_run_result::completed ? 10 : 11; });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("has no lines to invoice"));
+  {
+    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "000002      ";
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0)
+        << "the order is free while the operator reads the message";
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\r\r\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_STREQ(header_of(company, "000002").status, "7");
 }
 
 TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
@@ -42,10 +44,23 @@ int read_held(const char* what, const char* key_text, const std::function<int(ch
   });
 }
 
+// What the operator is to be told of the section's writing, once its
+// transaction is over.
+using SectionNotices = std::vector<std::function<void()>>;
+
+void section_notice(SectionNotices& told, const char* message, std::string key, std::string why = "") {
+  told.push_back([message, key = std::move(key), why = std::move(why)] {
+    if (why.empty())
+      fpopmsg(message, key.c_str(), 0);
+    else
+      fpopmsg(message, key.c_str(), why.c_str(), 0);
+  });
+}
+
 // Gives every other line of the section the section's promise date. A line
 // that has gone ends the walk ("oo_gone"); false when a line stays held by
-// another user or cannot be rewritten (the operator is told).
-bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key) {
+// another user or cannot be rewritten (the operator to be told).
+bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key, SectionNotices& told) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", section.key);
   oporigx_rec link{};
@@ -61,7 +76,7 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
       return *Geterrcode();
     });
     if (dbstatus::no_row(found)) {
-      fpopmsg("oo_gone", line_read_key, 0);
+      section_notice(told, "oo_gone", line_read_key);
       return true;
     }
     if (found == dbstatus::ok) {
@@ -69,28 +84,28 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
       if (FileRewrite(opdet_file, order_sections_screen_line_instance, &line)) continue;
     }
     FileUnlock(opdet_file, order_sections_screen_line_instance);
-    fpopmsg("promise_date_not_written", line_read_key, dbi_error_text(), 0);
+    section_notice(told, "promise_date_not_written", line_read_key, dbi_error_text());
     return false;
   } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
   return true;
 }
 
 // The section row written new, or rewritten under lock; false (the operator
-// told) when it cannot be.
-bool write_section(int opsect, bool exists, const opsect_rec& section) {
+// to be told) when it cannot be.
+bool write_section(int opsect, bool exists, const opsect_rec& section, SectionNotices& told) {
   if (exists) {
     opsect_rec stored{};
     const int found = read_held("section", section.key, [&](char* key) {
       return ARead(opsect, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
     });
     if (found != dbstatus::ok) {
-      fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
+      section_notice(told, "section_not_written", section.key, dbi_error_text());
       return false;
     }
   }
   if (opsect_write(exists ? 5 : 4, opsect, &section)) return true;
   if (exists) dbi_unlock(opsect, 0);
-  fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
+  section_notice(told, "section_not_written", section.key, dbi_error_text());
   return false;
 }
 
@@ -145,14 +160,19 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
   if (*Getfnkey() == fkey::accept) {
     std::snprintf(section.key, sizeof section.key, "%.20s", section_key(line_key, code).c_str());
     // The section and the promise date of its lines stand together; the
-    // line on screen takes the date only when they do.
-    TransactionScope scope;
-    if (!write_section(opsect, exists, section) || !pass_promise_date(oporigx, section, line_key))
-      scope.fail("the section and the promise date of its lines could not be written");
-    else if (!scope.commit())
-      fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
-    else
-      std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
+    // line on screen takes the date only when they do. The operator is told
+    // what they met once their transaction is over.
+    SectionNotices told;
+    {
+      TransactionScope scope;
+      if (!write_section(opsect, exists, section, told) || !pass_promise_date(oporigx, section, line_key, told))
+        scope.fail("the section and the promise date of its lines could not be written");
+      else if (!scope.commit())
+        section_notice(told, "section_not_written", section.key, dbi_error_text());
+      else
+        std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
+    }
+    for (const auto& tell : told) tell();
   }
   closform(order_sections_screen_form);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -16,6 +17,7 @@
 #include "src/orderlines/sections/order_sections_screen.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 
@@ -143,4 +145,44 @@ promise_date "05/03/26"
     EXPECT_EQ(std::string(stored_line("ORD1/1       1").crsd), "06/03/26");
     EXPECT_NE(company.capture().find(held.told), std::string::npos) << company.capture();
   }
+}
+
+// At a terminal a line another user holds is waited for a bounded while
+// without asking, and the failure told once the section's transaction has
+// been rolled back: while the operator reads it the section is as it was
+// and free for another user.
+TEST(SectionScreen, AHeldLineAtATerminalIsToldWithNothingHeld) {
+  fixture::RunCompany company(section_lines + R"(
+table opsect.m
+row
+order_no "ORD1"
+section "A1"
+promise_date "05/03/26"
+)",
+                              "section_held_told", sections_on);
+  fixture::RowHeldElsewhere held(buildpath("OPFILESDD", "opdet.m"), "ORD1/1       1");
+  ASSERT_TRUE(held.held());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::ChildAtTerminal child([] {
+    opdet_rec line = stored_line("ORD1         1");
+    section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "A1", "ORD1         1", &line);
+    return std::string(line.crsd) == "05/03/26" ? 10 : 11;
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  ASSERT_TRUE(child.started());
+  child.type("Upstairs\r\r\r\r20/03/26\033[20~");  // F9 stores
+  ASSERT_TRUE(child.shows("could not be written"));
+  {
+    const int handle = dbi_open(buildpath("OPFILESDD", "opsect.m"), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "ORD1      A1        ";
+    opsect_rec row{};
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+        << "the section is free while the operator reads the message";
+    EXPECT_STREQ(row.promise_date, "05/03/26");
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
 }

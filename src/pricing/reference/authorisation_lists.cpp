@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/dictionary/dictionary.h"
@@ -56,10 +58,31 @@ int list_file(int kind) {
 
 void code_key(char* key, const char* code) { std::snprintf(key, 121, "%-8.8s", code ? code : ""); }
 
+// What the operator is told of a failure: at once, or kept while a
+// transaction is open and told once it has been rolled back.
+struct AuthNotice {
+  std::string key;
+  std::vector<std::string> texts;
+  void tell() const {
+    if (key.empty()) return;
+    std::vector<const char*> list;
+    for (const std::string& text : texts) list.push_back(text.c_str());
+    fpopmsg_list(key.c_str(), list);
+  }
+};
+
+void auth_tell(AuthNotice* kept, const char* key, std::vector<std::string> texts) {
+  AuthNotice notice{key, std::move(texts)};
+  if (kept)
+    *kept = std::move(notice);
+  else
+    notice.tell();
+}
+
 // Reads the code's row of the list under its lock: the read's status. A row
 // another user holds is waited for within the bound when nobody can be
 // asked; one that stays held, or a list that cannot be read, is told.
-int take_list_row(int file, const char* code) {
+int take_list_row(int file, const char* code, AuthNotice* kept = nullptr) {
   LockWait wait(std::string("authorisation row ") + (code ? code : ""));
   for (;;) {
     char key[121];
@@ -69,21 +92,21 @@ int take_list_row(int file, const char* code) {
     const int status = *Geterrcode();
     if (status == dbstatus::locked && !run_attended() && wait.again()) continue;
     if (status == dbstatus::locked)
-      fpopmsg("auth_row_held", trimmed_right(key).c_str(), 0);
+      auth_tell(kept, "auth_row_held", {trimmed_right(key)});
     else if (!dbstatus::no_row(status))
-      fpopmsg("auth_row_not_changed", trimmed_right(key).c_str(), std::to_string(status).c_str(), 0);
+      auth_tell(kept, "auth_row_not_changed", {trimmed_right(key), std::to_string(status)});
     *Geterrcode() = status;
     return status;
   }
 }
 
 // Deletes the row read under its lock; a failed delete is told. 1 deleted.
-int delete_taken_row(int file, const char* code) {
+int delete_taken_row(int file, const char* code, AuthNotice* kept = nullptr) {
   if (FileDelete(file, list_instance)) return 1;
   const int status = *Geterrcode();
   char key[121];
   code_key(key, code);
-  fpopmsg("auth_row_not_changed", trimmed_right(key).c_str(), std::to_string(status).c_str(), 0);
+  auth_tell(kept, "auth_row_not_changed", {trimmed_right(key), std::to_string(status)});
   *Geterrcode() = status;
   return 0;
 }
@@ -134,30 +157,45 @@ int authorisation_grant(int kind, const char* code) {
   return delete_list_row(file, code);
 }
 
+namespace {
+
+// Deletes the customer's project cross-references: 1 when done, else 0
+// with the failure told or kept.
+int customer_projects_remove(const char* customer, AuthNotice* kept) {
+  char prefix[9];
+  std::snprintf(prefix, sizeof prefix, "%-8.8s", customer ? customer : "");
+  const int deleted = FileDeleteByPrefix(prcpj_file, 1, prefix, 8);
+  if (deleted >= 0) return 1;
+  auth_tell(kept, "auth_projects_not_deleted", {trimmed_right(prefix), std::to_string(deleted)});
+  return 0;
+}
+
+}  // namespace
+
 int authorisation_delete(int kind, const char* customer) {
   if (kind != authorisation_customer) {
     fpopmsg("unknown_delete", 0);
     return authorisation_unknown_kind;
   }
-  TransactionScope together;
-  const int status = take_list_row(slcustz_file, customer);
-  if (status >= 0) {
-    if (!delete_taken_row(slcustz_file, customer)) return 0;
-  } else if (!dbstatus::no_row(status)) {
-    return 0;
+  // A failure is told once the transaction has been rolled back: nothing
+  // stays held while the operator reads it.
+  AuthNotice failure;
+  int answer = 0;
+  {
+    TransactionScope together;
+    const int status = take_list_row(slcustz_file, customer, &failure);
+    const bool taken = status >= 0 ? delete_taken_row(slcustz_file, customer, &failure) != 0 : dbstatus::no_row(status);
+    if (taken) answer = customer_projects_remove(customer, &failure);
+    if (answer != 1 || !together.commit()) {
+      together.fail("a customer's authorisation could not be removed");
+      answer = 0;
+    }
   }
-  const int answer = customer_projects_delete(customer);
-  return answer == 1 && together.commit() ? answer : 0;
+  failure.tell();
+  return answer;
 }
 
-int customer_projects_delete(const char* customer) {
-  char prefix[9];
-  std::snprintf(prefix, sizeof prefix, "%-8.8s", customer ? customer : "");
-  const int deleted = FileDeleteByPrefix(prcpj_file, 1, prefix, 8);
-  if (deleted >= 0) return 1;
-  fpopmsg("auth_projects_not_deleted", trimmed_right(prefix).c_str(), std::to_string(deleted).c_str(), 0);
-  return 0;
-}
+int customer_projects_delete(const char* customer) { return customer_projects_remove(customer, nullptr); }
 
 int customer_projects_check(int kind, const char* customer) {
   if (kind != authorisation_customer) {

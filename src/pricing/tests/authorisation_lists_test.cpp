@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
@@ -129,6 +132,37 @@ TEST(AuthorisationLists, AHeldRowIsLeftAndTold) {
     EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
   }
   set_run_attended(false);
+}
+
+// At a terminal, projects that cannot be removed are told once the
+// customer's removal has been rolled back: while the operator reads it,
+// another user can take the customer's authorisation row, still on file.
+TEST(AuthorisationLists, AFailedRemovalIsToldWithNothingHeld) {
+  fixture::RunCompany company(lists, "auth_delete_told");
+  fixture::RowHeldElsewhere project(company.file("pr/prcpj.m"), "C1      P2                  ");
+  ASSERT_TRUE(project.held());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::ChildAtTerminal child([] {
+    set_run_attended(false);  // the held project is waited for within the bound, then told
+    return authorisation_delete(authorisation_customer, "C1") + 10;
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("cannot be removed"));
+  {
+    const int handle = dbi_open(company.file("sl/slcustz.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "C1      ";
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0)
+        << "the customer's row stays on file and free while the operator reads the message";
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  project.release();
+  EXPECT_FALSE(slcustz_absent("C1"));
+  EXPECT_EQ(project_rows("C1"), 2);
 }
 
 TEST(AuthorisationLists, ProjectCrossReferencesCheckedAndBrowsed) {

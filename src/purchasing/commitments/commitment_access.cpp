@@ -12,12 +12,12 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/projects/project_commitment_table.h"
 #include "src/purchasing/commitments/tagged_document.h"
@@ -43,9 +43,8 @@ void missing_row_popup(const nlcohis_rec& row, const char* title) {
   char code[17];
   std::snprintf(line_key, sizeof line_key, "%.14s", row.key1 + 17);
   std::snprintf(code, sizeof code, "%.16s", row.key1);
-  const std::string heading = fmsg(title, 0);
-  const std::string detail = fmsg("missing_com_key", line_key, code, 0);
-  poplist(heading.c_str(), detail.c_str(), fmsg("press_return", 0), nullptr);
+  // Told once the posting's transaction is over.
+  commitment_tell({fmsg(title, 0), fmsg("missing_com_key", line_key, code, 0), fmsg("press_return", 0)});
 }
 
 // Exact read of key 1 under lock, again after short pauses while another

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "src/datafile/access/document_failure.h"
 
@@ -15,18 +16,27 @@ class commitment_document {
  public:
   // what names the posting for the log ("closing the gross commitments of
   // order line 000123/0001").
-  explicit commitment_document(std::string what) : what_(std::move(what)) {}
+  explicit commitment_document(std::string what);
+  // One not ended is rolled back; what it kept to tell is told then.
+  ~commitment_document();
   commitment_document(const commitment_document&) = delete;
   commitment_document& operator=(const commitment_document&) = delete;
 
   // Commits: true when the document's rows stand (inside the caller's
   // transaction: until the caller commits). False after the log entry.
+  // What the operator was to be told of the document is told once its
+  // transaction is over.
   bool end();
 
  private:
   std::string what_;
+  bool ended_ = false;
   TransactionScope rows_;
 };
+
+// The lines of a pop-up for the operator: shown at once, or kept while a
+// commitment document is open and shown when it ends.
+void commitment_tell(std::vector<std::string> lines);
 
 // Whether a row change went through: false, the posting failed with
 // "<what> could not be written", when it did not.

@@ -30,6 +30,7 @@
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "src/tables/projects/project_keys.h"
 #include "src/tables/projects/project_tables.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -256,6 +257,54 @@ TEST(GrossPostings, AnInvoiceMissingOneCodingLinesCommitmentPostsNothing) {
   EXPECT_TRUE(gross_rows(company, 'A').empty());
   ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
   EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 30);
+}
+
+// At a terminal the missing commitment is told once the invoice's posting
+// has been rolled back: while the operator reads it the coding line posted
+// before is as it was and free for another user.
+TEST(GrossPostings, AMissingCommitmentIsToldWithNothingHeld) {
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_invoice_missing_told", {"DA0269", "DA0585"});
+  Order order;
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  ASSERT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
+  const int handle = dbi_open(company.file("nl/nlcohisg.m").c_str(), 1, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-16.16s2%-14.14s%6d%6d", "5000", "PO00000001   2", 1, 1);
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 1, nullptr, 0), 0);
+  ASSERT_GE(dbi_erase(handle, 0), 0);
+  dbi_close(handle, 0);
+  ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
+  const std::string other(gross_rows(company, 'C')[0].key1, sizeof(nlcohis_rec::key1) - 1);
+  fixture::ChildAtTerminal child([&] {
+    std::array<char, 400> invoice_header{}, invoice_line{};
+    std::snprintf(invoice_line.data() + 8, 11, "%-10.10s", "INV1");
+    const double value = 50;
+    std::memcpy(invoice_line.data() + 192, &value, sizeof value);
+    podet_rec line = second;
+    line.amount = 50;
+    return commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &line, nullptr, 2,
+                                nullptr) == 0
+               ? 10
+               : 11;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Gross commitment record missing"));
+  {
+    const int rows = dbi_open(company.file("nl/nlcohisg.m").c_str(), 2, 0, 0);
+    ASSERT_GE(rows, 0);
+    char at[121];
+    std::snprintf(at, sizeof at, "%s", other.c_str());
+    nlcohis_rec row{};
+    EXPECT_GE(dbi_read(rows, readmode::exact, at, 1, lockflag::lock, &row, sizeof row), 0)
+        << "the line posted first is free while the operator reads the message";
+    EXPECT_DOUBLE_EQ(double{row.outstanding}, 30);
+    dbi_unlock(rows, 0);
+    dbi_close(rows, 0);
+  }
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_TRUE(gross_rows(company, 'A').empty());
 }
 
 TEST(GrossPostings, ReceiptsPartLargerAndRefused) {

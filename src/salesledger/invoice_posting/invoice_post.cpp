@@ -336,6 +336,7 @@ int post_batch(invoice_posting& run, bool interactive) {
     const int integration = invoice_fixed_assets_start(&assets, run.invoice_handle, assets_key, run.single, first);
     if (integration < 0) {
       batch.fail("a fixed-asset template of the batch failed its check");
+      invoice_fixed_assets_end(false);  // what the checks found is told now
       close_files(run);
       discard_files(run);
       run_message(run, "invoice_post_aborted");

@@ -17,6 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
+#include "src/charges/maintenance/charge_screen_frame.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/hierarchy_lookup.h"
 #include "src/charges/maintenance/schemes/rule_criteria_text.h"
@@ -102,7 +103,8 @@ int enter_charge(cgchgsch_rec* header, const char* gl_code, LinkedList* list, co
   std::snprintf(charge.effective_date, sizeof charge.effective_date, "%s", line.start_date);
   std::snprintf(charge.gl_code, sizeof charge.gl_code, "%s", gl_code);
   const std::string code(charge.charge_code, 8);
-  TransactionScope together;
+  // Begun by the screen once its input is accepted.
+  ChargeDocument together;
   int saved = 0;
   switch (line.link[0]) {
     case 'S': saved = charge_simple_screen(code.c_str(), &charge, header, charge_mode_maintain); break;
@@ -113,10 +115,7 @@ int enter_charge(cgchgsch_rec* header, const char* gl_code, LinkedList* list, co
   }
   const bool stored = saved == -1 && rule_criteria_text_write(*header, list, line) == -1 &&
                       scheme_rules_write(list, header->scheme_code) == -1 && scheme_header_register(header) == -1;
-  if (saved != -1) {
-    if (!together.commit()) fpopmsg("charge_not_saved", code.c_str(), 0);
-    return 0;
-  }
+  if (saved != -1) return 0;  // nothing of the charge stands
   if (!stored || !together.commit()) {
     together.fail("the rule's charge was not saved");
     fpopmsg("charge_not_saved", code.c_str(), 0);

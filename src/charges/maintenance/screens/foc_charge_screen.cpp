@@ -249,6 +249,7 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
     }
     LinkedList list{};
     charge_lines_to_list(pages.lines, &list);
+    charge_write_begins();
     const bool written = foc_charge_write(charge_code, &list, terms, *header) == -1;
     list_free(&list);
     result = charge_save_finish(written, *header, charge, charge_code, "", "");

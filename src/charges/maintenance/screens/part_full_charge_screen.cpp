@@ -94,6 +94,7 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
       start = getfieldno(field, 0);
       continue;
     }
+    charge_write_begins();
     result = charge_save_finish(part_full_charge_write(block, charge_code, *header) == -1, *header, charge,
                                 charge_code, "", "");
     break;

@@ -136,6 +136,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       result = -1;
       break;
     }
+    charge_write_begins();
     result = charge_save_finish(simple_charge_write(block, charge_code, *header) == -1, *header, charge, charge_code,
                                 field_text(block.split_discount), "");
     break;

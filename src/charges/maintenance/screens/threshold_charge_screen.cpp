@@ -253,6 +253,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
     }
     LinkedList list{};
     charge_lines_to_list(pages.lines, &list);
+    charge_write_begins();
     const bool written = threshold_charge_write(charge_code, &list, field_text(head_line.unit), *header,
                                                 product_hierarchy ? product_hierarchy : "") == -1;
     list_free(&list);
