@@ -91,6 +91,7 @@ int dbi_drop(const char* path, int flag1, int flag2);  // 0, -2 missing, -6 in u
 [[nodiscard]] int dbi_beginx();
 [[nodiscard]] int dbi_commitx();  // -1 and rolled back when the transaction has failed
 int dbi_abortx();
+bool dbi_in_transaction();  // whether the run transaction is open
 [[nodiscard]] int dbi_flushx();  // before a wait: commits the run's open SQLite transactions, the run transaction stays open
 int dbi_discrete_beginx();  // changes commit at once, outside the journal
 int dbi_discrete_commitx();

@@ -679,6 +679,8 @@ int dbi_beginx() {
   return *Geterrcode() = status;
 }
 
+bool dbi_in_transaction() { return journal::tx().open; }
+
 int dbi_abortx() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;

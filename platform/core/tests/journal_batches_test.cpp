@@ -65,13 +65,17 @@ TEST_F(JournalBatchesTest, AnotherProcessSeesTheOrderOnlyOnceItIsCommitted) {
     return seen + answers.receive();
   };
   int a = open("a.m");
+  EXPECT_FALSE(dbi_in_transaction());
   ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_TRUE(dbi_in_transaction());
   ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
   EXPECT_EQ(row_of(a, "0001"), "0001 twice ");  // this process sees its own change
   EXPECT_EQ(look(), "o-");                       // others: the row as committed, held
   ASSERT_EQ(dbi_flushx(), 0);                    // as before a wait: committed, still held
   EXPECT_EQ(look(), "t-");
+  EXPECT_TRUE(dbi_in_transaction());
   ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_FALSE(dbi_in_transaction());
   EXPECT_EQ(look(), "t+");
   asks.send('q');
   waitpid(reader, nullptr, 0);

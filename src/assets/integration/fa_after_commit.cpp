@@ -14,7 +14,6 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/access/transaction_open.h"
 #include "src/nominal/posting/nl_posting.h"
 
 namespace {
@@ -51,15 +50,13 @@ void fa_pending_message(const char* key, const std::vector<std::string>& texts) 
   fa_pending().messages.push_back(std::move(message));
 }
 
-bool fa_transaction_open() { return run_transaction_open(); }
-
 void fa_tell(const char* key, const std::vector<std::string>& texts) {
   fa_pending_message(key, texts);
-  if (!fa_transaction_open()) fa_pending_tell();
+  if (!dbi_in_transaction()) fa_pending_tell();
 }
 
 bool fa_held_row_wait(LockWait& wait, const char* message, const char* text) {
-  if (run_attended() && !fa_transaction_open()) {
+  if (run_attended() && !dbi_in_transaction()) {
     fpopmsg(message, text, nullptr);
     return true;
   }

@@ -19,8 +19,6 @@ void fa_pending_posting_file(const char* name);
 // Keeps the message (its key in the module and program current now, and
 // its texts) for the operator.
 void fa_pending_message(const char* key, const std::vector<std::string>& texts = {});
-// Whether a transaction is open (the caller's, or one of the integration).
-bool fa_transaction_open();
 // The message now when no transaction is open, else kept.
 void fa_tell(const char* key, const std::vector<std::string>& texts = {});
 // After the commit: appends the lines (a file that cannot be opened gets
