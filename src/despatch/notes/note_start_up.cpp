@@ -223,7 +223,12 @@ int note_read_checked(int status) {
 void note_finish(note_run& run) {
   legal_paper_finish(run);
   run.options->doc_count = run.doc_count;
-  if (run.rows && !run.rows->commit()) fpopmsg("system_error", dbi_error_text(), 0);
+  // Notes printed whose header changes did not stand: told, and the run
+  // ends saying it holds errors.
+  if (run.rows && !run.rows->commit()) {
+    note_run_errors();
+    fpopmsg("system_error", dbi_error_text(), 0);
+  }
   run.rows.reset();
   if (run.options_source != options_from_caller) {
     close_spool(run.documents);

@@ -19,6 +19,7 @@
 #include "src/despatch/picking/pick_list_number.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_settings.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -39,6 +40,20 @@ bool unreadable(pick_run& run, int exists) {
   return true;
 }
 
+// The deletion of the list the creation is to reuse: whole or not at all,
+// in a transaction of its own unless the pass already has one. A deletion
+// rolled back leaves the number in use: it is asked again.
+void delete_reused_list(pick_run& run) {
+  const bool own = !run.in_transaction;
+  if (own && !pick_begin(run)) {
+    *Getfnkey() = ask_again;
+    return;
+  }
+  run.gosub.call("delete_list", [&] { delete_list(run); });
+  const int key = *Getfnkey();
+  *Getfnkey() = !own || pick_commit(run) ? key : ask_again;
+}
+
 // F5 on a number in use: the list replaced when the delete options end
 // with F9, otherwise nothing deleted and the number asked again.
 void replace_list(pick_run& run) {
@@ -46,7 +61,7 @@ void replace_list(pick_run& run) {
   run.show_batches = 'x';
   run.gosub.call("del_set", [&] { del_set(run); });
   if (*Getfnkey() == fkey::accept)
-    run.gosub.call("delete_list", [&] { delete_list(run); });
+    delete_reused_list(run);
   else
     *Getfnkey() = ask_again;
   run.show_batches = run.show_batches_saved;

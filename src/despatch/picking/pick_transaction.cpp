@@ -32,6 +32,10 @@ bool pick_begin(pick_run& run) {
 
 bool pick_end(pick_run& run) {
   run.status = dbi_unlock(run.ophead_handle, 0);
+  return pick_commit(run);
+}
+
+bool pick_commit(pick_run& run) {
   if (!run.in_transaction) return false;
   run.in_transaction = false;
   const bool committed = dbi_commitx() >= 0;

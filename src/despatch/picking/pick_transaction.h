@@ -16,6 +16,8 @@ bool pick_begin(pick_run& run);
 // in the system log and, at a terminal, in a pop-up; it counts in
 // run.passes_failed. True when committed; false also when none was open.
 bool pick_end(pick_run& run);
+// The same, the order headers' locks kept.
+bool pick_commit(pick_run& run);
 
 // Tells the operator the message with its texts: at once, or, while a
 // transaction is open, once pick_end has ended it, so that no pop-up waits

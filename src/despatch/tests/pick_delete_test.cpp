@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
 #include "tools/other_process.h"
+#include "src/despatch/picking/pick_list_key.h"
 #include "src/despatch/picking/pick_transaction.h"
 
 namespace {
@@ -81,6 +83,37 @@ TEST(PickDelete, AHeaderHeldTooLongLeavesTheWholeListAsItWas) {
                        list_of(headers(company)[0]) == "000042"
                    ? 0
                    : 1;
+      });
+  EXPECT_EQ(result, 0);
+}
+
+// A creation that reuses the number of a list (F5 on the duplicate pop-up)
+// deletes the old list whole or not at all: with a header it names held
+// past the run's bound, every row stays and the number is asked again.
+TEST(PickDelete, AListReplacedByACreationGoesWholeOrNotAtAll) {
+  PickingRunCompany company(orders_on_lists(), "pick_replace_held_header");
+  company.script("<F5>\n<ENTER>\n");
+  const int result = fixture::with_row_held(
+      [&] {
+        static int handle = -1;
+        handle = dbi_open(company.file("op/ophead.m").c_str(), 1, 0, 0);
+        char key[11] = "0000130   ";
+        ophead_rec held{};
+        EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+      },
+      [](char) {},
+      [&] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        pick_run run;
+        start_list(run);
+        run.action = 'c';
+        write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6), print_row("  ", "B4", "P4", 1, "0000130", 1, 1)});
+        run.gosub.call("val_new_list", [&] { val_new_list(run); });
+        const std::size_t rows = pick_rows(company).size();
+        const std::string list = list_of(headers(company)[0]);
+        if (rows != 2) std::fprintf(stderr, "rows left: %zu\n", rows);
+        if (list != "000042") std::fprintf(stderr, "first header's list: '%s'\n", list.c_str());
+        return rows == 2 && list == "000042" && *Getfnkey() == fkey::f6 ? 0 : 1;
       });
   EXPECT_EQ(result, 0);
 }

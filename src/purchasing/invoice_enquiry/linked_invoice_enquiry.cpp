@@ -40,7 +40,6 @@ struct enquiry {
   int rows = 0;
   int page = 1;
   int pages = 1;
-  int last_line = 0;  // the order line number of the last line shown, 0 before the first
 };
 
 double currency_amount(const poinvd_rec& line) {
@@ -122,17 +121,16 @@ void show_page(enquiry& e) {
   const bool have_order =
       ARead(e.orders.handle(), readmode::exact, order_key, 1, lockflag::none, &order, sizeof order) >= 0;
   putfield(form, "last_gr_date", have_order ? linked_invoice_enquiry_field(order.last_received_date, 8).c_str() : "", 0);
+  // The page's lines are those after the earlier pages' lines in key order:
+  // an order line matched by several invoice lines may span two pages, so
+  // the page cannot start after the key of the last line shown.
   char key[121];
-  if (e.last_line == 0)
-    std::snprintf(key, sizeof key, "%-10.10s", e.order.c_str());
-  else
-    std::snprintf(key, sizeof key, "%-10s%4d", e.order.c_str(), e.last_line);
+  std::snprintf(key, sizeof key, "%-10.10s", e.order.c_str());
   poinvd_rec line{};
-  // After the last line shown the page goes on with the lines after its key.
   const char* mode = "D";
-  if (e.last_line != 0 && read_line(e, key, "D", &line)) mode = "N";
+  for (int passed = 0; passed < (e.page - 1) * e.rows && read_line(e, key, mode, &line); ++passed) mode = "N";
   for (int row = 1; row <= e.rows && read_line(e, key, mode, &line); ++row, mode = "N") {
-    e.last_line = std::atoi(linked_invoice_enquiry_field(line.order_line + 10, 4).c_str());
+    const int line_no = std::atoi(linked_invoice_enquiry_field(line.order_line + 10, 4).c_str());
     poinvh_rec header{};
     char header_key[121];
     std::snprintf(header_key, sizeof header_key, "%-8.8s%-14.14s", line.supplier, line.invoice);
@@ -142,7 +140,7 @@ void show_page(enquiry& e) {
     char quantity[32], value[64], number[16];
     std::snprintf(quantity, sizeof quantity, "%10.*f", quantity_places, line.qty_invoiced);
     std::snprintf(value, sizeof value, "%*.*f", width, value_places, currency_amount(line));
-    std::snprintf(number, sizeof number, "%4d", e.last_line);
+    std::snprintf(number, sizeof number, "%4d", line_no);
     putarray(form, "line_no", row, have_header ? number : "", "supplier", row, linked_invoice_enquiry_field(line.supplier, 8).c_str(),
              "invoice_no", row, linked_invoice_enquiry_field(line.invoice, 14).c_str(), "description", row,
              linked_invoice_enquiry_field(line.description, 21).c_str(), "product", row, linked_invoice_enquiry_field(line.product, 20).c_str(), "unit", row,
@@ -158,7 +156,6 @@ void show_page(enquiry& e) {
 // is page one.
 void go_to(enquiry& e, int page) {
   if (page > e.pages || page < 1) page = 1;
-  if (page == 1) e.last_line = 0;
   e.page = page;
   char text[16];
   std::snprintf(text, sizeof text, "%2d", e.page);

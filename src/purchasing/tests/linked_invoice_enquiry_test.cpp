@@ -69,3 +69,22 @@ TEST(LinkedInvoiceEnquiry, AnOrderWithoutInvoicesShowsOneEmptyPage) {
   EXPECT_NE(run.capture.find("Page  1 of  1"), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("0.00000"), std::string::npos);
 }
+
+// Order line 7 is matched by two invoice lines, the last two rows of page
+// one; page two shows only what follows them.
+TEST(LinkedInvoiceEnquiry, AnOrderLineOfSeveralInvoicesIsShownOnce) {
+  std::string text = company_text(8);
+  text += "row\nsupplier \"SUPP1\"\ninvoice \"INV2\"\ndetail_number \"A\"\norder_line \"PO1          7\"\n"
+          "product \"P7\"\ndescription \"Item 7 again\"\nunit \"EACH\"\nqty_invoiced 1.0\ncurrency_price 2.0\n";
+  const fixture::RunCompany company(text, "linked_enquiry_shared");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "pq:linked_enquiry PO1", "<F6>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t second = run.capture.find("Page  2 of  2");
+  ASSERT_NE(second, std::string::npos) << run.capture;
+  const std::string first_page = run.capture.substr(0, second);
+  // The page is read from the top of the screen: its rows follow the heading.
+  const std::string second_page = run.capture.substr(second);
+  EXPECT_NE(first_page.find("Item 7 again"), std::string::npos) << run.capture;
+  EXPECT_EQ(second_page.find("Item 7 again"), std::string::npos) << second_page;
+  EXPECT_NE(second_page.find("Item 8"), std::string::npos) << second_page;
+}

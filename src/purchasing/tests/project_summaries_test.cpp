@@ -114,7 +114,7 @@ TEST(ProjectSummaries, AnUnknownExpenseCodeEndsTheRun) {
         fixture::RunCompany company(projects(), "po_expense_invalid", std::vector<std::string>{}, "<ENTER>\n");
         update_project_summaries("P3", "NONE", "202603", 1, 10, 0);
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

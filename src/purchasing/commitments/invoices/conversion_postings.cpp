@@ -8,9 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -37,13 +40,23 @@ std::string conversion_postings_field(const char* text, std::size_t width) { ret
 
 bool blank_fields(const prco_key_fields* fields) { return !fields || blank_text(fields->project, 20); }
 
-// The commitment row of the key with its extension; false when missing.
+// The commitment row of the key with its extension; false when missing, or
+// (the posting failed) when it could not be read or stayed held by another
+// user past the run's wait.
 bool read_commitment(int file, const char* key, nlcohis_rec* row, nlcohis_ext* extension, int instance, int lock) {
   char text[121];
   std::snprintf(text, sizeof text, "%.43s", key);
-  FXSelect(file, -1);
-  return FileReadx(file, instance, -1, "D", 1, text, lock, row, extension, 0, unsigned(nlcohis_size),
-                   unsigned(nlcohis_ext_size)) != 0;
+  LockWait wait(std::string("commitment row ") + text);
+  for (;;) {
+    FXSelect(file, -1);
+    if (FileReadx(file, instance, -1, "D", 1, text, lock, row, extension, 0, unsigned(nlcohis_size),
+                  unsigned(nlcohis_ext_size)))
+      return true;
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) return false;
+    if (status != dbstatus::locked || !wait.again())
+      return document_failed(std::string("commitment row ") + text + " could not be read");
+  }
 }
 
 // The invoice number of the order line's invoice lines: the first one's, or
@@ -53,13 +66,17 @@ std::string invoice_reference(const podet_rec* line) {
   std::snprintf(key, sizeof key, "%.14s", line->order_no);
   poinvd_rec row{};
   std::string number;
-  if (!FileReadFrom(poinvd_file, conversion_postings_read_instance, 2, key, &row)) return "CONV";
-  while (std::strncmp(row.order_line, line->order_no, 14) == 0) {
+  bool more = FileReadFrom(poinvd_file, conversion_postings_read_instance, 2, key, &row) != 0;
+  while (more && std::strncmp(row.order_line, line->order_no, 14) == 0) {
     const std::string invoice = conversion_postings_field(row.invoice, 10);
     if (number.empty()) number = invoice;
     else if (invoice != number) return "CONV";
-    if (!FileRead(poinvd_file, conversion_postings_read_instance, "N", 2, key, 0, &row, 0)) break;
+    more = FileRead(poinvd_file, conversion_postings_read_instance, "N", 2, key, 0, &row, 0) != 0;
   }
+  // An invoice line that cannot be read leaves the reference unknown.
+  if (!more && !dbstatus::no_row(*Geterrcode()))
+    document_failed("the invoice lines of order line " + conversion_postings_field(line->order_no, 14) +
+                    " could not be read");
   return number.empty() ? "CONV" : number;
 }
 
@@ -135,8 +152,11 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   char key[121];
   prco_key1_pack(key, &fields);
   prco_record found{};
-  const bool on_file = project_commitment_read(table.gross, &found, 0, conversion_postings_read_instance, 'D', key) != 0;
-  if (!on_file) return;
+  if (!project_commitment_read(table.gross, &found, 0, conversion_postings_read_instance, 'D', key)) {
+    if (!dbstatus::no_row(*Geterrcode()))
+      document_failed(std::string("project commitment ") + key + " could not be read");
+    return;
+  }
   prco_record history{};
   prco_rec& project_row = history.row;
   std::snprintf(project_row.type, sizeof project_row.type, "%s", type);
@@ -164,7 +184,8 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
     std::memcpy(history.rate_operator, found.rate_operator, sizeof history.rate_operator);
     std::memcpy(history.cross_operator, found.cross_operator, sizeof history.cross_operator);
   }
-  project_commitment_write(table.gross, &history, write_instance);
+  write_new_project_commitment(table.gross, &history, write_instance);
+  if (dbi_failedx()) return;
   update_project_summaries(conversion_postings_field(next.project, 20).c_str(), conversion_postings_field(next.expense, 20).c_str(), period_key, 1,
                            row.base_value, table.gross);
 }
@@ -185,12 +206,9 @@ void add_remainder(int file, int project_file, double amount, currency_conversio
   FileUnlock(file, conversion_postings_update_instance);
   if (!commitment_written(rewritten, "commitment row " + std::string(row.key1, 43))) return;
   if (blank_fields(project)) return;
-  prco_key_fields fields = *project;
-  char key[121];
-  prco_key1_pack(key, &fields);
   prco_record record{};
   const bool gross = project_file == prcog_file;
-  if (!project_commitment_read(gross, &record, 1, write_instance, 'D', key)) return;
+  if (!read_project_commitment_waiting(gross, project, &record, write_instance)) return;
   record.row.value = row.value;
   record.row.base_value = row.base_value;
   project_commitment_rewrite(gross, &record, write_instance);

@@ -183,7 +183,9 @@ prer_rec require_expense_code(const char* expense_code) {
   if (!FileRead(prer_file, 1, "D", 1, key, 0, &expense, 0)) {
     ScopedApp app("po", "commitment_posting");
     fpopmsg("exp_invalid", expense_code, 0);
-    finish(0);
+    // The posting cannot be made: the run ends failed, its open transaction
+    // rolled back.
+    finish(exit_status::failed);
   }
   return expense;
 }
