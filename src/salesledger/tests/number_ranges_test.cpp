@@ -2,13 +2,6 @@
 // sub-ranges by their status, and ranges that give no number.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,13 +10,15 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/globals/status.h"
-#include "platform/screen/screen_session.h"
 #include "src/salesledger/tables/number_range_tables.h"
 #include "src/salesledger/number_ranges.h"
+#include "tools/child_at_terminal.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
+
+using fixture::ChildAtTerminal;
 
 // Range "SLLASTINV": details from day 1 (used up, passing on), from 15/01/25
 // (prefix "SI") and from 01/06/25; "STOPPED" is used up for good; "ALPHA"
@@ -227,82 +222,6 @@ TEST(next_range_number, TheOperatorConfirmsAnEarlierDate) {
   ASSERT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 1);
   EXPECT_STREQ(number, "06");
 }
-
-// A child process with a terminal of its own (a pseudo-terminal), its screen
-// on it, for a test that must act while the child waits on the operator.
-class ChildAtTerminal {
- public:
-  // Forks; the child starts its screen on the terminal and exits with
-  // body's answer.
-  explicit ChildAtTerminal(const std::function<int()>& body) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const std::string slave = ptsname(master_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      const int tty = open(slave.c_str(), O_RDWR);  // the session's controlling terminal
-      winsize size{30, 100, 0, 0};
-      ioctl(tty, TIOCSWINSZ, &size);
-      dup2(tty, STDIN_FILENO);
-      dup2(tty, STDOUT_FILENO);
-      setenv("TERM", "xterm", 1);
-      std::string error;
-      if (!screen_start({"", ""}, error)) _exit(99);
-      _exit(body());
-    }
-  }
-  ~ChildAtTerminal() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  bool started() const { return pid_ > 0; }
-  // Reads the child's screen output until it holds the text after what was
-  // shown before (false after ten seconds without).
-  bool shows(const std::string& text) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::size_t found;
-    while ((found = output_.find(text, seen_)) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > end || !drain(100)) return false;
-    }
-    seen_ = found + text.size();
-    return true;
-  }
-  void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-  // The child's exit code, its output read meanwhile; -1 when it did not
-  // end within ten seconds or not normally.
-  int exit_code() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > end) return -1;
-      drain(50);
-    }
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  // What the terminal has to read within the milliseconds; false when it
-  // is closed.
-  bool drain(int milliseconds) {
-    pollfd ready{master_, POLLIN, 0};
-    if (poll(&ready, 1, milliseconds) <= 0) return true;
-    char chunk[4096];
-    const ssize_t n = read(master_, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    output_.append(chunk, static_cast<std::size_t>(n));
-    return true;
-  }
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  std::string output_;
-  std::size_t seen_ = 0;
-};
 
 // While the operator answers the date question nothing is held: another user
 // may take the sub-range's numbers or end it meanwhile. The row read again
