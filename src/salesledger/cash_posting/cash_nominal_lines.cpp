@@ -298,8 +298,7 @@ bool cash_nominal_post_single(cash_posting& run, const std::string& header_text,
       cash_line_write(run, file, line, current_conversion);
     }
   }
-  const bool written = !std::ferror(file);
-  std::fclose(file);
+  const bool written = nl_posting_file_close(file, name);
   list_free(&run.summary);
   if (!written) {
     std::remove(name);

@@ -277,7 +277,7 @@ bool journal_nominal_post(journal_nominal* n) {
       line.period_date = Getsysdate();
       std::fputs(journal_line_text(line).c_str(), file);
     }
-    std::fclose(file);
+    if (!nl_posting_file_close(file, name)) written = false;
   }
   list_free(&n->summary);
   if (n->vat_postings) list_free(&n->vat_lines);
