@@ -217,7 +217,9 @@ void generate_orders(const char* argument) {
   select_and_generate(run);
 
   dbi_unlock(run.ophead, 0);
-  const bool written = tclose(run.work) == 0;
+  // A line lost on the way marks the stream, whatever its close says.
+  const bool whole = !std::ferror(run.work);
+  const bool written = tclose(run.work) == 0 && whole;
   dbi_close(-1, 0);
   if (!written) aborterr(fmsg("work_file_not_written", run.work_name.c_str(), 0));
   if (run.selected > 0) {

@@ -116,9 +116,9 @@ bool cash_book_finish(const cash_posting& run, bool by_batch, cash_book_file* fi
     }
   }
   const bool written = cash_book_write_ok(file->stream) && std::fflush(file->stream) == 0;
-  std::fclose(file->stream);
+  const bool closed = std::fclose(file->stream) == 0;
   file->stream = nullptr;
-  return written;
+  return written && closed;
 }
 
 void cash_book_discard(cash_book_file* file) {

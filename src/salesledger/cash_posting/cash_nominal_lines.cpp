@@ -270,8 +270,8 @@ void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& ac
 namespace {
 
 // The old mode: every line in one file "sln<n>.t" on "SLPERIOD" and
-// today, the header naming the batch, posted as it stands.
-bool cash_nominal_post_single(cash_posting& run, const std::string& header_text, const std::string& description) {
+// today, the header naming the batch.
+bool cash_nominal_write_single(cash_posting& run, const std::string& header_text, const std::string& description) {
   char name[16];
   std::snprintf(name, sizeof name, "sln%d.t", uniqueno());
   std::FILE* file = topen(name, "w", 0);
@@ -298,19 +298,15 @@ bool cash_nominal_post_single(cash_posting& run, const std::string& header_text,
       cash_line_write(run, file, line, current_conversion);
     }
   }
-  const bool written = !std::ferror(file);
-  std::fclose(file);
+  run.nominal_single = name;
+  const bool written = nl_posting_file_close(file, name);
   list_free(&run.summary);
-  if (!written) {
-    std::remove(name);
-    return false;
-  }
-  return nl_post_batch(name, "") == 0;
+  return written;
 }
 
 }  // namespace
 
-bool cash_nominal_post(cash_posting& run) {
+bool cash_nominal_write(cash_posting& run) {
   // Reading the summary back makes each entry's conversion current.
   const current_conversion_kept kept;
   if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
@@ -322,8 +318,12 @@ bool cash_nominal_post(cash_posting& run) {
   const std::string next = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), 'N',
                                           run.group_number.c_str());
   const std::string description = fmsg("cash_post", 0);
-  if (!run.normal_mode) return cash_nominal_post_single(run, header_text, description);
-  nl_period_files files;
+  if (!run.normal_mode) {
+    const bool written = cash_nominal_write_single(run, header_text, description);
+    if (!written) cash_nominal_discard(run);
+    return written;
+  }
+  nl_period_files& files = run.nominal_files;
   nl_period_files_init(&files);
   bool written = true;
   // The lines by type: control, bank, discount, then exchange differences.
@@ -373,7 +373,26 @@ bool cash_nominal_post(cash_posting& run) {
     cash_line_write(run, files.handles[year_kind][index], line, conversion);
   }
   list_free(&run.summary);
-  nl_period_files_close(&files);
-  if (!written) return false;
-  return nl_period_files_post(&files, "", nl_post_batch) != 0;
+  if (!nl_period_files_close(&files)) written = false;
+  if (!written) cash_nominal_discard(run);
+  return written;
+}
+
+bool cash_nominal_post(cash_posting& run) {
+  // The posting reads each line's conversion: the caller's stays as it was.
+  const current_conversion_kept kept;
+  if (!run.normal_mode) return nl_post_batch(run.nominal_single.c_str(), "") == 0;
+  return nl_period_files_post(&run.nominal_files, "", nl_post_batch) != 0;
+}
+
+void cash_nominal_discard(cash_posting& run) {
+  nl_period_files_close(&run.nominal_files);
+  for (auto& kind : run.nominal_files.names)
+    for (char* name : kind)
+      if (name[0]) {
+        _unlink(name);
+        name[0] = '\0';
+      }
+  if (!run.nominal_single.empty()) _unlink(run.nominal_single.c_str());
+  run.nominal_single.clear();
 }

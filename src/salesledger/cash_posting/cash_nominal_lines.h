@@ -82,7 +82,11 @@ void cash_letter_close_lines(const cash_posting& run, const slcash_rec& line, co
 // DA0659 keeping the conversion of the line that made it.
 void cash_item_lines_add(cash_posting& run, const cash_item_lines& item);
 
-// Writes the batch's posting lines to the per-period posting files and
-// posts them: false when a line had no file or the nominal ledger refused
-// one.
+// Writes the batch's posting lines to the per-period posting files (the old
+// mode: one file), each closed: false when a line had no file or a file
+// could not be written whole, the files then removed.
+bool cash_nominal_write(cash_posting& run);
+// Posts the files written: false when the nominal ledger refused one.
 bool cash_nominal_post(cash_posting& run);
+// Removes the files written, for a batch that did not stand.
+void cash_nominal_discard(cash_posting& run);

@@ -293,7 +293,18 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_post_aborted(run, batch, key);
     return false;
   }
+  // The nominal files are written whole before the batch stands: one cut
+  // short (named in the log) leaves every item of the batch unposted.
+  if (run.nominal && run.totals.posted > 0 && !cash_nominal_write(run)) {
+    if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_vote_items_drop(run);
+    batch.fail("a nominal posting file could not be written");
+    sl_posting_log("system_error", "error_message1", fmsg("cash_post_aborted", 0));
+    if (interactive) cash_run_message(run, fmsg("cash_post_aborted", 0));
+    return false;
+  }
   if (!batch.commit()) {
+    cash_nominal_discard(run);
     list_free(&run.summary);
     if (run.cash_book) cash_book_discard(run.cash_book);
     cash_vote_items_drop(run);

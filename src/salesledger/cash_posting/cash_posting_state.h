@@ -75,6 +75,8 @@ struct cash_posting {
   std::string group_number;      // the nominal posting group, taken on first need
   std::string cash_date;         // of the batch's first line
   LinkedList summary{};          // the posting lines of the batch
+  nl_period_files nominal_files{};  // the posting files written, normal mode
+  std::string nominal_single;    // the one posting file written, old mode
   struct cash_book_file* cash_book = nullptr;  // with "SLCBPOST"
   bool vote = false;             // "VL_INSTAL": the posted items go to the vote ledger
   int vote_items = -1;           // their keys, for the vote ledger's run ("%s%sV" of the work directory)

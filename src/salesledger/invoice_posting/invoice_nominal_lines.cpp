@@ -244,9 +244,10 @@ void invoice_control_lines(const invoice_posting& run, invoice_nominal_files* fi
 }
 
 void invoice_nominal_close(invoice_nominal_files* files) {
-  nl_period_files_close(&files->period_files);
+  // A file cut short would post part of the batch: the batch does not stand.
+  if (!nl_period_files_close(&files->period_files)) files->failed = true;
   if (files->single) {
-    std::fclose(files->single);
+    if (!nl_posting_file_close(files->single, files->single_name.c_str())) files->failed = true;
     files->single = nullptr;
   }
   list_free(&files->summary);

@@ -188,6 +188,20 @@ void sl_journal_batch_post(const char* batch_number) {
     return;
   }
 
+  if (run.nominal) {
+    // The nominal files are written whole before the batch stands: one cut
+    // short (named in the log) leaves every journal of the batch unposted.
+    nominal.batch_date = run.batch_date;
+    nominal.group_number = run.group_number;
+    if (!journal_nominal_write(&nominal)) {
+      popdown();
+      batch_rows.fail("a nominal posting file could not be written");
+      sl_posting_log("system_error", "error_message1", fmsg("journal_post_aborted", 0));
+      poplist(fmsg("journal_post_aborted", 0), fmsg("press_return", 0), nullptr);
+      closform(journal_batch_post_form);
+      return;
+    }
+  }
   SysKeyPut("SLJRNPOST", "YES");
   popdown();
   char items[16], amount[32], errors[16];
@@ -197,6 +211,7 @@ void sl_journal_batch_post(const char* batch_number) {
   putfield(journal_batch_post_form, "no_of_items", items, "total_amount", amount, 0);
   if (totals.errors) putfield(journal_batch_post_form, "no_of_errors", errors, 0);
   if (!batch_rows.commit()) {
+    if (run.nominal) journal_nominal_discard(&nominal);
     fpopmsg("journal_post_aborted", 0);
     poplist(fmsg("press_return", 0), nullptr);
     closform(journal_batch_post_form);
@@ -208,8 +223,6 @@ void sl_journal_batch_post(const char* batch_number) {
   if (run.nominal) {
     // Posted after the batch stands, so that a nominal refusal (kept by the
     // nominal routine as a journal of its own) never undoes the ledger's.
-    nominal.batch_date = run.batch_date;
-    nominal.group_number = run.group_number;
     if (!journal_nominal_post(&nominal)) fpopmsg("nl_post_refused", 0);
   }
   poplist(fmsg("press_return", 0), nullptr);

@@ -212,11 +212,10 @@ void journal_nominal_vat(journal_nominal* n, const slcash_rec& first_row, Linked
   vat_posting_lines(&n->vat_lines, released, year.c_str(), period.c_str(), date.c_str(), "/", 1, reference.c_str());
 }
 
-bool journal_nominal_post(journal_nominal* n) {
+bool journal_nominal_write(journal_nominal* n) {
   const int number = uniqueno();
   const std::string text = fmsg("journal_post_header", 0);
   bool written = true;
-  std::string single_name;
   if (n->normal_mode) {
     char base[16];
     std::snprintf(base, sizeof base, "sln%05d", number % 100000);
@@ -256,9 +255,14 @@ bool journal_nominal_post(journal_nominal* n) {
   } else {
     char name[16];
     std::snprintf(name, sizeof name, "sln%d.t", number);
-    single_name = name;
+    n->single_name = name;
     std::FILE* file = topen(name, "w", 0);
-    if (!file) return false;
+    if (!file) {
+      list_free(&n->summary);
+      if (n->vat_postings) list_free(&n->vat_lines);
+      n->single_name.clear();
+      return false;
+    }
     const char kind = n->nominal_period > n->sl_period ? 'N' : ' ';
     std::fputs(nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), kind, n->group_number.c_str()).c_str(),
                file);
@@ -277,14 +281,28 @@ bool journal_nominal_post(journal_nominal* n) {
       line.period_date = Getsysdate();
       std::fputs(journal_line_text(line).c_str(), file);
     }
-    std::fclose(file);
+    if (!nl_posting_file_close(file, name)) written = false;
   }
   list_free(&n->summary);
   if (n->vat_postings) list_free(&n->vat_lines);
-  if (!written) {
-    nl_period_files_close(&n->files);
-    return false;
-  }
+  if (n->normal_mode && !nl_period_files_close(&n->files)) written = false;
+  if (!written) journal_nominal_discard(n);
+  return written;
+}
+
+bool journal_nominal_post(journal_nominal* n) {
   if (n->normal_mode) return nl_period_files_post(&n->files, "", nl_post_batch) != 0;
-  return nl_post_batch(single_name.c_str(), "") == 0;
+  return nl_post_batch(n->single_name.c_str(), "") == 0;
+}
+
+void journal_nominal_discard(journal_nominal* n) {
+  nl_period_files_close(&n->files);
+  for (auto& kind : n->files.names)
+    for (char* name : kind)
+      if (name[0]) {
+        _unlink(name);
+        name[0] = '\0';
+      }
+  if (!n->single_name.empty()) _unlink(n->single_name.c_str());
+  n->single_name.clear();
 }

@@ -27,6 +27,7 @@ struct journal_nominal {
   bool vat_postings = false;
   cecont_rec record{};            // the current journal's control record
   nl_period_files files{};
+  std::string single_name;        // old period mode: the one file
 };
 
 // Set-up: nlmast.m must open (1 "nlfile_not_available"); in the old mode
@@ -60,6 +61,11 @@ void journal_nominal_letter_transfer(journal_nominal* nominal, const slcash_rec&
 // deferred-VAT account, at rate 1 with operator "/" on the first row's
 // posting year, period and date and the journal's reference.
 void journal_nominal_vat(journal_nominal* nominal, const slcash_rec& first_row, LinkedList* released);
-// Writes the lines (the released VAT's after the summary's) and posts them: false when a file could not be written
-// or the nominal ledger refused it.
+// Writes the lines (the released VAT's after the summary's) to the posting
+// files, each closed: false when a file could not be written whole, its
+// files then removed (nothing of the batch is to be posted).
+bool journal_nominal_write(journal_nominal* nominal);
+// Posts the files written: false when the nominal ledger refused one.
 bool journal_nominal_post(journal_nominal* nominal);
+// Removes the files written, for a batch that did not stand.
+void journal_nominal_discard(journal_nominal* nominal);

@@ -60,23 +60,33 @@ int nl_period_file_open(const char* nominal_year, const char* line_year, const c
     *Geterrcode() = -1;
     return -1;
   }
-  std::fprintf(file, "%s", kind == 0 ? header_current : header_other);
+  std::fputs(kind == 0 ? header_current : header_other, file);
   files->handles[kind][period - 1] = file;
   *Geterrcode() = 0;
   return 0;
 }
 
-void nl_period_files_close(nl_period_files* files) {
-  for (auto& kind : files->handles)
-    for (std::FILE*& file : kind)
-      if (file) {
-        std::fclose(file);
-        file = nullptr;
-      }
+bool nl_posting_file_close(std::FILE* file, const char* name) {
+  const bool written = std::fflush(file) == 0 && !std::ferror(file);
+  if (std::fclose(file) == 0 && written) return true;
+  printlog(fmsg("nl_file_not_written", name, 0), 0);
+  return false;
+}
+
+bool nl_period_files_close(nl_period_files* files) {
+  for (int kind = 0; kind < nl_year_kinds; ++kind)
+    for (int period = 0; period < nl_period_count; ++period) {
+      std::FILE*& file = files->handles[kind][period];
+      if (!file) continue;
+      if (!nl_posting_file_close(file, files->names[kind][period])) files->write_failed = true;
+      file = nullptr;
+    }
+  return !files->write_failed;
 }
 
 int nl_period_files_post(nl_period_files* files, const char* journal_number, nl_file_posting post) {
-  nl_period_files_close(files);
+  // The files are one batch: a file cut short posts none of them.
+  if (!nl_period_files_close(files)) return 0;
   int result = -1;
   for (int kind = 0; kind < nl_year_kinds; ++kind)
     for (int period = 0; period < nl_period_count; ++period) {

@@ -11,9 +11,11 @@ inline constexpr int nl_year_kinds = 2;  // 0 the current nominal year, 1 any ot
 
 // The period files of one run: open streams (null when not open) and names
 // ("base.T03", "base.N11"), by year kind and period index (period - 1).
+// A file that could not be written whole marks the run's files failed.
 struct nl_period_files {
   std::FILE* handles[nl_year_kinds][nl_period_count];
   char names[nl_year_kinds][nl_period_count][14];
+  bool write_failed;
 };
 
 // Marks every file as not open.
@@ -27,15 +29,22 @@ int nl_period_file_open(const char* nominal_year, const char* line_year, const c
                         const char* header_current, const char* header_other, nl_period_files* files,
                         int* period_index, int* year_kind, const char* base_name);
 
-// Closes every open file (the names stay for the posting).
-void nl_period_files_close(nl_period_files* files);
+// Closes a nominal posting file written through stdio: true when every line
+// reached it (no write failed, the close sound). A file cut short is named
+// in the system log with "nl_file_not_written"; it is never to be posted.
+bool nl_posting_file_close(std::FILE* file, const char* name);
+
+// Closes every open file (the names stay for the posting); false when one
+// could not be written whole.
+bool nl_period_files_close(nl_period_files* files);
 
 // The routine that posts one closed posting file: 0 posted, -1 refused.
 using nl_file_posting = int (*)(const char* file_name, const char* journal_number);
 
 // Posts every file that was opened, current year first, periods in order,
 // each through the posting routine given; a refusal does not stop the
-// others. -1 when all were posted, 0 when one was refused.
+// others. -1 when all were posted, 0 when one was refused; 0 with none
+// posted when one of the files could not be written whole.
 int nl_period_files_post(nl_period_files* files, const char* journal_number, nl_file_posting post);
 
 // With the multi-company and post flags both "YES": the code's first

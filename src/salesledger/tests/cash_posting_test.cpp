@@ -2,6 +2,7 @@
 // companions, the invoices they settle, the nominal lines, refused items
 // and settings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -495,6 +496,31 @@ void cash_old_mode_run() {
 TEST_F(CashPosting, TheOldPeriodModePostsOneFileOnTheSystemKeysAccounts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(cash_old_mode_run(), testing::ExitedWithCode(0), "");
+}
+
+// The nominal files are written before the batch stands: with none of them
+// writable the receipt is not posted, the invoice stays open and the
+// nominal ledger gets nothing.
+TEST_F(CashPosting, NominalFilesThatCannotBeWrittenLeaveTheBatchUnposted) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() + rows, "cash-file-unwritable");
+  for (const char* kind : {"T", "N"})
+    for (int period = 1; period <= 18; ++period) {
+      char name[32];
+      std::snprintf(name, sizeof name, "sln%05d.%s%02d", static_cast<int>(getpid() % 100000), kind, period);
+      std::filesystem::create_symlink("/dev/full", name);
+    }
+  cash_post(company);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_EQ(item.open_indicator[0], 'O');
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 100);
+  EXPECT_FALSE(cash_item(company, "CASH1", &item));
+  EXPECT_NE(cash_posted_flag(company, "CASH1"), "Y");
+  EXPECT_STRNE(SysKeyValue("SLCSHPOST", "10"), "YES");
+  EXPECT_TRUE(fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m")).empty());
+  EXPECT_NE(fixture::system_log_text().find("nothing of the batch is posted"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 // A receipt posted unattended to both ledgers: the invoice and the cash

@@ -1,11 +1,13 @@
 // Posting a batch of sales-ledger journals: items settled and closed, the
 // journal's own item and cross-references, and journals refused whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -444,6 +446,30 @@ TEST_F(JournalBatchPost, InTheOldModeTheJournalValuesReachTheControlAccount) {
   }
   EXPECT_DOUBLE_EQ(by_account["10-6000-20"], -40.0) << fixture::system_log_text() << fixture::run_log_text();
   EXPECT_DOUBLE_EQ(by_account["10-4000-20"], 40.0);
+}
+
+// The nominal file is written before the batch stands: one that cannot be
+// written leaves every journal unposted, its items as they were, and the
+// ledger without a line of it.
+TEST_F(JournalBatchPost, ANominalFileThatCannotBeWrittenLeavesTheBatchUnposted) {
+  setenv("INTPHASE", "4", 1);
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) +
+                                  "system SLNLCONTRL \"10-6000-20\"\nsystem SLNLJRNACC \"10-4000-20\"\n" + rows,
+                              "jrn-file-unwritable", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+  const std::string file = "sln" + std::to_string(getpid()) + ".t";
+  std::filesystem::create_symlink("/dev/full", file);
+  post("SJ0042");
+  unsetenv("INTPHASE");
+  EXPECT_NE(journal_batch_post_posted_flag(company, 1), "Y");
+  EXPECT_EQ(item("INV17").original_amount, 100.0);
+  EXPECT_STRNE(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
+  using transaction_row = std::array<char, 403>;
+  EXPECT_TRUE(fixture::rows_of<transaction_row>(company.file("nl/nltran.m")).empty());
+  EXPECT_NE(company.capture().find("Journal batch posting abandoned"), std::string::npos) << company.capture();
+  EXPECT_TRUE(std::filesystem::is_symlink(file)) << "the file in the way is left as it was";
 }
 
 // Under conversion records every nominal line is followed by its " EMU"

@@ -1,21 +1,26 @@
 // The posting files of a ledger batch: per-period files, the batch summary
 // and control accounts by contra method.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
 #include "platform/core/run/paths.h"
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/salesledger/posting_files/period_files.h"
+#include "src/salesledger/posting_files/posting_file_cut.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "tools/run_company.h"
 
@@ -69,6 +74,109 @@ TEST(PeriodFiles, LinesGoToTheFileOfTheirYearAndPeriod) {
   posted.clear();
   EXPECT_EQ(nl_period_files_post(&files, "", post_refusing_first), 0);
   EXPECT_EQ(posted.size(), 3u) << "a refused file does not stop the others";
+}
+
+// While one lives, no file may grow past the bytes, as on a full disk: the
+// write fails (SIGXFSZ ignored) instead of ending the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    ignored_before_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, ignored_before_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t ignored_before_ = SIG_DFL;
+};
+
+constexpr rlim_t full_disk_bytes = 32 * 1024;
+const std::string long_line(99, 'x');
+
+// Lines enough to outgrow the limit in full_disk_bytes.
+void write_past_the_limit(std::FILE* file) {
+  for (rlim_t size = 0; size <= full_disk_bytes; size += long_line.size() + 1)
+    std::fprintf(file, "%s\n", long_line.c_str());
+}
+
+TEST(PeriodFiles, AFileCutShortPostsNoneOfTheBatch) {
+  // One file cut short, the other whole: neither is posted, the short one
+  // is named, and the failure stays with the run's files.
+  fixture::RunCompany company("", "period-files-full");
+  setapp("sl", "journal_entry", 0);
+  nl_period_files files;
+  nl_period_files_init(&files);
+  const std::string header = nl_header_line("SJ0001", "01/03/25", "journal", ' ', "1");
+  int index = -1, kind = -1;
+  ASSERT_EQ(nl_period_file_open("25", "25", "03", header.c_str(), header.c_str(), &files, &index, &kind, "sln00043"),
+            0);
+  std::fputs("line\n", files.handles[kind][index]);
+  ASSERT_EQ(nl_period_file_open("25", "25", "04", header.c_str(), header.c_str(), &files, &index, &kind, "sln00043"),
+            0);
+  posted.clear();
+  int result = 0;
+  {
+    const FileSizeLimit limit(full_disk_bytes);
+    write_past_the_limit(files.handles[kind][index]);
+    result = nl_period_files_post(&files, "", post_recorded);
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(posted.empty());
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("The nominal posting file sln00043.T04 could not be written whole"), std::string::npos) << log;
+  EXPECT_EQ(log.find("sln00043.T03"), std::string::npos) << log;
+  EXPECT_FALSE(nl_period_files_close(&files));
+  EXPECT_EQ(nl_period_files_post(&files, "", post_recorded), 0);
+  EXPECT_TRUE(posted.empty());
+}
+
+TEST(PeriodFiles, AFileTheCloseCutsShortIsNotTakenForWritten) {
+  // The lines wait in the stream's buffer: no write has failed before the
+  // close, whose own writes are cut short.
+  fixture::RunCompany company("", "posting-file-close");
+  setapp("sl", "cash_entry", 0);
+  struct Case { const char* name; int lines; bool written; };
+  for (const Case& c : {Case{"sln1.t", 10, true}, Case{"sln2.t", 400, false}}) {
+    std::FILE* file = topen(c.name, "w", 0);
+    ASSERT_NE(file, nullptr);
+    static char buffer[64 * 1024];
+    std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
+    bool closed = false;
+    {
+      const FileSizeLimit limit(full_disk_bytes);
+      for (int i = 0; i < c.lines; ++i) std::fprintf(file, "%s\n", long_line.c_str());
+      ASSERT_FALSE(std::ferror(file)) << c.name;
+      closed = nl_posting_file_close(file, c.name);
+    }
+    EXPECT_EQ(closed, c.written) << c.name;
+    EXPECT_EQ(fixture::run_log_text().find(std::string("file ") + c.name + " could not be written") !=
+                  std::string::npos,
+              !c.written)
+        << c.name << ": " << fixture::run_log_text();
+  }
+}
+
+TEST(PostingFileCut, AFileThatCannotBeRewrittenStandsAsItWas) {
+  fixture::RunCompany company("", "posting-cut-full");
+  const std::string path = company.file("slpost.t");
+  std::ofstream(path) << "header\nposted\nunposted\n";
+  std::vector<std::string> unposted(400, long_line);
+  {
+    const FileSizeLimit limit(full_disk_bytes);
+    EXPECT_FALSE(posting_file_cut(path, unposted));
+  }
+  EXPECT_EQ(file_text(path), "header\nposted\nunposted\n");
+  EXPECT_FALSE(std::filesystem::exists(path + ".kept"));
+  ASSERT_TRUE(posting_file_cut(path, {"unposted"}));
+  EXPECT_EQ(file_text(path), "unposted\n");
 }
 
 const char* const masters = R"(

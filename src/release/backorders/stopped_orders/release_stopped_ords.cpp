@@ -116,7 +116,9 @@ void release_stopped_ords() {
     if (!work) work_file_failed(run);
     run.read = 0;
     const int chosen = release_select_orders(run, work);
-    if (tclose(work) != 0) work_file_failed(run);
+    // An order the file lost on the way would go unreleased unsaid.
+    const bool written = !std::ferror(work);
+    if (tclose(work) != 0 || !written) work_file_failed(run);
     if (chosen < 0) {
       _unlink(run.work_path.c_str());
       if (run.spool) spoolcl(run.spool, run.spool_number);
