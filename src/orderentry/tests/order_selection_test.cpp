@@ -9,6 +9,8 @@
 #include "platform/screen/forms.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
+#include "platform/core/run/paths.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -192,4 +194,29 @@ TEST(OrderSelection, TheCreditNotePrefixesAreUpperCaseOnly) {
   EXPECT_EQ(s.select(), order_selection::new_order);
   EXPECT_STREQ(s.order.number, "cn123     ");
   EXPECT_NE(company.capture().find("Order numbers beginning CN belong to credit notes"), std::string::npos);
+}
+
+TEST(OrderSelection, AnOrderWhoseLegalPaperRowIsHeldIsRefused) {
+  // Another user holds the order's legal-paper row: the order is refused as
+  // locked and left free; once the row is free the order is taken.
+  const char* const tables = R"(
+system LEGALPAPER "INVOICE"
+table ophead.m
+row
+  order_no "000011"
+  status "5"
+table opheadl.m
+row
+  order_no "000011"
+)";
+  fixture::RunCompany company(tables, "select-lp-held", {}, "000011<F9>\n<ENTER>\n<F1>\n000011<F9>\n");
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "opheadl.m"), "000011    ", [&] {
+    Selection s("");
+    EXPECT_EQ(s.select(), order_selection::end_run);
+    EXPECT_NE(company.capture().find("Order 000011     is in use by another user"), std::string::npos)
+        << company.capture();
+  });
+  Selection s("");
+  EXPECT_EQ(s.select(), order_selection::amendment);
+  EXPECT_STREQ(s.order.header.order_no, "000011    ");
 }
