@@ -9,6 +9,9 @@
 #include "platform/screen/forms.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/core/run/paths.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -219,4 +222,49 @@ row
   Selection s("");
   EXPECT_EQ(s.select(), order_selection::amendment);
   EXPECT_STREQ(s.order.header.order_no, "000011    ");
+}
+
+TEST(OrderSelection, TheOrderTakenAgainWaitsForItsHeaderAndLegalPaperRow) {
+  // Taking the order again (after the header forms, the lines, a commit)
+  // waits while another user holds its header or its legal-paper row: a run
+  // without operator gives up at the bound, and takes the order once the
+  // other user lets go.
+  const char* const tables = R"(
+system LEGALPAPER "INVOICE"
+table ophead.m
+row
+  order_no "000011"
+  status "5"
+table opheadl.m
+row
+  order_no "000011"
+)";
+  ASSERT_FALSE(run_attended());
+  for (const char* table : {"ophead.m", "opheadl.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(tables, std::string("lock-again-") + table);
+    order_entry_mode mode{};
+    mode.program_mode = 'O';
+    order_entry_run run{};
+    run.mode = &mode;
+    order_cycle_settings settings{};
+    selected_order order{};
+    std::snprintf(order.number, sizeof order.number, "%-10.10s", "000011");
+    order_cycle c{};
+    c.run = &run;
+    c.settings = &settings;
+    c.order = &order;
+    const std::string path = buildpath("OPFILESDD", table);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int status = 0;
+    fixture::while_row_held_elsewhere(path, "000011    ", [&] { status = lock_order_header(&c); });
+    EXPECT_EQ(status, dbstatus::locked);
+    release_order_locks();
+    setenv("CYCLOR_LOCKWAIT", "5", 1);
+    fixture::while_row_held_for(path, "000011    ", 300, [&] { status = lock_order_header(&c); });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(status, dbstatus::ok);
+    EXPECT_STREQ(c.order->header.order_no, "000011    ");
+    release_order_locks();
+  }
 }
