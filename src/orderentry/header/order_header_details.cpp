@@ -33,6 +33,7 @@
 #include "src/orderentry/frame/order_selection.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/header/order_header_write.h"
@@ -66,9 +67,12 @@ void order_header_details_show_status(const order_cycle& c) {
 
 // An amended forward order whose required date came inside the forward
 // days: its lines are allocated or back-ordered, its status follows the
-// credit check and the back-ordered lines, and it is stored at once.
+// credit check and the back-ordered lines, and it is stored at once, its
+// lines, their stock and its header in one transaction.
 void forward_order_released(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  order_change change(c);
+  if (!change.begun()) return;
   order_context_setup(c);
   stock_rec stock{};
   opdet_rec line{};
@@ -82,9 +86,7 @@ void forward_order_released(order_cycle* c) {
     h.status[0] = back_ordered > 0 ? '3' : '2';
   else
     h.status[0] = back_ordered > 0 || c->order->original_order ? '4' : '5';
-  rewrite_order_header(c);
-  release_order_locks();
-  lock_order_header(c);
+  change.commit();
 }
 
 // An amended order whose required date moved beyond the forward days: after
