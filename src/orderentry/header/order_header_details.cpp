@@ -17,6 +17,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/screen.h"
 #include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
@@ -91,16 +92,34 @@ void forward_order_released(order_cycle* c) {
 
 // An amended order whose required date moved beyond the forward days: after
 // the operator's confirmation its lines go on forward order and its status
-// becomes "1".
+// becomes "1", the lines, their stock and the header in one transaction;
+// the warning of a partly allocated line follows once it is stored.
 void order_made_forward(order_cycle* c) {
   ophead_rec& h = c->order->header;
   order_context_setup(c);
+  if (!oi_convert_to_forward_confirmed()) return;
+  if (dbi_beginx() < 0) {
+    order_change_refused(c);
+    return;
+  }
   stock_rec stock{};
   opdet_rec line{};
   line_lp_area line_lp{};
-  oi_convert_to_forward(&stock, &h, &line, c->order->number, c->files.stock, c->files.opdet, cycle_header_handle(),
-                        c->settings->modules.stock ? 1 : 0, c->currency.stock_qty_decimals, 0, &line_lp,
-                        &c->order->header_lp);
+  const bool warning = oi_convert_to_forward_lines(&stock, &h, &line, c->order->number, c->files.stock,
+                                                   c->files.opdet, cycle_header_handle(),
+                                                   c->settings->modules.stock ? 1 : 0,
+                                                   c->currency.stock_qty_decimals, 0, &line_lp, &c->order->header_lp);
+  if (dbi_commitx() < 0) {
+    order_change_refused(c);
+    return;
+  }
+  // The commit gave the header back: it stays the operator's, as amended.
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  if (const int status = ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
+      status < 0)
+    oi_system_error(status);
+  if (warning) fpopmsg("backorder_warning", 0);
 }
 
 // With currency conversions (DA0659) the order's currency on "main".
