@@ -252,9 +252,24 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
   scrflush(1);
 }
 
+bool oi_convert_to_forward_confirmed() {
+  allowkey(fkey::accept, fkey::abandon, 0);
+  return poplist(fmsg("conv_to_forward", 0), fmsg("conv_to_fwd_keys", 0), nullptr) != fkey::abandon;
+}
+
 void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
                            int stock_handle, int line_handle, int header_handle, int stock_installed,
                            int default_qty_decimals, int unit_mode, line_lp_area* line_lp, opheadl_rec* header_lp) {
+  if (!oi_convert_to_forward_confirmed()) return;
+  if (oi_convert_to_forward_lines(stock, header, line, order_no, stock_handle, line_handle, header_handle,
+                                  stock_installed, default_qty_decimals, unit_mode, line_lp, header_lp))
+    fpopmsg("backorder_warning", 0);
+}
+
+bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
+                                 int stock_handle, int line_handle, int header_handle, int stock_installed,
+                                 int default_qty_decimals, int unit_mode, line_lp_area* line_lp,
+                                 opheadl_rec* header_lp) {
   char settings[15][32] = {};
   LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
                     settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
@@ -262,9 +277,6 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
   const char* op_directory = settings[4];
   const char queue_method = settings[5][0];
   const bool back_order_check = SysKeyYes("OPBACKORD", "10");
-
-  allowkey(fkey::accept, fkey::abandon, 0);
-  if (poplist(fmsg("conv_to_forward", 0), fmsg("conv_to_fwd_keys", 0), nullptr) == fkey::abandon) return;
 
   bool warning = false;
   each_line(line_handle, order_no, line, line_lp, [&] {
@@ -322,5 +334,5 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
     }
   }
   if (stock_installed) dbi_unlock(stock_handle, 0);
-  if (warning) fpopmsg("backorder_warning", 0);
+  return warning;
 }

@@ -30,3 +30,12 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
 void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
                            int stock_handle, int line_handle, int header_handle, int stock_installed,
                            int default_qty_decimals, int unit_mode, line_lp_area* line_lp, opheadl_rec* header_lp);
+// Its two halves, for a caller that stores the change in a transaction of
+// its own: the operator's confirmation ("conv_to_forward", true on F9),
+// then the change itself, which answers whether a partly allocated line
+// calls for the "backorder_warning" (shown by the caller once stored).
+bool oi_convert_to_forward_confirmed();
+bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
+                                 int stock_handle, int line_handle, int header_handle, int stock_installed,
+                                 int default_qty_decimals, int unit_mode, line_lp_area* line_lp,
+                                 opheadl_rec* header_lp);

@@ -60,14 +60,15 @@ std::vector<advance_entry> advance_list_load(const char* customer, const char* o
   // Tables that cannot be read offer no advances.
   if (!walk_placed(allocations(), key)) return {};
   const std::string order_prefix = allocation_key(customer, order_no, "").substr(0, 18);
-  *existing = dbi_read(allocations(), readmode::next, key, 1, lockflag::none, &first, sizeof first) >= 0 &&
-              std::strncmp(first.key, order_prefix.c_str(), 18) == 0;
+  const int first_status = dbi_read(allocations(), readmode::next, key, 1, lockflag::none, &first, sizeof first);
+  if (first_status < 0 && !dbstatus::no_row(first_status)) return {};
+  *existing = first_status >= 0 && std::strncmp(first.key, order_prefix.c_str(), 18) == 0;
   std::vector<advance_entry> list;
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   if (!walk_placed(advances(), key)) return {};
   opadvh_rec row{};
-  for (int status = dbi_read(advances(), readmode::next, key, 1, lockflag::none, &row, sizeof row);
-       status >= 0 && std::strncmp(row.key, advance_key(customer, "").c_str(), 8) == 0;
+  int status = dbi_read(advances(), readmode::next, key, 1, lockflag::none, &row, sizeof row);
+  for (; status >= 0 && std::strncmp(row.key, advance_key(customer, "").c_str(), 8) == 0;
        status = dbi_read(advances(), readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     if (row.balance <= 0) continue;
     advance_entry entry;
@@ -77,11 +78,15 @@ std::vector<advance_entry> advance_list_load(const char* customer, const char* o
       char detail_key[121];
       std::snprintf(detail_key, sizeof detail_key, "%s", allocation_key(customer, order_no, entry.number).c_str());
       opadvd_rec detail{};
-      if (dbi_read(allocations(), readmode::exact, detail_key, 1, lockflag::none, &detail, sizeof detail) >= 0)
-        entry.allocated = detail.amount;
+      const int found = dbi_read(allocations(), readmode::exact, detail_key, 1, lockflag::none, &detail, sizeof detail);
+      // An allocation that cannot be read is not "none": the balance would
+      // be charged again for what the order already holds.
+      if (found < 0 && !dbstatus::no_row(found)) return {};
+      if (found >= 0) entry.allocated = detail.amount;
     }
     list.push_back(entry);
   }
+  if (status < 0 && !dbstatus::no_row(status)) return {};
   return list;
 }
 

@@ -23,6 +23,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/browses/order_browse_filter.h"
 #include "src/orderlines/order_numbering.h"
@@ -69,7 +70,8 @@ bool next_suitable_order(const order_entry_run& run, char (&number)[11], const c
   }
   ophead_rec header{};
   bool found = false;
-  while (ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0) {
+  int status = 0;
+  while ((status = ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header)) >= 0) {
     if (restricted(header)) continue;
     if (suitable(run, header)) {
       found = true;
@@ -77,6 +79,8 @@ bool next_suitable_order(const order_entry_run& run, char (&number)[11], const c
     }
   }
   oi_clear_status_filter(run.mode->word, handle);
+  // Only the end of the table ends the search; a failed read is told.
+  if (!found && !dbstatus::no_row(status)) oi_system_error(status);
   if (found) std::snprintf(number, sizeof number, "%.10s", header.order_no);
   return found;
 }
@@ -90,7 +94,16 @@ int read_order(int handle, selected_order* order) {
   const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &order->header, sizeof order->header);
   if (status < 0) return status;
   std::snprintf(key, sizeof key, "%-10.10s", order->number);
-  lp_read(1, 1, key, 1, &order->header_lp, lp_record::order_header);
+  // The legal-paper row is amended with the header: one held by another
+  // user refuses the order as the header's own lock would, and one that
+  // cannot be read is not taken for an order without one.
+  if (LegalPaperMode() && !lp_read(1, 1, key, 1, &order->header_lp, lp_record::order_header)) {
+    const int lp_status = *Geterrcode();
+    if (lp_status < 0 && !dbstatus::no_row(lp_status)) {
+      dbi_unlock(handle, 0);
+      return lp_status;
+    }
+  }
   AuditHeaderBefore(0, audit_kind_header, &order->header);
   return status;
 }

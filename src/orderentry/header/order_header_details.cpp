@@ -17,6 +17,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/screen.h"
 #include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
@@ -33,6 +34,7 @@
 #include "src/orderentry/frame/order_selection.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/header/order_header_write.h"
@@ -66,9 +68,12 @@ void order_header_details_show_status(const order_cycle& c) {
 
 // An amended forward order whose required date came inside the forward
 // days: its lines are allocated or back-ordered, its status follows the
-// credit check and the back-ordered lines, and it is stored at once.
+// credit check and the back-ordered lines, and it is stored at once, its
+// lines, their stock and its header in one transaction.
 void forward_order_released(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  order_change change(c);
+  if (!change.begun()) return;
   order_context_setup(c);
   stock_rec stock{};
   opdet_rec line{};
@@ -82,23 +87,39 @@ void forward_order_released(order_cycle* c) {
     h.status[0] = back_ordered > 0 ? '3' : '2';
   else
     h.status[0] = back_ordered > 0 || c->order->original_order ? '4' : '5';
-  rewrite_order_header(c);
-  release_order_locks();
-  lock_order_header(c);
+  change.commit();
 }
 
 // An amended order whose required date moved beyond the forward days: after
 // the operator's confirmation its lines go on forward order and its status
-// becomes "1".
+// becomes "1", the lines, their stock and the header in one transaction;
+// the warning of a partly allocated line follows once it is stored.
 void order_made_forward(order_cycle* c) {
   ophead_rec& h = c->order->header;
   order_context_setup(c);
+  if (!oi_convert_to_forward_confirmed()) return;
+  if (dbi_beginx() < 0) {
+    order_change_refused(c);
+    return;
+  }
   stock_rec stock{};
   opdet_rec line{};
   line_lp_area line_lp{};
-  oi_convert_to_forward(&stock, &h, &line, c->order->number, c->files.stock, c->files.opdet, cycle_header_handle(),
-                        c->settings->modules.stock ? 1 : 0, c->currency.stock_qty_decimals, 0, &line_lp,
-                        &c->order->header_lp);
+  const bool warning = oi_convert_to_forward_lines(&stock, &h, &line, c->order->number, c->files.stock,
+                                                   c->files.opdet, cycle_header_handle(),
+                                                   c->settings->modules.stock ? 1 : 0,
+                                                   c->currency.stock_qty_decimals, 0, &line_lp, &c->order->header_lp);
+  if (dbi_commitx() < 0) {
+    order_change_refused(c);
+    return;
+  }
+  // The commit gave the header back: it stays the operator's, as amended.
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  if (const int status = ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
+      status < 0)
+    oi_system_error(status);
+  if (warning) fpopmsg("backorder_warning", 0);
 }
 
 // With currency conversions (DA0659) the order's currency on "main".

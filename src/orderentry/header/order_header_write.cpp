@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
@@ -17,6 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "platform/core/values/strings.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/cycle/order_change.h"
@@ -120,18 +122,31 @@ int rewrite_order_header(order_cycle* c) {
 int lock_order_header(order_cycle* c) {
   ophead_rec& h = c->order->header;
   char key[121];
+  // The header and its legal-paper row are taken together: while another
+  // user holds either, the operator is told and the read repeats; a run
+  // without operator waits a bounded while.
+  LockWait wait("order " + trimmed_right(c->order->number));
   for (;;) {
     std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
     select_header_extensions();
+    int status = dbstatus::ok;
     if (readx(ophead_file, cycle_header_handle(), "D", 1, key, lockflag::lock, &h, &c->header_ext, 0, 0,
-              sizeof c->header_ext))
-      break;
-    const int status = *Geterrcode();
+              sizeof c->header_ext)) {
+      std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+      if (!LegalPaperMode() || lp_read(1, 1, key, 1, &c->order->header_lp, lp_record::order_header)) break;
+      status = *Geterrcode();
+      if (dbstatus::no_row(status)) break;
+      dbi_unlock(cycle_header_handle(), 0);
+    } else {
+      status = *Geterrcode();
+    }
     if (status != dbstatus::locked) return status < 0 ? status : dbstatus::error;
+    if (!run_attended()) {
+      if (!wait.again()) return status;
+      continue;
+    }
     fpopmsg("order_locked", c->order->number, 0);
   }
-  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
-  lp_read(1, 1, key, 1, &c->order->header_lp, lp_record::order_header);
   AuditHeaderBefore(0, audit_kind_header, &h);
   return dbstatus::ok;
 }

@@ -111,6 +111,10 @@ TEST(InvoiceHeaderEffectiveDate, WithBothLedgersTheDateMustLieInAPostingPeriod) 
   std::string text = company_text_with_currencies(dollar_rows(), "system SL_INSTAL \"YES\"\n");
   const std::string nominal_off = "system NL_INSTAL \"NO\"";
   text.replace(text.find(nominal_off), nominal_off.size(), "system NL_INSTAL \"YES\"");
+  // The ledger holds the default accounts of lines, which the run checks first.
+  text += "system NLCODESTR \"4\"\nsystem NLCCSTR \"\"\nsystem NLACSTR \"\"\n"
+          "system OPNLGDS \"4000\"\nsystem OPNLDISC \"4000\"\n"
+          "table nlcode.m\ntable nlmast.m\nrow\n  code \"4000\"\n";
   for (const auto& [date, refused] : {std::pair{"15/02/25", true}, std::pair{"15/01/25", false}}) {
     SCOPED_TRACE(date);
     const fixture::RunCompany company(text, "ie-eff-posting");

@@ -22,6 +22,7 @@
 #include "src/purchasing/po_header_table.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -364,6 +365,83 @@ row
       order_entry(company, "000061<F9>\n<DOWN><CLEAR>20/03/26<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
   EXPECT_EQ(made_forward.status, 0) << made_forward.capture;
   EXPECT_STREQ(stored_header("000061", &found).status, "1") << made_forward.capture;
+}
+
+// An order moved between forward and live is stored whole: when the stock
+// of its second line is held past the wait, the run ends and neither its
+// first line's allocation nor its stock nor its status was kept. Released:
+// forward "1" with its date brought in; made forward: "5" allocated, its
+// date moved out and the conversion confirmed.
+TEST(OrderEntryCycle, AnOrderMovedBetweenForwardAndLiveIsStoredWholeOrNotAtAll) {
+  const struct {
+    const char* name;
+    const char* status;
+    double allocated;
+    const char* date;
+    const char* keys;
+  } cases[] = {
+      {"released", "1", 0.0, "20/03/26", "000060<F9>\n<DOWN><CLEAR>15/01/26<F9>\n<ENTER>\n<ENTER>\n"},
+      {"made forward", "5", 4.0, "15/01/26", "000060<F9>\n<DOWN><CLEAR>20/03/26<F9>\n<F9>\n<ENTER>\n<ENTER>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string allocated = std::to_string(c.allocated);
+    std::string text = company_text(std::string(R"(
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status ")") + c.status + R"("
+  242 "15/01/26"
+  date_required ")" + c.date + R"("
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  qty_allocated )" + allocated + R"(
+  226 10.0
+  234 10.0
+  250 40.0
+row
+  order_no "000060"
+  lineno "   2"
+  16 "P"
+  warehouse "01"
+  product "P2"
+  202 2.0
+  226 10.0
+  234 10.0
+  250 20.0
+)");
+    const std::string p1 = "  selling_price 10.0\n";
+    text.replace(text.find(p1), p1.size(),
+                 p1 + "  allocated_qty " + allocated + "\nrow\n  warehouse \"01\"\n  product \"P2\"\n"
+                      "  description \"Product two\"\n  unit \"EACH\"\n  qty_in_stock 100.0\n  selling_price 10.0\n");
+    const fixture::RunCompany company(text, "oe-cycle-forward-whole");
+    fixture::ProgramRun run;
+    fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01P2                  ", [&] {
+      run = fixture::run_suite(company.path(), "op:order_entry \"\"", c.keys,
+                               std::string(now) + " CYCLOR_LOCKWAIT=0.2");
+    });
+    EXPECT_NE(run.status, 0) << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000060", &found).status, c.status) << run.capture;
+    const std::vector<opdet_rec> lines = stored_lines("000060");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].qty_allocated, c.allocated) << run.capture;
+    EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, c.allocated) << run.capture;
+    EXPECT_DOUBLE_EQ(stored_stock().forward_order_qty, 0.0) << run.capture;
+  }
 }
 
 // A new quotation is valid for "OPQUOTDAYS" days and takes status "Q"; a

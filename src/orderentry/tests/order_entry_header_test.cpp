@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/paths.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -256,6 +258,17 @@ TEST(OrderEntryLegalPaper, TheLinesUpdateStopsAtALineWithoutItsRow) {
   EXPECT_DOUBLE_EQ(stored_line_lp("000060       2").icms_value, 6.0);
   // An allocated line gives the header's row the allocated-quantity basis.
   EXPECT_EQ(header_lp.lp_flags & 7, 1);
+}
+
+// Lines that cannot be read are not "no more lines": the update answers 0.
+TEST(OrderEntryLegalPaper, LinesThatCannotBeReadAreNoUpdate) {
+  const fixture::RunCompany company(legal_paper_company(), "oe-lp-lines-unreadable");
+  std::ofstream(buildpath("OPFILESDD", "opdet.m"), std::ios::trunc) << "not a table\n";
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "000060");
+  header.status[0] = '5';
+  opheadl_rec header_lp = stored_header_lp("000060");
+  EXPECT_EQ(legal_paper_lines_update(&header, &header_lp, FileHandle(opdet_file, 2), 2), 0);
 }
 
 // Other header features of the same run: the page counter of a new order,

@@ -9,6 +9,11 @@
 #include "platform/screen/forms.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/core/run/paths.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -192,4 +197,74 @@ TEST(OrderSelection, TheCreditNotePrefixesAreUpperCaseOnly) {
   EXPECT_EQ(s.select(), order_selection::new_order);
   EXPECT_STREQ(s.order.number, "cn123     ");
   EXPECT_NE(company.capture().find("Order numbers beginning CN belong to credit notes"), std::string::npos);
+}
+
+TEST(OrderSelection, AnOrderWhoseLegalPaperRowIsHeldIsRefused) {
+  // Another user holds the order's legal-paper row: the order is refused as
+  // locked and left free; once the row is free the order is taken.
+  const char* const tables = R"(
+system LEGALPAPER "INVOICE"
+table ophead.m
+row
+  order_no "000011"
+  status "5"
+table opheadl.m
+row
+  order_no "000011"
+)";
+  fixture::RunCompany company(tables, "select-lp-held", {}, "000011<F9>\n<ENTER>\n<F1>\n000011<F9>\n");
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "opheadl.m"), "000011    ", [&] {
+    Selection s("");
+    EXPECT_EQ(s.select(), order_selection::end_run);
+    EXPECT_NE(company.capture().find("Order 000011     is in use by another user"), std::string::npos)
+        << company.capture();
+  });
+  Selection s("");
+  EXPECT_EQ(s.select(), order_selection::amendment);
+  EXPECT_STREQ(s.order.header.order_no, "000011    ");
+}
+
+TEST(OrderSelection, TheOrderTakenAgainWaitsForItsHeaderAndLegalPaperRow) {
+  // Taking the order again (after the header forms, the lines, a commit)
+  // waits while another user holds its header or its legal-paper row: a run
+  // without operator gives up at the bound, and takes the order once the
+  // other user lets go.
+  const char* const tables = R"(
+system LEGALPAPER "INVOICE"
+table ophead.m
+row
+  order_no "000011"
+  status "5"
+table opheadl.m
+row
+  order_no "000011"
+)";
+  ASSERT_FALSE(run_attended());
+  for (const char* table : {"ophead.m", "opheadl.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(tables, std::string("lock-again-") + table);
+    order_entry_mode mode{};
+    mode.program_mode = 'O';
+    order_entry_run run{};
+    run.mode = &mode;
+    order_cycle_settings settings{};
+    selected_order order{};
+    std::snprintf(order.number, sizeof order.number, "%-10.10s", "000011");
+    order_cycle c{};
+    c.run = &run;
+    c.settings = &settings;
+    c.order = &order;
+    const std::string path = buildpath("OPFILESDD", table);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int status = 0;
+    fixture::while_row_held_elsewhere(path, "000011    ", [&] { status = lock_order_header(&c); });
+    EXPECT_EQ(status, dbstatus::locked);
+    release_order_locks();
+    setenv("CYCLOR_LOCKWAIT", "5", 1);
+    fixture::while_row_held_for(path, "000011    ", 300, [&] { status = lock_order_header(&c); });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(status, dbstatus::ok);
+    EXPECT_STREQ(c.order->header.order_no, "000011    ");
+    release_order_locks();
+  }
 }

@@ -28,10 +28,34 @@ Loaded load(const std::string& text, const std::string& tag) {
   return loaded;
 }
 
+// A nominal ledger of four-character codes without cost centres, holding
+// the default accounts the settings name.
+const char* const ledger = R"(
+    system NLFILESDD "nl/"
+    system NLCODESTR "4"
+    system NLCCSTR ""
+    system NLACSTR ""
+    table nlcode.m
+    table nlmast.m
+    row
+    code "4000"
+    row
+    code "1200"
+    row
+    code "5000"
+    row
+    code "4100"
+    row
+    code "4900"
+    row
+    code "4999"
+    posting_type "N"
+)";
+
 }  // namespace
 
 TEST(LineCodingSettings, CostOfSalesCodingReadsItsAccountsAndOpensItsTable) {
-  const Loaded loaded = load(R"(
+  const Loaded loaded = load(std::string(ledger) + R"(
     system OPFILESDD "op/"
     system NL_INSTAL "YES"
     system OPCOS "YES"
@@ -75,4 +99,32 @@ TEST(LineCodingSettings, WithoutCostOfSalesTheCostAccountsStayEmpty) {
   EXPECT_STREQ(c.nl_sales, "");
   EXPECT_STREQ(c.nl_goods, "");
   EXPECT_EQ(loaded.files.opcos, -1);
+}
+
+// A default account the nominal ledger refuses (not on file, not open to
+// direct posting, empty) ends the run as a failure.
+TEST(LineCodingSettings, ADefaultAccountTheLedgerRefusesEndsTheRun) {
+  const struct {
+    const char* key;
+    const char* code;
+  } cases[] = {{"OPNLCOST", "7777"}, {"OPNLSTOCK", "4999"}, {"OPNLSALES", "12"}, {"OPNLGDS", "7777"}, {"OPNLDISC", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string keys = R"(
+    system OPFILESDD "op/"
+    system NL_INSTAL "YES"
+    system OPCOS "YES"
+    system OPNLSALES "4000"
+    system OPNLSTOCK "1200"
+    system OPNLCOST "5000"
+    system OPNLGDS "4100"
+    system OPNLDISC "4900"
+    table opcos.m
+  )";
+    const std::string line = std::string("system ") + c.key + " \"";
+    const std::size_t at = keys.find(line);
+    keys.replace(at, keys.find('\n', at) - at, line + c.code + "\"");
+    EXPECT_EXIT(load(std::string(ledger) + keys, std::string("coding-invalid-") + c.key), testing::ExitedWithCode(1),
+                "");
+  }
 }
