@@ -13,6 +13,8 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letters/letters_installed.h"
 #include "src/common/units/alt_units.h"
@@ -137,7 +139,9 @@ void cost_of_sales(invoice_run& run) {
   run.h_opcos = -1;
   if (std::strcmp(run.cos_mode, "YES") != 0) return;
   run.h_opcos = invoice_run_settings_open_in(run.op_dir, "opcos.m", 1);
-  if (run.h_opcos >= 0) return;
+  // Only a table that is not there is made: one that is there but cannot be
+  // opened (held, damaged) keeps its sales codes and is not replaced.
+  if (run.h_opcos >= 0 || *Geterrcode() != dbstatus::missing) return;
   char path[512];
   evalpath(path, run.op_dir.c_str(), "opcos.m");
   CreateOPFiles("opcos.m", path, -1, 0, 1);

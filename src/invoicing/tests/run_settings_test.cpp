@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -112,6 +114,28 @@ system OPINBATINF "T"
   EXPECT_GE(r.run.h_opcos, 0);  // created when missing
   EXPECT_EQ(r.run.cn_batch_info, 'S');
   EXPECT_EQ(r.run.in_batch_info, 'T');
+}
+
+// The sales codes are made only where there are none: a table that is
+// there but cannot be opened is left as it is, never replaced by an empty
+// one, and the run goes on without it.
+TEST(InvoiceRunSettings, ASalesCodeTableThatCannotBeOpenedIsNotReplaced) {
+  const fixture::RunCompany company(
+      run_settings_company_text(
+          "system OPCOS \"YES\"\nsystem OPNLSTOCK \"1\"\nsystem OPNLCOST \"2\"\ntable opcos.m\n"),
+      "run-settings-damaged", {}, "<ENTER>\n<ENTER>\n");
+  const std::string path = company.file("op/opcos.m");
+  const std::string damaged(4096, 'x');
+  ASSERT_TRUE(std::ofstream(path, std::ios::trunc | std::ios::binary) << damaged);
+  setapp("op", "spool_invoices", 10);
+  invoice_run run{};
+  std::strcpy(run.batch_name, "SI0001");
+  run.h_sysdir = SysDirHandle(1, 2);
+  EXPECT_EQ(invoice_run_read_settings(run), 0);
+  EXPECT_EQ(run.h_opcos, -1);
+  std::stringstream kept;
+  kept << std::ifstream(path, std::ios::binary).rdbuf();
+  EXPECT_EQ(kept.str(), damaged);
 }
 
 // A reprint of credit orders posts no cost of sales whatever the keys say.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/tracked_handles.h"
@@ -95,9 +96,9 @@ std::string balance_assignments(const nl_balance_places& at, const nl_balance_en
   return text;
 }
 
-// On a server table that takes set-based updates: one statement, again at
-// once while another user holds the row, as the row form waits; false when
-// it failed. A code without a row changes nothing, as its read fails.
+// On a server table that takes set-based updates: one statement, again
+// while another user holds the row, as the row form waits; false when it
+// failed. A code without a row changes nothing, as its read fails.
 bool apply_entry_by_statement(int handle, const BalanceLayout& layout, const nl_balance_entry& entry,
                               const bool period_flags[nl_periods]) {
   char key[121];
@@ -105,22 +106,27 @@ bool apply_entry_by_statement(int handle, const BalanceLayout& layout, const nl_
   const std::string condition = std::string("code = ") + DBStringToSQL(key, 16);
   if (DBCountRows(handle, condition.c_str()) != 1) return false;
   const std::string assignments = balance_assignments(layout.at, entry, period_flags);
+  LockWait wait(std::string("balance row ") + entry.code);
   int status;
-  while ((status = DBUpdate(handle, -1, assignments.c_str(), condition.c_str())) == dbstatus::locked) {
+  while ((status = DBUpdate(handle, -1, assignments.c_str(), condition.c_str())) == dbstatus::locked &&
+         wait.again()) {
   }
   return status == dbstatus::ok;
 }
 
-// Reads the code's row with lock (again at once while another user holds
-// it), adds the changes and rewrites it; false when it could not.
+// Reads the code's row with lock (waiting, within the lock-wait bound,
+// while another user holds it), adds the changes and rewrites it; false when
+// it could not.
 bool apply_entry(int handle, const BalanceLayout& layout, const nl_balance_entry& entry,
                  const bool period_flags[nl_periods]) {
   char key[121];
   nominal_code_key(key, entry.code);
   char row[sizeof(nlmast_rec)] = {};
+  LockWait wait(std::string("balance row ") + entry.code);
   int status;
   while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, layout.row_size)) ==
-         dbstatus::locked) {
+             dbstatus::locked &&
+         wait.again()) {
   }
   if (status < 0) return false;
   add_changes(row, layout.at, entry, period_flags);

@@ -39,11 +39,15 @@ int ReserveSysNumbers(int count, const char* key, char* first, char* last, int w
   return take_block(key, count, first, last, width, true) ? 1 : 0;
 }
 
-void ReserveNlNumbers(int group_count, int sequence_count, char* first_sequence, char* first_group) {
+const char* ReserveNlNumbers(int group_count, int sequence_count, char* first_sequence, char* first_group) {
   std::snprintf(first_sequence, nl_number_width + 1, "%s", unused_number);
   std::snprintf(first_group, nl_number_width + 1, "%s", unused_number);
-  if (sequence_count > 0) take_block("NLSEQUENCE", sequence_count, first_sequence, nullptr, nl_number_width, false);
-  if (group_count > 0) take_block("NLSEQGROUP", group_count, first_group, nullptr, nl_number_width, false);
+  if (sequence_count > 0 &&
+      !take_block("NLSEQUENCE", sequence_count, first_sequence, nullptr, nl_number_width, false))
+    return "NLSEQUENCE";
+  if (group_count > 0 && !take_block("NLSEQGROUP", group_count, first_group, nullptr, nl_number_width, false))
+    return "NLSEQGROUP";
+  return nullptr;
 }
 
 void SetSysKeyYesNo(const char* key, int sysdir_handle, int yes) {

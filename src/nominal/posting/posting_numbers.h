@@ -12,8 +12,10 @@ int ReserveSysNumbers(int count, const char* key, char* first, char* last, int w
 // The blocks of nominal transaction sequence numbers ("NLSEQUENCE") and
 // group numbers ("NLSEQGROUP") of a posting, in the caller's transaction:
 // each output the number its counter held, or "unused" when its count is 0
-// or its counter is missing (11 bytes each).
-void ReserveNlNumbers(int group_count, int sequence_count, char* first_sequence, char* first_group);
+// (11 bytes each). Null when done, else the name of the counter that could
+// not be taken (missing, unreadable or held past the wait): its output then
+// stays "unused" and must not be numbered from.
+const char* ReserveNlNumbers(int group_count, int sequence_count, char* first_sequence, char* first_group);
 // Sets the system key on the sysdir.m handle to "YES" (1) or "NO" (0),
 // rewriting it only when it changes (a row another user holds is waited for
 // within the lock-wait bound); the unlock status in the status code, or the

@@ -383,7 +383,10 @@ struct posting_phase {
   bool run_phase() {
     if (!drop_zero_rows()) return false;
     if (run.s.master_mode) nl_balance_list_create(&pending);
-    if (run.s.discrete_numbers) ReserveNlNumbers(run.group_count, run.sequence_count, sequence, group);
+    if (run.s.discrete_numbers) {
+      if (const char* missing = ReserveNlNumbers(run.group_count, run.sequence_count, sequence, group))
+        return fail("sequence_missing", missing);
+    }
     if (!post_rows()) return false;
     if (run.s.master_mode) {
       nl_posting_tables tables{run.codes.master_handle, run.codes.account_handle};
@@ -391,7 +394,8 @@ struct posting_phase {
       if (!run.s.discrete_numbers) {
         const int sequences = static_cast<int>(std::count(row_flags.begin(), row_flags.end(), 1));
         const int groups = static_cast<int>(row_flags.size()) - sequences;
-        ReserveNlNumbers(groups, sequences, sequence, group);
+        if (const char* missing = ReserveNlNumbers(groups, sequences, sequence, group))
+          return fail("sequence_missing", missing);
         bool linked = true;
         const auto link = [&](const nl_posting_work_rec& written) { return linked = link_text(written); };
         if (!NlTransactionsWrite(transaction_handle, run.work_handle, row_flags, sequence, group, link))

@@ -21,6 +21,7 @@
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -298,6 +299,48 @@ TEST(NominalPosting, ShortCodeSharesAddUpToTheLine) { post_short_code({"plain", 
 TEST(NominalPosting, ShortCodeNumbersOnTheConsolidationMaster) {
   post_short_code({"master", {"DA0651"}, ""});
   post_short_code({"discrete blocks", {"DA0651"}, "system CONNLDISCR \"YES\"\n"});
+}
+
+// On the master the numbers are taken as blocks; a counter that cannot give
+// its block stops the posting rather than number the rows from nothing.
+TEST(NominalPosting, AMissingCounterOnTheMasterPostsNothing) {
+  std::string keys = ledger;
+  const std::string group_key = "system NLSEQGROUP \"G000000000\"\n";
+  keys.erase(keys.find(group_key), group_key.size());
+  for (const storage_mode& m : {storage_mode{"master", {"DA0651"}, ""},
+                                storage_mode{"discrete blocks", {"DA0651"}, "system CONNLDISCR \"YES\"\n"}}) {
+    SCOPED_TRACE(m.name);
+    fixture::RunCompany company(keys + m.keys, "nl_post_no_counter", m.features);
+    const std::string file = write_posting_file("", {{"SPLIT", 100.0}, {"10-5000-20", -100.0}});
+    EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1);
+    EXPECT_NE(log_text().find("The counter NLSEQGROUP is missing"), std::string::npos) << log_text();
+    EXPECT_TRUE(transactions().empty());
+    EXPECT_EQ(master_at("10-4000-20", master_current), 0.0);
+    EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000100");
+  }
+}
+
+// The master writes its balances at the end of the run: a balance row
+// another user holds is waited for, and one held past the wait stops the
+// posting whole.
+TEST(NominalPosting, ABalanceRowHeldOnTheMasterIsWaitedFor) {
+  {
+    fixture::RunCompany company(ledger, "nl_post_held_briefly", {"DA0651"});
+    const std::string file = write_posting_file("", {{"10-4000-20", 100.0}, {"10-5000-20", -100.0}});
+    fixture::while_row_held_for(company.file("nl/nlmast.m"), "10-4000-20      ", 300,
+                                [&] { EXPECT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text(); });
+    EXPECT_EQ(master_at("10-4000-20", master_current), 100.0);
+    EXPECT_EQ(transactions().size(), 2u);
+  }
+  fixture::RunCompany company(ledger, "nl_post_held", {"DA0651"});
+  const std::string file = write_posting_file("", {{"10-4000-20", 100.0}, {"10-5000-20", -100.0}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlmast.m"), "10-4000-20      ",
+                                    [&] { EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(transactions().empty());
+  EXPECT_EQ(master_at("10-5000-20", master_current), 0.0);
+  EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000100");
 }
 
 TEST(NominalPosting, AFailureWhilePostingUndoesTheWholePosting) {

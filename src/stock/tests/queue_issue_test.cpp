@@ -574,6 +574,46 @@ table stkhstsr.m
   EXPECT_STREQ(audit[0].program, "FIFO_OUT");
 }
 
+// Two reservations of the project, the first used up and deleted: the
+// issue goes on with the next one rather than free stock.
+TEST(QueueIssue, AUsedUpReservationIsDeletedAndTheNextOneTaken) {
+  queue_settings(2);
+  IssueCompany company("issue-reserved-two", R"(
+system PR_INSTAL "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+)",
+                       {"DA0558"});
+  company.add_queue({"000001", 3, 3, 2.0});  // free
+  company.add_queue({"000002", 2, 0, 3.0});  // 2 reserved for PRJ1
+  company.add_queue({"000003", 2, 0, 4.0});  // 2 reserved for PRJ1
+  for (const char* seq : {"000002", "000003"}) {
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-22.22s%-6.6s%-20.20s", kWidget, seq, "PRJ1");
+    reservation.reserved_qty = 2;
+    ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
+  }
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
+  total.proj_res_qty = 4;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+
+  char batch[62] = {};
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 4, "05/02/24", "CUST01", kQueueIssueLine,
+                              "sale", "", "", batch, "", &abort_flag, "PRJ1"),
+                   4);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 2 * 3.0 + 2 * 4.0);
+  const auto queue = company.queue();
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 3);
+  EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.run().file("st/stresrv.m")).empty());
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stockrv_rec>(company.run().file("st/stockrv.m"))[0].proj_res_qty, 0);
+  EXPECT_EQ(fixture::rows_of<strsvaud_rec>(company.run().file("st/strsvaud.m")).size(), 2u);
+}
+
 // A record another user holds is passed over by a run without an operator,
 // which says so in its log and takes the next one.
 TEST(QueueIssue, ARecordAnotherUserHoldsIsPassedOverWithoutAnOperator) {
