@@ -499,3 +499,46 @@ table slinvc.m
   EXPECT_STREQ(page.nominal_code[1], "10-4000-20");
   EXPECT_EQ(double{page.value[1]}, 5.0);
 }
+
+// The rounding difference of the last letter carries the charges of its
+// payment type too: the invoice's amount takes them with its lines.
+TEST_F(LetterGeneration, TheChargesOfTheRoundingDifferenceReachTheInvoiceTotal) {
+  start({"DA0417"}, R"(
+table cmcharge.m
+row
+charge_code "C1"
+24 "Fee"
+234 "10-4000-20"
+404 "V"
+424 5.0
+table cevat.m
+table slinv.m
+row
+  batch "SI0001"
+  customer "C1"
+  invoice "INV0001"
+  row_number "/001"
+  amount 100.0
+  foreign_amount 100.0
+  142 "10-5000-20"
+table slinvc.m
+)");
+  {
+    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
+    char key[121] = "LETR";
+    paytype_rec type{};
+    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
+    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
+    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
+    dbi_close(types, 0);
+  }
+  add_term("001", "30", 33.33);
+  add_term("002", "60", 66.66);  // 99.99: the last letter takes 0.01 more
+  call.amount = 100.00;
+  call.mode = "SI0001C1      INV0001   ";
+  ASSERT_EQ(create_payment_letters(call), 2);
+  slinv_rec page{};
+  ASSERT_TRUE(fixture::read_row(run_->file("sl/slinv.m"), "SI0001C1      INV0001   /001  ", &page, sizeof page));
+  EXPECT_EQ(double{page.value[1]}, 15.0);
+  EXPECT_EQ(double{page.amount}, 115.0);
+}
