@@ -89,8 +89,11 @@ std::string next_letter_number() {
   return text;
 }
 
+// Letters not marked as waiting would never be posted: a record that cannot
+// be set fails the order's transaction.
 void flag_letters_to_post() {
-  if (!SysKeyYes("CMLETTPOST", "10")) SysKeyPut("CMLETTPOST", "YES");
+  if (SysKeyYes("CMLETTPOST", "10")) return;
+  if (!SysKeyPut("CMLETTPOST", "YES")) dbi_failx("the letters could not be marked for posting (CMLETTPOST)");
 }
 
 class generation {

@@ -375,35 +375,39 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
   list_free(&vat_list);
 }
 
-// Another user holds the letter counter past an unattended run's wait: the
-// order's transaction is marked failed, so nothing of it can commit.
+// Another user holds the letter counter, or the record that marks letters
+// for posting, past an unattended run's wait: the order's transaction is
+// marked failed, so nothing of it can commit.
 TEST(LetterGenerationLocks, CounterHeldPastTheWaitFailsTheTransaction) {
-  fixture::RunCompany company(settings, "letter_generation");
-  std::filesystem::create_directory(company.file("op"));
-  sysdir_rec counter{};
-  char key[121] = "CMLASTLETT";
-  const int result = fixture::with_row_held(
-      [&] { ASSERT_EQ(FileRead(0, 2, "D", 1, key, 1, &counter, 0), 1); }, [](char) {},
-      [&] {
-        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-        ophead_rec header{};
-        slcust_rec customer{};
-        slcust_xstruct customer_ext{};
-        char remit_name[16] = "";
-        letter_generation_call call;
-        call.amount = 50.00;
-        call.header = &header;
-        call.customer = &customer;
-        call.customer_ext = &customer_ext;
-        call.document = "ORD1";
-        call.invoice_no = "INV0001";
-        call.invoice_date = "15/03/21";
-        call.remit_name = remit_name;
-        if (dbi_beginx() < 0) return 2;
-        create_payment_letters(call);
-        return dbi_failedx() != nullptr ? 0 : 1;
-      });
-  EXPECT_EQ(result, 0);
+  for (const char* held : {"CMLASTLETT", "CMLETTPOST"}) {
+    fixture::RunCompany company(std::string(settings) + "system CMLETTPOST \"NO\"\n", "letter_generation");
+    std::filesystem::create_directory(company.file("op"));
+    sysdir_rec counter{};
+    char key[121] = "";
+    std::snprintf(key, sizeof key, "%s", held);
+    const int result = fixture::with_row_held(
+        [&] { ASSERT_EQ(FileRead(0, 2, "D", 1, key, 1, &counter, 0), 1); }, [](char) {},
+        [&] {
+          setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+          ophead_rec header{};
+          slcust_rec customer{};
+          slcust_xstruct customer_ext{};
+          char remit_name[16] = "";
+          letter_generation_call call;
+          call.amount = 50.00;
+          call.header = &header;
+          call.customer = &customer;
+          call.customer_ext = &customer_ext;
+          call.document = "ORD1";
+          call.invoice_no = "INV0001";
+          call.invoice_date = "15/03/21";
+          call.remit_name = remit_name;
+          if (dbi_beginx() < 0) return 2;
+          create_payment_letters(call);
+          return dbi_failedx() != nullptr ? 0 : 1;
+        });
+    EXPECT_EQ(result, 0) << held;
+  }
 }
 
 TEST_F(LetterGeneration, MissingPaymentTypeOfATermEndsTheRunAsAFailure) {
