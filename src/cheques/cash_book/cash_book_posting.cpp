@@ -43,6 +43,7 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{}, document{};
   std::string reference;
+  std::string cheque_number;  // in the lines' narratives when they post under the batch
   prcb_rec allocation{};
   bool started = false;
   while (cbbatch_next_of_prefix(&row)) {
@@ -55,13 +56,15 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
       started = true;
       document = row;
       const auto cheque = cheques.find(std::string(row.key, 26));
-      reference = cheque != cheques.end() ? cheque->second
-                  : run.item_posting      ? trimmed_left(trimmed_right(std::string(row.key + 8, 10)))
-                                          : std::string(run.batch);
+      const bool under_batch = cheque != cheques.end() && run.settings.cheque_under_batch;
+      cheque_number = under_batch ? cheque->second : "";
+      reference = cheque != cheques.end() && !under_batch ? cheque->second
+                  : run.item_posting                      ? trimmed_left(trimmed_right(std::string(row.key + 8, 10)))
+                                                          : std::string(run.batch);
     }
     if (run.settings.projects && project_allocation_read(row.key, &allocation) < 0) return false;
     if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr,
-                              cash_book_conversion_of(run, conversions, document.key)))
+                              cash_book_conversion_of(run, conversions, document.key), cheque_number))
       return false;
   }
   const int status = *Geterrcode();
@@ -187,7 +190,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;
   }
-  const std::string cash_book_text = cash_book_transfer_text(*run, cheques, conversions);
+  const std::string cash_book_text = cash_book_transfer_text(*run, cheques, conversions, transfer.group());
   if (cash_book_text.empty()) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;

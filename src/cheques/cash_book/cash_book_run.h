@@ -35,6 +35,8 @@ struct cash_book_settings {
   bool remap_projects = false; // "CBPRREMAP" "YES": project codes mapped again before posting
   bool vote = false;          // "VL_INSTAL" "YES": documents analysed in the vote ledger
   bool vote_enhanced = false; // "VLDETAIL" "ENHANCED": the vote ledger takes the lines themselves
+  bool cheque_under_batch = false;  // DA0789 and "CBCHQBTCH" "BATCH" (the default): a cheque's
+                                    // lines post under the batch, the cheque number in their narrative
   std::string personal_range;  // "CBPERS" and the user group: the periods the user may post to
   std::string tax_calendar;    // "TAXPERCAL", with "CBTAXCHECK" "YES" (else empty)
   std::string vat_rounding = "NONE";  // "CEVATROUND" (DA0370): "BASE", "TRANSACTION" or "NONE"

@@ -16,6 +16,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/periods/periods.h"
 
@@ -98,6 +99,8 @@ void cash_book_settings_read(cash_book_settings* settings) {
   if (cash_book_setting("CBTAXCHECK") == "YES") settings->tax_calendar = cash_book_setting("TAXPERCAL");
   settings->vote = cash_book_setting("VL_INSTAL") == "YES";
   settings->vote_enhanced = cash_book_setting("VLDETAIL") == "ENHANCED";
+  settings->cheque_under_batch =
+      UsingDA0789() && (!SysKeyExists("CBCHQBTCH") || cash_book_setting("CBCHQBTCH") == "BATCH");
 }
 
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions) {

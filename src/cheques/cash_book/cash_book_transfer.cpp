@@ -209,7 +209,8 @@ bool cash_book_transfer::write_row(const cbnlpt_rec& row, const cbbatch_rec* doc
 }
 
 bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
-                                    const prcb_rec* allocation, const currency_conversion& conversion) {
+                                    const prcb_rec* allocation, const currency_conversion& conversion,
+                                    const std::string& cheque) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
   last_conversion_ = conversion;
   const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
@@ -232,6 +233,11 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
     }
     std::string narrative = transfer_text(page.narratives[i], sizeof page.narratives[i]);
     if (narrative.empty()) narrative = narrative_default;
+    if (!cheque.empty()) {
+      char with_cheque[24];
+      std::snprintf(with_cheque, sizeof with_cheque, "%-10.10s%-10.10s", narrative.c_str(), cheque.c_str());
+      narrative = with_cheque;
+    }
     const auto row_of = [&](const std::string& nominal, double value) {
       cbnlpt_rec row{};
       std::snprintf(row.key, sizeof row.key, "%-16.16s%-16.16s", bank.c_str(), nominal.c_str());
@@ -316,7 +322,8 @@ bool cash_book_transfer::close() {
 }
 
 std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
-                                    const std::map<std::string, currency_conversion>& conversions) {
+                                    const std::map<std::string, currency_conversion>& conversions,
+                                    const std::string& group) {
   char name[32];
   std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
   char path[PATH_TEXT_SIZE + 64];
@@ -326,7 +333,6 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{};
   bool ok = true;
-  const std::string group = NextNLGroupNo("cb");
   while (ok && cbbatch_next_of_prefix(&row)) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);

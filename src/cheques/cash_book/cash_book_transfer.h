@@ -30,9 +30,12 @@ class cash_book_transfer {
   // Writes the distribution lines of a document page (sign and VAT split
   // applied); the document's header row gives its dates and reference, its
   // conversion (DA0659) the local amounts. A line of the page's allocation
-  // row with project codes also gives its project posting line.
+  // row with project codes also gives its project posting line. A cheque
+  // number given goes into each line's narrative after its first ten
+  // characters.
   bool write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
-                  const prcb_rec* allocation, const currency_conversion& conversion);
+                  const prcb_rec* allocation, const currency_conversion& conversion,
+                  const std::string& cheque = "");
   // Writes the bank side of the lines written since the last bank side: one
   // row per effective year and period with the negated totals, under the
   // reference, at the conversion of the last document written (DA0659).
@@ -42,6 +45,8 @@ class cash_book_transfer {
   const std::string& posting_file() const { return posting_name_; }
   // The project posting file's name ("" without projects).
   const std::string& project_file() const { return project_name_; }
+  // The nominal group number the batch posts under, taken on opening.
+  const std::string& group() const { return group_; }
   // Closes the table and the posting files: false when a file's last
   // lines could not be written.
   bool close();
@@ -75,7 +80,8 @@ class cash_book_transfer {
 // Writes the cash-book transfer text of the batch: one line per document
 // with its cheque number (the documents' keys of 26 characters to their
 // cheque texts) or reference, its local amount at its conversion (the
-// documents' keys to them, DA0659). The file's name; "" when it cannot be
-// written.
+// documents' keys to them, DA0659) and the nominal group of the batch's
+// transfer. The file's name; "" when it cannot be written.
 std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
-                                    const std::map<std::string, currency_conversion>& conversions);
+                                    const std::map<std::string, currency_conversion>& conversions,
+                                    const std::string& group);

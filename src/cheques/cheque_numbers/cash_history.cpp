@@ -94,7 +94,7 @@ bool cheque_register_pl(const cbtranh_rec& history, const cash_history_source& s
   return cheque_register_write(&row);
 }
 
-// A sales-ledger cheque: the customer's name and address.
+// A sales-ledger cheque: the customer's name and five address lines.
 bool cheque_register_sl(const cbtranh_rec& history, const cash_history_source& source) {
   cbchq_rec row = cheque_register_row(history, source);
   slcust_rec customer{};
@@ -103,6 +103,8 @@ bool cheque_register_sl(const cbtranh_rec& history, const cash_history_source& s
     case CustomerRead::found:
       std::snprintf(row.name, sizeof row.name, "%-31.31s", customer.name);
       for (int i = 0; i < 4; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-31.31s", customer.address[i]);
+      // The customer's fifth address line is its postcode.
+      std::snprintf(row.address[4], sizeof row.address[4], "%-31.31s", customer.postcode);
       break;
     case CustomerRead::missing:
       break;

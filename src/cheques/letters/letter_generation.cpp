@@ -89,8 +89,11 @@ std::string next_letter_number() {
   return text;
 }
 
+// Letters not marked as waiting would never be posted: a record that cannot
+// be set fails the order's transaction.
 void flag_letters_to_post() {
-  if (!SysKeyYes("CMLETTPOST", "10")) SysKeyPut("CMLETTPOST", "YES");
+  if (SysKeyYes("CMLETTPOST", "10")) return;
+  if (!SysKeyPut("CMLETTPOST", "YES")) dbi_failx("the letters could not be marked for posting (CMLETTPOST)");
 }
 
 class generation {
@@ -104,7 +107,7 @@ class generation {
   void fill_letter(const split_letter& letter, letter_rec* row, letter_ext* extension);
   void queue_letter(const split_letter& letter, const letter_rec& row);
   void rename_tax_items(const letter_rec& row);
-  void add_difference(const split_result& split);
+  double add_difference(const split_result& split);
   void stop();
   void invoice_the_charges(double charges);
   const char* paycat_code() const { return UsingDA0417() ? call_.cm_paycat : call_.paycat_code; }
@@ -295,9 +298,11 @@ void generation::write_letter_of(const split_letter& letter) {
   queue_letter(letter, row);
 }
 
-void generation::add_difference(const split_result& split) {
+// The rounding difference on the last letter, with its charges: those
+// charges, which join the call's.
+double generation::add_difference(const split_result& split) {
   const int d = call_.decimals;
-  if (vemoround(split.total, d, 0) == vemoround(call_.amount, d, 0) || split.letters == 0) return;
+  if (vemoround(split.total, d, 0) == vemoround(call_.amount, d, 0) || split.letters == 0) return 0;
   letter_rec row{};
   letter_ext extension{};
   char key[16];
@@ -306,7 +311,7 @@ void generation::add_difference(const split_result& split) {
   while (!read_letter(key, 1, lockflag::lock, &row, &extension)) {
     if (*Geterrcode() != dbstatus::locked || !letters_wait_again(wait, "letter_locked", key)) {
       fpopmsg("lett_diff_error", key, 0);
-      return;
+      return 0;
     }
   }
   const double difference = vemoround(call_.amount - split.total, d, 0);
@@ -319,7 +324,9 @@ void generation::add_difference(const split_result& split) {
   row.curr_amount = row.amount;
   if (!second_currency()) row.curr_amount2 = row.amount;
   if (UsingDA0417()) extension.net_amount = vemoround(extension.net_amount + difference, d, 0);
-  write_letter(&row, &extension, '2');
+  // A letter short of its difference leaves the invoice's letters short.
+  if (!write_letter(&row, &extension, '2')) dbi_failx("a payment letter's rounding difference could not be written");
+  return charges;
 }
 
 // A call stopped on "cant_continue": its queued letters leave the file;
@@ -371,17 +378,17 @@ int generation::run() {
     stop();
     written = 0;
   } else {
-    add_difference(split);
+    const double charges = split.charges + add_difference(split);
     // The service modules' letters leave the tax shares to their "FUNC"
     // modes' own invoices.
     const char* no_shares_mode = call_.terms ? "FUNC" : "FUNC2";
     if (UsingDA0370() && written > 0 && call_.vat_list &&
         !(UsingDA0417() && std::strncmp(call_.mode, no_shares_mode, std::strlen(no_shares_mode)) == 0))
       share_letter_tax(call_, split.letters, list_created(&tax_list_) ? &tax_list_ : nullptr);
-    if (UsingDA0417() && split.charges > 0 && call_.header && std::strcmp(call_.mode, "FUNC1") == 0)
+    if (UsingDA0417() && charges > 0 && call_.header && std::strcmp(call_.mode, "FUNC1") == 0)
       add_charge_order_lines(work_.handle, call_.header->order_no, call_.line_handle, call_.decimals);
-    else if (UsingDA0417() && split.charges > 0)
-      invoice_the_charges(split.charges);
+    else if (UsingDA0417() && charges > 0)
+      invoice_the_charges(charges);
   }
   if (list_created(&tax_list_)) list_free(&tax_list_);
   if (call_.kept_charges && work_.handle >= 0)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/vote/vote_cash_book_rows.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -220,6 +222,10 @@ table slcust.m
 row
   customer "CUST01"
   name "Customer One"
+  )" + std::to_string(offsetof(slcust_rec, address)) +
+                                  R"( "2 Low Road"
+  )" + std::to_string(offsetof(slcust_rec, postcode)) +
+                                  R"( "AB1 2CD"
 )",
                               "cash_book_ledger_cheques");
   const struct {
@@ -227,7 +233,10 @@ row
     const char* account;
     const char* cheque;
     const char* name;
-  } cases[] = {{"P/L", "SUPP01", "000777", "Acme Supplies Ltd"}, {"S/L", "CUST01", "000778", "Customer One"}};
+    const char* address1;
+    const char* address5;
+  } cases[] = {{"P/L", "SUPP01", "000777", "Acme Supplies Ltd", "1 High Street", ""},
+               {"S/L", "CUST01", "000778", "Customer One", "2 Low Road", "AB1 2CD"}};
   for (const auto& c : cases) {
     cbtran_rec transaction{};
     std::snprintf(transaction.period_key, sizeof transaction.period_key, "2501C");
@@ -243,6 +252,9 @@ row
     ASSERT_EQ(cbchq_read(&row, 0, 0, 'D', 1, key), 1) << c.ledger;
     EXPECT_EQ(field_text(row.name, sizeof row.name), c.name);
     EXPECT_EQ(row.status[0], 'O');
+    // The address lines: the supplier's five, the customer's four and postcode.
+    EXPECT_EQ(field_text(row.address[0], sizeof row.address[0]), c.address1) << c.ledger;
+    EXPECT_EQ(field_text(row.address[4], sizeof row.address[4]), c.address5) << c.ledger;
   }
 }
 

@@ -375,35 +375,39 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
   list_free(&vat_list);
 }
 
-// Another user holds the letter counter past an unattended run's wait: the
-// order's transaction is marked failed, so nothing of it can commit.
+// Another user holds the letter counter, or the record that marks letters
+// for posting, past an unattended run's wait: the order's transaction is
+// marked failed, so nothing of it can commit.
 TEST(LetterGenerationLocks, CounterHeldPastTheWaitFailsTheTransaction) {
-  fixture::RunCompany company(settings, "letter_generation");
-  std::filesystem::create_directory(company.file("op"));
-  sysdir_rec counter{};
-  char key[121] = "CMLASTLETT";
-  const int result = fixture::with_row_held(
-      [&] { ASSERT_EQ(FileRead(0, 2, "D", 1, key, 1, &counter, 0), 1); }, [](char) {},
-      [&] {
-        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-        ophead_rec header{};
-        slcust_rec customer{};
-        slcust_xstruct customer_ext{};
-        char remit_name[16] = "";
-        letter_generation_call call;
-        call.amount = 50.00;
-        call.header = &header;
-        call.customer = &customer;
-        call.customer_ext = &customer_ext;
-        call.document = "ORD1";
-        call.invoice_no = "INV0001";
-        call.invoice_date = "15/03/21";
-        call.remit_name = remit_name;
-        if (dbi_beginx() < 0) return 2;
-        create_payment_letters(call);
-        return dbi_failedx() != nullptr ? 0 : 1;
-      });
-  EXPECT_EQ(result, 0);
+  for (const char* held : {"CMLASTLETT", "CMLETTPOST"}) {
+    fixture::RunCompany company(std::string(settings) + "system CMLETTPOST \"NO\"\n", "letter_generation");
+    std::filesystem::create_directory(company.file("op"));
+    sysdir_rec counter{};
+    char key[121] = "";
+    std::snprintf(key, sizeof key, "%s", held);
+    const int result = fixture::with_row_held(
+        [&] { ASSERT_EQ(FileRead(0, 2, "D", 1, key, 1, &counter, 0), 1); }, [](char) {},
+        [&] {
+          setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+          ophead_rec header{};
+          slcust_rec customer{};
+          slcust_xstruct customer_ext{};
+          char remit_name[16] = "";
+          letter_generation_call call;
+          call.amount = 50.00;
+          call.header = &header;
+          call.customer = &customer;
+          call.customer_ext = &customer_ext;
+          call.document = "ORD1";
+          call.invoice_no = "INV0001";
+          call.invoice_date = "15/03/21";
+          call.remit_name = remit_name;
+          if (dbi_beginx() < 0) return 2;
+          create_payment_letters(call);
+          return dbi_failedx() != nullptr ? 0 : 1;
+        });
+    EXPECT_EQ(result, 0) << held;
+  }
 }
 
 TEST_F(LetterGeneration, MissingPaymentTypeOfATermEndsTheRunAsAFailure) {
@@ -498,4 +502,47 @@ table slinvc.m
   EXPECT_EQ(double{page.amount}, 105.0);
   EXPECT_STREQ(page.nominal_code[1], "10-4000-20");
   EXPECT_EQ(double{page.value[1]}, 5.0);
+}
+
+// The rounding difference of the last letter carries the charges of its
+// payment type too: the invoice's amount takes them with its lines.
+TEST_F(LetterGeneration, TheChargesOfTheRoundingDifferenceReachTheInvoiceTotal) {
+  start({"DA0417"}, R"(
+table cmcharge.m
+row
+charge_code "C1"
+24 "Fee"
+234 "10-4000-20"
+404 "V"
+424 5.0
+table cevat.m
+table slinv.m
+row
+  batch "SI0001"
+  customer "C1"
+  invoice "INV0001"
+  row_number "/001"
+  amount 100.0
+  foreign_amount 100.0
+  142 "10-5000-20"
+table slinvc.m
+)");
+  {
+    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
+    char key[121] = "LETR";
+    paytype_rec type{};
+    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
+    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
+    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
+    dbi_close(types, 0);
+  }
+  add_term("001", "30", 33.33);
+  add_term("002", "60", 66.66);  // 99.99: the last letter takes 0.01 more
+  call.amount = 100.00;
+  call.mode = "SI0001C1      INV0001   ";
+  ASSERT_EQ(create_payment_letters(call), 2);
+  slinv_rec page{};
+  ASSERT_TRUE(fixture::read_row(run_->file("sl/slinv.m"), "SI0001C1      INV0001   /001  ", &page, sizeof page));
+  EXPECT_EQ(double{page.value[1]}, 15.0);
+  EXPECT_EQ(double{page.amount}, 115.0);
 }

@@ -320,6 +320,20 @@ TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
   ASSERT_GE(handle, 0);
   EXPECT_EQ(dbi_nrecords(handle), 2);
   EXPECT_TRUE(company.texts_of(".", ".t").empty());  // the posting files are gone
+
+  // The bank's transaction names the nominal group its batch was posted
+  // under: both nominal lines carry it, and no other group was taken.
+  char nominal[1024] = "";
+  char nominal_key[121] = "";
+  ASSERT_GE(dbi_read(handle, 4, nominal_key, 1, 0, nominal, nltran_row_size), 0);
+  const std::string group = trimmed_right(std::string(nominal + nltran_group_at, 10));
+  EXPECT_FALSE(group.empty());
+  ASSERT_GE(dbi_read(handle, 2, nominal_key, 1, 0, nominal, nltran_row_size), 0);
+  EXPECT_EQ(trimmed_right(std::string(nominal + nltran_group_at, 10)), group);
+  cbtran_rec transaction{};
+  char transaction_key[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, transaction_key, 0, &transaction, 0), 1);
+  EXPECT_EQ(trimmed_right(field_text(transaction.further_code, sizeof transaction.further_code)), group);
 }
 
 }  // namespace
@@ -518,6 +532,64 @@ TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
   EXPECT_NE(posting.capture.find("is closed for the document date"), std::string::npos);
   EXPECT_EQ(batch_marker_status("00000001"), ' ');  // not posted, and left
   EXPECT_TRUE(company.transfer_rows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// With the VAT registers of DA0789 a cheque's lines post under the batch
+// ("CBCHQBTCH" "BATCH", the default) with the cheque number after the first
+// ten characters of their narrative; "CHEQUE" keeps the cheque number as
+// their reference.
+TEST(PayReceiptEntry, UnderVatRegistersAChequePostsUnderItsBatchWithTheNumberInItsNarrative) {
+  const struct {
+    const char* setting;
+    const char* reference;
+    const char* narrative;
+  } cases[] = {{"", "00000001", "Cheque pay123456"}, {"system CBCHQBTCH \"CHEQUE\"\n", "123456", "Cheque payment"}};
+  for (const auto& c : cases) {
+    const std::string open_register = std::string(c.setting) + R"(
+table workdir.m
+table cbbatchg.m
+table ceregs.m
+row
+  register "R1"
+  type "N"
+table cevregc.m
+row
+  register_code "R1"
+  closing_date "01/01/20"
+)";
+    CashBookCompany company(*c.setting ? "pay_receipt_cheque_own" : "pay_receipt_cheque_batch", open_register,
+                            {"DA0370", "DA0789"});
+    {
+      const int handle = dbi_open(workdir_path(), 1, 0, 0);
+      ASSERT_GE(handle, 0);
+      workdir_rec row{};
+      std::snprintf(row.code, sizeof row.code, "01");
+      std::snprintf(row.path, sizeof row.path, ".");
+      ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+      dbi_close(handle, 0);
+    }
+    const fixture::ProgramRun run = company.run("P",
+                                                "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                                "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                                "120.00\n<ENTER>\n15/01/25\nR1<F9>\n"
+                                                "4000\nCheque payment\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                // The VAT register entries want protocol registers
+                                                // this company has not: told, after the transfer.
+                                                "<F4>\n<F9>\n123456<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << screens_tail(run);
+    bool line_seen = false;
+    for (const cbnlpt_rec& row : company.transfer_rows()) {
+      if (field_text(row.key + 16, 16) != "4000") continue;
+      line_seen = true;
+      EXPECT_EQ(field_text(row.reference, sizeof row.reference), c.reference) << c.setting;
+      EXPECT_EQ(trimmed_right(field_text(row.narrative, sizeof row.narrative)), c.narrative) << c.setting;
+    }
+    EXPECT_TRUE(line_seen) << c.setting;
+  }
 }
 
 }  // namespace

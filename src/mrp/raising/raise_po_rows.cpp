@@ -116,9 +116,12 @@ void po_rows_fill_header(mr_raise_run& run, const char* number, mr_po_rows& rows
     po_rows_put(header, 456, 3, "");
     po_rows_put(header, 460, 5, "");
   }
-  char order_date[12];
+  char order_date[12] = {};
   const bool planned_date = run.answers.order_date[0] == 'r' && run.record.order_day > run.today;
-  std::snprintf(order_date, sizeof order_date, "%s", planned_date ? datconv(order_date, run.record.order_day) : Getsysdate());
+  if (planned_date)
+    datconv(order_date, run.record.order_day);
+  else
+    std::snprintf(order_date, sizeof order_date, "%s", Getsysdate());
   po_rows_put(header, 202, 9, order_date);
   po_rows_put(header, 212, 9, mr_raise_due_text(run.record));
   po_rows_put(header, 222, 8, "");
