@@ -225,7 +225,9 @@ bool Table::fits(const std::string& record) const {
 }
 
 std::vector<Param> Table::row_params(const std::string& record) const {
-  std::vector<Param> params{{record, true}};
+  std::vector<Param> params;
+  params.reserve(2 + layout_.keys.size() + columns_.size());  // and the sequence number a change adds
+  params.push_back({record, true});
   for (const auto& k : layout_.keys) params.push_back({record.substr(k.offset, k.length), true});
   for (const SqlColumn& c : columns_) params.push_back(column_value(c, record));
   return params;
