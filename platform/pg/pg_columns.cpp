@@ -1,6 +1,7 @@
 // Names and typed columns of the tables kept in PostgreSQL.
 #include "platform/pg/pg_columns.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,12 +62,14 @@ Param column_value(const SqlColumn& column, const std::string& record) {
   const dictionary::ColumnDef& c = *column.column;
   const std::string& type = column.sql_type;
   char text[64];
+  // Numbers as the shortest text that reads back as the same value (a
+  // double's needs no 17 digits), at a fraction of the cost of printf's.
   if (type == "integer") {
-    std::snprintf(text, sizeof text, "%d", read_number<std::int32_t>(record, c.offset));
+    return {std::string(text, std::to_chars(text, text + sizeof text, read_number<std::int32_t>(record, c.offset)).ptr)};
   } else if (type == "smallint") {
-    std::snprintf(text, sizeof text, "%d", read_number<std::int16_t>(record, c.offset));
+    return {std::string(text, std::to_chars(text, text + sizeof text, read_number<std::int16_t>(record, c.offset)).ptr)};
   } else if (type == "double precision") {
-    std::snprintf(text, sizeof text, "%.17g", read_number<double>(record, c.offset));
+    return {std::string(text, std::to_chars(text, text + sizeof text, read_number<double>(record, c.offset)).ptr)};
   } else if (type == "date") {
     int d = 0, m = 0, y = 0;
     if (datetodmy(read_number<std::int32_t>(record, c.offset), &d, &m, &y) < 0) return {"", false, true};

@@ -141,6 +141,9 @@ struct Bound {
   std::vector<const char*> values;
   std::vector<int> lengths, formats;
   explicit Bound(const std::vector<Param>& params) {
+    values.reserve(params.size());
+    lengths.reserve(params.size());
+    formats.reserve(params.size());
     for (const Param& p : params) {
       values.push_back(p.null ? nullptr : p.value.data());
       lengths.push_back(static_cast<int>(p.value.size()));

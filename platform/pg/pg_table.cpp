@@ -177,7 +177,8 @@ int Table::load_layout() {
   if (has < 0) return has;
   Result result;
   const int status = has == 0 ? dbstatus::ok : session_.run(
-      "SELECT t.record_length, t.dictionary_name, coalesce(to_regclass($2)::oid, 0), k.o, k.l, k.u"
+      "SELECT t.record_length, t.dictionary_name, coalesce(to_regclass($2)::oid, 0), k.o, k.l, k.u,"
+      " pg_get_serial_sequence(to_regclass($2)::text, 'cyclor_seq')"
       " FROM cyclor_tables t, unnest(t.key_offsets, t.key_lengths, t.key_unique) WITH ORDINALITY AS k(o, l, u, n)"
       " WHERE t.name = $1 ORDER BY k.n",
       {{name_}, {quoted(name_)}}, result);
@@ -189,17 +190,31 @@ int Table::load_layout() {
   layout_.record_length = static_cast<int>(result.number(0, 0));
   layout_.dictionary_name = result.text(0, 1);
   oid_ = result.number(0, 2);
+  sequence_ = result.null(0, 6) ? "" : result.text(0, 6);
   for (int r = 0; r < result.rows(); ++r)
     layout_.keys.push_back({static_cast<int>(result.number(r, 3)), static_cast<int>(result.number(r, 4)),
                             result.text(r, 5) == "t"});
   key_texts_.load(layout_);
   std::string refusal;
-  if (oid_ == 0 || !sound_layout(layout_) || !described_columns(layout_, columns_, refusal)) {
+  if (oid_ == 0 || sequence_.empty() || !sound_layout(layout_) || !described_columns(layout_, columns_, refusal)) {
     Session::set_last_error("table " + name_ + " on the PostgreSQL server is not a table of this system or is damaged");
     storage::note_failure(Session::last_error());
     return dbstatus::damaged;
   }
+  make_change_texts();
   return dbstatus::ok;
+}
+
+void Table::make_change_texts() {
+  texts_.insert = insert_sql(false, " ON CONFLICT DO NOTHING RETURNING cyclor_seq");
+  texts_.insert_late = insert_sql(true, "");
+  const std::vector<std::string> names = row_columns();
+  std::string sets;
+  for (std::size_t n = 1; n <= names.size(); ++n) sets += (n > 1 ? ", " : "") + names[n - 1] + " = $" + number(n);
+  texts_.update = "UPDATE " + quoted(name_) + " SET " + sets + " WHERE cyclor_seq = $" + number(names.size() + 1);
+  texts_.update_same_keys = texts_.update;
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+    texts_.update_same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
 }
 
 bool Table::fits(const std::string& record) const {
@@ -210,7 +225,9 @@ bool Table::fits(const std::string& record) const {
 }
 
 std::vector<Param> Table::row_params(const std::string& record) const {
-  std::vector<Param> params{{record, true}};
+  std::vector<Param> params;
+  params.reserve(2 + layout_.keys.size() + columns_.size());  // and the sequence number a change adds
+  params.push_back({record, true});
   for (const auto& k : layout_.keys) params.push_back({record.substr(k.offset, k.length), true});
   for (const SqlColumn& c : columns_) params.push_back(column_value(c, record));
   return params;
@@ -523,7 +540,7 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
   Result result;
   int status;
   if (seq == 0) {
-    status = change("insert", insert_sql(false, " ON CONFLICT DO NOTHING RETURNING cyclor_seq"), params, result);
+    status = change("insert", texts_.insert, params, result);
   } else {
     // A row put back with its own number (a clear-down's copy): the
     // sequence moves past it, so later rows still follow.
@@ -567,11 +584,12 @@ void Table::answer_inserts_late() {
 Statement Table::numbers_statement(int count) const {
   // Unprepared: it rides with a BEGIN, after which nothing is prepared. A
   // table gone under the view gives none, rather than fail a transaction
-  // that may not touch it.
+  // that may not touch it. The sequence is the one the open found, named
+  // once for all the rows: looked up from the table for each row, it was
+  // the costliest statement of an order on the server.
   return {"",
-          "SELECT nextval(pg_get_serial_sequence(t::text, 'cyclor_seq')) FROM to_regclass($1) AS t,"
-          " generate_series(1, $2::integer) WHERE t IS NOT NULL",
-          {{quoted(name_)}, {number(count)}},
+          "SELECT nextval(s) FROM to_regclass($1) AS s, generate_series(1, $2::integer) WHERE s IS NOT NULL",
+          {{sequence_}, {number(count)}},
           false,
           false};
 }
@@ -601,8 +619,7 @@ int Table::insert_late(const std::string& record, std::int64_t& seq) {
   if (numbers_epoch_ != session_.epoch()) numbers_.clear();
   if (next_number_ >= numbers_.size()) {
     // No number left: this insert is waited for, and more come with it.
-    const Statement made{statement_name("insert"), insert_sql(false, " ON CONFLICT DO NOTHING RETURNING cyclor_seq"),
-                         row_params(record), false, false};
+    const Statement made{statement_name("insert"), texts_.insert, row_params(record), false, false};
     std::vector<Result> results;
     const std::vector<int> statuses = session_.run_together({made, numbers_statement(kLateNumbers)}, results);
     if (statuses[0] != dbstatus::ok) return statuses[0];
@@ -617,7 +634,7 @@ int Table::insert_late(const std::string& record, std::int64_t& seq) {
     seq = numbers_[next_number_++];
     std::vector<Param> params{{number(seq)}};
     for (Param& p : row_params(record)) params.push_back(std::move(p));
-    const int status = session_.defer_refusable({statement_name("insert_late"), insert_sql(true, ""), params, false},
+    const int status = session_.defer_refusable({statement_name("insert_late"), texts_.insert_late, params, false},
                                                 "table " + name_ + ": row not inserted");
     if (status != dbstatus::ok) return status;
   }
@@ -654,19 +671,14 @@ bool Table::unique_key_changed(std::int64_t seq, const std::string& record, cons
 int Table::update(std::int64_t seq, const std::string& record, const std::string* current) {
   if (!fits(record)) return dbstatus::error;
   std::vector<Param> params = row_params(record);
-  const std::vector<std::string> names = row_columns();
-  std::string sets;
-  for (std::size_t n = 1; n <= names.size(); ++n) sets += (n > 1 ? ", " : "") + names[n - 1] + " = $" + number(n);
   params.push_back({number(seq)});
-  const std::string sql = "UPDATE " + quoted(name_) + " SET " + sets + " WHERE cyclor_seq = $" + number(params.size());
+  const std::string& sql = texts_.update;
   if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
   // Most rewrites keep the keys: one statement sets the row where its
   // stored keys are the new ones (no unique key can clash), else the row is
   // rewritten keys and all.
-  std::string same_keys = sql;
-  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
-    same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
+  const std::string& same_keys = texts_.update_same_keys;
   recent_.note(seq);
   // A row whose stored keys are known to be the new ones is rewritten with
   // the next exchange: it cannot fail on a key, and is held.

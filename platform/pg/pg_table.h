@@ -146,6 +146,15 @@ class Table final : public storage::TableRows, private TransactionLocks, private
   // transaction wrote, or the failure.
   int insert_late(const std::string& record, std::int64_t& seq);
   std::string insert_sql(bool with_seq, const std::string& tail) const;
+  // The texts of the row changes, made once at the open: they name every
+  // column.
+  void make_change_texts();
+  struct ChangeTexts {
+    std::string insert;            // numbered by the server, a key in use answered by no row
+    std::string insert_late;       // with its number, $1
+    std::string update;            // the row by its number, after the columns
+    std::string update_same_keys;  // the same, where its stored keys are the new ones
+  } texts_;
   // Forgets a holder's rows: the locks no holder keeps any more.
   void let_go(int holder, std::vector<LockKey>& released);
   int load_layout();
@@ -204,6 +213,7 @@ class Table final : public storage::TableRows, private TransactionLocks, private
   Session& session_;
   std::string name_;
   long long oid_ = 0;  // the server's number of the table: half of each row lock's key
+  std::string sequence_;  // the qualified name of the sequence numbering its rows
   storage::TableLayout layout_;
   std::vector<SqlColumn> columns_;
   storage::KeyTexts key_texts_;

@@ -1,6 +1,7 @@
 // The company's session and the process's shared views of its server tables.
 #include "platform/pg/pg_views.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <map>
@@ -30,6 +31,25 @@ bool& views_read_files() {
   return files;
 }
 
+// What the company's file "postgresql" said, held for the working
+// directory it was read in: the company's store does not change under a
+// running process, which reads its file once rather than at each
+// transaction and each table's open. A refused file is read again.
+struct CompanyChoice {
+  std::string directory;  // "" none held
+  std::string connection;
+};
+
+CompanyChoice& held_choice() {
+  static CompanyChoice held;
+  return held;
+}
+
+std::string working_directory() {
+  char path[PATH_MAX];
+  return ::getcwd(path, sizeof path) ? path : "";
+}
+
 // A view's key: the session's server and schema, and the table's name.
 std::string server_view_key(const Session& session, const std::string& name) { return session.connection() + '\n' + name; }
 
@@ -38,18 +58,27 @@ std::string server_view_key(const Session& session, const std::string& name) { r
 int company_session(Session*& session) {
   session = nullptr;
   if (views_read_files()) return dbstatus::ok;
-  std::string connection;
-  if (company_server(".", connection) != 0) {
-    Session::set_last_error(connection);
-    storage::note_failure(connection);
-    return dbstatus::damaged;
+  CompanyChoice& held = held_choice();
+  const std::string directory = working_directory();
+  if (directory.empty() || directory != held.directory) {
+    held = CompanyChoice{};
+    std::string connection;
+    if (company_server(".", connection) != 0) {
+      Session::set_last_error(connection);
+      storage::note_failure(connection);
+      return dbstatus::damaged;
+    }
+    held = {directory, connection};
   }
-  if (connection.empty()) return dbstatus::ok;
-  session = Session::of(connection);
+  if (held.connection.empty()) return dbstatus::ok;
+  session = Session::of(held.connection);
   return session ? dbstatus::ok : dbstatus::damaged;
 }
 
-void read_table_files(bool files) { views_read_files() = files; }
+void read_table_files(bool files) {
+  views_read_files() = files;
+  held_choice() = CompanyChoice{};  // the copy is how a company's store changes
+}
 
 Table* acquire(Session& session, const std::string& path, int& status) {
   const std::string name = table_name_of(path);

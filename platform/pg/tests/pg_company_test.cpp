@@ -8,6 +8,8 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/pg/pg_company.h"
+#include "platform/pg/pg_views.h"
+#include "tools/pg_cluster.h"
 #include "tools/temp_dir.h"
 
 namespace {
@@ -53,6 +55,33 @@ TEST(CompanyServer, TheFileNamesTheServerOnlyWhenItCanBeTrusted) {
   std::filesystem::create_symlink(dir.file("elsewhere"), file);
   EXPECT_EQ(pg::company_server(dir.path(), connection), -1);
   EXPECT_NE(connection.find("not a plain file"), std::string::npos) << connection;
+}
+
+// The run's store is held for its working directory: another directory is
+// another company, and a refused file is read again once mended.
+TEST(CompanyServer, TheStoreHeldIsThatOfTheWorkingDirectory) {
+  const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+  if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+  fixture::TempDir files("files"), server("server");
+  const std::string file = server.file(pg::kServerFile);
+  std::ofstream(file) << cluster->new_schema() << "\n";
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  const std::filesystem::path before = std::filesystem::current_path();
+  // Whether the working directory's tables are on the server, or the failure.
+  auto store_of = [](const std::string& directory) {
+    std::filesystem::current_path(directory);
+    pg::Session* session = nullptr;
+    const int status = pg::company_session(session);
+    return status != 0 ? "status " + std::to_string(status) : session ? "server" : "files";
+  };
+  EXPECT_EQ(store_of(files.path()), "files");
+  EXPECT_EQ(store_of(server.path()), "status -9");  // written by others: refused
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(store_of(server.path()), "server");
+  EXPECT_EQ(store_of(files.path()), "files");
+  EXPECT_EQ(store_of(server.path()), "server");
+  std::filesystem::current_path(before);
+  pg::Session::close_all();
 }
 
 TEST(CompanyServer, ATableIsNamedByItsDefinitionElseByItsFile) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
@@ -532,6 +533,40 @@ TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
   FoundRow r;
   ASSERT_EQ(t.find_exact(0, std::string("ORD0001\0", 8), r), 0);
   EXPECT_EQ(r.row, record);  // the record comes back byte for byte
+}
+
+TEST_F(ServerTest, TypedNumbersKeepTheirExactValueAtTheirEdges) {
+  pg::Table& t = make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
+  struct Case {
+    double price;
+    std::int32_t qty;
+    std::int16_t flag;
+    const char* price_shown;  // as the server gives back its double
+  } cases[] = {
+      {0.1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int16_t>::min(), "0.1"},
+      {1.0 / 3, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int16_t>::max(),
+       "0.3333333333333333"},
+      {-0.0, 0, 0, "-0"},
+      {5e-324, 1, -1, "5e-324"},
+      {std::numeric_limits<double>::max(), -1, 1, "1.7976931348623157e+308"},
+      {123456789.125, 10, 10, "123456789.125"},
+      {-2.5e-7, 100, 100, "-2.5e-07"},
+  };
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    OrderRow o{};
+    std::snprintf(o.order_no, sizeof o.order_no, "ORD%04zu", n);
+    o.price = cases[n].price;
+    o.qty = cases[n].qty;
+    o.flag = cases[n].flag;
+    ASSERT_EQ(insert(t, std::string(reinterpret_cast<const char*>(&o), sizeof o)), 0) << pg::Session::last_error();
+  }
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    char where[64];
+    std::snprintf(where, sizeof where, " FROM pgtest_orders WHERE order_no = 'ORD%04zu'", n);
+    EXPECT_EQ(psql(std::string("SELECT price::text") + where), cases[n].price_shown) << n;
+    EXPECT_EQ(psql(std::string("SELECT qty") + where), std::to_string(cases[n].qty)) << n;
+    EXPECT_EQ(psql(std::string("SELECT flag") + where), std::to_string(cases[n].flag)) << n;
+  }
 }
 
 TEST_F(ServerTest, AForkedChildNeverSpeaksOnItsParentsSession) {

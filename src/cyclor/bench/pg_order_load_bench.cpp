@@ -9,6 +9,8 @@
 // one server, per line of the whole load. The ratios are what matters.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +37,9 @@ constexpr int kLinesPerOrder = 3;
   std::exit(1);
 }
 
+PGconn* pg_load_connect(const std::string& connection);
+PGresult* pg_load_exec(PGconn* conn, const std::string& sql, const std::vector<const char*>& params = {});
+
 std::string pg_load_fixture() {
   fixture::RecurringCompanyShape shape;
   shape.templates = kOrders;
@@ -42,7 +47,19 @@ std::string pg_load_fixture() {
   return fixture::recurring_company(shape);
 }
 
+// A new schema on the bench's server: the private one, or the server of
+// CYCLOR_BENCH_SERVER when set: a connection string of a superuser on a
+// server that loads pg_stat_statements, whose figures each timed run resets
+// so that they are the last repetition's run and floor.
 std::string pg_load_server() {
+  if (const char* given = std::getenv("CYCLOR_BENCH_SERVER")) {
+    static int count = 0;
+    const std::string name = "bench_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
+    PGconn* conn = pg_load_connect(given);
+    PQclear(pg_load_exec(conn, "CREATE SCHEMA " + name));
+    PQfinish(conn);
+    return std::string(given) + " options='-c search_path=" + name + "'";
+  }
   const fixture::PgCluster* cluster = fixture::PgCluster::shared();
   if (!cluster) pg_load_fail("no server: " + fixture::PgCluster::unavailable(), nullptr);
   return cluster->new_schema();
@@ -55,7 +72,7 @@ PGconn* pg_load_connect(const std::string& connection) {
 }
 
 // A statement whose result is wanted as text; failure ends the bench.
-PGresult* pg_load_exec(PGconn* conn, const std::string& sql, const std::vector<const char*>& params = {}) {
+PGresult* pg_load_exec(PGconn* conn, const std::string& sql, const std::vector<const char*>& params) {
   PGresult* r = PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr,
                              nullptr, 0);
   const ExecStatusType s = PQresultStatus(r);
@@ -167,6 +184,15 @@ void pg_load_first_run(const fixture::TestCompany& company) {
   if (described.status != 0) pg_load_fail("the data dictionary was not filled: " + described.output, nullptr);
 }
 
+// The CPU time (user and system) of the children waited for so far:
+// seconds.
+double pg_load_children_cpu() {
+  rusage used{};
+  ::getrusage(RUSAGE_CHILDREN, &used);
+  return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
 double pg_load_minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double pg_load_maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -183,10 +209,15 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     const std::string line_table = pg::table_name_of(company.file("op/opdet.m"));
     const long long headers_before = pg_load_last_seq(conn, header_table);
     const long long lines_before = pg_load_last_seq(conn, line_table);
+    // On a server of one's own the statements' figures are those of the
+    // timed run (and of its floor) alone.
+    if (std::getenv("CYCLOR_BENCH_SERVER")) PQclear(pg_load_exec(conn, "SELECT public.pg_stat_statements_reset()"));
+    const double cpu_before = pg_load_children_cpu();
     const auto start = std::chrono::steady_clock::now();
     const ProgramRun run = run_cyclor(company.path(), "op:opogen O", recurring::generate_keys,
                                       std::string("CYCLOR_NOW='") + recurring::run_date + "'");
     const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = pg_load_children_cpu() - cpu_before;
     if (run.status != 0) {
       state.SkipWithError(("op:opogen failed: " + run.output).c_str());
       PQfinish(conn);
@@ -204,6 +235,7 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     state.SetIterationTime(load);
     state.counters["floor_us"] = floor / (kOrders * kLinesPerOrder) * 1e6;
     state.counters["vs_floor"] = load / floor;
+    state.counters["program_cpu_us"] = cpu / (kOrders * kLinesPerOrder) * 1e6;
   }
   state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
                                                      benchmark::Counter::kIsIterationInvariantRate |
