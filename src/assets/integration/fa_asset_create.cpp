@@ -88,6 +88,18 @@ int fa_create_given_up(TransactionScope& together, const char* why) {
   return 0;
 }
 
+// Whether an asset of that number is on file; a master that cannot be read
+// is told and fails the caller's transaction.
+FaLookUp asset_on_file(const char* number) {
+  famast_rec existing{};
+  const FaLookUp on_file = fa_asset_read(number, &existing);
+  if (on_file == FaLookUp::failed) {
+    dbi_failx("the asset master could not be read");
+    fa_tell("read_err_asset", {number});
+  }
+  return on_file;
+}
+
 // The number of a new main asset: the template's reserved one, not yet an
 // asset, else the next free one of the counter. False when there is none
 // (told, and a caller's transaction failed when the master could not be
@@ -95,13 +107,8 @@ int fa_create_given_up(TransactionScope& together, const char* why) {
 bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size) {
   if (!blank(row.asset_no, 14)) {
     fill_fixed_field(number, size, "%-14.14s", row.asset_no);
-    famast_rec existing{};
-    const FaLookUp on_file = fa_asset_read(number, &existing);
-    if (on_file == FaLookUp::failed) {
-      dbi_failx("the asset master could not be read");
-      fa_tell("read_err_asset", {number});
-      return false;
-    }
+    const FaLookUp on_file = asset_on_file(number);
+    if (on_file == FaLookUp::failed) return false;
     if (on_file == FaLookUp::found) {
       fa_tell("asset_exists", {number});
       return false;
@@ -115,13 +122,8 @@ bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size)
       return false;
     }
     fill_fixed_field(number, size, "%-14.14s", candidate);
-    famast_rec existing{};
-    const FaLookUp on_file = fa_asset_read(number, &existing);
-    if (on_file == FaLookUp::failed) {
-      dbi_failx("the asset master could not be read");
-      fa_tell("read_err_asset", {number});
-      return false;
-    }
+    const FaLookUp on_file = asset_on_file(number);
+    if (on_file == FaLookUp::failed) return false;
     if (on_file == FaLookUp::absent) return true;
     if (attempts >= fa_number_attempts) {
       fa_tell("cant_genfanum");
