@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/serial_rows.h"
@@ -73,31 +74,41 @@ int serial_on_other_order(const char* wh_product, const char* serial_no, const o
   std::snprintf(key, sizeof key, "%s", serial_no);
   opserial_rec row{};
   int mode = 1;
-  while (ARead(handle, mode, key, 2, 0, &row, sizeof row) >= 0 && std::strcmp(row.serial_no, serial_no) == 0) {
+  int status;
+  while ((status = ARead(handle, mode, key, 2, 0, &row, sizeof row)) >= 0 &&
+         std::strcmp(row.serial_no, serial_no) == 0) {
     mode = 2;
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-14.14s", row.key);
     opdet_rec other{};
-    if (ARead(line_handle, 1, line_key, 1, 0, &other, sizeof other) < 0) continue;
+    if (const int read = ARead(line_handle, 1, line_key, 1, 0, &other, sizeof other); read < 0) {
+      if (!read_failed(read)) continue;
+      *Geterrcode() = read;
+      return 1;
+    }
     char other_wh_product[23];
     line_wh_product(other, other_wh_product);
     if (std::strncmp(other.order_no, line.order_no, 10) != 0 && std::strcmp(other_wh_product, wh_product) == 0)
       return -1;
   }
-  return 0;
+  if (!read_failed(status)) return 0;
+  *Geterrcode() = status;
+  return 1;
 }
 
 int serial_in_queue_memo(const char* wh_product, const char* serial_no) {
   const int handle = FileHandle(opmem_file, 1);
   char key[121];
   std::snprintf(key, sizeof key, "%.22s", wh_product);
-  // A memo table that cannot be read cannot clear the serial number.
-  if (!walk_placed(handle, key)) return -1;
+  if (!walk_placed(handle, key)) return 1;
   char row[204];
-  while (ARead(handle, 2, key, 1, 0, row, sizeof row) >= 0 && std::strncmp(row, wh_product, 22) == 0)
+  int status;
+  while ((status = ARead(handle, 2, key, 1, 0, row, sizeof row)) >= 0 && std::strncmp(row, wh_product, 22) == 0)
     if (trimmed_right(std::string(row + memo_serial, strnlen(row + memo_serial, 21))) == trimmed_right(serial_no))
       return -1;
-  return 0;
+  if (!read_failed(status)) return 0;
+  *Geterrcode() = status;
+  return 1;
 }
 
 void serial_duplicate_log(const serial_entry_rec& record, const opdet_rec& line) {
@@ -135,10 +146,18 @@ int serial_number_check(LinkedList* list, const char* wh_product, serial_entry_r
   }
   const std::string duplicates = key_value("OPSNDUPLIC");
   if (SysKeyYes("OPSNDUPLIC", "00") || serial_checks_blank_text(duplicates.c_str())) return -1;
-  const bool duplicate = serial_repeated_in_list(list, *record) != 0 ||
-                         serial_on_other_order(wh_product, record->serial_no, line) != 0 ||
-                         serial_in_queue_memo(wh_product, record->serial_no) != 0;
-  if (!duplicate || record->state == serial_state::stored || record->state == serial_state::duplicate) return -1;
+  int elsewhere = serial_repeated_in_list(list, *record) != 0 ? -1 : 0;
+  if (elsewhere == 0) elsewhere = serial_on_other_order(wh_product, record->serial_no, line);
+  if (elsewhere == 0) elsewhere = serial_in_queue_memo(wh_product, record->serial_no);
+  if (elsewhere == 0 || record->state == serial_state::stored || record->state == serial_state::duplicate) return -1;
+  // Rows that cannot be read clear no number, and make it no duplicate
+  // for the operator to accept either.
+  if (elsewhere == 1) {
+    const std::string status = std::to_string(*Geterrcode());
+    serial_checks_refuse(fmsg("serial_unchecked", record->serial_no, status.c_str()),
+                         fmsg("serial_product", record->wh_product));
+    return 0;
+  }
   if (duplicates == "FORBIDDEN") {
     serial_checks_refuse(fmsg("serial_duplicate", record->serial_no), fmsg("serial_product", record->wh_product));
     return 0;

@@ -202,6 +202,25 @@ TEST(SerialEntryCheck, DuplicatesBySetting) {
   }
 }
 
+// Stored numbers or memos that cannot be read clear no number: it is
+// refused, whatever the setting, and not offered as a duplicate to accept.
+TEST(SerialEntryCheck, UnreadableRowsClearNoNumber) {
+  for (const char* table : {"op/opserial.m", "op/opmem.m"}) {
+    for (const char* setting : {"FORBIDDEN", "ASK"}) {
+      SCOPED_TRACE(std::string(table) + " " + setting);
+      fixture::RunCompany company(
+          order_text(line_row(1, "WIDGET", 1), "", std::string("system OPSNDUPLIC \"") + setting + "\"\n"),
+          "serial-unreadable", {}, "<ENTER>\n");
+      std::ofstream(company.file(table)) << std::string(4096, 'x');
+      Entries entries(std::vector<std::pair<const char*, const char*>>{{"WIDGET", "U1"}});
+      EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), 0);
+      EXPECT_NE(company.capture().find("Serial number U1 cannot be checked for use elsewhere"), std::string::npos)
+          << company.capture();
+      EXPECT_EQ(company.capture().find("already in use"), std::string::npos) << company.capture();
+    }
+  }
+}
+
 TEST(SerialBlankCheck, BlankNumbersBySetting) {
   const std::string two_lines = line_row(1, "WIDGET", 2) + line_row(2, "GADGET", 1);
   const struct {
