@@ -53,6 +53,13 @@ void rewrite_record(LinkedList* list, const serial_entry_rec& record) {
   if (list_read(list, "D", 0, key, &current)) list_rewrite(list, &record);
 }
 
+// The order's lines or stored numbers could not all be read: nothing is
+// checked against a part of them.
+void serials_unread_refusal(const char* order_no) {
+  const std::string status = std::to_string(*Geterrcode());
+  serial_checks_refuse(fmsg("serials_unread", field_text(order_no, 10).c_str(), status.c_str()));
+}
+
 }  // namespace
 
 int serial_repeated_in_list(LinkedList* list, const serial_entry_rec& record) {
@@ -212,11 +219,15 @@ int serial_entry_check(LinkedList* list, const char* order_no) {
     list_rewrite(list, &record);
   }
   bool passed = true;
-  each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
+  const bool walked = each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
     if (serial_tracked(line) && !serial_line_check(list, line)) passed = false;
     return passed;
   });
   if (!passed) return 0;
+  if (!walked) {
+    serials_unread_refusal(order_no);
+    return 0;
+  }
   for (int n = 0; serial_record_read(list, n, &record); ++n) {
     if (serial_checks_blank_text(record.wh_product + 2) || !serial_checks_blank_text(record.line_key)) continue;
     serial_checks_refuse(fmsg("no_product", record.wh_product));
@@ -250,19 +261,24 @@ int serial_blank_check(const char* order_no) {
   if (blanks != "NO" && blanks != "YES") return -1;
   LinkedList list{};
   bool passed = true;
+  bool read = true;
   if (blanks == "NO") {
     serial_list_create(&list);
     int loaded = 0;
-    serial_list_build(order_no, &list, &loaded);
+    read = serial_list_build(order_no, &list, &loaded) >= 0;
     serial_entry_rec record{};
     for (int n = 0; passed && serial_record_read(&list, n, &record); ++n)
       if (serial_checks_blank_text(record.serial_no)) passed = false;
   } else {
     serial_list_create_by_product(&list);
-    serial_list_load_all(&list, order_no);
+    read = serial_list_load_all(&list, order_no) >= 0;
     passed = blanks_consistent(&list);
   }
   list_free(&list);
+  if (!read) {
+    serials_unread_refusal(order_no);
+    return 0;
+  }
   if (passed) return -1;
   fpopmsg("blank_serial", 0);
   return 0;

@@ -245,6 +245,28 @@ TEST(SerialBlankCheck, BlankNumbersBySetting) {
   }
 }
 
+// Lines that cannot be read let no number stand unchecked: the blank check
+// and the check of the entered numbers refuse, and the window offers no
+// page whose store would replace numbers it could not load.
+TEST(SerialChecks, UnreadableLinesRefuseTheChecks) {
+  const std::string stored = "row\n line_key \"ORD6         1000001\"\n serial_no \"A1\"\n";
+  for (const char* setting : {"NO", "YES"}) {
+    SCOPED_TRACE(setting);
+    fixture::RunCompany company(order_text(line_row(1, "WIDGET", 1), stored,
+                                           std::string("system OPSNBLANK \"") + setting + "\"\n"),
+                                "serial-lines-unreadable", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+    std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
+    EXPECT_EQ(serial_blank_check("ORD6"), 0);
+    Entries entries(std::vector<std::pair<const char*, const char*>>{});
+    EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), 0);
+    serial_entry_window("ORD6");
+    EXPECT_NE(company.capture().find("The lines or serial numbers of order ORD6 cannot be read"), std::string::npos)
+        << company.capture();
+    EXPECT_EQ(company.capture().find("Page 1 of"), std::string::npos) << company.capture();
+    EXPECT_EQ(stored_rows(company), (std::vector<std::string>{"ORD6         1000001=A1"}));
+  }
+}
+
 TEST(SerialEntryWindow, PagesOfTenRows) {
   const struct {
     double need;
