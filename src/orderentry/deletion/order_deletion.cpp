@@ -278,7 +278,14 @@ deletion_result delete_order(order_cycle* c) {
   orders.insert(orders.end(), parts.begin(), parts.end());
   std::vector<opdet_rec> lines;
   for (const std::string& number : orders) {
-    const std::vector<opdet_rec> own = cycle_order_lines(number.c_str());
+    // Lines that cannot all be read would leave some of them behind the
+    // erased header.
+    int read = dbstatus::ok;
+    const std::vector<opdet_rec> own = cycle_order_lines(number.c_str(), &read);
+    if (read < 0) {
+      oi_system_error(read);
+      return deletion_result::refused;
+    }
     lines.insert(lines.end(), own.begin(), own.end());
   }
   const auto reversed = [c](const opdet_rec& line) {

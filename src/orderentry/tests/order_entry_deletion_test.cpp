@@ -2,7 +2,9 @@
 // it unless one of them holds products or services.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/charges/repository/charge_repository.h"
@@ -205,4 +207,46 @@ TEST(OrderEntryDeletion, ItsSectionsGoWithItOrTheDeletionIsRefused) {
       EXPECT_TRUE(fixture::shows(run.capture, "Nothing of this change to 000062 was stored")) << run.capture;
     }
   }
+}
+
+// Lines that cannot all be read refuse the deletion before anything is
+// erased: the header once went and left the lines it could not read.
+TEST(OrderEntryDeletion, UnreadableLinesRefuseTheDeletion) {
+  std::string text = R"(
+table ophead.m
+row
+  order_no "000063"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)";
+  // Lines enough for pages of their own; the pages past the table's first
+  // ones are then damaged: the order opens, its lines cannot all be read.
+  for (int n = 1; n <= 300; ++n) {
+    char line[96];
+    std::snprintf(line, sizeof line, "row\n  order_no \"000063\"\n  lineno \"%4d\"\n  16 \"C\"\n", n);
+    text += line;
+  }
+  const fixture::RunCompany company(company_text(text), "oe-delete-lines-unreadable", {});
+  {
+    std::fstream file(company.file("op/opdet.m"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(0, std::ios::end);
+    const std::streamoff size = file.tellp();
+    ASSERT_GT(size, 8 * 4096);
+    file.seekp(size / 2);
+    file << std::string(static_cast<std::size_t>(size - size / 2), 'x');
+  }
+  const fixture::ProgramRun run = order_entry(company, "000063<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  bool found = false;
+  stored_header("000063", &found);
+  EXPECT_TRUE(found) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "Unexpected status -9")) << run.capture;
 }
