@@ -150,10 +150,16 @@ void process_ascorder(despatch_run& run) {
   ascii_import_ctx& ctx = *run.ascii;
   run.whole_order = 0;
   run.gosub.call("L2500", [&] { L2500(run); });
-  if (run.lifo_fifo)
-    std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", next_stock_memo_number(run.header.order_no));
-  else
+  if (run.lifo_fifo) {
+    const int memo_number = next_stock_memo_number(run.header.order_no);
+    if (memo_number == 0) {
+      dbi_failx(fmsg("memos_unread", field_text(run.header.order_no, 10).c_str(), dbi_error_text(), nullptr));
+      return;
+    }
+    std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", memo_number);
+  } else {
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "0");
+  }
   ascii_apply_header(ctx, run.header);
   run.gosub.call("ascii_L3000", [&] { ascii_L3000(run); });
   // A row held too long or a write that failed: the order rolls back whole,

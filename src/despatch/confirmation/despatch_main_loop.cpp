@@ -227,10 +227,17 @@ void main_loop_despatch_order(despatch_run& run, int key) {
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
   run.whole_order = key == fkey::f6 ? -1 : 0;
   run.gosub.call("L2500", [&] { L2500(run); });
-  if (run.lifo_fifo)
-    std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", next_stock_memo_number(run.header.order_no));
-  else
+  if (run.lifo_fifo) {
+    const int memo_number = next_stock_memo_number(run.header.order_no);
+    if (memo_number == 0) {
+      fpopmsg("memos_unread", field_text(run.header.order_no, 10).c_str(), dbi_error_text(), 0);
+      unlock_header(run);
+      return;
+    }
+    std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", memo_number);
+  } else {
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "0");
+  }
   const bool whole = run.whole_order && run.lines_despatched < run.despatchable_lines;
   if (key == fkey::f7) enter_by_line(run);
   if (whole) whole_order_issue_question(run);

@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 
 namespace {
@@ -101,11 +102,12 @@ void find_supplier(note_edi& edi) {
 // The warehouse of the order's first product line; none without one.
 std::string first_product_warehouse(const note_run& run) {
   std::string warehouse;
-  each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
-    if (line.line_type[0] != 'P') return true;
-    warehouse = note_edi_text(line.warehouse).substr(0, 3);
-    return false;
-  });
+  if (!each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
+        if (line.line_type[0] != 'P') return true;
+        warehouse = note_edi_text(line.warehouse).substr(0, 3);
+        return false;
+      }))
+    note_storage_failed(*Geterrcode());
   return warehouse;
 }
 
@@ -236,11 +238,12 @@ void edi_line(note_run& run) {
 }
 
 void edi_order_lines(note_run& run) {
-  each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
-    run.line = line;
-    edi_line(run);
-    return true;
-  });
+  if (!each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
+        run.line = line;
+        edi_line(run);
+        return true;
+      }))
+    note_storage_failed(*Geterrcode());
 }
 
 void edi_order_end(note_run& run) {

@@ -269,12 +269,13 @@ int next_memo(note_run& run) {
 namespace {
 
 // Visits the order's lines: with DA0514 or DA0619 in the display order of
-// their history rows (a line that is not there is passed over; a failed
-// read ends the walk), otherwise in key order.
+// their history rows (a line that is not there is passed over), otherwise
+// in key order. A line that cannot be read ends the run: a note short of it
+// is not printed.
 template <class Visit>
 void each_note_line(note_run& run, Visit visit) {
   if (!UsingDA0514() && !UsingDA0619()) {
-    each_order_line_on(run.line_handle, run.order_no.c_str(), visit);
+    if (!each_order_line_on(run.line_handle, run.order_no.c_str(), visit)) note_storage_failed(*Geterrcode());
     return;
   }
   char order[16];
@@ -288,7 +289,8 @@ void each_note_line(note_run& run, Visit visit) {
     opdet_rec line{};
     const int status = ARead(run.line_handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
     if (status == dbstatus::missing) continue;
-    if (status < 0 || !visit(line)) return;
+    if (status < 0) note_storage_failed(status);
+    if (!visit(line)) return;
   }
 }
 

@@ -213,4 +213,25 @@ TEST(DespatchNoteLines, ARowOfTheLineThatCannotBeReadEndsTheRun) {
   }
 }
 
+// A line of the order that cannot be read ends the run too: the note never
+// prints short of its later lines (the walk once ended there quietly).
+TEST(DespatchNoteLines, ALineThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  fixture::RunCompany company(company_text(), "note_lines_line_damaged", {}, "<ENTER>\n");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('0000100      3' AS BLOB)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  EXPECT_EXIT(
+      {
+        printed(company, "", 1);
+        std::exit(9);  // the run went on
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
+  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/core/run/appstate.h"
@@ -11,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/despatch/confirmation/order/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
@@ -35,6 +37,15 @@ TEST(DespatchOrderChecks, NextStockMemoNumberOfAnOrder) {
   DespatchCompany company(memos, "desp_memo_no");
   EXPECT_EQ(next_stock_memo_number("0000000100"), 8);
   EXPECT_EQ(next_stock_memo_number("0000000200"), 1);
+}
+
+// Memos that cannot be read give no number (1 once joined the despatch's
+// memos to those of an earlier one).
+TEST(DespatchOrderChecks, UnreadableMemosGiveNoMemoNumber) {
+  DespatchCompany company("table opmem.m\n" + memo_row("Q1", "0000000100   1", "0000000003"), "desp_memo_unread");
+  std::ofstream(company.file("op/opmem.m")) << std::string(4096, 'x');
+  EXPECT_EQ(next_stock_memo_number("0000000100"), 0);
+  EXPECT_TRUE(read_failed(*Geterrcode())) << *Geterrcode();
 }
 
 TEST(DespatchOrderChecks, OrderBalanceChangesUnderTheRowsLock) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
@@ -16,6 +18,10 @@ int link_handle() { return FileHandle(oporigx_file, 2); }
 int section_handle() { return FileHandle(opsect_file, 2); }
 
 std::string line_key(const opdet_rec& line) { return std::string(line.order_no, strnlen(line.order_no, 14)); }
+
+// The status of an erase that did nothing: no such row, or rows not kept
+// (the feature off leaves the status as it was set).
+bool gone_or_not_kept(int status) { return status >= 0 || dbstatus::no_row(status); }
 
 // The new order's section row, copied from the source's, unless it exists;
 // without a source row the link write below makes the default section.
@@ -53,15 +59,19 @@ void converted_line_links(const opdet_rec& line, const char* source_no, const st
                   section.c_str(), component ? 0 : -1);
 }
 
-void quotation_line_links_delete(const opdet_rec& line, std::string* previous_section) {
+bool quotation_line_links_delete(const opdet_rec& line, std::string* previous_section) {
   const std::string key = line_key(line);
   const std::string section = source_line_section(key.c_str());
   if (section != *previous_section && !blank(section)) {
     opsect_rec row{};
     std::snprintf(row.key, sizeof row.key, "%s", section_key(line.order_no, section.c_str()).c_str());
-    opsect_delete(section_handle(), &row);
+    *Geterrcode() = dbstatus::ok;  // left as it is when sections are not in use
+    // A section another line took already is gone; one held or failed stays.
+    if (!opsect_delete(section_handle(), &row) && !gone_or_not_kept(*Geterrcode())) return false;
   }
   *previous_section = section;
-  origx_delete(link_handle(), key.c_str());
+  *Geterrcode() = dbstatus::ok;
+  if (!origx_delete(link_handle(), key.c_str()) && !gone_or_not_kept(*Geterrcode())) return false;
   aus_line_tax_row(&line, aus_row::erase);
+  return true;
 }

@@ -18,5 +18,7 @@ void converted_line_links(const opdet_rec& line, const char* source_no, const st
 
 // A converted quotation's line loses its cross-reference row and its
 // Australian taxable value; the quotation's section row goes with the first
-// line of each section (previous_section keeps the last one seen).
-void quotation_line_links_delete(const opdet_rec& line, std::string* previous_section);
+// line of each section (previous_section keeps the last one seen). False
+// (the status in the status code) when the section or cross-reference row
+// could not be erased: another user holds it, or its table failed.
+bool quotation_line_links_delete(const opdet_rec& line, std::string* previous_section);

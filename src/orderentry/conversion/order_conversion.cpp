@@ -139,7 +139,7 @@ ophead_xstruct source_extension(const ophead_rec& source);
 bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines, const char* order_no) {
   std::string previous_section;
   for (const opdet_rec& line : lines) {
-    quotation_line_links_delete(line, &previous_section);
+    if (!quotation_line_links_delete(line, &previous_section)) return false;
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
     FXSelect(opdet_file, -1);

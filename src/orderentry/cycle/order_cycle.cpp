@@ -2,6 +2,7 @@
 // its stages share.
 #include "src/orderentry/cycle/order_cycle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,12 +140,13 @@ int cycle_header_handle() { return FileHandle(ophead_file, 2); }
 int cycle_line_handle() { return FileHandle(opdet_file, 2); }
 int cycle_customer_handle() { return FileHandle(slcust_file_no, 2); }
 
-std::vector<opdet_rec> cycle_order_lines(const char* order_no) {
+std::vector<opdet_rec> cycle_order_lines(const char* order_no, int* status) {
   std::vector<opdet_rec> lines;
-  each_order_line_on(cycle_line_handle(), order_no, [&lines](const opdet_rec& line) {
+  const bool whole = each_order_line_on(cycle_line_handle(), order_no, [&lines](const opdet_rec& line) {
     lines.push_back(line);
     return true;
   });
+  if (status) *status = whole ? dbstatus::ok : std::min(*Geterrcode(), dbstatus::error);
   return lines;
 }
 

@@ -123,8 +123,9 @@ int cycle_header_handle();
 int cycle_line_handle();
 int cycle_customer_handle();
 
-// The lines of an order in key order.
-std::vector<opdet_rec> cycle_order_lines(const char* order_no);
+// The lines of an order in key order. When status is given it receives 0,
+// or the status of a read that failed (the lines then stop short).
+std::vector<opdet_rec> cycle_order_lines(const char* order_no, int* status = nullptr);
 
 // Reads a customer by its code (no lock); the read's status (negative
 // when not read, dbstatus::missing when not on file).

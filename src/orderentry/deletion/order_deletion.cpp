@@ -28,6 +28,7 @@
 #include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/stock/stock_context.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -134,15 +135,18 @@ bool line_attachments_delete(const opdet_rec& row) {
   return true;
 }
 
-// Every section row of the order.
-void sections_delete(const char* order_no) {
+// Every section row of the order; false (the status in the status code)
+// when a row could not be read, had (another user holds it) or erased.
+bool sections_delete(const char* order_no) {
   opsect_rec row{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", order_no);
   const int handle = FileHandle(opsect_file, 2);
-  while (opsect_read(2, 1, handle, key, &row) && std::strncmp(row.key, order_no, 10) == 0) {
-    opsect_delete(handle, &row);
+  for (;;) {
     std::snprintf(key, sizeof key, "%-10.10s", order_no);
+    *Geterrcode() = dbstatus::ok;  // left as it is when sections are not in use
+    if (!opsect_read(2, 1, handle, key, &row)) return !read_failed(*Geterrcode());
+    if (std::strncmp(row.key, order_no, 10) != 0) return true;
+    if (!opsect_delete(handle, &row)) return false;
   }
 }
 
@@ -274,7 +278,14 @@ deletion_result delete_order(order_cycle* c) {
   orders.insert(orders.end(), parts.begin(), parts.end());
   std::vector<opdet_rec> lines;
   for (const std::string& number : orders) {
-    const std::vector<opdet_rec> own = cycle_order_lines(number.c_str());
+    // Lines that cannot all be read would leave some of them behind the
+    // erased header.
+    int read = dbstatus::ok;
+    const std::vector<opdet_rec> own = cycle_order_lines(number.c_str(), &read);
+    if (read < 0) {
+      oi_system_error(read);
+      return deletion_result::refused;
+    }
     lines.insert(lines.end(), own.begin(), own.end());
   }
   const auto reversed = [c](const opdet_rec& line) {
@@ -306,7 +317,8 @@ deletion_result delete_order(order_cycle* c) {
     if (!line_attachments_delete(line))
       return deletion_failed(c, failed_step("a line's fixed-asset template could not be erased", *Geterrcode()).c_str());
   }
-  if (!mark) sections_delete(c->order->number);
+  if (!mark && !sections_delete(c->order->number))
+    return deletion_failed(c, failed_step("a section of the order could not be erased", *Geterrcode()).c_str());
   if (deferred) {
     if (ApplyStockUpdates() < 0) return deletion_failed(c, fmsg("stock_update_failed", 0));
     EndStockUpdates();

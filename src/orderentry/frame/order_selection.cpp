@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_status_filter.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -70,7 +71,7 @@ bool next_suitable_order(const order_entry_run& run, char (&number)[11], const c
   }
   ophead_rec header{};
   bool found = false;
-  int status = 0;
+  int status;
   while ((status = ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header)) >= 0) {
     if (restricted(header)) continue;
     if (suitable(run, header)) {
@@ -79,8 +80,8 @@ bool next_suitable_order(const order_entry_run& run, char (&number)[11], const c
     }
   }
   oi_clear_status_filter(run.mode->word, handle);
-  // Only the end of the table ends the search; a failed read is told.
-  if (!found && !dbstatus::no_row(status)) oi_system_error(status);
+  // A header that cannot be read is no end of the orders.
+  if (!found && read_failed(status)) oi_system_error(status);
   if (found) std::snprintf(number, sizeof number, "%.10s", header.order_no);
   return found;
 }

@@ -25,13 +25,14 @@ bool has_purchase_side(const order_cycle& c, char flag) {
 
 }  // namespace
 
-bool order_has_supplied_line(const char* order_no) {
+int order_supplied_lines(const char* order_no) {
   bool supplied = false;
-  each_order_line(back_to_back_flag_scan_instance, order_no, [&supplied](const opdet_rec& line) {
-    supplied = line.line_type[0] == 'P' && (line.qty_allocated > 0 || line.qty_despatched > 0);
-    return !supplied;
-  });
-  return supplied;
+  if (!each_order_line(back_to_back_flag_scan_instance, order_no, [&supplied](const opdet_rec& line) {
+        supplied = line.line_type[0] == 'P' && (line.qty_allocated > 0 || line.qty_despatched > 0);
+        return !supplied;
+      }))
+    return -1;
+  return supplied ? 1 : 0;
 }
 
 const char* back_to_back_flag_refusal(order_cycle* c) {
@@ -50,7 +51,9 @@ const char* back_to_back_flag_refusal(order_cycle* c) {
     return nullptr;
   }
   if (!linked(before) && linked(flag)) {
-    if (order_has_supplied_line(c->order->number)) return "btb_swap_bad2";
+    const int supplied = order_supplied_lines(c->order->number);
+    if (supplied < 0) return "btb_lines_unread";
+    if (supplied > 0) return "btb_swap_bad2";
     if (h.status[0] == '1') return "btb_swap_bad3";
   }
   return nullptr;

@@ -10,13 +10,15 @@
 // "btb_swap_bad" when a y or c order with cross references or links is
 // turned n (else its cross references and links go), "btb_swap_bad2" when
 // an n order with an allocated or despatched product line is turned y or
-// c, "btb_swap_bad3" for a forward order turned y or c.
+// c ("btb_lines_unread" when its lines cannot all be read), "btb_swap_bad3"
+// for a forward order turned y or c.
 const char* back_to_back_flag_refusal(order_cycle* cycle);
 
 // "btb_delete_bad" when a y order has purchase cross references or a c
 // order back-to-back links; else null.
 const char* back_to_back_deletion_refusal(const order_cycle& cycle);
 
-// Whether a product line of the order has a quantity allocated or
-// despatched.
-bool order_has_supplied_line(const char* order_no);
+// 1 when a product line of the order has a quantity allocated or
+// despatched, 0 when none has, -1 when the lines cannot all be read (the
+// status in the status code).
+int order_supplied_lines(const char* order_no);

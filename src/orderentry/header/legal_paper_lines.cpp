@@ -74,7 +74,7 @@ bool line_updated(const ophead_rec& header, opheadl_rec* header_lp, int line_han
 int legal_paper_lines_update(const ophead_rec* header, opheadl_rec* header_lp, int line_handle, int decimals) {
   if (!LegalPaperMode()) return -1;
   std::vector<std::string> keys;
-  // Lines that cannot all be read are not all updated.
+  // Lines that cannot all be read leave some of them out of line.
   if (!each_order_line_on(line_handle, header->order_no, [&keys](const opdet_rec& line) {
         keys.emplace_back(line.order_no, opdet_key_length);
         return true;

@@ -15,5 +15,5 @@
 // are worked out again at the decimals, and the line and its row are
 // rewritten and released. -1 when every line was updated (also outside
 // legal paper), 0 at the first line that could not be (those before it stay
-// updated).
+// updated) or when the order's lines cannot all be read (none is).
 int legal_paper_lines_update(const ophead_rec* header, opheadl_rec* header_lp, int line_handle, int decimals);

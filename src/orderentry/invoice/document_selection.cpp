@@ -27,6 +27,7 @@
 #include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_status_filter.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -84,12 +85,19 @@ bool next_document(invoice_entry_run* run, char (&number)[11]) {
   }
   ophead_rec header{};
   bool found = false;
-  while (ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0) {
+  int status;
+  while ((status = ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header)) >= 0) {
     if (!searchable(run->mode, header) || document_selection_restricted(header.order_no)) continue;
     found = true;
     break;
   }
   oi_clear_status_filter(run->mode, handle);
+  // A header that cannot be read is no end of the documents: the search
+  // stays where it was.
+  if (!found && read_failed(status)) {
+    oi_system_error(status);
+    return false;
+  }
   if (!found) {
     std::snprintf(run->search_from, sizeof run->search_from, "%s", invoice_search_start(run->mode));
     return false;

@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/row_walk.h"
 
 // Visits the lines of the order through an open opdet.m handle; the visitor
-// answers false to stop. A read that fails ends the walk: the answer is
-// then false (the status code says why), true when the order's lines ended
-// or the visitor stopped.
+// answers false to stop. A read that fails ends the walk: false then, the
+// status in the status code (true when every line was seen or the visitor
+// stopped).
 template <class Visit>
 bool each_order_line_on(int handle, const char* order_no, Visit visit) {
   char order[11];
@@ -26,7 +27,9 @@ bool each_order_line_on(int handle, const char* order_no, Visit visit) {
   while ((status = ARead(handle, 2, key, 1, 0, &line, sizeof line)) >= 0 &&
          std::strncmp(line.order_no, order, 10) == 0)
     if (!visit(static_cast<const opdet_rec&>(line))) return true;
-  return status >= 0 || dbstatus::no_row(status);
+  if (status >= 0 || dbstatus::no_row(status)) return true;
+  *Geterrcode() = status;
+  return false;
 }
 
 // The same through an instance of opdet.m.

@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/serial_rows.h"
@@ -52,6 +53,13 @@ void rewrite_record(LinkedList* list, const serial_entry_rec& record) {
   if (list_read(list, "D", 0, key, &current)) list_rewrite(list, &record);
 }
 
+// The order's lines or stored numbers could not all be read: nothing is
+// checked against a part of them.
+void serials_unread_refusal(const char* order_no) {
+  const std::string status = std::to_string(*Geterrcode());
+  serial_checks_refuse(fmsg("serials_unread", field_text(order_no, 10).c_str(), status.c_str()));
+}
+
 }  // namespace
 
 int serial_repeated_in_list(LinkedList* list, const serial_entry_rec& record) {
@@ -73,31 +81,41 @@ int serial_on_other_order(const char* wh_product, const char* serial_no, const o
   std::snprintf(key, sizeof key, "%s", serial_no);
   opserial_rec row{};
   int mode = 1;
-  while (ARead(handle, mode, key, 2, 0, &row, sizeof row) >= 0 && std::strcmp(row.serial_no, serial_no) == 0) {
+  int status;
+  while ((status = ARead(handle, mode, key, 2, 0, &row, sizeof row)) >= 0 &&
+         std::strcmp(row.serial_no, serial_no) == 0) {
     mode = 2;
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-14.14s", row.key);
     opdet_rec other{};
-    if (ARead(line_handle, 1, line_key, 1, 0, &other, sizeof other) < 0) continue;
+    if (const int read = ARead(line_handle, 1, line_key, 1, 0, &other, sizeof other); read < 0) {
+      if (!read_failed(read)) continue;
+      *Geterrcode() = read;
+      return 1;
+    }
     char other_wh_product[23];
     line_wh_product(other, other_wh_product);
     if (std::strncmp(other.order_no, line.order_no, 10) != 0 && std::strcmp(other_wh_product, wh_product) == 0)
       return -1;
   }
-  return 0;
+  if (!read_failed(status)) return 0;
+  *Geterrcode() = status;
+  return 1;
 }
 
 int serial_in_queue_memo(const char* wh_product, const char* serial_no) {
   const int handle = FileHandle(opmem_file, 1);
   char key[121];
   std::snprintf(key, sizeof key, "%.22s", wh_product);
-  // A memo table that cannot be read cannot clear the serial number.
-  if (!walk_placed(handle, key)) return -1;
+  if (!walk_placed(handle, key)) return 1;
   char row[204];
-  while (ARead(handle, 2, key, 1, 0, row, sizeof row) >= 0 && std::strncmp(row, wh_product, 22) == 0)
+  int status;
+  while ((status = ARead(handle, 2, key, 1, 0, row, sizeof row)) >= 0 && std::strncmp(row, wh_product, 22) == 0)
     if (trimmed_right(std::string(row + memo_serial, strnlen(row + memo_serial, 21))) == trimmed_right(serial_no))
       return -1;
-  return 0;
+  if (!read_failed(status)) return 0;
+  *Geterrcode() = status;
+  return 1;
 }
 
 void serial_duplicate_log(const serial_entry_rec& record, const opdet_rec& line) {
@@ -135,10 +153,18 @@ int serial_number_check(LinkedList* list, const char* wh_product, serial_entry_r
   }
   const std::string duplicates = key_value("OPSNDUPLIC");
   if (SysKeyYes("OPSNDUPLIC", "00") || serial_checks_blank_text(duplicates.c_str())) return -1;
-  const bool duplicate = serial_repeated_in_list(list, *record) != 0 ||
-                         serial_on_other_order(wh_product, record->serial_no, line) != 0 ||
-                         serial_in_queue_memo(wh_product, record->serial_no) != 0;
-  if (!duplicate || record->state == serial_state::stored || record->state == serial_state::duplicate) return -1;
+  int elsewhere = serial_repeated_in_list(list, *record) != 0 ? -1 : 0;
+  if (elsewhere == 0) elsewhere = serial_on_other_order(wh_product, record->serial_no, line);
+  if (elsewhere == 0) elsewhere = serial_in_queue_memo(wh_product, record->serial_no);
+  if (elsewhere == 0 || record->state == serial_state::stored || record->state == serial_state::duplicate) return -1;
+  // Rows that cannot be read clear no number, and make it no duplicate
+  // for the operator to accept either.
+  if (elsewhere == 1) {
+    const std::string status = std::to_string(*Geterrcode());
+    serial_checks_refuse(fmsg("serial_unchecked", record->serial_no, status.c_str()),
+                         fmsg("serial_product", record->wh_product));
+    return 0;
+  }
   if (duplicates == "FORBIDDEN") {
     serial_checks_refuse(fmsg("serial_duplicate", record->serial_no), fmsg("serial_product", record->wh_product));
     return 0;
@@ -193,11 +219,15 @@ int serial_entry_check(LinkedList* list, const char* order_no) {
     list_rewrite(list, &record);
   }
   bool passed = true;
-  each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
+  const bool walked = each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
     if (serial_tracked(line) && !serial_line_check(list, line)) passed = false;
     return passed;
   });
   if (!passed) return 0;
+  if (!walked) {
+    serials_unread_refusal(order_no);
+    return 0;
+  }
   for (int n = 0; serial_record_read(list, n, &record); ++n) {
     if (serial_checks_blank_text(record.wh_product + 2) || !serial_checks_blank_text(record.line_key)) continue;
     serial_checks_refuse(fmsg("no_product", record.wh_product));
@@ -231,19 +261,24 @@ int serial_blank_check(const char* order_no) {
   if (blanks != "NO" && blanks != "YES") return -1;
   LinkedList list{};
   bool passed = true;
+  bool read = true;
   if (blanks == "NO") {
     serial_list_create(&list);
     int loaded = 0;
-    serial_list_build(order_no, &list, &loaded);
+    read = serial_list_build(order_no, &list, &loaded) >= 0;
     serial_entry_rec record{};
     for (int n = 0; passed && serial_record_read(&list, n, &record); ++n)
       if (serial_checks_blank_text(record.serial_no)) passed = false;
   } else {
     serial_list_create_by_product(&list);
-    serial_list_load_all(&list, order_no);
+    read = serial_list_load_all(&list, order_no) >= 0;
     passed = blanks_consistent(&list);
   }
   list_free(&list);
+  if (!read) {
+    serials_unread_refusal(order_no);
+    return 0;
+  }
   if (passed) return -1;
   fpopmsg("blank_serial", 0);
   return 0;

@@ -19,9 +19,11 @@ int serial_number_check(LinkedList* list, const char* wh_product, serial_entry_r
 // accepted duplicate) is of the same warehouse and product, else 0.
 int serial_repeated_in_list(LinkedList* list, const serial_entry_rec& record);
 // -1 when a stored row of another order's line of the same warehouse and
-// product holds the number, else 0.
+// product holds the number, 1 when the rows or lines cannot be read (the
+// status in the status code), else 0.
 int serial_on_other_order(const char* wh_product, const char* serial_no, const opdet_rec& line);
-// -1 when a queue memo row of the warehouse and product holds the number.
+// -1 when a queue memo row of the warehouse and product holds the number,
+// 1 when the memos cannot be read, else 0.
 int serial_in_queue_memo(const char* wh_product, const char* serial_no);
 // Prints the accepted duplicate on the system log.
 void serial_duplicate_log(const serial_entry_rec& record, const opdet_rec& line);

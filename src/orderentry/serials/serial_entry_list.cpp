@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/values/fixed_field.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/serial_rows.h"
@@ -57,11 +58,13 @@ void add_record(LinkedList* list, const char* serial_no, const char* wh_product,
 }
 
 // The stored rows of each line, up to its need; with padding, blank records
-// of the line after them up to the need.
+// of the line after them up to the need. -1 when the lines or rows cannot
+// all be read (the status in the status code).
 int load(LinkedList* list, const char* order_no, bool pad) {
   int loaded = 0;
+  bool failed = false;
   const int serial_handle = FileHandle(opserial_file, serial_instance);
-  each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
+  const bool walked = each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
     char wh_product[23];
     line_wh_product(line, wh_product);
     const int need = serial_need(line);
@@ -69,20 +72,26 @@ int load(LinkedList* list, const char* order_no, bool pad) {
     std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_key);
-    if (!walk_placed(serial_handle, key)) return false;  // a failed table loads nothing more
+    // A failed table loads nothing more.
+    if (!walk_placed(serial_handle, key)) return !(failed = true);
     int taken = 0;
+    int status = 0;
     opserial_rec row{};
-    while (taken < need && ARead(serial_handle, 2, key, 1, 0, &row, sizeof row) >= 0 &&
+    while (taken < need && (status = ARead(serial_handle, 2, key, 1, 0, &row, sizeof row)) >= 0 &&
            std::strncmp(row.key, line_key, 14) == 0) {
       add_record(list, row.serial_no, wh_product, row.key, serial_state::stored);
       ++taken;
+    }
+    if (read_failed(status)) {
+      *Geterrcode() = status;
+      return !(failed = true);
     }
     loaded += taken;
     if (pad)
       for (; taken < need; ++taken) add_record(list, "", wh_product, "", serial_state::stored);
     return true;
   });
-  return loaded;
+  return walked && !failed ? loaded : -1;
 }
 
 }  // namespace
@@ -93,11 +102,13 @@ int serial_list_load_all(LinkedList* list, const char* order_no) { return load(l
 
 int serial_list_build(const char* order_no, LinkedList* list, int* loaded) {
   int total = 0;
-  each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
-    if (serial_tracked(line)) total += serial_need(line);
-    return true;
-  });
+  if (!each_order_line(order_line_instance, order_no, [&](const opdet_rec& line) {
+        if (serial_tracked(line)) total += serial_need(line);
+        return true;
+      }))
+    return -1;
   *loaded = serial_list_load(list, order_no);
+  if (*loaded < 0) return -1;
   while (list->record_count < total) add_record(list, "", "", "", serial_state::entered);
   return total;
 }

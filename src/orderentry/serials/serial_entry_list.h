@@ -51,12 +51,15 @@ void serial_list_create_by_product(LinkedList* list);
 int order_needs_serials(const char* order_no);
 
 // Loads the stored rows of every line of the order (up to each line's need)
-// into the list; the number loaded.
+// into the list; the number loaded, -1 when the lines or rows cannot all be
+// read (the status in the status code).
 int serial_list_load(LinkedList* list, const char* order_no);
 // As serial_list_load, each line padded with blank records up to its need.
 int serial_list_load_all(LinkedList* list, const char* order_no);
 // The number of serial numbers the order needs; the list holds the stored
-// ones (*loaded of them) followed by blank records up to that number.
+// ones (*loaded of them) followed by blank records up to that number. -1
+// when the lines or stored rows cannot all be read: a list short of them
+// would replace them when stored.
 int serial_list_build(const char* order_no, LinkedList* list, int* loaded);
 
 // Record n of the list by its sequence key; false when it is missing.

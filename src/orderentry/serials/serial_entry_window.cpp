@@ -255,7 +255,9 @@ void serial_entry_window(const char* order_no) {
   openform(form);
   int loaded = 0;
   const int total = serial_list_build(order_no, &list, &loaded);
-  if (total == 0)
+  if (total < 0)
+    fpopmsg("serials_unread", field_text(order_no, 10).c_str(), std::to_string(*Geterrcode()).c_str(), 0);
+  else if (total == 0)
     fpopmsg("no_serial", 0);
   else if (serial_entry_pages(&list, total, loaded, order_no))
     serial_rows_store(&list, order_no);

@@ -3,6 +3,7 @@
 // a superseded product is replaced on the way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "src/orderlines/sections/order_sections.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_rows.h"
+#include "tools/capture_screens.h"
+#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 using namespace order_entry_company;
@@ -160,4 +163,40 @@ TEST(OrderEntryConversionLinks, SupersededProductIsReplaced) {
   ASSERT_EQ(lines.size(), 2u) << run.capture;
   for (const opdet_rec& line : lines) EXPECT_EQ(text(line.product, 20).substr(0, 2), "P2");
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 0.0);
+}
+
+// The quotation's section or a line's cross-reference held by another user
+// past the wait: nothing of the conversion is stored, the quotation keeps
+// its rows (the section once stayed behind while its quotation went).
+TEST(OrderEntryConversionLinks, AHeldSectionOrLinkRefusesTheConversion) {
+  const std::string rows = std::string(quotation) + R"(
+table oporigx.m
+row
+  0 "Q1           1"
+  16 "Q1           1"
+  32 "Q1        S1        "
+row
+  0 "Q1           2"
+  16 "Q1           2"
+  32 "Q1        S1        "
+table opsect.m
+row
+  0 "Q1        S1        "
+  22 "Kitchen units"
+)";
+  for (const bool section : {true, false}) {
+    SCOPED_TRACE(section ? "section" : "link");
+    const fixture::RunCompany company(company_text(rows), "oe-convert-held", {"DA0277", "DA0282"});
+    fixture::ProgramRun run;
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    fixture::while_row_held_elsewhere(company.file(section ? "op/opsect.m" : "op/oporigx.m"),
+                                      section ? "Q1        S1        " : "Q1           2",
+                                      [&] { run = order_entry(company, std::string(conversion_links_keys) + "<ENTER>\n<F1>\n<F1>\n"); });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_TRUE(stored_lines("000043").empty()) << run.capture;
+    EXPECT_TRUE(fixture::shows(run.capture, "was stored")) << run.capture;
+    EXPECT_EQ(stored_lines("Q1").size(), 2u) << run.capture;
+    EXPECT_EQ(rows_of<opsect_rec>(company, "opsect.m").size(), 1u) << run.capture;
+    EXPECT_EQ(rows_of<oporigx_rec>(company, "oporigx.m").size(), 2u) << run.capture;
+  }
 }

@@ -2,10 +2,13 @@
 // it unless one of them holds products or services.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/charges/repository/charge_repository.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "tools/capture_screens.h"
 #include "tools/other_process.h"
@@ -148,4 +151,102 @@ TEST(OrderEntryDeletion, AHeldDiscountRefusesTheWholeDeletion) {
     EXPECT_EQ(stored_lines("000061").size(), 1u);
     EXPECT_EQ(stored_discounts(company).size(), 2u);
   }
+}
+
+namespace {
+
+// Order 000062 with a comment line and two sections.
+std::string order_with_sections() {
+  return company_text(R"(
+table oporigx.m
+table ophead.m
+row
+  order_no "000062"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000062"
+  lineno "   1"
+  16 "C"
+table opsect.m
+row
+  0 "000062    S1        "
+row
+  0 "000062    S2        "
+)");
+}
+
+}  // namespace
+
+// The order's sections go with it; while another user holds one the
+// deletion is refused whole: the order once went and left the section.
+TEST(OrderEntryDeletion, ItsSectionsGoWithItOrTheDeletionIsRefused) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    const fixture::RunCompany company(order_with_sections(), "oe-delete-sections", {"DA0277", "DA0282"});
+    fixture::ProgramRun run;
+    const auto enter = [&] { run = order_entry(company, "000062<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n"); };
+    if (held)
+      fixture::while_row_held_elsewhere(company.file("op/opsect.m"), "000062    S2        ", enter);
+    else
+      enter();
+    bool found = false;
+    stored_header("000062", &found);
+    EXPECT_EQ(found, held) << run.output << run.capture;
+    EXPECT_EQ(fixture::rows_of<opsect_rec>(company.file("op/opsect.m")).size(), held ? 2u : 0u) << run.capture;
+    if (held) {
+      EXPECT_TRUE(fixture::shows(run.capture, "Nothing of this change to 000062 was stored")) << run.capture;
+    }
+  }
+}
+
+// Lines that cannot all be read refuse the deletion before anything is
+// erased: the header once went and left the lines it could not read.
+TEST(OrderEntryDeletion, UnreadableLinesRefuseTheDeletion) {
+  std::string text = R"(
+table ophead.m
+row
+  order_no "000063"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)";
+  // Lines enough for pages of their own; the pages past the table's first
+  // ones are then damaged: the order opens, its lines cannot all be read.
+  for (int n = 1; n <= 300; ++n) {
+    char line[96];
+    std::snprintf(line, sizeof line, "row\n  order_no \"000063\"\n  lineno \"%4d\"\n  16 \"C\"\n", n);
+    text += line;
+  }
+  const fixture::RunCompany company(company_text(text), "oe-delete-lines-unreadable", {});
+  {
+    std::fstream file(company.file("op/opdet.m"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(0, std::ios::end);
+    const std::streamoff size = file.tellp();
+    ASSERT_GT(size, 8 * 4096);
+    file.seekp(size / 2);
+    file << std::string(static_cast<std::size_t>(size - size / 2), 'x');
+  }
+  const fixture::ProgramRun run = order_entry(company, "000063<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  bool found = false;
+  stored_header("000063", &found);
+  EXPECT_TRUE(found) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "Unexpected status -9")) << run.capture;
 }

@@ -260,15 +260,19 @@ TEST(OrderEntryLegalPaper, TheLinesUpdateStopsAtALineWithoutItsRow) {
   EXPECT_EQ(header_lp.lp_flags & 7, 1);
 }
 
-// Lines that cannot be read are not "no more lines": the update answers 0.
-TEST(OrderEntryLegalPaper, LinesThatCannotBeReadAreNoUpdate) {
+// Lines that cannot be read are no order without lines: the update answers
+// 0 and no line's row is valued again.
+TEST(OrderEntryLegalPaper, UnreadableLinesAreNoneUpdated) {
   const fixture::RunCompany company(legal_paper_company(), "oe-lp-lines-unreadable");
-  std::ofstream(buildpath("OPFILESDD", "opdet.m"), std::ios::trunc) << "not a table\n";
+  const double before = stored_line_lp("000060       1").icms_value;
+  std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
   ophead_rec header{};
   std::snprintf(header.order_no, sizeof header.order_no, "000060");
   header.status[0] = '5';
   opheadl_rec header_lp = stored_header_lp("000060");
+  header_lp.icms_rate = 12.0;
   EXPECT_EQ(legal_paper_lines_update(&header, &header_lp, FileHandle(opdet_file, 2), 2), 0);
+  EXPECT_DOUBLE_EQ(stored_line_lp("000060       1").icms_value, before);
 }
 
 // Other header features of the same run: the page counter of a new order,

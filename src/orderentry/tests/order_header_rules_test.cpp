@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/core/values/dates.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_main.h"
@@ -192,4 +196,18 @@ TEST(OrderHeaderRules, SettlementKeyDefaults) {
     EXPECT_DOUBLE_EQ(header.smt_disc, c.rate);
     EXPECT_EQ(int{header.smt_days}, c.days);
   }
+}
+
+// An order becomes back-to-back only while none of its product lines is
+// allocated or despatched; lines that cannot be read are no such answer.
+TEST(OrderHeaderRules, SuppliedLinesBeforeTurningBackToBack) {
+  const fixture::RunCompany company("table opdet.m\n"
+                                    "row\n  order_no \"000070\"\n  lineno \"   1\"\n  16 \"P\"\n"
+                                    "row\n  order_no \"000071\"\n  lineno \"   1\"\n  16 \"P\"\n  210 2.0\n",
+                                    "oe-supplied-lines");
+  EXPECT_EQ(order_supplied_lines("000070"), 0);
+  EXPECT_EQ(order_supplied_lines("000071"), 1);
+  std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
+  FileCloseInstance(opdet_file, 3);
+  EXPECT_EQ(order_supplied_lines("000070"), -1);
 }

@@ -2,6 +2,7 @@
 // length limits, the next suitable order of an empty number, and the
 // admission of existing orders.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -92,6 +93,22 @@ TEST(OrderSelection, PickConfirmationSkipsOrdersNotReady) {
   EXPECT_EQ(s.select(), order_selection::amendment);
   EXPECT_STREQ(s.order.number, "000004    ");
   EXPECT_EQ(s.select(), order_selection::end_run);
+}
+
+// A header that cannot be read stops the search with its status: it is no
+// end of the orders (the search once ended there and found nothing).
+TEST(OrderSelection, AnUnreadableHeaderIsNoEndOfTheOrders) {
+  fixture::RunCompany company(pick_orders, "select-unreadable", {}, "<F9>\n<ENTER>\n<F1>\n");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('000003    ' AS BLOB)", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  Selection s("P");
+  EXPECT_EQ(s.select(), order_selection::end_run);
+  EXPECT_NE(company.capture().find("Unexpected status -9"), std::string::npos) << company.capture();
 }
 
 TEST(OrderSelection, LookUpPutsTheChosenOrderIntoThePrompt) {

@@ -202,6 +202,25 @@ TEST(SerialEntryCheck, DuplicatesBySetting) {
   }
 }
 
+// Stored numbers or memos that cannot be read clear no number: it is
+// refused, whatever the setting, and not offered as a duplicate to accept.
+TEST(SerialEntryCheck, UnreadableRowsClearNoNumber) {
+  for (const char* table : {"op/opserial.m", "op/opmem.m"}) {
+    for (const char* setting : {"FORBIDDEN", "ASK"}) {
+      SCOPED_TRACE(std::string(table) + " " + setting);
+      fixture::RunCompany company(
+          order_text(line_row(1, "WIDGET", 1), "", std::string("system OPSNDUPLIC \"") + setting + "\"\n"),
+          "serial-unreadable", {}, "<ENTER>\n");
+      std::ofstream(company.file(table)) << std::string(4096, 'x');
+      Entries entries(std::vector<std::pair<const char*, const char*>>{{"WIDGET", "U1"}});
+      EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), 0);
+      EXPECT_NE(company.capture().find("Serial number U1 cannot be checked for use elsewhere"), std::string::npos)
+          << company.capture();
+      EXPECT_EQ(company.capture().find("already in use"), std::string::npos) << company.capture();
+    }
+  }
+}
+
 TEST(SerialBlankCheck, BlankNumbersBySetting) {
   const std::string two_lines = line_row(1, "WIDGET", 2) + line_row(2, "GADGET", 1);
   const struct {
@@ -223,6 +242,28 @@ TEST(SerialBlankCheck, BlankNumbersBySetting) {
     EXPECT_EQ(serial_blank_check("ORD6"), c.result);
     EXPECT_EQ(serial_blank_check("ORD6") == 0,
               company.capture().find("Serial numbers are missing on the order") != std::string::npos);
+  }
+}
+
+// Lines that cannot be read let no number stand unchecked: the blank check
+// and the check of the entered numbers refuse, and the window offers no
+// page whose store would replace numbers it could not load.
+TEST(SerialChecks, UnreadableLinesRefuseTheChecks) {
+  const std::string stored = "row\n line_key \"ORD6         1000001\"\n serial_no \"A1\"\n";
+  for (const char* setting : {"NO", "YES"}) {
+    SCOPED_TRACE(setting);
+    fixture::RunCompany company(order_text(line_row(1, "WIDGET", 1), stored,
+                                           std::string("system OPSNBLANK \"") + setting + "\"\n"),
+                                "serial-lines-unreadable", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+    std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
+    EXPECT_EQ(serial_blank_check("ORD6"), 0);
+    Entries entries(std::vector<std::pair<const char*, const char*>>{});
+    EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), 0);
+    serial_entry_window("ORD6");
+    EXPECT_NE(company.capture().find("The lines or serial numbers of order ORD6 cannot be read"), std::string::npos)
+        << company.capture();
+    EXPECT_EQ(company.capture().find("Page 1 of"), std::string::npos) << company.capture();
+    EXPECT_EQ(stored_rows(company), (std::vector<std::string>{"ORD6         1000001=A1"}));
   }
 }
 

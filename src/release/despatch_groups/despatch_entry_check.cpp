@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -35,11 +37,15 @@ std::string base_number(const std::string& order_no) {
 }
 
 // True when some group has an entry of key 2.
-bool on_some_group(int opdespd_handle, const std::string& entry_key) {
+// 1 when the entry is on some group, 0 when not, -1 when the entries cannot
+// be read (the status in the status code).
+int on_some_group(int opdespd_handle, const std::string& entry_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", entry_key.c_str());
   opdespd_rec entry{};
-  return opdespd_read(despatch_read::exact_by, 2, opdespd_handle, key, &entry) == -1;
+  *Geterrcode() = dbstatus::ok;
+  if (opdespd_read(despatch_read::exact_by, 2, opdespd_handle, key, &entry) == -1) return 1;
+  return read_failed(*Geterrcode()) ? -1 : 0;
 }
 
 // The first cross reference of the original order's section (key 3).
@@ -73,10 +79,21 @@ class row_check {
   }
   int part_field() const { return 2 * static_cast<int>(row_); }
 
+  // Entries that cannot be read refuse the row as if it were on a group,
+  // and the refusal says why.
+  bool on_group(const std::string& entry_key) {
+    const int on = on_some_group(opdespd_, entry_key);
+    if (on < 0) unread_ = std::to_string(*Geterrcode());
+    return on != 0;
+  }
+
   template <class... Texts>
   bool refuse(int field, const char* message, Texts... texts) {
     *field_ = field;
-    fpopmsg(message, texts..., 0);
+    if (!unread_.empty())
+      fpopmsg("dg_entries_unread", order_.c_str(), unread_.c_str(), 0);
+    else
+      fpopmsg(message, texts..., 0);
     return false;
   }
 
@@ -93,14 +110,16 @@ class row_check {
     return true;
   }
 
-  bool whole_order_on_some_group() const {
-    return on_some_group(opdespd_, entry_on_group_key(order_.c_str(), "", despatch_entry_type::order));
+  bool whole_order_on_some_group() {
+    return on_group(entry_on_group_key(order_.c_str(), "", despatch_entry_type::order));
   }
 
   bool whole_order_ok() {
     if (whole_order_on_some_group()) return refuse(order_field(), "order_on_despg", order_.c_str());
-    if (order_section_on_group(order_.c_str(), base_number(order_).c_str(), despatch_no_.c_str()))
+    if (const int sections = order_section_on_group(order_.c_str(), base_number(order_).c_str(), despatch_no_.c_str())) {
+      if (sections > 0) unread_ = std::to_string(*Geterrcode());
       return refuse(order_field(), "sections_on_desp", order_.c_str());
+    }
     if (header_.status[0] == ophead_status::awaiting_despatch && !despatch_entry_check_text(header_.picking_status, 8).empty())
       return refuse(order_field(), "print_desp_note", order_.c_str());
     return true;
@@ -108,7 +127,7 @@ class row_check {
 
   bool section_ok() {
     if (whole_order_on_some_group()) return refuse(order_field(), "order_on_desp", order_.c_str());
-    if (on_some_group(opdespd_, entry_on_group_key(order_.c_str(), part_.c_str(), despatch_entry_type::section)))
+    if (on_group(entry_on_group_key(order_.c_str(), part_.c_str(), despatch_entry_type::section)))
       return refuse(part_field(), "section_on_despg", part_.c_str());
     const std::string base = base_number(order_);
     oporigx_rec first{};
@@ -117,7 +136,7 @@ class row_check {
     if (!section_exists(FileHandle(opsect_file, kDespatchEntryCheckReadInstance), part_.c_str(), order_.c_str()))
       return refuse(part_field(), "section_miss", order_.c_str(), part_.c_str());
     const std::string line_order = despatch_entry_check_text(first.line_key, 10);
-    if (on_some_group(opdespd_, entry_on_group_key(line_order.c_str(), "", despatch_entry_type::order)))
+    if (on_group(entry_on_group_key(line_order.c_str(), "", despatch_entry_type::order)))
       return refuse(order_field(), "order_on_desp", line_order.c_str());
     if (is_split_order_part(FileHandle(oporigx_file, kDespatchEntryCheckReadInstance), line_order.c_str()))
       return refuse(part_field(), "section_on_desp", order_.c_str(), part_.c_str(), despatch_entry_check_text(first.line_key, 14).c_str());
@@ -127,7 +146,7 @@ class row_check {
   bool line_ok() {
     const std::string line_number = entry_line_number(part_.c_str());
     if (whole_order_on_some_group()) return refuse(order_field(), "order_on_desp", order_.c_str());
-    if (on_some_group(opdespd_, entry_on_group_key(order_.c_str(), line_number.c_str(), despatch_entry_type::line)))
+    if (on_group(entry_on_group_key(order_.c_str(), line_number.c_str(), despatch_entry_type::line)))
       return refuse(part_field(), "linen_on_despg", part_.c_str());
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", order_.c_str(), line_number.c_str());
@@ -153,6 +172,7 @@ class row_check {
   std::string despatch_no_;
   std::size_t row_;
   std::string order_, part_;
+  std::string unread_;  // the status of entries that could not be read
   int* field_ = nullptr;
   ophead_rec header_{};
 };
@@ -174,19 +194,23 @@ int order_section_on_group(const char* order_no, const char* base_order_no, cons
   const int entries = FileHandle(opdespd_file, kDespatchEntryCheckReadInstance);
   const int links = FileHandle(oporigx_file, kDespatchEntryCheckReadInstance);
   opdespd_rec entry{};
-  for (int found = read_from_key(opdespd_file, entries, 1, key, &entry);
-       found && std::strncmp(entry.despatch_no, wanted, 20) == 0;
+  *Geterrcode() = dbstatus::ok;
+  int found = read_from_key(opdespd_file, entries, 1, key, &entry);
+  for (; found && std::strncmp(entry.despatch_no, wanted, 20) == 0;
        found = opdespd_read(despatch_read::next, 1, entries, key, &entry)) {
     if (entry.entry_type[0] != despatch_entry_type::section) continue;
     char link_key[121];
     std::snprintf(link_key, sizeof link_key, "%s", section_key(base_order_no, entry.section_or_line).c_str());
     const std::string section_link(link_key);
     oporigx_rec link{};
-    for (int linked = origx_read(origx_type::exact_by, 3, links, link_key, &link);
-         linked == -1 && std::strncmp(link.original_section, section_link.c_str(), 20) == 0;
+    *Geterrcode() = dbstatus::ok;
+    int linked = origx_read(origx_type::exact_by, 3, links, link_key, &link);
+    for (; linked == -1 && std::strncmp(link.original_section, section_link.c_str(), 20) == 0;
          linked = origx_read(origx_type::next_by, 3, links, link_key, &link))
       if (std::strncmp(link.line_key, order, 10) == 0) return -1;
+    if (linked != -1 && read_failed(*Geterrcode())) return 1;
   }
+  if (!found && read_failed(*Geterrcode())) return 1;
   return 0;
 }
 

@@ -21,7 +21,9 @@ struct despatch_entry_field {
 };
 
 // -1 when a section entry of the group for the base order covers a line
-// (its original-order cross reference by section) of the order; else 0.
+// (its original-order cross reference by section) of the order; 1 when the
+// entries or cross references cannot be read (the status in the status
+// code); else 0.
 int order_section_on_group(const char* order_no, const char* base_order_no, const char* despatch_no);
 
 // Walks the filled rows in order and stops at the first that may not join,

@@ -1,6 +1,7 @@
 // Despatch groups: numbering, entry and group statuses, the checks of new
 // entries and the group run.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +178,25 @@ TEST(DespatchEntryCheck, RowsThatMayNotJoin) {
       EXPECT_TRUE(holds(company.capture().substr(seen), c.shown)) << c.shown;
     }
   }
+}
+
+// An entry of the groups that cannot be read refuses the row, and says so:
+// it once let an order join a second group.
+TEST(DespatchEntryCheck, EntriesThatCannotBeReadRefuseTheRow) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_check_unreadable", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(2));
+  add_entry(entry("000009", "ORD6", "", 'O'));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/opdespd.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  despatch_entry_field rows[1] = {{"ORD6", ""}};
+  int field = 0;
+  EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000001", rows, 1), 0);
+  EXPECT_TRUE(holds(company.capture(), "The despatch group entries of order ORD6 cannot be read")) << company.capture();
 }
 
 TEST(DespatchEntryCheck, TwentyRowsAtMost) {

@@ -23,6 +23,7 @@
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -58,7 +59,11 @@ std::vector<EnquiryRow> scope_rows(char mode, const std::string& order, const st
   const bool allocations = mode == allocation_enquiry_mode::allocated;
   const int handle = allocations ? dbi_open(buildpath("STFILESDD", "stalloc.m"), 0, 0, 0)
                                  : dbi_open(buildpath("OPFILESDD", "opmem.m"), 0, 0, 0);
-  if (handle < 0) return rows;
+  // What could not be read is told: the screen shows what was.
+  if (handle < 0) {
+    StockReadFailed(handle);
+    return rows;
+  }
   const std::string prefix = (allocations ? "S" : "") + order + line;
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
@@ -78,6 +83,7 @@ std::vector<EnquiryRow> scope_rows(char mode, const std::string& order, const st
     rows.push_back({fixed(allocations ? allocation.queue_key : memo.queue_key, 28),
                     fixed(reference + order_at + 10, 4), allocations ? allocation.qty_allocated : memo.quantity});
   }
+  StockReadFailed(status);
   dbi_close(handle, 0);
   return rows;
 }

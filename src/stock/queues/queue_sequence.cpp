@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/contracts/periods/time_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"
@@ -56,10 +57,14 @@ struct QueueKey {
   }
 };
 
-bool queue_row_exists(int handle, const char* stock_key, const char* seq) {
+// The read of the sequence's row: at or above 0 when it is taken. A status
+// that is neither a row nor "no row" is left in the status code.
+int queue_row_read(int handle, const char* stock_key, const char* seq) {
   QueueKey key(stock_key, seq);
   stque_rec row;
-  return ARead(handle, readmode::exact, key.text, 1, 0, &row, sizeof row) >= 0;
+  const int status = ARead(handle, readmode::exact, key.text, 1, 0, &row, sizeof row);
+  if (read_failed(status)) *Geterrcode() = status;
+  return status;
 }
 
 // Numeric sequences count up under FIFO and a blank method; date-time
@@ -74,8 +79,18 @@ const char* next_numeric(int handle, const char* stock_key) {
   const bool ascending = fifo();
   QueueKey key(stock_key, ascending ? "999999" : "000000");
   stque_rec row;
-  if (ARead(handle, readmode::exact, key.text, 1, 0, &row, sizeof row) >= 0) return nullptr;
+  const int last = ARead(handle, readmode::exact, key.text, 1, 0, &row, sizeof row);
+  if (last >= 0) return nullptr;
+  // Rows that cannot be read give no sequence: the first one may be taken.
+  if (read_failed(last)) {
+    *Geterrcode() = last;
+    return nullptr;
+  }
   const int found = ARead(handle, ascending ? readmode::previous : readmode::next, key.text, 1, 0, &row, sizeof row);
+  if (read_failed(found)) {
+    *Geterrcode() = found;
+    return nullptr;
+  }
   const QueueKey prefix(stock_key, "");
   if (found >= 0 && std::strncmp(key.text, prefix.text, kStockKeyLength) == 0) {
     const int number = std::atoi(std::string(key.text + kStockKeyLength, kQueueSeqLength).c_str());
@@ -95,33 +110,46 @@ const char* next_date_time(int handle, const char* stock_key, const char* date_t
       StockShow("fifoseqdate_error_1");
       return nullptr;
     }
-    if (!queue_row_exists(handle, stock_key, seq)) return seq;
+    const int taken = queue_row_read(handle, stock_key, seq);
+    if (read_failed(taken)) return nullptr;
+    if (taken < 0) return seq;
   }
   StockShow("fifoseqdate_error_2");
   return nullptr;
 }
 
-}  // namespace
-
-int QueueSeqIsDateTime() {
+// The form of the queue table's sequences from its first keys: 1 date-time,
+// 0 numeric, -1 when they cannot be read (the status in the status code),
+// which is not kept: a table that failed tells nothing of its form.
+int queue_seq_mode() {
   if (date_time_mode >= 0) return date_time_mode;
   bool non_digit = false;
   int keys_read = 0;
   const int handle = dbi_open(buildpath("STFILESDD", "stque.m"), 0, 0, 0);
+  int status = handle;
   if (handle >= 0) {
     char key[121] = {};
     stque_rec row;
     while (keys_read < 5 &&
-           dbi_read(handle, keys_read == 0 ? readmode::first : readmode::next, key, 1, 0, &row, sizeof row) >= 0) {
+           (status = dbi_read(handle, keys_read == 0 ? readmode::first : readmode::next, key, 1, 0, &row,
+                              sizeof row)) >= 0) {
       ++keys_read;
       non_digit = has_non_digit(key + kStockKeyLength);
       if (non_digit) break;
     }
     dbi_close(handle, 0);
   }
+  if (read_failed(status)) {
+    *Geterrcode() = status;
+    return -1;
+  }
   date_time_mode = (keys_read == 0 && ismasterdb()) || non_digit ? 1 : 0;
   return date_time_mode;
 }
+
+}  // namespace
+
+int QueueSeqIsDateTime() { return queue_seq_mode() == 1; }
 
 void ResetQueueSeqMode() { date_time_mode = -1; }
 
@@ -189,12 +217,16 @@ const char* NextQueueSequence(int handle, const char* stock_key, const char* dat
   const StockAppScope stock_app;
   handle = queue_handle(handle);
   if (handle < 0) return nullptr;
-  if (QueueSeqIsDateTime()) return next_date_time(handle, stock_key, date_text, time_text);
+  const int mode = queue_seq_mode();
+  if (mode < 0) return nullptr;
+  if (mode == 1) return next_date_time(handle, stock_key, date_text, time_text);
   return next_numeric(handle, stock_key);
 }
 
 char* NextFreeQueueSequence(int handle, const char* stock_key, char* seq) {
-  if (!QueueSeqIsDateTime()) {
+  const int mode = queue_seq_mode();
+  if (mode < 0) return nullptr;
+  if (mode == 0) {
     const char* next = NextQueueSequence(handle, stock_key, nullptr, nullptr);
     if (!next) return nullptr;
     std::memcpy(seq, next, kQueueSeqLength + 1);
@@ -202,7 +234,8 @@ char* NextFreeQueueSequence(int handle, const char* stock_key, char* seq) {
   }
   handle = queue_handle(handle);
   if (handle < 0) return nullptr;
-  while (queue_row_exists(handle, stock_key, seq))
+  int taken;
+  while ((taken = queue_row_read(handle, stock_key, seq)) >= 0)
     if (StepQueueSequence(seq, date_time_ascending()) != 0) return nullptr;
-  return seq;
+  return read_failed(taken) ? nullptr : seq;
 }

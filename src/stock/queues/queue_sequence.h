@@ -7,16 +7,18 @@
 constexpr long long kQueueSeqValueLimit = 6956883693LL;  // 93^5
 
 // The next sequence (six characters, a static buffer) for the warehouse and
-// product text (22 characters), or null when none is left. A handle below 0
+// product text (22 characters), or null when none is left or the queue rows
+// cannot be read (the status in the status code). A handle below 0
 // opens stque.m in the stock directory, kept for the run. The date and time
 // texts are the receipt's, used with feature switch "DA0526".
 const char* NextQueueSequence(int handle, const char* stock_key, const char* date_text, const char* time_text);
 
 // The first sequence at or after the one in seq that has no record, written
-// into seq; null when none.
+// into seq; null when none, or when the rows cannot be read.
 char* NextFreeQueueSequence(int handle, const char* stock_key, char* seq);
 
-// Whether the queue table uses date-time sequences; decided once per run.
+// Whether the queue table uses date-time sequences; decided once per run
+// from rows that could be read (a failed read decides nothing: 0 then).
 int QueueSeqIsDateTime();
 void ResetQueueSeqMode();
 

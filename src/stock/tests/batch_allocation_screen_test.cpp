@@ -2,11 +2,13 @@
 // operator's keys: records chosen, amended, confirmed and committed, the
 // rest handed to the automatic routines, and allocations given back.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"
 
@@ -105,3 +107,25 @@ TEST(BatchDeallocationScreen, GivesBackTheChosenRowsOfTheLineOnly) {
 }
 
 }  // namespace
+
+// The allocation enquiry of an order whose allocation rows cannot all be
+// read says so: it once showed the rows before the failure as if they were
+// all.
+TEST(AllocationEnquiryScreen, RowsThatCannotBeReadAreTold) {
+  order_stock::Company company(order_stock::company_text("FIFO"), "enquiry-unreadable", "<ENTER>\n<F1>\n");
+  for (const char* line : {"000101       1", "000101       2"}) {
+    stalloc_rec allocation{};
+    std::snprintf(allocation.queue_key, 44, "%-28.28sS%-14.14s", "01WIDGET              000001", line);
+    allocation.qty_allocated = 1;
+    company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("st/stalloc.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  AllocationEnquiry("000101", allocation_enquiry_mode::allocated, nullptr, nullptr);
+  EXPECT_NE(company.capture().find("The rows could not be read"), std::string::npos) << company.capture();
+}

@@ -121,6 +121,21 @@ TEST(LineLots, AnOrderLineWhoseLotsDifferRefusesTheOrder) {
   EXPECT_EQ(CheckOrderLots("ORD0000001", true), 0);
 }
 
+// Lots that cannot be read are no line without lots for the operator to
+// accept: each check refuses and says why.
+TEST(LineLots, UnreadableLotsRefuseTheChecks) {
+  LineLots l("line_lots_unreadable");
+  const std::string capture = l.keys("<ENTER>\n<ENTER>\n<ENTER>\n");
+  l.line(1, 'P', 10);
+  std::ofstream(l.dir() + "/op/oplott.m") << std::string(4096, 'x');
+  EXPECT_EQ(CheckLineLots(kLineKey, 10), 0);
+  EXPECT_EQ(CheckOrderLots("ORD0000001", true), 0);
+  EXPECT_EQ(OrderHasLots("ORD0000001"), 0);
+  EXPECT_NE(stock_fixture::file_text(capture).find("The lots of ORD0000001   1 cannot be read"), std::string::npos)
+      << stock_fixture::file_text(capture);
+  EXPECT_NE(stock_fixture::file_text(capture).find("The lots of ORD0000001 cannot be read"), std::string::npos);
+}
+
 TEST(LineLots, ExpiryDatesFollowTheCalculationDateAndNeverAnInvalidOne) {
   const struct {
     const char* calc;

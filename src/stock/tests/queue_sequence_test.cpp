@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -180,3 +181,21 @@ TEST(QueueSequence, Steps) {
 }
 
 }  // namespace
+
+// A queue table that cannot be read gives no sequence, and tells nothing of
+// its form: the form is told once the rows can be read (a failed read once
+// fixed numeric sequences for the run over date-time ones).
+TEST(QueueSequence, AnUnreadableQueueTableDecidesNoForm) {
+  StockCompany company("seq_unreadable");
+  company.build();
+  stock_settings.queue_method = 'F';
+  company.add_queue_row("01PROD1               !!!!!!", 1);
+  const std::string path = company.stock_path("stque.m");
+  const std::string stored = stock_fixture::file_text(path);
+  ResetQueueSeqMode();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  EXPECT_EQ(NextQueueSequence(-1, kProduct2, nullptr, nullptr), nullptr);
+  EXPECT_FALSE(QueueSeqIsDateTime());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << stored;
+  EXPECT_TRUE(QueueSeqIsDateTime());
+}

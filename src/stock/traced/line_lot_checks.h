@@ -4,13 +4,16 @@
 #pragma once
 
 // The sum of the line's lot quantities (14-character line key) and the
-// number of its lot rows.
+// number of its lot rows; -1 rows when they cannot all be read (the status
+// in the status code).
 double LineLotsTotal(const char* line_key, int* rows);
 
 // Whether two quantities are equal at five decimals.
 bool LotQuantitiesMatch(double a, double b);
 
-// -1 when the line's lots add up to the quantity; 0 after "lot_nomatch".
+// -1 when the line's lots add up to the quantity; 0 after "lot_nomatch",
+// or after "lots_unread" when the lots cannot be read (so for the order
+// checks below).
 // A line without lots is the operator's question ("no_lotts": F9 accepts,
 // -1; F1 refuses, 0; without an operator refused).
 int CheckLineLots(const char* line_key, double quantity);

@@ -17,6 +17,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -138,6 +139,9 @@ int next_stock_memo_number(const char* order_no) {
     if (number > highest) highest = number;
     found = FileRead(opmem_file, order_checks_run_instance, "N", order_checks_memo_line_key, key, lockflag::none, &memo, 0);
   }
+  // Memos that cannot be read give no number: one in use would join this
+  // despatch's memos to an earlier one's.
+  if (!found && read_failed(*Geterrcode())) return 0;
   return static_cast<int>(highest + 1);
 }
 

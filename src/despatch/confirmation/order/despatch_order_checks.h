@@ -28,7 +28,8 @@ bool add_customer_order_balance(const char* customer, double amount, int caller_
 // value_before then follows the total.
 void carry_order_value(despatch_run& run);
 
-// The highest memo sequence of the order's stock memos + 1; 1 when none.
+// The highest memo sequence of the order's stock memos + 1; 1 when none, 0
+// when the memos cannot be read (the status in the status code).
 int next_stock_memo_number(const char* order_no);
 
 // Whether the sales line's back-to-back purchase line exists with its

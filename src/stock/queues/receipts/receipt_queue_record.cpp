@@ -187,6 +187,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
   for (;;) {
     char seq[kQueueSeqLength + 1];
     const char* next = nullptr;
+    *Geterrcode() = dbstatus::ok;
     if (transfer) {
       std::snprintf(seq, sizeof seq, "%-6.6s", handover.source_seq);
       next = NextFreeQueueSequence(queue, stock_key, seq);
@@ -194,7 +195,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       next = NextQueueSequence(queue, stock_key, date, time_text);
     }
     if (!next) {
-      StockShow("no_more_queue", key_text.c_str());
+      if (!StockReadFailed(*Geterrcode())) StockShow("no_more_queue", key_text.c_str());
       return 0;
     }
     std::snprintf(record->queue_key, sizeof record->queue_key, "%-22.22s%-6.6s", stock_key, next);
