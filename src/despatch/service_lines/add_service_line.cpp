@@ -142,8 +142,10 @@ void despatch_line_add_service(despatch_run& run) {
   ctx.line_count = &run.line_count;
   ctx.order_value = &run.order_value;
   ctx.order_gross = &run.order_gross;
-  double line_values = 0;
-  ctx.line_value_total = &line_values;
+  // The order's value the despatch started from: the line's own document
+  // puts its value into the customer's order balance, so the value carried
+  // at the end of the despatch must not count it again.
+  ctx.line_value_total = &run.value_before;
   ctx.despatched_count = &run.despatchable_lines;
   ctx.cost_settings = &run.cost_settings;
   std::memcpy(&ctx.ledger_codes_field, run.ledger_codes_text.c_str(),

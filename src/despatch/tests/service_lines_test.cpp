@@ -125,6 +125,23 @@ TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
   EXPECT_NE(after.find("F8 Add a service line"), std::string::npos) << after;
 }
 
+// The added line's value goes into the customer's order balance once: the
+// line's own document adds it, and the order's value carried at the end of
+// the despatch counts it among the values it started from. Line 1 is left
+// undespatched and the order open (F8).
+TEST(ServiceLines, AnAddedLineCountsOnceInTheCustomersOrderBalance) {
+  DespatchCompany company(order_with_one_line, "desp_service_balance");
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F8>\n<ENTER>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 2u) << run.capture;
+  const std::vector<slcust_rec> customers = fixture::rows_of<slcust_rec>(company.file("sl/slcust.m"));
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_DOUBLE_EQ(customers[0].order_balance, 100) << run.capture;
+}
+
 // With legal paper an added service line has a legal-paper record of its
 // own: one that cannot be written (a record under the new line's key is
 // left from before) keeps the line out, told, with nothing of it written.
