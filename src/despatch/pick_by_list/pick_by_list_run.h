@@ -49,7 +49,7 @@ struct pick_by_list_run {
   int accept_key = 0;          // F8: every order fully picked; F9: asked per order
 
   pick_counts counts;
-  bool file_errors = false;   // the EDI pick file could not be read, or its run log holds errors
+  bool file_errors = false;   // the pick list or EDI pick file could not be read, or its run log holds errors
   bool despatch_refused = false;  // despatch confirmation refused an order made ready
   LinkedList orders{};        // pick_order_entry, unique by order number
   LinkedList picked_lines{};  // picked_line_entry, unique by line key

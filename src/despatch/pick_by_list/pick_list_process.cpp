@@ -82,6 +82,14 @@ bool pick_next_order(pick_by_list_run& run, char* order_no) {
     char next[pick_key_length + 1] = "";
     found = FileRead(file, instance, "N", 1, next, 0, &row, 0) == 1;
   }
+  // The end of the table is the list's end; a read that failed is not: the
+  // orders past it were never seen, and the run must not end as though they
+  // had been.
+  const int status = *Geterrcode();
+  if (!found && status < 0 && !dbstatus::no_row(status)) {
+    run.file_errors = true;
+    fpopmsg("pick_list_unreadable", run.list_no.c_str(), status_name(status), 0);
+  }
   return false;
 }
 

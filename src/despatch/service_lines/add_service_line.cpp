@@ -142,8 +142,10 @@ void despatch_line_add_service(despatch_run& run) {
   ctx.line_count = &run.line_count;
   ctx.order_value = &run.order_value;
   ctx.order_gross = &run.order_gross;
-  double line_values = 0;
-  ctx.line_value_total = &line_values;
+  // The order's value the despatch started from: the line's own document
+  // puts its value into the customer's order balance, so the value carried
+  // at the end of the despatch must not count it again.
+  ctx.line_value_total = &run.value_before;
   ctx.despatched_count = &run.despatchable_lines;
   ctx.cost_settings = &run.cost_settings;
   std::memcpy(&ctx.ledger_codes_field, run.ledger_codes_text.c_str(),
@@ -164,7 +166,14 @@ void despatch_line_add_service(despatch_run& run) {
   char current[121];
   std::snprintf(current, sizeof current, "%.14s", run.line.order_no);
   const int current_line_no = opdet_lineno(run.line);
+  const int lines_before = run.line_count;
   add_service_line(ctx);
+  // With discounts kept as charge rows the order's line total before the
+  // despatch takes the added line too, as the total after it will: the
+  // order's discount is scaled by the goods that stay behind, never raised
+  // by the line added.
+  if (run.line_count > lines_before && UsingDA0514())
+    run.line_total_before += line_value_for_total(&line, line.value);
   useform(run.line_form.c_str());
   run.page_start_line = run.page_base_line;
   run.gosub.call("L2800", [&] { L2800(run); });

@@ -2,6 +2,7 @@
 // is made ready with F8 and despatched, the orders skipped and the prompt's
 // refusals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstring>
@@ -171,6 +172,26 @@ TEST(PickByListProgram, HeldOrdersSilencedAfterTheFirstMessage) {
   EXPECT_NE(summary.find("Orders read                   4"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders skipped                3"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders despatched             1"), std::string::npos) << summary;
+}
+
+// A pick row of the list that cannot be read (order 100's, damaged) is no
+// end of the list: the operator is told the list could not be read to its
+// end (order 200 before it was made ready, but its despatch is refused with
+// the table's failure) and the run ends with status 4.
+TEST(PickByListProgram, AnUnreadablePickRowEndsTheRunFailed) {
+  PickByListCompany company(
+      pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000100   1", "0002", 1, 0, ""),
+      "pbl_row_unreadable");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/oppick.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<F9>\n");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Pick list 000042 could not be read"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Order 0000000200 was not despatched"), std::string::npos) << run.capture;
 }
 
 // The prompt: no pick list, a list without orders, an EDI file name that

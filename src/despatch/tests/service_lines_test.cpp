@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/values/strings.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
@@ -123,6 +124,52 @@ TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
   EXPECT_NE(after.find("SRV1"), std::string::npos) << after;
   EXPECT_NE(after.find("120.00"), std::string::npos) << after;
   EXPECT_NE(after.find("F8 Add a service line"), std::string::npos) << after;
+}
+
+// The added line's value goes into the customer's order balance once: the
+// line's own document adds it, and the order's value carried at the end of
+// the despatch counts it among the values it started from. Line 1 is left
+// undespatched and the order open (F8).
+TEST(ServiceLines, AnAddedLineCountsOnceInTheCustomersOrderBalance) {
+  DespatchCompany company(order_with_one_line, "desp_service_balance");
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F8>\n<ENTER>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 2u) << run.capture;
+  const std::vector<slcust_rec> customers = fixture::rows_of<slcust_rec>(company.file("sl/slcust.m"));
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_DOUBLE_EQ(customers[0].order_balance, 100) << run.capture;
+}
+
+// With discounts kept as charge rows (DA0514) the added line counts in the
+// order's line total before the despatch as it does after it: half of line
+// 1 (50 of 100) and the new line (100) despatched, the order closed without
+// a back order (F3), scale the order's discount of 10 by 150 / 200 to 7.5,
+// not by 150 / 100 to 15.
+TEST(ServiceLines, AnAddedLineScalesTheOrderDiscountWithTheOthers) {
+  std::string rows = order_with_one_line;
+  rows.replace(rows.find("  539 10.0\n"), 11, "  226 10.0\n  234 10.0\n  250 100.0\n  539 10.0\n");
+  char key[64];
+  std::snprintf(key, sizeof key, "YDISCOPORD%-40.40s0001", "0000000100");
+  rows += std::string("table cgrepos.m\nrow\n  0 \"") + key +
+          "\"\n  173 \"AMT\"\n  177 \"10.000000\"\n  198 \"GBP\"\n  221 10.0\n  252 10.0\n  283 10.0\n  295 10.0\n"
+          "table opdeth.m\nrow\n  0 \"0000000100   1\"\n  15 \"0000000100   1\"\n";
+  DespatchCompany company(rows, "desp_service_discount", {"DA0514"});
+  // The service added as in F8AddsAServiceLineAfterTheLast; 5 of line 1
+  // and both of the service despatched; F3, demand not updated (F8).
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F9>\n<F9>\n<F9>\n5<F9>\n2<F9>\n<F3>\n<F8>\n<ENTER>\n<ENTER>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 2u) << run.output << run.capture;
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 5);
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 2);
+  const std::vector<cgrepos_rec> discounts = fixture::rows_of<cgrepos_rec>(company.file("ce/cgrepos.m"));
+  ASSERT_EQ(discounts.size(), 1u) << run.capture;
+  EXPECT_DOUBLE_EQ(discounts[0].chg_value, 7.5) << run.capture;
 }
 
 // With legal paper an added service line has a legal-paper record of its
