@@ -38,8 +38,8 @@
 
 namespace {
 
-// The stock row of one line: read with a lock (the operator is told while
-// another user holds it) and released on every way out, but for a row held
+// The stock row of one line: read with a lock (waited for while another
+// user holds it, load_read_locked) and released on every way out, but for a row held
 // for its rewrite to come (order_load_state::stock_pending).
 class line_stock {
  public:
