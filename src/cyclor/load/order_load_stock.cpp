@@ -39,8 +39,8 @@
 namespace {
 
 // The stock row of one line: read with a lock (waited for while another
-// user holds it, load_read_locked) and released on every way out, but for a row held
-// for its rewrite to come (order_load_state::stock_pending).
+// user holds it, load_read_locked) and released on every way out, but for a
+// row held for its rewrite to come (order_load_state::stock_pending).
 class line_stock {
  public:
   explicit line_stock(const order_load_state& r) : handle_(load_line_table(r, load_table::stock)) {}
