@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/run.h"
@@ -28,6 +30,7 @@ int stock_record_lock_read_locked(int handle, const char* key, void* row) {
 int lock_stock_record(int handle, const char* key, void* row, const char* interact) {
   const int tries = SysKeyInt("OPRELLOCK", "10");
   int count = 0;
+  LockWait bounded("stock row " + trimmed_right(key));
   int status = stock_record_lock_read_locked(handle, key, row);
   while (status == dbstatus::locked) {
     if (tries != 0) {
@@ -36,15 +39,21 @@ int lock_stock_record(int handle, const char* key, void* row, const char* intera
     } else if (interact && interact[0] == 'n') {
       printlog("release_stopped_ords :", fmsg("stock_locked", key, 0), 0);
       return 0;
-    } else {
+    } else if (!dbi_in_transaction()) {
       fpopmsg("stock_locked", key, 0);
+    } else if (!bounded.again()) {
+      // Inside a transaction nobody is asked: the rows it holds would stay
+      // held while the message waited. The bound failed the transaction,
+      // whose owner tells why once it is rolled back.
+      return 0;
     }
     status = stock_record_lock_read_locked(handle, key, row);
   }
   if (status < 0) {
+    // Rolled back before the operator is told: nothing stays held meanwhile.
     const std::string text = std::to_string(status);
-    fpopmsg("stock_error", text.c_str(), 0);
     dbi_abortx();
+    fpopmsg("stock_error", text.c_str(), 0);
     finish(exit_status::failed);
   }
   return -1;

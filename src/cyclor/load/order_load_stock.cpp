@@ -38,9 +38,9 @@
 
 namespace {
 
-// The stock row of one line: read with a lock (the operator is told while
-// another user holds it) and released on every way out, but for a row held
-// for its rewrite to come (order_load_state::stock_pending).
+// The stock row of one line: read with a lock (waited for while another
+// user holds it, load_read_locked) and released on every way out, but for a
+// row held for its rewrite to come (order_load_state::stock_pending).
 class line_stock {
  public:
   explicit line_stock(const order_load_state& r) : handle_(load_line_table(r, load_table::stock)) {}
@@ -213,6 +213,9 @@ bool explode_bundle(order_load_state& r, opdet_rec& line) {
   // invoice without its components is held like one with a refused line.
   const bool exploded = bundle_explode(&order, &bundle, &stock) == -1;
   if (!exploded) r.order_had_error = true;
+  // A bundle refused with a message refuses its order: nobody is asked,
+  // the order is rolled back and its report line gives the reason.
+  if (!exploded && !bundle_refusal().empty()) dbi_failx(bundle_refusal().c_str());
   if (r.load_mode == 'O') {
     // The allocation runs with the mode word of a stored order's allocation
     // alone (it allocates what is ordered beyond what is allocated), on the

@@ -364,20 +364,25 @@ TEST(OrderLoadStock, ABundleOnAnInvoiceIssuesItsComponents) {
   EXPECT_DOUBLE_EQ(stock_of(company, "KIT").qty_in_stock, 0);
 }
 
-TEST(OrderLoadStock, ABundleWithoutComponentsStaysUnallocated) {
-  // The assembly rows name a component that is not on file: no component
-  // line is written and the bundle line stays on back order.
+TEST(OrderLoadStock, ABundleRefusedWithAMessageRollsItsOrderBack) {
+  // The assembly rows name a component that is not on file: nobody is
+  // asked inside the order's transaction (the script has no key for a
+  // pop-up); the order is rolled back, its report line says why and its
+  // standard order stays due, and the orders after it load.
   Edits edits = with_kit("50.0");
   edits.push_back({"component \"01NUT\"", "component \"01NOWHERE\""});
-  const LoadedCompany company(edits, "load-bundle-refused", "O", "2\nFEB<F9>\n<ENTER>\n");
-  ASSERT_EQ(company.run().status, 0) << company.run().output;
-  const opdet_rec kit = company.line("000101", 3);
-  EXPECT_DOUBLE_EQ(kit.qty_allocated, 0);
-  EXPECT_EQ(kit.order_line_status[0], 'B');
-  EXPECT_EQ(company.line("000101", 4).line_type[0], 'C');  // the closing comment follows the bundle line
+  const LoadedCompany company(edits, "load-bundle-refused", "O");
+  ASSERT_EQ(company.run().status, 4) << company.run().output;  // the report holds the refusal
+  EXPECT_EQ(company.run().capture.find("NOWHERE"), std::string::npos) << company.run().capture;
+  const std::string report = company.report();
+  EXPECT_NE(report.find("Order no. 000101 rolled back (transaction rolled back: Product 01NOWHERE is not on file); "
+                        "standard order STD001 left due"),
+            std::string::npos)
+      << report;
+  // Its number went back with it: the next standard order's order takes it.
+  EXPECT_EQ(std::string(company.header("000101").customer, 6), "CUST02");
   EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").allocated_qty, 0);
   EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").back_order_qty, 0);
-  EXPECT_NE(company.run().capture.find("NOWHERE"), std::string::npos);
 }
 
 // The load's movements post: the invoice's sale takes 60.00 off the stock

@@ -9,7 +9,10 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/order/despatch_whole_order.h"
+#include "src/datafile/access/file_open.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/discounts/bundles/bundle_component_despatch.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "tools/capture_screens.h"
 #include "tools/test_rows.h"
 
@@ -95,6 +98,36 @@ TEST(DespatchWholeOrder, IssueQuestionAskedForEachOrder) {
   whole_order_issue_question(run);  // the next order
   EXPECT_EQ(run.auto_issue, 0);
   EXPECT_EQ(fixture::capture_waits(company.capture()).size(), 2u) << company.capture();
+}
+
+}  // namespace
+
+namespace {
+
+// A component the cost queues cannot issue in full (FIFO without a queue
+// row): despatch confirmation's line entry hands the notice to its document,
+// told once the document's transaction is over; no pop-up waits inside it.
+TEST(BundleComponentDespatch, AShortIssueIsHandedToTheCallerNotPoppedUp) {
+  const std::string rows = "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\n"
+                           "system BMWOBOMODE \"YES\"\ntable stock.m\n" + stock_item("P1", 20, 4, 3) +
+                           stock_item("KIT", 0, 0, 0) + "table opdet.m\n" + order_line(1, "B", "KIT", 2, 2, 40) +
+                           order_line(2, "P", "P1", 4, 4, 0, "B   1");
+  DespatchCompany company("system OPWTCOST \"YES\"\n" + rows, "bundle_short_issue", {}, "<ENTER>\n<ENTER>\n");
+  despatch_run run;
+  ASSERT_FALSE(despatch_start_up(run, "", "0000000100", "").has_value());
+  std::memcpy(run.header.order_no, "0000000100", 10);
+  std::strcpy(run.header.customer, "C1");
+  std::strcpy(run.header.date_despatched, "02/01/25");
+  opdet_rec bundle = fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).at(0);
+  bundle.qty_despatched = bundle.unit_qty_despatched = 2;
+  if (FileHandle(opdet_file, 2) < 0) FileOpen(opdet_file, 2, 0);
+  bundle_despatch_args args;
+  args.header = &run.header;
+  std::vector<std::string> told;
+  args.tell = [&told](const std::string& text) { told.push_back(text); };
+  bundle_allocate(0, FileHandle(opdet_file, 2), &bundle, 0, bundle.qty_ordered, nullptr, nullptr, nullptr, 1, &args);
+  EXPECT_EQ(told, std::vector<std::string>{"A bundle component must be issued in full"});
+  EXPECT_EQ(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
 }
 
 }  // namespace

@@ -139,7 +139,10 @@ bool issue_stock(opdet_rec& line, stock_rec& stock, const bundle_despatch_args& 
     issued_total += issued;
     if (same_amount(issued, wanted)) break;
     if (!args.with_operator) return false;
-    fpopmsg("must_fully_despatch", 0);
+    if (args.tell)
+      args.tell(fmsg("must_fully_despatch", 0));
+    else
+      fpopmsg("must_fully_despatch", 0);
     if (issued <= 0) return false;
     wanted -= issued;
   }
@@ -166,7 +169,10 @@ void bundle_despatch_rate(bundle_despatch_args* args) {
       return;
   } else if (exchange_rate_read(base.c_str(), year.c_str(), currency.c_str(), type.c_str(), period.c_str(),
                                 Getsysdate(), "") == -1) {
-    fpopmsg("rate_missing", year.c_str(), currency.c_str(), type.c_str(), 0);
+    if (args->tell)
+      args->tell(fmsg("rate_missing", year.c_str(), currency.c_str(), type.c_str(), 0));
+    else
+      fpopmsg("rate_missing", year.c_str(), currency.c_str(), type.c_str(), 0);
     return;
   } else {
     args->rate = current_rate;

@@ -3,6 +3,9 @@
 // cost is set and they are valued and rewritten.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "src/pricing/currency/exchange_rate.h"
 
 struct ophead_rec;
@@ -15,6 +18,9 @@ struct bundle_despatch_args {
   opheadl_rec* lp_header = nullptr;  // null without legal paper
   bool lock_stock = true;            // component stock rows read with lock
   bool with_operator = true;         // false: nothing waits on an operator
+  // Where set, what the operator is to be told goes here (the caller keeps
+  // it until its document's transaction is over) instead of a pop-up.
+  std::function<void(const std::string&)> tell;
   // The customer's currency (blank: the base currency) and its rate today,
   // set by bundle_despatch_rate.
   char currency_code[4] = {};
@@ -22,7 +28,7 @@ struct bundle_despatch_args {
 };
 
 // The header's customer's currency and its rate at today's date into the
-// arguments; a currency whose rate is missing shows "rate_missing" and keeps
+// arguments; a currency whose rate is missing tells "rate_missing" and keeps
 // no currency code.
 void bundle_despatch_rate(bundle_despatch_args* args);
 

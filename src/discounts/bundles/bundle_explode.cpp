@@ -13,7 +13,14 @@
 #include "src/discounts/bundles/bundle_browse.h"
 #include "src/stock/rows/stock_key.h"
 
+namespace {
+
+std::string kept_refusal;
+
+}  // namespace
+
 int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
+  kept_refusal.clear();
   bundle_date(order->header->due_date);
   popup(fmsg("bundle_explosion", 0));
   const opdet_rec& bundle = line->line;
@@ -23,7 +30,7 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   bundle_list list;
   const int built = bundle_build_list(key, list, quantity, order, &line->line_ext);
   int result = 0;
-  if (built == 0) fpopmsg("no_bundle_details", 0);
+  if (built == 0) bundle_tell(order, "no_bundle_details", "");
   if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order))) {
     if (!bundle_unattended(order)) popup(fmsg("creating_details", 0));
     result = bundle_lines_create(list, order, line, stock);
@@ -33,3 +40,16 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
 }
 
 bool bundle_unattended(const order_ctx* order) { return (order->mode & order_mode::no_operator) != 0; }
+
+void bundle_tell(const order_ctx* order, const char* message_key, const std::string& what) {
+  if (order && bundle_unattended(order)) {
+    if (kept_refusal.empty()) kept_refusal = what.empty() ? fmsg(message_key, 0) : fmsg(message_key, what.c_str(), 0);
+    return;
+  }
+  if (what.empty())
+    fpopmsg(message_key, 0);
+  else
+    fpopmsg(message_key, what.c_str(), 0);
+}
+
+const std::string& bundle_refusal() { return kept_refusal; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/values/unaligned.h"
 
@@ -23,6 +24,13 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock);
 // True when the order's bundles explode without an operator (mode
 // order_mode::no_operator): no review, no short-fall pop-up.
 bool bundle_unattended(const order_ctx* order);
+
+// Tells why the explosion stops: an operator in a pop-up; an unattended
+// explosion keeps the filled message instead (the caller's transaction
+// stays open, nobody answers), for bundle_refusal.
+void bundle_tell(const order_ctx* order, const char* message_key, const std::string& what);
+// The refusal kept by the last unattended explosion, empty when none.
+const std::string& bundle_refusal();
 
 // Brings the component lines that follow the bundle line in step with its
 // quantities: previous is the bundle line's quantity the components hold

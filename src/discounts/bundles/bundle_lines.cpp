@@ -10,7 +10,6 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
@@ -214,7 +213,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     if (!bundle_component_describe(component, node, stock) ||
         (UsingDA0263() && order->header_ext &&
          !bundle_component_tax_location(*order->header_ext, component, extension))) {
-      fpopmsg("cant_make_details", node.component.c_str(), 0);
+      bundle_tell(order, "cant_make_details", node.component);
       drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
@@ -222,7 +221,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     bundle_component_quantities(component, node, order, qty_decimals);
     bundle_component_price(component, node, order, line, stock);
     if (!bundle_component_discounts(component, order, line, ++counter)) {
-      fpopmsg("cant_make_details", node.component.c_str(), 0);
+      bundle_tell(order, "cant_make_details", node.component);
       drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
@@ -241,7 +240,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     }
     if (UsingDA0476() && !bundle_unattended(order)) {
       if (!component_fa_templates(order, &component, &extension)) {
-        fpopmsg("cant_make_details", node.component.c_str(), 0);
+        bundle_tell(order, "cant_make_details", node.component);
         drop_component_templates(order_no, line->last_line + 1, last);
         bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
         return 0;
@@ -249,7 +248,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
       FXSelect(opdet_file, opdetfa_file);
     }
     if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
-      fpopmsg("cant_make_details", node.component.c_str(), 0);
+      bundle_tell(order, "cant_make_details", node.component);
       drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
       return 0;

@@ -256,7 +256,7 @@ class list_builder {
   }
   int refuse(int code, const char* message, const std::string& what) {
     fail();
-    fpopmsg(message, trimmed_right(what).c_str(), 0);
+    bundle_tell(order_, message, trimmed_right(what));
     return code;
   }
 

@@ -8,6 +8,8 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/run/run.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
@@ -46,15 +48,22 @@ void write_failed(const char* what, int status) {
   fpopmsg("last_price_write_error", what, std::to_string(status).c_str(), 0);
 }
 
-// Reads the row of the key with lock, waiting while another user holds it;
-// false when there is none.
-bool read_locked(int key_no, char* key, oplastpr_rec* row, const std::string& shown_a, const std::string& shown_b) {
+// Reads the row of the key with lock, waiting while another user holds it:
+// 1 read, 0 none, -1 given up. The operator is asked only while no
+// transaction is open (inside one the rows it holds would stay held as long
+// as the message waited); inside one the wait is bounded, and once the bound
+// passes the transaction is failed with the row's name.
+int read_locked(int key_no, char* key, oplastpr_rec* row, const std::string& shown_a, const std::string& shown_b) {
+  LockWait bounded("last price row " + trimmed_right(key));
   for (;;) {
     const int status = ARead(price_handle(), readmode::exact, key, key_no, lockflag::lock, row, sizeof *row);
-    if (status >= 0) return true;
-    if (status == dbstatus::missing || status == dbstatus::end_of_file) return false;
+    if (status >= 0) return 1;
+    if (status == dbstatus::missing || status == dbstatus::end_of_file) return 0;
     if (status != dbstatus::locked) last_prices_read_failed(status);
-    fpopmsg("record_locked", shown_a.c_str(), shown_b.c_str(), 0);
+    if (!dbi_in_transaction())
+      fpopmsg("record_locked", shown_a.c_str(), shown_b.c_str(), 0);
+    else if (!bounded.again())
+      return -1;
   }
 }
 
@@ -115,7 +124,7 @@ bool last_price_lookup(opcustin_rec* info, const char* customer, const char* pro
   return info->prices_to_hold != 0;
 }
 
-bool last_price_read_locked(const char* customer, const opdet_rec& line, oplastpr_rec* row) {
+int last_price_read_locked(const char* customer, const opdet_rec& line, oplastpr_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   return read_locked(1, key, row, std::string(customer, strnlen(customer, 8)),
@@ -166,7 +175,7 @@ bool last_price_drop_oldest(const char* pair) {
     last_prices_read_failed(status);
   }
   if (std::strncmp(key, pair, last_price_pair_length) != 0) return false;
-  if (!read_locked(2, key, &oldest, std::string(key, strnlen(key, 40)), "")) return false;
+  if (read_locked(2, key, &oldest, std::string(key, strnlen(key, 40)), "") <= 0) return false;
   const int erased = AErase(price_handle());
   if (erased < 0) {
     write_failed(std::string(oldest.line_key, 14).c_str(), erased);
@@ -181,10 +190,11 @@ int last_price_update(const ophead_rec& header, const opdet_rec& line) {
   opcustin_rec info{};
   if (last_price_lookup(&info, header.customer, line.product)) {
     oplastpr_rec row{};
-    if (last_price_read_locked(header.customer, line, &row)) {
+    const int found = last_price_read_locked(header.customer, line, &row);
+    if (found > 0) {
       last_price_row_fill(header, line, row, info, false);
       dbi_unlock(price_handle(), 0);
-    } else {
+    } else if (found == 0) {
       row = oplastpr_rec{};
       last_price_row_fill(header, line, row, info, true);
     }

@@ -17,8 +17,9 @@ bool last_price_on();
 bool last_price_lookup(opcustin_rec* info, const char* customer, const char* product);
 
 // Reads the line's last price with lock ("record_locked" and again while
-// another user holds it); true when found.
-bool last_price_read_locked(const char* customer, const opdet_rec& line, oplastpr_rec* row);
+// another user holds it; inside a transaction a bounded wait asking nobody,
+// which then fails the transaction): 1 found, 0 none, -1 given up.
+int last_price_read_locked(const char* customer, const opdet_rec& line, oplastpr_rec* row);
 
 // Fills the row from the order and the line and writes it (new_row) or
 // rewrites it. A new row of a pair at its limit first drops the pair's

@@ -19,6 +19,7 @@
 #include "src/discounts/prices/last_price_table.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/salesledger/customer_product_lock.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -206,4 +207,29 @@ TEST(LastPrices, AnUnreadableOrderEndsTheRun) {
         std::_Exit(3);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Inside a transaction a last price another user holds is waited for a
+// bounded while asking nobody (the script has no key for a pop-up), and the
+// transaction is failed with the row's name; outside one the row is kept.
+TEST(LastPrices, AHeldPriceInsideATransactionIsWaitedForUnasked) {
+  const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_held_in_transaction");
+  ASSERT_EQ(fixture::in_child([] { return last_price_update(order_header(), widget_line(1)) == 1 ? 0 : 1; }), 0);
+  ASSERT_EQ(last_prices(company).size(), 1u);
+  fixture::RowHeldElsewhere held(company.file("op/oplastpr.m"), "ORD1         1");
+  ASSERT_TRUE(held.held());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  const int answer = fixture::in_child([] {
+    if (dbi_beginx() < 0) return 5;
+    last_price_update(order_header(), widget_line(1));
+    const char* failure = dbi_failedx();
+    const bool named = failure && std::string(failure).find("last price row ORD1") != std::string::npos;
+    dbi_abortx();
+    return named ? 4 : 1;
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(answer, 4);
+  held.release();
+  EXPECT_EQ(last_prices(company).size(), 1u);
+  EXPECT_DOUBLE_EQ(last_prices(company)[0].despatched, 1);
 }

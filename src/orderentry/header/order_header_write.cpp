@@ -168,6 +168,8 @@ bool write_order_header(order_cycle* c) {
   }
   // The header with its rows, the lines that follow its partial-release
   // flag and the value moved between customers stand or fall together.
+  // Batches sent back for re-planning are told once the header stands.
+  replan_notices_kept replan_notices;
   if (dbi_beginx() < 0) {
     order_change_refused(c);
     return false;
@@ -187,6 +189,7 @@ bool write_order_header(order_cycle* c) {
     order_change_refused(c);
     return false;
   }
+  replan_notices.tell();
   // The value now stands in this account's balance.
   std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
                 order_balance_account(h, c->settings->statement_orders));

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/core/output/printlog.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/stock_record_lock.h"
@@ -62,6 +64,36 @@ TEST(StockRecordLock, GivesUpAfterItsTriesWhileAnotherUserHoldsTheRow) {
 TEST(StockRecordLock, WithoutAnOperatorTheRefusalGoesToTheLog) {
   fixture::RunCompany company("system OPRELLOCK \"0\"\n" + stock_row, "stock_lock_log");
   EXPECT_EQ(answer_of_second_user("n"), 3);
+}
+
+// Inside a transaction the operator is not asked (the script has no key for
+// a pop-up): the read gives up at the bound and the transaction is failed
+// with the row's name, for its owner to tell once it is rolled back.
+TEST(StockRecordLock, InsideATransactionAnOperatorIsNotAsked) {
+  fixture::RunCompany company("system OPRELLOCK \"0\"\n" + stock_row, "stock_lock_in_transaction", {},
+                              "<ENTER>\n<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  const int answer = fixture::with_row_held(
+      [] {
+        char key[121];
+        std::snprintf(key, sizeof key, "%s", bolt);
+        stock_rec held{};
+        EXPECT_EQ(FileRead(stock_file, 2, "D", 1, key, 1, &held, 0), 1);
+      },
+      [](char) {},
+      [] {
+        if (dbi_beginx() < 0) return 5;
+        stock_rec stock{};
+        const int read = lock_stock_record(FileHandle(stock_file, 2), bolt, &stock, "y");
+        const char* failure = dbi_failedx();
+        const bool named = failure && std::string(failure).find("stock row W1BOLT") != std::string::npos;
+        dbi_abortx();
+        return read == -1 ? 2 : named ? 4 : 1;
+      });
+  unsetenv("CYCLOR_LOCKWAIT");
+  FileUnlock(stock_file, 2);
+  EXPECT_EQ(answer, 4);
+  EXPECT_EQ(company.capture().find("W1BOLT"), std::string::npos) << company.capture();
 }
 
 TEST(StockRecordLock, AFreeRowIsReadAndLocked) {

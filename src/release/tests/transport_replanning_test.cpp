@@ -21,6 +21,7 @@
 #include "src/release/transport/transport_replanning.h"
 #include "src/release/transport/transport_tables.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "tools/child_at_terminal.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -195,6 +196,48 @@ TEST(TransportReplanning, MarksBatchAndLoadAndTellsOncePerBatch) {
   const std::string screens = company.capture();
   EXPECT_EQ(count_of(screens, "Planning batch 00000001 must be re-planned"), 1u) << screens;
   EXPECT_EQ(count_of(screens, "Planning batch 00000002 must be re-planned"), 1u) << screens;
+}
+
+// Inside a transaction with a keeper the batch's notice waits for the
+// commit: while the operator reads it the batch is marked and free for
+// another user.
+TEST(TransportReplanning, ABatchMarkedInATransactionIsToldOnceItIsCommitted) {
+  fixture::RunCompany company(order_fixture("00000002"), "replan_kept", planning);
+  fixture::ChildAtTerminal child([] {
+    replan_notices_kept notices;
+    if (dbi_beginx() < 0) return 11;
+    mark_transport_replan("ORD1         1");
+    if (dbi_commitx() < 0) return 12;
+    notices.tell();
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("must be re-planned"));
+  char key[121] = "00000001";
+  tpexpb_rec batch{};
+  EXPECT_EQ(FileRead(tpexpb_file, 2, "D", 1, key, lockflag::lock, &batch, 0), 1)
+      << "the batch is free while the operator reads the notice";
+  EXPECT_STREQ(batch.status, "3");
+  FileUnlock(tpexpb_file, 2);
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+}
+
+// A transaction rolled back takes its notice with it, unshown; the batch
+// marked again later is told then.
+TEST(TransportReplanning, ARolledBackMarkIsNotTold) {
+  fixture::RunCompany company(order_fixture("00000002"), "replan_dropped", planning, "<ENTER>\n");
+  {
+    replan_notices_kept notices;
+    ASSERT_GE(dbi_beginx(), 0);
+    mark_transport_replan("ORD1         1");
+    dbi_abortx();
+  }
+  EXPECT_EQ(batch_status("00000001"), "1");
+  EXPECT_EQ(count_of(company.capture(), "must be re-planned"), 0u) << company.capture();
+  mark_transport_replan("ORD1         1");
+  EXPECT_EQ(batch_status("00000001"), "3");
+  EXPECT_EQ(count_of(company.capture(), "Planning batch 00000001 must be re-planned"), 1u) << company.capture();
 }
 
 TEST(TransportReplanning, LineLevelToOrderLevel) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -27,6 +28,10 @@ struct ReplanNotice {
   char batch[9] = "";
 };
 ReplanNotice last_notice;
+
+// The keeper standing, and the batches it keeps in the order marked.
+replan_notices_kept* keeper = nullptr;
+std::vector<std::string> kept_batches;
 
 // The row of the key held (another user's lock waited out with the
 // operator): 1 held, 0 none, -1 failed.
@@ -118,7 +123,12 @@ bool mark_transport_replan(const char* key_text) {
     const bool rewritten = FileRewrite(tpexpb_file, transport_replanning_update_instance, &batch) != 0;
     FileUnlock(tpexpb_file, transport_replanning_update_instance);
     if (!rewritten) return replanning_failed("batch", batch_key);
-    if (!last_notice.shown || std::strcmp(last_notice.batch, batch_key) != 0) fpopmsg("replan_batch", batch_key, 0);
+    if (!last_notice.shown || std::strcmp(last_notice.batch, batch_key) != 0) {
+      if (keeper)
+        kept_batches.emplace_back(batch_key);
+      else
+        fpopmsg("replan_batch", batch_key, 0);
+    }
     last_notice.shown = true;
     std::snprintf(last_notice.batch, sizeof last_notice.batch, "%.8s", batch_key);
   }
@@ -134,4 +144,28 @@ bool mark_transport_replan(const char* key_text) {
     if (!rewritten) return replanning_failed("load", load_key);
   }
   return true;
+}
+
+replan_notices_kept::replan_notices_kept()
+    : outer_(keeper), shown_before_(last_notice.shown), batch_before_(last_notice.batch) {
+  if (!outer_) kept_batches.clear();
+  keeper = this;
+}
+
+replan_notices_kept::~replan_notices_kept() {
+  keeper = outer_;
+  if (outer_) return;  // the outer keeper tells or drops them
+  if (!kept_batches.empty()) {
+    // Dropped: the batch next marked is told as if these had not been.
+    last_notice.shown = shown_before_;
+    std::snprintf(last_notice.batch, sizeof last_notice.batch, "%s", batch_before_.c_str());
+  }
+  kept_batches.clear();
+}
+
+void replan_notices_kept::tell() {
+  if (outer_) return;
+  const std::vector<std::string> batches = std::move(kept_batches);
+  kept_batches.clear();
+  for (const std::string& batch : batches) fpopmsg("replan_batch", batch.c_str(), 0);
 }

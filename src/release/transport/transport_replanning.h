@@ -32,6 +32,25 @@ bool send_back_for_replanning(char* status);
 // failed.
 bool mark_transport_replan(const char* key);
 
+// While one stands, the "replan_batch" notices of mark_transport_replan are
+// kept instead of shown, so that nobody is asked for a key inside its
+// owner's transaction: tell() shows them once the transaction is
+// committed; those of a transaction rolled back (the batch was not marked)
+// go with the keeper, unshown.
+class replan_notices_kept {
+ public:
+  replan_notices_kept();
+  ~replan_notices_kept();
+  replan_notices_kept(const replan_notices_kept&) = delete;
+  replan_notices_kept& operator=(const replan_notices_kept&) = delete;
+  void tell();
+
+ private:
+  replan_notices_kept* outer_;
+  bool shown_before_;
+  std::string batch_before_;
+};
+
 // Carries out the change of the order's planning level (the new one already
 // in the header extension) on its lines, plans and details. -1 done, 0
 // refused with "mix_of_lines" (a switch to order level with the lines' details
