@@ -91,7 +91,10 @@ int document_has_instalments(const char* account_document, char ledger);
 // journal amount in instalment order. journal type "RJ" customer journals,
 // "PJ" supplier ones, else the ledger code itself. -1 when the amount was
 // used up, 0 when the instalments ran out before it (or a row could not be
-// rewritten).
+// rewritten). An instalment another user holds is waited for a bounded
+// while, asking nothing; "letter_locked" is then told once the transaction
+// is over: by this routine for a transaction of its own, else by the
+// caller (letters_tell_kept) once its own is over.
 int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
                                     const char* journal_type, double currency_amount, const char* currency);
 
