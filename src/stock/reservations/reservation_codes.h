@@ -29,3 +29,18 @@ const char* ReservationMessageKey(int code);
 // one) as program "st_reserve_stock" of module "st", in a pop-up with an
 // operator, else in the run's log; the caller's application state is kept.
 void ShowReservationMessage(int code);
+
+// While one lives, a result met inside a transaction is kept instead of
+// shown (ShowReservationMessageAfter), and shown, in the order met, when it
+// ends: made by the owner of a transaction before it begins, so that it
+// ends only once the transaction is over.
+class ReservationMessagesAfter {
+ public:
+  ReservationMessagesAfter();
+  ~ReservationMessagesAfter();
+  ReservationMessagesAfter(const ReservationMessagesAfter&) = delete;
+  ReservationMessagesAfter& operator=(const ReservationMessagesAfter&) = delete;
+};
+// ShowReservationMessage now, or kept for the living ReservationMessagesAfter
+// while a transaction is open.
+void ShowReservationMessageAfter(int code);
