@@ -135,6 +135,11 @@ void sl_journal_batch_post(const char* batch_number) {
   std::optional<letter_close_tables> letter_tables;
   if (run.cash_management) letter_tables.emplace();
 
+  // Whatever way the batch ends, the letter instalments' waits are told
+  // after its transaction (made first, so ended last).
+  struct letters_told_after {
+    ~letters_told_after() { letters_tell_kept(); }
+  } letters_after;
   TransactionScope batch_rows;
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch);
