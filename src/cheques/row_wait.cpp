@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/letter_terms.h"
-#include "src/cheques/row_wait.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/salesledger/journals/journal_batch_post.h"

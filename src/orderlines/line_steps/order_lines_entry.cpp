@@ -33,7 +33,7 @@
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
-#include "src/stock/reservations/reservation_codes.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_close.h"
-#include "src/cheques/row_wait.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/feature_switches.h"

@@ -7,6 +7,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/stock_app.h"
 
 const char* ReservationMessageKey(int code) {

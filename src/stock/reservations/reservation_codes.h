@@ -30,17 +30,3 @@ const char* ReservationMessageKey(int code);
 // operator, else in the run's log; the caller's application state is kept.
 void ShowReservationMessage(int code);
 
-// While one lives, a result met inside a transaction is kept instead of
-// shown (ShowReservationMessageAfter), and shown, in the order met, when it
-// ends: made by the owner of a transaction before it begins, so that it
-// ends only once the transaction is over.
-class ReservationMessagesAfter {
- public:
-  ReservationMessagesAfter();
-  ~ReservationMessagesAfter();
-  ReservationMessagesAfter(const ReservationMessagesAfter&) = delete;
-  ReservationMessagesAfter& operator=(const ReservationMessagesAfter&) = delete;
-};
-// ShowReservationMessage now, or kept for the living ReservationMessagesAfter
-// while a transaction is open.
-void ShowReservationMessageAfter(int code);

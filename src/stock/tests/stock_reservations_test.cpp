@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/storage/dbi.h"
+#include "src/stock/queues/queue_receipt.h"
 
 #include <cstdio>
 #include <cstdlib>

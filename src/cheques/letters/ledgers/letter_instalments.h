@@ -97,6 +97,9 @@ int document_has_instalments(const char* account_document, char ledger);
 // caller (letters_tell_kept) once its own is over.
 int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
                                     const char* journal_type, double currency_amount, const char* currency);
+// Once the caller's transaction is over: shows the messages its waits kept
+// ("letter_locked"), in the order kept, and forgets them.
+void letters_tell_kept();
 
 // Reads the instalment of the key ("%-1.1s%-8.8s%-10.10s%-3.3s") in the
 // mode ("D", "N" ...); 1 read, 0 not (detail in the status code).

@@ -28,6 +28,7 @@
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/reservations/batch_reservation.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/queues/serial_numbers.h"
 #include "src/stock/traced/serial_run_lock.h"
