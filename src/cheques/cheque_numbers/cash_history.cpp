@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int cash_history_sequence_max = 99999;
 constexpr int cash_history_prefix = 20;  // bank (16), year (2), period (2)
+
+// "cb_history_full" met inside a transaction, for after it.
+bool history_full_kept = false;
 
 }  // namespace
 
@@ -132,13 +136,22 @@ int history_sequence_write(void* history_row, void* extension) {
   }
   const int sequence = highest + 1;
   if (sequence > cash_history_sequence_max) {
-    fpopmsg("cb_history_full", 0);
+    if (dbi_in_transaction())
+      history_full_kept = true;
+    else
+      fpopmsg("cb_history_full", 0);
     return 0;
   }
   char number[16];
   std::snprintf(number, sizeof number, "%5d", sequence);
   std::memcpy(row->key + cash_history_prefix, number, 5);
   return cbtranh_writex(row, extension, 0, 0) ? sequence : 0;
+}
+
+void cash_history_tell_kept() {
+  if (!history_full_kept) return;
+  history_full_kept = false;
+  fpopmsg("cb_history_full", 0);
 }
 
 int cash_history_write(const cbtran_rec& transaction, const cash_history_source& source) {

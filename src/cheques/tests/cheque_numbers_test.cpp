@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/cheques/cheque_numbers/cash_history.h"
 #include "src/cyclor/tests/test_resources.h"
@@ -148,6 +149,25 @@ TEST(CashHistory, ATakenKeyTakesTheHighestSequenceOfItsPeriodPlusOne) {
       EXPECT_EQ(cbtranh_read(&back, 0, 0, 'D', 1, key), 1) << key;
     }
   }
+  EXPECT_NE(company.capture().find("is full"), std::string::npos) << company.capture();
+}
+
+// A full period met inside the posted line's transaction asks nothing there:
+// the message waits until the transaction is over.
+TEST(CashHistory, AFullPeriodInsideATransactionIsToldOnceItIsOver) {
+  const std::string fixture = "system CBFILESDD \"cb/\"\ntable cbtranh.m\nrow\nhistory_key \"" + history_key("05", 99999) + "\"\n";
+  fixture::RunCompany company(fixture, "history_full_after");
+  TestResources resources(company.file("resources"), "");
+  company.script("<ENTER>\n");
+  cbtranh_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%s", history_key("05", 99999).c_str());
+  cbtranh_xstruct extension{};
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(history_sequence_write(&row, &extension), 0);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("is full"), std::string::npos) << inside;
+  cash_history_tell_kept();
   EXPECT_NE(company.capture().find("is full"), std::string::npos) << company.capture();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/salesledger/journals/journal_batch_post.h"
 #include "src/salesledger/journals/journal_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -214,6 +215,31 @@ TEST(LetterInstalments, JournalsReduceTheOutstandingInInstalmentOrder) {
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0) << "another document's instalments stay";
   EXPECT_EQ(allocate_journal_to_instalments("C1      INV004    ", 5.0, 2, "PJ", 5.0, ""), 0) << "another ledger";
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0);
+}
+
+// An instalment another user holds, met inside the posting's transaction at
+// a terminal, is waited for a bounded while asking nothing; the journal is
+// then not taken, and the operator is told once the transaction is over.
+TEST(LetterInstalments, AHeldInstalmentInsideATransactionIsToldOnceItIsOver) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments_held", {"DA0417"}, "<ENTER>\n");
+  letter_instalments_row("INV003", "01", 20.0);
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int allocated = 1;
+  std::string inside;
+  fixture::while_row_held_elsewhere(run.file("cm/cmilett.m"), "RC1      INV003    01 ", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    allocated = allocate_journal_to_instalments("C1      INV003    ", 10.0, 2, "RJ", 10.0, "");
+    inside = run.capture();
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  letters_tell_kept();
+  set_run_attended(false);
+  EXPECT_EQ(allocated, 0);
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(run.capture().find("in use by another user"), std::string::npos) << run.capture();
+  EXPECT_EQ(instalments_of("C1      INV003    ")[0].outstanding, 20.0);
 }
 
 // Instalments that cannot be read (their table's file damaged) have not

@@ -31,6 +31,7 @@
 #include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/roll/mr_locker.h"
 #include "src/mrp/scheduling_files/ws_file_set.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
 
 namespace {
 
@@ -199,6 +200,8 @@ int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
     clearsub(run.form, "order_date");
     closform(run.form);
   }
+  // What the creation noted comes before the record's outcome.
+  wo_notes_tell();
   if (!run.direct_message.empty()) pop_a(run.direct_message.c_str(), nullptr);
   restapp(saved);
   if (out) std::snprintf(out, 12, "%s", run.out);

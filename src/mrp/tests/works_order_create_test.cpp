@@ -395,6 +395,41 @@ table stunitp.m
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]) + 400, 8), std::string(8, '\0'));
 }
 
+// An attended creation inside the raising's transaction notes a component
+// without a stock unit only once the transaction is over: no pop-up waits
+// while it is open.
+TEST(WorksOrderCreate, AUnitNoteInsideATransactionIsToldOnceItIsOver) {
+  fixture::RunCompany company(wo_create_company(R"(
+table stunitd.m
+table stunitc.m
+table stunitp.m
+)"),
+                              "wo_create_unit_note", {}, "<ENTER>\n");
+  const int bill = wo_test_open(52);
+  char key[121] = "01ASSY                0010999999";
+  bmassd_rec line;
+  ASSERT_GE(ARead(bill, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  std::snprintf(line.unit, sizeof line.unit, "%-11.11s", "CRATE");
+  ASSERT_GE(ARewrite(bill, &line, sizeof line, 0), 0);
+  dbi_close(bill, 0);
+  ASSERT_TRUE(SysKeySet("BMMULTUNIT", "YES"));
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = -1;
+  char bom_kind = 0;
+  const bmwoh_rec templ = wo_test_template("01ASSY", 5);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(mr_works_order_create(&templ, &extension, &lines, 0, 0, "mr_mrp_orders", number, 99, 0, 0, &bom_kind, "",
+                                  "", 0, "", ""),
+            0);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("has no unit"), std::string::npos) << inside;
+  wo_notes_tell();
+  EXPECT_NE(company.capture().find("The stock record of 01COMP1"), std::string::npos)
+      << company.capture();
+}
+
 std::vector<std::string> wo_test_components() {
   std::vector<std::string> components;
   for (const bmwod_rec& line : wo_test_lines()) {

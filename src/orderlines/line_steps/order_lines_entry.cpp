@@ -33,6 +33,7 @@
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -160,8 +161,13 @@ void row_loop(order_ctx* order, line_ctx* line, int r, line_entry_settlement* se
     std::snprintf(line->project_text, sizeof line->project_text, "%s",
                   oi_line_project(std::string(line->line.order_no, 14).c_str()));
     line_transaction_arm(true);
-    r = line_step_machine(order, line);
-    end_row(order, line, settlement);
+    {
+      // A receipt's reservation refused inside the row's transaction is
+      // told once the row has ended.
+      const ReservationMessagesAfter reservations;
+      r = line_step_machine(order, line);
+      end_row(order, line, settlement);
+    }
     line_transaction_arm(false);
     if (order->orig_orders) {
       orig_order_resolve(order->files->oporigx, order->header->order_no, 1);

@@ -20,6 +20,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_close.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -430,6 +431,8 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
   if (run.cash_book_posting && !run.refunds)
     run.cash_book_by_batch = !run.normal_mode || cash_book_by_batch(cash_batch_date(run), interactive);
   const bool stood = cash_post_batch(run, interactive);
+  // What the letter instalments' waits met, once the batch is over.
+  letters_tell_kept();
   if (interactive) {
     if (stood) poplist(fmsg("press_return", 0), nullptr);
     closform(cash_form);

@@ -19,6 +19,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_close.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -134,6 +135,11 @@ void sl_journal_batch_post(const char* batch_number) {
   std::optional<letter_close_tables> letter_tables;
   if (run.cash_management) letter_tables.emplace();
 
+  // Whatever way the batch ends, the letter instalments' waits are told
+  // after its transaction (made first, so ended last).
+  struct letters_told_after {
+    ~letters_told_after() { letters_tell_kept(); }
+  } letters_after;
   TransactionScope batch_rows;
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch);
@@ -210,7 +216,10 @@ void sl_journal_batch_post(const char* batch_number) {
   std::snprintf(errors, sizeof errors, "%10d", totals.errors);
   putfield(journal_batch_post_form, "no_of_items", items, "total_amount", amount, 0);
   if (totals.errors) putfield(journal_batch_post_form, "no_of_errors", errors, 0);
-  if (!batch_rows.commit()) {
+  const bool stood = batch_rows.commit();
+  // What the letter instalments' waits met, once the batch is over.
+  letters_tell_kept();
+  if (!stood) {
     if (run.nominal) journal_nominal_discard(&nominal);
     fpopmsg("journal_post_aborted", 0);
     poplist(fmsg("press_return", 0), nullptr);

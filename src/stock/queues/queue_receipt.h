@@ -21,3 +21,18 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
                     void* stock_extension, char* certificate, const char* best_before, const char* sell_by,
                     const char* serial_no, const char* time_text, int* abort_flag, const char* project,
                     const char* transfer_batch);
+
+// While one lives, a reservation a receipt was refused inside a
+// transaction is kept instead of shown (ShowReservationMessageAfter), and
+// shown, in the order met, when it ends: made by the owner of a transaction
+// before it begins, so that it ends only once the transaction is over.
+class ReservationMessagesAfter {
+ public:
+  ReservationMessagesAfter();
+  ~ReservationMessagesAfter();
+  ReservationMessagesAfter(const ReservationMessagesAfter&) = delete;
+  ReservationMessagesAfter& operator=(const ReservationMessagesAfter&) = delete;
+};
+// The reservation result code's message now (ShowReservationMessage), or
+// kept for the living ReservationMessagesAfter while a transaction is open.
+void ShowReservationMessageAfter(int code);

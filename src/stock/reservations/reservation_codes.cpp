@@ -1,8 +1,13 @@
 // The result codes of the reservation routines and their messages.
 #include "src/stock/reservations/reservation_codes.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/stock_app.h"
 
 const char* ReservationMessageKey(int code) {
@@ -38,4 +43,31 @@ void ShowReservationMessage(int code) {
     return;
   }
   StockShow("no_message");
+}
+
+namespace {
+
+int keepers = 0;  // ReservationMessagesAfter alive
+
+std::vector<int>& kept_codes() {
+  static std::vector<int> codes;
+  return codes;
+}
+
+}  // namespace
+
+ReservationMessagesAfter::ReservationMessagesAfter() { ++keepers; }
+
+ReservationMessagesAfter::~ReservationMessagesAfter() {
+  if (--keepers > 0) return;
+  const std::vector<int> codes = std::move(kept_codes());
+  kept_codes().clear();
+  for (const int code : codes) ShowReservationMessage(code);
+}
+
+void ShowReservationMessageAfter(int code) {
+  if (keepers > 0 && dbi_in_transaction())
+    kept_codes().push_back(code);
+  else
+    ShowReservationMessage(code);
 }

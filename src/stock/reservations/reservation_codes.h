@@ -29,3 +29,4 @@ const char* ReservationMessageKey(int code);
 // one) as program "st_reserve_stock" of module "st", in a pop-up with an
 // operator, else in the run's log; the caller's application state is kept.
 void ShowReservationMessage(int code);
+

@@ -3,6 +3,9 @@
 // and freed; the totals; the project's demand rows trimmed to what it holds.
 #include <gtest/gtest.h>
 
+#include "platform/core/storage/dbi.h"
+#include "src/stock/queues/queue_receipt.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +280,32 @@ TEST(StockReservations, UninspectedStockIsReservedWhenTheOperatorAgrees) {
   EXPECT_EQ(r.held(), "000000 PRJ1 3;");
   EXPECT_NE(stock_fixture::file_text(r.company_.dir() + "/capture.txt").find("Only stock that is not yet inspected"),
             std::string::npos);
+}
+
+// A refusal met inside a transaction whose owner keeps the messages is told
+// once that owner's keeper ends, after the transaction; with no keeper it
+// is told at once, as before.
+TEST(StockReservations, ARefusalInsideAKeptTransactionIsToldOnceItIsOver) {
+  Reservations r("resv_told_after", "B", {});
+  std::ofstream(r.company_.dir() + "/keys.txt") << "<ENTER>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({r.company_.dir() + "/keys.txt", r.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  const auto capture = [&] { return stock_fixture::file_text(r.company_.dir() + "/capture.txt"); };
+  std::string inside;
+  {
+    const ReservationMessagesAfter after;
+    ASSERT_EQ(dbi_beginx(), 0);
+    ShowReservationMessageAfter(reservation_code::insufficient_free);
+    inside = capture();
+    dbi_abortx();
+  }
+  EXPECT_EQ(inside.find("not that much free stock"), std::string::npos) << inside;
+  EXPECT_NE(capture().find("not that much free stock"), std::string::npos) << capture();
+  ASSERT_EQ(dbi_beginx(), 0);
+  ShowReservationMessageAfter(reservation_code::queue_busy);
+  EXPECT_NE(capture().find("The batch is in use"), std::string::npos) << capture();
+  dbi_abortx();
 }
 
 TEST(StockReservations, ReservableStock) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
@@ -48,6 +49,13 @@ int free_slot(const vat_doc_row& row) {
 }
 
 bool contra_kind(const char* kind) { return UsingDA0370() && kind && kind[0] == 'C'; }
+
+// Codes not on file met while a transaction was open, in the order met,
+// for vat_missing_codes_tell once it is over.
+std::vector<std::string>& missing_codes_kept() {
+  static std::vector<std::string> kept;
+  return kept;
+}
 
 }  // namespace
 
@@ -410,7 +418,10 @@ void vat_totals_write(int handle, const char* nominal_prefix, const char* docume
       continue;
     // A code not on file has no nominal: its slot would not count as in use.
     if (result.nominal[0] == '\0') {
-      fpopmsg("vat_code_missing", result.code, 0);
+      if (dbi_in_transaction())
+        missing_codes_kept().push_back(result.code);
+      else
+        fpopmsg("vat_code_missing", result.code, 0);
       continue;
     }
     int slot = free_slot(*row);
@@ -435,6 +446,12 @@ void vat_totals_write(int handle, const char* nominal_prefix, const char* docume
     vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
   else
     vat_document_row_changed(handle, ops->write(handle, buffer.data(), document_key));
+}
+
+void vat_missing_codes_tell() {
+  const std::vector<std::string> codes = std::move(missing_codes_kept());
+  missing_codes_kept().clear();
+  for (const std::string& code : codes) fpopmsg("vat_code_missing", code.c_str(), 0);
 }
 
 int vat_document_check(int handle, int decimals, int vat_handle, const char* document_key, double discount_total,

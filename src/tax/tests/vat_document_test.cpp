@@ -189,6 +189,23 @@ TEST(VatDocumentRebuild, NoSlotForNothingOrForAnUnknownCode) {
   EXPECT_NE(company.capture().find("VAT code XXX is not on file"), std::string::npos) << company.capture();
 }
 
+// Inside the caller's transaction the codes not on file are kept, not shown
+// there, and told in the order met once it is over.
+TEST(VatDocumentRebuild, UnknownCodesInsideATransactionAreToldOnceItIsOver) {
+  DocumentCompany company("vat-rebuild-unknown-kept", "<ENTER>\n<ENTER>\n");
+  company.add_row(1, {{"G", "XXX", 100}, {"G", "V20", 10}, {"G", "YYY", 100}});
+  ASSERT_EQ(dbi_beginx(), 0);
+  rebuild(company);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("is not on file"), std::string::npos) << inside;
+  vat_missing_codes_tell();
+  const std::string told = company.capture();
+  const auto first = told.find("VAT code XXX is not on file");
+  ASSERT_NE(first, std::string::npos) << told;
+  EXPECT_NE(told.find("VAT code YYY is not on file", first), std::string::npos) << told;
+}
+
 // Which extension tables a table has is held for the run: a process of its own.
 void inclusive_codes_run() {
   fixture::RunCompany company("table cevat.m\ntable cevati.m\n", "vat-inclusive", {"DA0940"});

@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -310,8 +311,11 @@ int document_has_instalments(const char* account_document, char ledger) {
              : 0;
 }
 
-int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
-                                    const char* journal_type, double currency_amount, const char* currency) {
+namespace {
+
+// The allocation inside its rows' transaction.
+int allocate_inside(const char* account_document, double amount, int decimals, const char* journal_type,
+                    double currency_amount, const char* currency) {
   const char ledger = std::strcmp(journal_type, "RJ") == 0   ? 'R'
                       : std::strcmp(journal_type, "PJ") == 0 ? 'P'
                                                              : journal_type[0];
@@ -344,7 +348,7 @@ int allocate_journal_to_instalments(const char* account_document, double amount,
     LockWait wait("letter instalment " + trimmed_right(key));
     int read = 0;
     while (!(read = read_instalment("D", key, lockflag::lock, &row)) && *Geterrcode() == dbstatus::locked &&
-           letters_wait_again(wait, "letter_locked", key)) {
+           letters_wait_or_keep(wait, "letter_locked", key)) {
     }
     if (!read) {
       rows.fail("an instalment could not be read under its lock");
@@ -373,4 +377,16 @@ int allocate_journal_to_instalments(const char* account_document, double amount,
   }
   if (!rows.commit()) return 0;
   return left == 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
+                                    const char* journal_type, double currency_amount, const char* currency) {
+  const bool own = !dbi_in_transaction();
+  const int allocated = allocate_inside(account_document, amount, decimals, journal_type, currency_amount, currency);
+  // A transaction of its own is over: what its wait met is told now; inside
+  // the caller's, once the caller's is over.
+  if (own) letters_tell_kept();
+  return allocated;
 }

@@ -28,6 +28,7 @@
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/reservations/batch_reservation.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/queues/serial_numbers.h"
 #include "src/stock/traced/serial_run_lock.h"
@@ -134,13 +135,14 @@ void write_project_row(const char* module, char letter, const stque_rec& record)
 }
 
 // A receipt for a project whose reservations the user may make reserves
-// the new record for it.
+// the new record for it; a refusal inside the receipt's transaction is told
+// once it is over where its owner keeps the messages.
 void reserve_for_project(int queue, const stque_rec& record, const char* project) {
   if (!UsingDA0558() || !project || blank_text(project, 20) || !ProjectMayUseReservations(project)) return;
   char queue_key[kQueueKeyLength + 1];
   std::snprintf(queue_key, sizeof queue_key, "%.28s", record.queue_key);
   const int result = SetBatchReservation(queue, queue_key, project, record.qty_remaining);
-  if (result != reservation_code::ok) ShowReservationMessage(result);
+  if (result != reservation_code::ok) ShowReservationMessageAfter(result);
 }
 
 }  // namespace
