@@ -2,6 +2,8 @@
 // and the rebuild of its VAT slots, on a document table of the test's own.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +189,16 @@ TEST(VatDocumentRebuild, NoSlotForNothingOrForAnUnknownCode) {
   EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[3]}, 2.00);
   EXPECT_STREQ(rows[0].slot_nominal[4], "");
   EXPECT_NE(company.capture().find("VAT code XXX is not on file"), std::string::npos) << company.capture();
+}
+
+// A VAT table that cannot be read is not an unknown code at rate 1: the
+// run ends naming it, and the document's transaction with it.
+TEST(VatDocument, UnreadableCodesEndTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DocumentCompany company("vat-codes-unreadable");
+  std::ofstream(company.file("ce/cevat.m")) << std::string(4096, 'x');
+  vat_total entry{};
+  EXPECT_EXIT(vat_total_init("V20", &entry, -1, ""), testing::ExitedWithCode(1), "Table cevat.m cannot be read");
 }
 
 // Which extension tables a table has is held for the run: a process of its own.
