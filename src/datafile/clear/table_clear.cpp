@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
@@ -45,9 +46,21 @@ void trace(char operation, int file, int status) {
   TraceOperation(file, filedef_state[file].handles[0], letter, "", 0, nullptr, 0, nullptr, status);
 }
 
+// A clear-down whose table could not be read: its copies are dropped, the
+// tables left whole, and the run ends.
+[[noreturn]] void fail_clear_down(int file) {
+  const int status = *Geterrcode();
+  FileCloseInstance(file, 0);
+  for (int live : LiveExtensionFiles(file)) FileCloseInstance(live, 0);
+  aborterr(fmsg("table_read_failed", FileName(file), std::to_string(status).c_str(), 0));
+}
+
 // Reads every row of the table on instance 0 as clear-down reads and drops
 // each one read. With live extension tables (not in row-key mode) their rows
-// are read with it.
+// are read with it. A read that fails (not the end of the table) gives the
+// clear-down up before its end: the copy is dropped and every table stays as
+// it was, so no row goes unarchived or unaudited, and the run ends with
+// "table_read_failed".
 void drop_every_row(int file) {
   const FxInfo* fxi = FileExtensionInfo(file);
   const bool row_key = fxi != nullptr && fxi->row_key;
@@ -60,9 +73,16 @@ void drop_every_row(int file) {
       return FileReadx(file, 0, -1, mode, 1, key, 0, row.data(), extension.data(), -1, 0, 0);
     return FileRead(file, 0, mode, 1, key, 0, row.data(), -1);
   };
-  if (read("D")) FileClearStep('D', file, nullptr, 1, "", "");
+  // The first read is keyed on the blank key: no row there is no failure.
+  if (read("D")) {
+    FileClearStep('D', file, nullptr, 1, "", "");
+  } else if (!dbstatus::no_row(*Geterrcode())) {
+    fail_clear_down(file);
+  }
   while (read("N")) FileClearStep('D', file, nullptr, 1, "", "");
+  if (!dbstatus::no_row(*Geterrcode())) fail_clear_down(file);
 }
+
 
 // Drops the table and its live extension tables: 0 when every drop succeeded.
 int drop_tables(int file) {

@@ -2,7 +2,9 @@
 // of an audited one with its enclosing event, kept rows, archive copies with
 // their archive-set rows, and refused archive targets.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -219,6 +221,39 @@ TEST_F(TableClearTest, ArchivedClearWritesTheCopyAndItsArchiveSet) {
     EXPECT_EQ(sets[i].rows_written, written[i]);
     EXPECT_EQ(sets[i].rows_missed, 0);
   }
+}
+
+// Rows of a table file by SQL, damaged ones too.
+int stored_rows(const std::string& path) {
+  sqlite3* db = nullptr;
+  int count = -1;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK)
+    sqlite3_exec(db, "SELECT count(*) FROM rows", [](void* out, int, char** values, char**) {
+      *static_cast<int*>(out) = std::atoi(values[0]);
+      return 0;
+    }, &count, nullptr);
+  sqlite3_close(db);
+  return count;
+}
+
+// A row that cannot be read part way through the table gives the whole
+// clear-down up: the run ends naming the table, and every row is still
+// there, none dropped without its archive copy and audit.
+TEST_F(TableClearTest, UnreadableRowFailsTheWholeClearDown) {
+  build("NO", {});
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(history().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = 2", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);  // I2, the second row written
+  const std::string directory = company_.dir() + "/arc";
+  EXPECT_EXIT(I_Clear(kHistory, directory.c_str(), "ab"), testing::ExitedWithCode(1),
+              "Table rbihist.m cannot be read");
+  EXPECT_EQ(stored_rows(history()), 3);
+  EXPECT_FALSE(std::filesystem::exists(company_.dir() + "/rb/rbihist.t"));
 }
 
 // An archive name that could leave the directory, or a directory that does

@@ -14,6 +14,7 @@
 #include "src/assets/projects/project_rows.h"
 #include "src/assets/projects/resource_units.h"
 #include "src/common/browses/project_browse.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -27,6 +28,19 @@
 #include "src/tables/projects/resource_tables.h"
 
 namespace {
+
+// A read that found no row is told by the caller as not on file; one that
+// failed is no such answer: it is told as the failure it is, and fails the
+// booking's open transaction (or goes to the run's log).
+void booking_read_failed(const char* what, const char* code, bool pop_up) {
+  const int status = *Geterrcode();
+  const std::string text = fmsg("booking_read_failed", what, code ? code : "", std::to_string(status).c_str(), 0);
+  if (pop_up) fpopmsg("booking_read_failed", what, code ? code : "", std::to_string(status).c_str(), 0);
+  row_read(status, text.c_str());
+}
+
+// Whether the last read's failure was more than no row.
+bool storage_failed() { return read_failed(*Geterrcode()); }
 
 constexpr std::size_t kBookingResourceSize = 800;
 constexpr int rlrs_calendar_at = 123;  // the resource's calendar in its rlrs.m row
@@ -112,13 +126,19 @@ int booking_line_checked(LinkedList* debits, LinkedList* credits, const char* pr
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", project);
   if (!prpj_read(&project_row, 0, 1, 'D', 1, key)) {
-    if (pop_ups) fpopmsg("invalid_project", project, 0);
+    if (storage_failed())
+      booking_read_failed("Project", project, pop_ups);
+    else if (pop_ups)
+      fpopmsg("invalid_project", project, 0);
     return 0;
   }
   prer_rec expense_row{};
   std::snprintf(key, sizeof key, "%-20.20s", expense_code);
   if (!prer_read(&expense_row, 0, 1, 'D', 1, key)) {
-    if (pop_ups) fpopmsg("invalid_expense", expense_code, 0);
+    if (storage_failed())
+      booking_read_failed("Expense code", expense_code, pop_ups);
+    else if (pop_ups)
+      fpopmsg("invalid_expense", expense_code, 0);
     return 0;
   }
   char resource_row[kBookingResourceSize] = {};
@@ -275,7 +295,10 @@ int wip_resource_check(char* resource_row, const char* resource, long date, char
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", resource ? resource : "");
   if (!rlrs_read(resource_row, 0, 1, 'D', 1, key)) {
-    fpopmsg("invalid_resource", resource ? resource : "", 0);
+    if (storage_failed())
+      booking_read_failed("Resource", resource, true);
+    else
+      fpopmsg("invalid_resource", resource ? resource : "", 0);
     return 0;
   }
   if (rl_resource_class_on(resource_row, date, resource_class)) return -1;

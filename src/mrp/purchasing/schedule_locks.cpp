@@ -7,6 +7,8 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -18,12 +20,16 @@ constexpr int schedule_lock_instance = 2;
 // 0 held; the missing code when the row has gone; schedule_locked_code
 // when another user still holds it after the bounded wait. The call-off
 // runs inside the caller's transaction, so neither mode asks the operator
-// or waits without end: the caller tells the code after its rollback.
+// or waits without end: the caller tells the code after its rollback. A
+// table that fails is no missing row: the run ends naming it, the caller's
+// transaction rolled back with it.
 int schedule_lock_row(int file, const void* row, std::size_t key_width, void* record, int missing) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", int(key_width), static_cast<const char*>(row));
   if (FileLockRow(file, schedule_lock_instance, key, record, nullptr, lockwait::bounded, 0)) return 0;
-  return *Geterrcode() == dbstatus::locked ? schedule_locked_code : missing;
+  if (*Geterrcode() == dbstatus::locked) return schedule_locked_code;
+  file_row_or_stop(0, FileName(file));
+  return missing;
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ inline constexpr int schedule_locked_code = -14;
 // while, attended or not (the call-off is raised inside the caller's
 // transaction, which no operator's answer may hold open), then given up
 // with schedule_locked_code (the open transaction marked failed). A row
-// that has gone gives its missing code (-13 line, -11 break, -12 header).
+// that has gone gives its missing code (-13 line, -11 break, -12 header); a
+// table that fails ends the run with "table_read_failed".
 // Nothing stays locked on a failure. 0 when all are held.
 int schedule_lock(posched_rec* header, poschedb_rec* brk, poschedd_rec* line, int flags);
 // Rewrites each flagged row and lets it go: true when all were written (a

@@ -56,7 +56,7 @@ void pq_put_at(char* row, std::size_t offset, std::size_t width, const std::stri
 bool pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char mode,
                         char* extension, plsupp_rec& supplier) {
   header->exchange_rate = 1;
-  if (!read_company_supplier(company, supplier_code, &supplier)) {
+  if (read_company_supplier(company, supplier_code, &supplier) != 1) {
     pq_put(header->supplier, "", 8);
     pq_put(header->supplier_alpha, "", 8);
     pq_put(header->currency, "");
@@ -116,7 +116,7 @@ int pq_status_checked(char status, poreq_rec* header, int on_file) {
     const std::string supplier = field_text(header->supplier, 8);
     if (supplier.empty()) return pq_code::supplier_blank;
     if (on_file < 0) on_file = read_company_supplier(field_text(header->company, 8).c_str(), supplier.c_str(), nullptr);
-    if (!on_file) return pq_code::supplier_missing;
+    if (on_file != 1) return pq_code::supplier_missing;
     pq_put(header->approval, buyer, 8);
   } else if (status != '0' && status != '1') {
     status = '0';
@@ -191,7 +191,7 @@ void pq_supplier_details(poreq_rec* header) {
   if (company.empty()) company = field_text(Get_wdname(), 8);
   const std::string code = field_text(header->supplier, 8);
   plsupp_rec supplier{};
-  if (code.empty() || !read_company_supplier(company.c_str(), code.c_str(), &supplier)) return;
+  if (code.empty() || read_company_supplier(company.c_str(), code.c_str(), &supplier) != 1) return;
   pq_supplier_lists(header, supplier);
 }
 

@@ -1,11 +1,13 @@
 // Holding the purchase-schedule rows of a call-off: read again under lock,
 // rewritten with their totals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/mrp/purchasing/schedule_limits.h"
 #include "src/mrp/purchasing/schedule_locks.h"
@@ -85,6 +87,21 @@ TEST(ScheduleLocks, AGoneRowGivesItsCode) {
   EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::header), -12);
   EXPECT_EQ(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::line), 0);
   schedule_unlock();
+}
+
+// A schedule row that cannot be read is no row gone: the run ends naming
+// its table.
+TEST(ScheduleLocks, AnUnreadableRowEndsTheRun) {
+  fixture::RunCompany company(schedule_locks_company, "schedule_locks_unreadable", {"DA0534"});
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("po/poschedb.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  ScheduleRows rows = schedule_locks_keys("000100");
+  EXPECT_EXIT(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::brk), testing::ExitedWithCode(1),
+              "Table poschedb.m cannot be read");
 }
 
 // A row another user holds is given up after the bounded wait with the

@@ -5,6 +5,8 @@
 // (as ctest runs them), with its settings in its fixture.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -221,6 +223,21 @@ TEST(WipBooking, ZeroCostsAndRefusals) {
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("Project PZ"), std::string::npos);
   EXPECT_NE(screens.find("Resource L9 does not exist"), std::string::npos);
+}
+
+// A resource table that cannot be read is told as the failure, not as a
+// resource not on file, and nothing is queued.
+TEST(WipBooking, AnUnreadableResourceIsNoMissingOne) {
+  fixture::RunCompany company(booking_fixture, "wip_booking_unreadable", {"DA0550"}, "<ENTER>\n<ENTER>\n");
+  ScopedApp app("ws", "ws_booking");
+  std::ofstream(company.file("rl/rlrs.m")) << std::string(4096, 'x');
+  wip_lists_create();
+  EXPECT_EQ(book({{30, 30, 30}, {10, 10, 10}, {30, 30}}), 0);
+  EXPECT_TRUE(queued(wip_debit_list()).empty());
+  wip_lists_free();
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Resource M1 cannot be read (status"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("does not exist"), std::string::npos) << screens;
 }
 
 TEST(WipBooking, WithoutResourcePostingTheCreditIsPlain) {

@@ -12,6 +12,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/companies/company_access.h"
@@ -85,8 +86,11 @@ int read_company_supplier(const char* company, const char* supplier_code, void* 
   const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, buffer ? buffer : &scratch,
                            buffer ? int(plsupp_size) : 0);
   dbi_close(handle, 0);
+  // A supplier that could not be read is not one that is not on file.
+  if (read_failed(status)) row_read(status, (std::string("supplier ") + (supplier_code ? supplier_code : "")).c_str());
   *Geterrcode() = status;
-  return status >= 0 ? 1 : 0;
+  if (status >= 0) return 1;
+  return read_failed(status) ? -1 : 0;
 }
 
 const char* currency_or_base(const char* base_currency, const char* currency) {

@@ -8,7 +8,9 @@
 #include "src/pricing/currency/exchange_rate.h"
 
 // Reads the supplier (key "%-8.8s") of the company's purchase ledger into
-// buffer (919 bytes), or only tests it when buffer is null; 1 found, 0 not.
+// buffer (919 bytes), or only tests it when buffer is null; 1 found, 0 not,
+// -1 when the read failed (the open transaction marked failed, or the run's
+// log told; the status code keeps the read's status).
 // With "POPLMULTI" "YES" the company's own table, else the current one's; a
 // table that cannot be opened is "no_supp_for_comp".
 int read_company_supplier(const char* company, const char* supplier_code, void* buffer);

@@ -2,10 +2,13 @@
 // currency, the supplier's currency decimals, the supplier of an order or
 // requisition, and the purchasing user's authorities.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/lookups/company_supplier.h"
 #include "src/purchasing/lookups/po_user.h"
@@ -58,6 +61,24 @@ TEST(SupplierLookups, ReadsTheSupplierOrOnlyTestsIt) {
   EXPECT_EQ(std::string(name), "First Supplies" + std::string(18, ' '));
   supplier_name("NOSUCH", name);
   EXPECT_EQ(std::string(name), std::string(32, ' '));
+}
+
+// A supplier row that cannot be read answers -1, not "not on file", and
+// fails the document in hand.
+TEST(SupplierLookups, AnUnreadableSupplierIsNoMissingOne) {
+  fixture::RunCompany company(purchasing, "po_supplier_unreadable");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("pl/plsupp.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(read_company_supplier("", "SUPP1", nullptr), -1);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_EQ(read_company_supplier("", "SUPP2", nullptr), 1);
+  EXPECT_EQ(read_company_supplier("", "NOSUCH", nullptr), 0);
 }
 
 TEST(SupplierLookups, AnotherCompanyNotInTheDirectoryCannotBeOpened) {

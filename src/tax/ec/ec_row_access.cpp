@@ -46,21 +46,25 @@ bool key_blank(const ec_kind_table& table, const void* row) {
   return true;
 }
 
-// Reads the row of the key through the handle: -1 found, 0 missing (the
-// row cleared). A null row only positions.
+// Reads the row of the key through the handle: -1 found, 0 not there (the
+// row cleared). A read that failed rather than found no row is 0 too, and
+// marks the document in hand failed (or tells the run's log). A null row
+// only positions.
 int read_through(int handle, const ec_kind_table& table, const char* key, void* row) {
   std::string text = padded_key(table, key);
   if (handle < 0) {
     if (row) std::memset(row, 0, static_cast<std::size_t>(table.row_bytes));
     return 0;
   }
-  if (!row) return ARead(handle, readmode::exact, text.data(), 1, lockflag::none, nullptr, 0) >= 0 ? -1 : 0;
-  std::vector<char> found(static_cast<std::size_t>(table.row_bytes));
-  if (ARead(handle, readmode::exact, text.data(), 1, lockflag::none, found.data(), table.row_bytes) >= 0) {
-    std::memcpy(row, found.data(), found.size());
+  std::vector<char> found(row ? static_cast<std::size_t>(table.row_bytes) : 0);
+  const int status =
+      ARead(handle, readmode::exact, text.data(), 1, lockflag::none, row ? found.data() : nullptr, row ? table.row_bytes : 0);
+  if (status >= 0) {
+    if (row) std::memcpy(row, found.data(), found.size());
     return -1;
   }
-  std::memset(row, 0, static_cast<std::size_t>(table.row_bytes));
+  row_read(status, ("EC row of " + std::string(FileName(table.file))).c_str());
+  if (row) std::memset(row, 0, static_cast<std::size_t>(table.row_bytes));
   return 0;
 }
 

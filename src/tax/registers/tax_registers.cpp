@@ -51,7 +51,13 @@ int tax_register_validate(const char* code, const char* type_wanted) {
   const bool normal_wanted = type_wanted && type_wanted[0] == 'N';
   if (blank(code, 3) && !normal_wanted) return -1;
   ceregs_rec found{};
-  const bool exists = tax_register_read(code, &found) == 1;
+  const int read = tax_register_read(code, &found);
+  if (read < 0) {
+    // A register that could not be read is not one that is not on file.
+    fpopmsg("register_unreadable", code ? code : "", std::to_string(*Geterrcode()).c_str(), 0);
+    return 0;
+  }
+  const bool exists = read == 1;
   if (normal_wanted) {
     if (exists && found.type[0] == 'N') return -1;
     fpopmsg("invalid_normal_reg", code ? code : "", 0);

@@ -9,11 +9,13 @@
 int tax_register_read(const char* code, ceregs_rec* row);
 // A nonblank code must exist and, with nonblank letters, have one of them as
 // its type; a blank code passes only when blank codes are allowed. 1 valid.
-// The row, when given, receives the register.
+// The row, when given, receives the register. A code refused because the
+// registers could not be read leaves the read's status in the status code.
 int tax_register_check(const char* code, ceregs_rec* row, int blank_allowed, const char* types);
 // The check of a register field: a blank code passes unless "N" is wanted;
 // with "N" the register must exist with type "N" ("invalid_normal_reg"),
-// otherwise it must exist ("invalid_reg"). -1 valid, 0 not.
+// otherwise it must exist ("invalid_reg"). -1 valid, 0 not; registers that
+// cannot be read refuse the code with "register_unreadable".
 int tax_register_validate(const char* code, const char* type_wanted);
 // The register's normal register as "%-3.3s" in result (4 bytes), or an
 // empty text when the register does not exist.

@@ -71,8 +71,11 @@ bool vat_document_code(const char* code, int vat_handle, cevat_rec* row, cevat_x
   const int status = *Geterrcode();
   const int found = FileReadx(cevat_file, 1, vat_handle >= 0 ? vat_handle : -1, "D", 1, key, 0, row, extension, 0,
                               sizeof *row, sizeof *extension);
+  // Only a code that is not there is unknown: a table that fails ends the
+  // run, and the document's open transaction with it.
+  const bool known = file_row_or_stop(found, "cevat.m");
   *Geterrcode() = status;
-  return found != 0;
+  return known;
 }
 
 bool vat_slot_in_use(const vat_doc_row& row, int slot) {

@@ -1,6 +1,7 @@
 // The EC trade switch and settings, the state file and our registrations,
 // and the extension rows read, written and deleted by kind.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_item_states.h"
@@ -196,6 +198,17 @@ TEST(EcRows, AChangeThatCannotBeMadeFailsTheDocument) {
   // A row not stored is no failure: nothing is rewritten.
   ec_set(header.doc_key, "ORD3");
   EXPECT_EQ(failure_of([&] { return ec_head_write(&header, "R", 8, 0, 0); }), "");
+  // Nor is a row not there when read; a row that cannot be read is.
+  opheade_rec read{};
+  EXPECT_EQ(failure_of([&] { return ec_head_read("ORD3", &read, 8, 0, 0); }), "");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/opheade.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  EXPECT_NE(failure_of([&] { return ec_head_read("ORD2", &read, 8, 0, 0); }).find("opheade.m"), std::string::npos);
+  EXPECT_STREQ(read.doc_key, "");
 }
 
 TEST(EcRows, ItemsWarehousesAndPurchaseOrderLines) {

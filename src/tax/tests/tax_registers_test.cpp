@@ -1,12 +1,16 @@
 // Tax registers: code checks and the protocol numbers they give out, in
 // document-date order when asked.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "platform/core/values/dates.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/registers/protocol_numbers.h"
 #include "src/tax/registers/tax_registers.h"
 #include "tools/run_company.h"
@@ -157,6 +161,24 @@ TEST(TaxRegisters, ValidateShowsWhyACodeIsRefused) {
   const std::string screen = company.capture();
   EXPECT_NE(screen.find("C01 is not a normal tax register"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Tax register ZZZ is not on file"), std::string::npos) << screen;
+}
+
+// Registers that cannot be read refuse the code as the failure it is, and
+// the check leaves the read's status for its caller.
+TEST(TaxRegisters, UnreadableRegistersAreNoMissingOnes) {
+  fixture::RunCompany company(registers(), "tax-register-unreadable", {}, "<ENTER>\n");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("ce/ceregs.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_GT(sqlite3_changes(db), 0);
+  sqlite3_close(db);
+  EXPECT_EQ(tax_register_check("C01", nullptr, 0, "NCP"), 0);
+  EXPECT_EQ(*Geterrcode(), dbstatus::damaged);
+  EXPECT_EQ(tax_register_validate("C01", ""), 0);
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("Tax register C01 cannot be read (status -9)"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("not on file"), std::string::npos) << screen;
 }
 
 // The look-up of normal registers offers only type "N"; F9 copies the

@@ -2,6 +2,8 @@
 // and the rebuild of its VAT slots, on a document table of the test's own.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +206,16 @@ TEST(VatDocumentRebuild, UnknownCodesInsideATransactionAreToldOnceItIsOver) {
   const auto first = told.find("VAT code XXX is not on file");
   ASSERT_NE(first, std::string::npos) << told;
   EXPECT_NE(told.find("VAT code YYY is not on file", first), std::string::npos) << told;
+}
+
+// A VAT table that cannot be read is not an unknown code at rate 1: the
+// run ends naming it, and the document's transaction with it.
+TEST(VatDocument, UnreadableCodesEndTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DocumentCompany company("vat-codes-unreadable");
+  std::ofstream(company.file("ce/cevat.m")) << std::string(4096, 'x');
+  vat_total entry{};
+  EXPECT_EXIT(vat_total_init("V20", &entry, -1, ""), testing::ExitedWithCode(1), "Table cevat.m cannot be read");
 }
 
 // Which extension tables a table has is held for the run: a process of its own.
