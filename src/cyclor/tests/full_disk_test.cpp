@@ -3,8 +3,6 @@
 // status 1, its report whole and ending in its footer, the failure said, and
 // every order either made whole or left due for the next run.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "tools/file_size_limit.h"
 #include "tools/recurring_runs.h"
 
 namespace {
@@ -20,29 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace recurring;
 
-// While one lives, the programs this process starts may write no file past
-// the bytes, as on a full disk: SIGXFSZ is ignored, so that such a write
-// fails instead of ending the program. Meanwhile this process writes no
-// more than the small file of the program's keys.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    ignored_before_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, before_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    signal(SIGXFSZ, ignored_before_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-  sighandler_t ignored_before_ = SIG_DFL;
-};
+using fixture::FileSizeLimit;
 
 std::string text_of_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

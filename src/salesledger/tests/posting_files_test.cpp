@@ -1,9 +1,7 @@
 // The posting files of a ledger batch: per-period files, the batch summary
 // and control accounts by contra method.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include "src/salesledger/posting_files/period_files.h"
 #include "src/salesledger/posting_files/posting_file_cut.h"
 #include "src/salesledger/posting_files/posting_line.h"
+#include "tools/file_size_limit.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -76,27 +75,7 @@ TEST(PeriodFiles, LinesGoToTheFileOfTheirYearAndPeriod) {
   EXPECT_EQ(posted.size(), 3u) << "a refused file does not stop the others";
 }
 
-// While one lives, no file may grow past the bytes, as on a full disk: the
-// write fails (SIGXFSZ ignored) instead of ending the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    ignored_before_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, before_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    signal(SIGXFSZ, ignored_before_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-  sighandler_t ignored_before_ = SIG_DFL;
-};
+using fixture::FileSizeLimit;
 
 constexpr rlim_t full_disk_bytes = 32 * 1024;
 const std::string long_line(99, 'x');
