@@ -46,8 +46,6 @@ constexpr const char* diagnostics_source = "opoifns";
 // The bundle allocation of a forward order's release: a stored order's
 // allocation (256) with short components back-ordered (1024).
 constexpr std::uint32_t bundle_release_mode = 0x0500;
-constexpr int stockrs_file = 551;         // stock reservations, an extension table of stock.m
-constexpr int reservation_instance = 3;  // read beside the locked row
 
 bool diagnostics_on() {
   static const bool on = AllocDiagOn();
@@ -85,14 +83,9 @@ void unit_factor_of_one(opdet_rec& line, bool below_zero_too) {
 // that fails fails the order: the stock would pass for free.
 double reservation_of(const stock_rec& stock) {
   if (!UsingDA0481() && !UsingDA0558()) return 0;
-  char key[121];
-  set_stock_key(key, stock.warehouse, stock.product);
   stock_rec row{};
   stock_xstruct reservations{};
-  FXSelect(stock_file, stockrs_file);
-  FXSelect(stock_file, stockrv_file);
-  if (!FileReadx(stock_file, reservation_instance, -1, "D", 1, key, 0, &row, &reservations, 0, 0,
-                 sizeof reservations)) {
+  if (!stock_row_with_reservations(stock, &row, &reservations)) {
     row_read(*Geterrcode(), "stock reservations");
     return 0;
   }

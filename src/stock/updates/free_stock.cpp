@@ -47,32 +47,30 @@ double free_stock_deduction(double project_reservation, double reservation) {
   return 0;
 }
 
+bool stock_row_with_reservations(const stock_rec& row, stock_rec* current, stock_xstruct* reservations) {
+  char key[121];
+  set_stock_key(key, row.warehouse, row.product);
+  FXSelect(stock_file, stockrs_file);
+  FXSelect(stock_file, stockrv_file);
+  return FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, current, reservations, 0, 0,
+                   sizeof *reservations) != 0;
+}
+
 double stock_row_free_now(const stock_rec& row) {
   stock_rec current = row;
   stock_xstruct reservations{};
-  if (UsingDA0481() || UsingDA0558()) {
-    char key[121];
-    set_stock_key(key, row.warehouse, row.product);
-    FXSelect(stock_file, stockrs_file);
-    FXSelect(stock_file, stockrv_file);
-    if (!FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, &current, &reservations, 0, 0,
-                   sizeof reservations))
-      current = row;
+  if ((UsingDA0481() || UsingDA0558()) && !stock_row_with_reservations(row, &current, &reservations)) {
+    current = row;
+    reservations = stock_xstruct{};
   }
   return stock_row_free(current, reservations.proj_res_qty, reservations.reserved_qty);
 }
 
 double stock_row_free_as_given(const stock_rec& row) {
   if (!UsingDA0481() && !UsingDA0558()) return stock_row_free(row, 0, 0);
-  char key[121];
-  set_stock_key(key, row.warehouse, row.product);
   stock_rec current{};
   stock_xstruct reservations{};
-  FXSelect(stock_file, stockrs_file);
-  FXSelect(stock_file, stockrv_file);
-  if (!FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, &current, &reservations, 0, 0,
-                 sizeof reservations))
-    reservations = stock_xstruct{};
+  if (!stock_row_with_reservations(row, &current, &reservations)) reservations = stock_xstruct{};
   return stock_row_free(row, reservations.proj_res_qty, reservations.reserved_qty);
 }
 

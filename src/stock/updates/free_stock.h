@@ -6,6 +6,7 @@ struct order_ctx;
 struct line_ctx;
 struct stock_context;
 struct stock_rec;
+struct stock_xstruct;
 
 // In stock less allocated, less the reservation free stock leaves aside
 // (free_stock_deduction of the two), less the quantity held under held
@@ -23,6 +24,11 @@ void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock);
 // project reservations in use (DA0558), else the stock reservation with
 // reservations in use (DA0481), else 0.
 double free_stock_deduction(double project_reservation, double reservation);
+
+// The row read again by its key with its reservation columns (the
+// reservation look-up instance); false when the read failed, the status
+// code saying why.
+bool stock_row_with_reservations(const stock_rec& row, stock_rec* current, stock_xstruct* reservations);
 
 // The row's free quantity; with reservations in use the row is read again
 // with its reservation columns (the row as given when that read fails).
