@@ -118,6 +118,39 @@ class LetterGeneration : public ::testing::Test {
     call.cm_paycat = "BILL";
     call.remit_name = remit_name;
   }
+  // The company of an invoice in the sales ledger, its letters' payment type
+  // "LETR" carrying the charge "C1" (5.00 to 10-4000-20).
+  void start_with_charged_invoice() {
+    start({"DA0417"}, R"(
+table cmcharge.m
+row
+charge_code "C1"
+24 "Fee"
+234 "10-4000-20"
+404 "V"
+424 5.0
+table cevat.m
+table slinv.m
+row
+  batch "SI0001"
+  customer "C1"
+  invoice "INV0001"
+  row_number "/001"
+  amount 100.0
+  foreign_amount 100.0
+  142 "10-5000-20"
+table slinvc.m
+)");
+    {
+      const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
+      char key[121] = "LETR";
+      paytype_rec type{};
+      ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
+      std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
+      ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
+      dbi_close(types, 0);
+    }
+  }
   void set_minimum(double minimum) {
     std::memcpy(reinterpret_cast<char*>(&customer) + 761, &minimum, sizeof minimum);
   }
@@ -464,35 +497,7 @@ table opdet.m
 }
 
 TEST_F(LetterGeneration, ChargesOfASalesLedgerInvoicesLettersAreAddedToThatInvoice) {
-  start({"DA0417"}, R"(
-table cmcharge.m
-row
-charge_code "C1"
-24 "Fee"
-234 "10-4000-20"
-404 "V"
-424 5.0
-table cevat.m
-table slinv.m
-row
-  batch "SI0001"
-  customer "C1"
-  invoice "INV0001"
-  row_number "/001"
-  amount 100.0
-  foreign_amount 100.0
-  142 "10-5000-20"
-table slinvc.m
-)");
-  {
-    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
-    char key[121] = "LETR";
-    paytype_rec type{};
-    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
-    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
-    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
-    dbi_close(types, 0);
-  }
+  start_with_charged_invoice();
   add_term("001", "30", 100.0);
   call.amount = 100.00;
   call.mode = "SI0001C1      INV0001   ";
@@ -507,35 +512,7 @@ table slinvc.m
 // The rounding difference of the last letter carries the charges of its
 // payment type too: the invoice's amount takes them with its lines.
 TEST_F(LetterGeneration, TheChargesOfTheRoundingDifferenceReachTheInvoiceTotal) {
-  start({"DA0417"}, R"(
-table cmcharge.m
-row
-charge_code "C1"
-24 "Fee"
-234 "10-4000-20"
-404 "V"
-424 5.0
-table cevat.m
-table slinv.m
-row
-  batch "SI0001"
-  customer "C1"
-  invoice "INV0001"
-  row_number "/001"
-  amount 100.0
-  foreign_amount 100.0
-  142 "10-5000-20"
-table slinvc.m
-)");
-  {
-    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
-    char key[121] = "LETR";
-    paytype_rec type{};
-    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
-    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
-    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
-    dbi_close(types, 0);
-  }
+  start_with_charged_invoice();
   add_term("001", "30", 33.33);
   add_term("002", "60", 66.66);  // 99.99: the last letter takes 0.01 more
   call.amount = 100.00;
