@@ -61,4 +61,6 @@ double line_value_for_total(const opdet_rec* line, double value);
 // The same rule, a second entry for the legal-paper amounts.
 double line_value_for_total_second(const opdet_rec* line, double value);
 // The total value of the order's lines, read through the handle; also kept.
+// Lines that cannot all be read fail the document in hand (outside one the
+// run's log says so), and the status code is left with the failed read's.
 double order_lines_total(const char* order_no, int handle);

@@ -1,12 +1,14 @@
 // Order-line values: smallest-unit rounding, line VAT, tax totals, margins,
 // unit costs, packs and order totals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/core/storage/dbi.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"
@@ -187,6 +189,33 @@ TEST(OrderTotal, SkipsCommentsAndBundleComponents) {
   ASSERT_GE(handle, 0);
   EXPECT_DOUBLE_EQ(order_lines_total("SO1", handle), 60);
   EXPECT_DOUBLE_EQ(order_lines_total("SO2", handle), 7);
+}
+
+// Lines that cannot all be read give no total to stand on: the document in
+// hand fails, and without one the status code tells the failed read.
+TEST(OrderTotal, LinesThatCannotBeReadFailTheTotal) {
+  pricing_fixture::Company company("order_total_damaged");
+  company.build({});
+  for (int lineno = 1; lineno <= 3; ++lineno) {
+    opdet_rec line = line_of("SO1", lineno, "S", " ");
+    line.value = 10 * lineno;
+    company.add_line(line);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.path_of("opdet").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('SO1          2' AS BLOB)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  const int handle = FileHandle(opdet_file, 1);
+  ASSERT_GE(handle, 0);
+  ASSERT_GE(dbi_beginx(), 0);
+  order_lines_total("SO1", handle);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  order_lines_total("SO1", handle);
+  EXPECT_TRUE(read_failed(*Geterrcode())) << *Geterrcode();
 }
 
 TEST(NominalCodes, SystemDirectoryRowWithMask) {

@@ -3,12 +3,15 @@
 #include "src/despatch/notes/ship/ship_note_legal_fields.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
@@ -46,6 +49,28 @@ TEST(OrderLineValueTotal, CountsTheOrdersOwnGoodsLines) {
       {"00001001", 1000},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(order_line_value_total(c.order, handle), c.total) << c.order;
+}
+
+// A line that cannot be read ends the run rather than give the notes a
+// base amount short of it (the walk once ended there quietly).
+TEST(OrderLineValueTotal, ALineThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  fixture::RunCompany company(order_lines, "order_line_value_damaged", {}, "<ENTER>\n");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('0000100      3' AS BLOB)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  const int handle = FileHandle(opdet_file, 0);
+  EXPECT_DOUBLE_EQ(order_line_value_total("0000099", handle), 100);  // another order's lines still read
+  EXPECT_EXIT(
+      {
+        order_line_value_total("0000100", handle);
+        std::exit(9);  // the run went on
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
 }
 
 struct PaymentList {

@@ -2,6 +2,7 @@
 // order line, their recalculation from the history rows, and the deferred
 // invoice links.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,34 @@ TEST(CommitmentSupport, DeferredInvoiceLinks) {
   EXPECT_DOUBLE_EQ(links[0].value, -42);
   EXPECT_EQ(nlintcom_prefix_exists("PIINSTINV001", nullptr, 12), -1);
   EXPECT_EQ(nlintcom_prefix_exists("PIINSTINV002", nullptr, 12), 0);
+}
+
+// An amount for a link that another user holds past the wait, or that
+// cannot be read, fails the document rather than drop the amount.
+TEST(CommitmentSupport, AnInvoiceLinkThatCannotBeTakenFailsTheDocument) {
+  fixture::RunCompany company("table nlintcom.m\n", "po_invoice_link_held");
+  commitment_posting_rows rows{};
+  rows.currency = history_row("4000", 2, "A", -40);
+  write_nlintcom_row("", "INV001", &rows, "", "", "", "", 2, "C");
+  const std::string key = std::string("PIINSTINV001                ") + rows.currency.key1;
+  const auto failed_adding = [&] {
+    EXPECT_GE(dbi_beginx(), 0);
+    add_nlintcom_amount("", "INV001", rows.currency.key1, 5, 2);
+    const bool failed = dbi_failedx() != nullptr;
+    dbi_abortx();
+    return failed;
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlintcom.m"), key, [&] { EXPECT_TRUE(failed_adding()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_FALSE(failed_adding());  // free again: added
+  EXPECT_DOUBLE_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m"))[0].value, -40);  // rolled back
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("nl/nlintcom.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  EXPECT_TRUE(failed_adding());  // a link that cannot be read
 }
 
 TEST(CommitmentSupport, FulfilledMarksAndReceivedRows) {

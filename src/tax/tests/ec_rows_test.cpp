@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -209,6 +210,24 @@ TEST(EcRows, AChangeThatCannotBeMadeFailsTheDocument) {
   sqlite3_close(db);
   EXPECT_NE(failure_of([&] { return ec_head_read("ORD2", &read, 8, 0, 0); }).find("opheade.m"), std::string::npos);
   EXPECT_STREQ(read.doc_key, "");
+}
+
+// A damaged EC table while EC trade is in use fails the document too, for
+// a new row and a rewrite alike: the change answers "not written", and the
+// table's open has marked the transaction failed.
+TEST(EcRows, ATableThatCannotBeOpenedFailsTheDocument) {
+  EcCompany company("", "ec-row-unopened");
+  ASSERT_EQ(ec_trade_active(), -1);
+  std::ofstream(company.file("op/opheade.m"), std::ios::trunc) << "not a table\n";
+  opheade_rec header{};
+  ec_set(header.doc_key, "ORD4");
+  for (const char* mode : {"W", "R"}) {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(ec_head_write(&header, mode, 8, 0, 0), 0) << mode;
+    const std::string why = dbi_failedx() ? dbi_failedx() : "";
+    dbi_abortx();
+    EXPECT_NE(why.find("opheade.m"), std::string::npos) << mode << ": " << why;
+  }
 }
 
 TEST(EcRows, ItemsWarehousesAndPurchaseOrderLines) {

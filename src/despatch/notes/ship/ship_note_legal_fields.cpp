@@ -9,15 +9,19 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/tax/legal_paper/legal_paper_lists.h"
 
 double order_line_value_total(const char* order_no, int line_handle) {
   double total = 0;
-  each_order_line_on(line_handle, order_no, [&](const opdet_rec& line) {
-    if (line.line_type[0] != 'C') total += line_value_for_total(&line, line.net_price * line.qty_allocated);
-    return true;
-  });
+  // A line that cannot be read ends the run: no note prints a base amount
+  // short of it.
+  if (!each_order_line_on(line_handle, order_no, [&](const opdet_rec& line) {
+        if (line.line_type[0] != 'C') total += line_value_for_total(&line, line.net_price * line.qty_allocated);
+        return true;
+      }))
+    note_storage_failed(*Geterrcode());
   return total;
 }
 

@@ -20,7 +20,8 @@ struct lp_instalment_fields {
 
 // The goods value of the order: the value for totals of each line that is
 // not a comment (net price times allocated quantity; nothing for bundle
-// components), read through the opdet.m handle. 0 without lines.
+// components), read through the opdet.m handle. 0 without lines. A line
+// that cannot be read ends the note run failed.
 double order_line_value_total(const char* order_no, int line_handle);
 
 // Declares the instalment fields of the payment list (lp_payment_entry rows
