@@ -3,6 +3,7 @@
 // quantity of an order's lines in a hierarchy, internal variables, and
 // tables that fail while a function reads them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -253,6 +254,20 @@ TEST(BuiltinFunctions, AFailedTableGivesAnErrorNotAPartAnswer) {
     EXPECT_EQ(value.type, tvtype::error);
     EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
   }
+}
+
+// The same when the hierarchy table opens but its rows cannot be read: the
+// walk up from the code is no answer "not below".
+TEST(BuiltinFunctions, UnreadableHierarchyRowsGiveAnError) {
+  charge_order::Company company("", "builtins_hierarchy_rows");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((std::string(FilePrefix(sthier_file)) + FileName(sthier_file)).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_GE(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  const TokenValue value = call("ProductHierarchy", {"01P1", "PH1"});
+  EXPECT_EQ(value.type, tvtype::error);
+  EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
 }
 
 TEST(BuiltinFunctions, ProductGroupCodeByLevel) {
