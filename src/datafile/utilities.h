@@ -9,7 +9,9 @@ struct nl_coding;
 // -1 when the target code is reached from code by following parent codes
 // upward in a hierarchy table (hier_row, src/datafile/hierarchy_row.h; key 2
 // the code) open on handle, else 0. Callers pass the code itself as start,
-// so a walk that comes back to it ends.
+// so a walk that comes back to it ends. A 0 after a read of the table failed
+// (the walk may have missed the way up) leaves that read's status in the
+// status code, for callers to tell it from "not below".
 int IsInHierarchy(const char* start, const char* code, const char* target, int handle);
 
 // The length of segment 0 to 4 of the structure in "NLACSTR", "NLCCSTR" or

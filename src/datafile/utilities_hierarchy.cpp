@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/hierarchy_row.h"
 #include "src/datafile/list/linked_list.h"
@@ -27,17 +28,26 @@ std::string padded_code(const char* code) {
 
 std::string field(const char* row, int offset) { return std::string(row + offset, kCodeLength); }
 
+// The first read of the walk in hand that failed rather than found a row or
+// none (0 while none has).
+int walk_failure = 0;
+
+bool read_status(int status) {
+  if (status < 0 && !dbstatus::no_row(status) && walk_failure == 0) walk_failure = status;
+  return status >= 0;
+}
+
 // Reads the first row of the code by key 2 into row; false when there is none.
 bool read_code(int handle, const std::string& code, char* row) {
   char key[121] = "";
   std::strcpy(key, code.c_str());
-  return ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kUtilitiesHierarchyRowLength) >= 0;
+  return read_status(ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kUtilitiesHierarchyRowLength));
 }
 
 // True when the next row by key 2 belongs to the same code as row.
 bool next_of_code(int handle, const std::string& code, char* row) {
   char key[121] = "";
-  return ARead(handle, readmode::next, key, kCodeKey, lockflag::none, row, kUtilitiesHierarchyRowLength) >= 0 &&
+  return read_status(ARead(handle, readmode::next, key, kCodeKey, lockflag::none, row, kUtilitiesHierarchyRowLength)) &&
          field(row, kCodeOffset) == code;
 }
 
@@ -87,5 +97,8 @@ int walk_up(const std::string& start_code, const std::string& wanted, const std:
 
 int IsInHierarchy(const char* start, const char* code, const char* target, int handle) {
   std::set<std::string> visited;
-  return walk_up(padded_code(start), padded_code(code), padded_code(target), handle, visited);
+  walk_failure = 0;
+  const int found = walk_up(padded_code(start), padded_code(code), padded_code(target), handle, visited);
+  if (found == 0 && walk_failure != 0) *Geterrcode() = walk_failure;
+  return found;
 }

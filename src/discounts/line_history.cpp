@@ -51,9 +51,12 @@ int line_history_add(const char* earning_key, const char* generated_key) {
   // (its generated line missing) is never doubled.
   int last = 0;
   opdeth_rec row{};
-  for (int found = first_at_or_after(prefix, 0, &row); found && std::strncmp(row.display_key, prefix, 14) == 0;
-       found = next_row(0, &row))
+  int found = first_at_or_after(prefix, 0, &row);
+  for (; found && std::strncmp(row.display_key, prefix, 14) == 0; found = next_row(0, &row))
     if (has_sequence(row)) last = std::atoi(std::string(row.display_key + line_history_sequence_at, 4).c_str());
+  // Rows past one that cannot be read may hold higher numbers: none is
+  // given then, and the status code keeps the read's failure.
+  if (!found && read_failed(*Geterrcode())) return 0;
   opdeth_rec added{};
   std::snprintf(added.line_key, sizeof added.line_key, "%-14.14s", generated_key);
   std::snprintf(added.display_key, sizeof added.display_key, "%-14.14s%04u", prefix,

@@ -10,6 +10,7 @@
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -41,14 +42,17 @@ std::string fitted(const char* text) {
   return value;
 }
 
-// The user's checks; false when the user has no row.
-bool user_checks(const std::string& user, pouser_xstruct* checks) {
+// The user's checks: 1 read, 0 when the user has no row, -1 when the table
+// failed (the user's checks are then unknown, and nothing is allowed).
+int user_checks(const std::string& user, pouser_xstruct* checks) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", user.c_str());
   pouser_rec row{};
   FXSelect(pouser_file, pouserchk_file);
-  return FileReadx(pouser_file, purchase_user_restrictions_read_instance, -1, "D", 1, key, 0, &row, checks, 0, unsigned(pouser_size),
-                   unsigned(pouser_xstruct_size)) != 0;
+  if (FileReadx(pouser_file, purchase_user_restrictions_read_instance, -1, "D", 1, key, 0, &row, checks, 0,
+                unsigned(pouser_size), unsigned(pouser_xstruct_size)))
+    return 1;
+  return read_failed(*Geterrcode()) ? -1 : 0;
 }
 
 // Whether one of the user's rows of the list table holds one of the values.
@@ -78,8 +82,9 @@ int po_user_location_ok(const char* location) {
   const std::string user = std::string(current_user_code());
   const int status = *Geterrcode();
   pouser_xstruct checks{};
-  const bool allowed = !user_checks(user, &checks) || checks.location_check[0] != 'y' ||
-                       listed(pouserloc_file, user, {fitted(location)});
+  const int read = user_checks(user, &checks);
+  const bool allowed = read == 0 || (read > 0 && (checks.location_check[0] != 'y' ||
+                                                  listed(pouserloc_file, user, {fitted(location)})));
   *Geterrcode() = status;
   return allowed ? -1 : 0;
 }
@@ -91,8 +96,9 @@ int po_user_group_ok(const char* group1, const char* group2, const char* group3)
   const std::string user = std::string(current_user_code());
   const int status = *Geterrcode();
   pouser_xstruct checks{};
+  const int read = user_checks(user, &checks);
   const bool allowed =
-      !user_checks(user, &checks) || checks.prod_grp_check[0] != 'y' || listed(pouserpg_file, user, groups);
+      read == 0 || (read > 0 && (checks.prod_grp_check[0] != 'y' || listed(pouserpg_file, user, groups)));
   *Geterrcode() = status;
   return allowed ? 1 : 0;
 }

@@ -70,9 +70,11 @@ static_assert(sizeof(pouser_list_rec) == pouser_list_size);
 // keyed; the text lives until the next call.
 const char* current_user_code();
 // -1 when the signed-on user may use the location: no user row, the location
-// check not switched on ("y"), or the location among the user's; else 0.
+// check not switched on ("y"), or the location among the user's; else 0 (as
+// well when the user's row or rows cannot be read).
 int po_user_location_ok(const char* location);
 // 1 when the signed-on user may use a product of these three groups: no
 // group given, no user row, the group check not switched on ("y"), or one
-// of the groups among the user's (a blank group matches a blank row); else 0.
+// of the groups among the user's (a blank group matches a blank row); else 0
+// (as well when the user's row or rows cannot be read).
 int po_user_group_ok(const char* group1, const char* group2, const char* group3);

@@ -54,7 +54,8 @@ bool read_stock(const char* stock_key, Stock* stock) {
 }
 
 // Whether the code lies below the hierarchy in the hierarchy table: 1 or 0,
-// or -1 when the table cannot be opened (reported; no answer to keep).
+// or -1 when the table cannot be opened or read (reported; no answer to
+// keep).
 int hierarchy_walk(const char* code, const char* hierarchy, int hierarchy_file) {
   const int handle = FileHandle(hierarchy_file, 1);
   if (handle < 0) {
@@ -62,7 +63,10 @@ int hierarchy_walk(const char* code, const char* hierarchy, int hierarchy_file) 
     cg_report_failed_read(hierarchy_file);
     return -1;
   }
-  return IsInHierarchy(code, code, hierarchy, handle) != 0 ? 1 : 0;
+  if (IsInHierarchy(code, code, hierarchy, handle) != 0) return 1;
+  if (!cg_read_failed()) return 0;
+  cg_report_failed_read(hierarchy_file);
+  return -1;
 }
 
 // The answer for a hierarchy code, by the cache or the hierarchy table.

@@ -95,6 +95,9 @@ void CGCacheRules() {
   RuleLists& state = lists();
   if (cg_cache_setting() && !state.cache) {
     LinkedList* cache = create_rule_list();
+    // A criteria text read short (reported and counted) must not be kept
+    // for the run's calculations, which would take it as the rule's whole.
+    const int failed_before = cg_failed_read_count();
     char key[121] = "";
     cg_rule_rec rule{};
     bool sound = cg_table_read(cgsrule_file, "D", key, &rule.rule) >= 0;
@@ -110,7 +113,7 @@ void CGCacheRules() {
       rule_criteria(&rule);
       list_write(cache, &rule);
     }
-    if (!sound || read < 0) {
+    if (!sound || read < 0 || cg_failed_read_count() != failed_before) {
       free_rule_list(cache, true);
       cache = nullptr;
     }

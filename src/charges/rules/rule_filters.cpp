@@ -7,6 +7,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/utilities.h"
@@ -52,12 +53,18 @@ const char* value_at(const char* at, const char* name, bool with_comparison, cha
 bool same(const char* value, const char* wanted) { return _scomp(value, wanted ? wanted : "") == 0; }
 
 // The hierarchy code is the value or lies below it in the hierarchy table.
+// A table open whose rows cannot be read (reported) keeps the rule: its
+// criteria then decide, rather than a walk that may have missed the way up.
 bool in_hierarchy(const char* code, const char* value, int hierarchy_file) {
   if (!code || !code[0]) return false;
   if (same(value, code)) return true;
   char target[value_width + 1];
   std::snprintf(target, sizeof target, "%s", value);
-  return IsInHierarchy(code, code, target, FileHandle(hierarchy_file, 1)) != 0;
+  const int handle = FileHandle(hierarchy_file, 1);
+  if (IsInHierarchy(code, code, target, handle) != 0) return true;
+  if (handle < 0 || !cg_read_failed()) return false;
+  cg_report_failed_read(hierarchy_file);
+  return true;
 }
 
 // Tests each value of each name in turn; a pass ends at once with a pass,

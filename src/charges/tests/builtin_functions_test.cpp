@@ -3,6 +3,10 @@
 // quantity of an order's lines in a hierarchy, internal variables, and
 // tables that fail while a function reads them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "src/charges/charge_table_reads.h"
+#include "src/charges/rules/rule_cache.h"
 
 #include <cstdio>
 #include <cstring>
@@ -252,6 +256,38 @@ TEST(BuiltinFunctions, AFailedTableGivesAnErrorNotAPartAnswer) {
     const TokenValue value = call(c.function, c.parameters);
     EXPECT_EQ(value.type, tvtype::error);
     EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
+  }
+}
+
+// The same when the hierarchy table opens but its rows cannot be read: the
+// walk up from the code is no answer "not below".
+TEST(BuiltinFunctions, UnreadableHierarchyRowsGiveAnError) {
+  charge_order::Company company("", "builtins_hierarchy_rows");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((std::string(FilePrefix(sthier_file)) + FileName(sthier_file)).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_GE(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  const TokenValue value = call("ProductHierarchy", {"01P1", "PH1"});
+  EXPECT_EQ(value.type, tvtype::error);
+  EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
+}
+
+// The rule pre-filter keeps a rule whose hierarchy cannot be walked, for its
+// criteria to decide, where a walk that reads every row drops it.
+TEST(BuiltinFunctions, UnreadableHierarchyRowsKeepTheRule) {
+  for (const bool damaged : {false, true}) {
+    charge_order::Company company("", damaged ? "builtins_filter_damaged" : "builtins_filter");
+    if (damaged) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((std::string(FilePrefix(slcusths_file)) + FileName(slcusths_file)).c_str(), &db),
+                SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    const int failed_before = cg_failed_read_count();
+    EXPECT_EQ(PassedCustFilter("001_CUSTHIER==\"H9\"", "C1", "H2", 'Y', ""), damaged ? -1 : 0);
+    EXPECT_EQ(cg_failed_read_count() != failed_before, damaged);
   }
 }
 

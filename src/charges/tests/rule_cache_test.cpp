@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/charges/engine_memory.h"
@@ -109,6 +110,17 @@ TEST(RuleCache, CacheOfYHoldsEveryRule) {
   fixture::RunCompany company(rules_fixture(), "rule_cache_y");
   CGCacheRules();
   EXPECT_EQ(rules_read(), all_rules);
+  CGFreeRuleLists();
+}
+
+// A criteria text that cannot be read is no empty criteria met by every
+// order: the run keeps no cache and reads each rule, failing, as it goes.
+TEST(RuleCache, UnreadableCriteriaAreNotCached) {
+  setenv("CGCACHE", "Y", 1);
+  fixture::RunCompany company(rules_fixture(), "rule_cache_unreadable");
+  std::ofstream(company.file("ce/cgcrit.m")) << std::string(4096, 'x');
+  CGCacheRules();
+  EXPECT_EQ(walked(), "none");
   CGFreeRuleLists();
 }
 

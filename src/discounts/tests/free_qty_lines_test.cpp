@@ -1,6 +1,7 @@
 // Generated free-of-charge lines: their history rows, their deletion with
 // the stock they hold, and their creation from stored "FOC" discounts.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,28 @@ TEST(LineHistory, RowsAreNumberedPerEarningKeyAndDeletedByLineOrOrder) {
   EXPECT_EQ(free_lines::history_rows(), (strings{"000101       4>000101    ~~~~0001"}));
   EXPECT_EQ(line_history_delete("000101"), 1);
   EXPECT_EQ(line_history_delete("000101"), 0);
+}
+
+// A history row that cannot be read may hide a higher number: the earning
+// key gets no row rather than one numbered after those read so far.
+TEST(LineHistory, AnUnreadableRowGivesNoNumber) {
+  const std::string history = free_lines::history_row(2, "000101       1", 1) +
+                              free_lines::history_row(3, "000101       1", 2) +
+                              free_lines::history_row(5, "000101       1", 3);
+  Company company(free_lines::company_text("", history), "history-add-unreadable");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/opdeth.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('000101       2' AS BLOB)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  EXPECT_EQ(line_history_add("000101       1", "000101       4"), 0);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM rows", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 3);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
 }
 
 TEST(FreeQtyLinesDelete, GeneratedLinesGoWithTheirStockAndHistory) {

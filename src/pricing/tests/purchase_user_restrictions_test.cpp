@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "tools/run_company.h"
@@ -75,5 +76,17 @@ TEST(PurchaseUserRestrictions, AGroupCheckWithoutGroupsRefusesEveryGroup) {
   user_row('n', 'y');
   EXPECT_EQ(po_user_group_ok("FIX", "", ""), 0);
   EXPECT_EQ(po_user_group_ok("", "", ""), 1);
+  unsetenv("CYCLOR_USER");
+}
+
+// Users whose row cannot be read are not taken for users without one: no
+// location and no group of products is allowed them.
+TEST(PurchaseUserRestrictions, AnUnreadableUserTableAllowsNothing) {
+  setenv("CYCLOR_USER", "TESTER", 1);
+  fixture::RunCompany company(lists, "po_user_unreadable", {"DA0432"});
+  std::ofstream(company.file("po/pouser.m")) << std::string(4096, 'x');
+  EXPECT_EQ(po_user_location_ok("L1"), 0);
+  EXPECT_EQ(po_user_group_ok("FIX", "", ""), 0);
+  EXPECT_EQ(po_user_group_ok("", "", ""), 1);  // no group given: nothing to check
   unsetenv("CYCLOR_USER");
 }
