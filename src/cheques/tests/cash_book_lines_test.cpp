@@ -341,7 +341,7 @@ TEST(CashBookLines, F2OnTheVatCodeBrowsesTheVatCodes) {
 // cannot be read must fail their transaction instead, and the end of the
 // table must not.
 TEST(CashBookLines, APageThatCannotBeReadFailsTheVatRoutinesTransaction) {
-  CashBookCompany company("cash_book_vat_unreadable_page");
+  cash_book_fixture::CashBookCompany company("cash_book_vat_unreadable_page");
   const int handle = dbi_open(company.file("cb/cbbatch.m").c_str(), 0, 0, 0);
   ASSERT_GE(handle, 0);
   vat_doc_row record{};

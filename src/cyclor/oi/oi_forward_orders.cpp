@@ -20,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"

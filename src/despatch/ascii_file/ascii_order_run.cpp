@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/files.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"

@@ -84,7 +84,7 @@ inline std::vector<std::string> stored_charges() {
   char key[121] = "";
   cgrepos_rec row{};
   for (const char* mode = "F"; FileRead(cgrepos_file, 1, mode, 1, key, 0, &row, 0); mode = "N")
-    rows.push_back(std::string(row.repos_key1 + 10, 14) + ":" + std::string(row.repos_key1 + 50, 4));
+    rows.emplace_back(std::string(row.repos_key1 + 10, 14).append(":").append(row.repos_key1 + 50, 4));
   return rows;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/assets/projects/resource_units.h"
