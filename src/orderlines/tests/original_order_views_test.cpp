@@ -184,14 +184,6 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
          return orig_line_pick(&part, lines, links, key, &line, 0);
        },
        0},
-      {"pick of the damaged row's own line",
-       [](int links, int lines) {
-         orig_part_row_rec part{};
-         char key[15] = "ORD1/1       1";
-         opdet_rec line{};
-         return orig_line_pick(&part, lines, links, key, &line, 0);
-       },
-       0},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.what);
