@@ -14,6 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
@@ -30,11 +31,17 @@ bool read_row(int handle, const char* mode, int key_no, char* key, oporigx_rec* 
   return HandleFileRead(oporigx_file, handle, mode, key_no, key, lockflag::none, row, 0) != 0;
 }
 
+// The status of a read: dbstatus::ok with a row, a negative status without.
+int read_status(int handle, const char* mode, int key_no, char* key, oporigx_rec* row) {
+  return file_status(HandleFileRead(oporigx_file, handle, mode, key_no, key, lockflag::none, row, 0));
+}
+
 // Positions key 2 on the key and reads the first row at or after it.
-bool first_at_or_after(int handle, const char* start, oporigx_rec* row) {
+int first_at_or_after(int handle, const char* start, oporigx_rec* row) {
   Key key = {};
   std::snprintf(key, sizeof key, "%s", start);
-  return read_row(handle, "D", 2, key, row) || read_row(handle, "N", 2, key, row);
+  const int status = read_status(handle, "D", 2, key, row);
+  return dbstatus::no_row(status) ? read_status(handle, "N", 2, key, row) : status;
 }
 
 bool original_order_lines_read_line(int opdet_handle, const char* line_key, opdet_rec* line, opdet_xstruct* line_ext) {
@@ -66,10 +73,11 @@ int orig_line_part_count(int oporigx_handle, const char* original_line_key) {
   std::snprintf(key, sizeof key, "%.14s", original_line_key);
   oporigx_rec row{};
   int count = 0;
-  for (bool found = read_row(oporigx_handle, "D", 2, key, &row);
-       found && std::strncmp(row.original_line, original_line_key, kLineKey) == 0;
-       found = read_row(oporigx_handle, "N", 2, key, &row))
+  int status = read_status(oporigx_handle, "D", 2, key, &row);
+  for (; status == dbstatus::ok && std::strncmp(row.original_line, original_line_key, kLineKey) == 0;
+       status = read_status(oporigx_handle, "N", 2, key, &row))
     ++count;
+  if (!row_read(status, "part of the original line")) return 0;
   return count > 0 ? count : 1;
 }
 
@@ -83,13 +91,13 @@ int orig_line_count(int oporigx_handle, const char* order_number) {
   int count = 0;
   std::string last;
   Key key = {};
-  for (bool found = first_at_or_after(oporigx_handle, padded, &row);
-       found && std::strncmp(row.original_line, padded, kOriginalLinesOrderNumber) == 0;
-       found = read_row(oporigx_handle, "N", 2, key, &row)) {
+  int status = first_at_or_after(oporigx_handle, padded, &row);
+  for (; status == dbstatus::ok && std::strncmp(row.original_line, padded, kOriginalLinesOrderNumber) == 0;
+       status = read_status(oporigx_handle, "N", 2, key, &row)) {
     if (last != row.original_line) ++count;
     last = row.original_line;
   }
-  return count;
+  return row_read(status, "original line of the order") ? count : -1;
 }
 
 int orig_line_is_split(int oporigx_handle, const char* line_key) {

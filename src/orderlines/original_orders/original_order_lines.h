@@ -6,9 +6,11 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 
-// The number of rows of the original line (key 2), at least 1.
+// The number of rows of the original line (key 2), at least 1; 0, the
+// document failed (row_read), when a row could not be read.
 int orig_line_part_count(int oporigx_handle, const char* original_line_key);
-// The number of distinct original lines of the order's base number.
+// The number of distinct original lines of the order's base number; -1, the
+// document failed, when a row could not be read.
 int orig_line_count(int oporigx_handle, const char* order_number);
 // -1 when the original line of the line's row has two or more parts.
 int orig_line_is_split(int oporigx_handle, const char* line_key);

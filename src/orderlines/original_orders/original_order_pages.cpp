@@ -49,7 +49,9 @@ void set_paging(line_ctx* line, int pages, int row, int page) {
 
 int orig_page_count(const char* form, int oporigx_handle, const char* order_number) {
   int pages = 1;
-  line_page_count(form, orig_line_count(oporigx_handle, order_number), 1, &pages);
+  // A count that failed has failed the document; its page stays the first.
+  const int count = orig_line_count(oporigx_handle, order_number);
+  if (count >= 0) line_page_count(form, count, 1, &pages);
   return pages;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -56,13 +57,21 @@ void copy_section(orig_part_row_rec* part, const oporigx_rec& row) {
   std::snprintf(part->section, sizeof part->section, "%-10.10s", row.original_section + 10);
 }
 
+int read_part(int oporigx_handle, const char* mode, char* key, oporigx_rec* row) {
+  return file_status(HandleFileRead(oporigx_file, oporigx_handle, mode, 2, key, lockflag::none, row, 0));
+}
+
 // The part rows of the original line of the line's row, in key 2 order;
-// the first row missing ends the run ("no_oo_order").
+// the first row missing ends the run ("no_oo_order"). None, the document
+// failed, when a row could not be read: a window short of a part is not
+// offered.
 std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& own) {
   char key[21];
   std::snprintf(key, sizeof key, "%s", own.original_line);
   oporigx_rec row{};
-  if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 2, key, lockflag::none, &row, 0)) {
+  int status = read_part(oporigx_handle, "D", key, &row);
+  if (!row_read(status, "original line of the parts")) return {};
+  if (status != dbstatus::ok) {
     fpopmsg("no_oo_order", key, 0);
     finish(exit_status::failed);
   }
@@ -76,8 +85,10 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
                              part.despatch_pick);
       rows.push_back(part);
     }
-  } while (HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0) &&
+    status = read_part(oporigx_handle, "N", key, &row);
+  } while (status == dbstatus::ok &&
            std::strncmp(row.original_line, own.original_line, kOriginalOrderPickLineKey) == 0);
+  if (!row_read(status, "part of the original line")) return {};
   return rows;
 }
 
@@ -140,8 +151,10 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   char key[21];
   std::snprintf(key, sizeof key, "%.14s", line_key);
   oporigx_rec own{};
-  if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 1, key, lockflag::none, &own, 0)) return 0;
+  const int found = HandleFileRead(oporigx_file, oporigx_handle, "D", 1, key, lockflag::none, &own, 0);
+  if (!row_read(file_status(found), "original line of the line") || !found) return 0;
   const int parts = orig_line_part_count(oporigx_handle, own.original_line);
+  if (parts == 0) return 0;
 
   if (!SysKeyYes("OPORIGBROW", "10") && parts == 1) {
     std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%s", own.line_key);

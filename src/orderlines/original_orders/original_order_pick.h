@@ -46,6 +46,7 @@ int orig_part_row(const char* line_key, orig_part_row_rec* part);
 // "OPORIGBROW" not "YES", is taken without asking. The chosen part's key
 // goes to line_key (15 bytes), its line to line and its section and
 // promise date to part. -1 when a part was chosen; 0 when the line has no
-// row or the operator left the window.
+// row or the operator left the window, and 0 with the document failed
+// (row_read) when a row of the original line could not be read.
 int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, char* line_key, opdet_rec* line,
                    int amend_check);

@@ -2,15 +2,18 @@
 // the page of summed lines, the choice among the parts of a line, and the
 // totals over all parts.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/access/file_open.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
 #include "src/orderlines/original_orders/original_order_pick.h"
@@ -150,4 +153,43 @@ TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
   EXPECT_EQ(back, 0);
   EXPECT_DOUBLE_EQ(totals.allocated_qty, 12);  // 6 + 4 + 2
   EXPECT_DOUBLE_EQ(totals.net_value, 110);
+}
+
+// A damaged row of the original lines (the second part of original line 1,
+// ORD1/1 line 1) is not the end of the parts: the counts and the choice
+// fail the document rather than take the line as a single part.
+TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
+  fixture::RunCompany company(original_orders(), "orig_damaged", {"DA0282"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  OrderContexts c(order_mode::load_orders, 2);
+  const int links = FileHandle(oporigx_file, 2);
+  struct Case {
+    const char* what;
+    int (*call)(int links, int lines);
+    int answer;
+  };
+  const Case cases[] = {
+      {"part count", [](int links, int) { return orig_line_part_count(links, "ORD1         1"); }, 0},
+      {"line count", [](int links, int) { return orig_line_count(links, "ORD1"); }, -1},
+      {"pick of the original line",
+       [](int links, int lines) {
+         orig_part_row_rec part{};
+         char key[15] = "ORD1         1";
+         opdet_rec line{};
+         return orig_line_pick(&part, lines, links, key, &line, 0);
+       },
+       0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(t.call(links, c.files.opdet), t.answer);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  }
 }
