@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
@@ -44,8 +45,16 @@ std::string pair_of(const char* product, const char* customer) {
   finish(0);
 }
 
+// Outside a transaction the operator is told at once; inside one the
+// caller's transaction is failed with the message, which the caller tells
+// once its document is rolled back (a pop-up there would keep the rows the
+// transaction holds held while it waited).
 void write_failed(const char* what, int status) {
-  fpopmsg("last_price_write_error", what, std::to_string(status).c_str(), 0);
+  const std::string shown = std::to_string(status);
+  if (dbi_in_transaction())
+    dbi_failx(fmsg("last_price_write_error", what, shown.c_str(), 0));
+  else
+    fpopmsg("last_price_write_error", what, shown.c_str(), 0);
 }
 
 // Reads the row of the key with lock, waiting while another user holds it:

@@ -24,6 +24,9 @@ int last_price_read_locked(const char* customer, const opdet_rec& line, oplastpr
 // Fills the row from the order and the line and writes it (new_row) or
 // rewrites it. A new row of a pair at its limit first drops the pair's
 // oldest price; a row that moves to another pair moves its count with it.
+// A row that cannot be written is told at once outside a transaction; inside
+// one it fails the transaction with the message, for the caller to tell once
+// it has rolled back.
 void last_price_row_fill(const ophead_rec& header, const opdet_rec& line, oplastpr_rec& row, opcustin_rec& info,
                          bool new_row);
 

@@ -233,3 +233,32 @@ TEST(LastPrices, AHeldPriceInsideATransactionIsWaitedForUnasked) {
   EXPECT_EQ(last_prices(company).size(), 1u);
   EXPECT_DOUBLE_EQ(last_prices(company)[0].despatched, 1);
 }
+
+// A last price that cannot be written inside a transaction is not told
+// there (a pop-up would keep the transaction's rows held while it stood): the transaction is failed with the message for the
+// caller to tell after its roll-back.
+TEST(LastPrices, AFailedWriteInsideATransactionIsLeftToTheCaller) {
+  const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_write_in_transaction",
+                                    std::vector<std::string>{}, "<ENTER>\n");
+  ASSERT_EQ(fixture::in_child([] { return last_price_update(order_header(), widget_line(1)) == 1 ? 0 : 1; }), 0);
+  ASSERT_EQ(last_prices(company).size(), 1u);
+  const oplastpr_rec kept = last_prices(company)[0];
+  const int answer = fixture::in_child([&kept] {
+    if (dbi_beginx() < 0) return 5;
+    opcustin_rec info{};
+    oplastpr_rec row = kept;
+    // The handle stands on no row: the rewrite fails.
+    if (dbi_read(FileHandle(oplastpr_file, 2), readmode::exact, "", 1, lockflag::none, nullptr, 0) !=
+        dbstatus::missing)
+      return 6;
+    last_price_row_fill(order_header(), widget_line(1), row, info, false);
+    const char* failure = dbi_failedx();
+    const bool named = failure && std::string(failure).find("The last price ORD1") != std::string::npos;
+    dbi_abortx();
+    return named ? 4 : 1;
+  });
+  EXPECT_EQ(answer, 4);
+  EXPECT_EQ(company.capture().find("cannot be written"), std::string::npos) << company.capture();
+  ASSERT_EQ(last_prices(company).size(), 1u);
+  EXPECT_DOUBLE_EQ(last_prices(company)[0].despatched, 1);
+}
