@@ -131,16 +131,21 @@ const char* const two_receipts_keys =
     "<F9>\n"  // the batch list is printed: go on
     "<F1>\n";
 
-// The batch is posted even when its audit row cannot be written, and the
-// lost row is told in the log.
-TEST(PayReceiptEntry, APostedBatchWhoseAuditRowFailsIsLogged) {
+// The batch is entered and posted even when its audit row cannot be
+// written, and each lost row (the entry "E", the posting "P") is told in the
+// log.
+TEST(PayReceiptEntry, ABatchWhoseAuditRowsFailIsPostedAndTheyAreLogged) {
   CashBookCompany company("pay_receipt_audit_fails");
   std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   std::string logs;
   for (const std::string& log : company.texts_of(".", ".log")) logs += log;
-  EXPECT_NE(logs.find("The audit event P of 00000001 could not be written"), std::string::npos) << logs;
+  for (const char* event : {"E", "P"})
+    EXPECT_NE(logs.find(std::string("The audit event ") + event + " of 00000001 could not be written"),
+              std::string::npos)
+        << event << "\n" << logs;
+  EXPECT_EQ(batch_marker_status("00000001"), 'y');
 }
 
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
