@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
@@ -301,6 +304,12 @@ int batch_audit_write(const char* batch, char mode, char action) {
   const int written = found ? FileRewrite(cbbataud_file, 0, &row) : FileWrite(cbbataud_file, 0, &row, 0);
   if (found) FileUnlock(cbbataud_file, 0);
   return written ? 1 : 0;
+}
+
+void batch_audit_note(const char* batch, char mode, char action) {
+  if (batch_audit_write(batch, mode, action)) return;
+  const char event[2] = {action, '\0'};
+  printlog(fmsg("aud_fail_write_event", event, batch, std::to_string(*Geterrcode()).c_str(), 0), nullptr);
 }
 
 int batch_audit_exists(const char* batch) {

@@ -72,6 +72,9 @@ int batch_delete_rows(const char* batch, std::vector<std::string>* documents = n
 
 // Writes or rewrites the batch's audit row with the action. 1 done.
 int batch_audit_write(const char* batch, char mode, char action);
+// The same for an event of the batch that stands either way: a row that
+// cannot be written is told in the log ("aud_fail_write_event"), not hidden.
+void batch_audit_note(const char* batch, char mode, char action);
 // Whether the batch has an audit row (-1 the table fails).
 int batch_audit_exists(const char* batch);
 

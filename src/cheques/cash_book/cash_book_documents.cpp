@@ -969,7 +969,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   run->summary.total += document.pages[0].amount - old_amount;
   if (was_new) ++run->summary.documents;
   run->changed = true;
-  batch_audit_write(run->batch, run->mode, 'E');
+  batch_audit_note(run->batch, run->mode, 'E');
   if (cash_book_receipts_on(*run)) document_receipt(*run, &document);
   document_vote_entry(*run, document.pages[0]);
   documents_show_batch(*run);

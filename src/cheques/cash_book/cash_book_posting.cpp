@@ -236,7 +236,6 @@ bool cash_book_post(cash_book_run* run) {
   if (cash_book_receipts_on(*run)) cash_book_receipts_posted(*run);
   if (!batch_marker_set_status(run->batch, 'y')) return false;
   // The batch is posted either way: a lost audit row is told, not hidden.
-  if (!batch_audit_write(run->batch, run->mode, 'P'))
-    printlog(fmsg("aud_fail_write_event", "P", run->batch, std::to_string(*Geterrcode()).c_str(), 0), nullptr);
+  batch_audit_note(run->batch, run->mode, 'P');
   return true;
 }

@@ -349,7 +349,7 @@ bool entry_open_batch(cash_book_run* run) {
 
 void entry_release_batch(cash_book_run* run) {
   if (!run->locked) return;
-  if (!run->changed && batch_audit_exists(run->batch) == 0) batch_audit_write(run->batch, run->mode, 'A');
+  if (!run->changed && batch_audit_exists(run->batch) == 0) batch_audit_note(run->batch, run->mode, 'A');
   batch_unlock(run->batch);
   run->locked = false;
 }
@@ -386,7 +386,7 @@ void entry_delete_batch(cash_book_run* run) {
       if (status != 0) fpopmsg("vote_entries_not_deleted", run->batch, sysdir_path(), 0);
       if (cash_book_receipts_on(*run)) cash_book_batch_receipts_deleted(*run);
       printlog(fmsg("batch_delete", run->batch, 0), nullptr);
-      batch_audit_write(run->batch, run->mode, 'D');
+      batch_audit_note(run->batch, run->mode, 'D');
       run->changed = true;
     } else {
       fpopmsg("batch_delete_failed", run->batch, 0);

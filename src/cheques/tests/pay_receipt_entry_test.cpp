@@ -131,16 +131,41 @@ const char* const two_receipts_keys =
     "<F9>\n"  // the batch list is printed: go on
     "<F1>\n";
 
-// The batch is posted even when its audit row cannot be written, and the
-// lost row is told in the log.
-TEST(PayReceiptEntry, APostedBatchWhoseAuditRowFailsIsLogged) {
+// A batch deleted while its audit row cannot be written is gone all the
+// same, and the lost row ("D") is told in the log.
+TEST(PayReceiptEntry, ABatchDeletedWhileItsAuditRowFailsIsGoneAndItIsLogged) {
+  CashBookCompany company("pay_receipt_audit_delete_fails");
+  const fixture::ProgramRun entered = company.run(
+      "P",
+      "<F6>\nC<F9>\n<F9>\nBANK1<F9>\nR1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+      "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+      "<F1>\n"  // the batch is left unposted
+      "<F1>\n");
+  ASSERT_EQ(entered.status, 0) << entered.output << screens_tail(entered);
+  std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
+  const fixture::ProgramRun deleted = company.run("P", "00000001<F5>\n<F9>\n<F1>\n");
+  ASSERT_EQ(deleted.status, 0) << deleted.output << screens_tail(deleted);
+  std::string logs;
+  for (const std::string& log : company.texts_of(".", ".log")) logs += log;
+  EXPECT_NE(logs.find("Batch 00000001 deleted"), std::string::npos) << logs;
+  EXPECT_NE(logs.find("The audit event D of 00000001 could not be written"), std::string::npos) << logs;
+}
+
+// The batch is entered and posted even when its audit row cannot be
+// written, and each lost row (the entry "E", the posting "P") is told in the
+// log.
+TEST(PayReceiptEntry, ABatchWhoseAuditRowsFailIsPostedAndTheyAreLogged) {
   CashBookCompany company("pay_receipt_audit_fails");
   std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   std::string logs;
   for (const std::string& log : company.texts_of(".", ".log")) logs += log;
-  EXPECT_NE(logs.find("The audit event P of 00000001 could not be written"), std::string::npos) << logs;
+  for (const char* event : {"E", "P"})
+    EXPECT_NE(logs.find(std::string("The audit event ") + event + " of 00000001 could not be written"),
+              std::string::npos)
+        << event << "\n" << logs;
+  EXPECT_EQ(batch_marker_status("00000001"), 'y');
 }
 
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {

@@ -9,6 +9,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
+#include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -98,13 +99,23 @@ void register_to_normal(invoice_run& run) {
   run.doc_vat_reg[0] = run.doc_normal_reg[0] = '\0';
 }
 
+// Whether the check that refused the code failed to read the registers
+// (the status code holds the read's status): the document fails then, as a
+// register that cannot be read is not one that is not on file.
+bool register_unreadable(const char* code) {
+  const int status = *Geterrcode();
+  if (!read_failed(status)) return false;
+  document_failed(fmsg("register_unreadable", code, std::to_string(status).c_str(), 0));
+  return true;
+}
+
 void vat_register(invoice_run& run) {
   if (!run.da0370_on) return;
   const char* code = run.head_x.vat_register;
   if (blank(code)) {
     register_to_normal(run);
   } else if (!tax_register_check(code, &run.vat_reg_row, 1, "NCP")) {
-    if (run.instant) fpopmsg("invalid_vat_reg", code, 0);
+    if (!register_unreadable(code) && run.instant) fpopmsg("invalid_vat_reg", code, 0);
     register_to_normal(run);
   } else {
     run.vat_reg_kind = run.vat_reg_row.type[0];
@@ -112,7 +123,8 @@ void vat_register(invoice_run& run) {
     copy_text(run.doc_normal_reg, run.vat_reg_row.normal_reg, 3);
     if (run.vat_reg_kind == 'P' || run.vat_reg_kind == 'C') {
       if (!tax_register_check(run.doc_normal_reg, &run.vat_reg_row, 0, "N")) {
-        if (run.instant) fpopmsg("invalid_normal_reg", run.doc_normal_reg, 0);
+        if (!register_unreadable(run.doc_normal_reg) && run.instant)
+          fpopmsg("invalid_normal_reg", run.doc_normal_reg, 0);
         register_to_normal(run);
       }
     } else {

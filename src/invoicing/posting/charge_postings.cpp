@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -41,17 +42,22 @@ std::string earning_key(const char* entity_key) {
   return key;
 }
 
-// The n-th free-of-charge line of the entity, read into line; false when it
-// is missing or belongs to another order.
-bool free_line(invoice_run& run, const char* entity_key, int n, opdet_rec& line) {
+// The n-th free-of-charge line of the entity, read into line: 1 read, 0
+// missing or of another order, -1 when a read failed (the document is
+// failed with the reason).
+int free_line(invoice_run& run, const char* entity_key, int n, opdet_rec& line) {
   generated_line_rows rows(earning_key(entity_key).c_str());
   opdeth_rec listed{};
   for (int i = 0; i < n; ++i)
-    if (!rows.next(&listed)) return false;
+    if (!rows.next(&listed)) return read_failed(*Geterrcode()) ? -1 : 0;
   char key[121] = {};
   std::memcpy(key, listed.line_key, 14);
-  if (ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, &line, sizeof line) != 0) return false;
-  return std::strncmp(line.order_no, entity_key, 10) == 0;
+  const int status = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
+  if (read_failed(status)) {
+    row_read(status, ("free-of-charge line " + std::string(key, strnlen(key, 14))).c_str());
+    return -1;
+  }
+  return status == 0 && std::strncmp(line.order_no, entity_key, 10) == 0;
 }
 
 }  // namespace
@@ -69,7 +75,9 @@ void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_t
     last_line_level = row.lineord[0] == 'L';
     if (std::strncmp(row.chg_type, "FOC", 3) == 0) {
       opdet_rec free{};
-      if (!free_line(run, entity_key, ++free_rows, free)) {
+      const int found = free_line(run, entity_key, ++free_rows, free);
+      if (found < 0) return;
+      if (found == 0) {
         printlog(fmsg("FOC_line_missing", entity_key, row_field(row, text_at, 11).c_str(), 0), 0);
         ++run.error_count;
         continue;

@@ -7,7 +7,9 @@ struct opdet_rec;
 
 // Posts the discount charges of the entity (order number, or line key
 // "%-10.10s%4d"); the caller sets post_type. Non-free-of-charge amounts are
-// added to *non_foc_sum.
+// added to *non_foc_sum. A free-of-charge line that is missing is logged
+// and passed over; one that cannot be read fails the document, and nothing
+// further is posted.
 void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_total, double* non_foc_sum,
                         const opdet_rec& line);
 

@@ -1,12 +1,16 @@
 // Start of an invoice document: its dates, settlement dates, statement and
-// invoice addresses, and its currency with the exchange rate.
+// invoice addresses, its currency with the exchange rate, and its VAT
+// register.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/access/file_open.h"
 #include "src/invoicing/loop/invoice_start.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"
@@ -139,6 +143,47 @@ TEST(InvoiceStart, StatementAddressAndTotalsStartEmpty) {
   EXPECT_STREQ(run->cust.customer, "CUST01  ");
   EXPECT_EQ(run->inv_goods + run->inv_vat + run->inv_gross, 0);
   for (const vat_analysis_entry& entry : run->vat_analysis) EXPECT_EQ(entry.code[0], '}');
+}
+
+// A register code not on file is told and leaves the document on the
+// normal register; a register table that cannot be read is not taken for
+// that: the document fails, and nothing is told of a code not on file.
+TEST(InvoiceStart, AnUnreadableVatRegisterIsNoMissingOne) {
+  const std::string registers = R"(
+table ceregs.m
+row
+  register "C01"
+  description "Reverse charge"
+  type "C"
+  normal_reg "R01"
+)";
+  struct Case {
+    const char* code;
+    bool damaged;
+  };
+  for (const Case& c : {Case{"ZZZ", false}, Case{"C01", true}}) {
+    SCOPED_TRACE(c.code);
+    fixture::RunCompany company(loop_start_company_text() + registers, "inv-start-register", {}, "<ENTER>\n");
+    if (c.damaged) {
+      FileCloseAll();
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(company.file("ce/ceregs.m").c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    auto run = document("SO000001", "CUST02");
+    run->instant = true;
+    run->da0370_on = true;
+    std::snprintf(run->head_x.vat_register, sizeof run->head_x.vat_register, "%s", c.code);
+    ASSERT_EQ(dbi_beginx(), 0);
+    start_invoice(*run, 0);
+    const bool failed = dbi_failedx() != nullptr;
+    dbi_abortx();
+    EXPECT_EQ(run->vat_reg_kind, 'N');
+    EXPECT_EQ(failed, c.damaged);
+    const std::string screen = company.capture();
+    EXPECT_EQ(screen.find(std::string(c.code) + " is not a VAT register") == std::string::npos, c.damaged) << screen;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Postings of the charge engine's charges on an invoice line: discounts with
 // the remainder of the line's list value, a free-of-charge row whose line is
-// gone, and surcharges without a nominal code of their own.
+// gone or cannot be read, and surcharges without a nominal code of their own.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,13 +25,14 @@ std::string charge_row(const char* charge_class, int sequence, const char* kind,
          std::to_string(amount) + "\ngl_code \"" + gl_code + "\"\n";
 }
 
-std::string company_text(const std::string& rows) {
+std::string company_text(const std::string& rows, const std::string& history = "") {
   return R"(
 table cevat.m
 row
   0 "S"
   68 "2200"
 table opdeth.m
+)" + history + R"(
 table opdet.m
 table cgrepos.m
 )" + rows;
@@ -86,6 +87,24 @@ TEST(ChargePostings, AFreeLineThatIsGoneIsLoggedAndNotPosted) {
   EXPECT_EQ(charges.run->error_count, 1);
   EXPECT_DOUBLE_EQ(charges.amount_of("FREE"), 999);
   EXPECT_NE(fixture::run_log_text().find(line_key), std::string::npos) << fixture::run_log_text();
+}
+
+TEST(ChargePostings, AFreeLineThatCannotBeReadIsToldAsSuchAndNotTakenForMissing) {
+  fixture::RunCompany company(company_text(charge_row("DISC", 1, "FOC", 0, "FREE"),
+                                           "row\nline_key \"ORD1         2\"\n"
+                                           "display_key \"ORD1         10001\"\n"),
+                              "charges_free_unreadable");
+  ChargeRun charges(company);
+  std::strcpy(charges.run->post_type, "G");
+  charges.run->line.value = 60;
+  dbi_close(charges.run->h_opdet, 0);  // the line's table fails under the read
+  double sum = 0;
+  foc_discounts_post(*charges.run, line_key, 100, &sum, charges.run->line);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("free-of-charge line ORD1         2 not read"), std::string::npos) << log;
+  EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+  EXPECT_EQ(charges.run->error_count, 0);
+  EXPECT_DOUBLE_EQ(charges.amount_of("FREE"), 999);
 }
 
 TEST(ChargePostings, ASurchargeWithoutNominalPostsToTheDefaultVatCodesNominal) {
