@@ -118,6 +118,16 @@ class LetterGeneration : public ::testing::Test {
     call.cm_paycat = "BILL";
     call.remit_name = remit_name;
   }
+  // The letters' payment type "LETR" carries the charge "C1".
+  void charge_letters_type() {
+    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
+    char key[121] = "LETR";
+    paytype_rec type{};
+    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
+    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
+    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
+    dbi_close(types, 0);
+  }
   // The company of an invoice in the sales ledger, its letters' payment type
   // "LETR" carrying the charge "C1" (5.00 to 10-4000-20).
   void start_with_charged_invoice() {
@@ -141,15 +151,7 @@ row
   142 "10-5000-20"
 table slinvc.m
 )");
-    {
-      const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
-      char key[121] = "LETR";
-      paytype_rec type{};
-      ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
-      std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
-      ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
-      dbi_close(types, 0);
-    }
+    charge_letters_type();
   }
   void set_minimum(double minimum) {
     std::memcpy(reinterpret_cast<char*>(&customer) + 761, &minimum, sizeof minimum);
@@ -466,16 +468,7 @@ charge_code "C1"
 table cevat.m
 table opdet.m
 )");
-  {
-    // LETR carries the charge; the order has one line.
-    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
-    char key[121] = "LETR";
-    paytype_rec type{};
-    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
-    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
-    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
-    dbi_close(types, 0);
-  }
+  charge_letters_type();  // the order has one line
   const int lines = dbi_open(run_->file("op/opdet.m").c_str(), 1, 0, 0);
   opdet_rec line{};
   std::memcpy(line.order_no, "ORD1         1", 14);

@@ -527,18 +527,22 @@ row
   closing_date "14/01/25"
 )";
 
+// The VAT registers are kept in company 01's directories: the company of
+// the test is entered as company 01.
+void register_as_company_01() {
+  const int handle = dbi_open(workdir_path(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  workdir_rec row{};
+  std::snprintf(row.code, sizeof row.code, "01");
+  std::snprintf(row.path, sizeof row.path, ".");
+  ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+}
+
 TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
   CashBookCompany company("pay_receipt_vat_register", closed_register, {"DA0370", "DA0789"});
   // The registers are kept in company 01's directories: this company is 01.
-  {
-    const int handle = dbi_open(workdir_path(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
-    workdir_rec row{};
-    std::snprintf(row.code, sizeof row.code, "01");
-    std::snprintf(row.path, sizeof row.path, ".");
-    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-    dbi_close(handle, 0);
-  }
+  register_as_company_01();
   const fixture::ProgramRun entered = company.run("P",
                                                   "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                   "R1\nS1\nSupplier One<F9>\n<F9>\n"
@@ -600,15 +604,7 @@ row
 )";
     CashBookCompany company(*c.setting ? "pay_receipt_cheque_own" : "pay_receipt_cheque_batch", open_register,
                             {"DA0370", "DA0789"});
-    {
-      const int handle = dbi_open(workdir_path(), 1, 0, 0);
-      ASSERT_GE(handle, 0);
-      workdir_rec row{};
-      std::snprintf(row.code, sizeof row.code, "01");
-      std::snprintf(row.path, sizeof row.path, ".");
-      ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-      dbi_close(handle, 0);
-    }
+    register_as_company_01();
     const fixture::ProgramRun run = company.run("P",
                                                 "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n"
