@@ -1,6 +1,8 @@
 // Rows written straight into table files for tests.
 #include "tools/test_rows.h"
 
+#include <sqlite3.h>
+
 #include <cstring>
 
 #include "platform/core/storage/dbi.h"
@@ -35,6 +37,17 @@ bool write_row(const std::string& table_path, const void* row, int length) {
   const int status = dbi_write(handle, row, length, 0);
   dbi_close(handle, 0);
   return status >= 0;
+}
+
+int damage_rows(const std::string& table_path, const std::string& condition) {
+  sqlite3* db = nullptr;
+  int changed = -1;
+  const std::string sql = "UPDATE rows SET record = x'00'" + (condition.empty() ? "" : " " + condition);
+  if (sqlite3_open_v2(table_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+    changed = sqlite3_changes(db);
+  sqlite3_close(db);
+  return changed;
 }
 
 }  // namespace fixture

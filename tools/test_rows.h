@@ -9,6 +9,12 @@
 
 namespace fixture {
 
+// Zeroes the stored record of the table file's rows that the condition
+// selects ("WHERE k1 = CAST('...' AS BLOB)", on the row's columns; every row
+// when empty), so that reading them fails as a damaged row does. The count
+// of rows changed, -1 when the file could not be changed.
+int damage_rows(const std::string& table_path, const std::string& condition = "");
+
 // Writes a system key into a sysdir.m file, replacing the key's row when it
 // is there. False when the table cannot be opened or written.
 bool put_syskey(const std::string& sysdir_path, const char* name, const char* value);

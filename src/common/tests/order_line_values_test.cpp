@@ -1,7 +1,6 @@
 // Order-line values: smallest-unit rounding, line VAT, tax totals, margins,
 // unit costs, packs and order totals.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -201,13 +201,7 @@ TEST(OrderTotal, LinesThatCannotBeReadFailTheTotal) {
     line.value = 10 * lineno;
     company.add_line(line);
   }
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.path_of("opdet").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('SO1          2' AS BLOB)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.path_of("opdet"), "WHERE k1 = CAST('SO1          2' AS BLOB)"), 1);
   const int handle = FileHandle(opdet_file, 1);
   ASSERT_GE(handle, 0);
   ASSERT_GE(dbi_beginx(), 0);

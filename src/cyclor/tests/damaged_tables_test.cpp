@@ -2,10 +2,10 @@
 // with a non-zero status and a message naming the table, advances no
 // template, and reprices no line from a failed read.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/recurring_runs.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -95,14 +95,8 @@ TEST(DamagedTables, ADamagedSysdirIsNamedAsWhatFailed) {
   for (const auto& [command, keys] : commands) {
     SCOPED_TRACE(command);
     fixture::TestCompany company(fixture::recurring_company(shape), "damaged-sysdir");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("sysdir.m").c_str(), &db), SQLITE_OK);
     // Key 1 of the row: "OPFILESDD" filled with NULs to 12 bytes.
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = x'4F5046494C45534444000000'", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    EXPECT_EQ(sqlite3_changes(db), 1);
-    sqlite3_close(db);
+    EXPECT_EQ(fixture::damage_rows(company.file("sysdir.m"), "WHERE k1 = x'4F5046494C45534444000000'"), 1);
     const ProgramRun run = run_cyclor(company.path(), command, keys, std::string("CYCLOR_NOW='") + run_date + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("sysdir.m"), std::string::npos) << run.output;

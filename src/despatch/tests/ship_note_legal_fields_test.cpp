@@ -3,7 +3,6 @@
 #include "src/despatch/notes/ship/ship_note_legal_fields.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/tax/legal_paper/legal_paper_lists.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -56,13 +56,7 @@ TEST(OrderLineValueTotal, CountsTheOrdersOwnGoodsLines) {
 TEST(OrderLineValueTotal, ALineThatCannotBeReadEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "fast");
   fixture::RunCompany company(order_lines, "order_line_value_damaged", {}, "<ENTER>\n");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('0000100      3' AS BLOB)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('0000100      3' AS BLOB)"), 1);
   const int handle = FileHandle(opdet_file, 0);
   EXPECT_DOUBLE_EQ(order_line_value_total("0000099", handle), 100);  // another order's lines still read
   EXPECT_EXIT(

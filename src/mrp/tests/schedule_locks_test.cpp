@@ -1,7 +1,6 @@
 // Holding the purchase-schedule rows of a call-off: read again under lock,
 // rewritten with their totals.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "src/mrp/purchasing/schedule_locks.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -94,11 +94,7 @@ TEST(ScheduleLocks, AGoneRowGivesItsCode) {
 TEST(ScheduleLocks, AnUnreadableRowEndsTheRun) {
   fixture::RunCompany company(schedule_locks_company, "schedule_locks_unreadable", {"DA0534"});
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("po/poschedb.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.file("po/poschedb.m")), 1);
   ScheduleRows rows = schedule_locks_keys("000100");
   EXPECT_EXIT(schedule_lock(&rows.header, &rows.brk, &rows.line, schedule_flag::brk), testing::ExitedWithCode(1),
               "Table poschedb.m cannot be read");

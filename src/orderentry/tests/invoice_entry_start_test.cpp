@@ -4,7 +4,6 @@
 // and blank-number search offer, and the header's codes taken from the
 // customer.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -132,13 +131,7 @@ TEST(InvoiceEntryStart, TheBlankNumberSearchStartsAgainAfterTheLastDocument) {
 // status: it is no end of the documents (the search once found none there).
 TEST(InvoiceEntryStart, AnUnreadableHeaderIsNoEndOfTheDocuments) {
   const fixture::RunCompany company(company_text(), "ie-search-unreadable");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('CN000015  ' AS BLOB)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/ophead.m"), "WHERE k1 = CAST('CN000015  ' AS BLOB)"), 1);
   const fixture::ProgramRun run = invoice_entry(company, "C", "<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_NE(run.capture.find("Unexpected status -9"), std::string::npos) << run.output << run.capture;
 }

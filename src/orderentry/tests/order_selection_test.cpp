@@ -2,7 +2,6 @@
 // length limits, the next suitable order of an empty number, and the
 // admission of existing orders.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/core/run/paths.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -99,13 +99,7 @@ TEST(OrderSelection, PickConfirmationSkipsOrdersNotReady) {
 // end of the orders (the search once ended there and found nothing).
 TEST(OrderSelection, AnUnreadableHeaderIsNoEndOfTheOrders) {
   fixture::RunCompany company(pick_orders, "select-unreadable", {}, "<F9>\n<ENTER>\n<F1>\n");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('000003    ' AS BLOB)", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/ophead.m"), "WHERE k1 = CAST('000003    ' AS BLOB)"), 1);
   Selection s("P");
   EXPECT_EQ(s.select(), order_selection::end_run);
   EXPECT_NE(company.capture().find("Unexpected status -9"), std::string::npos) << company.capture();

@@ -2,7 +2,6 @@
 // order line, their recalculation from the history rows, and the deferred
 // invoice links.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,11 +147,7 @@ TEST(CommitmentSupport, AnInvoiceLinkThatCannotBeTakenFailsTheDocument) {
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_FALSE(failed_adding());  // free again: added
   EXPECT_DOUBLE_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m"))[0].value, -40);  // rolled back
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("nl/nlintcom.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.file("nl/nlintcom.m")), 1);
   EXPECT_TRUE(failed_adding());  // a link that cannot be read
 }
 

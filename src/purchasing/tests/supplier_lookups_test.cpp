@@ -2,7 +2,6 @@
 // currency, the supplier's currency decimals, the supplier of an order or
 // requisition, and the purchasing user's authorities.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <string>
@@ -14,6 +13,7 @@
 #include "src/purchasing/lookups/po_user.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -68,11 +68,7 @@ TEST(SupplierLookups, ReadsTheSupplierOrOnlyTestsIt) {
 TEST(SupplierLookups, AnUnreadableSupplierIsNoMissingOne) {
   fixture::RunCompany company(purchasing, "po_supplier_unreadable");
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("pl/plsupp.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = 1", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.file("pl/plsupp.m"), "WHERE seq = 1"), 1);
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_EQ(read_company_supplier("", "SUPP1", nullptr), -1);
   EXPECT_NE(dbi_failedx(), nullptr);

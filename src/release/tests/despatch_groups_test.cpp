@@ -1,7 +1,6 @@
 // Despatch groups: numbering, entry and group statuses, the checks of new
 // entries and the group run.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "src/release/tests/despatch_group_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 using namespace despatch_fixture;
 
@@ -188,11 +188,7 @@ TEST(DespatchEntryCheck, EntriesThatCannotBeReadRefuseTheRow) {
   setapp("op", "despatch_group_maint", 0);
   company.script(enters(2));
   add_entry(entry("000009", "ORD6", "", 'O'));
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/opdespd.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdespd.m")), 1);
   despatch_entry_field rows[1] = {{"ORD6", ""}};
   int field = 0;
   EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000001", rows, 1), 0);

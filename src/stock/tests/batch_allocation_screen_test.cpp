@@ -2,7 +2,6 @@
 // operator's keys: records chosen, amended, confirmed and committed, the
 // rest handed to the automatic routines, and allocations given back.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -119,13 +119,7 @@ TEST(AllocationEnquiryScreen, RowsThatCannotBeReadAreTold) {
     allocation.qty_allocated = 1;
     company.write_row("st/stalloc.m", &allocation, sizeof allocation);
   }
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("st/stalloc.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.file("st/stalloc.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
   AllocationEnquiry("000101", allocation_enquiry_mode::allocated, nullptr, nullptr);
   EXPECT_NE(company.capture().find("The rows could not be read"), std::string::npos) << company.capture();
 }

@@ -1,7 +1,6 @@
 // The EC trade switch and settings, the state file and our registrations,
 // and the extension rows read, written and deleted by kind.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "src/tax/tests/ec_fixture.h"
 #include "tools/child_exit.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -203,11 +203,7 @@ TEST(EcRows, AChangeThatCannotBeMadeFailsTheDocument) {
   opheade_rec read{};
   EXPECT_EQ(failure_of([&] { return ec_head_read("ORD3", &read, 8, 0, 0); }), "");
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/opheade.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  EXPECT_EQ(fixture::damage_rows(company.file("op/opheade.m")), 1);
   EXPECT_NE(failure_of([&] { return ec_head_read("ORD2", &read, 8, 0, 0); }).find("opheade.m"), std::string::npos);
   EXPECT_STREQ(read.doc_key, "");
 }
