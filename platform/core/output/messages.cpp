@@ -11,6 +11,7 @@
 
 #include "platform/core/output/resources.h"
 #include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -119,6 +120,9 @@ const char* fmsg_list(const char* key, const char* const* texts) {
 bool message_exists(const char* key) { return lookup(key) != nullptr; }
 
 void aborterr(const char* text) {
+  // The open transaction goes first: nothing it wrote or holds outlives the
+  // run, and no other user waits on its rows while the operator reads why.
+  if (dbi_in_transaction()) dbi_abortx();
   fatal_reporter()(text ? text : "");
   finish(exit_status::failed);
 }

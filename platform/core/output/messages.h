@@ -31,7 +31,8 @@ const char* fmsg(const char* key, Texts... texts) {
 // Whether the module/program's files hold the key.
 bool message_exists(const char* key);
 
-// Reports the text and ends the run with a non-zero status.
+// Rolls back the open transaction, reports the text and ends the run with
+// a non-zero status.
 [[noreturn]] void aborterr(const char* text);
 
 // Who shows a fatal text before the run ends: the screen layer replaces the

@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
 #include "platform/core/tests/storage_fixture.h"
+#include "tools/child_at_terminal.h"
 
 namespace {
 
@@ -70,6 +73,27 @@ TEST_F(LockTest, AnotherProcessGetsLockedAtOnceUntilTheUnlock) {
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LockTest, AFatalEndUndoesTheTransactionBeforeItsMessageStands) {
+  fixture::ChildAtTerminal child([this] {
+    const int h = open();
+    char row[kLen];
+    if (dbi_beginx() < 0 || dbi_read(h, 1, "0001", 1, 1, row, kLen) != 0) return 2;
+    if (dbi_rewrt(h, "0001changed.....", kLen, 1) != 0 || dbi_write(h, "0003third.......", kLen, 1) != 0) return 3;
+    aborterr("the run cannot go on");
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("the run cannot go on"));
+  const int h = open();
+  char row[kLen];
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0) << "the row is free while the message stands";
+  EXPECT_EQ(std::string(row, kLen), "0001first.......") << "and as it was before the transaction";
+  EXPECT_EQ(dbi_read(h, 1, "0003", 1, 0, row, kLen), -2);
+  dbi_unlock(h, 0);
+  dbi_close(h, 0);
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), exit_status::failed);
 }
 
 TEST_F(LockTest, AKilledHolderLeavesNoLockBehind) {

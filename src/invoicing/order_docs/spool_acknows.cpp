@@ -34,6 +34,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/order_docs/ack_alt_currency.h"
 #include "src/invoicing/order_docs/ack_run.h"
+#include "src/invoicing/order_docs/held_order_wait.h"
 #include "src/invoicing/order_docs/print_form_flags.h"
 #include "src/invoicing/run/page_definition_prompt.h"
 #include "src/invoicing/run/run_log.h"
@@ -208,6 +209,7 @@ std::string ack_order_key(const ophead_rec& head) {
 bool ack_lock_order(ack_run& run) {
   const ack_condition_aside plain(run);
   const std::string key_text = ack_order_key(run.head);
+  HeldOrderWait held(key_text);
   for (;;) {
     dbi_unlock(run.h_ophead, 0);
     ack_select_extensions();
@@ -229,7 +231,7 @@ bool ack_lock_order(ack_run& run) {
       if (placed < 0 && placed != dbstatus::locked) doc_fatal(run, placed);
       return false;
     }
-    fpopmsg("order_locked", key_text.c_str(), 0);
+    held.again();
   }
 }
 

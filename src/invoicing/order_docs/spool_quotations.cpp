@@ -32,6 +32,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/order_docs/held_order_wait.h"
 #include "src/invoicing/order_docs/print_form_flags.h"
 #include "src/invoicing/order_docs/quote_run.h"
 #include "src/invoicing/run/page_definition_prompt.h"
@@ -210,6 +211,7 @@ void quote_currency(quote_run& run) {
 void quote_rewrite(quote_run& run) {
   const std::string key_text = quote_order_key(run.head);
   ophead_rec locked{};
+  HeldOrderWait held(key_text);
   for (;;) {
     dbi_unlock(run.h_ophead, 0);
     lp_unlock(quote_lp_slot, lp_record::order_header);
@@ -218,7 +220,7 @@ void quote_rewrite(quote_run& run) {
     const int status = ARead(run.h_ophead, readmode::exact, key, 1, lockflag::lock, &locked, sizeof locked);
     if (status >= 0) break;
     if (status != dbstatus::locked) doc_fatal(run, status);
-    fpopmsg("order_locked", key_text.c_str(), 0);
+    held.again();
   }
   AuditHeaderBefore(0, ophead_file, &locked);
   const int rewritten = ARewrite(run.h_ophead, &locked, sizeof locked, 1);

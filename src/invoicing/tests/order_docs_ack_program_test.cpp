@@ -16,6 +16,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/order_docs/ack_edi.h"
+#include "src/invoicing/order_docs/held_order_wait.h"
+#include "tools/child_at_terminal.h"
 #include "tools/kill_points.h"
 #include "src/invoicing/tests/order_docs_runs.h"
 #include "tools/program_run.h"
@@ -172,20 +174,32 @@ TEST(AckProgram, ALockedOrderIsSkippedOrWaitedFor) {
   EXPECT_TRUE(order_docs_test::shows(log, "spool_acknows :")) << log;
   EXPECT_TRUE(order_docs_test::shows(log, "Order 0000100    is in use by another user")) << log;
 
-  // Without the skip the run waits in the pop-up, reading again after each
-  // key, until the order is free (here: until the script runs out, which
-  // leaves nothing of the run).
+  // Without the skip the run waits, asking no key, until the order is free;
+  // a run without an operator gives up at the lock bound and ends with
+  // nothing of it kept.
   ASSERT_EQ(dbi_beginx(), 0);
   ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &held, 0), 1);
-  const fixture::ProgramRun waits = order_docs_test::run_program(company, "op:spool_acknows", std::string(ack_all_keys) + "<ENTER>\n<ENTER>\n", "2");
+  const fixture::ProgramRun waits =
+      order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "2", "CYCLOR_LOCKWAIT=0.5");
   dbi_abortx();
-  EXPECT_EQ(waits.status, exit_status::script_ended) << waits.output << waits.capture;
-  std::size_t shown = 0;
-  for (std::size_t at = waits.capture.find("is in use by another user"); at != std::string::npos;
-       at = waits.capture.find("is in use by another user", at + 1))
-    ++shown;
-  EXPECT_GE(shown, 3u) << waits.capture;
+  EXPECT_EQ(waits.status, exit_status::failed) << waits.output << waits.capture;
+  EXPECT_TRUE(order_docs_test::shows(waits.capture, "Order 0000100    is in use by another user: waiting"))
+      << waits.capture;
   EXPECT_NE(ack_indicator("0000100"), 'A');
+}
+
+// At a terminal the message stands while the run reads again: no key
+// is asked, so the operator cannot keep the run's rows held.
+TEST(AckProgram, AHeldOrderIsWaitedForAskingNoKey) {
+  const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_held_wait");
+  fixture::ChildAtTerminal child([] {
+    HeldOrderWait held("0000100   ");
+    for (int tries = 0; tries < 3; ++tries) held.again();
+    return 7;
+  });
+  ASSERT_TRUE(child.started());
+  EXPECT_TRUE(child.shows("is in use by another user"));
+  EXPECT_EQ(child.exit_code(), 7);
 }
 
 // EDI partners' orders go to the day's tables, appended by a later run of
