@@ -12,6 +12,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/maintenance/schemes/scheme_row_writes.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
@@ -111,6 +112,33 @@ TEST(SimpleChargeScreen, DisplayAndManualAmount) {
   EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_manual_amount), -1);
   EXPECT_STREQ(reinterpret_cast<char*>(&charge) + manual_amount_at, "12.5");
   EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 0);
+}
+
+// A stored charge of an order-level scheme with a split discount, opened
+// again: the screen starts from the stored flag (not from the caller's row,
+// which brings only code, date and G/L code), so saving a new amount keeps
+// the split discount.
+TEST(SimpleChargeScreen, SavingAgainKeepsTheStoredSplitDiscount) {
+  ScreenCompany company("simple_charge_split_kept", "<ENTER>\n<ENTER>\n<CLEAR>15<F9>\n");
+  cgchgsch_rec header = line_scheme("");
+  std::snprintf(header.level, sizeof header.level, "O");
+  charge_block_rec block{};
+  std::snprintf(block.rate_qualifier, sizeof block.rate_qualifier, "PERCENTAGE");
+  std::snprintf(block.split_discount, sizeof block.split_discount, "Y");
+  std::snprintf(block.amount, sizeof block.amount, "10");
+  std::snprintf(block.per_unit, sizeof block.per_unit, "N");
+  ASSERT_EQ(simple_charge_write(block, "T1  0001", header), -1);
+  cgchcode_rec stored = charge_row("T1  0001");
+  std::snprintf(stored.split_discount, sizeof stored.split_discount, "Y");
+  ASSERT_TRUE(cg_row_put(cgchcode_file, &stored));
+
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_maintain), -1) << company.capture();
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
+  EXPECT_STREQ(stored.split_discount, "Y") << company.capture();
+  cgratdet_rec line{};
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &line), 1);
+  EXPECT_STREQ(line.rate_value, "15");
 }
 
 TEST(RateQualifier, ShortFormsAndCurrencies) {
