@@ -121,7 +121,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       rule_line_rec rule{};
       std::memcpy(rule.rule_number, "0001", 4);
       int count = 0;
-      scheme_rule_delete(*header, nullptr, rule, &count, "");
+      if (scheme_rule_delete(*header, nullptr, rule, &count, "") != -1) fpopmsg("rule_not_deleted", "0001", 0);
       break;
     }
     if (key == fkey::f10) simple_charge_print(block.rate_qualifier, block.split_discount, block.amount);
