@@ -20,6 +20,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -139,6 +140,38 @@ TEST(SimpleChargeScreen, SavingAgainKeepsTheStoredSplitDiscount) {
   cgratdet_rec line{};
   ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &line), 1);
   EXPECT_STREQ(line.rate_value, "15");
+}
+
+// A stored charge whose rate cannot be read is not opened for change on
+// either screen: it says so, leaves, and the stored rows stay as they were
+// (the screens once showed blank fields and saved over the charge).
+TEST(ChargeScreens, AChargeThatCannotBeReadIsNotOpenedForChange) {
+  for (const bool part_full : {false, true}) {
+    ScreenCompany company(part_full ? "charge_unread_part_full" : "charge_unread_simple", "<ENTER>\n<F1>\n");
+    cgchgsch_rec header = line_scheme("");
+    charge_block_rec block{};
+    std::snprintf(block.rate_qualifier, sizeof block.rate_qualifier, "PERCENTAGE");
+    std::snprintf(block.amount, sizeof block.amount, "10");
+    std::snprintf(block.per_unit, sizeof block.per_unit, "N");
+    std::snprintf(block.unit, sizeof block.unit, "BOX");
+    block.full = 3;
+    block.part = 1.5;
+    ASSERT_EQ(part_full ? part_full_charge_write(block, "T1  0001", header) : simple_charge_write(block, "T1  0001", header), -1);
+    cgratdet_rec before{};
+    ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &before), 1);
+    ASSERT_GE(fixture::damage_rows(company.file("ce/cgratcod.m")), 1);
+    cgchcode_rec charge = charge_row("T1  0001");
+    const int result = part_full ? charge_part_full_screen("T1  0001", &charge, "", &header, charge_mode_maintain)
+                                 : charge_simple_screen("T1  0001", &charge, &header, charge_mode_maintain);
+    EXPECT_EQ(result, 0) << part_full;
+    EXPECT_NE(company.capture().find("The charge T1  0001 could not be read"), std::string::npos)
+        << part_full << company.capture();
+    cgratdet_rec after{};
+    ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &after), 1);
+    EXPECT_STREQ(after.rate_value, before.rate_value) << part_full;
+    cgchcode_rec stored{};
+    EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 0) << part_full;
+  }
 }
 
 TEST(RateQualifier, ShortFormsAndCurrencies) {
