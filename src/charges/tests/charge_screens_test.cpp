@@ -12,6 +12,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/maintenance/schemes/scheme_row_writes.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
@@ -19,6 +20,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -111,6 +113,65 @@ TEST(SimpleChargeScreen, DisplayAndManualAmount) {
   EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_manual_amount), -1);
   EXPECT_STREQ(reinterpret_cast<char*>(&charge) + manual_amount_at, "12.5");
   EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 0);
+}
+
+// A stored charge of an order-level scheme with a split discount, opened
+// again: the screen starts from the stored flag (not from the caller's row,
+// which brings only code, date and G/L code), so saving a new amount keeps
+// the split discount.
+TEST(SimpleChargeScreen, SavingAgainKeepsTheStoredSplitDiscount) {
+  ScreenCompany company("simple_charge_split_kept", "<ENTER>\n<ENTER>\n<CLEAR>15<F9>\n");
+  cgchgsch_rec header = line_scheme("");
+  std::snprintf(header.level, sizeof header.level, "O");
+  charge_block_rec block{};
+  std::snprintf(block.rate_qualifier, sizeof block.rate_qualifier, "PERCENTAGE");
+  std::snprintf(block.split_discount, sizeof block.split_discount, "Y");
+  std::snprintf(block.amount, sizeof block.amount, "10");
+  std::snprintf(block.per_unit, sizeof block.per_unit, "N");
+  ASSERT_EQ(simple_charge_write(block, "T1  0001", header), -1);
+  cgchcode_rec stored = charge_row("T1  0001");
+  std::snprintf(stored.split_discount, sizeof stored.split_discount, "Y");
+  ASSERT_TRUE(cg_row_put(cgchcode_file, &stored));
+
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_maintain), -1) << company.capture();
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
+  EXPECT_STREQ(stored.split_discount, "Y") << company.capture();
+  cgratdet_rec line{};
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &line), 1);
+  EXPECT_STREQ(line.rate_value, "15");
+}
+
+// A stored charge whose rate cannot be read is not opened for change on
+// either screen: it says so, leaves, and the stored rows stay as they were
+// (the screens once showed blank fields and saved over the charge).
+TEST(ChargeScreens, AChargeThatCannotBeReadIsNotOpenedForChange) {
+  for (const bool part_full : {false, true}) {
+    ScreenCompany company(part_full ? "charge_unread_part_full" : "charge_unread_simple", "<ENTER>\n<F1>\n");
+    cgchgsch_rec header = line_scheme("");
+    charge_block_rec block{};
+    std::snprintf(block.rate_qualifier, sizeof block.rate_qualifier, "PERCENTAGE");
+    std::snprintf(block.amount, sizeof block.amount, "10");
+    std::snprintf(block.per_unit, sizeof block.per_unit, "N");
+    std::snprintf(block.unit, sizeof block.unit, "BOX");
+    block.full = 3;
+    block.part = 1.5;
+    ASSERT_EQ(part_full ? part_full_charge_write(block, "T1  0001", header) : simple_charge_write(block, "T1  0001", header), -1);
+    cgratdet_rec before{};
+    ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &before), 1);
+    ASSERT_GE(fixture::damage_rows(company.file("ce/cgratcod.m")), 1);
+    cgchcode_rec charge = charge_row("T1  0001");
+    const int result = part_full ? charge_part_full_screen("T1  0001", &charge, "", &header, charge_mode_maintain)
+                                 : charge_simple_screen("T1  0001", &charge, &header, charge_mode_maintain);
+    EXPECT_EQ(result, 0) << part_full;
+    EXPECT_NE(company.capture().find("The charge T1  0001 could not be read"), std::string::npos)
+        << part_full << company.capture();
+    cgratdet_rec after{};
+    ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &after), 1);
+    EXPECT_STREQ(after.rate_value, before.rate_value) << part_full;
+    cgchcode_rec stored{};
+    EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 0) << part_full;
+  }
 }
 
 TEST(RateQualifier, ShortFormsAndCurrencies) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "src/charges/charge_rows.h"
@@ -11,6 +12,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
+#include "tools/capture_screens.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -114,6 +117,30 @@ TEST(SchemeHeader, ManualSchemeEndToEnd) {
   EXPECT_STREQ(amount.rate_value, "2.50");
   cgcrit_rec criteria{};
   EXPECT_EQ(read_row(cgcrit_file, "CM1  0001        0001", &criteria), 0);
+}
+
+// F5 on the charge of a manual scheme whose rule another user holds: the
+// rule is not deleted and the screen says so (it once left as if deleted).
+TEST(SchemeHeader, AManualRuleThatCannotBeDeletedIsSaidSo) {
+  fixture::RunCompany company(std::string(ledger_currency) + scheme_header_company + charge_detail_tables + "table cgchgsch.m\n",
+                              "scheme_header_manual_delete_held", {"DA0514"});
+  const std::string environment =
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' CYCLOR_NOW='2015-01-01 09:30:00'";
+  fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:charge_scheme_entry",
+      "M1<F9>\nM\nManual\nO\nN\nN\n<ENTER>\nY\n<ENTER>\n<ENTER>\n4000<F9>\nT\n<ENTER>\n2.50\n<ENTER>\n<F9>\n<F1>\n",
+      environment);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the program's wait for the row, bounded short
+  fixture::while_row_held_elsewhere(company.file("ce/cgsrule.m"), "M1  0001", [&] {
+    run = fixture::run_suite(company.path(), "op:charge_scheme_entry", "M1<F9>\n<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n",
+                             environment);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "The rule 0001 could not be deleted")) << run.capture;
+  cgsrule_rec rule{};
+  EXPECT_EQ(read_row(cgsrule_file, "M1  0001", &rule), 1);
 }
 
 // The scheme look-up with filter 1 shows only manual order-level schemes.

@@ -170,7 +170,11 @@ stock_rec Enquiry::stock_of(const std::string& stock_key) {
   stock_rec row{};
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key.c_str());
-  if (stocks_.handle() < 0 || dbi_read(stocks_.handle(), 1, key, 1, 0, &row, sizeof row) < 0) {
+  // A stock record that is missing shows a blank unit; one that cannot be
+  // read is told as well.
+  const int status = stocks_.handle() < 0 ? stocks_.handle() : dbi_read(stocks_.handle(), 1, key, 1, 0, &row, sizeof row);
+  if (status < 0) {
+    StockReadFailed(status);
     row = stock_rec{};
     row.qty_decimals[0] = ' ';
   }
@@ -182,7 +186,13 @@ void Enquiry::show_row(int element, const EnquiryRow& row) {
   stque_rec queue{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", row.queue_key.c_str());
-  if (queue_.handle() < 0 || dbi_read(queue_.handle(), 1, key, 1, 0, &queue, sizeof queue) < 0) queue = stque_rec{};
+  // A queue record that is missing shows blank queue fields; one that cannot
+  // be read is told as well.
+  const int status = queue_.handle() < 0 ? queue_.handle() : dbi_read(queue_.handle(), 1, key, 1, 0, &queue, sizeof queue);
+  if (status < 0) {
+    StockReadFailed(status);
+    queue = stque_rec{};
+  }
   const stock_rec stock = stock_of(row.queue_key.substr(0, 22));
   char format[16], quantity[32], cost[32];
   std::snprintf(format, sizeof format, "%%-20.%df", StockQtyDecimals(&stock));

@@ -123,3 +123,23 @@ TEST(AllocationEnquiryScreen, RowsThatCannotBeReadAreTold) {
   AllocationEnquiry("000101", allocation_enquiry_mode::allocated, nullptr, nullptr);
   EXPECT_NE(company.capture().find("The rows could not be read"), std::string::npos) << company.capture();
 }
+
+// The queue record or the stock record of a row that cannot be read is told,
+// not shown as a missing one (blank fields and nothing said).
+TEST(AllocationEnquiryScreen, QueueOrStockRecordsThatCannotBeReadAreTold) {
+  for (const char* table : {"st/stque.m", "st/stock.m"}) {
+    order_stock::Company company(order_stock::company_text("FIFO"), std::string("enquiry-unreadable-") + table[3],
+                                 "<ENTER>\n<F1>\n");
+    stalloc_rec allocation{};
+    std::snprintf(allocation.queue_key, 44, "%-28.28sS%-14.14s", "01WIDGET              000001", kLine);
+    allocation.qty_allocated = 1;
+    company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000001");
+    record.qty_remaining = record.qty_free = 4;
+    company.write_row("st/stque.m", &record, sizeof record);
+    ASSERT_GE(fixture::damage_rows(company.file(table)), 1) << table;
+    AllocationEnquiry("000101", allocation_enquiry_mode::allocated, nullptr, nullptr);
+    EXPECT_NE(company.capture().find("The rows could not be read"), std::string::npos) << table << company.capture();
+  }
+}

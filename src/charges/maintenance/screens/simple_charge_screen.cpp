@@ -31,10 +31,16 @@ namespace {
 
 constexpr const char* simple_charge_screen_form = "simple";
 
-// The stored charge of the code into the block.
-void simple_charge_screen_load(const char* charge_code, const cgchcode_rec& charge, charge_block_rec* block) {
-  const std::string key = detail_key(charge_code, 1);
+// The stored charge of the code into the block: its split-discount flag
+// from the stored charge row (the caller's row brings only the code, date
+// and G/L code), the rest from detail 1, its rate and first rate line.
+void simple_charge_screen_load(const char* charge_code, charge_block_rec* block) {
   char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%-8.8s", charge_code);
+  cgchcode_rec charge{};
+  if (cg_table_read(cgchcode_file, "D", buffer, &charge) == 1)
+    std::snprintf(block->split_discount, sizeof block->split_discount, "%.1s", charge.split_discount);
+  const std::string key = detail_key(charge_code, 1);
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   cgchgdet_rec detail{};
   if (cg_table_read(cgchgdet_file, "D", buffer, &detail) == 1) {
@@ -50,7 +56,6 @@ void simple_charge_screen_load(const char* charge_code, const cgchcode_rec& char
         std::snprintf(block->amount, sizeof block->amount, "%.10s", line.rate_value);
     }
   }
-  std::snprintf(block->split_discount, sizeof block->split_discount, "%.1s", charge.split_discount);
 }
 
 }  // namespace
@@ -75,7 +80,14 @@ std::pair<const char*, const char*> simple_charge_check(charge_block_rec* block,
 int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode) {
   charge_screen_frame frame(simple_charge_screen_form);
   charge_block_rec block{};
-  simple_charge_screen_load(charge_code, *charge, &block);
+  const int failed_before = cg_failed_read_count();
+  simple_charge_screen_load(charge_code, &block);
+  // A stored charge that cannot be read is not offered for change: saving
+  // would replace it with what the blank screen was given.
+  if (mode == charge_mode_maintain && cg_failed_read_count() != failed_before) {
+    fpopmsg("charge_not_read", charge_code, 0);
+    return 0;
+  }
   if (mode == charge_mode_manual_amount)
     std::snprintf(block.amount, sizeof block.amount, "%.10s", reinterpret_cast<const char*>(charge) + manual_amount_at);
   const bool manual = manual_priority(field_text(header->priority));
@@ -116,7 +128,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       rule_line_rec rule{};
       std::memcpy(rule.rule_number, "0001", 4);
       int count = 0;
-      scheme_rule_delete(*header, nullptr, rule, &count, "");
+      if (scheme_rule_delete(*header, nullptr, rule, &count, "") != -1) fpopmsg("rule_not_deleted", "0001", 0);
       break;
     }
     if (key == fkey::f10) simple_charge_print(block.rate_qualifier, block.split_discount, block.amount);
