@@ -31,6 +31,10 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/purchasing/po_header_table.h"
+#include "src/purchasing/supplier_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/assets/fixed_assets/fa_files.h"
 #include "platform/screen/screen.h"
 
 namespace {
@@ -118,6 +122,35 @@ void settings_defaults(fa_entry_session* s) {
   put_text(s->row.code, sizeof s->row.code, text);
 }
 
+// "S/L Inv: ", "P/L Inv: " or "P/O Inv: " and the invoice number.
+void invoice_description(fa_entry_session* s, const char* label) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%-10.10s", label, s->request->invoice_no);
+  copy_field(s->row.description, text, 20);
+}
+
+// With purchase-order invoices integrated, the purchase order of the request
+// gives the asset number (its transaction code C) and short name (code B);
+// the purchase order, account, invoice and date become analysis codes 1 to 4.
+void purchase_order_values(fa_entry_session* s) {
+  const fa_entry_request& r = *s->request;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", r.po_number);
+  pohead_rec order{};
+  if (FileRead(pohead_file, 1, "D", 1, key, lockflag::none, &order, 0)) {
+    char asset_no[16];
+    std::snprintf(asset_no, sizeof asset_no, "%-14.9s", order.tran_codes[2]);
+    put_text(s->row.asset_no, sizeof s->row.asset_no, asset_no);
+    copy_field(s->row.alpha, order.tran_codes[1], 9);
+  } else if (!dbstatus::no_row(*Geterrcode())) {
+    fpopmsg("po_read_err", field_text(r.po_number, 10).c_str(), 0);
+  }
+  copy_field(s->row.anal[0], r.po_number, 10);
+  copy_field(s->row.anal[1], r.account, 8);
+  copy_field(s->row.anal[2], r.invoice_no, 10);
+  copy_field(s->row.anal[3], r.tran_date, 8);
+}
+
 bool prepare_new(fa_entry_session* s) {
   fa_entry_request& r = *s->request;
   fa_entry_run& run = fa_entry_run_state();
@@ -134,7 +167,18 @@ bool prepare_new(fa_entry_session* s) {
   template_key(number, key);
   std::memcpy(s->row.template_no, key, sizeof s->row.template_no);
   const bool order_defaults = r.source[0] == '9' && r.defaults_given == -1 && fa_template_type(*s) == 'N';
-  if (r.source[0] == '9') {
+  const char source = r.source[0];
+  if (UsingDA0476() && source == '8') {
+    invoice_description(s, "S/L Inv: ");
+    slcust_rec customer{};
+    fa_customer_read(r.account, &customer, s->context);
+    copy_field(s->row.alpha, customer.alpha, 8);
+  } else if ((UsingDA0476() && source == '1') || (source == '3' && UsingDA0617())) {
+    invoice_description(s, source == '1' ? "P/L Inv: " : "P/O Inv: ");
+    plsupp_rec supplier{};
+    fa_supplier_read(r.account, &supplier, s->context);
+    copy_field(s->row.alpha, supplier.alpha, 8);
+  } else if (source == '9') {
     copy_field(s->row.order_no, r.invoice_no, 10);
     copy_field(s->row.lineno, r.line_no, 4);
     if (order_defaults) defaults_from_request(s);
@@ -154,6 +198,7 @@ bool prepare_new(fa_entry_session* s) {
     copy_field(s->row.tdat, r.tran_date, 8);
   }
   s->row.wdv = order_defaults ? r.wdv : r.value;
+  if (UsingDA0617() && SysKeyYes("FA_INSTAL", "10") && SysKeyYes("FAIPOINV", "10")) purchase_order_values(s);
   return true;
 }
 

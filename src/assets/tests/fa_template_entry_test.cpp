@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/globals/globals.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_template_entry.h"
 #include "src/datafile/access/row_access.h"
@@ -576,4 +578,88 @@ TEST(FaTemplateEntry, UnreadableTemplatesDoNotPassAnAssetNumberAsFree) {
   char number[9] = {};
   EXPECT_EQ(fa_template_entry(number, &request), 0) << company.capture();
   EXPECT_NE(company.capture().find("The template could not be read"), std::string::npos) << company.capture();
+}
+
+// A new invoice template is described by its ledger and invoice and takes the
+// account's short name; with purchase-order invoices integrated (DA0617,
+// "FA_INSTAL" and "FAIPOINV" YES) the purchase order gives the asset number
+// (its code C) and short name (code B), and the purchase order, account,
+// invoice and date become analysis codes 1 to 4 - also over an order line's
+// own analysis codes.
+TEST(FaTemplateEntry, InvoiceTemplatesTakeTheirLedgerAndPurchaseOrderValues) {
+  const std::string text = std::string(company_text) + R"(
+system PLFILESDD "pl/"
+system POFILESDD "po/"
+system NL_INSTAL "NO"
+table slcust.m
+row
+  customer "CUST1"
+  alpha "CUSTALPH"
+table plsupp.m
+row
+  supplier "SUPP1"
+  alpha "SUPALPHA"
+table pohead.m
+row
+  order_no "PO1"
+  383 "POALPHA1"
+  394 "0000000077"
+)";
+  const struct {
+    const char* name;
+    std::vector<std::string> features;
+    bool po_integrated;
+    char source;
+    const char* account;
+    const char* po_number;
+    const char* keys;
+    const char* description;
+    const char* alpha;
+    const char* asset_no;
+    const char* anal[4];
+  } cases[] = {
+      {"sales_ledger", {"DA0476"}, false, '8', "CUST1", "", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n01/11/15\n<F9>\n<F9>\n<F9>\n",
+       "S/L Inv: INV1      ", "CUSTALPH", "              ", {"", "", "", ""}},
+      {"purchase_ledger", {"DA0476"}, false, '1', "SUPP1", "", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n01/11/15\n<F9>\n<F9>\n<F9>\n",
+       "P/L Inv: INV1      ", "SUPALPHA", "              ", {"", "", "", ""}},
+      {"purchase_order", {"DA0617"}, true, '3', "SUPP1", "PO1", "<F9>\n<F9>\n<F9>\n", "P/O Inv: INV1      ", "POALPHA1",
+       "000000007     ", {"PO1", "SUPP1", "INV1", "01/11/15"}},
+      {"order_line", {"DA0476", "DA0617"}, true, '9', "CUST1", "", "<F9>\n<F9>\n", "PUMP", "PUMPALPH",
+       "              ", {"", "CUST1", "ORD1", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(
+        text + (c.po_integrated ? "system FA_INSTAL \"YES\"\nsystem FAIPOINV \"YES\"\n" : ""),
+        std::string("fa_entry_invoice_") + c.name, c.features);
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(250);
+    request.source[0] = c.source;
+    std::snprintf(request.invoice_no, sizeof request.invoice_no, "%s", c.source == '9' ? "ORD1" : "INV1");
+    std::snprintf(request.account, sizeof request.account, "%s", c.account);
+    std::snprintf(request.po_number, sizeof request.po_number, "%s", c.po_number);
+    if (c.source != '9') std::snprintf(request.tran_date, sizeof request.tran_date, "%s", "01/11/15");
+    if (c.source == '9') {
+      request.defaults_given = -1;
+      request.automatic_dates = -1;
+      std::snprintf(request.description, sizeof request.description, "%s", "PUMP");
+      std::snprintf(request.alpha, sizeof request.alpha, "%s", "PUMPALPH");
+      std::snprintf(request.code, sizeof request.code, "%s", "D2");
+      std::memcpy(request.nlcat, "BLDG", 4);
+      for (int i = 0; i < fa_analysis_codes; ++i) std::snprintf(request.anal[i], sizeof request.anal[i], "LINE%d", i);
+    }
+    char number[9] = {};
+    ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template(number, &row, &ext));
+    EXPECT_EQ(std::string(row.description, strnlen(row.description, 20)), c.description);
+    EXPECT_EQ(std::string(row.alpha, strnlen(row.alpha, 9)), c.alpha);
+    EXPECT_EQ(std::string(row.asset_no, 14), c.asset_no);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(trimmed_right(std::string(row.anal[i], strnlen(row.anal[i], 10))), c.anal[i]) << i;
+    if (c.source == '9') {
+      EXPECT_STREQ(row.anal[4], "LINE4");  // the fifth on is the line's
+    }
+  }
 }

@@ -165,6 +165,24 @@ TEST(PickPrint, TheSameProductInTheNextBinGetsATotalPerBin) {
   EXPECT_EQ(field_at(totals[1], quantity_column, 12), "4.00");
 }
 
+// The weight and volume totals of a product group start afresh at a new bin
+// as its quantities do, also when the product goes on from the last bin.
+TEST(PickPrint, TheNextBinsTotalOfTheSameProductWeighsItsOwnRows) {
+  const std::string stock = "table stock.m\nrow\n  0 \"W1P1\"\n  666 2.5\n  1226 1.0\n  1234 2.0\n  1242 3.0\n";
+  const PickingRunCompany company(orders_f() + stock, "pick_print_bin_weights");
+  pick_run run;
+  start_list(run);
+  weights_on(run);
+  write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6), print_row("  ", "B2", "P1", 1, "0000100", 2, 4)});
+  const std::string text = print(run);
+  const auto totals = lines_of(text, "Total");
+  ASSERT_EQ(totals.size(), 2u) << text;
+  EXPECT_EQ(field_at(totals[0], weight_column, 12), "15.00000");
+  EXPECT_EQ(field_at(totals[0], volume_column, 12), "36.00");
+  EXPECT_EQ(field_at(totals[1], weight_column, 12), "10.00000") << text;
+  EXPECT_EQ(field_at(totals[1], volume_column, 12), "24.00");
+}
+
 TEST(PickPrint, RowFiguresByStatusDecimalsAndBackOrders) {
   const PickingRunCompany company(orders_f(), "pick_print_figures");
   pick_run run;

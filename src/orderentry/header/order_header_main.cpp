@@ -30,6 +30,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/common/browses/warehouse_browse.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/header_warehouse.h"
@@ -161,14 +162,26 @@ int order_header_main_field_number(const char* field) {
   return number > 0 ? number : 1;
 }
 
-// Rewrites a view-only order's changed dates and releases it.
+// Rewrites a view-only order's changed dates with its legal-paper row and
+// audit rows, all in one transaction or none, and releases it.
 void rewrite_dates(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  if (ARewrite(cycle_header_handle(), &h, sizeof h, 0) < 0) {
-    oi_system_error(*Geterrcode());
-  } else {
-    lp_write(lp_write_rewrite, 1, &c->order->header_lp, lp_record::order_header);
-    AuditHeaderAmend(0, audit_kind_header, &h);
+  if (dbi_beginx() < 0) {
+    entry_document_refused(c->order->number);
+    dbi_unlock(cycle_header_handle(), 0);
+    return;
+  }
+  int status = ARewrite(cycle_header_handle(), &h, sizeof h, 0);
+  // With legal paper off the row's write answers 0 and leaves the status.
+  if (status >= 0 && !lp_write(lp_write_rewrite, 1, &c->order->header_lp, lp_record::order_header) &&
+      *Geterrcode() < 0)
+    status = *Geterrcode();
+  if (status >= 0) AuditHeaderAmend(0, audit_kind_header, &h);
+  if (status < 0) {
+    dbi_abortx();
+    oi_system_error(status);
+  } else if (dbi_commitx() < 0) {
+    entry_document_refused(c->order->number);
   }
   dbi_unlock(cycle_header_handle(), 0);
 }

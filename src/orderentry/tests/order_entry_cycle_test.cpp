@@ -12,6 +12,7 @@
 
 #include "platform/core/values/strings.h"
 #include "platform/core/output/sysopen.h"
+#include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -22,6 +23,7 @@
 #include "src/purchasing/po_header_table.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/kill_points.h"
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -721,4 +723,72 @@ row
                                                      "000062<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F9>\n<F1>\n", now);
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("F8 Serial numbers   F9 Finished"), std::string::npos) << run.capture;
+}
+
+namespace {
+
+// Order 000050 of C1, despatched ("7"): with original orders (DA0282) it is
+// shown for viewing, only its required and promised dates open, and a
+// change of the promised date is audited.
+const std::string view_only_company = company_text(std::string(R"(
+system CEAUSEQNO "41"
+table ophead.m
+row
+  order_no "000050"
+  customer "C1"
+  status "7"
+  date_received "01/01/26"
+  date_required "01/01/26"
+  date_promised "        "
+  434 "n"
+table opdet.m
+table opaud.m
+table opaudr.m
+table opaudd.m
+row
+  table_name "sop_order_header"
+  column_name "date_promised"
+  create_flag "N"
+  amend_flag "Y"
+  delete_flag "N"
+)"));
+
+const char* const view_only_keys = "000050<F9>\n<DOWN>20/02/26<F9>\n<F1>\n";
+
+// The promised date stored and the number of audit rows.
+std::pair<std::string, std::size_t> view_only_state(const fixture::RunCompany& company) {
+  FileCloseAll();
+  bool found = false;
+  const std::string promised = stored_header("000050", &found).date_promised;
+  return {promised, fixture::rows_of<opaud_rec>(company.file("op/opaud.m")).size()};
+}
+
+}  // namespace
+
+// The dates of an order shown for viewing are rewritten with their audit
+// rows in one transaction: killed before any table change, the run leaves
+// the new date with its audit row or neither.
+TEST(OrderEntryCycle, ViewOnlyDatesStoredWholeOrNotAtAll) {
+  long steps = 0;
+  {
+    const fixture::RunCompany company(view_only_company, "oe-view-only-count", {"DA0282"});
+    const std::string count_file = company.file("steps.count");
+    const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry \"\"", view_only_keys,
+                                                       std::string(now) + " " + fixture::count_steps_into(count_file));
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(view_only_state(company), std::make_pair(std::string("20/02/26"), std::size_t{1})) << run.capture;
+    steps = fixture::steps_counted(count_file);
+  }
+  ASSERT_GT(steps, 1);
+  for (long step : fixture::spread_of_steps(1, steps)) {
+    SCOPED_TRACE("killed before table change " + std::to_string(step) + " of " + std::to_string(steps));
+    const fixture::RunCompany company(view_only_company, "oe-view-only-kill", {"DA0282"});
+    const fixture::ProgramRun killed = fixture::run_suite(company.path(), "op:order_entry \"\"", view_only_keys,
+                                                          std::string(now) + " " + fixture::kill_at_step(step));
+    ASSERT_NE(killed.status, 0) << killed.output;
+    const auto after = view_only_state(company);
+    EXPECT_TRUE(after == std::make_pair(std::string("        "), std::size_t{0}) ||
+                after == std::make_pair(std::string("20/02/26"), std::size_t{1}))
+        << "promised " << after.first << ", " << after.second << " audit rows";
+  }
 }

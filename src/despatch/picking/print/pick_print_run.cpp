@@ -232,7 +232,7 @@ void bin_break(pick_run& run) {
     return;
   }
   close_group(run);
-  p.comp_pick_total = p.comp_desp_total = p.line_weight = p.line_volume = 0.0;
+  reset_group_totals(p);
   std::snprintf(p.last_bin, sizeof p.last_bin, "%s", bin);
   std::snprintf(p.bin_location, sizeof p.bin_location, "%s", bin);
 }
