@@ -62,8 +62,11 @@ void nl_master_audit(int handle, const void* master, int selector, const char* p
   std::snprintf(row.user, sizeof row.user, "%.9s", ch_getuser());
   row.master_1184[0] = from.tail[0];
   row.master_1176 = from.amounts[118];
-  if (selector == nl_audit_print) print_change(row, post_type, audit_type ? audit_type : "");
   // The write's status stays in the status code; a master change must not
-  // commit without its audit row.
-  if (AWrite(handle, &row, sizeof row, 1) < 0) dbi_failx("a nominal master's audit row could not be written");
+  // commit without its audit row, nor be logged as audited without it.
+  if (AWrite(handle, &row, sizeof row, 1) < 0) {
+    dbi_failx("a nominal master's audit row could not be written");
+    return;
+  }
+  if (selector == nl_audit_print) print_change(row, post_type, audit_type ? audit_type : "");
 }

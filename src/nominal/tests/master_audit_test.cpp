@@ -67,4 +67,23 @@ TEST(MasterAudit, TheRowIsStampedAndPrintedOnlyForSelector628) {
   EXPECT_STRNE(row.user, "");
 }
 
+// A row that cannot be written (the table opened for reading only) leaves
+// the failure in the status code and puts no line on the system log.
+TEST(MasterAudit, AnAuditRowNotWrittenIsNotLogged) {
+  fixture::RunCompany company("table nlamast.m\n", "nl_master_audit_unwritten");
+  const std::string log = system_log_path();
+  const int handle = dbi_open("nl/nlamast.m", 0, 1, 0);
+  ASSERT_GE(handle, 0);
+  nlmast_rec master{};
+  nominal_code_key(master.code, "C1-ABC");
+  nl_master_audit(handle, &master, nl_audit_print, "Posting", "c");
+  EXPECT_LT(*Geterrcode(), 0);
+  char key[121] = "";
+  nlamast_rec row{};
+  EXPECT_LT(dbi_read(handle, 4, key, 1, 0, &row, sizeof row), 0);
+  dbi_close(handle, 0);
+  EXPECT_FALSE(std::filesystem::exists(log) && fixture::read_file(log).find("C1-ABC") != std::string::npos)
+      << fixture::read_file(log);
+}
+
 }  // namespace
