@@ -182,6 +182,33 @@ TEST(DriverDocument, OrderDiscountPrintsAfterTheLinesAndCountsInTheTotals) {
   EXPECT_NEAR(doc.run->inv_vat, 18, 1e-9);
 }
 
+// A line that cannot be read fails the document, whichever order the lines
+// are taken in: the invoice is not printed and posted without it.
+TEST(DriverDocument, AnUnreadableLineFailsTheDocument) {
+  constexpr const char* history = R"(
+table opdeth.m
+row
+line_key "SO1          1"
+display_key "SO1       0001"
+row
+line_key "SO1          3"
+display_key "SO1       0002"
+)";
+  for (const bool by_history : {false, true}) {
+    SCOPED_TRACE(by_history);
+    fixture::RunCompany co(std::string(company) + history, "inv_doc_unreadable",
+                           by_history ? std::vector<std::string>{"DA0619"} : std::vector<std::string>{});
+    ASSERT_EQ(fixture::damage_rows(co.file("op/opdet.m"), "WHERE k1 = CAST('SO1          3' AS BLOB)"), 1);
+    print_fixture::DocumentSpool spool;
+    DocumentRun doc(co, false);
+    int account_errors = 0;
+    ASSERT_GE(dbi_beginx(), 0);
+    print_invoice_document(*doc.run, &account_errors, 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  }
+}
+
 // Indian legal paper: each document posted leaves its row in the sales
 // invoice tax report, keyed by the order; a reprint writes none.
 TEST(DriverDocument, IndianLegalPaperWritesTheDocumentsTaxReportRow) {
