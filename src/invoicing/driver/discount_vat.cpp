@@ -1,6 +1,7 @@
 // VAT codes of an invoice document's postings and the order discount's VAT.
 #include "src/invoicing/driver/discount_vat.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,8 @@
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/tax/excise/excise.h"
+#include "src/tax/excise/excise_codes.h"
 
 vat_account_choice vat_account_of(const invoice_run& run, const char* code) {
   vat_account_choice choice;
@@ -49,6 +52,25 @@ vat_account_choice vat_account_of(const invoice_run& run, const char* code) {
   return choice;
 }
 
+namespace {
+
+// Indian legal paper: the excise code of the discount from the excise
+// matrix of the document's excise class and "OPDISCEXC"; a code whose
+// discount flag is "Y" leaves the discount without excise.
+void discount_excise_code_choose(invoice_run& run) {
+  run.disc_excise_rate = 0;
+  run.disc_excise_exempt = false;
+  char code[8] = {};
+  ceexcod_rec row{};
+  if (!excise_matrix_lookup(code, run.head_x.excise_type, run.disc_excise_code) ||
+      excise_code_check(code, &row, 0, 0) != 1)
+    return;
+  run.disc_excise_exempt = std::toupper(static_cast<unsigned char>(row.excise_disc_flag[0])) == 'Y';
+  run.disc_excise_rate = row.excise_pct;
+}
+
+}  // namespace
+
 void discount_vat_code_choose(invoice_run& run) {
   char code[5] = "";
   vat_matrix_lookup(code, run.head.vat_type, run.disc_vat_type, run.def_vat_code);
@@ -58,6 +80,7 @@ void discount_vat_code_choose(invoice_run& run) {
   std::snprintf(run.disc_vat_nl, sizeof run.disc_vat_nl, "%s", choice.nominal);
   std::snprintf(run.disc_supp_code, sizeof run.disc_supp_code, "%s", choice.supp_code);
   run.supp_vat_rate = choice.supp_code[0] ? choice.supp_rate : 0;
+  if (run.indian_legal_paper) discount_excise_code_choose(run);
 }
 
 void discount_figures(invoice_run& run) {
@@ -66,11 +89,19 @@ void discount_figures(invoice_run& run) {
   run.disc_goods = rounded(run.head.order_discount);
   run.disc_settled = run.disc_goods;
   double base = run.disc_goods;
-  if (run.smt_disc && run.head.smt_disc > 0) {
+  const bool settled = run.smt_disc && run.head.smt_disc > 0;
+  if (settled) {
     run.disc_settled = round_min_unit(run.disc_goods - run.head.smt_disc / 100 * run.disc_goods, slcust_file_no, customer);
     if (!run.sett_disc) base = run.disc_settled;
   }
+  run.disc_excise = 0;
+  if (run.indian_legal_paper) {
+    // The excise of the discount, and the VAT on the discount with its excise.
+    const double excise_base = settled && !run.sett_disc ? run.disc_settled : run.disc_goods;
+    if (!run.disc_excise_exempt) run.disc_excise = rounded(run.disc_excise_rate * excise_base / 100);
+    base = run.disc_goods + run.disc_excise;
+  }
   run.disc_vat = round_min_unit(rounded(run.disc_vat_rate * base / 100), slcust_file_no, customer);
   run.disc_supp_vat = round_min_unit(rounded(run.supp_vat_rate * base / 100), slcust_file_no, customer);
-  run.disc_gross = rounded(run.disc_goods + run.disc_vat + run.disc_supp_vat);
+  run.disc_gross = rounded(run.disc_goods + run.disc_vat + run.disc_supp_vat + run.disc_excise);
 }

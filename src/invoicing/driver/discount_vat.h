@@ -24,9 +24,11 @@ struct vat_account_choice {
 vat_account_choice vat_account_of(const invoice_run& run, const char* code);
 
 // The order discount's VAT code (VAT matrix of the header's tax class and
-// the discount VAT class), its rate, account and supplementary rate.
+// the discount VAT class), its rate, account and supplementary rate; under
+// Indian legal paper its excise rate and whether its excise code is exempt.
 void discount_vat_code_choose(invoice_run& run);
 
-// The order discount, its settled value, VAT and supplementary VAT and its
-// gross, rounded; nothing is added or posted.
+// The order discount, its settled value, VAT and supplementary VAT, its
+// excise under Indian legal paper, and its gross, rounded; nothing is added
+// or posted.
 void discount_figures(invoice_run& run);

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/cheques/details/payment_types.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -26,6 +28,7 @@
 #include "src/invoicing/print/page_header.h"
 #include "src/invoicing/print/tail_section.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/tax/excise/tax_report.h"
 
 namespace {
 
@@ -79,9 +82,20 @@ void order_charge_lines(invoice_run& run, const char* form) {
   }
 }
 
+// Indian legal paper: the document's row of the sales-invoice tax report,
+// keyed by the order, with its customer and the header's date.
+void tax_report_header(invoice_run& run) {
+  const std::string order(run.head.order_no, strnlen(run.head.order_no, sizeof run.head.order_no));
+  const std::string customer(run.head.customer, strnlen(run.head.customer, sizeof run.head.customer));
+  const std::string date(run.head.date_received, strnlen(run.head.date_received, sizeof run.head.date_received));
+  const int stored = tax_report_header_write(run.tax_form_amount, "SINV", order.c_str(), customer.c_str(), date.c_str());
+  row_changed(file_status(stored), ("tax report row of order " + order).c_str());
+}
+
 void after_the_lines(invoice_run& run, double lp_total) {
   const bool posted_state = run.instant && (run.head.status[0] == '8' || run.head.status[0] == 'C');
   if (LegalPaperMode() && !posted_state) lp_header_row_write(run, lp_total);
+  if (LegalPaperIndia() && !posted_state) tax_report_header(run);
   if (run.comment_only) comment_only_line(run);
   overflow_if_pending(run);
   if (UsingDA0514() || UsingDA0263())

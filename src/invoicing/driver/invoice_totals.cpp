@@ -75,10 +75,13 @@ void split_vat_discount(invoice_run& run) {
 void taxed_discount(invoice_run& run) {
   discount_figures(run);
   add_to_document(run, run.disc_goods, run.disc_vat + run.disc_supp_vat, run.disc_gross);
+  if (run.indian_legal_paper) run.inv_excise += rounded(run, run.disc_excise);
   if (run.disc_goods != 0)
-    vat_analysis_add(run.disc_vat_code, run.disc_vat_rate, run.disc_goods, run.disc_vat, run.vat_analysis, 0);
+    vat_analysis_add(run.disc_vat_code, run.disc_vat_rate, run.disc_goods + run.disc_excise, run.disc_vat,
+                     run.vat_analysis, 0);
   if (run.disc_supp_vat != 0)
-    vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, run.disc_goods, run.disc_supp_vat, run.vat_analysis, 0);
+    vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, run.disc_goods + run.disc_excise, run.disc_supp_vat,
+                     run.vat_analysis, 0);
   set_posting(run, run.nl_disc.c_str(), 'G', run.disc_vat_code, run.disc_goods);
   if (!UsingDA0514()) post_add(run);
   const vat_account_choice choice = vat_account_of(run, run.disc_vat_code);

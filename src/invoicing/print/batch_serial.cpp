@@ -238,7 +238,10 @@ const char* section_block(const invoice_run& run, const char* serial_block, cons
 
 void print_batch_serial(invoice_run& run, LinkedList* credit_serial_list) {
   section_tables tables;
-  tables.memo = TableHandle(open_in("OPFILESDD", "opmem.m"));
+  // A consolidated order's memos were copied under its own line keys to the
+  // run's memo work table; the run keeps that table open.
+  const bool consolidated = run.head.status[0] == 'C' && run.h_consol_work >= 0;
+  tables.memo = consolidated ? TableHandle(run.h_consol_work, false) : TableHandle(open_in("OPFILESDD", "opmem.m"));
   tables.queue = TableHandle(open_in("STFILESDD", "stque.m"));
   LinkedList ranges{};
   const bool use_ranges = ranges_apply(run);

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/tests/print_fixture.h"
+#include "src/tax/excise/excise_rows.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -177,4 +180,63 @@ TEST(DriverDocument, OrderDiscountPrintsAfterTheLinesAndCountsInTheTotals) {
   EXPECT_NE(text.find("-10.00"), std::string::npos) << text;
   EXPECT_NEAR(doc.run->inv_goods, 90, 1e-9);
   EXPECT_NEAR(doc.run->inv_vat, 18, 1e-9);
+}
+
+// A line that cannot be read fails the document, whichever order the lines
+// are taken in: the invoice is not printed and posted without it.
+TEST(DriverDocument, AnUnreadableLineFailsTheDocument) {
+  constexpr const char* history = R"(
+table opdeth.m
+row
+line_key "SO1          1"
+display_key "SO1       0001"
+row
+line_key "SO1          3"
+display_key "SO1       0002"
+)";
+  for (const bool by_history : {false, true}) {
+    SCOPED_TRACE(by_history);
+    fixture::RunCompany co(std::string(company) + history, "inv_doc_unreadable",
+                           by_history ? std::vector<std::string>{"DA0619"} : std::vector<std::string>{});
+    ASSERT_EQ(fixture::damage_rows(co.file("op/opdet.m"), "WHERE k1 = CAST('SO1          3' AS BLOB)"), 1);
+    print_fixture::DocumentSpool spool;
+    DocumentRun doc(co, false);
+    int account_errors = 0;
+    ASSERT_GE(dbi_beginx(), 0);
+    print_invoice_document(*doc.run, &account_errors, 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  }
+}
+
+// Indian legal paper: each document posted leaves its row in the sales
+// invoice tax report, keyed by the order; a reprint writes none.
+TEST(DriverDocument, IndianLegalPaperWritesTheDocumentsTaxReportRow) {
+  const std::string india = "system LEGALPAPER \"INDIA\"\n" + std::string(company) + R"(
+table cerephl.m
+table cerepdl.m
+table cetaxrph.m
+)";
+  for (const char status : {'7', '8'}) {
+    SCOPED_TRACE(status);
+    fixture::RunCompany co(india, "inv_doc_tax_report");
+    print_fixture::DocumentSpool spool;
+    DocumentRun doc(co, false);
+    invoice_run& run = *doc.run;
+    ASSERT_GE(AOpen(co.file("ce/cerephl.m").c_str(), nullptr, 2, &run.h_cerephl, 0, 0), 0);
+    ASSERT_GE(AOpen(co.file("ce/cerepdl.m").c_str(), nullptr, 2, &run.h_cerepdl, 0, 0), 0);
+    run.head.status[0] = status;
+    std::snprintf(run.head.date_received, sizeof run.head.date_received, "10/01/26");
+    int account_errors = 0;
+    ASSERT_GE(dbi_beginx(), 0);
+    print_invoice_document(run, &account_errors, 0);
+    EXPECT_EQ(dbi_failedx(), nullptr) << dbi_failedx();
+    ASSERT_GE(dbi_commitx(), 0);
+    cetaxrph_rec row{};
+    const bool written = fixture::read_row(co.file("ce/cetaxrph.m"), "SINVSO1       ", &row, sizeof row);
+    EXPECT_EQ(written, status == '7');
+    if (!written) continue;
+    EXPECT_STREQ(row.first_text, "C1      ");
+    EXPECT_STREQ(row.second_text, "10/01/26");
+  }
 }

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/driver/document_terms.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -94,4 +96,39 @@ TEST(DriverTerms, NoInstalmentsNoPaymentDaysKeepTheStartsDueDate) {
   EXPECT_FALSE(run->letters_due);
   EXPECT_STREQ(run->due_date, "01/02/26");
   EXPECT_STREQ(run->terms_text, "");
+}
+
+// A statement customer, payment method or letter term that cannot be read
+// fails the document (its transaction rolls back) instead of sending it out
+// as if the row were not on file, without its letters; a row that is not on
+// file is only a fall-back.
+TEST(DriverTerms, AnUnreadableRowFailsTheDocumentAMissingOneDoesNot) {
+  struct Case {
+    const char* table;
+    const char* condition;
+    const char* customer;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"sl/slcust.m", "", "C1", true},
+      {"sl/slpaym.m", "WHERE k1 = CAST('LC' AS BLOB)", "C1", true},
+      {"op/oplttrm.m", "", "C1", true},
+      {"", "", "C9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.customer);
+    fixture::RunCompany co(driver_terms_company, "inv_terms_unreadable");
+    if (c.table[0]) {
+      ASSERT_GE(fixture::damage_rows(co.file(c.table), c.condition), 1);
+    }
+    auto run = document(co, "SO1", "LC");
+    std::snprintf(run->head.customer_stat, sizeof run->head.customer_stat, "%s", c.customer);
+    ASSERT_GE(dbi_beginx(), 0);
+    document_due_date_and_terms(*run);
+    EXPECT_EQ(dbi_failedx() != nullptr, c.fails);
+    dbi_abortx();
+    if (c.fails) continue;
+    EXPECT_FALSE(run->letters_due);
+    EXPECT_STREQ(run->due_date, "01/02/26");
+  }
 }

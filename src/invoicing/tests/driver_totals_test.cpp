@@ -205,3 +205,56 @@ table cevatmat.m
   EXPECT_NEAR(run->tot_inv_value, 1.5, 1e-9);
   EXPECT_NEAR(run->tot_inv_amount, 1.5, 1e-9);
 }
+
+// Indian legal paper: the order discount carries the excise of its matrix
+// code (none when the code is flagged off discounts), and its VAT is on the
+// discount with its excise.
+TEST(DriverTotals, IndianDiscountCarriesItsExciseIntoVatAndTotals) {
+  constexpr const char* india = R"(
+system LEGALPAPER "INDIA"
+table cevat.m
+row
+0 "V20"
+36 20.0
+68 "VATOUT"
+table cevatmat.m
+table slcust.m
+row
+customer "C1"
+table ceexcod.m
+row
+key "E1"
+excise_pct 10.0
+row
+key "F1"
+excise_disc_flag "y"
+excise_pct 12.0
+table ceexmat.m
+row
+key "DISC      ACC1"
+excise_code "E1"
+row
+key "DISC      FLAG"
+excise_code "F1"
+)";
+  struct Case {
+    const char* account_class;
+    double excise, vat;
+  };
+  for (const Case& c : {Case{"ACC1", -10, -22}, Case{"FLAG", 0, -20}, Case{"NONE", 0, -20}}) {
+    SCOPED_TRACE(c.account_class);
+    fixture::RunCompany company(india, "inv_disc_excise");
+    auto run = totals_run();
+    run->indian_legal_paper = true;
+    std::snprintf(run->disc_excise_code, sizeof run->disc_excise_code, "DISC");
+    std::snprintf(run->head_x.excise_type, sizeof run->head_x.excise_type, "%s", c.account_class);
+    run->head.order_discount = -100;
+    document_totals(*run);
+    EXPECT_NEAR(run->disc_excise, c.excise, 1e-9);
+    EXPECT_NEAR(run->disc_vat, c.vat, 1e-9);
+    EXPECT_NEAR(run->inv_excise, c.excise, 1e-9);
+    EXPECT_NEAR(run->inv_vat, c.vat, 1e-9);
+    EXPECT_NEAR(run->inv_gross, -100 + c.excise + c.vat, 1e-9);
+    EXPECT_NEAR(run->vat_analysis[0].goods, -100 + c.excise, 1e-9);
+  }
+}

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/invoicing/print/batch_serial.h"
+#include "src/invoicing/selection/order_selection.h"
 #include "src/invoicing/tests/print_fixture.h"
 #include "tools/run_company.h"
 
@@ -104,6 +106,41 @@ TEST(PrintBatchSerial, CreditNoteLinesContinueAfterTheReturnedItemsUsed) {
   EXPECT_NE(second.find("R5"), std::string::npos);
   EXPECT_EQ(second.find("R1"), std::string::npos);
   list_free(&run->credit_serial_list);
+}
+
+// A consolidated order's memos stand in the run's memo work table under the
+// consolidated line keys; opmem.m holds only the memos of its source orders.
+TEST(PrintBatchSerial, AConsolidatedOrderTakesItsMemosFromTheRunsWorkTable) {
+  std::string text = std::string(section_keys) + "table stque.m\n";
+  for (int n = 1; n <= 3; ++n) text += queue_row("SER", n, number_text(n, "S%03d"), "LOT1");
+  text += "table opmem.m\n" + memo_row("SER", 3);  // the source order's line was 0000100/1 as well
+  fixture::RunCompany company(text, "print_consolidated_memos");
+  auto run = print_fixture::new_run();
+  run->work_dir = company.path() + "/";
+  ASSERT_GE(consol_work_create(*run), 0);
+  for (int n = 1; n <= 2; ++n) {
+    char memo[204] = {};
+    std::snprintf(memo, sizeof memo, "01%-20.20s%06d000001", "SER", n);
+    std::memcpy(memo + 48, "0000100      1", 14);
+    const double quantity = 1.0;
+    std::memcpy(memo + 134, &quantity, sizeof quantity);
+    ASSERT_GE(dbi_write(run->h_consol_work, memo, sizeof memo, 0), 0);
+  }
+  serial_line(*run, "0000100", "SER", 2);
+  struct Case {
+    char status;
+    std::vector<const char*> printed, not_printed;
+  };
+  for (const Case& c : {Case{'C', {"S001", "S002"}, {"S003"}}, Case{'7', {"S003"}, {"S001", "S002"}}}) {
+    SCOPED_TRACE(c.status);
+    run->head.status[0] = c.status;
+    print_fixture::DocumentSpool spool;
+    print_batch_serial(*run, &run->credit_serial_list);
+    const std::string printed = spool.text();
+    for (const char* serial : c.printed) EXPECT_EQ(occurrences(printed, serial), 1) << serial << "\n" << printed;
+    for (const char* serial : c.not_printed) EXPECT_EQ(occurrences(printed, serial), 0) << serial;
+  }
+  consol_work_remove(*run);
 }
 
 TEST(PrintBatchSerial, RangesFoldConsecutiveNumbersAndOnlyTheFirstBlockHasThePrompt) {
