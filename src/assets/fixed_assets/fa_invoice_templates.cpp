@@ -1,4 +1,5 @@
 // The templates of invoice lines: masks, deletion, holding.
+#include "src/datafile/access/told_after.h"
 #include "src/assets/fixed_assets/fa_invoice_templates.h"
 
 #include <cstdio>
@@ -107,7 +108,7 @@ int fa_template_row_delete(const char* template_no, int handle, int confirm) {
     const int status = ARead(handle, 1, key, 1, lockflag::lock, &row, sizeof row);
     if (status >= 0) break;
     if (status != dbstatus::locked) {
-      fa_tell("read_err_temp");
+      tell_after_transaction_list("read_err_temp");
       return 0;
     }
     if (!fa_held_row_wait(wait, "template_locked", template_no)) return 0;

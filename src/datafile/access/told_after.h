@@ -22,7 +22,7 @@ using MessageShow = void (*)(const char* key, const std::vector<const char*>& te
 
 // The message now, or kept for the end of the open transaction. A null
 // routine is the pop-up.
-void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts,
+void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts = {},
                                  MessageShow show = nullptr);
 
 // tell_after_transaction(message key, text, ..., 0): as fpopmsg takes them.
