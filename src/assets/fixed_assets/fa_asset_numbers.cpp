@@ -1,6 +1,5 @@
 // Asset numbers of the fixed-asset integration, on the counter of the
 // order lines' templates.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/fixed_assets/fa_asset_numbers.h"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "src/assets/asset_master_table.h"
 #include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // The tables of the fixed-asset integration and their small display routines.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/fixed_assets/fa_files.h"
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/supplier_table.h"

@@ -1,5 +1,4 @@
 // The templates of invoice lines: masks, deletion, holding.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/fixed_assets/fa_invoice_templates.h"
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

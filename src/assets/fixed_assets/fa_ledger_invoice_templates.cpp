@@ -1,5 +1,4 @@
 // The templates of purchase-ledger and sales-ledger invoice lines.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/fixed_assets/fa_ledger_invoice_templates.h"
 
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/purchasing/plinv_table.h"

@@ -1,5 +1,4 @@
 // Disposal and adjustment of an asset from a template.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/integration/fa_asset_change.h"
 
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

@@ -1,5 +1,4 @@
 // Asset creation from a template.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/integration/fa_asset_create.h"
 
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"

@@ -1,5 +1,4 @@
 // The template checks before invoice posting.
-#include "src/datafile/access/told_after.h"
 #include "src/assets/integration/fa_template_checks.h"
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
