@@ -9,6 +9,6 @@
 bool letters_wait_again(LockWait& wait, const char* message_key, const char* text);
 // The same wait for a caller that may be inside a transaction: there it is
 // bounded and asks nothing (no rows held across an operator's wait), and a
-// wait at a terminal that runs out keeps its message for letters_tell_kept
-// (src/cheques/letters/ledgers/letter_instalments.h).
+// wait at a terminal that runs out tells its message once the transaction
+// is over.
 bool letters_wait_or_keep(LockWait& wait, const char* message_key, const char* text);

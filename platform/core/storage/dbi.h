@@ -92,6 +92,13 @@ int dbi_drop(const char* path, int flag1, int flag2);  // 0, -2 missing, -6 in u
 [[nodiscard]] int dbi_commitx();  // -1 and rolled back when the transaction has failed
 int dbi_abortx();
 bool dbi_in_transaction();  // whether the run transaction is open
+// The routine called once the run transaction has ended, at the end of
+// dbi_commitx (true when it committed, false when it rolled back) and of
+// dbi_abortx (false), with the status code and the error text as they
+// leave them. One for the run: registering another replaces it, null none.
+// The roll-back of a transaction left open at exit calls none.
+using dbi_transaction_end = void (*)(bool committed);
+void dbi_on_transaction_end(dbi_transaction_end routine);
 [[nodiscard]] int dbi_flushx();  // before a wait: commits the run's open SQLite transactions, the run transaction stays open
 int dbi_discrete_beginx();  // changes commit at once, outside the journal
 int dbi_discrete_commitx();

@@ -50,6 +50,10 @@
 #include "platform/globals/globals.h"
 #include "platform/pg/pg_session.h"
 
+namespace {
+int abort_run();
+}  // namespace
+
 namespace storage::journal {
 namespace {
 
@@ -134,9 +138,11 @@ bool& settling() {
 }
 
 // At exit: a transaction still open is rolled back (a run that ends on a
-// fatal message commits nothing half), then the empty journal goes.
+// fatal message commits nothing half), then the empty journal goes. The
+// routine of the transaction's end is not called: the run's screen and its
+// libraries are already going.
 void remove_own_journal() {
-  if (tx().open) dbi_abortx();
+  if (tx().open) abort_run();
   OwnJournal& j = own();
   if (j.fd < 0) return;
   ::unlink(j.path.c_str());
@@ -681,7 +687,27 @@ int dbi_beginx() {
 
 bool dbi_in_transaction() { return journal::tx().open; }
 
-int dbi_abortx() {
+namespace {
+
+dbi_transaction_end& end_routine() {
+  static dbi_transaction_end routine = nullptr;
+  return routine;
+}
+
+// The registered routine, once the transaction has ended: the status code
+// and the error text stay as the commit or the abort left them.
+int ended(int status, bool committed) {
+  if (dbi_transaction_end routine = end_routine()) {
+    const std::string error = TableFile::last_error();
+    routine(committed);
+    TableFile::set_last_error(error);
+  }
+  return *Geterrcode() = status;
+}
+
+// The roll-back itself, which calls no routine: the commit's own roll-back
+// calls it once its error text is set, the exit's not at all.
+int abort_run() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;
   if (t.server) {
@@ -705,36 +731,45 @@ int dbi_abortx() {
   return *Geterrcode() = status;
 }
 
+}  // namespace
+
+void dbi_on_transaction_end(dbi_transaction_end routine) { end_routine() = routine; }
+
+int dbi_abortx() {
+  if (!journal::tx().open) return *Geterrcode() = dbstatus::error;
+  return ended(abort_run(), false);
+}
+
 int dbi_commitx() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;
   if (!t.failure.empty()) {
     const std::string why = t.failure;
-    dbi_abortx();
+    abort_run();
     TableFile::set_last_error("transaction rolled back: " + why);
-    return *Geterrcode() = dbstatus::error;
+    return ended(dbstatus::error, false);
   }
   if (t.server) {
     // A statement that failed inside has made the server roll it all back.
     const int committed = t.server->commit();
     journal::end_transaction();
     if (committed != dbstatus::ok) TableFile::set_last_error("transaction rolled back: " + TableFile::last_error());
-    return *Geterrcode() = committed;
+    return ended(committed, committed == dbstatus::ok);
   }
   int status = journal::commit_batches();
   if (status != dbstatus::ok) {
     const std::string why = TableFile::last_error();
-    dbi_abortx();
+    abort_run();
     TableFile::set_last_error("transaction rolled back: " + why);
-    return *Geterrcode() = status;
+    return ended(status, false);
   }
   status = journal::cut_journal();
   if (status != dbstatus::ok) {
-    dbi_abortx();
-    return *Geterrcode() = status;
+    abort_run();
+    return ended(status, false);
   }
   journal::end_transaction();
-  return *Geterrcode() = dbstatus::ok;
+  return ended(dbstatus::ok, true);
 }
 
 int dbi_flushx() { return *Geterrcode() = journal::flush(); }

@@ -373,4 +373,71 @@ TEST_F(JournalTest, FailedTransactionsAndExitsRollBack) {
   EXPECT_EQ(journal_bytes(), 0u);
 }
 
+// The routine of the transaction's end is called once each time the run
+// transaction ends, told whether it committed, after the rows are let go,
+// and leaves the status code and error text as the end made them; the exit's
+// roll-back calls none.
+std::vector<bool> ends_seen;
+bool held_at_end = true;
+std::string ends_path;
+
+void note_end(bool committed) {
+  ends_seen.push_back(committed);
+  held_at_end = dbi_in_transaction();
+  EXPECT_LT(dbi_open((ends_path + "/missing.m").c_str(), 0, 0, 0), 0);  // a failure of its own
+}
+
+TEST_F(JournalTest, TheEndRoutineFollowsEachEndOnce) {
+  ends_path = path("");
+  dbi_on_transaction_end(note_end);
+  struct Case {
+    const char* name;
+    bool fail;       // dbi_failx before the end
+    bool commit;     // dbi_commitx, else dbi_abortx
+    int status;      // what the end answers
+    bool committed;  // what the routine is told
+  };
+  for (const Case& c : {Case{"commit", false, true, 0, true}, Case{"abort", false, false, 0, false},
+                        Case{"failed commit", true, true, -1, false}}) {
+    SCOPED_TRACE(c.name);
+    ends_seen.clear();
+    held_at_end = true;
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_NE(dbi_beginx(), 0) << "a second begin is refused";
+    ASSERT_EQ(dbi_write(open("a.m"), "0009 new   ", kLen, 1), 0);
+    if (c.fail) dbi_failx("a row held too long");
+    EXPECT_TRUE(ends_seen.empty());
+    EXPECT_EQ(c.commit ? dbi_commitx() : dbi_abortx(), c.status);
+    EXPECT_EQ(*Geterrcode(), c.status);
+    if (c.fail) {
+      EXPECT_NE(std::string(dbi_error_text()).find("a row held too long"), std::string::npos);
+    }
+    EXPECT_EQ(ends_seen, std::vector<bool>{c.committed});
+    EXPECT_FALSE(held_at_end);
+    if (c.committed) {
+      const int a = open("a.m");
+      char row[kLen];
+      ASSERT_EQ(dbi_read(a, 1, "0009", 1, 1, row, kLen), 0);
+      ASSERT_EQ(dbi_erase(a, 1), 0);
+    }
+    EXPECT_EQ(snapshot(), before_);
+  }
+  ends_seen.clear();
+  EXPECT_NE(dbi_commitx(), 0);
+  EXPECT_NE(dbi_abortx(), 0);
+  EXPECT_TRUE(ends_seen.empty()) << "no transaction was open";
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    dbi_on_transaction_end([](bool) { _exit(7); });
+    if (dbi_beginx() != 0 || dbi_write(open("b.m"), "0009 new   ", kLen, 1) != 0) _exit(9);
+    std::exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the exit's roll-back calls no routine";
+  EXPECT_EQ(snapshot(), before_);
+  dbi_on_transaction_end(nullptr);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "src/assets/asset_master_table.h"
 #include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 
 namespace {
@@ -48,7 +49,7 @@ int fa_asset_sub_number(const char* parent, char* component, std::size_t size) {
     const int status = *Geterrcode();
     if (status == dbstatus::locked && fa_held_row_wait(wait, "asset_locked", number)) continue;
     if (dbstatus::no_row(status)) return 0;
-    fa_tell("read_err_asset", {number});
+    tell_after_transaction_list("read_err_asset", {number});
     return -1;
   }
   const int next = row.next_component;
@@ -56,7 +57,7 @@ int fa_asset_sub_number(const char* parent, char* component, std::size_t size) {
   const int rewritten = FileRewrite(famast_file, kSubNumberInstance, &row);
   FileUnlock(famast_file, kSubNumberInstance);
   if (!rewritten) {
-    fa_tell("write_err_asset", {number});
+    tell_after_transaction_list("write_err_asset", {number});
     return -1;
   }
   std::snprintf(component, size, "%04d", next);

@@ -20,6 +20,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/supplier_table.h"
@@ -74,7 +75,7 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
     active = std::strcmp(context.pl_integration, "YES") == 0;
   if (std::strcmp(context.fa_status, "NOMA") == 0) {
     FaApp app;
-    fa_tell("noma_run");
+    tell_after_transaction_list("noma_run");
     active = 0;
   }
   return active;
@@ -82,7 +83,7 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
 
 void fa_failure_notice() {
   FaApp app;
-  fa_tell("fa_failure");
+  tell_after_transaction_list("fa_failure");
 }
 
 void fa_failure_exit(const char* form) {
@@ -132,7 +133,7 @@ int fa_template_read(int handle, const char* number, fatemp_rec* row, int compla
   while (status == dbstatus::locked && fa_held_row_wait(wait, "template_locked", key))
     status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
   if (status < 0) {
-    if (complain) fa_tell("read_err_temp");
+    if (complain) tell_after_transaction_list("read_err_temp");
     *Geterrcode() = status;
     std::memset(row, 0, sizeof *row);
     return 0;

@@ -30,7 +30,7 @@ int fa_integration_active(const fa_context& context, const char* ledger);
 void fa_failure_exit(const char* form);
 // "fa_failure" alone, for a posting that refuses the batch and goes on
 // serving its caller; inside the caller's transaction it is told once that
-// is over (fa_pending_done or fa_pending_drop).
+// is over.
 void fa_failure_notice();
 
 // Open directory + "fatemp.m" / "famast.m" (mode 0 read, 1 update) into

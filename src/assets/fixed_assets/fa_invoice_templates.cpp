@@ -19,6 +19,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -107,7 +108,7 @@ int fa_template_row_delete(const char* template_no, int handle, int confirm) {
     const int status = ARead(handle, 1, key, 1, lockflag::lock, &row, sizeof row);
     if (status >= 0) break;
     if (status != dbstatus::locked) {
-      fa_tell("read_err_temp");
+      tell_after_transaction_list("read_err_temp");
       return 0;
     }
     if (!fa_held_row_wait(wait, "template_locked", template_no)) return 0;

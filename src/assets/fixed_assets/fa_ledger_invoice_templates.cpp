@@ -16,6 +16,7 @@
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/purchasing/plinv_table.h"
@@ -82,7 +83,7 @@ bool fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* in
                                current.ext.data(), 0, 0, static_cast<unsigned>(layout.extension_size));
     if (!read && !dbstatus::no_row(*Geterrcode())) {
       dbi_failx("the rows of an invoice could not be read");
-      fa_tell("invoice_rows_not_read", {FileName(layout.file)});
+      tell_after_transaction_list("invoice_rows_not_read", {FileName(layout.file)});
       return false;
     }
     if (!read && mode[0] == 'D') {
@@ -143,7 +144,7 @@ void fa_ledger_save(const fa_ledger_layout& layout, const char* directory, int i
       r.hold_key(key, line);
       if (ARead(hold, 1, key, 1, 0, nullptr, 0) >= 0) continue;  // the first copy held stays
       std::memcpy(held.key, key, sizeof held.key);
-      if (AWrite(hold, &held, fa_hold_size(layout), 0) < 0) fa_tell("temp_write_err", {number});
+      if (AWrite(hold, &held, fa_hold_size(layout), 0) < 0) tell_after_transaction_list("temp_write_err", {number});
     }
   });
 }
@@ -175,7 +176,7 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
                            : AWrite(table.handle, &held.row, sizeof held.row, 0)) >= 0;
       }
       dbi_unlock(table.handle, 0);
-      if (!written) fa_tell("temp_write_err", {fa_template_number_text(held.row)});
+      if (!written) tell_after_transaction_list("temp_write_err", {fa_template_number_text(held.row)});
     }
   });
 }
@@ -193,7 +194,7 @@ void fa_ledger_values_sync(const fa_ledger_layout& layout, const char* directory
       if (fa_template_read(table.handle, number.c_str(), &temp, 0)) {
         if (temp.cap != r.amount(line)) {
           temp.cap = r.amount(line);
-          if (ARewrite(table.handle, &temp, sizeof temp, 1) < 0) fa_tell("temp_write_err", {number});
+          if (ARewrite(table.handle, &temp, sizeof temp, 1) < 0) tell_after_transaction_list("temp_write_err", {number});
         }
         dbi_unlock(table.handle, 0);
       } else if (hold >= 0) {

@@ -4,9 +4,8 @@
 // is changed, restored, their capital values brought into line with the
 // line amounts, deleted with their invoice. The twins differ only in the
 // invoice table and where the columns lie. Called inside the caller's
-// transaction, what they tell the operator waits for its end, when the
-// caller hands it on with fa_pending_done or fa_pending_drop; without one it
-// is told at once.
+// transaction, what they tell the operator waits for its end; without one
+// it is told at once.
 #pragma once
 
 #include "src/assets/fixed_assets/fa_invoice_templates.h"

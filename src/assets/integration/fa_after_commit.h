@@ -4,36 +4,25 @@
 // asset number a line) and the posting files of nominal transfers. Kept
 // until the transaction that wrote the assets has committed, then written
 // and posted; a rolled-back transaction drops them (its posting files are
-// removed unposted). What the operator is to be told of the assets is kept
-// with them and shown once the transaction is over, committed or not: no
-// pop-up waits inside it.
+// removed unposted). What the operator is to be told of the assets is told
+// once the transaction is over, committed or not (told_after.h): no pop-up
+// waits inside it.
 #pragma once
-
-#include <string>
-#include <vector>
 
 // Keeps the line for the file of the fixed-asset directory.
 void fa_pending_audit_line(const char* directory, const char* file, const char* asset_no);
 // Keeps a closed posting file for the nominal posting.
 void fa_pending_posting_file(const char* name);
-// Keeps the message (its key in the module and program current now, and
-// its texts) for the operator.
-void fa_pending_message(const char* key, const std::vector<std::string>& texts = {});
-// The message now when no transaction is open, else kept.
-void fa_tell(const char* key, const std::vector<std::string>& texts = {});
 // After the commit: appends the lines (a file that cannot be opened gets
-// none), posts the files, then shows the messages kept.
+// none) and posts the files.
 void fa_pending_done();
-// After a rollback: forgets the lines, removes the files, then shows the
-// messages kept.
+// After a rollback: forgets the lines and removes the files.
 void fa_pending_drop();
-// Shows the messages kept, in the order kept, and forgets them.
-void fa_pending_tell();
 
 class LockWait;
 // One turn of the wait for a row another user holds, named by the text of
 // the message: at a terminal while no transaction is open the message is
 // shown and the answer is true (read again); otherwise a turn of the
 // bounded wait, asking nothing, false once it is over (the transaction
-// failed, and at a terminal the message kept for after it).
+// failed, and at a terminal the message told once it is over).
 bool fa_held_row_wait(LockWait& wait, const char* message, const char* text);

@@ -24,6 +24,7 @@
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -60,7 +61,7 @@ struct FaChange {
     return true;
   }
   // Told now, or once the caller's transaction is over.
-  void refuse(const char* message) { fa_tell((message + suffix).c_str(), {reference, key, asset_no}); }
+  void refuse(const char* message) { tell_after_transaction_list((message + suffix).c_str(), {reference, key, asset_no}); }
   // Marks the template used under the asset's number.
   bool template_used() {
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -147,7 +148,7 @@ bool fa_capital_allowance_clear(int handle, const char* asset_no) {
     row.allowance_value = 0;
     written = ARewrite(handle, &row, sizeof row, 1) >= 0;
   } else if (dbstatus::no_row(status)) {
-    fa_pending_message("ccafile_error");  // told once the adjustment's transaction is over
+    tell_after_transaction_list("ccafile_error");  // told once the adjustment's transaction is over
   } else {
     written = false;
   }
@@ -173,8 +174,7 @@ int fa_asset_dispose(const char* template_no, const char* posted_row, const fa_c
   std::memcpy(asset.memo, change.row.memo, sizeof asset.memo);
   if (!fa_asset_rewrite(change.tables, &asset, &change.asset_extension) || !change.template_used()) {
     together.fail("a disposed asset or its template could not be written");
-    fa_pending_message("write_faerr", {change.asset_no});
-    if (together.owns()) fa_pending_tell();
+    tell_after_transaction_list("write_faerr", {change.asset_no});
     return 0;
   }
   if (context.history) {
@@ -308,18 +308,14 @@ int fa_asset_adjust(const char* template_no, const char* posted_row, const fa_co
   asset.rval = tpl.rval;
   asset.insure = tpl.insure;
   if (UsingDA0476()) copy_text(change.asset_extension.customer_loc, tpl.customer, 8);
-  // What the operator is told follows the end of the transaction: now when
-  // it is the adjustment's own, else after the caller's.
-  const bool own = together.owns();
+  // What the operator is told follows the end of the transaction: its own,
+  // else the caller's.
   if (!stored || !fa_asset_rewrite(change.tables, &asset, &change.asset_extension) || !change.template_used()) {
     together.fail("an adjusted asset or its records could not be written");
-    fa_pending_message("write_faerr", {change.asset_no});
-    if (own) fa_pending_tell();
+    tell_after_transaction_list("write_faerr", {change.asset_no});
     return 0;
   }
-  const bool committed = together.commit();
-  if (own) fa_pending_tell();
-  if (!committed) return 0;
+  if (!together.commit()) return 0;
   for (const fa_change_block& block : changes)
     fa_log_entry(log, change.asset_no, change.key, posted_row, 'a', change.ledger.c_str(), &block);
   return 1;

@@ -26,6 +26,7 @@
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -80,11 +81,9 @@ void fa_asset_from_template(famast_rec* asset, const fatemp_rec& row, const char
 
 // Ends the creation's transaction: rolled back (or the caller's marked
 // failed) for the reason given. The messages kept follow once the
-// transaction is over: now when it was the creation's own, else after the
-// caller's end. 0.
+// transaction is over: its own, else the caller's. 0.
 int fa_create_given_up(TransactionScope& together, const char* why) {
   together.fail(why);
-  if (together.owns()) fa_pending_tell();
   return 0;
 }
 
@@ -95,7 +94,7 @@ FaLookUp asset_on_file(const char* number) {
   const FaLookUp on_file = fa_asset_read(number, &existing);
   if (on_file == FaLookUp::failed) {
     dbi_failx("the asset master could not be read");
-    fa_tell("read_err_asset", {number});
+    tell_after_transaction_list("read_err_asset", {number});
   }
   return on_file;
 }
@@ -110,7 +109,7 @@ bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size)
     const FaLookUp on_file = asset_on_file(number);
     if (on_file == FaLookUp::failed) return false;
     if (on_file == FaLookUp::found) {
-      fa_tell("asset_exists", {number});
+      tell_after_transaction_list("asset_exists", {number});
       return false;
     }
     return true;
@@ -118,7 +117,7 @@ bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size)
   for (int attempts = 0;; ++attempts) {
     char candidate[16] = {};
     if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
-      fa_tell("error_gennext");
+      tell_after_transaction_list("error_gennext");
       return false;
     }
     fill_fixed_field(number, size, "%-14.14s", candidate);
@@ -126,7 +125,7 @@ bool fa_main_asset_number(const fatemp_rec& row, char* number, std::size_t size)
     if (on_file == FaLookUp::failed) return false;
     if (on_file == FaLookUp::absent) return true;
     if (attempts >= fa_number_attempts) {
-      fa_tell("cant_genfanum");
+      tell_after_transaction_list("cant_genfanum");
       return false;
     }
   }
@@ -165,7 +164,7 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
     if (taken < 0)
       return fa_create_given_up(together, "the parent asset of a component could not be read or rewritten");
     if (taken == 0) {
-      fa_pending_message("asset_not_known", {parent});
+      tell_after_transaction_list("asset_not_known", {parent});
       return fa_create_given_up(together, "the parent asset of a component is not on file");
     }
     fill_fixed_field(number, sizeof number, "%-10.10s%-4.4s", parent, sub);
@@ -189,13 +188,13 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   }
 
   if (!fa_asset_write(tables, &asset, extension, order_found ? order.customer : "")) {
-    fa_pending_message("write_faerr", {number});
+    tell_after_transaction_list("write_faerr", {number});
     return fa_create_given_up(together, "the asset row could not be written");
   }
   row.template_status[0] = '1';
   fill_fixed_field(row.asset_no, sizeof row.asset_no, "%-14.14s", number);
   if (ARewrite(tables.templates, &row, sizeof row, 1) < 0) {
-    fa_pending_message("write_faerr", {number});
+    tell_after_transaction_list("write_faerr", {number});
     return fa_create_given_up(together, "the template of a new asset could not be marked used");
   }
   char history_text[40];

@@ -63,7 +63,6 @@ bool fa_template_renumber(const char* template_no, const fa_context& context) {
     done = together.commit();
   else
     together.fail("a template could not take its next asset number");
-  if (together.owns()) fa_pending_tell();  // what the wait for the template kept
   fa_close_template(&handle);
   return done;
 }

@@ -11,8 +11,8 @@
 // open. Inside the caller's transaction the assets join it; the additions
 // and disposals lists and the posting file are then handed on by
 // fa_pending_done after the caller's commit (or dropped by fa_pending_drop),
-// which then also tell the operator what the drivers kept to tell: nothing
-// waits for a key inside the transaction.
+// and what the drivers have to tell the operator is told once the
+// transaction is over: nothing waits for a key inside it.
 // Without one, each driver's work is a transaction of its own.
 #pragma once
 

@@ -20,6 +20,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -75,7 +76,7 @@ int fa_approved_template_check(int template_handle, int asset_handle, const std:
   char number[16];
   fill_fixed_field(number, sizeof number, "%-8.8s", template_no);
   auto refuse = [&](const char* message, const char* asset) {
-    fa_tell((std::string(message) + suffix).c_str(), {reference, number, asset});
+    tell_after_transaction_list((std::string(message) + suffix).c_str(), {reference, number, asset});
     return 0;
   };
   if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
@@ -160,7 +161,7 @@ int fa_pl_template_check(int template_handle, int asset_handle, const plinv_rec&
   char number[16];
   fill_fixed_field(number, sizeof number, "%-8.8s", template_no);
   auto refuse = [&](const char* message, const char* asset) {
-    fa_tell(message, {reference, number, asset});
+    tell_after_transaction_list(message, {reference, number, asset});
     return 0;
   };
   if (!fa_template_read(template_handle, number, buffer, 0)) return refuse(fa_template_unread(), "");
@@ -325,7 +326,7 @@ int fa_pl_invoice_check(int invoice_handle, const char* invoice_key, const fa_co
   ScopedApp app("fa", "fa_integration");
   FaCheckTables tables(context, 0);
   if (!tables.open()) {
-    fa_tell("fa_failure");
+    tell_after_transaction_list("fa_failure");
     return 0;
   }
   char key[32];
@@ -340,6 +341,6 @@ int fa_pl_invoice_check(int invoice_handle, const char* invoice_key, const fa_co
     return true;
   });
   if (!read) result = 0;
-  if (!result) fa_tell("fa_failure");
+  if (!result) tell_after_transaction_list("fa_failure");
   return result;
 }

@@ -576,7 +576,6 @@ bool document_vat_recalc(const cash_book_run& run, cash_book_document* document,
   const bool read = dbi_failedx() == nullptr && document_read(staged.pages[0].key, false, &rebuilt) &&
                     rebuilt.pages.size() >= staged.pages.size();
   dbi_abortx();
-  vat_missing_codes_tell();
   if (!read) {
     fpopmsg("vat_analysis_failed", 0);
     return false;

@@ -14,6 +14,7 @@
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr int cash_history_sequence_max = 99999;
 constexpr int cash_history_prefix = 20;  // bank (16), year (2), period (2)
-
-// "cb_history_full" met inside a transaction, for after it.
-bool history_full_kept = false;
 
 }  // namespace
 
@@ -136,22 +134,13 @@ int history_sequence_write(void* history_row, void* extension) {
   }
   const int sequence = highest + 1;
   if (sequence > cash_history_sequence_max) {
-    if (dbi_in_transaction())
-      history_full_kept = true;
-    else
-      fpopmsg("cb_history_full", 0);
+    tell_after_transaction("cb_history_full", 0);
     return 0;
   }
   char number[16];
   std::snprintf(number, sizeof number, "%5d", sequence);
   std::memcpy(row->key + cash_history_prefix, number, 5);
   return cbtranh_writex(row, extension, 0, 0) ? sequence : 0;
-}
-
-void cash_history_tell_kept() {
-  if (!history_full_kept) return;
-  history_full_kept = false;
-  fpopmsg("cb_history_full", 0);
 }
 
 int cash_history_write(const cbtran_rec& transaction, const cash_history_source& source) {

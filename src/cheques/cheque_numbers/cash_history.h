@@ -11,11 +11,9 @@ struct cbtranh_xstruct;
 // its key is taken, the row is numbered one above the highest sequence of
 // its bank account, year and period and written again. The sequence
 // written; 0 when the period is full (above 99999, "cb_history_full") or
-// the row cannot be written. Inside a transaction the message is kept for
-// cash_history_tell_kept, once the transaction is over.
+// the row cannot be written. Inside a transaction the message is told once
+// the transaction is over.
 int history_sequence_write(void* history_row, void* extension);
-// Shows "cb_history_full" when a write inside a transaction kept it.
-void cash_history_tell_kept();
 
 // What the cash-book batch posting knows of a transaction beyond its row.
 struct cash_history_source {

@@ -167,7 +167,6 @@ TEST(CashHistory, AFullPeriodInsideATransactionIsToldOnceItIsOver) {
   const std::string inside = company.capture();
   dbi_abortx();
   EXPECT_EQ(inside.find("is full"), std::string::npos) << inside;
-  cash_history_tell_kept();
   EXPECT_NE(company.capture().find("is full"), std::string::npos) << company.capture();
 }
 

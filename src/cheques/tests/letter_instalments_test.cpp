@@ -234,7 +234,6 @@ TEST(LetterInstalments, AHeldInstalmentInsideATransactionIsToldOnceItIsOver) {
     dbi_abortx();
   });
   unsetenv("CYCLOR_LOCKWAIT");
-  letters_tell_kept();
   set_run_attended(false);
   EXPECT_EQ(allocated, 0);
   EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;

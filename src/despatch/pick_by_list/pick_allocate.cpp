@@ -21,6 +21,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
@@ -53,14 +54,6 @@ std::string pick_allocate_order_key(const char* line_key) {
   std::snprintf(key, sizeof key, "%-10.10s", line_key);
   return key;
 }
-
-// Messages of refusals without a run log, told once the order's transaction
-// has ended: nobody is kept waiting on a pop-up while it holds its rows.
-struct held_message {
-  std::string key;
-  std::vector<std::string> texts;
-};
-std::vector<held_message> messages_to_tell;
 
 // The order header read with lock; refused with "cannot_lock_order".
 bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_key) {
@@ -114,9 +107,8 @@ void set_line_allocation(opdet_rec& line, double quantity) {
 
 // "line_upd_fail" for the line, told once the order's transaction has ended.
 void line_update_failed(const opdet_rec& line) {
-  messages_to_tell.push_back({"line_upd_fail",
-                              {field_text(line.order_no, 10), field_text(line.lineno, 4), field_text(line.warehouse, 2),
-                               field_text(line.product, 20)}});
+  tell_after_transaction_list("line_upd_fail", {field_text(line.order_no, 10), field_text(line.lineno, 4),
+                                                field_text(line.warehouse, 2), field_text(line.product, 20)});
 }
 
 void move_stock_allocation(stock_rec& stock, double change, int decimals) {
@@ -131,17 +123,9 @@ void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* mess
   if (ctx) {
     edi_log(*ctx, 0, &line, fmsg(message_key, text1, text2, nullptr));
   } else {
-    messages_to_tell.push_back({message_key, {text1 ? text1 : "", text2 ? text2 : ""}});
-  }
-}
-
-void pick_refusals_tell() {
-  const std::vector<held_message> held = std::move(messages_to_tell);
-  messages_to_tell.clear();
-  for (const held_message& message : held) {
-    std::vector<const char*> texts;
-    for (const std::string& text : message.texts) texts.push_back(text.c_str());
-    fpopmsg_list(message.key.c_str(), texts);
+    // Told once the order's transaction has ended: nobody is kept waiting
+    // on a pop-up while it holds its rows.
+    tell_after_transaction_list(message_key, {text1 ? text1 : "", text2 ? text2 : ""});
   }
 }
 

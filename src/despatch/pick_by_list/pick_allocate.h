@@ -7,15 +7,10 @@ struct opdet_rec;
 struct stock_rec;
 
 // A refusal of the allocation routines: with a context it is a run-log
-// entry of level 0 for the line, else the message is kept for
-// pick_refusals_tell.
+// entry of level 0 for the line, else the message, told once the order's
+// transaction has ended.
 void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* message_key, const char* text1,
                   const char* text2);
-
-// Shows the messages kept since the last call, one pop-up each: called once
-// the order's transaction has ended, so that no pop-up waits on the operator
-// while the order holds its rows.
-void pick_refusals_tell();
 
 // Allocates the line to the quantity in queue order: the line's allocation
 // rows are added up ("bad_batch": a row of another stock item makes the sum

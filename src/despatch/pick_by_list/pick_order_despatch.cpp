@@ -53,13 +53,12 @@ int for_each_pick_line(const std::vector<opdet_rec>& lines, Step step) {
 }
 
 // An order whose transaction could not begin or commit: logged with a
-// context, else told (after the refusals the order's steps kept).
+// context, else told (after the refusals the order's steps met).
 void order_not_ready(ascii_import_ctx* ctx, const char* order_no, const char* why) {
   if (ctx) {
     edi_log(*ctx, 1, nullptr, fmsg("order_not_ready", order_no, why, nullptr));
     return;
   }
-  pick_refusals_tell();
   fpopmsg("order_not_ready", order_no, why, 0);
 }
 
@@ -107,14 +106,12 @@ int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
   if (done && delete_rows) done = pick_rows_delete(order_no);
   if (!done) {
     dbi_abortx();
-    pick_refusals_tell();
     return 0;
   }
   if (dbi_commitx() < 0) {
     order_not_ready(ctx, key, dbi_error_text());
     return 0;
   }
-  pick_refusals_tell();
   return 1;
 }
 

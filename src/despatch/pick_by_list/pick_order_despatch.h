@@ -23,8 +23,8 @@ int pick_despatch_partial(pick_by_list_run& run, const char* order_no);
 // set to status "5" and rewritten, and, with delete_rows, the order's pick
 // rows go. A failure at any step rolls everything back; a transaction that
 // cannot begin or commit is logged with the context, else told
-// ("order_not_ready"). The refusals kept meanwhile are told once it has
-// ended (pick_refusals_tell). 1 when done.
+// ("order_not_ready"). The refusals met meanwhile are told once it has
+// ended. 1 when done.
 int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
                     const std::function<void(ophead_rec&)>& header_step, bool delete_rows, ascii_import_ctx* ctx);
 

@@ -14,6 +14,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
@@ -31,12 +32,11 @@ constexpr const char* source = "configuration_maint";
 // line numbers kept, in one transaction. False when a write failed (told
 // once the transaction is over): nothing of the copy is then left.
 bool copy_rows(const config_ctx& ctx, const ophdcon_rec& target) {
-  ConfigToldAfter told;  // once the transaction is over
   TransactionScope together;
   ophdcon_rec header = target;
   if (!FileWrite(ophdcon_file, config_header_instance, &header, 0)) {
     if (*Geterrcode() == dbstatus::duplicate)
-      config_tell("on_file");
+      tell_after_transaction("on_file", 0);
     else
       config_write_failed("ophdcon.m", header.code);
     return false;
@@ -116,7 +116,6 @@ void config_copy(config_ctx* ctx) {
 }
 
 bool config_delete(config_ctx* ctx) {
-  ConfigToldAfter told;  // once the transaction is over
   TransactionScope together;
   opdtcon_rec row{};
   opdtcon_xstruct ext{};

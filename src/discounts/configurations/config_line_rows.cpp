@@ -11,6 +11,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/configurations/config_line_rows.h"
@@ -58,7 +59,7 @@ bool config_line_next(int instance, const char* code, opdtcon_rec* row, opdtcon_
 bool config_read_failed(const char* table) {
   const int status = *Geterrcode();
   if (status == dbstatus::ok || status == dbstatus::missing || status == dbstatus::end_of_file) return false;
-  config_tell("file_error", {table, std::to_string(status)});
+  tell_after_transaction_list("file_error", {table, std::to_string(status)});
   return true;
 }
 

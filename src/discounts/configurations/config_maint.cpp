@@ -22,6 +22,7 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/discounts/configurations/config_line_rows.h"
 #include "src/discounts/configurations/config_lines.h"
 #include "src/discounts/configurations/config_program.h"
@@ -246,48 +247,8 @@ int step(config_ctx* ctx, int state) {
 
 }  // namespace
 
-namespace {
-
-struct ConfigMessage {
-  std::string key;
-  std::vector<std::string> texts;
-};
-struct ConfigKept {
-  int depth = 0;
-  std::vector<ConfigMessage> messages;
-};
-ConfigKept& config_kept() {
-  static ConfigKept kept;
-  return kept;
-}
-
-void config_show(const ConfigMessage& message) {
-  std::vector<const char*> texts;
-  for (const std::string& text : message.texts) texts.push_back(text.c_str());
-  fpopmsg_list(message.key.c_str(), texts);
-}
-
-}  // namespace
-
-void config_tell(const char* key, std::vector<std::string> texts) {
-  ConfigMessage message{key, std::move(texts)};
-  if (config_kept().depth > 0)
-    config_kept().messages.push_back(std::move(message));
-  else
-    config_show(message);
-}
-
-ConfigToldAfter::ConfigToldAfter() { ++config_kept().depth; }
-
-ConfigToldAfter::~ConfigToldAfter() {
-  if (--config_kept().depth > 0) return;
-  const std::vector<ConfigMessage> messages = std::move(config_kept().messages);
-  config_kept().messages.clear();
-  for (const ConfigMessage& message : messages) config_show(message);
-}
-
 void config_write_failed(const char* table, const char* key) {
-  config_tell("write_error", {table, fit_text(key, 24), std::to_string(*Geterrcode())});
+  tell_after_transaction_list("write_error", {table, fit_text(key, 24), std::to_string(*Geterrcode())});
 }
 
 int config_maint(const char* code) {

@@ -17,14 +17,3 @@ void config_print(config_ctx* ctx);
 bool config_delete(config_ctx* ctx);
 // Shows a failed write or delete of a table with its status.
 void config_write_failed(const char* table, const char* key);
-// The message (key and texts) now, or kept while a ConfigToldAfter stands.
-void config_tell(const char* key, std::vector<std::string> texts = {});
-// While one stands the configuration's messages are kept, and told when it
-// goes: made before a transaction, it tells them once that is over.
-class ConfigToldAfter {
- public:
-  ConfigToldAfter();
-  ~ConfigToldAfter();
-  ConfigToldAfter(const ConfigToldAfter&) = delete;
-  ConfigToldAfter& operator=(const ConfigToldAfter&) = delete;
-};

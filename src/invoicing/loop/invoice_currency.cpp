@@ -24,6 +24,7 @@
 #include "src/pricing/periods/periods.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void document_currency(invoice_run& run, double credit_rate) {
       home_currency(run);
   } else if (!rate_found(exchange_rate_read(run.base_curr.c_str(), run.rate_year, run.doc_curr,
                                            run.sl_rate_type.c_str(), run.rate_period, run.conv_date, ""))) {
-    run.document_notices.push_back({"rate_missing", {run.sl_year, run.doc_curr, run.sl_rate_type}});
+    tell_after_transaction_list("rate_missing", {run.sl_year, run.doc_curr, run.sl_rate_type});
     home_currency(run);
   } else {
     make_formats(run, current_rate.decimals);

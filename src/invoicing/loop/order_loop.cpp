@@ -16,6 +16,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/assets/integration/fa_after_commit.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -94,16 +95,9 @@ bool commit_document(invoice_run& run, TransactionScope& document, const invoice
   const char* failed = dbi_failedx();
   const std::string why = failed ? failed : "";
   loop_header_unlock(run);
+  // What the document's steps had to tell is told once it is over, nothing
+  // of it held.
   const bool committed = document.commit();
-  // What the document's steps had to tell is told now that nothing of it
-  // is held.
-  const std::vector<invoice_run::notice> notices = std::move(run.document_notices);
-  run.document_notices.clear();
-  for (const invoice_run::notice& notice : notices) {
-    std::vector<const char*> texts;
-    for (const std::string& text : notice.texts) texts.push_back(text.c_str());
-    fpopmsg_list(notice.key.c_str(), texts);
-  }
   if (committed) {
     // The assets the document made or disposed of stand: the fixed-asset
     // module's lists may name them.
@@ -178,7 +172,7 @@ pass_end invoice_one_order(invoice_run& run) {
     if ((state != '7' && state != 'C') || on_hold) return skip(run, document, before, pass_end::next_order);
   }
   if (!loop_order_has_lines(run)) {
-    if (run.instant) run.document_notices.push_back({"no_invoice_lines", {shown_order(run)}});
+    if (run.instant) tell_after_transaction_list("no_invoice_lines", {shown_order(run)});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   run.had_lines = true;
@@ -193,7 +187,7 @@ pass_end invoice_one_order(invoice_run& run) {
   if (trimmed_right(run.inv_no).empty()) {
     // A document without a number is neither printed nor posted; the order
     // stays as it is for a later run.
-    run.document_notices.push_back({"no_invoice_number", {shown_order(run)}});
+    tell_after_transaction_list("no_invoice_number", {shown_order(run)});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   document_end_texts(run);

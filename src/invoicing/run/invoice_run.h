@@ -172,13 +172,6 @@ struct invoice_run {
   int schedule_error = 0;          // delivery-schedule error indication of the run
   bool had_lines = false;          // the instant order had lines to print
   std::string tail_message;        // print message of the instant run's log tail
-  // What the operator is to be told of the document being made (a message
-  // key and its texts): told once the document's transaction is over.
-  struct notice {
-    std::string key;
-    std::vector<std::string> texts;
-  };
-  std::vector<notice> document_notices;
   bool reprint = false;            // the document was a reprint
 
   // --- Settings.

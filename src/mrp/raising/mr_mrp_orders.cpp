@@ -200,8 +200,8 @@ int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
     clearsub(run.form, "order_date");
     closform(run.form);
   }
-  // What the creation noted comes before the record's outcome.
-  wo_notes_tell();
+  // What the creation noted was told once the record's transaction was
+  // over, before the record's outcome.
   if (!run.direct_message.empty()) pop_a(run.direct_message.c_str(), nullptr);
   restapp(saved);
   if (out) std::snprintf(out, 12, "%s", run.out);

@@ -425,7 +425,6 @@ table stunitp.m
   const std::string inside = company.capture();
   dbi_abortx();
   EXPECT_EQ(inside.find("has no unit"), std::string::npos) << inside;
-  wo_notes_tell();
   EXPECT_NE(company.capture().find("The stock record of 01COMP1"), std::string::npos)
       << company.capture();
 }

@@ -50,7 +50,3 @@ int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* extension
                           int bom_supersession, int route_supersession, char* bom_kind,
                           const char* superseding_bom, const char* alternative_bom, char route_kind,
                           const char* route_key, const char* alternative_route);
-// Shows the notes of an attended creation (units, "maxlevels_exceeded")
-// that were kept because a transaction was open, in the order met, and
-// forgets them; called once that transaction is over.
-void wo_notes_tell();

@@ -21,6 +21,7 @@
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -195,21 +196,12 @@ std::string wo_trimmed(const char* text, std::size_t width) {
   return value;
 }
 
-// Notes met inside a transaction, filled as they were met, for
-// wo_notes_tell once it is over.
-std::vector<std::string>& notes_kept() {
-  static std::vector<std::string> kept;
-  return kept;
-}
-
 // Shown to an operator; an unattended run never waits on a pop-up. Inside
-// a transaction the note is kept: no pop-up waits while its rows are held.
+// a transaction the note is told once it is over: no pop-up waits while its
+// rows are held.
 void wo_note(const wo_create_run& run, const char* key, const std::string& text) {
   if (run.wait_mode == 0) return;
-  if (dbi_in_transaction())
-    notes_kept().push_back(fmsg(key, text.c_str(), 0));
-  else
-    fpopmsg(key, text.c_str(), 0);
+  tell_after_transaction_list(key, {text});
 }
 
 // The bill line's quantity per assembly in the stock unit of its component
@@ -480,10 +472,4 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
   const int status = ARewrite(run.stock.handle(), &stock, sizeof stock, 0);
   dbi_unlock(run.stock.handle(), 0);
   return status < 0 ? status : 0;
-}
-
-void wo_notes_tell() {
-  const std::vector<std::string> notes = std::move(notes_kept());
-  notes_kept().clear();
-  for (const std::string& note : notes) pop_a(note.c_str(), nullptr);
 }

@@ -185,6 +185,23 @@ TEST(AcnBatchNumber, NoneWithoutTheRecord) {
   dbi_close(journal, 0);
 }
 
+// Inside the batch's transaction the missing record is told once the
+// transaction is over, nothing asked while it is open.
+TEST(AcnBatchNumber, InsideATransactionTheRefusalIsToldOnceItIsOver) {
+  fixture::RunCompany company("table slitem.m\n", "acn-batch-missing-told-after", {}, "<ENTER>\n");
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  char number[5] = "x";
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), 0);
+  EXPECT_EQ(company.capture().find("SLLASTJRN"), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("System key SLLASTJRN is missing or not valid"), std::string::npos)
+      << company.capture();
+  dbi_close(journal, 0);
+}
+
 // Journals that cannot be read (their rows gone from under the open handle)
 // are not taken for a free batch: no number is given and the series stays.
 TEST(AcnBatchNumber, NoneWhenTheJournalsCannotBeRead) {

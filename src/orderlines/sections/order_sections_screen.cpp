@@ -21,6 +21,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/orderlines/row_wait.h"
 #include "platform/globals/status.h"
@@ -46,21 +47,17 @@ int read_held(const char* what, const char* key_text, const std::function<int(ch
 
 // What the operator is to be told of the section's writing, once its
 // transaction is over.
-using SectionNotices = std::vector<std::function<void()>>;
-
-void section_notice(SectionNotices& told, const char* message, std::string key, std::string why = "") {
-  told.push_back([message, key = std::move(key), why = std::move(why)] {
-    if (why.empty())
-      fpopmsg(message, key.c_str(), 0);
-    else
-      fpopmsg(message, key.c_str(), why.c_str(), 0);
-  });
+void section_notice(const char* message, const std::string& key, const std::string& why = "") {
+  if (why.empty())
+    tell_after_transaction_list(message, {key});
+  else
+    tell_after_transaction_list(message, {key, why});
 }
 
 // Gives every other line of the section the section's promise date. A line
 // that has gone ends the walk ("oo_gone"); false when a line stays held by
 // another user or cannot be rewritten (the operator to be told).
-bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key, SectionNotices& told) {
+bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", section.key);
   oporigx_rec link{};
@@ -76,7 +73,7 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
       return *Geterrcode();
     });
     if (dbstatus::no_row(found)) {
-      section_notice(told, "oo_gone", line_read_key);
+      section_notice("oo_gone", line_read_key);
       return true;
     }
     if (found == dbstatus::ok) {
@@ -84,7 +81,7 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
       if (FileRewrite(opdet_file, order_sections_screen_line_instance, &line)) continue;
     }
     FileUnlock(opdet_file, order_sections_screen_line_instance);
-    section_notice(told, "promise_date_not_written", line_read_key, dbi_error_text());
+    section_notice("promise_date_not_written", line_read_key, dbi_error_text());
     return false;
   } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
   return true;
@@ -92,20 +89,20 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
 
 // The section row written new, or rewritten under lock; false (the operator
 // to be told) when it cannot be.
-bool write_section(int opsect, bool exists, const opsect_rec& section, SectionNotices& told) {
+bool write_section(int opsect, bool exists, const opsect_rec& section) {
   if (exists) {
     opsect_rec stored{};
     const int found = read_held("section", section.key, [&](char* key) {
       return ARead(opsect, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
     });
     if (found != dbstatus::ok) {
-      section_notice(told, "section_not_written", section.key, dbi_error_text());
+      section_notice("section_not_written", section.key, dbi_error_text());
       return false;
     }
   }
   if (opsect_write(exists ? 5 : 4, opsect, &section)) return true;
   if (exists) dbi_unlock(opsect, 0);
-  section_notice(told, "section_not_written", section.key, dbi_error_text());
+  section_notice("section_not_written", section.key, dbi_error_text());
   return false;
 }
 
@@ -162,17 +159,13 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
     // The section and the promise date of its lines stand together; the
     // line on screen takes the date only when they do. The operator is told
     // what they met once their transaction is over.
-    SectionNotices told;
-    {
-      TransactionScope scope;
-      if (!write_section(opsect, exists, section, told) || !pass_promise_date(oporigx, section, line_key, told))
-        scope.fail("the section and the promise date of its lines could not be written");
-      else if (!scope.commit())
-        section_notice(told, "section_not_written", section.key, dbi_error_text());
-      else
-        std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
-    }
-    for (const auto& tell : told) tell();
+    TransactionScope scope;
+    if (!write_section(opsect, exists, section) || !pass_promise_date(oporigx, section, line_key))
+      scope.fail("the section and the promise date of its lines could not be written");
+    else if (!scope.commit())
+      section_notice("section_not_written", section.key, dbi_error_text());
+    else
+      std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
   }
   closform(order_sections_screen_form);
 }

@@ -25,6 +25,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -125,11 +126,11 @@ ophead_rec back_order_header(const ophead_rec& source, const std::string& number
   return back;
 }
 
-// A message of the routine: a pop-up, or a line of the program's log when
-// nobody is there to answer one.
+// A message of the routine: a pop-up (once the transaction is over), or a
+// line of the program's log when nobody is there to answer one.
 void tell(bool operator_present, const char* key, const char* text = nullptr) {
   if (operator_present)
-    fpopmsg(key, text, 0);
+    tell_after_transaction(key, text, 0);
   else
     printlog("create_back_order :", fmsg(key, text, 0), nullptr);
 }
@@ -391,13 +392,14 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     return document.refused();
   const int result = document.done();
   if (result != -1) return result;
-  // Told once the back order stands.
+  // Told once the back order stands, after the caller's transaction when
+  // it is the caller's.
   if (numbering != 0) {
     if (pass.split) {
       if (!work_file_mode) tell(operator_present, "oo_desp_created", shown.c_str());
       if (work_text) std::snprintf(work_text, 11, "%s", shown.c_str());
     } else if (pass.kind != back_order_kind::release && messages && operator_present)
-      fpopmsg("back_order_created", shown.c_str(), 0);
+      tell_after_transaction("back_order_created", shown.c_str(), 0);
   }
   if (number) std::snprintf(number, 11, "%s", shown.c_str());
   if (back_order_value) *back_order_value = pass.moved;

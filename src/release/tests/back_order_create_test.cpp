@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -290,6 +291,24 @@ TEST(BackOrderCreate, TooLongANumberStopsBeforeAnyLineMoves) {
   ASSERT_TRUE(stored_line("123456789", 1, &line));
   EXPECT_EQ(line.order_line_status[0], 'B');
   EXPECT_FALSE(stored_line("123456789", 4, &line));
+}
+
+// Inside the caller's transaction the operator is told of the back order
+// once the caller has ended it, not while its rows are held.
+TEST(BackOrderCreate, InsideTheCallersTransactionItsNumberIsToldOnceItIsOver) {
+  fixture::RunCompany company(order_fixture("12345", 4, 0, "B", ""), "bo_told_after", {}, "<ENTER>\n");
+  source_order order = read_order("12345");
+  ASSERT_EQ(dbi_beginx(), 0);
+  opheadl_rec legal_paper{};
+  char number[11] = "";
+  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 1, number,
+                              1, nullptr, nullptr, 0, -1, -1, nullptr),
+            -1);
+  EXPECT_EQ(company.capture().find("Back order 12345/1 created"), std::string::npos)
+      << "nothing asked inside the transaction\n" << company.capture();
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("Back order 12345/1 created"), std::string::npos) << company.capture();
+  EXPECT_EQ(row_text(stored_header("12345/1").orig_order_no), "12345     ");
 }
 
 TEST(BackOrderCreate, NumberingNoneCancelsTheShortPart) {

@@ -160,9 +160,9 @@ void cash_book_balances(const cash_book_run& run, cbbank_rec& bank, const cash_b
 }
 
 // Posts the line whole: its transaction and the bank's balances; false
-// (logged) when nothing of it was posted.
-bool cash_book_post_line_whole(cash_book_run& run, const cash_book_line& l, const std::string& period_key,
-                               char kind) {
+// (logged) when nothing of it was posted. What its history met is told once
+// its transaction is over.
+bool cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std::string& period_key, char kind) {
   TransactionScope line;
   char key[121];
   std::snprintf(key, sizeof key, "%-17.17s", l.bank.c_str());
@@ -237,14 +237,6 @@ bool cash_book_post_line_whole(cash_book_run& run, const cash_book_line& l, cons
     return false;
   }
   return true;
-}
-
-// The line posted, then what its history met told once its transaction is
-// over.
-bool cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std::string& period_key, char kind) {
-  const bool posted = cash_book_post_line_whole(run, l, period_key, kind);
-  cash_history_tell_kept();
-  return posted;
 }
 
 }  // namespace

@@ -431,8 +431,6 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
   if (run.cash_book_posting && !run.refunds)
     run.cash_book_by_batch = !run.normal_mode || cash_book_by_batch(cash_batch_date(run), interactive);
   const bool stood = cash_post_batch(run, interactive);
-  // What the letter instalments' waits met, once the batch is over.
-  letters_tell_kept();
   if (interactive) {
     if (stood) poplist(fmsg("press_return", 0), nullptr);
     closform(cash_form);

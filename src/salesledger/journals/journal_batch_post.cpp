@@ -135,11 +135,6 @@ void sl_journal_batch_post(const char* batch_number) {
   std::optional<letter_close_tables> letter_tables;
   if (run.cash_management) letter_tables.emplace();
 
-  // Whatever way the batch ends, the letter instalments' waits are told
-  // after its transaction (made first, so ended last).
-  struct letters_told_after {
-    ~letters_told_after() { letters_tell_kept(); }
-  } letters_after;
   TransactionScope batch_rows;
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch);
@@ -217,8 +212,6 @@ void sl_journal_batch_post(const char* batch_number) {
   putfield(journal_batch_post_form, "no_of_items", items, "total_amount", amount, 0);
   if (totals.errors) putfield(journal_batch_post_form, "no_of_errors", errors, 0);
   const bool stood = batch_rows.commit();
-  // What the letter instalments' waits met, once the batch is over.
-  letters_tell_kept();
   if (!stood) {
     if (run.nominal) journal_nominal_discard(&nominal);
     fpopmsg("journal_post_aborted", 0);

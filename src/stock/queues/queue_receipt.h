@@ -23,9 +23,9 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
                     const char* transfer_batch);
 
 // While one lives, a reservation a receipt was refused inside a
-// transaction is kept instead of shown (ShowReservationMessageAfter), and
-// shown, in the order met, when it ends: made by the owner of a transaction
-// before it begins, so that it ends only once the transaction is over.
+// transaction is told once the transaction is over
+// (ShowReservationMessageAfter), in the order met: made by the owner of a
+// transaction that has its receipts' refusals wait for its end.
 class ReservationMessagesAfter {
  public:
   ReservationMessagesAfter();
@@ -33,6 +33,7 @@ class ReservationMessagesAfter {
   ReservationMessagesAfter(const ReservationMessagesAfter&) = delete;
   ReservationMessagesAfter& operator=(const ReservationMessagesAfter&) = delete;
 };
-// The reservation result code's message now (ShowReservationMessage), or
-// kept for the living ReservationMessagesAfter while a transaction is open.
+// The reservation result code's message now (ShowReservationMessage), or,
+// while a ReservationMessagesAfter lives and a transaction is open, once
+// that transaction is over.
 void ShowReservationMessageAfter(int code);

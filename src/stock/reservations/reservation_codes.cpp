@@ -1,12 +1,9 @@
 // The result codes of the reservation routines and their messages.
 #include "src/stock/reservations/reservation_codes.h"
 
-#include <utility>
-#include <vector>
-
 #include "platform/core/run/appstate.h"
-#include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "src/datafile/access/told_after.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/stock_app.h"
 
@@ -36,38 +33,32 @@ const char* ReservationMessageKey(int code) {
   }
 }
 
-void ShowReservationMessage(int code) {
-  const ScopedApp app("st", "st_reserve_stock");
-  if (const char* key = ReservationMessageKey(code)) {
-    StockShow(key);
-    return;
-  }
-  StockShow("no_message");
-}
-
 namespace {
 
 int keepers = 0;  // ReservationMessagesAfter alive
 
-std::vector<int>& kept_codes() {
-  static std::vector<int> codes;
-  return codes;
+// The reservation result code's message key.
+const char* ReservationShownKey(int code) {
+  const char* key = ReservationMessageKey(code);
+  return key ? key : "no_message";
 }
 
 }  // namespace
 
-ReservationMessagesAfter::ReservationMessagesAfter() { ++keepers; }
-
-ReservationMessagesAfter::~ReservationMessagesAfter() {
-  if (--keepers > 0) return;
-  const std::vector<int> codes = std::move(kept_codes());
-  kept_codes().clear();
-  for (const int code : codes) ShowReservationMessage(code);
+void ShowReservationMessage(int code) {
+  const ScopedApp app("st", "st_reserve_stock");
+  StockShow(ReservationShownKey(code));
 }
 
+ReservationMessagesAfter::ReservationMessagesAfter() { ++keepers; }
+
+ReservationMessagesAfter::~ReservationMessagesAfter() { --keepers; }
+
 void ShowReservationMessageAfter(int code) {
-  if (keepers > 0 && dbi_in_transaction())
-    kept_codes().push_back(code);
-  else
+  if (keepers == 0) {
     ShowReservationMessage(code);
+    return;
+  }
+  const ScopedApp app("st", "st_reserve_stock");
+  tell_after_transaction_list(ReservationShownKey(code), {}, StockShowList);
 }

@@ -19,6 +19,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -49,13 +50,6 @@ int free_slot(const vat_doc_row& row) {
 }
 
 bool contra_kind(const char* kind) { return UsingDA0370() && kind && kind[0] == 'C'; }
-
-// Codes not on file met while a transaction was open, in the order met,
-// for vat_missing_codes_tell once it is over.
-std::vector<std::string>& missing_codes_kept() {
-  static std::vector<std::string> kept;
-  return kept;
-}
 
 }  // namespace
 
@@ -421,10 +415,7 @@ void vat_totals_write(int handle, const char* nominal_prefix, const char* docume
       continue;
     // A code not on file has no nominal: its slot would not count as in use.
     if (result.nominal[0] == '\0') {
-      if (dbi_in_transaction())
-        missing_codes_kept().push_back(result.code);
-      else
-        fpopmsg("vat_code_missing", result.code, 0);
+      tell_after_transaction("vat_code_missing", result.code, 0);
       continue;
     }
     int slot = free_slot(*row);
@@ -449,12 +440,6 @@ void vat_totals_write(int handle, const char* nominal_prefix, const char* docume
     vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
   else
     vat_document_row_changed(handle, ops->write(handle, buffer.data(), document_key));
-}
-
-void vat_missing_codes_tell() {
-  const std::vector<std::string> codes = std::move(missing_codes_kept());
-  missing_codes_kept().clear();
-  for (const std::string& code : codes) fpopmsg("vat_code_missing", code.c_str(), 0);
 }
 
 int vat_document_check(int handle, int decimals, int vat_handle, const char* document_key, double discount_total,

@@ -103,14 +103,11 @@ int vat_document_check(int handle, int decimals, int vat_handle, const char* doc
 // Clears the document's VAT slots and writes the VAT the goods slots call
 // for as new VAT slots, continuing on new rows when a row is full. A code
 // not on file is reported ("vat_code_missing") and gets no slot; inside a
-// transaction the report is kept for vat_missing_codes_tell. 0.
+// transaction the report is told once the transaction is over. 0.
 int vat_document_rebuild(int handle, int decimals, int vat_handle, const char* nominal_prefix,
                          const char* document_key, double discount_total, double discount_amount,
                          const char* discount_option, int nonrec_flag, int base_decimals, const char* rounding_mode,
                          const char* default_nominal, const char* kind, const vat_doc_ops* ops);
-// Shows "vat_code_missing" for each code a rebuild inside a transaction
-// kept, in the order met, and forgets them.
-void vat_missing_codes_tell();
 
 // Builds the totals list: mode 1 rebuild (goods slots only; VAT slots are
 // cleared and each row rewritten), 2 check (every slot).

@@ -201,7 +201,6 @@ TEST(VatDocumentRebuild, UnknownCodesInsideATransactionAreToldOnceItIsOver) {
   const std::string inside = company.capture();
   dbi_abortx();
   EXPECT_EQ(inside.find("is not on file"), std::string::npos) << inside;
-  vat_missing_codes_tell();
   const std::string told = company.capture();
   const auto first = told.find("VAT code XXX is not on file");
   ASSERT_NE(first, std::string::npos) << told;

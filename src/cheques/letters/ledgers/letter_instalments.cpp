@@ -311,11 +311,8 @@ int document_has_instalments(const char* account_document, char ledger) {
              : 0;
 }
 
-namespace {
-
-// The allocation inside its rows' transaction.
-int allocate_inside(const char* account_document, double amount, int decimals, const char* journal_type,
-                    double currency_amount, const char* currency) {
+int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
+                                    const char* journal_type, double currency_amount, const char* currency) {
   const char ledger = std::strcmp(journal_type, "RJ") == 0   ? 'R'
                       : std::strcmp(journal_type, "PJ") == 0 ? 'P'
                                                              : journal_type[0];
@@ -377,16 +374,4 @@ int allocate_inside(const char* account_document, double amount, int decimals, c
   }
   if (!rows.commit()) return 0;
   return left == 0 ? -1 : 0;
-}
-
-}  // namespace
-
-int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
-                                    const char* journal_type, double currency_amount, const char* currency) {
-  const bool own = !dbi_in_transaction();
-  const int allocated = allocate_inside(account_document, amount, decimals, journal_type, currency_amount, currency);
-  // A transaction of its own is over: what its wait met is told now; inside
-  // the caller's, once the caller's is over.
-  if (own) letters_tell_kept();
-  return allocated;
 }

@@ -93,13 +93,9 @@ int document_has_instalments(const char* account_document, char ledger);
 // used up, 0 when the instalments ran out before it (or a row could not be
 // rewritten). An instalment another user holds is waited for a bounded
 // while, asking nothing; "letter_locked" is then told once the transaction
-// is over: by this routine for a transaction of its own, else by the
-// caller (letters_tell_kept) once its own is over.
+// is over (its own, or the caller's).
 int allocate_journal_to_instalments(const char* account_document, double amount, int decimals,
                                     const char* journal_type, double currency_amount, const char* currency);
-// Once the caller's transaction is over: shows the messages its waits kept
-// ("letter_locked"), in the order kept, and forgets them.
-void letters_tell_kept();
 
 // Reads the instalment of the key ("%-1.1s%-8.8s%-10.10s%-3.3s") in the
 // mode ("D", "N" ...); 1 read, 0 not (detail in the status code).

@@ -14,10 +14,10 @@
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
 #include "src/pricing/work_tables.h"
@@ -89,11 +89,11 @@ int acn_batch_number(int sysdir, int journal, char* number) {
   char key[121] = "SLLASTJRN";
   const int status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
   if (status == dbstatus::locked) {
-    fpopmsg("system_key_locked", "SLLASTJRN", 0);
+    tell_after_transaction("system_key_locked", "SLLASTJRN", 0);
     return 0;
   }
   if (status < 0) {
-    fpopmsg("system_key_invalid", "SLLASTJRN", 0);
+    tell_after_transaction("system_key_invalid", "SLLASTJRN", 0);
     return 0;
   }
   long n = std::atol(row.value);
@@ -105,7 +105,7 @@ int acn_batch_number(int sysdir, int journal, char* number) {
     const int in_use = batch_in_use(journal, batch);
     if (in_use < 0) {
       dbi_unlock(sysdir, 0);
-      fpopmsg("acn_journals_unread", 0);
+      tell_after_transaction("acn_journals_unread", 0);
       return 0;
     }
     if (in_use) continue;

@@ -35,5 +35,6 @@ int acn_post_queue(const ophead_rec* credit_note, const ophead_xstruct* credit_e
 
 // The next free journal batch number after "SLLASTJRN" (9999 is followed by
 // 1), written back: -1 with the four digits in number (5 bytes), 0 when the
-// record is held or missing or every number is taken.
+// record is held or missing or every number is taken (told once the
+// caller's transaction is over).
 int acn_batch_number(int sysdir, int journal, char* number);

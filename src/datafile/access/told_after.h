@@ -1,0 +1,34 @@
+// Messages for the operator met while the run transaction is open, told once
+// it is over: a pop-up inside it would keep the transaction's rows locked
+// for as long as it stood. With no transaction open a message is shown at
+// once. Otherwise it is kept, with the module and program it was met in
+// (whose message file fills it), and the messages kept are shown in the
+// order told as soon as the transaction ends, committed or rolled back,
+// whoever ends it (the storage layer calls back at the end of dbi_commitx
+// and dbi_abortx). Scopes nested inside the run transaction share it, so
+// what they meet is told at the outermost end. Each message goes through
+// its routine, the pop-up (fpopmsg) unless the caller names its own, which
+// may log it when nobody is at the screen: told late, it goes where it would
+// have gone at once, in the same order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/screen/screen_args.h"
+
+// A routine that shows a message by key with its texts.
+using MessageShow = void (*)(const char* key, const std::vector<const char*>& texts);
+
+// The message now, or kept for the end of the open transaction. A null
+// routine is the pop-up.
+void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts = {},
+                                 MessageShow show = nullptr);
+
+// tell_after_transaction(message key, text, ..., 0): as fpopmsg takes them.
+template <class... Texts>
+void tell_after_transaction(const char* key, Texts... texts) {
+  std::vector<std::string> kept;
+  for (const char* text : screen_detail::texts_of(screen_detail::arg_list(texts...))) kept.emplace_back(text);
+  tell_after_transaction_list(key, kept);
+}
