@@ -60,9 +60,12 @@ int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bo
 void oi_customer_balance(int customer_handle, slcust_rec* customer, ophead_rec* header,
                          int* first_time, double new_value, double old_value, int statement_flag) {
   const char* account = balance_account(header, statement_flag);
-  if (oi_customer_read_locked(customer_handle, account, customer, true) >= 0) {
+  const int status = oi_customer_read_locked(customer_handle, account, customer, true);
+  if (status >= 0) {
     customer->order_balance += change_of(first_time, new_value, old_value);
     row_changed(ARewrite(customer_handle, customer, sizeof *customer, 1), "customer's order balance");
+  } else {
+    row_read(status, "customer's order balance");
   }
   dbi_unlock(customer_handle, 0);
   reread_customer(customer_handle, header, customer);
@@ -72,11 +75,14 @@ void oi_customer_balance_credit(ophead_rec* header, slcust_rec* customer, int cu
                                 int credit_flag, int* first_time, double new_value,
                                 double old_value, int statement_flag) {
   const char* account = balance_account(header, statement_flag);
-  if (oi_customer_read_locked(customer_handle, account, customer, false) >= 0) {
+  const int status = oi_customer_read_locked(customer_handle, account, customer, false);
+  if (status >= 0) {
     const double amount = change_of(first_time, new_value, old_value);
     customer->order_balance += credit_flag ? -amount : amount;
     row_changed(ARewrite(customer_handle, customer, sizeof *customer, 1), "customer's order balance");
     dbi_unlock(customer_handle, 0);
+  } else {
+    row_read(status, "customer's order balance");
   }
   reread_customer(customer_handle, header, customer);
 }

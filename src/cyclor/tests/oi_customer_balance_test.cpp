@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "platform/core/storage/dbi.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -81,4 +85,34 @@ TEST(CustomerBalance, StatementAccountWhenAsked) {
   first_time = -1;
   oi_customer_balance(handle, &customer, &nobody, &first_time, 25, 0, 0);
   EXPECT_EQ(first_time, -1);
+}
+
+// An account row that cannot be read does not leave the order's value out of
+// the balance unnoticed, in either routine: the document in hand fails (the
+// storage layer marks an open transaction so itself), and with none open the
+// run's log says which balance was not kept.
+TEST(CustomerBalance, UnreadableAccountIsNotPassedOver) {
+  fixture::RunCompany company(kCustomers, "balance-damaged");
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m"), "WHERE k1 = CAST('CUST01  ' AS BLOB)"), 1);
+  const int handle = FileHandle(slcust_file_no, 2);
+  ophead_rec header = oi_customer_balance_order_of("CUST01", "");
+  slcust_rec customer{};
+  int first_time = -1;
+  const std::function<void()> stores[] = {
+      [&] { oi_customer_balance(handle, &customer, &header, &first_time, 100, 0, 0); },
+      [&] { oi_customer_balance_credit(&header, &customer, handle, 1, &first_time, 50, 0, 0); },
+  };
+  std::size_t told = 0;
+  for (const auto& store : stores) {
+    store();
+    const std::string log = fixture::run_log_text();
+    const std::size_t at = log.find("customer's order balance not read", told);
+    ASSERT_NE(at, std::string::npos) << log;
+    told = at + 1;
+    EXPECT_EQ(first_time, -1);
+    ASSERT_GE(dbi_beginx(), 0);
+    store();
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  }
 }
