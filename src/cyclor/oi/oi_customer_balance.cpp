@@ -44,7 +44,9 @@ int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bo
     std::snprintf(key, sizeof key, "%-8.8s", account);
     const int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
     if (status != dbstatus::locked) return status;
-    if (!run_attended()) {  // nobody to answer the pop-up: a bounded wait
+    // Nobody to answer the pop-up, or a transaction open whose rows would
+    // stay held as long as it stood: a bounded wait, asking nothing.
+    if (!run_attended() || dbi_in_transaction()) {
       if (!wait.again()) return status;
       continue;
     }

@@ -8,7 +8,8 @@
 
 // Reads the account's row with lock, asking the operator to try again
 // ("customer_locked", naming the account when asked) while another user
-// holds it; the read's status.
+// holds it (unattended, or with a transaction open: a bounded wait asking
+// nothing, failing the transaction at the bound); the read's status.
 int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bool name_account);
 
 // Order entry: adds new_value (first store, *first_time set and then

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -115,4 +118,28 @@ TEST(CustomerBalance, UnreadableAccountIsNotPassedOver) {
     EXPECT_NE(dbi_failedx(), nullptr);
     EXPECT_LT(dbi_commitx(), 0);
   }
+}
+
+// A customer row another user holds, met inside the order's transaction at a
+// terminal, is waited for a bounded while without "customer_locked" standing
+// over the transaction's rows; past the bound the transaction fails.
+TEST(CustomerBalance, AHeldAccountInsideATransactionIsWaitedForUnasked) {
+  fixture::RunCompany company(kCustomers, "balance-held");
+  company.script("<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "CUST01  ", [&] {
+    set_run_attended(true);
+    const int handle = FileHandle(slcust_file_no, 2);
+    ophead_rec header = oi_customer_balance_order_of("CUST01", "");
+    slcust_rec customer{};
+    int first_time = -1;
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_customer_balance(handle, &customer, &header, &first_time, 100, 0, 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_EQ(first_time, -1);
+    dbi_abortx();
+    set_run_attended(false);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), 10);
 }
