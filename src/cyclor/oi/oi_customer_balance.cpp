@@ -44,7 +44,9 @@ int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bo
     std::snprintf(key, sizeof key, "%-8.8s", account);
     const int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
     if (status != dbstatus::locked) return status;
-    if (!run_attended()) {  // nobody to answer the pop-up: a bounded wait
+    // Nobody to answer the pop-up, or a transaction open whose rows would
+    // stay held as long as it stood: a bounded wait, asking nothing.
+    if (!run_attended() || dbi_in_transaction()) {
       if (!wait.again()) return status;
       continue;
     }
@@ -60,9 +62,12 @@ int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bo
 void oi_customer_balance(int customer_handle, slcust_rec* customer, ophead_rec* header,
                          int* first_time, double new_value, double old_value, int statement_flag) {
   const char* account = balance_account(header, statement_flag);
-  if (oi_customer_read_locked(customer_handle, account, customer, true) >= 0) {
+  const int status = oi_customer_read_locked(customer_handle, account, customer, true);
+  if (status >= 0) {
     customer->order_balance += change_of(first_time, new_value, old_value);
     row_changed(ARewrite(customer_handle, customer, sizeof *customer, 1), "customer's order balance");
+  } else {
+    row_read(status, "customer's order balance");
   }
   dbi_unlock(customer_handle, 0);
   reread_customer(customer_handle, header, customer);
@@ -72,11 +77,14 @@ void oi_customer_balance_credit(ophead_rec* header, slcust_rec* customer, int cu
                                 int credit_flag, int* first_time, double new_value,
                                 double old_value, int statement_flag) {
   const char* account = balance_account(header, statement_flag);
-  if (oi_customer_read_locked(customer_handle, account, customer, false) >= 0) {
+  const int status = oi_customer_read_locked(customer_handle, account, customer, false);
+  if (status >= 0) {
     const double amount = change_of(first_time, new_value, old_value);
     customer->order_balance += credit_flag ? -amount : amount;
     row_changed(ARewrite(customer_handle, customer, sizeof *customer, 1), "customer's order balance");
     dbi_unlock(customer_handle, 0);
+  } else {
+    row_read(status, "customer's order balance");
   }
   reread_customer(customer_handle, header, customer);
 }

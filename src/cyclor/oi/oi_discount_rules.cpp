@@ -20,6 +20,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
@@ -112,6 +113,7 @@ void each_order_line(int line_handle, const ophead_rec& header, Visit visit) {
     visit(current);
     dbi_unlock(line_handle, 0);
     lp_unlock(1, lp_record::order_line);
+    if (dbi_failedx()) return;  // the rest would be rolled back with it
   }
 }
 
@@ -176,9 +178,12 @@ double discount_band_rate(const discount_matrix_rec& rule, double figure) {
 }
 
 int discount_rule_read(int discount_handle, const char* key, discount_matrix_rec* rule) {
+  if (discount_handle < 0) return 0;  // a company without the rules table has no rules
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key);
-  return ARead(discount_handle, 1, buffer, 1, 0, rule, sizeof *rule) >= 0 ? 1 : 0;
+  const int status = ARead(discount_handle, 1, buffer, 1, 0, rule, sizeof *rule);
+  if (status >= 0) return 1;
+  return row_read(status, "discount rule") ? 0 : -1;
 }
 
 int discount_group_rule(int discount_handle, const char* discount_code, const char* group, const char* band,
@@ -190,7 +195,8 @@ int discount_group_rule(int discount_handle, const char* discount_code, const ch
       {blank, blank, band},
   };
   for (const auto& t : tries)
-    if (discount_rule_read(discount_handle, rule_key(t[0], t[1], t[2]).c_str(), rule)) return 1;
+    if (const int found = discount_rule_read(discount_handle, rule_key(t[0], t[1], t[2]).c_str(), rule))
+      return found;
   return 0;
 }
 
@@ -209,8 +215,12 @@ void oi_order_discount(order_totals* totals, ophead_rec* header, int discount_ha
   char bare[8], padded[24];
   std::snprintf(bare, sizeof bare, "%-4.4s", header->discount_code);
   std::snprintf(padded, sizeof padded, "%-17.17s", bare);
-  const bool found =
-      discount_rule_read(discount_handle, bare, &rule) || discount_rule_read(discount_handle, padded, &rule);
+  int found = discount_rule_read(discount_handle, bare, &rule);
+  if (found == 0) found = discount_rule_read(discount_handle, padded, &rule);
+  if (found < 0) {  // a rule that cannot be read is not taken for no rule
+    oi_system_error(*Geterrcode());
+    return;
+  }
   double proposed = old_discount;
   if (found && ask && !confirm_f9("f1_f9ovd")) return;
   totals->net_value -= old_discount;
@@ -253,12 +263,14 @@ void oi_order_discount(order_totals* totals, ophead_rec* header, int discount_ha
   totals->gross_value += gross_change;
 }
 
-void oi_reprice_order(order_totals* totals, ophead_rec* header, int discount_handle, int line_handle,
+int oi_reprice_confirm() { return confirm_f9("f1_f9pcd"); }
+
+bool oi_reprice_order(order_totals* totals, ophead_rec* header, int discount_handle, int line_handle,
                       int value_decimals, int tax_decimals, const char* print_format,
                       opheadl_rec* tax_details) {
-  if (!confirm_f9("f1_f9pcd")) return;
   GroupTable groups;
-  bool table_full_reported = false;
+  bool every_group_had_room = true;
+  bool failed = false;
   const char* code = header->discount_code;
   const char* band = header->price_list;
 
@@ -277,15 +289,18 @@ void oi_reprice_order(order_totals* totals, ophead_rec* header, int discount_han
       return;
     }
     discount_matrix_rec rule{};
-    if (discount_group_rule(discount_handle, code, line.disc_code, band, &rule) &&
-        rule.type[0] == group_rule_type) {
+    const int found = discount_group_rule(discount_handle, code, line.disc_code, band, &rule);
+    if (found < 0) {
+      failed = true;
+      return;
+    }
+    if (found && rule.type[0] == group_rule_type) {
       if (groups.add(line.disc_code, line.qty_ordered)) {
         set_mark(line, "M");
         rewrite_line(line_handle, current);
-      } else if (!table_full_reported) {
+      } else {
         // The lines of groups beyond the table's room keep their prices.
-        fpopmsg("too_many_discount_groups", 0);
-        table_full_reported = true;
+        every_group_had_room = false;
       }
       return;
     }
@@ -298,12 +313,13 @@ void oi_reprice_order(order_totals* totals, ophead_rec* header, int discount_han
     revalue_line(totals, *header, line_handle, current, value_decimals, tax_decimals, tax_details);
   });
 
+  if (failed) return every_group_had_room;
+
   for (DiscountGroup& group : groups) {
     discount_matrix_rec rule{};
-    group.rate = discount_group_rule(discount_handle, code, group.code, band, &rule) &&
-                         rule.type[0] == group_rule_type
-                     ? discount_band_rate(rule, group.quantity)
-                     : 0;
+    const int found = discount_group_rule(discount_handle, code, group.code, band, &rule);
+    if (found < 0) return every_group_had_room;
+    group.rate = found && rule.type[0] == group_rule_type ? discount_band_rate(rule, group.quantity) : 0;
   }
 
   each_order_line(line_handle, *header, [&](OrderLine& current) {
@@ -326,4 +342,5 @@ void oi_reprice_order(order_totals* totals, ophead_rec* header, int discount_han
   show_amount("order_value", print_format, totals->net_value);
   show_amount("order_value_g", print_format, totals->gross_value);
   show_amount("order_cost", print_format, totals->cost);
+  return every_group_had_room;
 }

@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -81,4 +88,58 @@ TEST(CustomerBalance, StatementAccountWhenAsked) {
   first_time = -1;
   oi_customer_balance(handle, &customer, &nobody, &first_time, 25, 0, 0);
   EXPECT_EQ(first_time, -1);
+}
+
+// An account row that cannot be read does not leave the order's value out of
+// the balance unnoticed, in either routine: the document in hand fails (the
+// storage layer marks an open transaction so itself), and with none open the
+// run's log says which balance was not kept.
+TEST(CustomerBalance, UnreadableAccountIsNotPassedOver) {
+  fixture::RunCompany company(kCustomers, "balance-damaged");
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m"), "WHERE k1 = CAST('CUST01  ' AS BLOB)"), 1);
+  const int handle = FileHandle(slcust_file_no, 2);
+  ophead_rec header = oi_customer_balance_order_of("CUST01", "");
+  slcust_rec customer{};
+  int first_time = -1;
+  const std::function<void()> stores[] = {
+      [&] { oi_customer_balance(handle, &customer, &header, &first_time, 100, 0, 0); },
+      [&] { oi_customer_balance_credit(&header, &customer, handle, 1, &first_time, 50, 0, 0); },
+  };
+  std::size_t told = 0;
+  for (const auto& store : stores) {
+    store();
+    const std::string log = fixture::run_log_text();
+    const std::size_t at = log.find("customer's order balance not read", told);
+    ASSERT_NE(at, std::string::npos) << log;
+    told = at + 1;
+    EXPECT_EQ(first_time, -1);
+    ASSERT_GE(dbi_beginx(), 0);
+    store();
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  }
+}
+
+// A customer row another user holds, met inside the order's transaction at a
+// terminal, is waited for a bounded while without "customer_locked" standing
+// over the transaction's rows; past the bound the transaction fails.
+TEST(CustomerBalance, AHeldAccountInsideATransactionIsWaitedForUnasked) {
+  fixture::RunCompany company(kCustomers, "balance-held");
+  company.script("<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "CUST01  ", [&] {
+    set_run_attended(true);
+    const int handle = FileHandle(slcust_file_no, 2);
+    ophead_rec header = oi_customer_balance_order_of("CUST01", "");
+    slcust_rec customer{};
+    int first_time = -1;
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_customer_balance(handle, &customer, &header, &first_time, 100, 0, 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_EQ(first_time, -1);
+    dbi_abortx();
+    set_run_attended(false);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), 10);
 }

@@ -189,7 +189,7 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
                            line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}, {2, 5, 10, 10, "G1", "", "NUT"},
                                       {3, 4, 20, 18, "G1", "", "OWN"}}),
                        "reprice_group");
-  company.script("<F9>\n<ENTER>\n");
+  company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ophead_rec header = order_header();
   order_totals totals{};
@@ -222,7 +222,6 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
 TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
   fixture::RunCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_single");
-  company.script("<F9>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
@@ -234,7 +233,6 @@ TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
   fixture::RunCompany company(std::string(tax_fixture) + group_rules + "table opdtaus.m\n" +
                            line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_aus", {"DA0418"});
-  company.script("<F9>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
@@ -256,7 +254,6 @@ TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
                            "table opdscnt.m\n" +
                            line_rows({{1, 6, 10, 9.5, "G2", "M", "BOLT"}, {2, 5, 10, 9.0, "G1", "M", "OWN"}}),
                        "reprice_reset");
-  company.script("<F9>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   totals.net_value = 6 * 9.5 + 5 * 9.0;
@@ -280,7 +277,6 @@ TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
                         line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INDIA\"");
   fixture::RunCompany company(fixture, "reprice_india");
-  company.script("<F9>\n");
   {
     // The line's excise row: the base row's key, the excise amount at 39.
     const opdet_rec line = stored_line("ORD1", 1);
@@ -314,7 +310,6 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
   std::strcpy(lp.icms_tax_type, "1");
   lp.icms_value = 6;
   ASSERT_TRUE(fixture::write_row(lp_path, &lp, sizeof lp));
-  company.script("<F9>\n");
   ophead_rec header = order_header();
   opheadl_rec tax_details{};
   tax_details.icms_rate = 10;
@@ -329,15 +324,54 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
   EXPECT_EQ(int{tax_details.lp_flags}, 0x08 | 2);
 }
 
-TEST(RepriceOrder, RefusedConfirmationChangesNothing) {
+TEST(RepriceOrder, ConfirmedWithF9Only) {
+  fixture::RunCompany company(std::string(tax_fixture), "reprice_confirm");
+  company.script("<F1>\n<F9>\n");
+  EXPECT_EQ(oi_reprice_confirm(), 0);
+  EXPECT_EQ(oi_reprice_confirm(), 1);
+}
+
+// The repricing runs in the order's transaction and waits for no key there:
+// the F1 waiting in the script is not taken for a refusal.
+TEST(RepriceOrder, AsksNothingInItsTransaction) {
   fixture::RunCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
-                       "reprice_refused");
+                       "reprice_in_transaction");
   company.script("<F1>\n");
   ophead_rec header = order_header();
   order_totals totals{};
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_TRUE(oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f",
+                               nullptr));
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 9.8);
+}
+
+// A rule table that cannot be read is not taken for no rules: the order's
+// transaction fails and its lines stay as they were; the order discount
+// says so and changes nothing.
+TEST(RepriceOrder, UnreadableRulesFailTheOrder) {
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + "row\nmatrix_key \"DC01\"\ntype \"6\"\n" +
+                                  line_rows({{1, 6, 10, 9.5, "G2", "M", "BOLT"}, {2, 5, 10, 10, "G1", "", "NUT"}}),
+                              "reprice_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdscnt.m")), 2);
+  ophead_rec header = order_header();
+  order_totals totals{};
+  ASSERT_GE(dbi_beginx(), 0);
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 10);
-  EXPECT_EQ(stored_line("ORD1", 1).abs_discount[0], '\0');
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 9.5);
+  EXPECT_EQ(stored_line("ORD1", 1).abs_discount[0], 'M');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).net_price, 10);
+
+  company.script("<ENTER>\n");
+  ASSERT_GE(openform("main"), 0);
+  header.order_discount = -5;
+  totals.net_value = 100;
+  oi_order_discount(&totals, &header, FileHandle(14, 1), 0, 2, "N14.2", "%14.2f");
+  EXPECT_DOUBLE_EQ(header.order_discount, -5);
+  EXPECT_DOUBLE_EQ(totals.net_value, 100);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
@@ -355,12 +389,12 @@ TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
     lines += text;
   }
   fixture::RunCompany company(std::string(tax_fixture) + rules + lines, "reprice_full");
-  company.script("<F9>\n<ENTER>\n");
   ophead_rec header = order_header();
   order_totals totals{};
-  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  // The caller tells "too_many_discount_groups" once its transaction is over.
+  EXPECT_FALSE(
+      oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr));
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 40).net_price, 9);
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 41).net_price, 10);
   EXPECT_EQ(stored_line("ORD1", 41).abs_discount[0], '\0');
-  EXPECT_NE(company.capture().find("More than 40 discount groups"), std::string::npos);
 }

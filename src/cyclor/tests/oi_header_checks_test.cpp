@@ -2,6 +2,8 @@
 // by entry mode and the header routines over small companies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,8 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "platform/globals/globals.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -323,8 +327,9 @@ TEST(CustomerPick, NothingChosenRestoresOrEmptiesTheHeader) {
   EXPECT_EQ(field_text_untrimmed(header.customer, 10), "        ");
 }
 
-TEST(PickRows, EveryRowOfTheOrderIsMarkedCancelled) {
-  fixture::RunCompany company(R"(
+namespace {
+
+const char* const pick_rows = R"(
 table oppick.m
 row
 key1 "P1"
@@ -338,9 +343,10 @@ row
 key1 "P3"
 key2 "ORD2         1"
 178 "P"
-)",
-                       "pickrows");
-  oi_mark_pick_rows("ORD1", "op");
+)";
+
+// The status marks of rows P1, P2 and P3 as stored.
+std::string pick_marks(const fixture::RunCompany& company) {
   const int handle = dbi_open((company.path() + "/op/oppick.m").c_str(), 0, 0, 0);
   std::string marks;
   for (const char* key : {"P1", "P2", "P3"}) {
@@ -350,5 +356,37 @@ key2 "ORD2         1"
     EXPECT_GE(dbi_read(handle, 1, buffer, 1, 0, row, sizeof row), 0) << key;
     marks += static_cast<char>(row[178]);
   }
-  EXPECT_EQ(marks, "XXP");
+  dbi_close(handle, 0);
+  return marks;
+}
+
+}  // namespace
+
+TEST(PickRows, EveryRowOfTheOrderIsMarkedCancelled) {
+  fixture::RunCompany company(pick_rows, "pickrows");
+  oi_mark_pick_rows("ORD1", "op");
+  EXPECT_EQ(pick_marks(company), "XXP");
+}
+
+// A row another user holds, met inside the order's transaction at a
+// terminal, is waited for a bounded while without "list_locked" standing over
+// the transaction's rows; past the bound the transaction fails, and nothing
+// of the marking stays.
+TEST(PickRows, AHeldRowInsideATransactionIsWaitedForUnasked) {
+  fixture::RunCompany company(pick_rows, "pickrows_held");
+  company.script("<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  char held[43];
+  std::snprintf(held, sizeof held, "%-42s", "P2");
+  fixture::while_row_held_elsewhere(company.file("op/oppick.m"), held, [&] {
+    set_run_attended(true);
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_mark_pick_rows("ORD1", "op");
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+    set_run_attended(false);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(company.capture().find("in use"), std::string::npos) << company.capture();
+  EXPECT_EQ(pick_marks(company), "PXP");
 }

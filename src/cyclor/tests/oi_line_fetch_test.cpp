@@ -14,6 +14,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -185,4 +186,18 @@ TEST(FetchLine, ABackToBackOrderPassesOverLinesBoughtIn) {
     c.line.row = 1;
     EXPECT_EQ(oi_fetch_row_line(&c.order, &c.line), k.row == 1 ? 1 : 0);
   }
+}
+
+// A line that cannot be read is said as such, not taken silently for the
+// end of the order's lines.
+TEST(FetchLine, AnUnreadableLineIsToldBeforeANewLine) {
+  fixture::RunCompany company(fetch_order_lines("  "), "fetch_unreadable");
+  OrderContexts c;
+  first_page(c, 1);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('ORD1         1' AS BLOB)"), 1);
+  company.script("<ENTER>\n");
+  oi_fetch_line(&c.order, &c.line);
+  EXPECT_EQ(c.line.reading, 0);
+  EXPECT_NE(fixture::run_log_text().find("order line not read"), std::string::npos) << fixture::run_log_text();
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }

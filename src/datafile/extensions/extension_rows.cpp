@@ -6,6 +6,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -105,6 +106,15 @@ std::string key_for_message(const FxInfo* fxi, const char* platform_row) {
 
 void extension_rows_show(const char* text) { datafile_outside_calls().pop_lines({text}, false); }
 
+// An extension row that could not be written or deleted with its base row:
+// said, and the document in hand failed (the status code left as it was), so
+// that the base row is not kept without it.
+void extension_change_failed(const char* message_key, int extension_file, const std::string& key) {
+  const int status = *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+  extension_rows_show(fmsg(message_key, FileName(extension_file), key.c_str(), 0));
+  row_changed(status, (std::string(FileName(extension_file)) + " row").c_str());
+}
+
 int handle_of(int file, int instance, int handle) { return handle < 0 ? FileHandle(file, instance) : handle; }
 
 }  // namespace
@@ -138,12 +148,23 @@ int readx(int file, int handle, const char* mode, int key_no, char* key, int loc
       } else if (entry.active) {
         KeyBuffer base_key(FXExtensionKey(FXBaseKey(fxi, row), entry.key_length).c_str());
         const int instance = clrdwn ? 0 : extension_instance;
-        obtained = FileReadDisk(entry.file, FileHandle(entry.file, instance), "D", 1, base_key.text, 0,
-                                entry.row.data(), static_cast<int>(entry.row.size()), clrdwn);
-        if (!obtained && *Geterrcode() == -2 && entry.initialiser) {
-          std::fill(entry.row.begin(), entry.row.end(), '\0');
-          entry.initialiser(entry.row.data());
-          obtained = true;
+        const int extension = FileHandle(entry.file, instance);
+        // An extension table the company lacks has no row for it.
+        if (extension >= 0)
+          obtained = FileReadDisk(entry.file, extension, "D", 1, base_key.text, 0, entry.row.data(),
+                                  static_cast<int>(entry.row.size()), clrdwn);
+        if (!obtained && (extension < 0 || *Geterrcode() == dbstatus::missing)) {
+          if (entry.initialiser) {
+            std::fill(entry.row.begin(), entry.row.end(), '\0');
+            entry.initialiser(entry.row.data());
+            obtained = true;
+          }
+        } else if (!obtained) {
+          // An extension row that cannot be read is not taken for a missing
+          // one: its columns left zero would be written back over it.
+          const int failure = *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+          row_read(failure, (std::string(FileName(entry.file)) + " row").c_str());
+          return finish_operation(fxi, 0, failure);
         }
       }
       if (obtained) FXTransfer(fxi, &entry, xstruct, row, 'I');
@@ -169,7 +190,7 @@ int writex(int file, int handle, void* base_row, void* xstruct_ptr, int write_fl
       FXTransfer(fxi, &entry, xstruct, row, 'O');
       if (!FileWriteDisk(entry.file, FileHandle(entry.file, extension_instance), entry.row.data(),
                          static_cast<int>(entry.row.size()), write_flag))
-        extension_rows_show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
+        extension_change_failed("write_ext_failed", entry.file, key_for_message(fxi, platform_row));
     }
   }
   return finish_change(fxi, written, status);
@@ -199,8 +220,7 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
           found ? FileRewriteDisk(entry.file, FileHandle(entry.file, extension_instance), entry.row.data(),
                                   static_cast<int>(entry.row.size()))
                 : missing && FileWrite(entry.file, extension_instance, entry.row.data(), 1);
-      if (!stored)
-        extension_rows_show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
+      if (!stored) extension_change_failed("write_ext_failed", entry.file, key_for_message(fxi, platform_row));
     }
   }
   return finish_change(fxi, rewritten, status);
@@ -232,7 +252,10 @@ int deletex(int file, int handle, const char* key, int delete_base) {
         const bool found = HandleFileFindKey(entry.file, extension, "D", 1, find.text);
         outcome = found && FileDeleteDisk(entry.file, extension) ? dbstatus::ok : *Geterrcode();
       }
-      if (outcome < 0 && outcome != dbstatus::missing) extension_rows_show(fmsg("delete_ext_failed", FileName(entry.file), key, 0));
+      if (outcome < 0 && outcome != dbstatus::missing) {
+        *Geterrcode() = outcome;
+        extension_change_failed("delete_ext_failed", entry.file, key);
+      }
     }
   }
   return finish_change(fxi, deleted, status);

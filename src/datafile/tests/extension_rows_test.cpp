@@ -503,3 +503,77 @@ TEST(ExtensionRows, PlainOperationsGoThroughTheExtensionForms) {
     EXPECT_EQ(stored(company, "opheadg", "ORD020", 12, 4), "");
   });
 }
+
+// An extension row that cannot be read, written, rewritten or deleted with
+// its base row fails the document in hand: a read that failed is no missing
+// row (its zero columns would be written back over it), and a base row is
+// not committed without the extension row it was stored with.
+TEST(ExtensionRows, ExtensionRowFailuresFailTheDocument) {
+  struct Case {
+    const char* name;
+    bool damaged;  // the extension row damaged, else a stray one in the way of the write
+    std::function<int(std::vector<char>&, ophead_xstruct&)> operation;
+  };
+  const std::vector<Case> cases = {
+      {"read", true,
+       [](std::vector<char>& row, ophead_xstruct& x) {
+         char key[121] = "ORD010";
+         FXSelect(ophead, -1);
+         return FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), &x, 0, 1059, sizeof x);
+       }},
+      {"rewrite", true,
+       [](std::vector<char>& row, ophead_xstruct& x) {
+         char key[121] = "ORD010";
+         if (!FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), nullptr, 0, 1059, 0)) return -9;
+         FXSelect(ophead, -1);
+         return FileRewritex(ophead, 2, -1, row.data(), &x, "ORD010", 1059, sizeof x);
+       }},
+      {"delete", true,
+       [](std::vector<char>& row, ophead_xstruct&) {
+         char key[121] = "ORD010";
+         if (!FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), nullptr, 0, 1059, 0)) return -9;
+         return FileDeletex(ophead, 2, -1, "ORD010", 1);
+       }},
+      {"write", false,
+       [](std::vector<char>& row, ophead_xstruct& x) {
+         FXSelect(ophead, -1);
+         return FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company((std::string("ExtRowsFail-") + c.name).c_str());
+    fresh_run([&] {
+      build(company, "DA0370", {}, {"opheadg.m"});
+      static std::vector<std::string> shown;
+      datafile_outside_calls().pop_lines = [](const std::vector<std::string>& lines, bool) {
+        shown.insert(shown.end(), lines.begin(), lines.end());
+        return 0;
+      };
+      std::vector<char> row = header("ORD010");
+      ophead_xstruct x{};
+      std::strcpy(x.vat_register, "V1");
+      if (c.damaged) {
+        FXSelect(ophead, -1);
+        ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+        FileCloseAll();
+        ASSERT_EQ(fixture::damage_rows(company.dir() + "/op/opheadg.m"), 1);
+      } else {
+        std::vector<char> stray(static_cast<std::size_t>(dictionary::registered("opheadg")->record_length), ' ');
+        std::memcpy(stray.data(), "ORD010", 6);
+        ASSERT_TRUE(fixture::write_row(company.dir() + "/op/opheadg.m", stray.data(), static_cast<int>(stray.size())));
+      }
+      ASSERT_GE(dbi_beginx(), 0);
+      const int result = c.operation(row, x);
+      EXPECT_NE(result, -9);
+      ASSERT_NE(dbi_failedx(), nullptr);
+      EXPECT_NE(std::string(dbi_failedx()).find("opheadg.m"), std::string::npos) << dbi_failedx();
+      if (std::string(c.name) == "read") {
+        EXPECT_EQ(result, 0);
+        EXPECT_LT(*Geterrcode(), 0);
+        EXPECT_NE(*Geterrcode(), -2);
+      }
+      EXPECT_LT(dbi_commitx(), 0);
+    });
+  }
+}

@@ -83,21 +83,26 @@ class order_line_settlement final : public line_entry_settlement {
 // counted again: each change stored with its header, totals and balance.
 // The product discounts and the charge engine's discounts change the lines
 // in one transaction; the order discount the operator enters is stored in
-// the next.
+// the next. The operator confirms the repricing before its transaction.
 void order_discounts_and_totals(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  const bool reprice = c->settings->product_discount && !UsingProject("DA0514");
+  const bool reprice = c->settings->product_discount && !UsingProject("DA0514") && oi_reprice_confirm();
   if (reprice || UsingProject("DA0514")) {
+    bool every_group_had_room = true;
     order_change change(c);
     if (!change.begun()) return;
     if (reprice)
-      oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
-                       c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
+      every_group_had_room =
+          oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(),
+                           c->currency.value_decimals, c->currency.value_decimals, c->currency.value_format,
+                           &c->order->header_lp);
     if (UsingProject("DA0514")) {
       CGFilterByProduct("", "", "");
       order_discount_calc(c->amendment ? 1 : 0, &c->context);
     }
-    if (!change.commit() || UsingProject("DA0514")) return;
+    const bool stored = change.commit();
+    if (stored && !every_group_had_room) fpopmsg("too_many_discount_groups", 0);
+    if (!stored || UsingProject("DA0514")) return;
   }
   if (c->settings->order_discount)
     oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
 #include "src/cyclor/oi/lines/oi_line_paging.h"
 #include "src/cyclor/oi/lines/oi_line_summary.h"
 #include "src/cyclor/oi/lines/oi_line_texts.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -25,8 +29,14 @@ bool read_order_line(const order_ctx& order, line_ctx& line, const char* line_ke
   std::snprintf(key, sizeof key, "%.14s", line_key);
   if (key[0] == '\0') return false;
   FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, order.files->opdet, "D", 1, key, 0, &line.line, &line.line_ext, 0, 0, sizeof line.line_ext))
+  if (!readx(opdet_file, order.files->opdet, "D", 1, key, 0, &line.line, &line.line_ext, 0, 0,
+             sizeof line.line_ext)) {
+    // A line that cannot be read is said as such, never passed over as the
+    // end of the order's lines.
+    const int status = *Geterrcode();
+    if (!row_read(status, "order line") && !dbi_in_transaction()) oi_system_error(status);
     return false;
+  }
   lp_read(1, 0, key, 0, &line.line_lp.row, lp_record::order_line);
   // A part line is worked on under its own order's header.
   if (order.orig_orders) orig_order_header_read(order.files->ophead, key, order.header, 0);

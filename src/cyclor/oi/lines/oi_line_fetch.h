@@ -11,7 +11,9 @@
 // despatched ("D") without original-order links, or bought in back to back,
 // is passed over by moving to the next row, as is every row while a page
 // change is pending. Without
-// a further line of the order the context is reset for a new line.
+// a further line of the order the context is reset for a new line. A line
+// that cannot be read (other than missing) fails the open transaction, or is
+// told ("system_error") when none is open, before the context is reset.
 void oi_fetch_line(order_ctx* order, line_ctx* line_ctx);
 
 // The line of the current row: 1 when it may be worked on (summary and

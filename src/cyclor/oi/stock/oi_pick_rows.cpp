@@ -34,7 +34,9 @@ int oi_read_next_locked(int handle, void* row) {
     char key[121] = "";
     const int status = dbi_read(handle, 2, key, order_key, 1, row, oppick_size);
     if (status != dbstatus::locked) return status;
-    if (!run_attended()) {  // nobody to answer the pop-up: a bounded wait
+    // Nobody to answer the pop-up, or a transaction open whose rows would
+    // stay held as long as it stood: a bounded wait, asking nothing.
+    if (!run_attended() || dbi_in_transaction()) {
       if (!wait.again()) return status;
       continue;
     }

@@ -7,9 +7,10 @@
 inline constexpr int oppick_size = pick_row_size;
 
 // Reads the next row (256 bytes) by key 2 with lock; while another user
-// holds it, shows "list_locked" and reads again (unattended: waits up to
-// the lock-wait bound, then answers the locked status and fails the open
-// transaction). The read's status.
+// holds it, shows "list_locked" and reads again (unattended, or with a
+// transaction open: waits up to the lock-wait bound asking nothing, then
+// answers the locked status and fails the open transaction). The read's
+// status.
 int oi_read_next_locked(int handle, void* row);
 
 // Marks every picking-list row of the order "X" (cancelled), in the table

@@ -8,6 +8,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/charges/rules/rule_cache.h"
@@ -94,17 +95,21 @@ void after_details(const invoice_entry_run& run, invoice_document* document, ord
   const currency_ctx& currency = document->currency;
   // The discounts that change the lines are stored with the header, its
   // totals and the balance; then the order discount the operator enters.
-  const bool reprice = !UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10");
+  // The operator confirms the repricing before its transaction.
+  const bool reprice = !UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10") && oi_reprice_confirm();
   if (UsingProject("DA0514") || reprice) {
+    bool every_group_had_room = true;
     invoice_change change(run, document);
     if (!change.begun()) return;
     if (reprice)
-      oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
-                       currency.value_decimals, currency.value_decimals, currency.value_format,
-                       &document->header_lp);
+      every_group_had_room =
+          oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1),
+                           invoice_line_handle(), currency.value_decimals, currency.value_decimals,
+                           currency.value_format, &document->header_lp);
     else
       charge_engine_discounts(*document, order);
     if (!change.commit()) return;
+    if (!every_group_had_room) fpopmsg("too_many_discount_groups", 0);
   }
   if (!UsingProject("DA0514")) {
     if (!SysKeyYes("OPORDDISC", "10"))
