@@ -194,7 +194,9 @@ void detail_fields(order_load_state& r, opdet_rec& line, const char* item_decima
 
 void load_line_history(const opdet_rec& line) {
   if (!UsingProject("DA0514") && !UsingDA0619()) return;
-  opdeth_add_line(line.order_no);
+  // A line without its history row has no place in the display order: one
+  // that cannot be written fails the order's transaction.
+  row_changed(file_status(opdeth_add_line(line.order_no)), "line history");
 }
 
 void load_line_value_tax(order_load_state& r, opdet_rec& line) {
