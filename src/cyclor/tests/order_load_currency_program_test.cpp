@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -146,4 +148,31 @@ TEST(OrderLoadCurrency, ACreditNoteReturnsItsStockAtTheBaseCost) {
     EXPECT_DOUBLE_EQ(queue.qty_remaining, 4);
     EXPECT_DOUBLE_EQ(queue.unit_cost, 6.00);
   }
+}
+
+// A customer whose currency has no rate: its order is refused on the report
+// and its number goes back to the series. The pop-up that says so waits for
+// a key: it comes once the order's transaction has been rolled back, after
+// the progress form has counted the refusal, never inside it.
+TEST(OrderLoadCurrency, AMissingRateIsToldOnceTheRefusedOrderIsRolledBack) {
+  fixture::TestCompany company(demo_kit::demo_with({{"currency \"\"             # the local currency",
+                                                     "currency \"USD\""}}),
+                               "load-currency-missing");
+  const ProgramRun run =
+      run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n<ENTER>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
+  EXPECT_EQ(std::string(loaded_line(company, "000101", 1).product, 6), "MAINT ");  // CUST02's order
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool"))
+    report += (std::stringstream() << std::ifstream(entry.path()).rdbuf()).str();
+  EXPECT_NE(report.find("Order no. 000101    , currency USD not found."), std::string::npos) << report;
+  const std::size_t popup = run.capture.find("No exchange rate for year");
+  ASSERT_NE(popup, std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("No exchange rate for year", popup + 1), std::string::npos) << run.capture;
+  // The screen of that wait: the refusal already counted, no order loaded.
+  const std::size_t screen = run.capture.rfind("--- wait", popup);
+  ASSERT_NE(screen, std::string::npos) << run.capture;
+  const std::string shown = run.capture.substr(screen, popup - screen);
+  EXPECT_NE(shown.find("Errors                      1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Orders loaded               0"), std::string::npos) << shown;
 }
