@@ -287,6 +287,7 @@ void head_rtn(order_load_state& run) {
     refuse(run, formatted("Order no. %s, currency %s not found.", number, code));
     return;
   }
+  run.order_currency_decimals = run.currency.value_decimals;
 
   std::string order_date = column_text(run, wc_order_date);
   if (blank(order_date)) order_date = Getsysdate();

@@ -126,6 +126,7 @@ struct order_load_state {
 
   // Order-input state of the run.
   currency_ctx currency{};
+  int order_currency_decimals = 0;  // the value decimals of the order's currency, as its header set them
   module_switches modules{};
   order_files files{};
   order_totals totals{};

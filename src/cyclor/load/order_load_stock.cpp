@@ -95,8 +95,10 @@ void out_stock(order_load_state& r, opdet_rec& line, stock_rec& stock, int handl
                        r.settings.qty_decimals, r.settings.demand_mode, r.header.date_required, 0, r.period_dates, 0);
   r.currency.value_decimals = r.currency.local_decimals;
   double unit_cost = issued != 0 ? cost_by_elements(r.settings.cost_types) / issued : 0;
-  if (foreign_currency(r) && issued != 0) {
-    r.currency.value_decimals = current_rate.decimals;
+  if (foreign_currency(r)) {
+    // The currency's decimals as the order's header settled them: with
+    // currency conversions (DA0659) no rate was read into the rate block.
+    r.currency.value_decimals = r.order_currency_decimals;
     unit_cost = load_in_order_currency(r, unit_cost);
   } else {
     unit_cost = vemoround(unit_cost, r.settings.value_decimals, 0);

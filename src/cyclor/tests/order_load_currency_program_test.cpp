@@ -176,3 +176,32 @@ TEST(OrderLoadCurrency, AMissingRateIsToldOnceTheRefusedOrderIsRolledBack) {
   EXPECT_NE(shown.find("Errors                      1"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Orders loaded               0"), std::string::npos) << shown;
 }
+
+// An invoice of a customer in USD whose stock line is issued through the
+// cost queues: the lines after it keep the order's two value decimals, with
+// currency conversions (DA0659) and without.
+TEST(OrderLoadCurrency, LinesAfterAQueueIssueKeepTheOrdersValueDecimals) {
+  for (const bool conversions : {true, false}) {
+    SCOPED_TRACE(conversions ? "DA0659" : "rate");
+    demo_kit::Edits edits = usd_rate_edits("*", "2.0");
+    edits.push_back({"currency \"\"             # the local currency", "currency \"USD\""});
+    edits.push_back({"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""});
+    edits.push_back({"table stmem.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
+                                      "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 6.0\n"
+                                      "  inspected \"Y\"\ntable stalloc.m\ntable stmem.m"});
+    edits.push_back({"  92 \"Deliver to goods-in\"\n",
+                     "  92 \"Deliver to goods-in\"\nrow\n  0 \"STD001       3\"\n  16 \"S\"\n  18 \"  \"\n"
+                     "  22 \"MAINT\"\n  44 \"Maintenance\"\n  66 \"EACH\"\n  92 \"Maintenance\"\n  202 1.0\n"
+                     "  234 50.25\n  250 50.25\n  441 \"*\"\n  467 1.0\n  507 1.0\n  531 50.25\n  539 50.25\n"
+                     "  684 50.25\n  700 \"V20\"\n"});
+    fixture::TestCompany company(demo_kit::demo_with(edits), "load-currency-decimals");
+    if (conversions) std::ofstream(company.file("features")) << "DA0659\n";
+    const ProgramRun run =
+        run_cyclor(company.path(), "op:opogen I", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_DOUBLE_EQ(loaded_line(company, "000501", 1).qty_despatched, 10);  // issued from the queue
+    const opdet_rec service = loaded_line(company, "000501", 3);
+    EXPECT_EQ(std::string(service.product, 5), "MAINT");
+    EXPECT_DOUBLE_EQ(service.value, 100.50);
+  }
+}
