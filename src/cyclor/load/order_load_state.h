@@ -40,6 +40,8 @@ struct order_load_settings {
   char price_point;              // first character of "OPPLPOINT", else blank
   std::int32_t unit_mode;        // "OPMULTUNIT" with stock: -1 "SELL", 1 "MULTIPLE"/"YES"
   std::int32_t list_unit_price;  // "OPPLPRICE" "YES" with unit_mode not 0: 1
+  std::int32_t folio;            // "OPFOLIO" "YES": -1 (the bundle routines' price search)
+  std::int32_t order_discount;   // "OPORDDISC" "YES": -1
   char epos_misc[9];             // "OPEPOSMISC", "*ALL*" when missing or blank
   bool product_label_qty;        // "OPPRODQLAB" "YES"
   char cn_demand[32];            // "OPCNDEMAND", "OFF" when missing
