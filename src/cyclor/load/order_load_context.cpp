@@ -15,6 +15,8 @@ order_ctx load_order_context(order_load_state& run) {
   order.unit_mode = run.settings.unit_mode;
   order.back_orders = run.settings.back_orders;
   order.list_unit_price = run.settings.list_unit_price;
+  order.folio = run.settings.folio;
+  order.order_discount = run.settings.order_discount;
   order.back_order_lines = &run.back_order_lines;
   order.open_lines = &run.open_lines;
   order.period_dates = run.period_dates;

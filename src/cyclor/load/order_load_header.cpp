@@ -18,10 +18,13 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/formfile.h"
+#include "platform/screen/popups.h"
+#include "platform/core/values/times.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_numbering.h"
+#include "src/cyclor/load/order_load_order.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/datafile/extensions/extension.h"
@@ -86,14 +89,24 @@ bool set_order_currency(order_load_state& run, const std::string& code) {
     oi_field_format(currency.value_field, currency.value_decimals);
     return true;
   }
+  // A rate that is missing refuses the order. The currency routine's
+  // "rate_missing" pop-up waits for a key: the rate is looked up first, and
+  // the pop-up told once the order's transaction has ended.
+  if (!UsingDA0659()) {
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
+    if (exchange_rate_read(currency.base_currency, currency.sl_year, code.c_str(), currency.sl_curr_type,
+                           currency.sl_period, Getsysdate(), "") != 0) {
+      const std::string year = currency.sl_year, type = currency.sl_curr_type;
+      load_keep_popup(run, [year, code, type] { fpopmsg("rate_missing", year.c_str(), code.c_str(), type.c_str(), 0); });
+      currency.currency_code[0] = '\0';
+      return false;
+    }
+  }
   // With DA0659 this also leaves today's conversion record from the base
   // currency to the order's (target base, source the order's currency):
   // the lines take base amounts into the order's currency by reversing it.
   oi_set_currency(&currency, code.c_str());
   if (UsingDA0659()) return true;
-  if (exchange_rate_read(currency.base_currency, currency.sl_year, code.c_str(), currency.sl_curr_type,
-                         currency.sl_period, Getsysdate(), "") < 0)
-    return false;
   currency.value_decimals = current_rate.decimals;
   oi_print_format(currency.value_format, currency.value_decimals);
   oi_field_format(currency.value_field, currency.value_decimals);
@@ -274,6 +287,7 @@ void head_rtn(order_load_state& run) {
     refuse(run, formatted("Order no. %s, currency %s not found.", number, code));
     return;
   }
+  run.order_currency_decimals = run.currency.value_decimals;
 
   std::string order_date = column_text(run, wc_order_date);
   if (blank(order_date)) order_date = Getsysdate();

@@ -87,7 +87,8 @@ bool ValidProjectRev(order_load_state& r, const opdet_rec& line);
 // The check called as the local subroutine it is.
 bool load_project_accepted(order_load_state& r, const opdet_rec& line);
 
-// The history row of a written line, when project costing follows lines.
+// The history row of a written line, when project costing follows lines;
+// one that cannot be written fails the order's transaction.
 void load_line_history(const opdet_rec& line);
 
 // Counts a loaded line's value towards the customer's order balance, which

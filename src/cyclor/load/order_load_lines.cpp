@@ -194,7 +194,9 @@ void detail_fields(order_load_state& r, opdet_rec& line, const char* item_decima
 
 void load_line_history(const opdet_rec& line) {
   if (!UsingProject("DA0514") && !UsingDA0619()) return;
-  opdeth_add_line(line.order_no);
+  // A line without its history row has no place in the display order: one
+  // that cannot be written fails the order's transaction.
+  row_changed(file_status(opdeth_add_line(line.order_no)), "line history");
 }
 
 void load_line_value_tax(order_load_state& r, opdet_rec& line) {
@@ -249,9 +251,10 @@ void load_balance_line(order_load_state& r, const opdet_rec& line) {
   r.balance_lines.push_back(value);
 }
 
-// The customer's order balance. At a terminal a customer row another user
-// holds is passed with the report's note; a run without operator waits for
-// it (bounded), since an order without its balance would stand wrong. Read
+// The customer's order balance. A customer row another user holds is waited
+// for within the bound, unasked (the order's transaction is open), and past
+// it the order is rolled back, since an order without its balance would
+// stand wrong; a customer row that is not there gets the report's note. Read
 // and rewritten once an order, the lines' values added one by one, as the
 // balance took them line by line.
 void load_customer_balance(order_load_state& r) {

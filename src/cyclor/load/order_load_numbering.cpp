@@ -12,6 +12,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/load/order_load_line_steps.h"
+#include "src/cyclor/load/order_load_order.h"
 #include "src/cyclor/load/order_load_waits.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
@@ -75,7 +76,9 @@ void NextOrderNo(order_load_state& run) {
   const int status = sysdir < 0 ? sysdir : read_series_locked(sysdir, key_name, row);
   if (status < 0) {
     // Held too long, or the file failed: the order is refused and rolled back.
-    if (status == dbstatus::missing && run_attended()) poplist("System key not found.", key_name, nullptr);
+    // Told once the order's transaction has ended: no pop-up waits inside it.
+    if (status == dbstatus::missing && run_attended())
+      load_keep_popup(run, [key_name] { poplist("System key not found.", key_name, nullptr); });
     return;
   }
 

@@ -115,6 +115,8 @@ bool order_load_read_settings(order_load_state& run) {
   s.unit_mode = load_unit_mode(key_text(sysdir, "OPMULTUNIT").c_str(), run.modules.stock != 0);
   if (s.unit_mode < 1 && SysKeyYes("STPRODCONV", "00")) return false;
   s.list_unit_price = is_yes(key_text(sysdir, "OPPLPRICE")) && s.unit_mode != 0 ? 1 : 0;
+  s.folio = is_yes(key_text(sysdir, "OPFOLIO")) ? -1 : 0;
+  s.order_discount = is_yes(key_text(sysdir, "OPORDDISC")) ? -1 : 0;
 
   const std::string epos = key_text(sysdir, "OPEPOSMISC");
   copy_text(s.epos_misc, blank(epos) ? std::string("*ALL*") : epos);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct order_load_settings {
   char price_point;              // first character of "OPPLPOINT", else blank
   std::int32_t unit_mode;        // "OPMULTUNIT" with stock: -1 "SELL", 1 "MULTIPLE"/"YES"
   std::int32_t list_unit_price;  // "OPPLPRICE" "YES" with unit_mode not 0: 1
+  std::int32_t folio;            // "OPFOLIO" "YES": -1 (the bundle routines' price search)
+  std::int32_t order_discount;   // "OPORDDISC" "YES": -1
   char epos_misc[9];             // "OPEPOSMISC", "*ALL*" when missing or blank
   bool product_label_qty;        // "OPPRODQLAB" "YES"
   char cn_demand[32];            // "OPCNDEMAND", "OFF" when missing
@@ -86,6 +89,9 @@ struct order_load_state {
   int templates = -1;
   ophead_rec standard_order{};
   bool in_transaction = false;
+  // Pop-ups of the order that wait for the operator's key, kept while its
+  // transaction is open and shown, in order, once it has ended.
+  std::vector<std::function<void()>> told_after_order;
   std::int32_t orders_before = 0;  // the counters as the order began, for a roll-back
   std::int32_t lines_before = 0;
 
@@ -122,6 +128,7 @@ struct order_load_state {
 
   // Order-input state of the run.
   currency_ctx currency{};
+  int order_currency_decimals = 0;  // the value decimals of the order's currency, as its header set them
   module_switches modules{};
   order_files files{};
   order_totals totals{};

@@ -95,8 +95,10 @@ void out_stock(order_load_state& r, opdet_rec& line, stock_rec& stock, int handl
                        r.settings.qty_decimals, r.settings.demand_mode, r.header.date_required, 0, r.period_dates, 0);
   r.currency.value_decimals = r.currency.local_decimals;
   double unit_cost = issued != 0 ? cost_by_elements(r.settings.cost_types) / issued : 0;
-  if (foreign_currency(r) && issued != 0) {
-    r.currency.value_decimals = current_rate.decimals;
+  if (foreign_currency(r)) {
+    // The currency's decimals as the order's header settled them: with
+    // currency conversions (DA0659) no rate was read into the rate block.
+    r.currency.value_decimals = r.order_currency_decimals;
     unit_cost = load_in_order_currency(r, unit_cost);
   } else {
     unit_cost = vemoround(unit_cost, r.settings.value_decimals, 0);
@@ -187,12 +189,17 @@ void move_component_stock(order_load_state& r, const opdet_rec& bundle) {
     if (component.line_type[0] != opdet_line_type::stock || component.qty_despatched == 0) return;
     line_stock table(r);
     stock_rec stock{};
-    if (table.read(stock_key(component.warehouse, component.product), stock) < 0) return;
+    // A component despatched without its stock moved would stand wrong: a
+    // row gone (or one that failed) fails the order's transaction.
+    const std::string key = stock_key(component.warehouse, component.product);
+    const int found = table.read(key, stock);
+    if (found == dbstatus::missing) row_changed(found, ("stock row " + key).c_str());
+    if (found < 0) return;
     const bool own_decimals = !load_blank(row_text(stock.qty_decimals));
     const int decimals =
         own_decimals ? std::atoi(std::string(row_text(stock.qty_decimals)).c_str()) : r.settings.qty_decimals;
     move_stock(r, component, stock, table.handle(), decimals);
-    if (!r.settings.cost_queues) table.rewrite(stock);
+    if (!r.settings.cost_queues) row_changed(table.rewrite(stock), "stock row");
     if (r.settings.desp_hist && !r.settings.cost_queues) record_history(r, component, stock);
   });
 }

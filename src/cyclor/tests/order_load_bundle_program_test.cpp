@@ -150,3 +150,28 @@ TEST(OrderLoadBundles, AnInvoicesComponentsAreIssuedThroughTheCostQueues) {
       ++component_memos;
   EXPECT_EQ(component_memos, 2);
 }
+
+// With "OPFOLIO" "YES" the bundle routines search the components' prices in
+// the customer's own price-list entries first, as order entry does: BOLT,
+// which CUST01's own entry prices at 2.75, takes it as list and net price.
+TEST(OrderLoadBundles, ComponentsArePricedWithTheFolioSwitch) {
+  std::string text = "system OPFOLIO \"YES\"\n" + company_text("B");
+  const std::string general = "\nrow\n  0 \"A01\"\n  3 \"NUT\"\n  23 \"  \"\n  25 \"\"\n  62 2.5\n";
+  ASSERT_NE(text.find(general), std::string::npos);
+  text.replace(text.find(general), general.size(),
+               general + "row\n  0 \"A01\"\n  3 \"BOLT\"\n  23 \"  \"\n  25 \"CUST01\"\n  62 2.75\n");
+  fixture::TestCompany company(text, "load-bundle-folio");
+  std::ofstream(company.file("features")) << "DA0514\n";
+  const ProgramRun run =
+      run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  opdet_rec bolt{};
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0);
+  const std::string key = opdet_key("000101", 4);
+  ASSERT_GE(dbi_read(handle, readmode::exact, const_cast<char*>(key.c_str()), 1, lockflag::none, &bolt, sizeof bolt),
+            0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(std::string(bolt.product, 4), "BOLT");
+  EXPECT_DOUBLE_EQ(bolt.list_price, 2.75);
+  EXPECT_DOUBLE_EQ(bolt.net_price, 2.75);
+}

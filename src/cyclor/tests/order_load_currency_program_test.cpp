@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -145,5 +147,61 @@ TEST(OrderLoadCurrency, ACreditNoteReturnsItsStockAtTheBaseCost) {
     dbi_close(handle, 0);
     EXPECT_DOUBLE_EQ(queue.qty_remaining, 4);
     EXPECT_DOUBLE_EQ(queue.unit_cost, 6.00);
+  }
+}
+
+// A customer whose currency has no rate: its order is refused on the report
+// and its number goes back to the series. The pop-up that says so waits for
+// a key: it comes once the order's transaction has been rolled back, after
+// the progress form has counted the refusal, never inside it.
+TEST(OrderLoadCurrency, AMissingRateIsToldOnceTheRefusedOrderIsRolledBack) {
+  fixture::TestCompany company(demo_kit::demo_with({{"currency \"\"             # the local currency",
+                                                     "currency \"USD\""}}),
+                               "load-currency-missing");
+  const ProgramRun run =
+      run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n<ENTER>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
+  EXPECT_EQ(std::string(loaded_line(company, "000101", 1).product, 6), "MAINT ");  // CUST02's order
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool"))
+    report += (std::stringstream() << std::ifstream(entry.path()).rdbuf()).str();
+  EXPECT_NE(report.find("Order no. 000101    , currency USD not found."), std::string::npos) << report;
+  const std::size_t popup = run.capture.find("No exchange rate for year");
+  ASSERT_NE(popup, std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("No exchange rate for year", popup + 1), std::string::npos) << run.capture;
+  // The screen of that wait: the refusal already counted, no order loaded.
+  const std::size_t screen = run.capture.rfind("--- wait", popup);
+  ASSERT_NE(screen, std::string::npos) << run.capture;
+  const std::string shown = run.capture.substr(screen, popup - screen);
+  EXPECT_NE(shown.find("Errors                      1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Orders loaded               0"), std::string::npos) << shown;
+}
+
+// An invoice of a customer in USD whose stock line is issued through the
+// cost queues: the lines after it keep the order's two value decimals, with
+// currency conversions (DA0659) and without.
+TEST(OrderLoadCurrency, LinesAfterAQueueIssueKeepTheOrdersValueDecimals) {
+  for (const bool conversions : {true, false}) {
+    SCOPED_TRACE(conversions ? "DA0659" : "rate");
+    demo_kit::Edits edits = usd_rate_edits("*", "2.0");
+    edits.push_back({"currency \"\"             # the local currency", "currency \"USD\""});
+    edits.push_back({"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""});
+    edits.push_back({"table stmem.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
+                                      "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 6.0\n"
+                                      "  inspected \"Y\"\ntable stalloc.m\ntable stmem.m"});
+    edits.push_back({"  92 \"Deliver to goods-in\"\n",
+                     "  92 \"Deliver to goods-in\"\nrow\n  0 \"STD001       3\"\n  16 \"S\"\n  18 \"  \"\n"
+                     "  22 \"MAINT\"\n  44 \"Maintenance\"\n  66 \"EACH\"\n  92 \"Maintenance\"\n  202 1.0\n"
+                     "  234 50.25\n  250 50.25\n  441 \"*\"\n  467 1.0\n  507 1.0\n  531 50.25\n  539 50.25\n"
+                     "  684 50.25\n  700 \"V20\"\n"});
+    fixture::TestCompany company(demo_kit::demo_with(edits), "load-currency-decimals");
+    if (conversions) std::ofstream(company.file("features")) << "DA0659\n";
+    const ProgramRun run =
+        run_cyclor(company.path(), "op:opogen I", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_DOUBLE_EQ(loaded_line(company, "000501", 1).qty_despatched, 10);  // issued from the queue
+    const opdet_rec service = loaded_line(company, "000501", 3);
+    EXPECT_EQ(std::string(service.product, 5), "MAINT");
+    EXPECT_DOUBLE_EQ(service.value, 100.50);
   }
 }

@@ -9,7 +9,10 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/globals.h"
 #include "src/cyclor/load/order_load_numbering.h"
+#include "src/cyclor/load/order_load_order.h"
+#include "tools/run_company.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -108,6 +111,29 @@ TEST(OrderLoadNumbering, InvoicesAndCreditNotesShareTheInvoiceSeries) {
   EXPECT_EQ(company.next('I', "CN0001"), "CN000126  ");
   EXPECT_EQ(company.series("OPLASTINO"), "000126");
   EXPECT_EQ(company.series("OPLASTORD"), "000100    ");
+}
+
+// A series record gone while the load runs: no number is taken, and the
+// pop-up that says so, which waits for a key, is kept while the order's
+// transaction is open and shown once it has ended.
+TEST(OrderLoadNumbering, AMissingSeriesIsToldOnceTheOrdersTransactionHasEnded) {
+  fixture::RunCompany company("table ophead.m\n", "numbering-series-gone", {}, "<ENTER>\n");
+  set_run_attended(true);
+  order_load_state run;
+  run.load_mode = 'O';
+  run.files.ophead = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  std::snprintf(run.order_no, sizeof run.order_no, "%-10.10s", "STD001");
+  ASSERT_GE(dbi_beginx(), 0);
+  run.gosub.call("NextOrderNo", [&] { NextOrderNo(run); });
+  EXPECT_FALSE(run.number_taken);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("System key not found."), std::string::npos) << inside;
+  load_tell_kept(run);
+  const std::string after = company.capture();
+  EXPECT_NE(after.find("System key not found."), std::string::npos) << after;
+  EXPECT_NE(after.find("OPLASTORD"), std::string::npos) << after;
+  EXPECT_TRUE(run.told_after_order.empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
@@ -22,6 +23,7 @@
 #include "tools/other_process.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
+#include "tools/test_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -254,5 +256,37 @@ TEST(OrderLoadProgram, ACustomerHeldBySomeoneElseIsWaitedForOrTheOrderRolledBack
     EXPECT_EQ(system_value(company, "OPLASTORD"), "000101    ");
     EXPECT_DOUBLE_EQ(order_balance(company, "CUST01"), 0);
     EXPECT_DOUBLE_EQ(order_balance(company, "CUST02"), 140.00);
+  }
+}
+
+// With DA0514 every loaded line takes its row in the line-history table. A
+// line whose history row cannot be written (the table is not there) rolls
+// its order back, reported with the reason, rather than leave it out of the
+// lines' display order; with the table, each line has its row.
+TEST(OrderLoadProgram, ALineWithoutItsHistoryRowRollsItsOrderBack) {
+  for (const bool history_table : {true, false}) {
+    SCOPED_TRACE(history_table ? "with opdeth.m" : "without opdeth.m");
+    fixture::TestCompany company(fixture::demo_company_text() + (history_table ? "\ntable opdeth.m\n" : ""),
+                                 "load-line-history");
+    std::ofstream(company.file("features")) << "DA0514\n";
+    const ProgramRun run = run_cyclor(company.path(), "op:opogen O", generate_keys, run_date);
+    const std::string report = load_report(company);
+    if (history_table) {
+      ASSERT_EQ(run.status, 0) << run.output << report;
+      int rows = 0;
+      for (const opdeth_rec& row : fixture::rows_of<opdeth_rec>(company.file("op/opdeth.m")))
+        rows += std::string(row.line_key, 3) == "000";
+      EXPECT_EQ(rows, 6);
+      continue;
+    }
+    EXPECT_EQ(run.status, 4) << run.output << report;
+    ophead_rec none{};
+    EXPECT_FALSE(read_row(company, "op/ophead.m", ophead_key("000101"), none));
+    EXPECT_EQ(system_value(company, "OPLASTORD"), "000100");  // the numbers went back
+    EXPECT_DOUBLE_EQ(order_balance(company, "CUST01"), 0);
+    const auto rolled_back = report_lines_with(report, "rolled back");
+    ASSERT_EQ(rolled_back.size(), 2u) << report;
+    EXPECT_NE(rolled_back[0].find("line history"), std::string::npos) << rolled_back[0];
+    EXPECT_EQ(footer(report), (std::vector<std::string>{"       0", "       0", "       2"})) << report;
   }
 }
