@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
@@ -11,6 +12,7 @@
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_list.h"
 #include "src/discounts/bundles/bundle_browse.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
@@ -46,10 +48,9 @@ void bundle_tell(const order_ctx* order, const char* message_key, const std::str
     if (kept_refusal.empty()) kept_refusal = what.empty() ? fmsg(message_key, 0) : fmsg(message_key, what.c_str(), 0);
     return;
   }
-  if (what.empty())
-    fpopmsg(message_key, 0);
-  else
-    fpopmsg(message_key, what.c_str(), 0);
+  // Inside line entry's row the operator reads it once the row's
+  // transaction is over.
+  line_tell(message_key, what.empty() ? std::vector<std::string>{} : std::vector<std::string>{what});
 }
 
 const std::string& bundle_refusal() { return kept_refusal; }

@@ -32,6 +32,7 @@
 #include "src/orderlines/line_store/line_store_related.h"
 #include "src/orderlines/line_store/line_store_stock.h"
 #include "src/orderlines/line_store/line_store_totals.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/totals/line_totals_status.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_stored_line.h"
@@ -69,10 +70,10 @@ void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
 }
 
 // A line row that could not be written, rewritten or deleted: the operator sees the
-// status (nobody is asked in an unattended run) and nothing that hangs on the
-// line is written. 0.
+// status once the row's transaction is over (nobody is told in an unattended
+// run) and nothing that hangs on the line is written. 0.
 int write_failed(const order_ctx* order) {
-  if (!(order->mode & order_mode::no_operator)) oi_system_error(*Geterrcode());
+  if (!(order->mode & order_mode::no_operator)) line_system_error(*Geterrcode());
   return 0;
 }
 
