@@ -33,7 +33,9 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   const int built = bundle_build_list(key, list, quantity, order, &line->line_ext);
   int result = 0;
   if (built == 0) bundle_tell(order, "no_bundle_details", "");
-  if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order))) {
+  // Line entry's row begins its transaction once the operator has reviewed
+  // the components: nothing of the line is staged while the review stands.
+  if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order)) && line_transaction_begin()) {
     if (!bundle_unattended(order)) popup(fmsg("creating_details", 0));
     result = bundle_lines_create(list, order, line, stock);
   }

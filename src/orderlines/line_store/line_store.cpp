@@ -272,6 +272,10 @@ bool line_to_be_deleted(const order_ctx* order, const line_ctx* line) {
   return line->delete_mark == -1;
 }
 
+bool line_store_begins_itself(const order_ctx* order, const line_ctx* line) {
+  return order && line && line->reading != -1 && opdet_bundle(line->line) && !line_to_be_deleted(order, line);
+}
+
 int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
   opdet_rec& row = line->line;
   const bool existing = line->reading == -1;
