@@ -12,12 +12,21 @@
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_list.h"
 #include "src/discounts/bundles/bundle_browse.h"
+#include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
 
 std::string kept_refusal;
+
+// The operator's review of the components and, where the explosion
+// allocates them, of the whole bundles short: false when either is refused.
+bool operator_accepts(bundle_list& list, order_ctx* order, const opdet_rec& bundle) {
+  if (!bundle_component_browse(list, order)) return false;
+  return !(order->mode & (order_mode::allocates | order_mode::invoice)) ||
+         bundle_short_fall_ask(order->mode, order->back_orders, list, bundle);
+}
 
 }  // namespace
 
@@ -34,8 +43,10 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   int result = 0;
   if (built == 0) bundle_tell(order, "no_bundle_details", "");
   // Line entry's row begins its transaction once the operator has reviewed
-  // the components: nothing of the line is staged while the review stands.
-  if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order)) && line_transaction_begin()) {
+  // the components and accepted their short fall: nothing of the line is
+  // staged, nor any stock row held, while the questions stand.
+  if (built > 0 && (bundle_unattended(order) || operator_accepts(list, order, line->line)) &&
+      line_transaction_begin()) {
     if (!bundle_unattended(order)) popup(fmsg("creating_details", 0));
     result = bundle_lines_create(list, order, line, stock);
   }

@@ -191,8 +191,9 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   const bool orders = (order->mode & order_mode::sales_order) != 0;
   int pick_mode = bundle_pick_lines() ? 1 : 0;
   if (order->mode & (order_mode::allocates | order_mode::invoice)) {
-    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, !bundle_unattended(order),
-                           &line->line_ext, &pick_mode)) {
+    // An operator accepted the short fall before the explosion began.
+    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true,
+                           bundle_unattended(order) ? 0 : bundle_short_fall_answered, &line->line_ext, &pick_mode)) {
       bundle_allocation_release(list);
       return 0;
     }

@@ -17,8 +17,19 @@ struct opdet_xstruct;
 // is allocated in full). explosion: the list comes straight from an
 // explosion and holds quantities for the whole line (bundles ordered gives
 // the quantity per bundle).
+// A preview counts on the stock rows as they stand, changing and holding
+// none of them (only the list's entries).
 void bundle_short_count(double& short_count, double wanted, double ordered, bundle_list& list, int back_orders,
-                        bool explosion, std::uint32_t mode);
+                        bool explosion, std::uint32_t mode, bool preview = false);
+
+// The short fall an explosion of the line would meet, counted as a preview
+// and put to the operator ("short_fall") before anything of the bundle is
+// written: true when there is none or the operator accepts it (F9).
+bool bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list, const opdet_rec& line);
+
+// The show of bundle_short_fall when the operator has accepted the short
+// fall before (bundle_short_fall_ask): only the pick offer is shown.
+inline constexpr int bundle_short_fall_answered = 2;
 
 // The short fall of a bundle line: -1 accepted, 0 refused by the operator
 // (shown only with show set; the caller then gives the list back). Sets the

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/salestax/salestax.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/access/row_access.h"
@@ -13,6 +15,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderlines/tests/stock_line_entry.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "tools/child_at_terminal.h"
 
 namespace {
 
@@ -126,4 +129,36 @@ TEST(LineEntryBundle, ATypedBundleIsStoredWithItsComponentsAtTheirWarehousesLoca
     EXPECT_EQ(std::string(extension.ship_from, 4), "GEO1");
     EXPECT_EQ(extension.ship_from_ici[0], 'Y');
   }
+}
+
+// Six kits wanted, five to be had from the ten bolts: the short fall is put
+// to the operator before anything of the bundle is written, so the bolts'
+// stock row is free for another user while the question stands; F9 accepts
+// it and the kit is stored allocated five.
+TEST(LineEntryBundle, TheShortFallIsAskedWithNothingOfTheBundleHeld) {
+  fixture::RunCompany company(bundle_company(), "lines_entry_bundle_short");
+  fixture::ChildAtTerminal child([] {
+    stock_line_entry::enter_lines();
+    const opdet_rec bundle = stored_line("ORD2", 1);
+    return bundle.line_type[0] == 'B' && bundle.qty_allocated == 5 ? 10 : 11;
+  });
+  ASSERT_TRUE(child.started());
+  // Warehouse and product, the quantity, F9 through the steps and the
+  // components' review.
+  child.type("01\rKIT\033[20~6\033[20~\033[20~\033[20~\033[20~");
+  ASSERT_TRUE(child.shows("Bundles wanted 6, can be supplied 5"));
+  {
+    const int handle = dbi_open(buildpath("STFILESDD", "stock.m"), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121];
+    std::snprintf(key, sizeof key, "%-22.22s", "01BOLT");
+    stock_rec row{};
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+        << "the component's stock row is free while the operator reads the question";
+    EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\033[20~\033OP");  // F9 accepts, F1 on the next row ends entry
+  EXPECT_EQ(child.exit_code(), 10);
 }
