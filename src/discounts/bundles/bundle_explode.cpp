@@ -21,11 +21,13 @@ namespace {
 std::string kept_refusal;
 
 // The operator's review of the components and, where the explosion
-// allocates them, of the whole bundles short: false when either is refused.
-bool operator_accepts(bundle_list& list, order_ctx* order, const opdet_rec& bundle) {
+// allocates them, the answers about the whole bundles short: false when
+// either is refused.
+bool operator_accepts(bundle_list& list, order_ctx* order, line_ctx* line, bundle_short_fall_answers* answers) {
   if (!bundle_component_browse(list, order)) return false;
-  return !(order->mode & (order_mode::allocates | order_mode::invoice)) ||
-         bundle_short_fall_ask(order->mode, order->back_orders, list, bundle);
+  if (order->mode & (order_mode::allocates | order_mode::invoice))
+    *answers = bundle_short_fall_ask(order->mode, order->back_orders, list, line->line, &line->line_ext);
+  return answers->accepted;
 }
 
 }  // namespace
@@ -45,10 +47,11 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   // Line entry's row begins its transaction once the operator has reviewed
   // the components and accepted their short fall: nothing of the line is
   // staged, nor any stock row held, while the questions stand.
-  if (built > 0 && (bundle_unattended(order) || operator_accepts(list, order, line->line)) &&
-      line_transaction_begin()) {
-    if (!bundle_unattended(order)) popup(fmsg("creating_details", 0));
-    result = bundle_lines_create(list, order, line, stock);
+  bundle_short_fall_answers answers;
+  const bool unattended = bundle_unattended(order);
+  if (built > 0 && (unattended || operator_accepts(list, order, line, &answers)) && line_transaction_begin()) {
+    if (!unattended) popup(fmsg("creating_details", 0));
+    result = bundle_lines_create(list, order, line, stock, unattended ? nullptr : &answers);
   }
   popdown();
   return result;

@@ -92,9 +92,8 @@ bool defers(std::uint32_t mode) {
 constexpr std::uint32_t bundle_short_fall_stored_order = 0x0100;      // allocation of a stored order
 constexpr std::uint32_t bundle_fall_short_back_ordered = 0x0400;
 
-// The pick pop-up of an order's short bundles: F9 picks the bundles not
-// allocated (2), F8 none (0), F7 keeps the line's pick quantities (1).
-int offer_pick(opdet_rec& line, opdet_xstruct& line_ext, int decimals, double factor, const char* op) {
+// The pick pop-up of an order's short bundles; the key pressed.
+int pick_key_asked(const opdet_rec& line, const opdet_xstruct& line_ext) {
   char allocated[32], ordered[32], picked[32], lacking[32];
   std::snprintf(allocated, sizeof allocated, "%-.0f", line.unit_qty_allocated);
   std::snprintf(ordered, sizeof ordered, "%-.0f", line.unit_qty_ordered);
@@ -102,7 +101,14 @@ int offer_pick(opdet_rec& line, opdet_xstruct& line_ext, int decimals, double fa
   std::snprintf(lacking, sizeof lacking, "%-.0f", line.unit_qty_ordered - line.unit_qty_allocated);
   allowkey(fkey::f7, fkey::f8, fkey::accept, 0);
   poplist(fmsg("pick_qty", allocated, ordered, picked, 0), fmsg("f7_f8_f9_pick_qty", picked, lacking, 0), nullptr);
-  switch (*Getgotkey()) {
+  return *Getgotkey();
+}
+
+// The answer to the pick pop-up: F9 picks the bundles not allocated (2), F8
+// none (0), F7 keeps the line's pick quantities (1).
+int pick_answered(int key, const opdet_rec& line, opdet_xstruct& line_ext, int decimals, double factor,
+                  const char* op) {
+  switch (key) {
     case fkey::f8:
       line_ext.dtpick = line_ext.dttrpick = 0;
       return 0;
@@ -203,16 +209,28 @@ bool short_fall_accepted(double wanted, double short_count) {
 
 }  // namespace
 
-bool bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list, const opdet_rec& line) {
+bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
+                                                const opdet_rec& line, const opdet_xstruct* line_ext) {
+  bundle_short_fall_answers answers;
   bundle_list counted = list;
   const double wanted = bundles_wanted(mode, line, 0);
   double short_count = 0;
   bundle_short_count(short_count, wanted, line.unit_qty_ordered, counted, back_orders, true, mode, true);
-  return short_count <= 0 || short_fall_accepted(wanted, short_count);
+  if (short_count <= 0) return answers;
+  answers.accepted = short_fall_accepted(wanted, short_count);
+  const bool by_order = (mode & (order_mode::standard_order | order_mode::quotation)) != 0;
+  if (answers.accepted && !by_order && (mode & order_mode::allocates) && bundle_pick_lines() && line_ext) {
+    // The offer as the explosion will make it, on the line as it leaves it.
+    opdet_rec short_line = line;
+    short_line.unit_qty_allocated = vemoround(line.unit_qty_allocated - short_count, 0, 0);
+    answers.pick_key = pick_key_asked(short_line, *line_ext);
+  }
+  return answers;
 }
 
 int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, opdet_rec& line, double previous,
-                      bool explosion, int show, opdet_xstruct* line_ext, int* pick_mode) {
+                      bool explosion, int show, opdet_xstruct* line_ext, int* pick_mode,
+                      const bundle_short_fall_answers* answered) {
   const bool pick_lines = bundle_pick_lines();
   int picking = pick_lines ? 1 : 0;
   const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
@@ -222,7 +240,7 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
   const double ordered = explosion ? line.unit_qty_ordered : 0;
   double short_count = 0;
   bundle_short_count(short_count, wanted, ordered, list, back_orders, explosion, mode);
-  if (short_count > 0 && show && show != bundle_short_fall_answered && !short_fall_accepted(wanted, short_count))
+  if (short_count > 0 && show && !(answered ? answered->accepted : short_fall_accepted(wanted, short_count)))
     return 0;
   const int decimals = qty_decimals();
   if (by_order || (mode & bundle_short_fall_stored_order)) {
@@ -235,7 +253,8 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
       line.unit_qty_allocated = vemoround(line.unit_qty_allocated - short_count, 0, 0);
       line.qty_allocated = factor_convert(line.unit_qty_allocated, decimals, factor, op);
       if (show && pick_lines && line_ext)
-        picking = offer_pick(line, *line_ext, decimals, factor, op);
+        picking = pick_answered(answered ? answered->pick_key : pick_key_asked(line, *line_ext), line, *line_ext,
+                                decimals, factor, op);
       else if (!pick_lines && line_ext)
         line_ext->dtpick = line_ext->dttrpick = 0;
     } else {
