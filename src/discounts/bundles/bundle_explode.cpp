@@ -26,7 +26,7 @@ std::string kept_refusal;
 bool operator_accepts(bundle_list& list, order_ctx* order, line_ctx* line, bundle_short_fall_answers* answers) {
   if (!bundle_component_browse(list, order)) return false;
   if (order->mode & (order_mode::allocates | order_mode::invoice))
-    *answers = bundle_short_fall_ask(order->mode, order->back_orders, list, line->line, &line->line_ext);
+    *answers = bundle_short_fall_ask(order->mode, order->back_orders, list, line->line, 0, true, &line->line_ext);
   return answers->accepted;
 }
 

@@ -210,12 +210,14 @@ bool short_fall_accepted(double wanted, double short_count) {
 }  // namespace
 
 bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
-                                                const opdet_rec& line, const opdet_xstruct* line_ext) {
+                                                const opdet_rec& line, double previous, bool explosion,
+                                                const opdet_xstruct* line_ext) {
   bundle_short_fall_answers answers;
   bundle_list counted = list;
-  const double wanted = bundles_wanted(mode, line, 0);
+  const double wanted = bundles_wanted(mode, line, previous);
   double short_count = 0;
-  bundle_short_count(short_count, wanted, line.unit_qty_ordered, counted, back_orders, true, mode, true);
+  bundle_short_count(short_count, wanted, explosion ? line.unit_qty_ordered : 0, counted, back_orders, explosion,
+                     mode, true);
   if (short_count <= 0) return answers;
   answers.accepted = short_fall_accepted(wanted, short_count);
   const bool by_order = (mode & (order_mode::standard_order | order_mode::quotation)) != 0;

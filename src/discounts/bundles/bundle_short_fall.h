@@ -28,11 +28,13 @@ struct bundle_short_fall_answers {
   int pick_key = 0;      // the key pressed on the pick offer; 0 when none was made
 };
 
-// The short fall an explosion of the line would meet, counted as a preview
-// and put to the operator ("short_fall", then the pick offer as the
-// explosion will make it) before anything of the bundle is written.
+// The short fall bundle_short_fall would meet (previous and explosion as
+// it takes them), counted as a preview and put to the operator
+// ("short_fall", then the pick offer as it will make it) before anything of
+// the bundle is written.
 bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
-                                                const opdet_rec& line, const opdet_xstruct* line_ext);
+                                                const opdet_rec& line, double previous, bool explosion,
+                                                const opdet_xstruct* line_ext);
 
 // The short fall of a bundle line: -1 accepted, 0 refused by the operator
 // (shown only with show set; the caller then gives the list back). Sets the

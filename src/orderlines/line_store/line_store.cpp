@@ -190,8 +190,11 @@ int store_existing(order_ctx* order, line_ctx* line) {
 // and partial release.
 int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock) {
   opdet_rec& row = line->line;
+  // The components' short fall is asked before the row's transaction
+  // begins (bundle_allocate begins it once answered).
   if (!bundle_allocate(order->mode, order->files->opdet, &row, line->summary.unit_qty_moved,
-                       line->summary.unit_qty_ordered, order, line, stock, 1))
+                       line->summary.unit_qty_ordered, order, line, stock, 1) ||
+      !line_transaction_begin())
     return 0;
   bundle_components_copy_dates(order, row);
   update_transport_plan(order, line, 1);
@@ -273,7 +276,9 @@ bool line_to_be_deleted(const order_ctx* order, const line_ctx* line) {
 }
 
 bool line_store_begins_itself(const order_ctx* order, const line_ctx* line) {
-  return order && line && line->reading != -1 && opdet_bundle(line->line) && !line_to_be_deleted(order, line);
+  if (!order || !line || line_to_be_deleted(order, line)) return false;
+  if (line->reading != -1) return opdet_bundle(line->line);
+  return bundle_header(line->line) && !(order->mode & order_mode::load_bundle);
 }
 
 int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {

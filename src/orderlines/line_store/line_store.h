@@ -22,8 +22,9 @@ int line_row_delete(int handle, const char* key, opdet_rec* stored = nullptr);
 // elsewhere; only an existing line can be deleted.
 bool line_to_be_deleted(const order_ctx* order, const line_ctx* line);
 
-// A new bundle line: its store begins the row's transaction itself, once the
-// operator has reviewed the components (bundle_explode), so that the store
+// A new bundle line, or a stored bundle header: its store begins the row's
+// transaction itself, once the operator has reviewed the components and
+// their short fall (bundle_explode, bundle_allocate), so that the store
 // steps do not begin it before.
 bool line_store_begins_itself(const order_ctx* order, const line_ctx* line);
 
