@@ -19,6 +19,7 @@
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/discounts/bundles/bundle_component_despatch.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/rows/stock_key.h"
@@ -274,7 +275,16 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     }
     const double before_allocated = bundle->unit_qty_allocated;
     const int back_orders = order ? order->back_orders : SysKeyYes("OPBACKORD", "01");
-    if (!bundle_short_fall(mode, back_orders, list, *bundle, previous, false, show)) {
+    // The operator answers before anything is allocated; line entry's row
+    // begins its transaction only then.
+    bundle_short_fall_answers answers;
+    if (show) answers = bundle_short_fall_ask(mode, back_orders, list, *bundle, previous, false, nullptr);
+    if (!answers.accepted || !line_transaction_begin()) {
+      if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
+      return 0;
+    }
+    if (!bundle_short_fall(mode, back_orders, list, *bundle, previous, false, show, nullptr, nullptr,
+                           show ? &answers : nullptr)) {
       bundle_allocation_release(list);
       bundle->unit_qty_allocated = before_allocated;
       if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
@@ -284,6 +294,10 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     need.despatch = need.allocation;
     if (orders)
       bundle->order_line_status[0] = differs(bundle->unit_qty_allocated, bundle->unit_qty_ordered) ? 'B' : ' ';
+  }
+  if (!line_transaction_begin()) {
+    if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
+    return 0;
   }
   walk(nullptr);
   if (pass.stock_failed()) {

@@ -9,7 +9,6 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
-#include "platform/screen/popups.h"
 #include "src/common/lines/line_discount_pct.h"
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
@@ -86,18 +85,20 @@ bool bundle_component_issue(order_ctx* order, const line_ctx* bundle, opdet_rec&
   if (component.line_type[0] != opdet_line_type::stock || component.qty_despatched == 0) return true;
   if (!bundle_component_move(order, bundle, component, extension, 0)) return false;
   if (rewrite_component(order, component)) return true;
-  fpopmsg("cant_make_details", (std::string(component.warehouse, 2) + std::string(component.product, 20)).c_str(), 0);
+  bundle_tell(order, "cant_make_details", std::string(component.warehouse, 2) + std::string(component.product, 20));
   return false;
 }
 
 void bundle_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line) {
   dbi_abortx();
-  // Without its transaction nothing more of the order could be written
-  // safely: the run ends, the roll-back done.
-  if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
+  // The header is read again (waiting while another user holds it) before
+  // the new transaction begins, so that none is open while the operator is
+  // told. Without its transaction nothing more of the order could be
+  // written safely: the run ends, the roll-back done.
   const int reading = line->reading;
   line->reading = 0;
   oi_reread_order_line(order, line);
   line->reading = reading;
+  if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
   for (bundle_node& node : list) node.allocated = 0;
 }

@@ -37,14 +37,15 @@ bool bundle_deferred_updates::finish(bool ok, std::uint32_t mode) {
     *line_ = line_copy_;
     if (stock_) *stock_ = stock_copy_;
     dbi_abortx();
-    // Told between the roll-back and the new transaction, so that nothing
-    // stays held while the message stands.
+    // Told, and the header read again (waiting while another user holds
+    // it), between the roll-back and the new transaction, so that nothing
+    // stays held while the operator is asked.
     fpopmsg(deferred_update_message(code), 0);
-    if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
-    const bool reading = line_->reading;
+    const int reading = line_->reading;
     line_->reading = 0;
     oi_reread_order_line(order_, line_);
     line_->reading = reading;
+    if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
     ok = false;
   }
   EndStockUpdates();

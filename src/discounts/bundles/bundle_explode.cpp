@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
@@ -11,11 +12,23 @@
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_list.h"
 #include "src/discounts/bundles/bundle_browse.h"
+#include "src/discounts/bundles/bundle_short_fall.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
 
 std::string kept_refusal;
+
+// The operator's review of the components and, where the explosion
+// allocates them, the answers about the whole bundles short: false when
+// either is refused.
+bool operator_accepts(bundle_list& list, order_ctx* order, line_ctx* line, bundle_short_fall_answers* answers) {
+  if (!bundle_component_browse(list, order)) return false;
+  if (order->mode & (order_mode::allocates | order_mode::invoice))
+    *answers = bundle_short_fall_ask(order->mode, order->back_orders, list, line->line, 0, true, &line->line_ext);
+  return answers->accepted;
+}
 
 }  // namespace
 
@@ -31,9 +44,14 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   const int built = bundle_build_list(key, list, quantity, order, &line->line_ext);
   int result = 0;
   if (built == 0) bundle_tell(order, "no_bundle_details", "");
-  if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order))) {
-    if (!bundle_unattended(order)) popup(fmsg("creating_details", 0));
-    result = bundle_lines_create(list, order, line, stock);
+  // Line entry's row begins its transaction once the operator has reviewed
+  // the components and accepted their short fall: nothing of the line is
+  // staged, nor any stock row held, while the questions stand.
+  bundle_short_fall_answers answers;
+  const bool unattended = bundle_unattended(order);
+  if (built > 0 && (unattended || operator_accepts(list, order, line, &answers)) && line_transaction_begin()) {
+    if (!unattended) popup(fmsg("creating_details", 0));
+    result = bundle_lines_create(list, order, line, stock, unattended ? nullptr : &answers);
   }
   popdown();
   return result;
@@ -46,10 +64,9 @@ void bundle_tell(const order_ctx* order, const char* message_key, const std::str
     if (kept_refusal.empty()) kept_refusal = what.empty() ? fmsg(message_key, 0) : fmsg(message_key, what.c_str(), 0);
     return;
   }
-  if (what.empty())
-    fpopmsg(message_key, 0);
-  else
-    fpopmsg(message_key, what.c_str(), 0);
+  // Inside line entry's row the operator reads it once the row's
+  // transaction is over.
+  line_tell(message_key, what.empty() ? std::vector<std::string>{} : std::vector<std::string>{what});
 }
 
 const std::string& bundle_refusal() { return kept_refusal; }

@@ -25,7 +25,8 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock);
 // order_mode::no_operator): no review, no short-fall pop-up.
 bool bundle_unattended(const order_ctx* order);
 
-// Tells why the explosion stops: an operator in a pop-up; an unattended
+// Tells why the explosion stops: an operator in a pop-up (inside line
+// entry's row once its transaction is over, line_tell); an unattended
 // explosion keeps the filled message instead (the caller's transaction
 // stays open, nobody answers), for bundle_refusal.
 void bundle_tell(const order_ctx* order, const char* message_key, const std::string& what);

@@ -184,15 +184,16 @@ void drop_component_templates(const std::string& order_no, int first, int last) 
   for (int number = first; number <= last; ++number) line_fa_templates_drop(opdet_key(order_no, number).c_str());
 }
 
-int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
+int create_lines(bundle_list& list, order_ctx* order, line_ctx* line, const bundle_short_fall_answers* answered) {
   opdet_rec& bundle = line->line;
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
   const int bundle_number = opdet_lineno(bundle);
   const bool orders = (order->mode & order_mode::sales_order) != 0;
   int pick_mode = bundle_pick_lines() ? 1 : 0;
   if (order->mode & (order_mode::allocates | order_mode::invoice)) {
-    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, !bundle_unattended(order),
-                           &line->line_ext, &pick_mode)) {
+    // An operator answered about the short fall before the explosion began.
+    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, answered ? 1 : 0, &line->line_ext,
+                           &pick_mode, answered)) {
       bundle_allocation_release(list);
       return 0;
     }
@@ -282,9 +283,10 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
 
 }  // namespace
 
-int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context* stock) {
+int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context* stock,
+                        const bundle_short_fall_answers* answered) {
   bundle_deferred_updates deferred(order, line, stock);
-  const int created = create_lines(list, order, line);
+  const int created = create_lines(list, order, line, answered);
   // An order's bundle line short of whole bundles goes on back order (the
   // load sets its bundle lines' status after its own allocation).
   if (created && (order->mode & order_mode::allocates) && !bundle_unattended(order) && stock)

@@ -34,12 +34,14 @@ int qty_decimals() { return SysKeyInt("STQTYDEC", "10"); }
 
 // One component's stock row, read with lock and written back; while the
 // pending stock-update list of order processing is open, read as the list
-// leaves it and changed through the list instead.
+// leaves it and changed through the list instead. A preview reads the row
+// as it stands (as the list leaves it) without lock and changes it only
+// here.
 class component_stock {
  public:
-  component_stock(const std::string& key, bool deferred)
-      : handle_(FileHandle(8, 2)), deferred_(deferred && StockUpdatesDeferred("op")) {
-    if (!deferred_) {
+  component_stock(const std::string& key, bool deferred, bool preview = false)
+      : handle_(FileHandle(8, 2)), deferred_(deferred && StockUpdatesDeferred("op")), preview_(preview) {
+    if (!deferred_ && !preview_) {
       // A component without its stock row ends the run: nothing is
       // allocated, nor written over, from a row that was not read.
       if (!oi_lock_stock(handle_, &row_, key.c_str(), 0)) stock_error_exit(-2);
@@ -48,7 +50,7 @@ class component_stock {
     char buffer[121] = {};
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key.c_str());
     if (ARead(handle_, readmode::exact, buffer, 1, lockflag::none, &row_, sizeof row_) < 0) stock_error_exit(-2);
-    if (const stock_update_entry* pending = PendingStockUpdate(buffer)) {
+    if (const stock_update_entry* pending = deferred_ ? PendingStockUpdate(buffer) : nullptr) {
       row_.allocated_qty += pending->allocated_change;
       row_.back_order_qty += pending->back_order_change;
     }
@@ -62,6 +64,7 @@ class component_stock {
     const double before = row_.allocated_qty;
     row_.allocated_qty = vemoround(row_.allocated_qty + allocated, decimals, 0);
     row_.back_order_qty = vemoround(row_.back_order_qty + back_ordered, decimals, 0);
+    if (preview_) return;
     if (AllocDiagOn()) AllocDiagLog(&row_, "opbundle", Getc_appid(), kind, 1, before, row_.allocated_qty);
     if (deferred_)
       AddStockAllocUpdate(&row_, row_.allocated_qty - before, back_ordered, 0);
@@ -69,7 +72,7 @@ class component_stock {
       row_changed(ARewrite(handle_, &row_, sizeof row_, 0), "stock row of a component");
   }
   ~component_stock() {
-    if (!deferred_) dbi_unlock(handle_, 0);
+    if (!deferred_ && !preview_) dbi_unlock(handle_, 0);
   }
   component_stock(const component_stock&) = delete;
   component_stock& operator=(const component_stock&) = delete;
@@ -77,6 +80,7 @@ class component_stock {
  private:
   int handle_;
   bool deferred_;
+  bool preview_;
   stock_rec row_{};
 };
 
@@ -88,9 +92,8 @@ bool defers(std::uint32_t mode) {
 constexpr std::uint32_t bundle_short_fall_stored_order = 0x0100;      // allocation of a stored order
 constexpr std::uint32_t bundle_fall_short_back_ordered = 0x0400;
 
-// The pick pop-up of an order's short bundles: F9 picks the bundles not
-// allocated (2), F8 none (0), F7 keeps the line's pick quantities (1).
-int offer_pick(opdet_rec& line, opdet_xstruct& line_ext, int decimals, double factor, const char* op) {
+// The pick pop-up of an order's short bundles; the key pressed.
+int pick_key_asked(const opdet_rec& line, const opdet_xstruct& line_ext) {
   char allocated[32], ordered[32], picked[32], lacking[32];
   std::snprintf(allocated, sizeof allocated, "%-.0f", line.unit_qty_allocated);
   std::snprintf(ordered, sizeof ordered, "%-.0f", line.unit_qty_ordered);
@@ -98,7 +101,14 @@ int offer_pick(opdet_rec& line, opdet_xstruct& line_ext, int decimals, double fa
   std::snprintf(lacking, sizeof lacking, "%-.0f", line.unit_qty_ordered - line.unit_qty_allocated);
   allowkey(fkey::f7, fkey::f8, fkey::accept, 0);
   poplist(fmsg("pick_qty", allocated, ordered, picked, 0), fmsg("f7_f8_f9_pick_qty", picked, lacking, 0), nullptr);
-  switch (*Getgotkey()) {
+  return *Getgotkey();
+}
+
+// The answer to the pick pop-up: F9 picks the bundles not allocated (2), F8
+// none (0), F7 keeps the line's pick quantities (1).
+int pick_answered(int key, const opdet_rec& line, opdet_xstruct& line_ext, int decimals, double factor,
+                  const char* op) {
+  switch (key) {
     case fkey::f8:
       line_ext.dtpick = line_ext.dttrpick = 0;
       return 0;
@@ -124,7 +134,7 @@ double bundle_stock_qty(const bundle_node& node, double quantity) {
 }
 
 void bundle_short_count(double& short_count, double wanted, double ordered, bundle_list& list, int back_orders,
-                        bool explosion, std::uint32_t mode) {
+                        bool explosion, std::uint32_t mode, bool preview) {
   const double share = explosion && ordered != 0 ? wanted / ordered : 1;
   const int decimals = qty_decimals();
   const bool stored = (mode & bundle_short_fall_stored_order) != 0;
@@ -139,7 +149,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
       node.allocated = vemoround(wanted_here - short_count * node.qty_per_bundle, decimals, 0);
       continue;
     }
-    component_stock stock(node.component, defers(mode));
+    component_stock stock(node.component, defers(mode), preview);
     const double need = bundle_stock_qty(node, wanted_here);
     if (back_orders)
       while (short_count < wanted &&
@@ -165,7 +175,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
     const double taken = vemoround(excess, decimals, 0);
     node.allocated -= taken;
     if (node.type != 'P') continue;
-    component_stock stock(node.component, defers(mode));
+    component_stock stock(node.component, defers(mode), preview);
     const double in_stock_units = bundle_stock_qty(node, taken);
     stock.change(-in_stock_units, stored ? in_stock_units : 0, 2);
   }
@@ -175,35 +185,65 @@ bool bundle_pick_lines() {
   return UsingProject("DA0609") && std::strcmp(SysKeyValue("OPBACKPICK", "00"), "LINES") == 0;
 }
 
+namespace {
+
+// The bundles of the line the short fall is counted for.
+double bundles_wanted(std::uint32_t mode, const opdet_rec& line, double previous) {
+  if (mode & (order_mode::standard_order | order_mode::quotation)) return line.unit_qty_ordered;
+  if (mode & order_mode::allocates) return line.unit_qty_allocated - previous;
+  if (mode & bundle_short_fall_stored_order) return line.unit_qty_ordered - previous;
+  return line.unit_qty_despatched - previous;
+}
+
+// "short_fall": true when the operator accepts it (F9).
+bool short_fall_accepted(double wanted, double short_count) {
+  char wanted_text[32], supplied_text[32];
+  std::snprintf(wanted_text, sizeof wanted_text, "%-.0f", wanted);
+  std::snprintf(supplied_text, sizeof supplied_text, "%-.0f", wanted - short_count);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  poplist(fmsg("short_fall", wanted_text, supplied_text, 0), fmsg("f1_f9_accept", 0), nullptr);
+  allowkey(0);
+  *Getfnkey() = *Getgotkey();
+  return *Getfnkey() == fkey::accept;
+}
+
+}  // namespace
+
+bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
+                                                const opdet_rec& line, double previous, bool explosion,
+                                                const opdet_xstruct* line_ext) {
+  bundle_short_fall_answers answers;
+  bundle_list counted = list;
+  const double wanted = bundles_wanted(mode, line, previous);
+  double short_count = 0;
+  bundle_short_count(short_count, wanted, explosion ? line.unit_qty_ordered : 0, counted, back_orders, explosion,
+                     mode, true);
+  if (short_count <= 0) return answers;
+  answers.accepted = short_fall_accepted(wanted, short_count);
+  const bool by_order = (mode & (order_mode::standard_order | order_mode::quotation)) != 0;
+  if (answers.accepted && !by_order && (mode & order_mode::allocates) && bundle_pick_lines() && line_ext) {
+    // The offer as the explosion will make it, on the line as it leaves it.
+    opdet_rec short_line = line;
+    short_line.unit_qty_allocated = vemoround(line.unit_qty_allocated - short_count, 0, 0);
+    answers.pick_key = pick_key_asked(short_line, *line_ext);
+  }
+  return answers;
+}
+
 int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, opdet_rec& line, double previous,
-                      bool explosion, int show, opdet_xstruct* line_ext, int* pick_mode) {
+                      bool explosion, int show, opdet_xstruct* line_ext, int* pick_mode,
+                      const bundle_short_fall_answers* answered) {
   const bool pick_lines = bundle_pick_lines();
   int picking = pick_lines ? 1 : 0;
   const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
   const double factor = line.conv_factor == 0 ? 1 : line.conv_factor;
   const bool by_order = (mode & (order_mode::standard_order | order_mode::quotation)) != 0;
-  double wanted;
-  if (by_order)
-    wanted = line.unit_qty_ordered;
-  else if (mode & order_mode::allocates)
-    wanted = line.unit_qty_allocated - previous;
-  else if (mode & bundle_short_fall_stored_order)
-    wanted = line.unit_qty_ordered - previous;
-  else
-    wanted = line.unit_qty_despatched - previous;
+  const double wanted = bundles_wanted(mode, line, previous);
   const double ordered = explosion ? line.unit_qty_ordered : 0;
   double short_count = 0;
   bundle_short_count(short_count, wanted, ordered, list, back_orders, explosion, mode);
-  if (short_count > 0 && show) {
-    char wanted_text[32], supplied_text[32];
-    std::snprintf(wanted_text, sizeof wanted_text, "%-.0f", wanted);
-    std::snprintf(supplied_text, sizeof supplied_text, "%-.0f", wanted - short_count);
-    allowkey(fkey::abandon, fkey::accept, 0);
-    poplist(fmsg("short_fall", wanted_text, supplied_text, 0), fmsg("f1_f9_accept", 0), nullptr);
-    allowkey(0);
-    *Getfnkey() = *Getgotkey();
-    if (*Getfnkey() != fkey::accept) return 0;
-  }
+  if (short_count > 0 && show && !(answered ? answered->accepted : short_fall_accepted(wanted, short_count)))
+    return 0;
   const int decimals = qty_decimals();
   if (by_order || (mode & bundle_short_fall_stored_order)) {
     line.unit_qty_allocated = vemoround(line.unit_qty_ordered - short_count, 0, 0);
@@ -215,7 +255,8 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
       line.unit_qty_allocated = vemoround(line.unit_qty_allocated - short_count, 0, 0);
       line.qty_allocated = factor_convert(line.unit_qty_allocated, decimals, factor, op);
       if (show && pick_lines && line_ext)
-        picking = offer_pick(line, *line_ext, decimals, factor, op);
+        picking = pick_answered(answered ? answered->pick_key : pick_key_asked(line, *line_ext), line, *line_ext,
+                                decimals, factor, op);
       else if (!pick_lines && line_ext)
         line_ext->dtpick = line_ext->dttrpick = 0;
     } else {

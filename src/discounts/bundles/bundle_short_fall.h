@@ -17,8 +17,24 @@ struct opdet_xstruct;
 // is allocated in full). explosion: the list comes straight from an
 // explosion and holds quantities for the whole line (bundles ordered gives
 // the quantity per bundle).
+// A preview counts on the stock rows as they stand, changing and holding
+// none of them (only the list's entries).
 void bundle_short_count(double& short_count, double wanted, double ordered, bundle_list& list, int back_orders,
-                        bool explosion, std::uint32_t mode);
+                        bool explosion, std::uint32_t mode, bool preview = false);
+
+// The operator's answers to an explosion's short fall.
+struct bundle_short_fall_answers {
+  bool accepted = true;  // no short fall, or the operator accepted it (F9)
+  int pick_key = 0;      // the key pressed on the pick offer; 0 when none was made
+};
+
+// The short fall bundle_short_fall would meet (previous and explosion as
+// it takes them), counted as a preview and put to the operator
+// ("short_fall", then the pick offer as it will make it) before anything of
+// the bundle is written.
+bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
+                                                const opdet_rec& line, double previous, bool explosion,
+                                                const opdet_xstruct* line_ext);
 
 // The short fall of a bundle line: -1 accepted, 0 refused by the operator
 // (shown only with show set; the caller then gives the list back). Sets the
@@ -29,9 +45,11 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
 // kept in the line extension's two pick quantities); *pick_mode, when given,
 // tells the components what they pick: 2 what they lack, 1 their share of
 // the line's pick quantity, 0 nothing.
+// With answered given (bundle_short_fall_ask) nothing is shown: its
+// answers stand for the operator's.
 int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, opdet_rec& bundle_line,
                       double previous, bool explosion, int show, opdet_xstruct* line_ext = nullptr,
-                      int* pick_mode = nullptr);
+                      int* pick_mode = nullptr, const bundle_short_fall_answers* answered = nullptr);
 
 // Back orders are picked by lines: item DA0609 with "OPBACKPICK" "LINES".
 bool bundle_pick_lines();

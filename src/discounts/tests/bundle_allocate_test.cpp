@@ -14,10 +14,12 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/bundles/bundle_explode.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "src/discounts/tests/bundle_test_rows.h"
+#include "tools/child_at_terminal.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -75,6 +77,39 @@ TEST(BundleAllocate, AShortFallIsOfferedAndAcceptedWithF9) {
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 14);
   const std::string screens = a.company.capture();
   EXPECT_NE(screens.find("Bundles wanted 10, can be supplied 7"), std::string::npos) << screens;
+}
+
+// In line entry's row the short fall is put to the operator before the
+// row's transaction begins: the component's stock row is free for another
+// user and nothing is allocated on it while the question stands; F9 then
+// allocates what can be supplied, in the row's transaction.
+TEST(BundleAllocate, InLineEntryTheShortFallIsAskedWithNothingHeld) {
+  Allocation a(stock_row("A", 15, 0), {order_line(1, 'B', "KIT", 10, 10), order_line(2, 'P', "A", 20, 0)},
+               "bundle_alloc_short_row");
+  fixture::ChildAtTerminal child([&a] {
+    line_transaction_arm(true);
+    const int allocated = a.allocate(order_mode::allocates, 0, 10);
+    const bool committed = line_transaction_commit();
+    line_transaction_arm(false);
+    return allocated == -1 && committed && a.line(2).qty_allocated == 14 ? 10 : 11;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Bundles wanted 10, can be supplied 7"));
+  {
+    const int handle = dbi_open(a.company.file("st/stock.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121];
+    std::snprintf(key, sizeof key, "01%-20.20s", "A");
+    stock_rec row{};
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+        << "the component's stock row is free while the operator reads the question";
+    EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\033[20~");  // F9
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 14);
 }
 
 TEST(BundleAllocate, UnchangedQuantitiesTouchNoComponent) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/screen/popups.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
 #include "src/cyclor/oi/lines/oi_line_paging.h"
@@ -15,6 +14,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/inserts/line_display_sequence.h"
 #include "src/orderlines/line_keys.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/salesledger/customer_internal.h"
 
 namespace {
@@ -59,7 +59,7 @@ int line_insert(order_ctx* order, line_ctx* line) {
   char new_key[17];
   std::snprintf(new_key, sizeof new_key, "%s", next_line_key(order->header->order_no));
   if (attached_lines_renumber(row_key(line->row).c_str(), new_key, 0, 0) != -1) {
-    fpopmsg("error_ins_line", 0);
+    line_tell("error_ins_line");
     return 0;
   }
   oi_new_line_ctx(line, order);
@@ -69,7 +69,7 @@ int line_insert(order_ctx* order, line_ctx* line) {
   FXSelect(opdet_file, -1);
   if (!FileWritex(opdet_file, kInsertLineInstance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
                   sizeof line->line_ext)) {
-    fpopmsg("error_ins_line", 0);
+    line_tell("error_ins_line");
     return 0;
   }
   line->reading = 0;
@@ -85,7 +85,7 @@ int line_insert(order_ctx* order, line_ctx* line) {
 int line_insert_cancel(order_ctx* order, line_ctx* line) {
   const int before = line_rows_first(line, 1);
   if (attached_lines_renumber(row_key(line->row).c_str(), "", -1, 1) != -1) {
-    fpopmsg("error_del_line", 0);
+    line_tell("error_del_line");
     return 0;
   }
   --line->row;

@@ -98,9 +98,10 @@ int* behind_mark(line_step_id step) {
 }
 
 // The steps that store what the operator entered: the row's transaction
-// begins before the first of them.
+// begins before the first of them. The allocation step begins it itself,
+// once the operator has answered its check of the free stock.
 bool storing_step(line_step_id step) {
-  return step == S::allocate || step == S::store || step == S::store_line || step == S::config_display;
+  return step == S::store || step == S::store_line || step == S::config_display;
 }
 
 }  // namespace
@@ -163,12 +164,12 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
     const line_step_fn handler = step == S::none ? nullptr : resolve(step);
     if (!handler) return -1;
-    if (storing_step(step) && !line_transaction_open()) {
-      if (!line_transaction_begin()) return -1;
-      if (line_transaction_open()) stored_from = i;
-    }
+    const bool was_open = line_transaction_open();
+    if (storing_step(step) && !was_open && !line_store_begins_itself(order, line) && !line_transaction_begin())
+      return -1;
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
     last_result = handler(order, line, work);
+    if (!was_open && line_transaction_open()) stored_from = i;
     i += last_result;
     // A stored credit-reclaim stock line is compared with the line it
     // credits, which sets the index itself.

@@ -8,6 +8,9 @@
 // whole. Outside a row loop (the steps run on their own) nothing is begun.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Whether the row loop has a row in hand.
 void line_transaction_arm(bool armed);
 
@@ -22,3 +25,11 @@ void line_transaction_abort();
 // Commits the row's transaction; false when it was rolled back (the
 // reason in dbi_error_text, for the caller to report) or none was open.
 bool line_transaction_commit();
+
+// A message met while the row's transaction is open - a pop-up would hold
+// the row's rows as long as it stood - is kept and told, in the order met,
+// once the transaction has ended, committed or rolled back; with none open
+// it is told at once. The texts fill the message as fpopmsg fills it.
+void line_tell(const char* message_key, const std::vector<std::string>& texts = {});
+// The "system_error" box of a status code, told as line_tell tells.
+void line_system_error(int status);

@@ -32,6 +32,7 @@
 #include "src/orderlines/line_store/line_store_related.h"
 #include "src/orderlines/line_store/line_store_stock.h"
 #include "src/orderlines/line_store/line_store_totals.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/totals/line_totals_status.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_stored_line.h"
@@ -69,10 +70,10 @@ void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
 }
 
 // A line row that could not be written, rewritten or deleted: the operator sees the
-// status (nobody is asked in an unattended run) and nothing that hangs on the
-// line is written. 0.
+// status once the row's transaction is over (nobody is told in an unattended
+// run) and nothing that hangs on the line is written. 0.
 int write_failed(const order_ctx* order) {
-  if (!(order->mode & order_mode::no_operator)) oi_system_error(*Geterrcode());
+  if (!(order->mode & order_mode::no_operator)) line_system_error(*Geterrcode());
   return 0;
 }
 
@@ -189,8 +190,11 @@ int store_existing(order_ctx* order, line_ctx* line) {
 // and partial release.
 int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock) {
   opdet_rec& row = line->line;
+  // The components' short fall is asked before the row's transaction
+  // begins (bundle_allocate begins it once answered).
   if (!bundle_allocate(order->mode, order->files->opdet, &row, line->summary.unit_qty_moved,
-                       line->summary.unit_qty_ordered, order, line, stock, 1))
+                       line->summary.unit_qty_ordered, order, line, stock, 1) ||
+      !line_transaction_begin())
     return 0;
   bundle_components_copy_dates(order, row);
   update_transport_plan(order, line, 1);
@@ -269,6 +273,12 @@ bool line_to_be_deleted(const order_ctx* order, const line_ctx* line) {
   if (line->reading != -1) return false;
   if (order->mode & order_mode::sales_order) return line->line.line_type[0] == opdet_line_type::deleted;
   return line->delete_mark == -1;
+}
+
+bool line_store_begins_itself(const order_ctx* order, const line_ctx* line) {
+  if (!order || !line || line_to_be_deleted(order, line)) return false;
+  if (line->reading != -1) return opdet_bundle(line->line);
+  return bundle_header(line->line) && !(order->mode & order_mode::load_bundle);
 }
 
 int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {

@@ -22,6 +22,12 @@ int line_row_delete(int handle, const char* key, opdet_rec* stored = nullptr);
 // elsewhere; only an existing line can be deleted.
 bool line_to_be_deleted(const order_ctx* order, const line_ctx* line);
 
+// A new bundle line, or a stored bundle header: its store begins the row's
+// transaction itself, once the operator has reviewed the components and
+// their short fall (bundle_explode, bundle_allocate), so that the store
+// steps do not begin it before.
+bool line_store_begins_itself(const order_ctx* order, const line_ctx* line);
+
 // Writes a new line under the next line number (the counter moves on),
 // rewrites an existing one, or deletes an existing line that is to go (type
 // "D" in sales order entry, the delete mark elsewhere) with its memo rows.

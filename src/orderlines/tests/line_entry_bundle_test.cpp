@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/salestax/salestax.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/access/row_access.h"
@@ -13,6 +16,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderlines/tests/stock_line_entry.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "tools/child_at_terminal.h"
 
 namespace {
 
@@ -125,5 +129,66 @@ TEST(LineEntryBundle, ATypedBundleIsStoredWithItsComponentsAtTheirWarehousesLoca
     const opdet_xstruct extension = tax_extension(number);
     EXPECT_EQ(std::string(extension.ship_from, 4), "GEO1");
     EXPECT_EQ(extension.ship_from_ici[0], 'Y');
+  }
+}
+
+// Whether the bolts' stock row is free for another user and nothing is
+// allocated on it yet.
+void bolts_are_free() {
+  const int handle = dbi_open(buildpath("STFILESDD", "stock.m"), 2, 0, 0);
+  ASSERT_GE(handle, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", "01BOLT");
+  stock_rec row{};
+  EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+      << "the component's stock row is free while the operator reads the question";
+  EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
+  dbi_unlock(handle, 0);
+  dbi_close(handle, 0);
+}
+
+// Six kits wanted, five to be had from the ten bolts: the short fall - and,
+// with back orders picked by lines, the offer to pick the kit short - is put
+// to the operator before anything of the bundle is written, so the bolts'
+// stock row is free for another user while each question stands. F9
+// accepts, F9 picks the kit short; the kit is stored allocated five, one
+// picked on back order.
+TEST(LineEntryBundle, TheShortFallIsAskedWithNothingOfTheBundleHeld) {
+  struct Case {
+    std::vector<std::string> features;
+    std::vector<std::string> questions;
+    int picked;
+  };
+  const Case cases[] = {
+      {{}, {"Bundles wanted 6, can be supplied 5"}, 0},
+      {{"DA0609"}, {"Bundles wanted 6, can be supplied 5", "Bundles allocated 5 of 6 ordered"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.questions.size());
+    fixture::RunCompany company(bundle_company() + "system OPBACKPICK \"LINES\"\n",
+                                "lines_entry_bundle_short" + std::to_string(c.picked), c.features);
+    fixture::ChildAtTerminal child([] {
+      stock_line_entry::enter_lines();
+      opdet_rec bundle{};
+      opdet_xstruct extension{};
+      std::string key = opdet_key("ORD2", 1);
+      FXSelect(opdet_file, 503);
+      if (!readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key.data(), 0, &bundle, &extension, 0, 0,
+                 sizeof extension))
+        return 12;
+      if (bundle.line_type[0] != 'B' || bundle.qty_allocated != 5) return 11;
+      return 20 + static_cast<int>(extension.dttrpick);
+    });
+    ASSERT_TRUE(child.started());
+    // Warehouse and product, the quantity, F9 through the steps and the
+    // components' review.
+    child.type("01\rKIT\033[20~6\033[20~\033[20~\033[20~\033[20~");
+    for (const std::string& question : c.questions) {
+      ASSERT_TRUE(child.shows(question));
+      bolts_are_free();
+      child.type("\033[20~");  // F9
+    }
+    child.type("\033OP");  // F1 on the next row ends entry
+    EXPECT_EQ(child.exit_code(), 20 + c.picked);
   }
 }

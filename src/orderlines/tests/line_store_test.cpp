@@ -27,6 +27,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/line_store/line_store_stock.h"
 #include "src/audit/header_audit.h"
@@ -749,6 +750,28 @@ TEST(LineStore, AFailedLineWriteIsReportedAndWritesNothingElse) {
   EXPECT_EQ(std::string(stored(1).product).substr(0, 6), "WIDGET");
   EXPECT_TRUE(audit_rows(company.path()).empty());
   EXPECT_EQ(opdeth_exists("ORD1         1"), 0);
+}
+
+// Inside line entry's row the failed write is kept while the row's
+// transaction is open - nothing of the row stays held while the operator
+// reads it - and told once the transaction has been rolled back.
+TEST(LineStore, InsideTheRowsTransactionAFailedWriteIsToldOnceItIsRolledBack) {
+  fixture::RunCompany company(one_line, "line_store_write_failed_row", {}, "<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  c.line.row = 2;
+  c.line.last_line = 0;  // line 1 is on file already
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'P';
+  line_transaction_arm(true);
+  ASSERT_TRUE(line_transaction_begin());
+  EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::back_four);
+  EXPECT_EQ(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  line_transaction_abort();
+  line_transaction_arm(false);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  EXPECT_EQ(std::string(stored(1).product).substr(0, 6), "WIDGET");
 }
 
 // A new service line of an order without lines: line 1, its negative cost a

@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/outside_calls.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
@@ -182,6 +183,49 @@ TEST(OrderLinesEntry, EachRowRewritesAndAuditsTheHeader) {
   opdet_rec line{};
   char key[121] = "ORD1         1";
   EXPECT_FALSE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
+}
+
+namespace {
+
+// The operator's answer to an erasure, and whether a transaction stood open
+// while it was asked.
+int erasure_answer = 0;
+bool asked_in_transaction = false;
+
+int answer_erasure(int, const char*) {
+  asked_in_transaction = dbi_in_transaction();
+  return erasure_answer;
+}
+
+}  // namespace
+
+// F5 asks its confirmation with no transaction open, the row's transaction
+// begun only once the operator says yes: yes erases the line and rewrites
+// the header with its new status; no leaves both as they were.
+TEST(OrderLinesEntry, AnErasureIsConfirmedBeforeTheRowsTransactionBegins) {
+  struct Case {
+    int answer;
+    bool erased;
+    char status;
+  };
+  for (const Case& c : {Case{1, true, '5'}, Case{0, false, '4'}}) {
+    SCOPED_TRACE(c.answer);
+    fixture::RunCompany company(entry_tables, c.answer ? "lines_entry_erase_yes" : "lines_entry_erase_no", {},
+                                "<F5>\n<F1>\n");
+    DatafileOutsideCalls& calls = datafile_outside_calls();
+    const auto asked = calls.confirm_delete;
+    calls.confirm_delete = answer_erasure;
+    erasure_answer = c.answer;
+    asked_in_transaction = true;
+    int back_orders = 1;
+    enter_lines(&back_orders);
+    calls.confirm_delete = asked;
+    EXPECT_FALSE(asked_in_transaction);
+    opdet_rec line{};
+    char key[121] = "ORD1         1";
+    EXPECT_EQ(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0) == 0, c.erased) << company.capture();
+    EXPECT_EQ(stored_header().status[0], c.status);
+  }
 }
 
 // An order that asks for it has its stored lines rewritten with fresh ledger
