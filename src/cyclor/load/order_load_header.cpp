@@ -30,6 +30,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
@@ -96,8 +97,7 @@ bool set_order_currency(order_load_state& run, const std::string& code) {
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
     if (exchange_rate_read(currency.base_currency, currency.sl_year, code.c_str(), currency.sl_curr_type,
                            currency.sl_period, Getsysdate(), "") != 0) {
-      const std::string year = currency.sl_year, type = currency.sl_curr_type;
-      load_keep_popup(run, [year, code, type] { fpopmsg("rate_missing", year.c_str(), code.c_str(), type.c_str(), 0); });
+      tell_after_transaction("rate_missing", currency.sl_year, code.c_str(), currency.sl_curr_type, 0);
       currency.currency_code[0] = '\0';
       return false;
     }

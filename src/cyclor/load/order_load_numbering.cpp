@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
@@ -16,6 +17,7 @@
 #include "src/cyclor/load/order_load_waits.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/row_access.h"
 
 const char* order_series_key(char load_mode) { return load_mode == 'I' ? "OPLASTINO" : "OPLASTORD"; }
@@ -46,6 +48,13 @@ std::string next_free_order_number(long last, bool credit_note,
 }
 
 namespace {
+
+// A pop-up of a text as it stands, followed by its texts.
+void show_literal(const char* text, const std::vector<const char*>& texts) {
+  std::vector<const char*> lines{text};
+  lines.insert(lines.end(), texts.begin(), texts.end());
+  poplist_list(lines);
+}
 
 bool begins_cn(const char* text) { return std::strncmp(text, "CN", 2) == 0; }
 
@@ -78,7 +87,7 @@ void NextOrderNo(order_load_state& run) {
     // Held too long, or the file failed: the order is refused and rolled back.
     // Told once the order's transaction has ended: no pop-up waits inside it.
     if (status == dbstatus::missing && run_attended())
-      load_keep_popup(run, [key_name] { poplist("System key not found.", key_name, nullptr); });
+      tell_after_transaction_list("System key not found.", {key_name}, show_literal);
     return;
   }
 

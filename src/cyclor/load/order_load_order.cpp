@@ -71,19 +71,6 @@ void advance(order_load_state& run) {
 
 }  // namespace
 
-void load_keep_popup(order_load_state& run, std::function<void()> popup) {
-  if (dbi_in_transaction())
-    run.told_after_order.push_back(std::move(popup));
-  else
-    popup();
-}
-
-void load_tell_kept(order_load_state& run) {
-  std::vector<std::function<void()>> kept;
-  kept.swap(run.told_after_order);
-  for (const auto& popup : kept) popup();
-}
-
 bool begin_standard_order(order_load_state& run) {
   if (dbi_beginx() < 0) {
     load_error(run, fmsg("order_not_begun", trimmed_right(run.fields[wc_order_no]).c_str(), dbi_error_text(), 0));
@@ -106,7 +93,6 @@ void end_standard_order(order_load_state& run) {
     run.stock_pending = false;
     dbi_abortx();
     load_error(run, fmsg("standard_order_left_due", standard_number.c_str(), 0), false);
-    load_tell_kept(run);
     return;
   }
   run.order_open = false;
@@ -123,7 +109,6 @@ void end_standard_order(order_load_state& run) {
     run.lines_loaded = run.lines_before;
     load_error(run, fmsg("order_rolled_back", trimmed_right(run.order_no).c_str(), dbi_error_text(),
                          standard_number.c_str(), 0));
-    load_tell_kept(run);
     return;
   }
   load_print_settings settings;
@@ -131,5 +116,4 @@ void end_standard_order(order_load_state& run) {
   settings.qty_dec = run.settings.qty_decimals;
   settings.value_dec = run.settings.value_decimals;
   print_order(lines, run.header, run.credit_note, settings);
-  load_tell_kept(run);
 }

@@ -7,8 +7,6 @@
 // has made already is passed over.
 #pragma once
 
-#include <functional>
-
 #include "src/cyclor/load/order_load_state.h"
 
 // Begins the order of the standard order on run.fields: the transaction and
@@ -18,13 +16,5 @@ bool begin_standard_order(order_load_state& run);
 
 // Ends the order in progress: the end of the order and the advance of its
 // standard order, then the commit (the order is printed) or the roll-back
-// (reported, its counts taken back), and then the pop-ups the order kept
-// (load_tell_kept). Nothing when no order was begun.
+// (reported, its counts taken back). Nothing when no order was begun.
 void end_standard_order(order_load_state& run);
-
-// A pop-up of the order in hand: kept while a transaction is open, to be
-// shown once the order has ended; shown at once when none is open.
-void load_keep_popup(order_load_state& run, std::function<void()> popup);
-
-// Shows the pop-ups kept for the order, in order, and forgets them.
-void load_tell_kept(order_load_state& run);

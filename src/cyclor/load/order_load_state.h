@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,9 +88,6 @@ struct order_load_state {
   int templates = -1;
   ophead_rec standard_order{};
   bool in_transaction = false;
-  // Pop-ups of the order that wait for the operator's key, kept while its
-  // transaction is open and shown, in order, once it has ended.
-  std::vector<std::function<void()>> told_after_order;
   std::int32_t orders_before = 0;  // the counters as the order began, for a roll-back
   std::int32_t lines_before = 0;
 

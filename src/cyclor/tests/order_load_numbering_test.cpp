@@ -129,11 +129,9 @@ TEST(OrderLoadNumbering, AMissingSeriesIsToldOnceTheOrdersTransactionHasEnded) {
   const std::string inside = company.capture();
   dbi_abortx();
   EXPECT_EQ(inside.find("System key not found."), std::string::npos) << inside;
-  load_tell_kept(run);
   const std::string after = company.capture();
   EXPECT_NE(after.find("System key not found."), std::string::npos) << after;
   EXPECT_NE(after.find("OPLASTORD"), std::string::npos) << after;
-  EXPECT_TRUE(run.told_after_order.empty());
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ void line_transaction_abort();
 bool line_transaction_commit();
 
 // A message met while the row's transaction is open - a pop-up would hold
-// the row's rows as long as it stood - is kept and told, in the order met,
-// once the transaction has ended, committed or rolled back; with none open
-// it is told at once. The texts fill the message as fpopmsg fills it.
+// the row's rows as long as it stood - is told once the transaction has
+// ended (tell_after_transaction); with none open it is told at once. The
+// texts fill the message as fpopmsg fills it.
 void line_tell(const char* message_key, const std::vector<std::string>& texts = {});
 // The "system_error" box of a status code, told as line_tell tells.
 void line_system_error(int status);
