@@ -148,7 +148,7 @@ void component_display_row(const line_ctx* bundle_context, const std::string& pr
   if (UsingDA0619() && bundle_context->insert_pending &&
       attached_lines_renumber(previous_key.c_str(), key.c_str(), 0, -1) == -1)
     return;
-  opdeth_add_line(key.c_str());
+  row_changed(file_status(opdeth_add_line(key.c_str())), "component line history");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_components.h"
@@ -149,9 +150,11 @@ void store_contract_rows(const order_ctx* order, line_ctx* line) {
   if (RBInstalled() && !(order->mode & order_mode::load_bundle)) line_contract_store(line->equipment, line->line, line->line_ext);
 }
 
-// A new line gets its row in the display sequence of the lines.
+// A new line gets its row in the display sequence of the lines; a line
+// without it has no place there, so a row that cannot be written fails the
+// line's transaction.
 void add_display_row(const opdet_rec& row) {
-  if (UsingDA0514() || UsingDA0619()) opdeth_add_line(row.order_no);
+  if (UsingDA0514() || UsingDA0619()) row_changed(file_status(opdeth_add_line(row.order_no)), "line history");
 }
 
 // The array is drawn again from the line's row, so that a bundle line shows

@@ -774,6 +774,35 @@ TEST(LineStore, InsideTheRowsTransactionAFailedWriteIsToldOnceItIsRolledBack) {
   EXPECT_EQ(std::string(stored(1).product).substr(0, 6), "WIDGET");
 }
 
+// A new line has its row in the lines' display order (DA0514): a line whose
+// row cannot be written is not kept without it.
+TEST(LineStore, ANewLineIsNotKeptWithoutItsDisplayRow) {
+  for (const bool history_table : {true, false}) {
+    SCOPED_TRACE(history_table ? "with opdeth.m" : "without opdeth.m");
+    fixture::RunCompany company(one_line + (history_table ? "table opdeth.m\n" : ""),
+                                history_table ? "line_store_display_row" : "line_store_no_display_row", {"DA0514"});
+    OrderContexts c(order_mode::load_orders, 2);
+    stock_context stock{};
+    c.line.row = 2;
+    c.line.last_line = 1;
+    c.line.reading = 0;
+    c.line.line = opdet_new();
+    c.line.line.line_type[0] = 'S';
+    ASSERT_GE(dbi_beginx(), 0);
+    line_store(&c.order, &c.line, &stock);
+    const int committed = dbi_commitx();
+    if (history_table) {
+      EXPECT_GE(committed, 0) << dbi_error_text();
+      EXPECT_EQ(stored(2).line_type[0], 'S');
+      EXPECT_EQ(opdeth_exists("ORD1         2"), 1);
+    } else {
+      EXPECT_LT(committed, 0);
+      EXPECT_NE(std::string(dbi_error_text()).find("line history"), std::string::npos) << dbi_error_text();
+      EXPECT_EQ(stored(2).line_type[0], '-');
+    }
+  }
+}
+
 // A new service line of an order without lines: line 1, its negative cost a
 // percentage below its price, and the list price changed in the price step
 // left as one price-audit row of the line.
