@@ -10,6 +10,8 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/unaligned.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/details/order_payment_details.h"
@@ -148,7 +150,9 @@ void cons_letter_terms(const consolidation_context& context, const consolidation
   if (!has_category) return;
   const bool opened = letter_terms_handle(0, 0) < 0;
   if (opened) letter_terms_handle(1, 2);
-  default_order_terms(node.head, std::string(row_text(node.head.order_no)).c_str(), node.head_x);
+  const std::string order(row_text(node.head.order_no));
+  if (!default_order_terms(node.head, order.c_str(), node.head_x))
+    document_failed("the payment terms of consolidated order " + order + " could not be written");
   if (opened) letter_terms_handle(2, 0);
 }
 
@@ -167,7 +171,13 @@ void cons_header_merge(consolidation_context& context, consolidation_node& node,
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", node.head.order_no);
   FXSelect(ophead_file, -1);
-  if (!readx(ophead_file, context.h_consolidated, "D", 1, key, 1, &head, &head_x, 0, 0, sizeof head_x)) return;
+  if (!readx(ophead_file, context.h_consolidated, "D", 1, key, 1, &head, &head_x, 0, 0, sizeof head_x)) {
+    // The order made earlier in this transaction: joining the source's lines
+    // to it without its header's sums would store it wrong.
+    document_failed("consolidated order " + std::string(key) + " could not be read (status " +
+                    std::to_string(*Geterrcode()) + ")");
+    return;
+  }
   AuditHeaderBefore(consolidated_slot, audit_kind_header, &head);
   bool changed = false;
   changed |= cons_text_clash(head.orig_order_status, source.orig_order_status);
@@ -238,6 +248,12 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
     set_row_text(head.order_no, number);
     FXSelect(ophead_file, -1);
     written = writex(ophead_file, context.h_consolidated, &head, &node.head_x, 0, 0, sizeof node.head_x) != 0;
+    if (!written && *Geterrcode() != dbstatus::duplicate) {
+      // Not a number in use: another number would not help.
+      document_failed("consolidated order " + number + " could not be written (status " +
+                      std::to_string(*Geterrcode()) + ")");
+      return false;
+    }
   }
   if (!written) return false;
   AuditHeaderCreate(audit_kind_header, &head);

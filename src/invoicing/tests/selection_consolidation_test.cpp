@@ -20,6 +20,7 @@
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -332,6 +333,65 @@ TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
   EXPECT_EQ(std::string(criteria.tranref3), "N");
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("Enter Y or N"), std::string::npos) << screens;
+}
+
+// What a consolidation that was rolled back leaves: every source order as
+// it was, its lines only, and nothing in the print-order list.
+void expect_rolled_back(fixture::RunCompany& company, std::size_t lines) {
+  EXPECT_EQ(print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0), "");
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  std::map<std::string, std::string> statuses;
+  for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
+    statuses[shown(head.order_no)] = shown(head.status);
+  EXPECT_EQ(statuses, (std::map<std::string, std::string>{
+                          {"A100", "7"}, {"A101", "7"}, {"CN102", "7"}, {"A103", "7"}, {"A104", "7"}}));
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), lines);
+  const std::string log = fixture::system_log_text() + fixture::run_log_text();
+  EXPECT_NE(log.find("could not be stored"), std::string::npos) << log;
+}
+
+// A line of a source order that cannot be read is no end of its lines: the
+// consolidation is rolled back rather than mark the order invoiced with the
+// lines before it only.
+TEST(Consolidation, ALineThatCannotBeReadRollsTheConsolidationBack) {
+  fixture::RunCompany company(selection_consolidation_company_text, "consolidation_line_unreadable", {}, "<F9>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('A100         2' AS BLOB)"), 1);
+  const std::size_t lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size();  // up to the damaged one
+  setapp("op", "spool_invoices", 10);
+  invoice_run run;
+  run.op_dir = "op/";
+  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+  dbi_close(run.h_ophead, 0);
+  dbi_close(run.h_opdet, 0);
+  expect_rolled_back(company, lines);
+}
+
+// A source order another user holds is waited for within the run's bound,
+// with nobody asked while the orders' transaction is open; once the bound
+// has passed the consolidation is rolled back whole (no consolidated order
+// stored or listed, every source as it was) and the operator told after.
+TEST(Consolidation, AnOrderHeldElsewhereRollsTheConsolidationBackAndIsToldAfter) {
+  setenv("CYCLOR_LOCKWAIT", "0.3", 1);
+  fixture::RunCompany company(selection_consolidation_company_text, "consolidation_held", {}, "<F9>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  invoice_run run;
+  run.op_dir = "op/";
+  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "A100      ", [&] {
+    EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(run.h_ophead, 0);
+  dbi_close(run.h_opdet, 0);
+  expect_rolled_back(company, 4);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Order A100"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("is in use by another user"), std::string::npos) << screens;
 }
 
 }  // namespace
