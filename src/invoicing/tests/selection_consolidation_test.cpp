@@ -335,6 +335,53 @@ TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
   EXPECT_NE(screens.find("Enter Y or N"), std::string::npos) << screens;
 }
 
+// With payment letters a consolidated order whose statement customer pays
+// by letters takes that customer's minimum amount and payment days, and
+// keeps the source's payment method; a customer without a method of its own
+// leaves the header as the source had it.
+TEST(Consolidation, TheStatementCustomersPaymentDetailsWithLetters) {
+  struct Case {
+    const char* method;
+    double minimum;
+    const char* days;
+  };
+  for (const Case c : {Case{"CA", 50, "030"}, Case{"  ", 0, ""}}) {
+    SCOPED_TRACE(c.method);
+    std::string text = selection_consolidation_company_text;
+    const std::string customer = "row\n  0 \"CUST1\"\n";
+    text.replace(text.find(customer), customer.size(),
+                 customer + "  746 \"" + c.method + "\"\n  761 50.0\n  725 \"030\"\n");
+    fixture::RunCompany company(text + "table oplttrm.m\ntable slpayt.m\n", "consolidation_letters", {}, "<F9>\n");
+    setapp("op", "spool_invoices", 10);
+    invoice_run run;
+    run.op_dir = "op/";
+    run.letters_on = true;
+    run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+    run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+    print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+    EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+    print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+    dbi_close(run.h_ophead, 0);
+    dbi_close(run.h_opdet, 0);
+    std::map<std::string, ophead_rec> headers;
+    for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
+      headers[shown(head.order_no)] = head;
+    ASSERT_TRUE(headers.count("000201"));
+    const char* joined = reinterpret_cast<const char*>(&headers.at("000201"));
+    double minimum;
+    std::memcpy(&minimum, joined + 606, sizeof minimum);
+    EXPECT_DOUBLE_EQ(minimum, c.minimum);
+    EXPECT_EQ(std::string(joined + 614, strnlen(joined + 614, 4)), c.days);
+    const char* source = reinterpret_cast<const char*>(&headers.at("A100"));
+    auto method = [](const char* header) {
+      std::string text(header + 591, strnlen(header + 591, 3));
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    };
+    EXPECT_EQ(method(joined), method(source));  // the source's method
+  }
+}
+
 // What a consolidation that was rolled back leaves: every source order as
 // it was, its lines only, and nothing in the print-order list.
 void expect_rolled_back(fixture::RunCompany& company, std::size_t lines) {
