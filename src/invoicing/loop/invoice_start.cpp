@@ -12,7 +12,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
@@ -127,7 +126,8 @@ void vat_register(invoice_run& run) {
   if (blank(code)) {
     register_to_normal(run);
   } else if (!tax_register_check(code, &run.vat_reg_row, 1, "NCP")) {
-    if (!register_unreadable(code) && run.instant) fpopmsg("invalid_vat_reg", code, 0);
+    // Told once the document's transaction has ended, as its other notices.
+    if (!register_unreadable(code) && run.instant) run.document_notices.push_back({"invalid_vat_reg", {code}});
     register_to_normal(run);
   } else {
     run.vat_reg_kind = run.vat_reg_row.type[0];
@@ -136,7 +136,7 @@ void vat_register(invoice_run& run) {
     if (run.vat_reg_kind == 'P' || run.vat_reg_kind == 'C') {
       if (!tax_register_check(run.doc_normal_reg, &run.vat_reg_row, 0, "N")) {
         if (!register_unreadable(run.doc_normal_reg) && run.instant)
-          fpopmsg("invalid_normal_reg", run.doc_normal_reg, 0);
+          run.document_notices.push_back({"invalid_normal_reg", {run.doc_normal_reg}});
         register_to_normal(run);
       }
     } else {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
@@ -150,9 +151,11 @@ TEST(InvoiceStart, StatementAddressAndTotalsStartEmpty) {
   for (const vat_analysis_entry& entry : run->vat_analysis) EXPECT_EQ(entry.code[0], '}');
 }
 
-// A register code not on file is told and leaves the document on the
-// normal register; a register table that cannot be read is not taken for
-// that: the document fails, and nothing is told of a code not on file.
+// A register code not on file is told (once the document's transaction
+// has ended: kept with the document's notices, nothing shown inside it) and
+// leaves the document on the normal register; a register table that cannot
+// be read is not taken for that: the document fails, and nothing is told
+// of a code not on file.
 TEST(InvoiceStart, AnUnreadableVatRegisterIsNoMissingOne) {
   const std::string registers = R"(
 table ceregs.m
@@ -187,7 +190,10 @@ row
     EXPECT_EQ(run->vat_reg_kind, 'N');
     EXPECT_EQ(failed, c.damaged);
     const std::string screen = company.capture();
-    EXPECT_EQ(screen.find(std::string(c.code) + " is not a VAT register") == std::string::npos, c.damaged) << screen;
+    EXPECT_EQ(screen.find(" is not a VAT register"), std::string::npos) << screen;
+    const bool told = run->document_notices.size() == 1 && run->document_notices[0].key == "invalid_vat_reg" &&
+                      run->document_notices[0].texts == std::vector<std::string>{c.code};
+    EXPECT_EQ(told, !c.damaged);
   }
 }
 
