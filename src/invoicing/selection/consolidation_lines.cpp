@@ -111,7 +111,8 @@ void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& li
     // The whole field is the key, blank-padded as the EC rows are read.
     std::memset(row.line_key, ' ', sizeof row.line_key);
     std::memcpy(row.line_key, new_key.data(), new_key.size());
-    ec_detail_write(&row, "W", ec_kind_order_line, -1, 0);
+    if (ec_detail_write(&row, "W", ec_kind_order_line, -1, 0) != -1)
+      document_failed("the EC details of line " + new_key + " could not be written");
     return;
   }
   const bool product = line.line_type[0] == opdet_line_type::stock;
@@ -131,9 +132,14 @@ void cons_line_lp_copy(const std::string& old_key, const std::string& new_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", old_key.c_str());
   opdetl_rec row{};
-  if (lp_read(1, consolidation_lines_lp_slot, key, 0, &row, lp_record::order_line) != -1) return;
+  if (lp_read(1, consolidation_lines_lp_slot, key, 0, &row, lp_record::order_line) != -1) {
+    // None for the line, or a read that failed (no record missing).
+    row_read(*Geterrcode(), ("the legal-paper record of line " + old_key).c_str());
+    return;
+  }
   std::snprintf(row.key, sizeof row.key, "%s", new_key.c_str());
-  lp_write(lp_write_new, consolidation_lines_lp_slot, &row, lp_record::order_line);
+  if (lp_write(lp_write_new, consolidation_lines_lp_slot, &row, lp_record::order_line) != -1)
+    document_failed("the legal-paper record of line " + new_key + " could not be written");
 }
 
 }  // namespace

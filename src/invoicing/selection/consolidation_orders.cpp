@@ -295,12 +295,16 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
   if (context.ec_trade) {
     node.ec = context.source_ec;
     set_row_text(node.ec.doc_key, row_text(head.order_no));
-    ec_head_write(&node.ec, "W", consolidation_orders_ec_kind_order, -1, 0);
+    if (ec_head_write(&node.ec, "W", consolidation_orders_ec_kind_order, -1, 0) != -1)
+      document_failed("the EC details of consolidated order " + std::string(row_text(head.order_no)) +
+                      " could not be written");
   }
   if (context.run.legal_paper) {
     node.lp = context.source_lp;
     std::snprintf(node.lp.order_no, sizeof node.lp.order_no, "%-10.10s", head.order_no);
-    lp_write(lp_write_new, consolidation_orders_lp_slot, &node.lp, lp_record::order_header);
+    if (lp_write(lp_write_new, consolidation_orders_lp_slot, &node.lp, lp_record::order_header) != -1)
+      document_failed("the legal-paper record of consolidated order " + std::string(row_text(head.order_no)) +
+                      " could not be written");
   }
   cons_letter_terms(context, node);
   context.nodes.push_back(node);
