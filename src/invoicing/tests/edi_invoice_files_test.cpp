@@ -184,5 +184,17 @@ TEST_F(EdiFiles, AHeadRowThatCannotBeReadFailsTheDocument) {
   }
 }
 
+// A partner table that cannot be read is no partner missing: the head row
+// of the document is not written from it as though the customer had none.
+TEST_F(EdiFiles, APartnerTableThatCannotBeReadFailsTheDocument) {
+  dbi_close(run.h_eostatic, 0);  // the partner table fails under the run: its reads fail
+  ASSERT_EQ(dbi_beginx(), 0);
+  eo_head_write(run);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  dbi_abortx();
+  EXPECT_NE(why.find("EDI partner row CUST1"), std::string::npos) << why;
+}
+
 }  // namespace
 
