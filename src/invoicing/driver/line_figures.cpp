@@ -17,8 +17,10 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/driver/line_valuation.h"
+#include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/stock/rows/stock_key.h"
 
@@ -146,6 +148,10 @@ double line_cost_of_sales(const invoice_run& run) {
   const double factor = oi_line_extra_value(run.qty_dec, &operation, line);
   if (factor == 0) return cost;
   cost = operation == '/' ? cost / factor : cost * factor;
+  // A home-currency document has no rate of its own (the run's rate is the
+  // last foreign document's, or none): its cost stays as adjusted.
+  if (!foreign_document(run)) return cost;
+  if (UsingDA0659()) return currency_unconvert(cost, &run.doc_conversion, -1);
   return cost * run.doc_rate;
 }
 

@@ -15,6 +15,7 @@
 #include "src/discounts/tax/line_tax_amounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/posting/analysis_detail.h"
+#include "src/invoicing/posting/fa_line_integration.h"
 #include "src/invoicing/posting/line_postings.h"
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -80,9 +81,15 @@ void line_tax_figures(invoice_run& run) {
   line_valuation_put(t.weight, "%.5f", l.weight * l.qty_despatched);
 }
 
-// Postings, legal-paper rows of a line that is not a bundle component.
+// Postings, legal-paper rows of a line that is not a bundle component. A
+// bundle component posts nothing of its own, but the fixed assets it
+// carries are integrated all the same.
 void line_postings(invoice_run& run, double* lp_total) {
-  if (bundle_component(run.line) || run.head.status[0] == '8') return;
+  if (run.head.status[0] == '8') return;
+  if (bundle_component(run.line)) {
+    if (fa_line_integrated(run)) fa_line_integrate(run);
+    return;
+  }
   post_line(run);
   const bool instant_consolidated = run.instant && run.head.status[0] == 'C';
   if (run.legal_paper && !instant_consolidated) lp_detail_row_write(run, lp_total);

@@ -13,6 +13,7 @@
 #include "src/invoicing/edi/edi_invoice_files.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -99,7 +100,14 @@ void eo_det_write(invoice_run& run, double goods_value) {
 void eo_settlement_apportion(invoice_run& run) {
   eo_head_row row{};
   const int status = eo_head_read_locked(run, row);
-  if (status < 0) return;
+  if (status < 0) {
+    // Held past the wait: the wait has failed the transaction. A head row
+    // that cannot be read, or is not there to complete, fails the document.
+    if (status != dbstatus::locked)
+      document_failed("the EDI head " + eo_order_key(run.head.order_no) + " could not be completed (status " +
+                      std::to_string(status) + ")");
+    return;
+  }
   int codes = 0;
   for (; codes < 10 && !blank_code(run.eo_vat_codes[codes]); ++codes) {
     const std::string slot_code = code_text(run.eo_vat_codes[codes]);

@@ -7,6 +7,7 @@
 #include "platform/core/storage/lock_wait.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_rows.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 std::string eo_ddmmyy(std::string_view date) {
@@ -35,7 +36,10 @@ bool eo_static_read(const invoice_run& run, eo_static_row* row) {
   if (!run.eo_static_ok || run.h_eostatic < 0) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-9.9s", eo_partner_account(run).c_str());
-  return ARead(run.h_eostatic, 1, key, 1, 0, row, sizeof *row) >= 0;
+  const int status = ARead(run.h_eostatic, 1, key, 1, 0, row, sizeof *row);
+  // No partner row: no EDI partner. A read that failed is not that.
+  if (status < 0) row_read(status, ("the EDI partner row " + std::string(key)).c_str());
+  return status >= 0;
 }
 
 int eo_head_read_locked(invoice_run& run, eo_head_row& row) {

@@ -141,9 +141,13 @@ void eo_head_write(invoice_run& run) {
     eo_put_text(run.eo_vat_codes[i], "");
     run.eo_vat_counts[i] = 0;
   }
-  // A row still held by another user, or a table that failed: the wait or
-  // the failure has already failed the order's transaction.
-  if (status < 0 && status != -2) return;
+  // A row still held by another user: the wait has already failed the
+  // order's transaction. A table that failed fails it here: the document
+  // must not go out without its EDI head.
+  if (status < 0 && status != -2) {
+    if (status != dbstatus::locked) row_read(status, ("the EDI head " + key_text).c_str());
+    return;
+  }
   fill_head(run, row);
   if (run.eo_head_exists) {
     if (ARewrite(run.h_eo_head, &row, sizeof row, 0) != 0) document_failed("the EDI head " + key_text + " could not be rewritten");

@@ -8,6 +8,8 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/edi/edi_fields.h"
@@ -49,9 +51,12 @@ batch_output output_of(invoice_run& run, bool credit, bool edi, bool direct_debi
 void edi_kind(invoice_run& run) {
   if (!run.eo_on || !run.eo_static_ok) return;
   slcust_rec customer{};
-  if (!customer_read(run.head.customer, &customer) ||
-      reinterpret_cast<const char*>(&customer)[slcust_edi_flag] != 'Y')
-    return;
+  const CustomerRead read = read_customer_on_instance(1, run.head.customer, &customer);
+  // A customer that cannot be read is no customer missing: the document
+  // fails rather than go out on paper in place of EDI.
+  if (read == CustomerRead::failed)
+    row_read(*Geterrcode(), ("customer " + std::string(row_text(run.head.customer))).c_str());
+  if (read != CustomerRead::found || reinterpret_cast<const char*>(&customer)[slcust_edi_flag] != 'Y') return;
   eo_static_row partner{};
   if (!eo_static_read(run, &partner)) return;
   run.edi_inv_spool = partner.invoice_spool == 'S' ? 0 : 1;

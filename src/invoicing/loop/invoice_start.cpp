@@ -12,7 +12,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
@@ -39,6 +38,7 @@ namespace {
 
 constexpr int work_row_length = 1376;
 constexpr std::size_t slcust_vat_exemption = 708;
+constexpr int slctax_file = 873;  // the customers' tax registrations
 
 // The date days after the document date; empty when the sum is no day.
 void date_after(char* out, std::size_t size, const char* date, int days) {
@@ -50,6 +50,17 @@ void date_after(char* out, std::size_t size, const char* date, int days) {
   char text[16];
   datconv(text, day);
   copy_text(out, size, text);
+}
+
+// Reads an account into cust (and, given one, the tax registrations of its
+// extension): true when found. A read that failed is no customer missing:
+// the document fails, naming the account.
+bool read_into_cust(invoice_run& run, const char* account, slcust_xstruct* registrations = nullptr) {
+  const CustomerRead read = registrations
+                                ? read_customer_on_instance(1, account, &run.cust, registrations, slctax_file)
+                                : read_customer_on_instance(1, account, &run.cust);
+  if (read == CustomerRead::failed) row_read(*Geterrcode(), ("customer " + std::string(account)).c_str());
+  return read == CustomerRead::found;
 }
 
 void document_dates(invoice_run& run) {
@@ -66,7 +77,7 @@ void document_dates(invoice_run& run) {
     copy_text(run.due_date, run.doc_inv_date, sizeof run.doc_inv_date);
   } else {
     copy_text(run.due_date, customer_due_date(pay_cat, run.doc_inv_date, 0, 0), 10);
-    if (customer_read(head.customer, &run.cust))
+    if (read_into_cust(run, head.customer))
       copy_text(run.doc_credit_ref, credit_reference_text(run.cust), sizeof run.doc_credit_ref - 1);
   }
 
@@ -115,7 +126,8 @@ void vat_register(invoice_run& run) {
   if (blank(code)) {
     register_to_normal(run);
   } else if (!tax_register_check(code, &run.vat_reg_row, 1, "NCP")) {
-    if (!register_unreadable(code) && run.instant) fpopmsg("invalid_vat_reg", code, 0);
+    // Told once the document's transaction has ended, as its other notices.
+    if (!register_unreadable(code) && run.instant) run.document_notices.push_back({"invalid_vat_reg", {code}});
     register_to_normal(run);
   } else {
     run.vat_reg_kind = run.vat_reg_row.type[0];
@@ -124,7 +136,7 @@ void vat_register(invoice_run& run) {
     if (run.vat_reg_kind == 'P' || run.vat_reg_kind == 'C') {
       if (!tax_register_check(run.doc_normal_reg, &run.vat_reg_row, 0, "N")) {
         if (!register_unreadable(run.doc_normal_reg) && run.instant)
-          fpopmsg("invalid_normal_reg", run.doc_normal_reg, 0);
+          run.document_notices.push_back({"invalid_normal_reg", {run.doc_normal_reg}});
         register_to_normal(run);
       }
     } else {
@@ -155,12 +167,15 @@ void empty_totals_and_rows(invoice_run& run) {
     char row[work_row_length];
     // The rows a previous document left go: the table is placed at its start.
     if (document_placed(dbi_read(run.h_work, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the run's work table")) {
-      while (ARead(run.h_work, readmode::next, key, 1, lockflag::lock, row, work_row_length) >= 0) {
+      int status;
+      while ((status = ARead(run.h_work, readmode::next, key, 1, lockflag::lock, row, work_row_length)) >= 0) {
         if (AErase(run.h_work) < 0) {
           document_failed("the run's work table could not be cleared");
           break;
         }
       }
+      // A read that failed leaves rows of a previous document behind.
+      if (status < 0) row_read(status, "the run's work table");
     }
   }
 
@@ -172,8 +187,15 @@ void empty_totals_and_rows(invoice_run& run) {
 
 void account_of(char* out, const char* account) { std::snprintf(out, 10, "%.9s", account); }
 
-// Reads an account into cust: true when found.
-bool read_into_cust(invoice_run& run, const char* account) { return customer_read(account, &run.cust); }
+// DA0689: the six registration texts of an account's extension into one
+// half of the document's registrations (0 the invoice account's, 6 the
+// delivery customer's).
+void registrations_to(invoice_run& run, int first, const slcust_xstruct& x) {
+  const char* const texts[6] = {x.cst_reg_no, x.cst_reg_date, x.sst_reg_no, x.sst_reg_date, x.et_reg_no, x.et_reg_date};
+  const std::size_t sizes[6] = {sizeof x.cst_reg_no, sizeof x.cst_reg_date, sizeof x.sst_reg_no,
+                                sizeof x.sst_reg_date, sizeof x.et_reg_no, sizeof x.et_reg_date};
+  for (int i = 0; i < 6; ++i) copy_text(run.doc_registrations[first + i], texts[i], sizes[i]);
+}
 
 void customer_and_addresses(invoice_run& run) {
   ophead_rec& head = run.head;
@@ -187,15 +209,23 @@ void customer_and_addresses(invoice_run& run) {
   account_of(invoice, head.customer_inv);
   account_of(addressed, !blank(statement) ? statement : !blank(invoice) ? invoice : customer);
 
-  bool found = read_into_cust(run, addressed);
+  const bool registrations = UsingDA0689();
+  slcust_xstruct customer_x{};
+  // The order's customer is read with its registrations, whichever read it is.
+  bool found = read_into_cust(run, addressed,
+                              registrations && std::strcmp(addressed, customer) == 0 ? &customer_x : nullptr);
   if (found) {
     copy_text(run.cust_vat_reg, run.cust.registration, 16);
     copy_text(run.cust_vat_exempt, reinterpret_cast<const char*>(&run.cust) + slcust_vat_exemption, 16);
   } else {
     run.cust_vat_reg[0] = run.cust_vat_exempt[0] = '\0';
   }
-  if (std::strcmp(addressed, customer) != 0) found = read_into_cust(run, customer);
-  if (found) run.doc_addresses.customer = run.cust;
+  if (std::strcmp(addressed, customer) != 0)
+    found = read_into_cust(run, customer, registrations ? &customer_x : nullptr);
+  if (found) {
+    if (registrations) registrations_to(run, 6, customer_x);
+    run.doc_addresses.customer = run.cust;
+  }
   if (UsingDA0263()) invoice_tax_address(run, customer, head.address, run.tax_addresses[1]);
 
   for (int i = 0; i < 5; ++i) copy_text(run.inv_address[i], head.address[i], 33);
@@ -229,8 +259,10 @@ void customer_and_addresses(invoice_run& run) {
       copy_text(run.doc_curr, run.cust.currency, 3);
   }
 
-  if (!blank(invoice) && read_into_cust(run, invoice)) {
+  slcust_xstruct invoice_x{};
+  if (!blank(invoice) && read_into_cust(run, invoice, registrations ? &invoice_x : nullptr)) {
     if (!UsingDA0820()) postcode_address(&run.cust, "OP");
+    if (registrations) registrations_to(run, 0, invoice_x);
     copy_text(run.inv_address[0], run.cust.name, 33);
     for (int i = 0; i < 4; ++i) copy_text(run.inv_address[i + 1], run.cust.address[i], 33);
     if (UsingDA0820()) copy_text(run.inv_postcode, run.cust.postcode, 33);

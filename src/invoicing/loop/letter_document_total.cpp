@@ -35,7 +35,7 @@ void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_r
   double vat_rate = 0, vat2_rate = 0, vat2 = 0, goods = 0, vat = 0, net = 0, total = 0;
   double excise = 0, excise_rate = 0, assessable = 0, core = 0;
   line_tax_amounts(vat_code, &vat_rate, vat2_code, &vat2_rate, &vat2, &run.head, &line, 0, &goods, &vat, &net,
-                   run.doc_dec, run.smt_disc, !run.sett_disc, run.split_vat, &total, &run.lp_head, &lp_line, 0,
+                   run.doc_dec, run.smt_disc, run.sett_disc != 0, run.split_vat, &total, &run.lp_head, &lp_line, 0,
                    &line_x, &excise, &excise_rate, &assessable, &core, 4);
   const bool rounding_mode = vat_round_on(run) == 1;
   if (UsingDA0417() && !run.da0370_on && !rounding_mode) run.letter_vat_total += vat;
@@ -129,7 +129,12 @@ void letter_document_total(invoice_run& run, int opdet_handle, const char* order
   for (;;) {
     opdet_rec line{};
     opdet_xstruct line_x{};
-    if (!readx(opdet_file, opdet_handle, "N", 1, key, 0, &line, &line_x, 0, sizeof line, sizeof line_x)) break;
+    if (!readx(opdet_file, opdet_handle, "N", 1, key, 0, &line, &line_x, 0, sizeof line, sizeof line_x)) {
+      // A read that failed is no end of the order: its letters would be
+      // for less than the document.
+      row_read(*Geterrcode(), ("the lines of order " + std::string(order)).c_str());
+      break;
+    }
     if (std::strncmp(line.order_no, order, 10) != 0) break;
     if (line.line_type[0] == 'C' && std::strncmp(line.warehouse, "di", 2) != 0) continue;
     opdetl_rec lp_line{};

@@ -116,7 +116,7 @@ int opsadet_last(int instance, opsadet_rec& row, int* first) {
   opsadet_rec found{}, last{};
   bool any = false;
   int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found);
-  if (status != 0) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
+  if (dbstatus::no_row(status)) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
   while (status == 0 && std::memcmp(found.customer, row.customer, sizeof row.customer) == 0) {
     if (std::memcmp(&found, &row, group_length) == 0) {
       last = found;
@@ -124,6 +124,9 @@ int opsadet_last(int instance, opsadet_rec& row, int* first) {
     }
     status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
   }
+  // A walk that a failed read ended may have missed the group's last row:
+  // the document fails rather than number a row after the wrong one.
+  if (read_failed(status)) row_read(status, "the sales-analysis detail");
   if (!any) return 0;
   row = last;
   return -1;

@@ -12,6 +12,7 @@
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/document_failure.h"
@@ -61,6 +62,14 @@ int free_line(invoice_run& run, const char* entity_key, int n, opdet_rec& line) 
   return status == 0 && std::strncmp(line.order_no, entity_key, 10) == 0;
 }
 
+// After a walk of the entity's repository rows: true when every read was
+// sound. A walk that ended at a failed read is no end of the charges: the
+// document fails rather than post without the rest of them.
+bool charges_read(int failed_before, const char* charge_class, const char* entity_key) {
+  if (cg_failed_read_count() == failed_before) return true;
+  return document_failed(std::string("the ") + charge_class + " charges of " + entity_key + " could not be read");
+}
+
 }  // namespace
 
 void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_total, double* non_foc_sum,
@@ -71,6 +80,7 @@ void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_t
   double smallest = 0;
   std::string smallest_nl, smallest_vat;
   cgrepos_rec row{};
+  const int failed_before = cg_failed_read_count();
   for (int first = 1; CGRepReadNext(cgrepos_scan_instance, 'Y', "DISC", "OPORD", entity_key, &row, &first);) {
     put_padded(run.post_nl, row_field(row, offsetof(cgrepos_rec, gl_code), 17), 16);
     last_line_level = row.lineord[0] == 'L';
@@ -99,7 +109,7 @@ void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_t
       smallest_vat = std::string(field_view(run.post_vat));
     }
   }
-  if (!last_line_level) return;
+  if (!charges_read(failed_before, "DISC", entity_key) || !last_line_level) return;
   const double remainder = vemoround(line.list_price * line.qty_despatched, run.doc_dec, 0) - line.value + *non_foc_sum;
   if (vemoround(remainder, run.doc_dec, 0) == 0) return;
   put_padded(run.post_nl, smallest_nl, 16);
@@ -112,6 +122,7 @@ int surcharge_post(invoice_run& run, const opdet_rec& line) {
   char entity[16];
   std::snprintf(entity, sizeof entity, "%-10.10s%4.4s", line.order_no, line.lineno);
   cgrepos_rec row{};
+  const int failed_before = cg_failed_read_count();
   for (int first = 1; CGRepReadNext(cgrepos_scan_instance, 'Y', "SAUT", "OPORD", entity, &row, &first);) {
     std::string nominal = row_field(row, offsetof(cgrepos_rec, gl_code), 17);
     if (nominal.find_first_not_of(' ') == std::string::npos) {
@@ -125,5 +136,6 @@ int surcharge_post(invoice_run& run, const opdet_rec& line) {
     put_padded(run.post_type, "V", 1);
     post_add(run);
   }
+  charges_read(failed_before, "SAUT", entity);
   return 0;
 }

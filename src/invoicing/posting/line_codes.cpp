@@ -78,9 +78,13 @@ void contra_codes_load(invoice_run& run, const char* exemption_key) {
   char row[exemption_row_span] = {};
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", exemption_key);
-  if (run.h_tax_exempt < 0 ||
-      ARead(run.h_tax_exempt, readmode::exact, key, 1, lockflag::none, row, sizeof row) != 0)
+  if (run.h_tax_exempt < 0) return;
+  const int status = ARead(run.h_tax_exempt, readmode::exact, key, 1, lockflag::none, row, sizeof row);
+  if (status < 0) {
+    // No row keeps the defaults; a read that failed is no row missing.
+    row_read(status, ("the tax exemption row " + std::string(key)).c_str());
     return;
+  }
   struct {
     std::size_t offset;
     char* destination;
@@ -103,7 +107,11 @@ void tfa_flags_clear(char* marker_row) {
 void tfa_flags_copy(int handle, const char* sl_row_key, slinv_xstruct& destination, char* marker_row) {
   char key[121] = {};
   std::memcpy(key, sl_row_key, 28);
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, marker_row, 150) != 0) return;
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, marker_row, 150);
+  if (status < 0) {
+    row_read(status, "the fixed-asset marker row");
+    return;
+  }
   std::memcpy(destination.fa_flag, marker_row + fa_flags_at, sizeof destination.fa_flag);
   std::memcpy(destination.fa_template, marker_row + fa_templates_at, sizeof destination.fa_template);
 }

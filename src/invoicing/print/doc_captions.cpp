@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/tail_section.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -135,8 +136,14 @@ void vat_texts_fill(invoice_run& run) {
     vat_analysis_entry& entry = run.vat_analysis[i];
     char* text = run.print.lvat_value[i];
     text[0] = '\0';
-    if (!foreign || entry.vat == 0 || run.doc_rate == 0) continue;
+    if (!foreign || entry.vat == 0) continue;
+    // Under conversion records the run's rate is not the document's: its
+    // conversion record gives the home amount.
+    const bool converted = UsingDA0659() != 0;
+    if (!converted && run.doc_rate == 0) continue;
     entry.vat = vemoround(entry.vat, run.doc_dec, 0);
-    std::snprintf(text, sizeof run.print.lvat_value[i], run.val_fmt, entry.vat / run.doc_rate);
+    currency_conversion conversion = run.doc_conversion;
+    const double local = converted ? currency_convert(entry.vat, &conversion, -1) : entry.vat / run.doc_rate;
+    std::snprintf(text, sizeof run.print.lvat_value[i], run.val_fmt, local);
   }
 }

@@ -68,6 +68,8 @@ void legal_paper_tables(invoice_run& run) {
   const std::string common = SysKeyExists("CEFILESDD") ? SysKeyValue("CEFILESDD", "10") : "";
   run.h_cerephl = invoice_run_tables_open_in(common, "cerephl.m", 1);
   run.h_cerepdl = invoice_run_tables_open_in(common, "cerepdl.m", 1);
+  // The customers' own contra codes (a company without the table has none).
+  run.h_tax_exempt = invoice_run_tables_open_in(common, "cetaxex.m", 0);
   run.lp_rep_flag = -1;
   if (run.h_cerepdl < 0) return;
   char row[cerepdl_row] = {};

@@ -66,9 +66,14 @@ std::string table_path(const invoice_run& run, const char* name) {
   return path;
 }
 
-// The source header with lock and its extension; false when another user
-// kept it past the wait of an unattended run.
-bool source_lock(consolidation_context& context, const char* order_no, ophead_rec& head, ophead_xstruct& head_x) {
+// The source header with lock and its extension; false when it could not
+// be read, or another user kept it past the wait. The orders are joined in
+// one transaction, so nobody is asked inside it: the wait is bounded at a
+// terminal as well, and one that runs out has failed the transaction (the
+// orders are then invoiced one by one) and names the order in held, for
+// the operator to be told once the transaction has ended.
+bool source_lock(consolidation_context& context, const char* order_no, ophead_rec& head, ophead_xstruct& head_x,
+                 std::string& held) {
   char key_text[11];
   std::snprintf(key_text, sizeof key_text, "%-10.10s", order_no);
   LockWait wait(std::string("order ") + key_text);
@@ -80,11 +85,17 @@ bool source_lock(consolidation_context& context, const char* order_no, ophead_re
       AuditHeaderBefore(source_slot, audit_kind_header, &head);
       return true;
     }
-    if (*Geterrcode() != -8) return false;
-    if (run_attended())
-      fpopmsg("con_msg_locked", order_no, 0);
-    else if (!wait.again())
+    const int status = *Geterrcode();
+    if (status != dbstatus::locked && status != dbstatus::table_held) {
+      // Gone since the walk read it: nothing to join. A read that failed
+      // fails the consolidation.
+      row_read(status, (std::string("order ") + key_text).c_str());
       return false;
+    }
+    if (!wait.again()) {
+      held = key_text;
+      return false;
+    }
   }
 }
 
@@ -240,26 +251,40 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
     walk = -1;
   }
   ophead_rec head{};
-  while (walk >= 0 && ARead(walk, 2, key, customer_key, 0, &head, sizeof head) >= 0 &&
+  std::string held;
+  int status = dbstatus::end_of_file;
+  while (walk >= 0 && (status = ARead(walk, 2, key, customer_key, 0, &head, sizeof head)) >= 0 &&
          !past_last_customer(head, params)) {
     if (head.consol_flag[0] != 'O' || !invoice_selectable(run, head, params, company, date_limit) ||
         customer_no_consolidation(head.customer))
       continue;
     ophead_rec source{};
     ophead_xstruct source_x{};
-    if (!source_lock(context, head.order_no, source, source_x)) continue;
+    if (!source_lock(context, head.order_no, source, source_x, held)) {
+      if (!held.empty()) break;  // the transaction has failed: nothing more is joined
+      continue;
+    }
     source_ec_read(context, source);
     source_lp_read(context, source);
     const std::string consolidated = consolidate_order(context, source, source_x);
     if (!consolidated.empty()) source_mark_invoiced(context, source, source_x, consolidated, invoice_date);
     dbi_unlock(context.h_source, 0);
   }
-  nodes_to_print_list(context, params);
+  // A walk that a failed read ended has not seen every order of the range.
+  if (read_failed(status)) row_read(status, "the orders to consolidate");
+  // Only stored consolidated orders go to the print-order list: after a
+  // roll-back there are none, and their sources are invoiced one by one.
+  const bool committed = joined.commit();
+  if (committed)
+    nodes_to_print_list(context, params);
+  else
+    context.nodes.clear();
   close_tables(context, walk);
-  if (!joined.commit()) {
+  if (!committed) {
     printlog(fmsg("consolidation_failed", 0), 0);
     note_run_errors();
   }
+  if (!held.empty()) fpopmsg("con_msg_locked", held.c_str(), 0);
   endprint("sys_form");
   sysclose(log);
   closform(form_name);

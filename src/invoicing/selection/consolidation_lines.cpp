@@ -12,6 +12,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
@@ -22,6 +23,7 @@
 #include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 
 namespace {
@@ -41,7 +43,8 @@ void cons_memos_copy(consolidation_context& context, const std::string& old_key,
   std::snprintf(key, sizeof key, "%s", old_key.c_str());
   char memo[memo_size];
   int mode = 1;
-  while (ARead(context.h_memo, mode, key, 2, 0, memo, memo_size) >= 0 &&
+  int status;
+  while ((status = ARead(context.h_memo, mode, key, 2, 0, memo, memo_size)) >= 0 &&
          std::strncmp(memo + memo_line_key_at, old_key.c_str(), opdet_key_length) == 0) {
     mode = 2;
     char copy[memo_size];
@@ -50,6 +53,8 @@ void cons_memos_copy(consolidation_context& context, const std::string& old_key,
     if (AWrite(context.memo_work, copy, memo_size, 0) < 0)
       document_failed("a memo of line " + old_key + " could not be copied");
   }
+  // A read that failed is no end of the line's memos.
+  if (status < 0) row_read(status, ("the memos of line " + old_key).c_str());
 }
 
 // The line's history row moved to the new line key; its display place is
@@ -60,7 +65,12 @@ void cons_line_history_copy(const std::string& old_key, const std::string& new_k
   char key[121];
   std::snprintf(key, sizeof key, "%s", old_key.c_str());
   opdeth_rec row{};
-  if (!FileRead(opdeth_file, consolidation_lines_history_instance, "D", 1, key, 1, &row, 0)) return;
+  // A company without the table keeps no line history.
+  if (FileHandle(opdeth_file, consolidation_lines_history_instance) < 0) return;
+  if (!FileRead(opdeth_file, consolidation_lines_history_instance, "D", 1, key, 1, &row, 0)) {
+    row_read(*Geterrcode(), ("the history of line " + old_key).c_str());
+    return;
+  }
   const int place = std::atoi(std::string(row.display_key + 10, 4).c_str());
   if (first_line) offset = opdet_key_lineno(new_key.c_str()) - place;
   opdeth_rec moved = row;
@@ -101,7 +111,8 @@ void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& li
     // The whole field is the key, blank-padded as the EC rows are read.
     std::memset(row.line_key, ' ', sizeof row.line_key);
     std::memcpy(row.line_key, new_key.data(), new_key.size());
-    ec_detail_write(&row, "W", ec_kind_order_line, -1, 0);
+    if (ec_detail_write(&row, "W", ec_kind_order_line, -1, 0) != -1)
+      document_failed("the EC details of line " + new_key + " could not be written");
     return;
   }
   const bool product = line.line_type[0] == opdet_line_type::stock;
@@ -121,9 +132,14 @@ void cons_line_lp_copy(const std::string& old_key, const std::string& new_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", old_key.c_str());
   opdetl_rec row{};
-  if (lp_read(1, consolidation_lines_lp_slot, key, 0, &row, lp_record::order_line) != -1) return;
+  if (lp_read(1, consolidation_lines_lp_slot, key, 0, &row, lp_record::order_line) != -1) {
+    // None for the line, or a read that failed (no record missing).
+    row_read(*Geterrcode(), ("the legal-paper record of line " + old_key).c_str());
+    return;
+  }
   std::snprintf(row.key, sizeof row.key, "%s", new_key.c_str());
-  lp_write(lp_write_new, consolidation_lines_lp_slot, &row, lp_record::order_line);
+  if (lp_write(lp_write_new, consolidation_lines_lp_slot, &row, lp_record::order_line) != -1)
+    document_failed("the legal-paper record of line " + new_key + " could not be written");
 }
 
 }  // namespace
@@ -131,10 +147,14 @@ void cons_line_lp_copy(const std::string& old_key, const std::string& new_key) {
 void cons_section_rows_load(consolidation_context& context) {
   char key[121] = {};
   opheadsc_rec row{};
+  // A company without the table has no such rows.
+  if (FileHandle(opheadsc_file, section_instance) < 0) return;
   for (bool read = FileRead(opheadsc_file, section_instance, "F", 1, key, 0, &row, 0); read;
        read = FileRead(opheadsc_file, section_instance, "N", 1, key, 0, &row, 0))
     context.section_rows.emplace(
         std::string(reinterpret_cast<const char*>(&row) + offsetof(opheadsc_rec, order_no), opdet_key_length), row);
+  // A walk that a failed read ended would leave lines without their rows.
+  row_read(*Geterrcode(), "the order-scheme rows");
 }
 
 void cons_lines_copy(consolidation_context& context, consolidation_node& node, const ophead_rec& source) {
@@ -158,7 +178,12 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
     opdet_rec line{};
     opdet_xstruct line_x{};
     FXSelect(opdet_file, -1);
-    if (!readx(opdet_file, run.h_opdet, "N", 1, key, 0, &line, &line_x, 0, 0, sizeof line_x)) break;
+    if (!readx(opdet_file, run.h_opdet, "N", 1, key, 0, &line, &line_x, 0, 0, sizeof line_x)) {
+      // A read that failed is no end of the order: the source would be
+      // marked invoiced without the lines after it.
+      row_read(*Geterrcode(), ("the lines of order " + std::string(order)).c_str());
+      break;
+    }
     if (std::strncmp(line.order_no, order, 10) != 0) break;
     const std::string old_key(line.order_no, opdet_key_length);
     const std::string new_key = opdet_key(row_text(node.head.order_no), ++node.line_counter);

@@ -10,9 +10,12 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/unaligned.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/details/order_payment_details.h"
+#include "src/cheques/details/paydet_block.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -135,21 +138,57 @@ std::string new_order_number(consolidation_context& context, const ophead_rec& s
   return number;
 }
 
-// The consolidated order's payment-letter terms, from its header's method
-// and terms, when its statement customer pays by letters.
-void cons_letter_terms(const consolidation_context& context, const consolidation_node& node) {
+// The consolidated order's payment-letter terms, when its statement
+// customer pays by letters (a payment method of its own): the header as
+// stored takes the customer's payment details (minimum amount, payment
+// days, terms description; the method, class and sales type stay the
+// source's, as do its payment category and VAT register), its default
+// instalments are written, and it is rewritten.
+void cons_letter_terms(consolidation_context& context, consolidation_node& node) {
   const bool letters = node.credit ? UsingDA0417() && std::strcmp(SysKeyValue("OPCRNCOP", "01"), "YES") == 0
                                    : context.run.letters_on;
   if (!letters) return;
+  const std::string account(consolidation_orders_text(node.head.customer_stat));
   slcust_rec customer{};
-  if (!customer_read(node.head.customer_stat, &customer)) return;
-  const bool has_category = UsingDA0417() ? !consolidation_orders_text(node.head_x.payment_category).empty()
-                                          : customer.payment_category[0] != ' ' && customer.payment_category[0] != '\0';
-  if (!has_category) return;
+  slcust_xstruct customer_x{};
+  const CustomerRead read = read_customer_on_instance(1, account.c_str(), &customer, &customer_x, -1);
+  if (read == CustomerRead::failed) {
+    row_read(*Geterrcode(), ("customer " + account).c_str());
+    return;
+  }
+  if (read != CustomerRead::found) return;
+  char method[5] = {};
+  customer_pay_method(method, customer, customer_x);
+  if (consolidation_orders_text(method).empty()) return;
+
+  const std::string order(row_text(node.head.order_no));
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
+  ophead_rec head{};
+  ophead_xstruct head_x{};
+  FXSelect(ophead_file, -1);
+  if (!readx(ophead_file, context.h_consolidated, "D", 1, key, 1, &head, &head_x, 0, 0, sizeof head_x)) {
+    document_failed("consolidated order " + order + " could not be read (status " + std::to_string(*Geterrcode()) +
+                    ")");
+    return;
+  }
+  AuditHeaderBefore(consolidated_slot, audit_kind_header, &head);
+  const ophead_xstruct source_x = head_x;
   const bool opened = letter_terms_handle(0, 0) < 0;
   if (opened) letter_terms_handle(1, 2);
-  default_order_terms(node.head, std::string(row_text(node.head.order_no)).c_str(), node.head_x);
+  load_order_terms(&head, customer, &head_x, customer_x, false);
+  if (UsingDA0417()) std::memcpy(head_x.payment_category, source_x.payment_category, sizeof head_x.payment_category);
+  if (UsingDA0370()) std::memcpy(head_x.vat_register, source_x.vat_register, sizeof head_x.vat_register);
+  if (!default_order_terms(head, order.c_str(), head_x))
+    document_failed("the payment terms of consolidated order " + order + " could not be written");
   if (opened) letter_terms_handle(2, 0);
+  FXSelect(ophead_file, -1);
+  if (!rewritex(ophead_file, context.h_consolidated, &head, &head_x, key, 0, sizeof head_x))
+    document_failed("consolidated order " + order + " could not be rewritten");
+  AuditHeaderAmend(consolidated_slot, audit_kind_header, &head);
+  dbi_unlock(context.h_consolidated, 0);
+  node.head = head;
+  node.head_x = head_x;
 }
 
 }  // namespace
@@ -167,7 +206,13 @@ void cons_header_merge(consolidation_context& context, consolidation_node& node,
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", node.head.order_no);
   FXSelect(ophead_file, -1);
-  if (!readx(ophead_file, context.h_consolidated, "D", 1, key, 1, &head, &head_x, 0, 0, sizeof head_x)) return;
+  if (!readx(ophead_file, context.h_consolidated, "D", 1, key, 1, &head, &head_x, 0, 0, sizeof head_x)) {
+    // The order made earlier in this transaction: joining the source's lines
+    // to it without its header's sums would store it wrong.
+    document_failed("consolidated order " + std::string(key) + " could not be read (status " +
+                    std::to_string(*Geterrcode()) + ")");
+    return;
+  }
   AuditHeaderBefore(consolidated_slot, audit_kind_header, &head);
   bool changed = false;
   changed |= cons_text_clash(head.orig_order_status, source.orig_order_status);
@@ -238,18 +283,28 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
     set_row_text(head.order_no, number);
     FXSelect(ophead_file, -1);
     written = writex(ophead_file, context.h_consolidated, &head, &node.head_x, 0, 0, sizeof node.head_x) != 0;
+    if (!written && *Geterrcode() != dbstatus::duplicate) {
+      // Not a number in use: another number would not help.
+      document_failed("consolidated order " + number + " could not be written (status " +
+                      std::to_string(*Geterrcode()) + ")");
+      return false;
+    }
   }
   if (!written) return false;
   AuditHeaderCreate(audit_kind_header, &head);
   if (context.ec_trade) {
     node.ec = context.source_ec;
     set_row_text(node.ec.doc_key, row_text(head.order_no));
-    ec_head_write(&node.ec, "W", consolidation_orders_ec_kind_order, -1, 0);
+    if (ec_head_write(&node.ec, "W", consolidation_orders_ec_kind_order, -1, 0) != -1)
+      document_failed("the EC details of consolidated order " + std::string(row_text(head.order_no)) +
+                      " could not be written");
   }
   if (context.run.legal_paper) {
     node.lp = context.source_lp;
     std::snprintf(node.lp.order_no, sizeof node.lp.order_no, "%-10.10s", head.order_no);
-    lp_write(lp_write_new, consolidation_orders_lp_slot, &node.lp, lp_record::order_header);
+    if (lp_write(lp_write_new, consolidation_orders_lp_slot, &node.lp, lp_record::order_header) != -1)
+      document_failed("the legal-paper record of consolidated order " + std::string(row_text(head.order_no)) +
+                      " could not be written");
   }
   cons_letter_terms(context, node);
   context.nodes.push_back(node);

@@ -13,6 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/driver/line_valuation.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "tools/pricing_fixture.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST(DriverLineFigures, CostFactorAdjustsBeforeConversion) {
   pricing_fixture::Company company("inv_cost_adj");
   company.build({{"OPCOSADJ", "YES"}});
   auto run = document_run();
+  std::snprintf(run->doc_curr, sizeof run->doc_curr, "USD");
   run->doc_rate = 2;
   costed_line(*run, "/2");
   EXPECT_NEAR(line_cost_of_sales(*run), 12.38, 1e-9);  // halved, then at the document's rate
@@ -77,6 +79,40 @@ TEST(DriverLineFigures, CostFactorAdjustsBeforeConversion) {
   EXPECT_NEAR(line_cost_of_sales(*run), 12.38 * 3 * 2, 1e-9);
   costed_line(*run, " 0");
   EXPECT_NEAR(line_cost_of_sales(*run), 12.38, 1e-9);  // no factor: unconverted
+}
+
+// The adjusted cost of a home-currency document is not converted: the
+// run's rate is the last foreign document's, or none at all.
+TEST(DriverLineFigures, AdjustedCostOfAHomeDocumentIsNotConverted) {
+  pricing_fixture::Company company("inv_cost_home");
+  company.build({{"OPCOSADJ", "YES"}});
+  for (const double rate : {0.0, 2.0}) {
+    SCOPED_TRACE(rate);
+    auto run = document_run();
+    std::snprintf(run->doc_curr, sizeof run->doc_curr, "   ");
+    run->doc_rate = rate;
+    costed_line(*run, "/2");
+    EXPECT_NEAR(line_cost_of_sales(*run), 12.38 / 2, 1e-9);
+  }
+}
+
+// Under conversion records the adjusted cost comes into the document's
+// currency back through the document's conversion (here a third into the
+// home currency), whatever the run's rate says.
+TEST(DriverLineFigures, AdjustedCostUnderConversionRecordsGoesThroughTheConversion) {
+  pricing_fixture::Company company("inv_cost_conv");
+  company.build({{"OPCOSADJ", "YES"}}, {"DA0659"});
+  auto run = document_run();
+  std::snprintf(run->doc_curr, sizeof run->doc_curr, "USD");
+  run->doc_rate = 0;
+  currency_conversion& conversion = run->doc_conversion;
+  std::strcpy(conversion.target_currency, "GBP");
+  std::strcpy(conversion.source_currency, "USD");
+  conversion.target_decimals = conversion.source_decimals = 2;
+  conversion.exchange_rate1 = 3;
+  std::strcpy(conversion.operator1, "/");
+  costed_line(*run, "/2");
+  EXPECT_NEAR(line_cost_of_sales(*run), 12.38 / 2 * 3, 0.005);
 }
 
 TEST(DriverLineFigures, DiscountPercentageTexts) {
@@ -222,4 +258,27 @@ TEST(DriverLineFigures, BundleSumsItsComponentsAndEmptiesItsVatCode) {
   char key[121] = {};
   ASSERT_GE(ARead(run->h_opdet, 2, key, 1, 0, &next, sizeof next), 0);  // positioned back on the bundle line
   EXPECT_EQ(std::string(next.lineno, 4), "   2");
+}
+
+// A bundle component posts nothing of its own, but the fixed assets it
+// carries are integrated as an ordinary line's are; a line of an order
+// already invoiced (status "8") is not.
+TEST(DriverLineFigures, ABundleComponentsFixedAssetsAreIntegrated) {
+  setapp("op", "spool_invoices", 10);
+  pricing_fixture::Company company("inv_bundle_assets");
+  company.build({{"OPFAINT", "YES"}}, {"DA0476"});
+  struct Case {
+    char status;
+    int integrated;
+  };
+  for (const Case c : {Case{'7', 1}, Case{'8', 0}}) {
+    SCOPED_TRACE(c.status);
+    auto run = document_run();
+    run->head.status[0] = c.status;
+    std::snprintf(run->line.bundle_link, sizeof run->line.bundle_link, "B");
+    std::snprintf(run->line_x.templates_attached, sizeof run->line_x.templates_attached, "Y");
+    double lp_total = 0;
+    EXPECT_EQ(value_invoice_line(*run, &lp_total), 0);
+    EXPECT_EQ(run->fa_report_count, c.integrated);
+  }
 }

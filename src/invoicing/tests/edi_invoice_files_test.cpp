@@ -164,4 +164,37 @@ TEST_F(EdiFiles, WritingADocumentAgainReplacesItsRowsAndLogsIt) {
   EXPECT_EQ(log.find("over-written"), log.rfind("over-written"));
 }
 
+// A head row that cannot be read is no head row missing: writing the
+// document's head, or completing it after the print, fails the document
+// rather than let it go out without its EDI rows.
+TEST_F(EdiFiles, AHeadRowThatCannotBeReadFailsTheDocument) {
+  eo_head_write(run);
+  dbi_close(run.h_eo_head, 0);  // the head table fails under the run: its reads fail
+  for (const bool completing : {false, true}) {
+    SCOPED_TRACE(completing ? "completing the head" : "writing the head");
+    ASSERT_EQ(dbi_beginx(), 0);
+    if (completing)
+      eo_settlement_apportion(run);
+    else
+      eo_head_write(run);
+    const char* failed = dbi_failedx();
+    const std::string why = failed ? failed : "";
+    dbi_abortx();
+    EXPECT_NE(why.find("EDI head A100"), std::string::npos) << why;
+  }
+}
+
+// A partner table that cannot be read is no partner missing: the head row
+// of the document is not written from it as though the customer had none.
+TEST_F(EdiFiles, APartnerTableThatCannotBeReadFailsTheDocument) {
+  dbi_close(run.h_eostatic, 0);  // the partner table fails under the run: its reads fail
+  ASSERT_EQ(dbi_beginx(), 0);
+  eo_head_write(run);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  dbi_abortx();
+  EXPECT_NE(why.find("EDI partner row CUST1"), std::string::npos) << why;
+}
+
 }  // namespace
+

@@ -2,6 +2,7 @@
 // run, and the continuation footer of a page overflow.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/access/file_open.h"
 #include "src/invoicing/loop/doc_output.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"
@@ -77,6 +80,27 @@ TEST(DocumentOutput, TheSpoolLimitSkipsEveryLaterDocument) {
   EXPECT_EQ(doc_output_choose(*run), 0);
   EXPECT_EQ(run->inv_count, 1);
   close_spools(*run);
+}
+
+// With EDI output on, a customer table that cannot be read (here: gone from
+// under the run) is no customer missing: the document fails rather than go
+// out on paper in place of EDI.
+TEST(DocumentOutput, AnUnreadableCustomerOfAnEdiRunFailsTheDocument) {
+  fixture::RunCompany company("table slcust.m\nrow\n  0 \"CUST1\"\n  646 \"Y\"\n", "doc-output-customer");
+  FileCloseAll();
+  ASSERT_EQ(std::remove(company.file("sl/slcust.m").c_str()), 0);
+  auto run = batch_run();
+  run->eo_on = true;
+  run->eo_static_ok = -1;
+  run->spool_count = invoice_spool_limit;  // no spool is opened
+  set_order(*run, "SO000001", ' ', ' ');
+  std::snprintf(run->head.customer, sizeof run->head.customer, "CUST1");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(doc_output_choose(*run), 0);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  dbi_abortx();
+  EXPECT_NE(why.find("customer CUST1"), std::string::npos) << why;
 }
 
 TEST(DocumentOutput, OverflowPrintsTheFooterOfThePageBeingClosed) {

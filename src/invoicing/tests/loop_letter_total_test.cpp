@@ -77,4 +77,25 @@ TEST(LetterDocumentTotal, CommentLinesOnlyGiveNothing) {
   EXPECT_EQ(t.run->letter_vat_total, 0);
 }
 
+// The settlement-discount answer reaches the line tax as the printing pass
+// hands it on, so that the letters are for the VAT the document prints:
+// with it on the VAT of 100.00 at 20 % stays 20.00, with it off the VAT is
+// worked out on the amount less the 10 % settlement discount.
+TEST(LetterDocumentTotal, SettlementDiscountVatAsThePrintingPassHasIt) {
+  struct Case {
+    int sett_disc;
+    double vat;
+  };
+  for (const Case c : {Case{-1, 20}, Case{0, 18}}) {
+    SCOPED_TRACE(c.sett_disc);
+    LetterTotal t(c.sett_disc ? "letter_total_sett_on" : "letter_total_sett_off", {}, {line_of(1, 'P', 100)});
+    t.run->smt_disc = -1;
+    t.run->head.smt_disc = 10;
+    t.run->sett_disc = c.sett_disc;
+    t.compute();
+    EXPECT_NEAR(t.run->letter_vat_total, c.vat, 1e-9);
+  }
+}
+
 }  // namespace
+

@@ -5,15 +5,21 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/invoicing/loop/invoice_start.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -145,9 +151,11 @@ TEST(InvoiceStart, StatementAddressAndTotalsStartEmpty) {
   for (const vat_analysis_entry& entry : run->vat_analysis) EXPECT_EQ(entry.code[0], '}');
 }
 
-// A register code not on file is told and leaves the document on the
-// normal register; a register table that cannot be read is not taken for
-// that: the document fails, and nothing is told of a code not on file.
+// A register code not on file is told (once the document's transaction
+// has ended: kept with the document's notices, nothing shown inside it) and
+// leaves the document on the normal register; a register table that cannot
+// be read is not taken for that: the document fails, and nothing is told
+// of a code not on file.
 TEST(InvoiceStart, AnUnreadableVatRegisterIsNoMissingOne) {
   const std::string registers = R"(
 table ceregs.m
@@ -182,8 +190,61 @@ row
     EXPECT_EQ(run->vat_reg_kind, 'N');
     EXPECT_EQ(failed, c.damaged);
     const std::string screen = company.capture();
-    EXPECT_EQ(screen.find(std::string(c.code) + " is not a VAT register") == std::string::npos, c.damaged) << screen;
+    EXPECT_EQ(screen.find(" is not a VAT register"), std::string::npos) << screen;
+    const bool told = run->document_notices.size() == 1 && run->document_notices[0].key == "invalid_vat_reg" &&
+                      run->document_notices[0].texts == std::vector<std::string>{c.code};
+    EXPECT_EQ(told, !c.damaged);
   }
+}
+
+// An account's tax registrations, written with its row as the programs
+// write it.
+void set_registrations(const char* account, const char* cst_no, const char* et_date) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  FXSelect(18, 873);
+  ASSERT_TRUE(FileReadx(18, 2, -1, "D", 1, key, 1, &customer, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.cst_reg_no, sizeof extension.cst_reg_no, "%s", cst_no);
+  std::snprintf(extension.et_reg_date, sizeof extension.et_reg_date, "%s", et_date);
+  FXSelect(18, 873);
+  ASSERT_TRUE(FileRewritex(18, 2, -1, &customer, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(18, 2);
+}
+
+// The document's tax registrations: the invoice account's in the first
+// half, the order customer's in the delivery half, and nothing of a
+// previous document's where the order has no invoice account of its own.
+TEST(InvoiceStart, RegistrationsOfTheInvoiceAccountAndTheOrdersCustomer) {
+  fixture::RunCompany company(loop_start_company_text() + "table slctax.m\n", "inv-start-registrations",
+                              {"DA0689"});
+  set_registrations("CUST02", "CST-CUSTOMER", "01/01/25");
+  set_registrations("CUST01", "CST-INVOICE", "02/02/25");
+  auto run = document("SO000001", "CUST02");
+  std::snprintf(run->head.customer_inv, sizeof run->head.customer_inv, "CUST01");
+  start_invoice(*run, 0);
+  EXPECT_STREQ(run->doc_registrations[0], "CST-INVOICE");
+  EXPECT_STREQ(run->doc_registrations[5], "02/02/25");
+  EXPECT_STREQ(run->doc_registrations[6], "CST-CUSTOMER");
+  EXPECT_STREQ(run->doc_registrations[11], "01/01/25");
+  EXPECT_STREQ(run->cust.customer, "CUST01  ");  // the invoice account's row at the end
+}
+
+// A customer table that cannot be read (here: gone from under the run) is
+// no customer missing: the document fails rather than go out without its
+// customer's currency and addresses.
+TEST(InvoiceStart, AnUnreadableCustomerFailsTheDocument) {
+  fixture::RunCompany company(loop_start_company_text(), "inv-start-customer-unreadable");
+  FileCloseAll();
+  ASSERT_EQ(std::remove(company.file("sl/slcust.m").c_str()), 0);
+  auto run = document("SO000001", "CUST01");
+  ASSERT_EQ(dbi_beginx(), 0);
+  start_invoice(*run, 0);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  dbi_abortx();
+  EXPECT_NE(why.find("customer CUST01"), std::string::npos) << why;
 }
 
 }  // namespace

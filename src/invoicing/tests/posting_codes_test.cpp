@@ -13,6 +13,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/posting/line_codes.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/run/invoice_run_tables.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "tools/run_company.h"
 
@@ -129,4 +130,24 @@ TEST(LineCodes, ContraCodesTakeTheCustomersValidCodesOnly) {
   EXPECT_EQ(text(run.doc_icms_contra), "ICMS-DEF");
 }
 
+// Under legal paper the run opens the customers' exemption table with its
+// other legal-paper tables, so that a document's contra codes are the
+// customer's own where it has valid ones.
+TEST(LineCodes, TheRunOpensTheExemptionTableForTheContraCodes) {
+  fixture::RunCompany company(codes, "codes_contra_run");
+  write_exemption(company);
+  setapp("op", "spool_invoices", 10);
+  auto run = std::make_unique<invoice_run>();
+  EXPECT_EQ(nl_open_codes(SysDirHandle(1, 0), &run->nl_codes, 0), 0);
+  run->legal_paper = true;
+  run->lp_icms_contra = "ICMS-DEF";
+  ASSERT_EQ(invoice_run_open_tables(*run), 0);
+  EXPECT_GE(run->h_tax_exempt, 0);
+  contra_codes_load(*run, "EX1");
+  EXPECT_EQ(text(run->doc_icms_contra), "SAL-0001");
+  invoice_run_close_tables(*run);
+  nl_close_codes(&run->nl_codes);
+}
+
 }  // namespace
+

@@ -3,9 +3,11 @@
 // texts, VAT codes of the analysis and the local VAT texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "src/invoicing/print/tail_section.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/invoicing/tests/print_fixture.h"
 #include "tools/run_company.h"
 
@@ -145,6 +147,27 @@ TEST(PrintCaptions, LocalVatTextsOnlyForForeignDocumentsWithVat) {
   run->doc_rate = 0;
   vat_texts_fill(*run);
   EXPECT_STREQ(run->print.lvat_value[0], "");
+}
+
+// Under conversion records the local VAT text comes through the document's
+// conversion record (here a third into the home currency), whatever the
+// run's rate says.
+TEST(PrintCaptions, LocalVatTextsUnderConversionRecordsGoThroughTheConversion) {
+  fixture::RunCompany company(plain_company, "print_local_vat_conversion", {"DA0659"});
+  auto run = print_fixture::new_run();
+  put(run->val_fmt, "%.2f");
+  put(run->doc_curr, "USD");
+  run->doc_dec = 2;
+  run->doc_rate = 0;  // the conversion path leaves the run's rate alone
+  currency_conversion& conversion = run->doc_conversion;
+  std::snprintf(conversion.target_currency, sizeof conversion.target_currency, "GBP");
+  std::snprintf(conversion.source_currency, sizeof conversion.source_currency, "USD");
+  conversion.target_decimals = conversion.source_decimals = 2;
+  conversion.exchange_rate1 = 3;
+  std::snprintf(conversion.operator1, sizeof conversion.operator1, "/");
+  run->vat_analysis[0].vat = 9;
+  vat_texts_fill(*run);
+  EXPECT_STREQ(run->print.lvat_value[0], "3.00");
 }
 
 }  // namespace

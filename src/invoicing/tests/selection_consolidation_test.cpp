@@ -20,6 +20,7 @@
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -332,6 +333,112 @@ TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
   EXPECT_EQ(std::string(criteria.tranref3), "N");
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("Enter Y or N"), std::string::npos) << screens;
+}
+
+// With payment letters a consolidated order whose statement customer pays
+// by letters takes that customer's minimum amount and payment days, and
+// keeps the source's payment method; a customer without a method of its own
+// leaves the header as the source had it.
+TEST(Consolidation, TheStatementCustomersPaymentDetailsWithLetters) {
+  struct Case {
+    const char* method;
+    double minimum;
+    const char* days;
+  };
+  for (const Case c : {Case{"CA", 50, "030"}, Case{"  ", 0, ""}}) {
+    SCOPED_TRACE(c.method);
+    std::string text = selection_consolidation_company_text;
+    const std::string customer = "row\n  0 \"CUST1\"\n";
+    text.replace(text.find(customer), customer.size(),
+                 customer + "  746 \"" + c.method + "\"\n  761 50.0\n  725 \"030\"\n");
+    fixture::RunCompany company(text + "table oplttrm.m\ntable slpayt.m\n", "consolidation_letters", {}, "<F9>\n");
+    setapp("op", "spool_invoices", 10);
+    invoice_run run;
+    run.op_dir = "op/";
+    run.letters_on = true;
+    run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+    run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+    print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+    EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+    print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+    dbi_close(run.h_ophead, 0);
+    dbi_close(run.h_opdet, 0);
+    std::map<std::string, ophead_rec> headers;
+    for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
+      headers[shown(head.order_no)] = head;
+    ASSERT_TRUE(headers.count("000201"));
+    const char* joined = reinterpret_cast<const char*>(&headers.at("000201"));
+    double minimum;
+    std::memcpy(&minimum, joined + 606, sizeof minimum);
+    EXPECT_DOUBLE_EQ(minimum, c.minimum);
+    EXPECT_EQ(std::string(joined + 614, strnlen(joined + 614, 4)), c.days);
+    const char* source = reinterpret_cast<const char*>(&headers.at("A100"));
+    auto method = [](const char* header) {
+      std::string text(header + 591, strnlen(header + 591, 3));
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    };
+    EXPECT_EQ(method(joined), method(source));  // the source's method
+  }
+}
+
+// What a consolidation that was rolled back leaves: every source order as
+// it was, its lines only, and nothing in the print-order list.
+void expect_rolled_back(fixture::RunCompany& company, std::size_t lines) {
+  EXPECT_EQ(print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0), "");
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  std::map<std::string, std::string> statuses;
+  for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
+    statuses[shown(head.order_no)] = shown(head.status);
+  EXPECT_EQ(statuses, (std::map<std::string, std::string>{
+                          {"A100", "7"}, {"A101", "7"}, {"CN102", "7"}, {"A103", "7"}, {"A104", "7"}}));
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), lines);
+  const std::string log = fixture::system_log_text() + fixture::run_log_text();
+  EXPECT_NE(log.find("could not be stored"), std::string::npos) << log;
+}
+
+// A line of a source order that cannot be read is no end of its lines: the
+// consolidation is rolled back rather than mark the order invoiced with the
+// lines before it only.
+TEST(Consolidation, ALineThatCannotBeReadRollsTheConsolidationBack) {
+  fixture::RunCompany company(selection_consolidation_company_text, "consolidation_line_unreadable", {}, "<F9>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('A100         2' AS BLOB)"), 1);
+  const std::size_t lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size();  // up to the damaged one
+  setapp("op", "spool_invoices", 10);
+  invoice_run run;
+  run.op_dir = "op/";
+  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+  dbi_close(run.h_ophead, 0);
+  dbi_close(run.h_opdet, 0);
+  expect_rolled_back(company, lines);
+}
+
+// A source order another user holds is waited for within the run's bound,
+// with nobody asked while the orders' transaction is open; once the bound
+// has passed the consolidation is rolled back whole (no consolidated order
+// stored or listed, every source as it was) and the operator told after.
+TEST(Consolidation, AnOrderHeldElsewhereRollsTheConsolidationBackAndIsToldAfter) {
+  setenv("CYCLOR_LOCKWAIT", "0.3", 1);
+  fixture::RunCompany company(selection_consolidation_company_text, "consolidation_held", {}, "<F9>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  invoice_run run;
+  run.op_dir = "op/";
+  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "A100      ", [&] {
+    EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(run.h_ophead, 0);
+  dbi_close(run.h_opdet, 0);
+  expect_rolled_back(company, 4);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Order A100"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("is in use by another user"), std::string::npos) << screens;
 }
 
 }  // namespace
