@@ -154,7 +154,9 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
   charge_line_pages pages;
   pages.page_size = line_array_rows(form, "quantity");
   foc_fields fields;
+  const int failed_before = cg_failed_read_count();
   if (field_text(header->new_scheme) != "NEWREC") load(charge_code, &pages, &fields);
+  if (charge_load_refused(charge_code, mode, failed_before)) return 0;
   if (pages.lines.empty()) pages.append();
   pages.first_page();
   const bool order_level = flag_is(header->level, 'O');

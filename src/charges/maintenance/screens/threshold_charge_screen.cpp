@@ -157,10 +157,12 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
   pages.page_size = line_array_rows(threshold_charge_screen_form, "value_perc");
   cgchcode_rec stored{};
   std::string stored_kind;
+  const int failed_before = cg_failed_read_count();
   if (field_text(header->new_scheme) != "NEWREC" && threshold_charge_screen_read_key(cgchcode_file, charge_code, &stored)) {
     stored_kind = field_text(stored.threshold_kind);
     threshold_charge_screen_load(charge_code, stored, &pages);
   }
+  if (charge_load_refused(charge_code, mode, failed_before)) return 0;
   if (pages.lines.empty()) pages.append();
   pages.first_page();
   charge_line_rec& head = pages.lines.front();
