@@ -17,8 +17,10 @@
 #include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/stock/rows/product_group_tables.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -295,6 +297,21 @@ TEST(FreeOfChargeScreen, RefusalsThenSaves) {
   cgchgdet_rec detail{};
   ASSERT_EQ(read_row(cgchgdet_file, "T1  00010001", &detail), 1);
   EXPECT_STREQ(detail.free_multiple, "N");
+}
+
+// A hierarchy code is found at any row of the table; a table that fails
+// while it is searched refuses the code and reports the failure.
+TEST(FreeOfChargeScreen, AHierarchyTableThatFailsIsReported) {
+  ScreenCompany company("foc_hierarchy_failed", "<ENTER>\n",
+                        "table sthier.m\nrow\nparent \"          \"\ncode \"H1        \"\n"
+                        "row\nparent \"H1        \"\ncode \"H11       \"\n");
+  EXPECT_EQ(hierarchy_code_exists(sthier_file, "H11"), 1);
+  EXPECT_EQ(hierarchy_code_exists(sthier_file, "H2"), 0);
+  const int failed_before = cg_failed_read_count();
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(std::string(FilePrefix(sthier_file)) + FileName(sthier_file)), 2);
+  EXPECT_EQ(hierarchy_code_exists(sthier_file, "H11"), 0);
+  EXPECT_EQ(cg_failed_read_count(), failed_before + 1);
 }
 
 // Changing a cumulative order-level charge while an order not yet invoiced

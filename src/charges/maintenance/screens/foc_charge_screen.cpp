@@ -111,6 +111,9 @@ int hierarchy_code_exists(int file, const char* code) {
   const std::string wanted = trimmed_right(code);
   for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N")
     if (trimmed_right(std::string(row.member, hier_code_length)) == wanted) return 1;
+  // A table that failed on the way is told: the code is refused, but not
+  // as one the table was seen to lack.
+  if (cg_read_failed()) cg_report_failed_read(file);
   return 0;
 }
 
