@@ -9,6 +9,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen_session.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/datafile/access/transaction_scope.h"
 
@@ -23,6 +24,12 @@ charge_screen_frame::~charge_screen_frame() {
   closform(form_);
   screen_show();
   restapp(saved_);
+}
+
+bool charge_load_refused(const char* charge_code, int mode, int failed_before) {
+  if (mode != charge_mode_maintain || cg_failed_read_count() == failed_before) return false;
+  fpopmsg("charge_not_read", charge_code, 0);
+  return true;
 }
 
 void charge_display_wait() {

@@ -23,6 +23,11 @@ class charge_screen_frame {
 
 // Display mode: waits for F9.
 void charge_display_wait();
+// Whether a screen refuses a stored charge in maintenance mode because a
+// read of its rows failed since the count of failed reads was taken (just
+// before the screen's load): it then says "charge_not_read". Saving would
+// replace the stored charge with the blank or short lines the load gave.
+bool charge_load_refused(const char* charge_code, int mode, int failed_before);
 // The transaction of a charge and of the caller's rows that stand with it
 // (a scheme's rule and header). The caller arms it by making one before it
 // runs a charge screen; the screen begins it only once its input has been

@@ -30,8 +30,14 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
 // Threshold charges: the product hierarchy is the rule's.
 int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode,
                             const char* product_hierarchy);
-// The first check the lines fail (the charge's fields are on the first
-// line): message, field and line index; an empty message when all pass.
+// The first check the charge's fields (on the first line) fail: message
+// and field; an empty message when all pass. A short rate qualifier is
+// written out in full.
+std::pair<const char*, const char*> threshold_header_check(charge_line_rec& first,
+                                                           const std::string& stored_kind,
+                                                           const cgchgsch_rec& header);
+// The first check the lines fail, threshold_header_check first: message,
+// field and line index; an empty message when all pass.
 // stored_kind is the charge's kind before the change, empty for a new one.
 std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<charge_line_rec>& lines,
                                                                 const std::string& stored_kind,

@@ -17,8 +17,10 @@
 #include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/stock/rows/product_group_tables.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -174,6 +176,52 @@ TEST(ChargeScreens, AChargeThatCannotBeReadIsNotOpenedForChange) {
   }
 }
 
+// The same on the screens of lines: a threshold charge whose second band,
+// or a free-of-charge charge whose second detail, cannot be read is not
+// opened for change (the screens once showed the lines read before it, and
+// F9 saved the charge without the rest).
+TEST(ChargeScreens, AListChargeWithAnUnreadableLineIsNotOpenedForChange) {
+  const struct {
+    bool threshold;
+    const char* entry;
+    const char* damaged_table;
+    const char* damaged_key;
+  } cases[] = {
+      {true, "T\n%\nEA\n<ENTER>\n0\n100\n5<F8>\n100\n200\n7<F9>\n", "ce/cgratdet.m", "T1  000100010002"},
+      {false, "N\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n2\nEA\nFREE1<F8>\n3\nEA\nFREE1<F9>\n", "ce/cgchgdet.m",
+       "T1  00010002"},
+  };
+  for (const auto& c : cases) {
+    ScreenCompany company(c.threshold ? "charge_unread_threshold" : "charge_unread_foc",
+                          std::string(c.entry) + "<ENTER>\n<ENTER>\n<F9>\n<ENTER>\n",
+                          "table stock.m\nrow\nwarehouse \"01\"\nproduct \"FREE1\"\n");
+    cgchgsch_rec header = line_scheme();
+    cgchcode_rec charge = charge_row("T1  0001");
+    const auto screen = [&](cgchgsch_rec* h) {
+      return c.threshold ? charge_threshold_screen("T1  0001", &charge, h, charge_mode_maintain, "")
+                         : charge_foc_screen("T1  0001", &charge, h, charge_mode_maintain);
+    };
+    ASSERT_EQ(screen(&header), -1) << c.threshold << company.capture();
+    ASSERT_EQ(fixture::damage_rows(company.file(c.damaged_table),
+                                   std::string("WHERE k1 = CAST('") + c.damaged_key + "' AS BLOB)"),
+              1)
+        << c.threshold;
+    // Opened again: the failed read is told (Enter), then the refusal
+    // (Enter); a screen that opened anyway would take F9 as a save.
+    cgchgsch_rec stored_header = line_scheme("");
+    EXPECT_EQ(screen(&stored_header), 0) << c.threshold;
+    EXPECT_NE(company.capture().find("The charge T1  0001 could not be read"), std::string::npos)
+        << c.threshold << company.capture();
+    // The line read before the damaged one is still there, and the damaged
+    // one was neither removed nor written again.
+    cgchgdet_rec detail{};
+    EXPECT_EQ(read_row(cgchgdet_file, "T1  00010001", &detail), 1) << c.threshold;
+    cgratdet_rec band{};
+    if (c.threshold) EXPECT_EQ(read_row(cgratdet_file, c.damaged_key, &band), -1) << "still damaged";
+    else EXPECT_EQ(read_row(cgchgdet_file, c.damaged_key, &detail), -1) << "still damaged";
+  }
+}
+
 TEST(RateQualifier, ShortFormsAndCurrencies) {
   fixture::RunCompany company(std::string(ledger_currency), "rate_qualifier_check");
   const struct {
@@ -249,6 +297,21 @@ TEST(FreeOfChargeScreen, RefusalsThenSaves) {
   cgchgdet_rec detail{};
   ASSERT_EQ(read_row(cgchgdet_file, "T1  00010001", &detail), 1);
   EXPECT_STREQ(detail.free_multiple, "N");
+}
+
+// A hierarchy code is found at any row of the table; a table that fails
+// while it is searched refuses the code and reports the failure.
+TEST(FreeOfChargeScreen, AHierarchyTableThatFailsIsReported) {
+  ScreenCompany company("foc_hierarchy_failed", "<ENTER>\n",
+                        "table sthier.m\nrow\nparent \"          \"\ncode \"H1        \"\n"
+                        "row\nparent \"H1        \"\ncode \"H11       \"\n");
+  EXPECT_EQ(hierarchy_code_exists(sthier_file, "H11"), 1);
+  EXPECT_EQ(hierarchy_code_exists(sthier_file, "H2"), 0);
+  const int failed_before = cg_failed_read_count();
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(std::string(FilePrefix(sthier_file)) + FileName(sthier_file)), 2);
+  EXPECT_EQ(hierarchy_code_exists(sthier_file, "H11"), 0);
+  EXPECT_EQ(cg_failed_read_count(), failed_before + 1);
 }
 
 // Changing a cumulative order-level charge while an order not yet invoiced

@@ -111,6 +111,9 @@ int hierarchy_code_exists(int file, const char* code) {
   const std::string wanted = trimmed_right(code);
   for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N")
     if (trimmed_right(std::string(row.member, hier_code_length)) == wanted) return 1;
+  // A table that failed on the way is told: the code is refused, but not
+  // as one the table was seen to lack.
+  if (cg_read_failed()) cg_report_failed_read(file);
   return 0;
 }
 
@@ -154,7 +157,9 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
   charge_line_pages pages;
   pages.page_size = line_array_rows(form, "quantity");
   foc_fields fields;
+  const int failed_before = cg_failed_read_count();
   if (field_text(header->new_scheme) != "NEWREC") load(charge_code, &pages, &fields);
+  if (charge_load_refused(charge_code, mode, failed_before)) return 0;
   if (pages.lines.empty()) pages.append();
   pages.first_page();
   const bool order_level = flag_is(header->level, 'O');

@@ -59,12 +59,7 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
   const int failed_before = cg_failed_read_count();
   block.full = load_detail(charge_code, 1, &rate);
   block.part = load_detail(charge_code, 2, &part_rate);
-  // A stored charge that cannot be read is not offered for change: saving
-  // would replace it with what the blank screen was given.
-  if (mode == charge_mode_maintain && cg_failed_read_count() != failed_before) {
-    fpopmsg("charge_not_read", charge_code, 0);
-    return 0;
-  }
+  if (charge_load_refused(charge_code, mode, failed_before)) return 0;
   std::snprintf(block.rate_qualifier, sizeof block.rate_qualifier, "%s", rate.rate_qualifier);
   std::snprintf(block.unit, sizeof block.unit, "%.6s", rate.unit_flag);
   char part[16], full[16];

@@ -82,12 +82,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
   charge_block_rec block{};
   const int failed_before = cg_failed_read_count();
   simple_charge_screen_load(charge_code, &block);
-  // A stored charge that cannot be read is not offered for change: saving
-  // would replace it with what the blank screen was given.
-  if (mode == charge_mode_maintain && cg_failed_read_count() != failed_before) {
-    fpopmsg("charge_not_read", charge_code, 0);
-    return 0;
-  }
+  if (charge_load_refused(charge_code, mode, failed_before)) return 0;
   if (mode == charge_mode_manual_amount)
     std::snprintf(block.amount, sizeof block.amount, "%.10s", reinterpret_cast<const char*>(charge) + manual_amount_at);
   const bool manual = manual_priority(field_text(header->priority));

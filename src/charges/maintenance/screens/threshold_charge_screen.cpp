@@ -115,17 +115,24 @@ bool scheme_used_by_open_order(const std::string& scheme) {
 
 }  // namespace
 
+std::pair<const char*, const char*> threshold_header_check(charge_line_rec& first,
+                                                           const std::string& stored_kind,
+                                                           const cgchgsch_rec& header) {
+  const std::string kind = field_text(first.kind);
+  if (kind != "C" && kind != "T") return {"invalid_cum_thresh", "cum_thresh"};
+  if (!stored_kind.empty() && stored_kind != kind) return {"no_change_thresh", "cum_thresh"};
+  if (field_text(first.split_discount).empty()) return {"invalid_split_disc", "split_discount"};
+  if (flag_is(first.split_discount, 'Y') && flag_is(header.level, 'L')) return {"split_only_order", "split_discount"};
+  if (!rate_qualifier_check(first.rate_qualifier)) return {"invalid_rate_qual", "rate_qualifier"};
+  if (!unit_or_currency(field_text(first.unit))) return {"invalid_unit_curr", "unit_type"};
+  return {"", ""};
+}
+
 std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<charge_line_rec>& lines,
                                                                 const std::string& stored_kind,
                                                                 const cgchgsch_rec& header) {
-  charge_line_rec& first = lines.front();
-  const std::string kind = field_text(first.kind);
-  if (kind != "C" && kind != "T") return {"invalid_cum_thresh", "cum_thresh", 0};
-  if (!stored_kind.empty() && stored_kind != kind) return {"no_change_thresh", "cum_thresh", 0};
-  if (field_text(first.split_discount).empty()) return {"invalid_split_disc", "split_discount", 0};
-  if (flag_is(first.split_discount, 'Y') && flag_is(header.level, 'L')) return {"split_only_order", "split_discount", 0};
-  if (!rate_qualifier_check(first.rate_qualifier)) return {"invalid_rate_qual", "rate_qualifier", 0};
-  if (!unit_or_currency(field_text(first.unit))) return {"invalid_unit_curr", "unit_type", 0};
+  const auto [header_message, header_field] = threshold_header_check(lines.front(), stored_kind, header);
+  if (header_message[0]) return {header_message, header_field, 0};
   double previous_high = -1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const charge_line_rec& line = lines[i];
@@ -157,10 +164,12 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
   pages.page_size = line_array_rows(threshold_charge_screen_form, "value_perc");
   cgchcode_rec stored{};
   std::string stored_kind;
+  const int failed_before = cg_failed_read_count();
   if (field_text(header->new_scheme) != "NEWREC" && threshold_charge_screen_read_key(cgchcode_file, charge_code, &stored)) {
     stored_kind = field_text(stored.threshold_kind);
     threshold_charge_screen_load(charge_code, stored, &pages);
   }
+  if (charge_load_refused(charge_code, mode, failed_before)) return 0;
   if (pages.lines.empty()) pages.append();
   pages.first_page();
   charge_line_rec& head = pages.lines.front();
