@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -127,7 +128,7 @@ void vat_register(invoice_run& run) {
     register_to_normal(run);
   } else if (!tax_register_check(code, &run.vat_reg_row, 1, "NCP")) {
     // Told once the document's transaction has ended, as its other notices.
-    if (!register_unreadable(code) && run.instant) run.document_notices.push_back({"invalid_vat_reg", {code}});
+    if (!register_unreadable(code) && run.instant) tell_after_transaction_list("invalid_vat_reg", {code});
     register_to_normal(run);
   } else {
     run.vat_reg_kind = run.vat_reg_row.type[0];
@@ -136,7 +137,7 @@ void vat_register(invoice_run& run) {
     if (run.vat_reg_kind == 'P' || run.vat_reg_kind == 'C') {
       if (!tax_register_check(run.doc_normal_reg, &run.vat_reg_row, 0, "N")) {
         if (!register_unreadable(run.doc_normal_reg) && run.instant)
-          run.document_notices.push_back({"invalid_normal_reg", {run.doc_normal_reg}});
+          tell_after_transaction_list("invalid_normal_reg", {run.doc_normal_reg});
         register_to_normal(run);
       }
     } else {

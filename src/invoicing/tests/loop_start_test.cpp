@@ -186,14 +186,13 @@ row
     ASSERT_EQ(dbi_beginx(), 0);
     start_invoice(*run, 0);
     const bool failed = dbi_failedx() != nullptr;
+    const std::string inside = company.capture();
     dbi_abortx();
     EXPECT_EQ(run->vat_reg_kind, 'N');
     EXPECT_EQ(failed, c.damaged);
-    const std::string screen = company.capture();
-    EXPECT_EQ(screen.find(" is not a VAT register"), std::string::npos) << screen;
-    const bool told = run->document_notices.size() == 1 && run->document_notices[0].key == "invalid_vat_reg" &&
-                      run->document_notices[0].texts == std::vector<std::string>{c.code};
-    EXPECT_EQ(told, !c.damaged);
+    EXPECT_EQ(inside.find(" is not a VAT register"), std::string::npos) << inside;
+    const std::string after = company.capture();
+    EXPECT_EQ(after.find(std::string(c.code) + " is not a VAT register") != std::string::npos, !c.damaged) << after;
   }
 }
 
