@@ -27,7 +27,6 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_service.h"
-#include "src/datafile/outside_calls.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/currency_view/line_currency_toggle.h"
@@ -297,25 +296,13 @@ row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
   return row_action::restart;
 }
 
-// The confirmation of an erasure asked as the data layer asks it, the row's
-// transaction begun only once the operator has said yes.
-int (*asked_confirmation)(int handle, const char* text) = nullptr;
-
-int confirm_then_begin(int handle, const char* text) {
-  const int answer = asked_confirmation(handle, text);
-  return answer && line_transaction_begin() ? answer : 0;
-}
-
 // F5: the line of the row erased (with its bundle), asked first - the part
 // of an original line to erase, then the confirmation - with no transaction
-// open. False when nothing was erased (declined, or the erasure failed).
+// open, the row's transaction begun once the operator has said yes. False
+// when nothing was erased (declined, or the erasure failed).
 bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
-  DatafileOutsideCalls& calls = datafile_outside_calls();
-  asked_confirmation = calls.confirm_delete;
-  calls.confirm_delete = confirm_then_begin;
-  const bool erased = oi_delete_line(order, line, work) != 0;
-  calls.confirm_delete = asked_confirmation;
-  return erased;
+  if (!oi_delete_line_confirmed(order, line) || !line_transaction_begin()) return false;
+  return oi_delete_confirmed_line(order, line, work) != 0;
 }
 
 // The keys that leave the row without entering the line.

@@ -125,17 +125,26 @@ int oi_erase_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   return linestep_store_last(order, line, stock) == line_step::stored ? -1 : 0;
 }
 
-int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {
+bool oi_delete_line_confirmed(order_ctx* order, line_ctx* line) {
   fkeys(0);
   const bool original_orders = order->orig_orders && line->line.order_no[0] != '\0';
-  if (original_orders && !pick_original_part(order, line)) return 0;
+  if (original_orders && !pick_original_part(order, line)) return false;
   const opdet_rec& row = line->line;
   if (opdet_bundle(row) || opdet_bundle_component(row)) {
     const std::string question = fmsg("erase_bundle", 0);
-    if (!AConfDel(order->files->opdet, 0, question.c_str())) return 0;
-    return bundle_lines_delete(order, line, stock);
+    return AConfDel(order->files->opdet, 0, question.c_str()) != 0;
   }
-  if (!AConfDel(order->files->opdet, 0, nullptr)) return 0;
+  return AConfDel(order->files->opdet, 0, nullptr) != 0;
+}
+
+int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {
+  return oi_delete_line_confirmed(order, line) ? oi_delete_confirmed_line(order, line, stock) : 0;
+}
+
+int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* stock) {
+  const bool original_orders = order->orig_orders && line->line.order_no[0] != '\0';
+  const opdet_rec& row = line->line;
+  if (opdet_bundle(row) || opdet_bundle_component(row)) return bundle_lines_delete(order, line, stock);
 
   const std::string next_key = takes_next_line(order, row) ? following_line_key(order, row.order_no) : "";
   oporigx_rec link{};

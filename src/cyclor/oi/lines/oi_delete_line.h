@@ -12,6 +12,11 @@ struct stock_context;
 // could not be given back. In a credit note for returned goods a product
 // line marked "X" takes the order's next line with it.
 int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock);
+// Its two halves, for a caller that begins its transaction in between: the
+// operator's choices (the part of an original line, then the confirmation;
+// true when confirmed), and the deletion of the line so confirmed.
+bool oi_delete_line_confirmed(order_ctx* order, line_ctx* line);
+int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* stock);
 
 // Removes the line held in the line context (an existing line): its EC
 // extension row, its stock and side rows, then the row itself through the
