@@ -28,17 +28,14 @@ bool queue_costing(const order_ctx* order) {
 
 bool stock_installed(const order_ctx* order) { return order->modules && order->modules->stock; }
 
-// The header goes back with its legal-paper row and its audit rows and the
-// order is committed. A commit that fails has rolled the line back: the run
-// ends, saying so.
-void commit_order(order_ctx* order) {
+// The header goes back with its legal-paper row and its audit rows, the
+// order is committed and a new transaction holds the header again. A
+// commit that fails has rolled the line back: the run ends, saying so.
+void commit_order(order_ctx* order, line_ctx* line) {
   line_entry_header_rewrite(order);
   if (dbi_commitx() < 0) aborterr(fmsg("transaction_not_committed", dbi_error_text(), 0));
-}
-
-// The rest of the row's change in a new transaction.
-void begin_again() {
   if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
+  oi_reread_order_line(order, line);
 }
 
 // Reads the row of the stock context's key: unlocked under deferred stock
@@ -61,17 +58,11 @@ void line_cost_queue_allocation(order_ctx* order, line_ctx* line, stock_context*
   if (!MasterOrDA0651() || !queue_costing(order)) return;
   const opdet_rec& row = line->line;
   if (row.line_type[0] != opdet_line_type::stock || row.qty_allocated <= 0 || opdet_bundle_component(row)) return;
-  // The line is committed before the operator is asked for its batches: the
-  // header read again (waiting while another user holds it) and the batch
-  // allocation window run with no transaction open, each of its changes
-  // stored as it is made.
-  commit_order(order);
-  oi_reread_order_line(order, line);
+  commit_order(order, line);
   fkeys(0);
   oi_batch_allocate(&line->line, stock, order->header->order_no, order->files->stock, line->reading == -1 ? -1 : 0,
                     line->last_line, row.qty_allocated - row.qty_despatched, line->summary.qty_moved, stock->key,
                     line->summary.stock_key, order->header->date_required);
-  begin_again();
 }
 
 void line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock) {
