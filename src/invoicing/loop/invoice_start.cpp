@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -115,7 +116,7 @@ void vat_register(invoice_run& run) {
   if (blank(code)) {
     register_to_normal(run);
   } else if (!tax_register_check(code, &run.vat_reg_row, 1, "NCP")) {
-    if (!register_unreadable(code) && run.instant) fpopmsg("invalid_vat_reg", code, 0);
+    if (!register_unreadable(code) && run.instant) tell_after_transaction("invalid_vat_reg", code, 0);
     register_to_normal(run);
   } else {
     run.vat_reg_kind = run.vat_reg_row.type[0];
@@ -124,7 +125,7 @@ void vat_register(invoice_run& run) {
     if (run.vat_reg_kind == 'P' || run.vat_reg_kind == 'C') {
       if (!tax_register_check(run.doc_normal_reg, &run.vat_reg_row, 0, "N")) {
         if (!register_unreadable(run.doc_normal_reg) && run.instant)
-          fpopmsg("invalid_normal_reg", run.doc_normal_reg, 0);
+          tell_after_transaction("invalid_normal_reg", run.doc_normal_reg, 0);
         register_to_normal(run);
       }
     } else {
