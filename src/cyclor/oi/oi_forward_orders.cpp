@@ -18,6 +18,8 @@
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/module_switches.h"
@@ -254,10 +256,14 @@ bool oi_convert_to_forward_confirmed() {
 void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
                            int stock_handle, int line_handle, int header_handle, int stock_installed,
                            int default_qty_decimals, int unit_mode, line_lp_area* line_lp, opheadl_rec* header_lp) {
+  // Asked before the order's transaction begins: nothing is held while the
+  // operator decides.
   if (!oi_convert_to_forward_confirmed()) return;
-  if (oi_convert_to_forward_lines(stock, header, line, order_no, stock_handle, line_handle, header_handle,
-                                  stock_installed, default_qty_decimals, unit_mode, line_lp, header_lp))
-    fpopmsg("backorder_warning", 0);
+  TransactionScope order;
+  const bool warning = oi_convert_to_forward_lines(stock, header, line, order_no, stock_handle, line_handle,
+                                                   header_handle, stock_installed, default_qty_decimals, unit_mode,
+                                                   line_lp, header_lp);
+  if (order.commit() && dbi_failedx() == nullptr && warning) tell_after_transaction("backorder_warning", 0);
 }
 
 bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
