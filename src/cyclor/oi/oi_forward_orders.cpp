@@ -68,6 +68,9 @@ void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock
   if (status < 0) stock_error_exit(status);
 }
 
+// A failure of the order's rows, told once its transaction is over.
+void system_error_after(int status) { tell_after_transaction("system_error", std::to_string(status).c_str(), 0); }
+
 int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {
   if (line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9') return line.qty_dec[0] - '0';
   char text[2] = "";
@@ -319,7 +322,7 @@ bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec
   const int read = dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current);
   if (read < 0) {
     row_changed(read, "order header");
-    oi_system_error(read);
+    system_error_after(read);
   } else {
     // The header as stored is what the audit compares the new one with.
     AuditHeaderBefore(0, audit_kind_header, &current);
@@ -327,7 +330,7 @@ bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec
     const int rewritten = dbi_rewrt(header_handle, header, sizeof *header, 1);
     if (rewritten < 0) {
       row_changed(rewritten, "order header");
-      oi_system_error(rewritten);
+      system_error_after(rewritten);
     } else {
       lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);
       AuditHeaderAmend(0, audit_kind_header, header);

@@ -341,7 +341,7 @@ TEST(ConvertToForward, TheHeadersChangeIsAudited) {
 }
 
 // A header another user holds when the lines have gone on forward order
-// is told, and fails the order's transaction: the lines would otherwise
+// is told once the order's transaction is over, and fails it: the lines would otherwise
 // stand on forward order under a current order.
 TEST(ConvertToForward, AHeaderHeldElsewhereFailsTheOrder) {
   fixture::RunCompany company(current_order(), "convert_header_held");
@@ -351,8 +351,10 @@ TEST(ConvertToForward, AHeaderHeldElsewhereFailsTheOrder) {
   ASSERT_GE(dbi_beginx(), 0);
   fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "ORD1      ", [] { convert_lines(); });
   ASSERT_NE(dbi_failedx(), nullptr);
+  const std::string told = fmsg("system_error", "-8", 0);
+  EXPECT_EQ(company.capture().find(told), std::string::npos) << "told once the transaction is over";
   EXPECT_LT(dbi_commitx(), 0);
-  EXPECT_NE(company.capture().find(fmsg("system_error", "-8", 0)), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
 }
