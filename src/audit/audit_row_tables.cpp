@@ -37,9 +37,7 @@ using dictionary::padded;
 using dictionary::put_number;
 using dictionary::put_text;
 
-void show(const char* key, const std::string& name) {
-  datafile_outside_calls().pop_lines({fmsg(key, name.c_str(), 0)}, false);
-}
+void show(const char* key, const std::string& name) { datafile_tell(key, {name}); }
 
 // Changes to the dictionary commit at once, whatever transaction the run has open.
 class DiscreteScope {

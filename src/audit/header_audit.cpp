@@ -50,9 +50,7 @@ const char* table_of(int kind) {
   return nullptr;
 }
 
-void header_audit_show(const char* key, const std::string& text) {
-  datafile_outside_calls().pop_lines({fmsg(key, text.c_str(), 0)}, false);
-}
+void header_audit_show(const char* key, const std::string& text) { datafile_tell(key, {text}); }
 
 // The column's value from the new image into the audit row; false for a
 // type that is not recorded.

@@ -42,7 +42,7 @@ void load(AuditedColumns& columns) {
   columns.header = db_describe("sop_order_header", nullptr);
   columns.extension = db_describe("sop_header_ec", nullptr);
   if (!columns.header || !columns.extension) {
-    datafile_outside_calls().pop_lines({fmsg("aud_db_desc_failed", 0)}, false);
+    datafile_tell("aud_db_desc_failed");
     return;
   }
   LinkedList& list = columns.list;

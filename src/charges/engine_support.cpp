@@ -12,6 +12,7 @@
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 
 int CGDebugOn() {
@@ -43,11 +44,18 @@ int CGErrorLevel() {
   return level;
 }
 
+namespace {
+// The warning's text stands in the place of the message key.
+void cg_warning_shown(const char* text, const std::vector<const char*>&) { poplist(text, nullptr); }
+}  // namespace
+
 void CGReportError(const char* text) {
   const int level = CGErrorLevel();
   printlog(text, 0);
   if (level == 2) aborterr(text);
-  if (level == 1 && run_attended()) poplist(text, nullptr);
+  // A charge's save reports inside its transaction: the warning waits for
+  // its end.
+  if (level == 1 && run_attended()) tell_after_transaction_list(text, {}, cg_warning_shown);
 }
 
 std::string cg_message(const char* key, std::initializer_list<const char*> texts) {

@@ -14,7 +14,8 @@ void cg_trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // 2 "ABANDON", 1 "WARNING", 0 anything else: system key "CGERROR", read once.
 int CGErrorLevel();
 // Reports an engine message by the error level: logged; at level 1 also
-// shown to an operator present; at level 2 the run ends with it.
+// shown to an operator present (once the transaction open has ended); at
+// level 2 the run ends with it.
 void CGReportError(const char* text);
 
 // The text of an engine message key filled with the texts, looked up in the

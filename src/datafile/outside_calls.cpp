@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/sleeping.h"
 
 namespace {
@@ -68,6 +69,12 @@ void log_to_run_log(const char* first, const char* second) { printlog(first, sec
 
 void sleep_for_seconds(int seconds) { sleep_seconds(seconds); }
 
+void pop_message(const char* key, const std::vector<const char*>& texts) {
+  std::vector<const char*> list = texts;
+  list.push_back(nullptr);
+  datafile_outside_calls().pop_lines({fmsg_list(key, list.data())}, false);
+}
+
 }  // namespace
 
 DatafileOutsideCalls& datafile_outside_calls() {
@@ -77,3 +84,6 @@ DatafileOutsideCalls& datafile_outside_calls() {
   return calls;
 }
 
+void datafile_tell(const char* key, const std::vector<std::string>& texts) {
+  tell_after_transaction_list(key, texts, pop_message);
+}

@@ -28,3 +28,8 @@ struct DatafileOutsideCalls {
 
 // The calls in force; callers change single entries.
 DatafileOutsideCalls& datafile_outside_calls();
+
+// A message by key with its texts, shown in pop_lines: at once with no
+// transaction open, else once the run transaction has ended (a pop-up inside
+// it would hold the transaction's rows for as long as it stood).
+void datafile_tell(const char* key, const std::vector<std::string>& texts = {});

@@ -16,8 +16,20 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
+
+namespace {
+
+// A shortfall's pop-up: its title in the place of the message key, then its
+// line and the key to press.
+void shortfall_shown(const char* title, const std::vector<const char*>& lines) {
+  allowkey(fkey::accept, fkey::abandon, fkey::confirm, 0);
+  poplist(title, lines.at(0), lines.at(1), nullptr);
+}
+
+}  // namespace
 
 StockAppScope::StockAppScope() {
   saveapp(saved_);
@@ -39,6 +51,14 @@ bool StockRowHeld(LockWait& wait, const char* message_key, const char* key) {
   if (StockOperatorPresent() && !run_attended()) {
     if (wait.again()) return true;
     printlog(fmsg(message_key, key, 0), 0);
+    return false;
+  }
+  // Inside a transaction the operator is not asked: its rows would stay held
+  // as long as the message stood. The wait is bounded, and a row still held
+  // is told once the transaction has ended.
+  if (StockOperatorPresent() && dbi_in_transaction()) {
+    if (wait.again()) return true;
+    tell_after_transaction(message_key, key, 0);
     return false;
   }
   StockShow(message_key, key);
@@ -85,6 +105,5 @@ void StockShortfall(const char* title_key, const char* line_key, const stock_rec
     return;
   }
   const std::string press = fmsg("press_label", getlabel(fkey::confirm), 0);
-  allowkey(fkey::accept, fkey::abandon, fkey::confirm, 0);
-  poplist(title.c_str(), line.c_str(), press.c_str(), nullptr);
+  tell_after_transaction_list(title.c_str(), {line, press}, shortfall_shown);
 }

@@ -43,8 +43,8 @@ struct stock_rec;
 // Tells that less was moved than asked: the title message (with the
 // warehouse and product text) and the line message (done and asked, at the
 // decimals) in a pop-up that waits for F9, F1 or the confirm key its last
-// line names ("press_label") with an operator, else as a line of the run's
-// log.
+// line names ("press_label") with an operator (once the transaction open
+// has ended), else as a line of the run's log.
 void StockShortfall(const char* title_key, const char* line_key, const stock_rec* stock, double done, double asked,
                     int decimals);
 // The warehouse and product of the stock row as one text without trailing
@@ -53,7 +53,9 @@ std::string StockKeyText(const stock_rec* stock);
 
 class LockWait;
 // A stock row or queue record another user holds: with an operator at a
-// terminal the message is shown and the row read again; in a run without
+// terminal the message is shown and the row read again (inside a
+// transaction the wait is bounded instead, and the message told once it has
+// ended, if the row is still held); in a run without
 // one the wait is bounded (once it passes, the message goes to the run's
 // log); with no operator at all (stock_run_mode 2 or more) the message goes
 // to the log and the work is given up. Whether to read again.

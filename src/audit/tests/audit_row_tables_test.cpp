@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
@@ -164,4 +165,37 @@ TEST(AuditRowTables, FileNamesWithADirectoryPartAreRefused) {
   EXPECT_EQ(AudCreateRowFile("outside_table"), 0);
   ASSERT_EQ(Shown::popups().size(), 2u);
   EXPECT_EQ(Shown::popups()[0][0], fmsg("audit_create_failed", "outside_table", 0));
+}
+
+// Met inside the run transaction, the audit's messages wait for its end, the
+// transaction's rows free while they stand, whether it commits or not.
+TEST(AuditRowTables, MessagesMetInsideATransactionAreToldOnceItEnds) {
+  for (const bool commit : {true, false}) {
+    fixture::RunCompany company("table ophead.m\n", commit ? "audit_row_told_commit" : "audit_row_told_abort");
+    Shown::capture();
+    ASSERT_EQ(AudCreateRowDef("sop_order_header    "), 1);
+    rewrite_table_row("sop_order_headera", 'U', 0);
+    static std::vector<bool> open_when_shown;
+    open_when_shown.clear();
+    datafile_outside_calls().pop_lines = [](const std::vector<std::string>& lines, bool f1_f9_only) {
+      open_when_shown.push_back(dbi_in_transaction());
+      return Shown::pop(lines, f1_f9_only);
+    };
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(AudRowDefExists("sop_order_header    "), 1);
+    EXPECT_EQ(AudCreateRowFile("sop_order_header    "), 0);
+    EXPECT_TRUE(Shown::popups().empty()) << commit;
+    if (commit) {
+      EXPECT_GE(dbi_commitx(), 0);
+    } else {
+      dbi_abortx();
+    }
+    ASSERT_EQ(Shown::popups().size(), 2u) << commit;
+    EXPECT_EQ(Shown::popups()[0][0], fmsg("audit_row_bad_def", "sop_order_headera", 0));
+    EXPECT_EQ(Shown::popups()[1][0], fmsg("audit_row_bad_def", "sop_order_headera", 0));
+    EXPECT_EQ(open_when_shown, std::vector<bool>({false, false})) << commit;
+    // With none open a message is shown at once.
+    EXPECT_EQ(AudCreateRowFile("sop_order_header    "), 0);
+    EXPECT_EQ(Shown::popups().size(), 3u) << commit;
+  }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/output/printlog.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
@@ -108,6 +109,20 @@ TEST(EngineSupport, WarningsAreLoggedAndShown) {
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("first warning"), std::string::npos) << screens;
   EXPECT_NE(screens.find("second warning"), std::string::npos) << screens;
+}
+
+// Met inside a charge save's transaction, the warning is shown once the
+// transaction has ended, nothing held while it stands.
+TEST(EngineSupport, AWarningInsideATransactionWaitsForItsEnd) {
+  fixture::RunCompany company("system CGERROR \"WARNING\"\n", "engine_level_warning_held");
+  company.script("<ENTER>\n");
+  set_run_attended(true);
+  ASSERT_GE(dbi_beginx(), 0);
+  CGReportError("warning met while saving");
+  EXPECT_NE(fixture::run_log_text().find("warning met while saving"), std::string::npos);
+  EXPECT_EQ(company.capture().find("warning met while saving"), std::string::npos);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("warning met while saving"), std::string::npos) << company.capture();
 }
 
 TEST(EngineSupport, AbandonEndsTheRun) {

@@ -9,6 +9,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_directory.h"
 
 namespace {
@@ -29,10 +30,12 @@ bool RowToDelete(int file, const char* key, void* row, bool lock) {
   std::snprintf(read_key, sizeof read_key, "%s", key);
   const int instance = lock ? edited_rows_write_instance : 1;
   if (FileRead(file, instance, "D", 1, read_key, lock ? 1 : 0, row, 0)) return true;
+  // A deletion reads its row inside its transaction: why there is none is
+  // told once that has ended.
   if (*Geterrcode() == dbstatus::locked)
-    fpopmsg("record_held", 0);
+    tell_after_transaction("record_held", 0);
   else if (!file_row_or_stop(0, FileName(file)))
-    fpopmsg("record_gone", 0);
+    tell_after_transaction("record_gone", 0);
   return false;
 }
 

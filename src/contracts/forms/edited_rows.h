@@ -13,7 +13,8 @@ EditedRead EditedRowRead(int file, const char* key, void* row, const char* faile
 // The row a deletion starts from, read by its key: under lock on the write
 // instance, or without lock (a check that it is still there). False after
 // saying why there is none: "record_gone" when another user deleted it,
-// "record_held" when another user holds it; a table that fails ends the run.
+// "record_held" when another user holds it (told once the transaction open
+// has ended); a table that fails ends the run.
 bool RowToDelete(int file, const char* key, void* row, bool lock);
 // Writes the row new or over the stored one; false after the message.
 bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text);

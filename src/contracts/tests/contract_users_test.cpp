@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/contracts/forms/contract_context.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/tree/sections_display.h"
@@ -150,6 +152,24 @@ TEST(ContractUsers, DeletionsMeetingAHeldRowDeleteNothing) {
     EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
     EXPECT_EQ(system_log().find("deleted"), std::string::npos) << system_log();
   }
+}
+
+// The row a deletion starts from, held by another user, is read inside the
+// deletion's transaction: the refusal is told once that has ended.
+TEST(ContractUsers, AHeldRowToDeleteIsToldOnceTheTransactionEnds) {
+  fixture::RunCompany company(users_company, "contract_delete_held_told");
+  company.script("<ENTER>\n");
+  ScopedApp app("rb", "contract_entry");
+  const std::string key = "C1" + std::string(13, ' ') + "CUST02  G1        ";
+  const std::string told = "The record is in use by another user: nothing was deleted";
+  fixture::while_row_held_elsewhere(company.file("rb/rbconts.m"), key, [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    rbconts_rec row{};
+    EXPECT_FALSE(RowToDelete(rbconts_file, key.c_str(), &row, true));
+    EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+    dbi_abortx();
+  });
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
 }
 
 TEST(ContractUsers, CoveredSystemShowsComponentsCoveredWholeOrAlone) {

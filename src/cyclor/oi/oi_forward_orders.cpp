@@ -18,6 +18,8 @@
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/module_switches.h"
@@ -65,6 +67,9 @@ void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock
   const int status = stock_row_read_waiting(stock_handle, key, stock, "stock_locked");
   if (status < 0) stock_error_exit(status);
 }
+
+// A failure of the order's rows, told once its transaction is over.
+void system_error_after(int status) { tell_after_transaction("system_error", std::to_string(status).c_str(), 0); }
 
 int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {
   if (line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9') return line.qty_dec[0] - '0';
@@ -254,10 +259,14 @@ bool oi_convert_to_forward_confirmed() {
 void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
                            int stock_handle, int line_handle, int header_handle, int stock_installed,
                            int default_qty_decimals, int unit_mode, line_lp_area* line_lp, opheadl_rec* header_lp) {
+  // Asked before the order's transaction begins: nothing is held while the
+  // operator decides.
   if (!oi_convert_to_forward_confirmed()) return;
-  if (oi_convert_to_forward_lines(stock, header, line, order_no, stock_handle, line_handle, header_handle,
-                                  stock_installed, default_qty_decimals, unit_mode, line_lp, header_lp))
-    fpopmsg("backorder_warning", 0);
+  TransactionScope order;
+  const bool warning = oi_convert_to_forward_lines(stock, header, line, order_no, stock_handle, line_handle,
+                                                   header_handle, stock_installed, default_qty_decimals, unit_mode,
+                                                   line_lp, header_lp);
+  if (order.commit() && dbi_failedx() == nullptr && warning) tell_after_transaction("backorder_warning", 0);
 }
 
 bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
@@ -313,7 +322,7 @@ bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec
   const int read = dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current);
   if (read < 0) {
     row_changed(read, "order header");
-    oi_system_error(read);
+    system_error_after(read);
   } else {
     // The header as stored is what the audit compares the new one with.
     AuditHeaderBefore(0, audit_kind_header, &current);
@@ -321,7 +330,7 @@ bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec
     const int rewritten = dbi_rewrt(header_handle, header, sizeof *header, 1);
     if (rewritten < 0) {
       row_changed(rewritten, "order header");
-      oi_system_error(rewritten);
+      system_error_after(rewritten);
     } else {
       lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);
       AuditHeaderAmend(0, audit_kind_header, header);

@@ -24,9 +24,11 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
                               currency_ctx* currency, int stock_installed, int back_orders, double* free,
                               int unit_mode, line_lp_area* line_lp, int bundle_value1, int bundle_value2);
 
-// After the operator confirms (F9; F1 changes nothing): every stock line
-// gives up its allocation and back order and goes on forward order, the
-// picking list is cancelled and the order's status becomes "1".
+// After the operator confirms (F9; F1 changes nothing), asked before any
+// transaction of its own: every stock line gives up its allocation and back
+// order and goes on forward order, the picking list is cancelled and the
+// order's status becomes "1", all in one transaction (the caller's when one
+// is open); the "backorder_warning" is told once it is stored.
 void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
                            int stock_handle, int line_handle, int header_handle, int stock_installed,
                            int default_qty_decimals, int unit_mode, line_lp_area* line_lp, opheadl_rec* header_lp);

@@ -314,6 +314,20 @@ std::vector<opaud_rec> audit_rows(const fixture::RunCompany& company) {
 
 }  // namespace
 
+// The lines of ORD1 put on forward order as the order entry holds it, the
+// operator's confirmation already given.
+void convert_lines() {
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area lp{};
+  opheadl_rec header_lp{};
+  oi_convert_to_forward_lines(&stock, &header, &line, "ORD1", FileHandle(stock_file, 2), FileHandle(opdet_file, 2),
+                              FileHandle(ophead_file, 2), -1, 2, 0, &lp, &header_lp);
+}
+
 // The converted header's new status is recorded in the order-header audit.
 TEST(ConvertToForward, TheHeadersChangeIsAudited) {
   fixture::RunCompany company(audited_order(), "convert_audit");
@@ -327,17 +341,36 @@ TEST(ConvertToForward, TheHeadersChangeIsAudited) {
 }
 
 // A header another user holds when the lines have gone on forward order
-// is told, and fails the order's transaction: the lines would otherwise
+// is told once the order's transaction is over, and fails it: the lines would otherwise
 // stand on forward order under a current order.
 TEST(ConvertToForward, AHeaderHeldElsewhereFailsTheOrder) {
   fixture::RunCompany company(current_order(), "convert_header_held");
   company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  // As the order entry does it: asked first, then the order's transaction.
+  ASSERT_TRUE(oi_convert_to_forward_confirmed());
   ASSERT_GE(dbi_beginx(), 0);
-  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "ORD1      ", [] { convert(); });
-  EXPECT_NE(company.capture().find(fmsg("system_error", "-8", 0)), std::string::npos) << company.capture();
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "ORD1      ", [] { convert_lines(); });
   ASSERT_NE(dbi_failedx(), nullptr);
+  const std::string told = fmsg("system_error", "-8", 0);
+  EXPECT_EQ(company.capture().find(told), std::string::npos) << "told once the transaction is over";
   EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
+}
+
+// With no transaction of its caller's the conversion is stored in one of its
+// own: a header held elsewhere rolls back the lines and their stock, and no
+// warning of a partly allocated line follows.
+TEST(ConvertToForward, OnItsOwnTheOrderIsStoredWholeOrNotAtAll) {
+  fixture::RunCompany company(current_order(), "convert_header_held_own");
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "ORD1      ", [] { convert(); });
+  EXPECT_FALSE(dbi_in_transaction());
+  EXPECT_NE(company.capture().find(fmsg("system_error", "-8", 0)), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("partly allocated"), std::string::npos) << company.capture();
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
 }
 

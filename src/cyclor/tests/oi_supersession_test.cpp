@@ -2,6 +2,9 @@
 // refused or left alone for bundle lines.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "tools/order_stock_fixture.h"
 
@@ -137,6 +140,27 @@ TEST(LockStock, MissingRowIsRefusedWithItsKey) {
   EXPECT_NE(company.capture().find("Product 01NOSUCH is not on file"), std::string::npos) << company.capture();
   EXPECT_EQ(oi_lock_stock(company.stock_handle, &row, "01WIDGET              ", 1), 1);
   EXPECT_DOUBLE_EQ(row.qty_in_stock, 100);
+}
+
+// Met inside the document's transaction, a missing row and a negative
+// allocation put right are told once it has ended, in that order.
+TEST(LockStock, InsideATransactionItsMessagesFollowItsEnd) {
+  Company company(order_stock::company_text(""), "lock-told-after", "<ENTER>\n<ENTER>\n");
+  const std::string missing = "Product 01NOSUCH is not on file";
+  const std::string negative = "01WIDGET: allocation below zero set to zero";
+  ASSERT_GE(dbi_beginx(), 0);
+  stock_rec row{};
+  EXPECT_EQ(oi_lock_stock(company.stock_handle, &row, "01NOSUCH              ", 1), 0);
+  ASSERT_EQ(oi_lock_stock(company.stock_handle, &row, "01WIDGET              ", 1), 1);
+  row.allocated_qty = -2;
+  oi_clear_negative_alloc(&row);
+  EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
+  EXPECT_EQ(company.capture().find(missing), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find(negative), std::string::npos) << company.capture();
+  dbi_abortx();
+  const std::string capture = company.capture();
+  ASSERT_NE(capture.find(missing), std::string::npos) << capture;
+  EXPECT_GT(capture.find(negative), capture.find(missing)) << capture;
 }
 
 TEST(Alternatives, EmptyFirstAlternativeEndsAtOnce) {

@@ -24,9 +24,7 @@ namespace {
 
 constexpr int kOrderHeaderFile = 44;
 
-void audit_hook_show(const char* key, const std::string& argument) {
-  datafile_outside_calls().pop_lines({fmsg(key, argument.c_str(), 0)}, false);
-}
+void audit_hook_show(const char* key, const std::string& argument) { datafile_tell(key, {argument}); }
 
 bool recorded(const char* notes, char operation, int file, int handle, AuditControlRow* event) {
   if (!AuditOn()) return false;

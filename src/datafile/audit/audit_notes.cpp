@@ -99,8 +99,7 @@ int AuditNotesEntry(int file, int enclosing, AuditNotesRow* notes, const AuditEv
   saveapp(saved);
   setapp("au", "tables", 0);
   if (openform(kEntryForm) < 0) {
-    datafile_outside_calls().pop_lines({fmsg("aud_fail_form_notes", table_name(file).c_str(), 0)},
-                                       false);
+    datafile_tell("aud_fail_form_notes", {table_name(file)});
     restapp(saved);
     return 0;
   }

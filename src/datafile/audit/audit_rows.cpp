@@ -31,12 +31,7 @@ namespace {
 
 constexpr int kKeyPartWidth = 78;
 
-void audit_rows_show(const char* key, const std::vector<std::string>& texts) {
-  std::vector<const char*> list;
-  for (const std::string& text : texts) list.push_back(text.c_str());
-  list.push_back(nullptr);
-  datafile_outside_calls().pop_lines({fmsg_list(key, list.data())}, false);
-}
+void audit_rows_show(const char* key, const std::vector<std::string>& texts) { datafile_tell(key, texts); }
 
 char* saved_flag(AuditEventRow& event, int value_file) {
   return &event.saved_few_char + (value_file - AUDIT_FIRST_VALUE_FILE);

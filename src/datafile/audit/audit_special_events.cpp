@@ -53,8 +53,7 @@ SpecialEvent read_event(const std::string& code) {
       const bool known = FindColumn(description, column.c_str(), nullptr, &index) != 0;
       db_undescribe(description);
       if (!known) {
-        datafile_outside_calls().pop_lines(
-            {fmsg("audit_unknown_column", code.c_str(), column.c_str(), 0)}, false);
+        datafile_tell("audit_unknown_column", {code, column});
         return event;
       }
       event.control.column = index;

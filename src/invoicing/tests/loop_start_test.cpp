@@ -151,11 +151,9 @@ TEST(InvoiceStart, StatementAddressAndTotalsStartEmpty) {
   for (const vat_analysis_entry& entry : run->vat_analysis) EXPECT_EQ(entry.code[0], '}');
 }
 
-// A register code not on file is told (once the document's transaction
-// has ended: kept with the document's notices, nothing shown inside it) and
-// leaves the document on the normal register; a register table that cannot
-// be read is not taken for that: the document fails, and nothing is told
-// of a code not on file.
+// A register code not on file is told once the document's transaction has
+// ended and leaves the document on the normal register; a register table that cannot be read is not taken for
+// that: the document fails, and nothing is told of a code not on file.
 TEST(InvoiceStart, AnUnreadableVatRegisterIsNoMissingOne) {
   const std::string registers = R"(
 table ceregs.m
@@ -186,13 +184,14 @@ row
     ASSERT_EQ(dbi_beginx(), 0);
     start_invoice(*run, 0);
     const bool failed = dbi_failedx() != nullptr;
-    const std::string inside = company.capture();
+    const std::string told = std::string(c.code) + " is not a VAT register";
+    // Told once the invoice's transaction has ended, nothing held meanwhile.
+    EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
     dbi_abortx();
     EXPECT_EQ(run->vat_reg_kind, 'N');
     EXPECT_EQ(failed, c.damaged);
-    EXPECT_EQ(inside.find(" is not a VAT register"), std::string::npos) << inside;
-    const std::string after = company.capture();
-    EXPECT_EQ(after.find(std::string(c.code) + " is not a VAT register") != std::string::npos, !c.damaged) << after;
+    const std::string screen = company.capture();
+    EXPECT_EQ(screen.find(told) == std::string::npos, c.damaged) << screen;
   }
 }
 

@@ -4,10 +4,15 @@
 #include <string>
 
 #include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_table_handles.h"
 
 void stock_error_exit(int status) {
+  // The run ends failed: its open transaction is rolled back before the
+  // operator is told, so that nothing it holds stays held while the message
+  // stands.
+  if (dbi_in_transaction()) dbi_abortx();
   const std::string text = std::to_string(status);
   fpopmsg("stock_error", text.c_str(), 0);
   ustuff_exit_hook1();

@@ -2,7 +2,7 @@
 #pragma once
 
 // Shows "stock_error" with the status, runs the stock exit hooks and ends the
-// program as failed (its open transaction rolls back).
+// program as failed (its open transaction rolled back first).
 [[noreturn]] void stock_error_exit(int status);
 
 // A failed read of a stock row told to the operator: "prod_not_on_file" for

@@ -25,6 +25,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/salesledger/tables/slsups_table.h"
@@ -91,7 +92,7 @@ int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_
   if (status >= 0) return 1;
   if (status == dbstatus::locked) return 0;
   if (status == dbstatus::missing) {
-    fpopmsg("prod_not_on_file1", field_text(key, 22).c_str(), 0);
+    tell_after_transaction("prod_not_on_file1", field_text(key, 22).c_str(), 0);
     return 0;
   }
   stock_error_exit(status);
@@ -102,7 +103,7 @@ void oi_clear_negative_alloc(stock_rec* stock) {
   if (stock->allocated_qty >= 0) return;
   stock->allocated_qty = 0;
   const std::string key(stock->warehouse, 22);
-  fpopmsg("correct_neg_allocs", field_text(key.c_str(), 22).c_str(), 0);
+  tell_after_transaction("correct_neg_allocs", field_text(key.c_str(), 22).c_str(), 0);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   FILE* log = sysopen();
   if (!log) return;

@@ -13,7 +13,8 @@
 // Reads the row of the 22-character key with lock: 1 read and locked; 0
 // missing ("prod_not_on_file1"), or locked by another user with give_up set
 // ("record_in_use"; without it the read repeats after each pop-up). Any other
-// failure ends the run through stock_error_exit.
+// failure ends the run through stock_error_exit. Inside a transaction the
+// messages are told once it has ended.
 int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_up);
 
 // Follows the supersession chain of the line's product: the customer's own
