@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "platform/screen/screen_session.h"
 
 namespace fixture {
@@ -93,5 +96,20 @@ class ChildAtTerminal {
   std::string output_;
   std::size_t seen_ = 0;
 };
+
+// Reads the row of the key in the table file with a lock, as another user
+// would while the child waits, and lets the lock go at once: the read's
+// status (0 or more when the row was free), the row in row.
+template <class Row>
+int read_locked_meanwhile(const std::string& path, const char* key, Row& row) {
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  if (handle < 0) return handle;
+  char key_text[121];
+  std::snprintf(key_text, sizeof key_text, "%s", key);
+  const int status = dbi_read(handle, readmode::exact, key_text, 1, lockflag::lock, &row, sizeof row);
+  dbi_unlock(handle, 0);
+  dbi_close(handle, 0);
+  return status;
+}
 
 }  // namespace fixture

@@ -192,15 +192,10 @@ TEST(PbActuals, AHeldUnitTotalIsToldWithNothingHeld) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.shows("The project's unit total is in use by another user"));
   {
-    const int handle = dbi_open(company.file("pb/pbldet.m").c_str(), 2, 0, 0);
-    ASSERT_GE(handle, 0);
-    char key[121] = "LEAF     001";
     pbldet_rec link{};
-    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &link, sizeof link), 0)
+    EXPECT_GE(fixture::read_locked_meanwhile(company.file("pb/pbldet.m"), "LEAF     001", link), 0)
         << "the link is free while the operator reads the message";
     EXPECT_DOUBLE_EQ(link.actual_value, 0);
-    dbi_unlock(handle, 0);
-    dbi_close(handle, 0);
   }
   held.release();
   child.type("\r");

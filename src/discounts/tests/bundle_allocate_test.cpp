@@ -96,16 +96,12 @@ TEST(BundleAllocate, InLineEntryTheShortFallIsAskedWithNothingHeld) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.shows("Bundles wanted 10, can be supplied 7"));
   {
-    const int handle = dbi_open(a.company.file("st/stock.m").c_str(), 2, 0, 0);
-    ASSERT_GE(handle, 0);
-    char key[121];
+    char key[23];
     std::snprintf(key, sizeof key, "01%-20.20s", "A");
     stock_rec row{};
-    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+    EXPECT_GE(fixture::read_locked_meanwhile(a.company.file("st/stock.m"), key, row), 0)
         << "the component's stock row is free while the operator reads the question";
     EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
-    dbi_unlock(handle, 0);
-    dbi_close(handle, 0);
   }
   child.type("\033[20~");  // F9
   EXPECT_EQ(child.exit_code(), 10);

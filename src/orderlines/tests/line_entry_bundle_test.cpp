@@ -135,16 +135,12 @@ TEST(LineEntryBundle, ATypedBundleIsStoredWithItsComponentsAtTheirWarehousesLoca
 // Whether the bolts' stock row is free for another user and nothing is
 // allocated on it yet.
 void bolts_are_free() {
-  const int handle = dbi_open(buildpath("STFILESDD", "stock.m"), 2, 0, 0);
-  ASSERT_GE(handle, 0);
-  char key[121];
+  char key[23];
   std::snprintf(key, sizeof key, "%-22.22s", "01BOLT");
   stock_rec row{};
-  EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+  EXPECT_GE(fixture::read_locked_meanwhile(buildpath("STFILESDD", "stock.m"), key, row), 0)
       << "the component's stock row is free while the operator reads the question";
   EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
-  dbi_unlock(handle, 0);
-  dbi_close(handle, 0);
 }
 
 // Six kits wanted, five to be had from the ten bolts: the short fall - and,

@@ -33,15 +33,10 @@ TEST(StockErrorExit, TheTransactionIsRolledBackBeforeTheMessage) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.shows("Stock record error -3"));
   {
-    const int handle = dbi_open(path.c_str(), 2, 0, 0);
-    ASSERT_GE(handle, 0);
-    char key[121] = "W1BOLT                ";
     stock_rec row{};
-    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0)
+    EXPECT_GE(fixture::read_locked_meanwhile(path, "W1BOLT                ", row), 0)
         << "the stock row is free while the operator reads the message";
     EXPECT_DOUBLE_EQ(row.qty_in_stock, 5.0);
-    dbi_unlock(handle, 0);
-    dbi_close(handle, 0);
   }
   child.type("\r");
   EXPECT_EQ(child.exit_code(), exit_status::failed);

@@ -291,16 +291,10 @@ TEST(GrossPostings, AMissingCommitmentIsToldWithNothingHeld) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.shows("Gross commitment record missing"));
   {
-    const int rows = dbi_open(company.file("nl/nlcohisg.m").c_str(), 2, 0, 0);
-    ASSERT_GE(rows, 0);
-    char at[121];
-    std::snprintf(at, sizeof at, "%s", other.c_str());
     nlcohis_rec row{};
-    EXPECT_GE(dbi_read(rows, readmode::exact, at, 1, lockflag::lock, &row, sizeof row), 0)
+    EXPECT_GE(fixture::read_locked_meanwhile(company.file("nl/nlcohisg.m"), other.c_str(), row), 0)
         << "the line posted first is free while the operator reads the message";
     EXPECT_DOUBLE_EQ(double{row.outstanding}, 30);
-    dbi_unlock(rows, 0);
-    dbi_close(rows, 0);
   }
   child.type("\r");
   EXPECT_EQ(child.exit_code(), 10);
