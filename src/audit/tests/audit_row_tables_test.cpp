@@ -14,6 +14,8 @@
 #include "platform/core/output/messages.h"
 #include "src/audit/audit_row_tables.h"
 #include "tools/run_company.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/audit/audit_keys.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/tests/company_fixture.h"
 
@@ -198,4 +200,18 @@ TEST(AuditRowTables, MessagesMetInsideATransactionAreToldOnceItEnds) {
     EXPECT_EQ(AudCreateRowFile("sop_order_header    "), 0);
     EXPECT_EQ(Shown::popups().size(), 3u) << commit;
   }
+}
+
+// A row-image table the audit cannot open, met inside the run transaction
+// (a table first opened within a document), is told once it has ended.
+TEST(AuditRowTables, AnImageTableThatCannotBeOpenedIsToldOnceTheTransactionEnds) {
+  fixture::RunCompany company("table ophead.m\n", "audit_row_handle_told");
+  Shown::capture();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_LT(AuditRowHandle(ophead_file, "aud_fail_open_row"), 0);
+  EXPECT_TRUE(Shown::popups().empty());
+  dbi_abortx();
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find("cannot be opened"), std::string::npos) << Shown::popups()[0][0];
+  CloseAuditRowHandle(ophead_file);
 }

@@ -103,7 +103,7 @@ int FileOpenInstance(int file, int instance, int message_flag) {
   TraceOperation(file, result, "O", nullptr, 0, nullptr, 0, nullptr, result);
   if (result < 0 && message_flag != 0) {
     const std::string description = FileDescription(file, "");
-    datafile_outside_calls().pop_lines({fmsg("file_not_available", description.c_str(), 0)}, false);
+    datafile_tell("file_not_available", {description});
   }
   return *Geterrcode() = result;
 }

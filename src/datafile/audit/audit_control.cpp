@@ -51,7 +51,10 @@ void set_level(AuditControlRow& row, int slot, char level) {
 }
 
 void show(const char* key, const char* first, const char* second) {
-  datafile_outside_calls().pop_lines({fmsg(key, first, second, 0)}, false);
+  std::vector<std::string> texts;
+  for (const char* text : {first, second})
+    if (text) texts.emplace_back(text);
+  datafile_tell(key, texts);
 }
 
 // The one row of a table when every table is audited.

@@ -68,8 +68,7 @@ int AuditRowHandle(int file, const char* message_key) {
       }
     }
   }
-  if (state.audit_row_handle < 0 && message_key != nullptr)
-    datafile_outside_calls().pop_lines({fmsg(message_key, table->name.c_str(), 0)}, false);
+  if (state.audit_row_handle < 0 && message_key != nullptr) datafile_tell(message_key, {table->name});
   return state.audit_row_handle;
 }
 
