@@ -24,11 +24,13 @@
 #include "src/common/browses/project_browse.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/journals/journal_texts.h"
 #include "src/pricing/nominal/nominal_structure.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
@@ -137,6 +139,40 @@ bool project_summaries_update(const project_run& run, const project_posting_rec&
          project_summary_update(run, expense_code_summary, project, code, p.period, p.value, own);
 }
 
+// The general text the line names gets the transaction's number (its
+// note is then found from the transaction); true when there is no such
+// text, false (told) when it could not be read or rewritten.
+bool project_text_link(const project_run& run, const project_posting_rec& p, const char* number) {
+  if (FileOpen(cegtext_file, project_instance, 0) < 0) {
+    project_error_line(run, std::string(fmsg("trans_err", 0)) + " cegtext.m");
+    return false;
+  }
+  const int handle = FileHandle(cegtext_file, project_instance);
+  char text_key[47];
+  std::snprintf(text_key, sizeof text_key, "%-6.6s%-40.40s", "NL001 ", p.text_key);
+  char key[121];
+  cegtext_rec text{};
+  LockWait wait(std::string("general text ") + trimmed_right(text_key));
+  int status;
+  do {
+    std::snprintf(key, sizeof key, "%s", text_key);
+    status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &text, sizeof text);
+  } while (status == dbstatus::locked && wait.again());
+  if (dbstatus::no_row(status)) return true;
+  if (status == dbstatus::locked) {
+    project_error_line(run, std::string(fmsg("locked", 0)) + " " + trimmed_right(text_key));
+    return false;
+  }
+  bool linked = status >= 0;
+  if (linked) {
+    std::snprintf(text.filler_74, sizeof text.filler_74, "%-10.10s", number);
+    linked = ARewrite(handle, &text, sizeof text, 0) >= 0;
+    dbi_unlock(handle, 0);
+  }
+  if (!linked) project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(text_key));
+  return linked;
+}
+
 bool project_transaction_write(const project_run& run, const project_posting_rec& p, const std::string& group,
                                const char* number) {
   prtr_rec row{};
@@ -169,6 +205,11 @@ bool project_transaction_write(const project_run& run, const project_posting_rec
   std::snprintf(row.document_text2, sizeof row.document_text2, "%s", p.document_text2);
   std::snprintf(row.text_key, sizeof row.text_key, "%s", p.text_key);
   std::snprintf(row.extra_code, sizeof row.extra_code, "%s", p.extra_code);
+  // A text key names a general text to be linked, and goes no further.
+  if (UsingProject("DA0583") && !blank(p.text_key, sizeof p.text_key - 1)) {
+    if (!project_text_link(run, p, number)) return false;
+    std::memset(row.text_key, 0, sizeof row.text_key);
+  }
   // Through the table's family, so that the extension tables in use take
   // their columns.
   if (prtr_write(&row, project_instance, 1)) return true;

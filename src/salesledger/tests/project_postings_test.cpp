@@ -10,6 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/journals/journal_texts.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
@@ -53,6 +54,7 @@ struct project_line {
   const char* expense_code;
   const char* period;
   double value;
+  const char* text_key = "";
 };
 
 void write_project_file(const std::string& path, const std::vector<project_line>& lines) {
@@ -66,6 +68,7 @@ void write_project_file(const std::string& path, const std::vector<project_line>
     std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "NL");
     std::snprintf(posting.date, sizeof posting.date, "15/05/25");
     posting.value = l.value;
+    std::snprintf(posting.text_key, sizeof posting.text_key, "%s", l.text_key);
     ASSERT_GT(write_cbe_line(file, &posting), 0);
   }
   std::fclose(file);
@@ -167,6 +170,46 @@ TEST(ProjectPostings, SwitchesThatCannotBeSetAreToldAndFailTheRun) {
   EXPECT_FALSE(std::filesystem::exists(file));     // and is not posted again
   EXPECT_NE(fixture::system_log_text().find("PRGLRECON could not be set"), std::string::npos)
       << fixture::system_log_text();
+}
+
+// The key of the general text that the lines below name ("NL001 ", the
+// line's text key of journal, page part and line, blanks to the key's
+// width).
+const std::string text_row_key = "NL001 J1        /001         1                ";
+static_assert(sizeof("NL001 J1        /001         1                ") == 47);
+
+// A line naming a general text links the text to its transaction: the
+// number goes into the text, the key stays out of the transaction.
+TEST(ProjectPostings, ALineNamingAGeneralTextLinksItToTheTransaction) {
+  const std::string texts = std::string(projects) + "table cegtext.m\nrow\n text_key \"" + text_row_key + "\"\n";
+  fixture::RunCompany company(texts, "pr_postings_texts", {"DA0583"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 5, "J1        /001         1"}, {"P1", "LAB", "2505", 6, "J1        /009         3"}});
+  ASSERT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text();
+  cegtext_rec text{};
+  ASSERT_TRUE(fixture::read_row(company.file("ce/cegtext.m"), text_row_key, &text, sizeof text));
+  EXPECT_STREQ(text.filler_74, "0000000011");
+  for (const prtr_rec& row : fixture::rows_of<prtr_rec>("pr/prtr.m")) {
+    SCOPED_TRACE(row.key1);
+    EXPECT_STREQ(row.text_key, "");  // found or not, the key is not kept
+  }
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 2);  // a text that is not there stops nothing
+}
+
+TEST(ProjectPostings, AGeneralTextHeldElsewhereStopsTheLineUnposted) {
+  const std::string texts = std::string(projects) + "table cegtext.m\nrow\n text_key \"" + text_row_key + "\"\n";
+  fixture::RunCompany company(texts, "pr_postings_text_held", {"DA0583"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 5, "J1        /001         1"}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  fixture::while_row_held_elsewhere(company.file("ce/cegtext.m"), text_row_key,
+  [&] { result = project_postings(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 0);
+  EXPECT_TRUE(std::filesystem::exists(file));  // the line is kept to be posted again
+  EXPECT_STREQ(SysKeyValue("PRSEQNUM", "10"), "0000000010");
 }
 
 }  // namespace
