@@ -11,6 +11,9 @@
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/journals/journal_texts.h"
+#include "src/assets/projects/pb_tables.h"
+#include "src/assets/projects/pbldet_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
@@ -55,6 +58,7 @@ struct project_line {
   const char* period;
   double value;
   const char* text_key = "";
+  const char* ledger = "NL";
 };
 
 void write_project_file(const std::string& path, const std::vector<project_line>& lines) {
@@ -65,7 +69,7 @@ void write_project_file(const std::string& path, const std::vector<project_line>
     std::snprintf(posting.project, sizeof posting.project, "%s", l.project);
     std::snprintf(posting.expense_code, sizeof posting.expense_code, "%s", l.expense_code);
     std::snprintf(posting.period, sizeof posting.period, "%s", l.period);
-    std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "NL");
+    std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "%s", l.ledger);
     std::snprintf(posting.date, sizeof posting.date, "15/05/25");
     posting.value = l.value;
     std::snprintf(posting.text_key, sizeof posting.text_key, "%s", l.text_key);
@@ -210,6 +214,56 @@ TEST(ProjectPostings, AGeneralTextHeldElsewhereStopsTheLineUnposted) {
   EXPECT_EQ(count_transactions("pr/prtr.m"), 0);
   EXPECT_TRUE(std::filesystem::exists(file));  // the line is kept to be posted again
   EXPECT_STREQ(SysKeyValue("PRSEQNUM", "10"), "0000000010");
+}
+
+// With project bills of materials, P1's version has no links yet: its
+// first posting makes the ledger's posting node; LAB is of no kind.
+const std::string bom_projects = std::string(projects) + R"(row
+code "EXP"
+group "EXPENSES"
+exp_rev_ind "E"
+table pbvers
+row
+  project "P1"
+  version "001"
+table pblink
+table pbldet
+table pbunatt
+table prtrpb
+table prun
+system PBFILESDD "pb/"
+system PBLASTLINK "000000041"
+system PBPOSTNL "POSTNODE"
+system PREXPSTR "3"
+system STVALDEC "2"
+)";
+
+TEST(ProjectPostings, ExpenseLinesPostToTheProjectBillOfMaterialsAndNameTheLink) {
+  fixture::RunCompany company(bom_projects, "pr_postings_bom", {"DA0552"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "EXP", "2505", 40}, {"P1", "LAB", "2505", 3}});
+  ASSERT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text() << fixture::run_log_text();
+  // The link is kept beside the transaction, in key order: EXPENSES before
+  // LABOUR.
+  std::vector<std::string> references;
+  for (const prtrpb_rec& row : fixture::rows_of<prtrpb_rec>("pr/prtrpb.m")) references.emplace_back(row.link_id);
+  EXPECT_EQ(references, (std::vector<std::string>{"000000042", ""}));
+  char key[121] = "000000042001";
+  pbldet_rec node{};
+  ASSERT_TRUE(FileRead(pbldet_file, 1, "D", 1, key, 0, &node, 0));
+  EXPECT_DOUBLE_EQ(node.actual_value, 40);
+}
+
+TEST(ProjectPostings, ALedgerWithoutABillOfMaterialsPostingKeyPostsNothing) {
+  fixture::RunCompany company(bom_projects, "pr_postings_bom_key", {"DA0552"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "EXP", "2505", 40, "", "ST"}});
+  EXPECT_EQ(project_postings(file.c_str()), 0);
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 0);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_NE(fixture::system_log_text().find("Ledger ST has no project bill-of-materials posting key"),
+            std::string::npos)
+      << fixture::system_log_text();
 }
 
 }  // namespace
