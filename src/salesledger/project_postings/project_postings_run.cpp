@@ -146,7 +146,9 @@ bool project_summaries_update(const project_run& run, const project_posting_rec&
 // note is then found from the transaction); true when there is no such
 // text, false (told) when it could not be read or rewritten.
 bool project_text_link(const project_run& run, const project_posting_rec& p, const char* number) {
-  if (FileOpen(cegtext_file, project_instance, 0) < 0) {
+  const int opened = FileOpen(cegtext_file, project_instance, 0);
+  if (dbstatus::no_row(opened)) return true;  // the company keeps no general texts
+  if (opened < 0) {
     project_error_line(run, std::string(fmsg("trans_err", 0)) + " cegtext.m");
     return false;
   }

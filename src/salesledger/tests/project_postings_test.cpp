@@ -200,6 +200,14 @@ TEST(ProjectPostings, ALineNamingAGeneralTextLinksItToTheTransaction) {
   EXPECT_EQ(count_transactions("pr/prtr.m"), 2);  // a text that is not there stops nothing
 }
 
+TEST(ProjectPostings, ACompanyWithoutGeneralTextsPostsLinesNamingThem) {
+  fixture::RunCompany company(projects, "pr_postings_no_texts", {"DA0583"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 5, "J1        /001         1"}});
+  EXPECT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text();
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 1);
+}
+
 TEST(ProjectPostings, AGeneralTextHeldElsewhereStopsTheLineUnposted) {
   const std::string texts = std::string(projects) + "table cegtext.m\nrow\n text_key \"" + text_row_key + "\"\n";
   fixture::RunCompany company(texts, "pr_postings_text_held", {"DA0583"});
