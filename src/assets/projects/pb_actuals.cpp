@@ -191,8 +191,8 @@ bool pb_anchor_usable(const char* anchor_id) {
 
 int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id) {
   PbActualsPosting& posting = pb_posting();
-  char syskey[16];
-  std::snprintf(syskey, sizeof syskey, "PBPOST%-4.4s", posting.source.c_str());
+  const std::string name = pb_posting_key_name(posting.source.c_str());
+  const char* syskey = name.c_str();
   const std::string posting_key = fit_text(SysKeyValue(syskey, "00"), pb_posting_key_width);
   if (blank(posting_key.c_str())) return pb_actuals_failed("syskey_missing", syskey);
 
@@ -292,6 +292,12 @@ int pb_actuals_posting(const char* project, const char* exprev_code, const char*
     if (!together.commit() && result == -1) result = pb_actuals_failed("pbom_link_read_error", posting.last_link);
     return result;
   }
+}
+
+std::string pb_posting_key_name(const char* source) {
+  char name[16];
+  std::snprintf(name, sizeof name, "PBPOST%-4.4s", source ? source : "");
+  return trimmed_right(name);
 }
 
 const char* pb_last_posted_link() { return pb_posting().last_link; }

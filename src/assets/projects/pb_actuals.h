@@ -3,6 +3,8 @@
 // project unit totals.
 #pragma once
 
+#include <string>
+
 // Adds the quantity and value to the link named (when it is a leaf of the
 // project and code), else to the posting node of the source code (system
 // key "PBPOST%-4.4s") under the anchor link or on the root level, made on
@@ -13,6 +15,10 @@
 // rolled back, then made afresh; otherwise a bounded while, asking nothing.
 int pb_actuals_posting(const char* project, const char* exprev_code, const char* source, const char* link_id,
                        const char* anchor_id, double quantity, double value);
+// The name of the system key holding the posting key of a source: "PBPOST"
+// and the source in four places, without trailing blanks (key names are
+// stored as written), so that a two-letter ledger finds "PBPOSTNL".
+std::string pb_posting_key_name(const char* source);
 // The id of the last link a posting reached.
 const char* pb_last_posted_link();
 // Adds the quantity to the project's total of the unit, waiting while

@@ -19,16 +19,20 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/assets/projects/pb_actuals.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/assets/projects/resource_units.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/nominal/journals/journal_texts.h"
 #include "src/pricing/nominal/nominal_structure.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
@@ -71,6 +75,7 @@ struct project_run {
   int base_decimals = 2;
   int rate_decimals = 2;
   std::string current_period;  // "PRPERIOD" in the key form
+  bool bom_failed = false;     // a line's bill-of-materials posting failed
 };
 
 void project_log(const project_run& run, const char* block, const char* name, const char* value) {
@@ -137,6 +142,42 @@ bool project_summaries_update(const project_run& run, const project_posting_rec&
          project_summary_update(run, expense_code_summary, project, code, p.period, p.value, own);
 }
 
+// The general text the line names gets the transaction's number (its
+// note is then found from the transaction); true when there is no such
+// text, false (told) when it could not be read or rewritten.
+bool project_text_link(const project_run& run, const project_posting_rec& p, const char* number) {
+  const int opened = FileOpen(cegtext_file, project_instance, 0);
+  if (dbstatus::no_row(opened)) return true;  // the company keeps no general texts
+  if (opened < 0) {
+    project_error_line(run, std::string(fmsg("trans_err", 0)) + " cegtext.m");
+    return false;
+  }
+  const int handle = FileHandle(cegtext_file, project_instance);
+  char text_key[47];
+  std::snprintf(text_key, sizeof text_key, "%-6.6s%-40.40s", "NL001 ", p.text_key);
+  char key[121];
+  cegtext_rec text{};
+  LockWait wait(std::string("general text ") + trimmed_right(text_key));
+  int status;
+  do {
+    std::snprintf(key, sizeof key, "%s", text_key);
+    status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &text, sizeof text);
+  } while (status == dbstatus::locked && wait.again());
+  if (dbstatus::no_row(status)) return true;
+  if (status == dbstatus::locked) {
+    project_error_line(run, fmsg("locked", trimmed_right(text_key).c_str(), 0));
+    return false;
+  }
+  bool linked = status >= 0;
+  if (linked) {
+    std::snprintf(text.filler_74, sizeof text.filler_74, "%-10.10s", number);
+    linked = ARewrite(handle, &text, sizeof text, 0) >= 0;
+    dbi_unlock(handle, 0);
+  }
+  if (!linked) project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(text_key));
+  return linked;
+}
+
 bool project_transaction_write(const project_run& run, const project_posting_rec& p, const std::string& group,
                                const char* number) {
   prtr_rec row{};
@@ -169,6 +210,12 @@ bool project_transaction_write(const project_run& run, const project_posting_rec
   std::snprintf(row.document_text2, sizeof row.document_text2, "%s", p.document_text2);
   std::snprintf(row.text_key, sizeof row.text_key, "%s", p.text_key);
   std::snprintf(row.extra_code, sizeof row.extra_code, "%s", p.extra_code);
+  if (UsingDA0552()) std::snprintf(row.bom_reference, sizeof row.bom_reference, "%.9s", p.bom_reference1);
+  // A text key names a general text to be linked, and goes no further.
+  if (UsingProject("DA0583") && !blank(p.text_key, sizeof p.text_key - 1)) {
+    if (!project_text_link(run, p, number)) return false;
+    std::memset(row.text_key, 0, sizeof row.text_key);
+  }
   // Through the table's family, so that the extension tables in use take
   // their columns.
   if (prtr_write(&row, project_instance, 1)) return true;
@@ -186,10 +233,49 @@ bool project_read(const project_run& run, const std::string& code, prpj_rec* pro
   return false;
 }
 
-// Posts one line whole: its number, its transaction and the summaries of
-// its project and of every project above it.
-bool project_post_line(const project_run& run, const project_posting_rec& p) {
+// A ledger's lines reach the project bills of materials only through its
+// posting key ("PBPOST" and the ledger); false (told) when it has none.
+bool project_bom_key_set(const project_run& run, const project_posting_rec& p) {
+  const std::string ledger = trimmed_right(field_text(p.source_ledger, 2));
+  if (!ledger.empty() && !blank(SysKeyValue(pb_posting_key_name(ledger.c_str()).c_str(), "00"))) return true;
+  project_error_line(run, fmsg("pb_post_key_err", ledger.c_str(), 0));
+  return false;
+}
+
+// The line's amounts posted to its project's bill of materials when its
+// expense type is of expenses or both; the first reference then names the
+// link that took them, else it is blank (a failed posting is remembered
+// and the line posted without it). False (told) when the type could not
+// be read.
+bool project_bom_post(project_run& run, project_posting_rec& p) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", p.expense_code);
+  prer_rec expense_type{};
+  const bool found = FileRead(prer_file, project_instance, "D", 1, key, 0, &expense_type, 0) != 0;
+  if (!found && *Geterrcode() != dbstatus::missing) {
+    project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(p.expense_code));
+    return false;
+  }
+  const char kind = expense_type.kind[0];
+  std::string reference;
+  if (found && (kind == 'E' || kind == 'B')) {
+    const double amount = std::strncmp(p.source_ledger, "PL", 2) == 0 ? p.alternative_amount : p.quantity;
+    if (pb_actuals_posting(p.project, p.expense_code, p.source_ledger, field_text(p.bom_reference1, 9).c_str(),
+                           field_text(p.bom_reference2, 9).c_str(), amount, p.value) == -1)
+      reference = pb_last_posted_link();
+    else
+      run.bom_failed = true;
+  }
+  std::snprintf(p.bom_reference1, sizeof p.bom_reference1, "%.9s", reference.c_str());
+  return true;
+}
+
+// Posts one line whole: its bill-of-materials posting, its number, its
+// transaction and the summaries of its project and of every project above
+// it.
+bool project_post_line(project_run& run, project_posting_rec p) {
   TransactionScope line;
+  if (UsingDA0552() && !project_bom_post(run, p)) return false;
   char number[project_number_width + 1] = "";
   if (NextSeqKey("PRSEQNUM", number, project_number_width) != -1) {
     project_error_line(run, fmsg("error_prseqnum", 0));
@@ -298,13 +384,14 @@ int project_postings(const char* file_name) {
   std::size_t failed = lines.size();
   for (std::size_t i = 0; posted && i < lines.size(); ++i) {
     const project_posting_rec p = project_line_record(run, lines[i]);
-    if (!project_post_line(run, p)) {
+    if ((UsingDA0552() && !project_bom_key_set(run, p)) || !project_post_line(run, p)) {
       posted = false;
       failed = i;
       break;
     }
     last_in_period = run.current_period == p.period;
   }
+  if (UsingDA0552() && run.bom_failed) project_error_line(run, fmsg("pb_post_err", 0));
   bool switches_set = true;
   if (posted) {
     // A file left behind would post its lines a second time.

@@ -201,6 +201,7 @@ TEST(NominalProjectPostings, AFileNotWrittenWholeKeepsTheSourceRows) {
 TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
   std::string text = std::string(journal_projects_company) +
                      "system NLVATLINES \"NO\"\nsystem BM_INSTAL \"YES\"\nsystem BMPRPOST \"YES\"\nsystem PBFILESDD \"pb/\"\n"
+                     "system PBPOSTRL \"RLNODE\"\nsystem PBPOSTNL \"NLNODE\"\n"
                      "table rlrs.m\nrow\n 0 \"R1\"\n 43 \"Fitter Smith\"\n"
                      "table rljx.m\nrow\n 0 \"000000009     0001\"\n 19 \"P1\"\n 40 \"LAB\"\n 89 \"R1\"\n"
                      " 100 \"HOURS\"\n 111 \"FC\"\n 555 \"AN2\"\n 583 \"AN3\"\n 594 2.5\n 602 40.0\n"

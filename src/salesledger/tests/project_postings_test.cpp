@@ -10,6 +10,10 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/journals/journal_texts.h"
+#include "src/assets/projects/pb_tables.h"
+#include "src/assets/projects/pbldet_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
@@ -53,6 +57,8 @@ struct project_line {
   const char* expense_code;
   const char* period;
   double value;
+  const char* text_key = "";
+  const char* ledger = "NL";
 };
 
 void write_project_file(const std::string& path, const std::vector<project_line>& lines) {
@@ -63,9 +69,10 @@ void write_project_file(const std::string& path, const std::vector<project_line>
     std::snprintf(posting.project, sizeof posting.project, "%s", l.project);
     std::snprintf(posting.expense_code, sizeof posting.expense_code, "%s", l.expense_code);
     std::snprintf(posting.period, sizeof posting.period, "%s", l.period);
-    std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "NL");
+    std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "%s", l.ledger);
     std::snprintf(posting.date, sizeof posting.date, "15/05/25");
     posting.value = l.value;
+    std::snprintf(posting.text_key, sizeof posting.text_key, "%s", l.text_key);
     ASSERT_GT(write_cbe_line(file, &posting), 0);
   }
   std::fclose(file);
@@ -166,6 +173,104 @@ TEST(ProjectPostings, SwitchesThatCannotBeSetAreToldAndFailTheRun) {
   EXPECT_EQ(count_transactions("pr/prtr.m"), 1);  // the line stands
   EXPECT_FALSE(std::filesystem::exists(file));     // and is not posted again
   EXPECT_NE(fixture::system_log_text().find("PRGLRECON could not be set"), std::string::npos)
+      << fixture::system_log_text();
+}
+
+// The key of the general text that the lines below name ("NL001 ", the
+// line's text key of journal, page part and line, blanks to the key's
+// width).
+const std::string text_row_key = "NL001 J1        /001         1                ";
+static_assert(sizeof("NL001 J1        /001         1                ") == 47);
+
+// A line naming a general text links the text to its transaction: the
+// number goes into the text, the key stays out of the transaction.
+TEST(ProjectPostings, ALineNamingAGeneralTextLinksItToTheTransaction) {
+  const std::string texts = std::string(projects) + "table cegtext.m\nrow\n text_key \"" + text_row_key + "\"\n";
+  fixture::RunCompany company(texts, "pr_postings_texts", {"DA0583"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 5, "J1        /001         1"}, {"P1", "LAB", "2505", 6, "J1        /009         3"}});
+  ASSERT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text();
+  cegtext_rec text{};
+  ASSERT_TRUE(fixture::read_row(company.file("ce/cegtext.m"), text_row_key, &text, sizeof text));
+  EXPECT_STREQ(text.filler_74, "0000000011");
+  for (const prtr_rec& row : fixture::rows_of<prtr_rec>("pr/prtr.m")) {
+    SCOPED_TRACE(row.key1);
+    EXPECT_STREQ(row.text_key, "");  // found or not, the key is not kept
+  }
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 2);  // a text that is not there stops nothing
+}
+
+TEST(ProjectPostings, ACompanyWithoutGeneralTextsPostsLinesNamingThem) {
+  fixture::RunCompany company(projects, "pr_postings_no_texts", {"DA0583"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 5, "J1        /001         1"}});
+  EXPECT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text();
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 1);
+}
+
+TEST(ProjectPostings, AGeneralTextHeldElsewhereStopsTheLineUnposted) {
+  const std::string texts = std::string(projects) + "table cegtext.m\nrow\n text_key \"" + text_row_key + "\"\n";
+  fixture::RunCompany company(texts, "pr_postings_text_held", {"DA0583"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "LAB", "2505", 5, "J1        /001         1"}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  fixture::while_row_held_elsewhere(company.file("ce/cegtext.m"), text_row_key,
+  [&] { result = project_postings(file.c_str()); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 0);
+  EXPECT_TRUE(std::filesystem::exists(file));  // the line is kept to be posted again
+  EXPECT_STREQ(SysKeyValue("PRSEQNUM", "10"), "0000000010");
+}
+
+// With project bills of materials, P1's version has no links yet: its
+// first posting makes the ledger's posting node; LAB is of no kind.
+const std::string bom_projects = std::string(projects) + R"(row
+code "EXP"
+group "EXPENSES"
+exp_rev_ind "E"
+table pbvers
+row
+  project "P1"
+  version "001"
+table pblink
+table pbldet
+table pbunatt
+table prtrpb
+table prun
+system PBFILESDD "pb/"
+system PBLASTLINK "000000041"
+system PBPOSTNL "POSTNODE"
+system PREXPSTR "3"
+system STVALDEC "2"
+)";
+
+TEST(ProjectPostings, ExpenseLinesPostToTheProjectBillOfMaterialsAndNameTheLink) {
+  fixture::RunCompany company(bom_projects, "pr_postings_bom", {"DA0552"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "EXP", "2505", 40}, {"P1", "LAB", "2505", 3}});
+  ASSERT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text() << fixture::run_log_text();
+  // The link is kept beside the transaction, in key order: EXPENSES before
+  // LABOUR.
+  std::vector<std::string> references;
+  for (const prtrpb_rec& row : fixture::rows_of<prtrpb_rec>("pr/prtrpb.m")) references.emplace_back(row.link_id);
+  EXPECT_EQ(references, (std::vector<std::string>{"000000042", ""}));
+  char key[121] = "000000042001";
+  pbldet_rec node{};
+  ASSERT_TRUE(FileRead(pbldet_file, 1, "D", 1, key, 0, &node, 0));
+  EXPECT_DOUBLE_EQ(node.actual_value, 40);
+}
+
+TEST(ProjectPostings, ALedgerWithoutABillOfMaterialsPostingKeyPostsNothing) {
+  fixture::RunCompany company(bom_projects, "pr_postings_bom_key", {"DA0552"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "EXP", "2505", 40, "", "ST"}});
+  EXPECT_EQ(project_postings(file.c_str()), 0);
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 0);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_NE(fixture::system_log_text().find("Ledger ST has no project bill-of-materials posting key"),
+            std::string::npos)
       << fixture::system_log_text();
 }
 
