@@ -63,6 +63,19 @@ TEST(FaTemplateNumbers, MissingCounterGivesNoNumber) {
   EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos);
 }
 
+// Met inside the caller's transaction the message waits for no key there:
+// it is told once the transaction has ended.
+TEST(FaTemplateNumbers, MissingCounterInsideATransactionIsToldAfterIt) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\ntable fatemp.m\n", "fa_numbers_missing_inside");
+  company.script("<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  char number[9] = "unset";
+  EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
+  EXPECT_EQ(company.capture().find("FATEMPLATE"), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos) << company.capture();
+}
+
 // Templates that cannot be read (their file damaged) are not taken for none
 // holding the number: no template number is given and the counter stays.
 TEST(FaTemplateNumbers, UnreadableTemplatesGiveNoNumber) {
