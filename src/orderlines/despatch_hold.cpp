@@ -18,6 +18,7 @@
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
 
@@ -102,20 +103,23 @@ int despatch_held_check(const char* order_no, const char* customer, despatch_hol
     }
   }
 
+  // The pop-ups wait for a key: met inside the caller's transaction (the
+  // picking of one order holds its header and rows) they are told once it
+  // has ended.
   if (result != despatch_hold::not_held) {
     cache = HoldCache{};
-    if (context->popups) fpopmsg("cant_access_customer", in_error.c_str(), order.c_str(), 0);
+    if (context->popups) tell_after_transaction("cant_access_customer", in_error.c_str(), order.c_str(), 0);
     if (context->log)
       log_block("error_customer", {{"error_customer", 0, in_error.c_str()}, {"desp_order", 0, order.c_str()}});
   } else if (held(cache.despatch)) {
     result = despatch_hold::despatch_customer_held;
-    if (context->popups) fpopmsg("desp_despatch_held", despatch_code.c_str(), order.c_str(), 0);
+    if (context->popups) tell_after_transaction("desp_despatch_held", despatch_code.c_str(), order.c_str(), 0);
     if (context->log)
       log_block("desp_cust_error", {{"desp_customer", 0, despatch_code.c_str()}, {"desp_order", 0, order.c_str()}});
   } else if (!invoice_code.empty() && held(cache.invoice)) {
     result = despatch_hold::invoice_customer_held;
     if (context->popups)
-      fpopmsg("inv_despatch_held", invoice_code.c_str(), despatch_code.c_str(), order.c_str(), 0);
+      tell_after_transaction("inv_despatch_held", invoice_code.c_str(), despatch_code.c_str(), order.c_str(), 0);
     if (context->log)
       log_block("inv_cust_error", {{"inv_customer", 0, invoice_code.c_str()},
                                    {"desp_customer", 0, despatch_code.c_str()},

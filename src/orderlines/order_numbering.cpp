@@ -17,6 +17,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -37,14 +38,19 @@ bool read_number_series(int sysdir, const std::string& name, sysdir_rec& row, co
     std::snprintf(key, sizeof key, "%s", name.c_str());
     const int status = sysdir < 0 ? sysdir : ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
     if (status >= 0) return true;
+    // The operator is asked only with no transaction open; inside one the
+    // wait is bounded and asks nothing, and what went wrong is told once the
+    // transaction has ended.
     if (status == dbstatus::locked) {
-      if (run_attended()) {
+      if (run_attended() && !dbi_in_transaction()) {
         fpopmsg(locked_message, name.c_str(), 0);
         continue;
       }
       if (wait.again()) continue;
+      tell_after_transaction(locked_message, name.c_str(), 0);
+    } else {
+      tell_after_transaction(missing_message, name.c_str(), 0);
     }
-    fpopmsg(missing_message, name.c_str(), 0);
     *Geterrcode() = status;
     return false;
   }

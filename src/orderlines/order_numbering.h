@@ -22,10 +22,11 @@ long series_number(const char* value);
 long next_free_series_number(long last, const std::function<bool(long)>& taken, long series_max = order_series_max);
 
 // The series record read by name with its lock: while another user holds it
-// the locked message (with the name) at a terminal, a bounded wait without
-// an operator; a missing or unreadable record, or a wait that ends, shows
-// the missing message and answers false, the read's status left in the
-// status code.
+// the locked message (with the name) at a terminal with no transaction open,
+// else a bounded wait asking nothing; a wait that ends tells the locked
+// message, a missing or unreadable record the missing message (both told
+// once an open transaction has ended), and answers false, the read's status
+// left in the status code.
 bool read_number_series(int sysdir, const std::string& name, sysdir_rec& row, const char* locked_message,
                         const char* missing_message);
 

@@ -5,6 +5,7 @@
 #include "src/despatch/picking/pick_queue.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "tools/other_process.h"
 
@@ -172,6 +174,48 @@ TEST(PickOneOrder, BundleComponentsArePickedRightAfterTheirBundleLine) {
   const std::map<std::string, std::string> expected = {{"BUN", "0000"}, {"P1", "0001"},   {"P2", "0002"},
                                                        {"P4", "0003"},  {"BUN2", "0004"}, {"P5", "0005"}};
   EXPECT_EQ(sequence_of, expected);
+}
+
+// A row of the order's lines or of its list rows that cannot be read fails
+// the pass: the order is never put on the list short of its later lines, nor
+// left with service rows that should have been taken back.
+TEST(PickOneOrder, ARowThatCannotBeReadFailsThePass) {
+  const std::string services = "table ophead.m\n" + header_text("0000200", "5") + "table opdet.m\n" +
+                               line_text("0000200", 1, "S", "W1", "SV1", "", 1) +
+                               line_text("0000200", 2, "S", "W1", "SV2", "", 1);
+  const struct {
+    const char* name;
+    std::string company;
+    const char* order;
+    const char* table;
+    const char* damage;
+    char include_services;
+  } cases[] = {
+      {"line", orders_f(), "0000100", "op/opdet.m", "k1 = CAST('0000100      2' AS BLOB)", 'y'},
+      {"list row", services, "0000200", "op/oppick.m", "1", 'n'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PickingRunCompany company(c.company, std::string("pick_damaged_") + c.name[0]);
+    company.script("<ENTER>\n<ENTER>\n");
+    pick_run run;
+    start_list(run);
+    run.include_services = c.include_services;
+    sqlite3* db = nullptr;
+    // The list row is damaged once it is written: the trigger spoils it.
+    ASSERT_EQ(sqlite3_open(company.file(c.table).c_str(), &db), SQLITE_OK);
+    const std::string damage =
+        std::string(c.table) == "op/oppick.m"
+            ? "CREATE TRIGGER spoil AFTER INSERT ON rows BEGIN UPDATE rows SET record = x'00' WHERE rowid = "
+              "new.rowid; END"
+            : std::string("UPDATE rows SET record = x'00' WHERE ") + c.damage;
+    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_TRUE(pick_begin(run));
+    pick(run, c.order);
+    EXPECT_FALSE(pick_commit(run));
+    EXPECT_EQ(list_of(headers(company)[0]), "");
+  }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/assets/asset_master_table.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/order_numbering.h"
@@ -35,12 +35,14 @@ FaLookUp template_exists(int number) {
 
 }  // namespace
 
+// The messages wait for a key: met inside the caller's transaction (the line
+// being stored) they are told once it has ended.
 int next_fa_template_number(char* number, std::size_t size) {
   sysdir_rec row{};
   int missing = 0;
   SysKeyRowLock(kCounterKey, reinterpret_cast<char*>(&row), &missing);
   if (missing || *Geterrcode() < 0) {
-    fpopmsg("syskey_not_found", kCounterKey, 0);
+    tell_after_transaction("syskey_not_found", kCounterKey, 0);
     return 0;
   }
   const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);
@@ -50,7 +52,7 @@ int next_fa_template_number(char* number, std::size_t size) {
   do {
     if (tried++ == kLastNumber) {
       dbi_unlock(sysdir, 0);
-      fpopmsg("fa_templates_full", 0);
+      tell_after_transaction("fa_templates_full", 0);
       return 0;
     }
     n = n >= kLastNumber || n < 0 ? 1 : n + 1;
@@ -59,7 +61,7 @@ int next_fa_template_number(char* number, std::size_t size) {
       dbi_unlock(sysdir, 0);
       char text[8];
       std::snprintf(text, sizeof text, "T%05d", n);
-      fpopmsg("fa_templates_unread", text, 0);
+      tell_after_transaction("fa_templates_unread", text, 0);
       return 0;
     }
   } while (held == FaLookUp::found);
@@ -86,7 +88,7 @@ bool fa_asset_series_read(int sysdir, sysdir_rec& row, const fa_asset_series_mes
     return true;
   }
   dbi_unlock(sysdir, 0);
-  fpopmsg(messages.negative, 0);
+  tell_after_transaction(messages.negative, 0);
   return false;
 }
 
@@ -103,7 +105,7 @@ int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_m
   do {
     if (n >= kLastAssetNumber) {
       dbi_unlock(sysdir, 0);
-      fpopmsg("fa_asset_numbers_full", 0);
+      tell_after_transaction("fa_asset_numbers_full", 0);
       return 0;
     }
     ++n;
@@ -114,7 +116,7 @@ int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_m
       dbi_unlock(sysdir, 0);
       char text[24];
       std::snprintf(text, sizeof text, "%010lld", n);
-      fpopmsg("fa_asset_numbers_unread", text, 0);
+      tell_after_transaction("fa_asset_numbers_unread", text, 0);
       return 0;
     }
   } while (held == FaLookUp::found);

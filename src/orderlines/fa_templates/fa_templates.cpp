@@ -3,10 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
@@ -25,13 +26,14 @@ constexpr int kOrderNumber = 10;
 
 // Reads the row of the exact key under lock, showing "order_temp_locked"
 // with the key while another user holds it. False when the row cannot be
-// read (status in the status code).
+// read (status in the status code), or stayed held past the bounded wait
+// (fa_template_row_held).
 bool read_locked(int file, char* key, void* row) {
   const int handle = FileHandle(file, kFaTemplatesUpdateInstance);
+  LockWait wait(std::string("template row ") + key);
   for (;;) {
     if (HandleFileRead(file, handle, "D", 1, key, lockflag::lock, row, 0)) return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("order_temp_locked", key, 0);
+    if (*Geterrcode() != dbstatus::locked || !fa_template_row_held(wait, key)) return false;
   }
 }
 

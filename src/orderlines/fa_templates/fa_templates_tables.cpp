@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -66,11 +68,17 @@ bool fa_link_write(const char* line_key, const char* template_no) {
 }
 
 bool fa_template_read_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext) {
+  LockWait wait(std::string("template ") + key);
   for (;;) {
     FXSelect(fatemp_file, fatempa_file);
     if (FileReadx(fatemp_file, fa_update_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext))
       return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("order_temp_locked", key, 0);
+    if (*Geterrcode() != dbstatus::locked || !fa_template_row_held(wait, key)) return false;
   }
+}
+
+bool fa_template_row_held(LockWait& wait, const char* key) {
+  if (fa_held_row_wait(wait, "order_temp_locked", key)) return true;
+  *Geterrcode() = dbstatus::locked;
+  return false;
 }

@@ -50,5 +50,13 @@ bool fa_link_read(const char* line_key, bool first, opdettp_rec* link);
 bool fa_link_write(const char* line_key, const char* template_no);
 // Reads the template with its extension under lock, showing
 // "order_temp_locked" (the operator answers) while another user holds it;
-// false when it is missing or unreadable.
+// false when it is missing or unreadable, or when the row stayed held past
+// the bounded wait (fa_template_row_held).
 bool fa_template_read_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext);
+class LockWait;
+// One turn of the wait for a template or link row another user holds: at a
+// terminal with no transaction open "order_temp_locked" with the key and a
+// new try; inside a transaction or without an operator a bounded wait that
+// asks nothing and, once over, fails the transaction (the message told when
+// it has ended). Whether to read again.
+bool fa_template_row_held(LockWait& wait, const char* key);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/output/sysopen.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/despatch_hold.h"
 #include "tools/run_company.h"
@@ -78,4 +79,23 @@ TEST(DespatchHeld, WithoutTheSalesLedgerEveryCheckPasses) {
   EXPECT_EQ(despatch_held_init(&context, -1, -1, FileHandle(0, 1)), -1);
   EXPECT_EQ(context.open, 0);
   EXPECT_EQ(despatch_held_check("000100", "ANY", &context, -1), despatch_hold::not_held);
+}
+
+// A hold met inside a transaction (the picking of one order checks its
+// customers with the order's rows held) waits for no key there: the pop-ups
+// are told once the transaction has ended, in the order met.
+TEST(DespatchHeld, PopUpsMetInsideATransactionAreToldAfterIt) {
+  fixture::RunCompany company(customers, "despatch-held-pop-ups", {}, "<ENTER>\n<ENTER>\n");
+  despatch_hold_ctx context{};
+  ASSERT_EQ(despatch_held_init(&context, -1, 0, FileHandle(0, 1)), -1);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(despatch_held_check("000100", "HELDBOTH", &context, -1), despatch_hold::despatch_customer_held);
+  EXPECT_EQ(despatch_held_check("000200", "NOSUCH", &context, -1), despatch_hold::despatch_customer_unreadable);
+  EXPECT_EQ(company.capture().find("HELDBOTH"), std::string::npos) << company.capture();
+  EXPECT_EQ(dbi_commitx(), 0);
+  const std::string told = company.capture();
+  const auto held = told.find("HELDBOTH");
+  ASSERT_NE(held, std::string::npos) << told;
+  EXPECT_NE(told.find("NOSUCH", held), std::string::npos) << told;
+  despatch_held_close(&context);
 }

@@ -3,11 +3,16 @@
 // cannot be read give no number.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -56,6 +61,19 @@ TEST(FaTemplateNumbers, MissingCounterGivesNoNumber) {
   EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
   EXPECT_STREQ(number, "unset");
   EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos);
+}
+
+// Met inside the caller's transaction the message waits for no key there:
+// it is told once the transaction has ended.
+TEST(FaTemplateNumbers, MissingCounterInsideATransactionIsToldAfterIt) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\ntable fatemp.m\n", "fa_numbers_missing_inside");
+  company.script("<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  char number[9] = "unset";
+  EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
+  EXPECT_EQ(company.capture().find("FATEMPLATE"), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos) << company.capture();
 }
 
 // Templates that cannot be read (their file damaged) are not taken for none
@@ -120,4 +138,32 @@ table famast.m
   EXPECT_STREQ(number, "unset");
   EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000041" + std::string(20, ' '));
   EXPECT_NE(company.capture().find("could not be read"), std::string::npos) << company.capture();
+}
+
+// The asset counter another user holds, met at a terminal inside the
+// caller's transaction: a bounded wait that asks nothing there, no number,
+// the transaction failed, and the operator told once it has ended.
+TEST(FaAssetNumbers, AHeldCounterInsideATransactionIsWaitedForAskingNothing) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\nsystem FALASTNO \"0000000007\"\ntable fatemp.m\n"
+                              "table famast.m\n",
+                              "fa_asset_counter_held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int given = 1;
+  int committed = 0;
+  std::string inside;
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "FALASTNO", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    char number[11] = {};
+    given = next_fa_asset_number(number, sizeof number);
+    inside = company.capture();
+    committed = dbi_commitx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(given, 0);
+  EXPECT_LT(committed, 0) << "the transaction given up is rolled back";
+  EXPECT_EQ(inside.find("FALASTNO"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("FALASTNO"), std::string::npos) << company.capture();
+  EXPECT_STREQ(SysKeyValue("FALASTNO", "10"), "0000000007");
 }

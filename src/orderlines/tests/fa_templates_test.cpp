@@ -5,8 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
@@ -14,6 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -170,4 +175,26 @@ TEST(LineFaTemplates, MoreTemplatesThanTheQuantity) {
     line.line_ext.no_templates = c.count;
     EXPECT_EQ(fa_templates_excess(c.quantity, &line), c.excess) << c.flag << c.count << " " << c.quantity;
   }
+}
+
+// A template another user holds, met while the line is dropped inside the
+// document's transaction, is waited for within the bound, asking nothing,
+// and then fails the transaction: the line's link rows and templates stay.
+TEST(LineFaTemplates, AHeldTemplateFailsTheDropAfterTheBoundedWait) {
+  TemplateCompany company("fa_drop_held");
+  ASSERT_FALSE(run_attended());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int dropped = -1;
+  int status = 0;
+  fixture::while_row_held_elsewhere(company.company.file("fa/fatemp.m"), "T00003    ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    dropped = line_fa_templates_drop("ORD2         1");
+    status = *Geterrcode();
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(dropped, 0);
+  EXPECT_EQ(status, dbstatus::locked);
+  EXPECT_TRUE(fa_templates_has_link("ORD2         1", "T00003"));
+  EXPECT_TRUE(has_template("T00003"));
 }

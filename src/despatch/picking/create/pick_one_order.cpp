@@ -145,8 +145,10 @@ void take_back_services(pick_run& run) {
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", order.c_str());
   if (!pick_position(run.oppick_handle, key, 2)) return;
-  while (ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &run.pick_row, pick_row_size) >= 0 &&
-         std::memcmp(run.pick_row.line_ref, order.data(), 10) == 0) {
+  for (;;) {
+    const int status = ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &run.pick_row, pick_row_size);
+    // A row that cannot be read fails the pass rather than stay on the list.
+    if (pick_read_refused(status, "oppick.m") < 0 || std::memcmp(run.pick_row.line_ref, order.data(), 10) != 0) break;
     if (std::memcmp(run.pick_row.list_no, run.list_no.data(), 6) != 0) continue;
     if (pick_written(AErase(run.oppick_handle), "a service row could not be taken off the picking list") < 0) return;
     --run.next_seq;

@@ -10,6 +10,7 @@
 #include "src/despatch/picking/lines/bundle_stock_keys.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/picking/pick_writers.h"
 
 bool pick_next_line(pick_run& run, const std::string& order) {
@@ -21,6 +22,9 @@ bool pick_next_line(pick_run& run, const std::string& order) {
     std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
     status = pick_read_line(run, run.opdet_handle, "N", key);
   }
+  // A line that cannot be read fails the pass: the order is never listed
+  // short of its later lines as though they were not there.
+  pick_read_refused(status, "opdet.m");
   return status >= 0 && std::memcmp(&run.line_row, order.data(), 10) == 0;
 }
 
