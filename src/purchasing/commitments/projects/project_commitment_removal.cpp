@@ -6,10 +6,8 @@
 #include <string>
 
 #include "platform/core/storage/lock_wait.h"
-#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/projects/pb_order_amounts.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/purchasing/commitments/commitment_document.h"

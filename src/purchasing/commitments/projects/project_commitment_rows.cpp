@@ -7,11 +7,9 @@
 #include <string>
 
 #include "platform/core/values/fixed_field.h"
-#include "platform/core/run/appstate.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/system_log.h"
 #include "src/purchasing/commitments/commitment_document.h"
 #include "src/tables/projects/project_keys.h"
