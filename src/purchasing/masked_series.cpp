@@ -41,11 +41,14 @@ class CheckTable {
     int handle = -1;
     AOpen(path.c_str(), nullptr, file == posched_file_number ? 1 : 0, &handle, 0, 0);
     table_ = TableHandle(handle < 0 ? -1 : handle);
+    unopened_ = handle < 0;
   }
 
   // The status of the number's row in the table: found (0 or more), none
   // (no row), or a read that failed; none without a table.
   int status_of(const char* number) const {
+    // A check table that could not be opened cannot tell a number free.
+    if (unopened_) return dbstatus::error;
     if (table_.handle() < 0) return dbstatus::missing;
     // Blank-padded as the number is stored; the key takes its own width.
     char key[121];
@@ -55,6 +58,7 @@ class CheckTable {
 
  private:
   TableHandle table_;  // a caller's handle is lent, one opened here owned
+  bool unopened_ = false;
 };
 
 // The value of the record, without trailing blanks; empty when no record is

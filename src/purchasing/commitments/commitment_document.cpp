@@ -4,7 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/system_log.h"
@@ -69,4 +74,16 @@ bool commitment_document::end() {
 
 bool commitment_written(bool done, const std::string& what) {
   return done || document_failed(what + " could not be written");
+}
+
+bool commitment_row_wait(LockWait& wait, const char* message, const char* text1, const char* text2,
+                         const char* text3) {
+  if (wait.again()) return true;
+  if (run_attended()) {
+    ScopedApp app("po", "commitment_posting");
+    // The key fields without their padding, so the line fits the pop-up.
+    const std::string texts[] = {trimmed_right(text1), trimmed_right(text2), trimmed_right(text3)};
+    commitment_tell({fmsg(message, texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), 0)});
+  }
+  return false;
 }

@@ -38,6 +38,16 @@ class commitment_document {
 // commitment document is open and shown when it ends.
 void commitment_tell(std::vector<std::string> lines);
 
+class LockWait;
+
+// A row another user holds, met inside a posting's transaction: waited for
+// within the run's lock-wait bound, never behind a pop-up that would keep
+// the transaction open while it waits for a key. True to read again; false
+// once the bound has passed: the transaction has failed, and the operator
+// is told (the message with its three texts) when it is over.
+bool commitment_row_wait(LockWait& wait, const char* message, const char* text1, const char* text2,
+                         const char* text3);
+
 // Whether a row change went through: false, the posting failed with
 // "<what> could not be written", when it did not.
 bool commitment_written(bool done, const std::string& what);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -17,4 +18,9 @@ bool invoice_postings_deferred() {
 bool kept_commitment_tables_open(int currency, int vote_ledger, int gross) {
   return !(currency_commitments_kept() && currency < 0) && !(gross_commitments_kept() && gross < 0) &&
          !(SysKeyYes("VL_INSTAL", "10") && vote_ledger < 0);
+}
+
+bool posting_tables_open(int table, int vote_ledger, const char* what) {
+  if (table >= 0 && !(SysKeyYes("VL_INSTAL", "10") && vote_ledger < 0)) return true;
+  return document_failed(std::string("a commitment table of ") + what + " could not be opened");
 }

@@ -13,3 +13,7 @@ bool invoice_postings_deferred();
 // is not open): the currency and gross tables, and the vote ledger's when
 // the vote ledger is installed.
 bool kept_commitment_tables_open(int currency, int vote_ledger, int gross);
+// The table one posting writes to and the vote ledger's copy of it, when
+// the vote ledger is installed, are open; false, the posting document failed
+// ("<what> could not be opened"), when one is not.
+bool posting_tables_open(int table, int vote_ledger, const char* what);

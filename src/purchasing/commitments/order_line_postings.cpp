@@ -247,7 +247,12 @@ class LinePosting {
     nlcohis_rec commitment{};
     nlcohis_ext extension{};
     std::snprintf(commitment.key1, sizeof commitment.key1, "%s", last_.commitment_key.c_str());
-    if (!read_row(&commitment, &extension, true)) return;
+    // A row that cannot be had again leaves the line's figures short: the
+    // posting fails rather than stand without its remainder.
+    if (!read_row(&commitment, &extension, true)) {
+      document_failed("the commitment row " + last_.commitment_key + " could not be had again for its remainder");
+      return;
+    }
     if (outstanding_left) {
       commitment.outstanding = vemoround(commitment.outstanding + outstanding_left_, p_.decimals, 0);
       rewrite_commitment(&commitment);
@@ -281,7 +286,10 @@ class LinePosting {
     std::snprintf(history.key1, sizeof history.key1, "%s", key.c_str());
     const bool found = p_.gross && handle == p_.handle ? read_gross_commitment_row(&history, handle, nullptr, 1)
                                                        : read_commitment_row(&history, handle, nullptr, 1);
-    if (!found) return;
+    if (!found) {
+      document_failed("the history row " + key + " could not be had again for its remainder");
+      return;
+    }
     if (total_left != 0) {
       history.value = vemoround(history.value + total_left, p_.decimals, 0);
       history.base_value = base_of(history.value, history);

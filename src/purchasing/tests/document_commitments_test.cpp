@@ -17,10 +17,12 @@
 #include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
+#include "src/purchasing/commitments/invoices/order_receipt_invoice.h"
 #include "src/purchasing/commitments/line_commitments.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/common/range_filter.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/purchasing/commitments/projects/project_commitment_table.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/purchasing/po_line_coding_table.h"
@@ -229,6 +231,72 @@ TEST(DocumentCommitments, ProjectCommitmentsAndTheirSummaries) {
   for (const char* project : {"P3", "P2", "P1"})
     EXPECT_EQ(amounts_of<prsj_rec>(company, "prsj.m", padded(project, 20) + "202603"), (std::vector<double>{0, 0}))
         << project;
+}
+
+// A project row another user holds is waited for within the lock-wait
+// bound, with no pop-up while the posting's transaction is open; past it
+// the document stores nothing and the operator is told once it is over.
+TEST(DocumentCommitments, AProjectRowHeldElsewhereRefusesTheDocument) {
+  struct Case {
+    const char* name;
+    const char* table;  // the project table whose row is held
+    bool raise_first;   // the line raised before the row is held
+    std::function<bool(const pohead_rec&)> post;
+    const char* told;  // once the transaction is over
+  };
+  const Case cases[] = {
+      {"a receipt", "prco.m", true,
+       [](const pohead_rec& header) {
+         podet_rec before = order_line(1);
+         before.stock_qty = before.stock_qty_outstanding = 10;
+         podet_rec after = before;
+         after.qty_received = 10;  // all received: nothing left outstanding
+         return commit_order_receipt("GRN0001", &header, &after, nullptr, &before, 2, nullptr) == 1;
+       },
+       "Project commitment P3 MAT-01 of PO00000001 held elsewhere: not posted"},
+      {"the line's removal", "prco.m", true,
+       [](const pohead_rec& header) { return uncommit_order_line(&header, "PO00000001   1") != 0; },
+       "of PO00000001 held elsewhere: not posted"},
+      {"the line's raising", "prsj.m", false,
+       [](const pohead_rec& header) {
+         const podet_rec line = order_line(1);
+         return commit_order_line(&header, &line, nullptr, 0, "");
+       },
+       "Project summary of P3 held elsewhere: not posted"},
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(document_commitments_company_text(projects), "po_project_held", {"DA0269"},
+                                "<ENTER>\n<ENTER>\n<ENTER>\n");
+    set_run_attended(true);  // an operator at the screen
+    ponlext_rec link{};
+    std::snprintf(link.type, 30, "%s", "OPO00000001   1        000000");
+    std::snprintf(link.project, sizeof link.project, "P3");
+    std::snprintf(link.exprev, sizeof link.exprev, "MAT-01");
+    std::snprintf(link.period, sizeof link.period, "2603");
+    ASSERT_TRUE(FileWrite(ponlext_file, 2, &link, 0));
+    const pohead_rec header = order_header();
+    std::string held_key = padded("P3", 20) + "202603";
+    if (c.raise_first) {
+      const podet_rec line = order_line(1);
+      ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
+      held_key = fixture::rows_of<prco_rec>(company.file("pr/prco.m")).at(0).key1;
+    } else {
+      prsj_rec summary{};
+      std::snprintf(summary.key1, sizeof summary.key1, "%s", held_key.c_str());
+      ASSERT_TRUE(FileWrite(prsj_file, 2, &summary, 0));
+    }
+    const std::vector<std::string> before = keys_of(company, "nlcohis.m");
+    const auto projects_before = fixture::rows_of<prco_rec>(company.file("pr/prco.m")).size();
+    fixture::while_row_held_elsewhere(company.file(std::string("pr/") + c.table), held_key,
+                                      [&] { EXPECT_FALSE(c.post(header)); });
+    EXPECT_EQ(keys_of(company, "nlcohis.m"), before);
+    EXPECT_EQ(fixture::rows_of<prco_rec>(company.file("pr/prco.m")).size(), projects_before);
+    EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
+  }
+  set_run_attended(false);
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 TEST(DocumentCommitments, ConversionModeWithReceiptsAndInvoices) {

@@ -82,6 +82,32 @@ TEST(MaskedNumbers, AnUnreadableCheckTableGivesNoNumber) {
   EXPECT_EQ(stored("POLASTREQ"), "AZ99" + std::string(26, '\0'));  // as the company was made
 }
 
+// Under DA0651 the series opens its own check table: the requisitions'
+// numbers are passed over, and a check table that cannot be opened gives no
+// number rather than one that may be taken.
+TEST(MaskedNumbers, ADiscreteSeriesChecksTheTableItOpens) {
+  struct Case {
+    const char* name;
+    bool table;
+    int result;
+    const char* number;
+    const char* counter;
+  };
+  const Case cases[] = {
+      {"po_masked_discrete", true, 1, "BA01", "BA01"},
+      {"po_masked_discrete_no_table", false, 0, "KEPT", "AZ99"},
+  };
+  for (const Case& c : cases) {
+    std::string text = masked_numbers_requisitions({"BA00"});
+    if (!c.table) text.erase(text.find("table poreq.m\n"), std::string("table poreq.m\nrow\nrequisition_number \"BA00\"\n").size());
+    fixture::RunCompany company(text, c.name, {"DA0651"});
+    char number[31] = "KEPT";
+    EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, 0), c.result) << c.name;
+    EXPECT_STREQ(number, c.number) << c.name;
+    EXPECT_EQ(stored("POLASTREQ"), c.counter + std::string(26, c.result ? ' ' : '\0')) << c.name;
+  }
+}
+
 TEST(MaskedNumbers, ASeriesWithEveryNumberTakenIsLeftAsItWas) {
   fixture::RunCompany company(
       "system POFILESDD \"po/\"\nsystem POLASTREQ \"8\"\nsystem POREQFMT \"#\"\ntable poreq.m\n"

@@ -429,3 +429,32 @@ TEST(OrderPostings, LocationReceiptWithoutCurrencyCommitmentsPostsNothing) {
 }
 
 }  // namespace
+
+// A commitment table that cannot be opened fails every posting: nothing is
+// reported posted that was not.
+TEST(OrderPostings, ACommitmentTableThatCannotBeOpenedFailsThePosting) {
+  std::string text = company_text("table polocros.m\ntable polocrec.m\ntable polocinv.m\n");
+  const std::string table_line = "table nlcohis.m\n";
+  text.erase(text.find(table_line), table_line.size());
+  fixture::RunCompany company(text, "po_post_no_table", {"DA0269"}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  file_locations();
+  const pohead_rec header = order_header();
+  const podet_rec before = order_line(1);
+  podet_rec after = before;
+  after.qty_received = 3;
+  const podetc_rec link = requisition_link();
+  const char* l = reinterpret_cast<const char*>(&link);
+  Invoice invoice("INV0001", 30, false);
+  struct Case {
+    const char* posting;
+    int result;
+  };
+  const Case cases[] = {
+      {"order receipt", commit_order_receipt("GRN0001", &header, &after, l, &before, 2, nullptr)},
+      {"order invoice", commit_order_invoice(invoice.header.data(), invoice.line.data(), &header, &after, l, 2, nullptr)},
+      {"location receipt", commit_location_receipt("GRN0001", &header, &after, l, nullptr, 2, nullptr)},
+      {"location invoice",
+       commit_location_invoice(invoice.header.data(), invoice.line.data(), &header, &after, l, nullptr, 2)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, 0) << c.posting;
+}

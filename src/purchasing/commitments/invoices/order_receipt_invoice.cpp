@@ -72,14 +72,13 @@ order_line_posting invoice_posting(const char* invoice_header, const char* invoi
   return posting;
 }
 
-// One side of an invoice posting; a table not open gives 0 for the gross
-// side and 1 for the currency side.
+// One side of an invoice posting; 0 when its table is not open.
 int post_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
                  const podet_rec* line, const char* requisition_link, int decimals, const podet_xstruct* tax,
                  bool gross) {
   PostingTables tables(header, gross);
   const int handle = gross ? tables.gross : tables.currency;
-  if (handle < 0) return gross ? 0 : 1;
+  if (!posting_tables_open(handle, tables.vote, "the invoiced order line")) return 0;
   order_line_posting posting =
       invoice_posting(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, gross);
   posting.handle = handle;
@@ -99,7 +98,7 @@ int order_receipt_posting(const char* grn_reference, const pohead_rec* header, c
   if (!currency_commitments_kept()) return 1;
   ScopedApp app("po", "commitment_posting");
   PostingTables tables(header, false);
-  if (tables.currency < 0) return 1;
+  if (!posting_tables_open(tables.currency, tables.vote, "the received order line")) return 0;
   order_line_posting posting;
   posting.handle = tables.currency;
   posting.vote_handle = tables.vote;

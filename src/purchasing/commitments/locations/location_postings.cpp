@@ -19,6 +19,7 @@
 #include "src/purchasing/commitments/coding_for_nominal.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_document.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_outstanding_rules.h"
 #include "src/purchasing/commitments/commitment_period.h"
@@ -207,9 +208,9 @@ int commit_location_receipt(const char* grn_reference, const pohead_rec* header,
   ScopedApp app("po", "commitment_posting");
   if (!currency_commitments_kept()) return 1;
   LocationTables tables(header);
-  if (tables.currency < 0) return 1;
   commitment_document document("the location receipts " + std::string(grn_reference ? grn_reference : "") +
                                " of order line " + std::string(line->order_no, strnlen(line->order_no, 14)));
+  if (!posting_tables_open(tables.currency, tables.vote, "the received order line")) return document.end() ? 1 : 0;
   LocationPosting posting;
   posting.header = header;
   posting.line = line;
@@ -244,6 +245,10 @@ int commit_location_invoice(const char* invoice_header, const char* invoice_line
   LocationTables tables(header);
   commitment_document document("the location invoices " + invoice.number + " of order line " +
                                std::string(line->order_no, strnlen(line->order_no, 14)));
+  if (!kept_commitment_tables_open(tables.currency, tables.vote, tables.gross)) {
+    document_failed("a commitment table of the invoiced order line could not be opened");
+    return document.end() ? 1 : 0;
+  }
   std::vector<TableSide> sides;
   if (currency && tables.currency >= 0) sides.push_back({false, tables.currency, tables.vote, deferred, false});
   if (gross_commitments_kept() && tables.gross >= 0)

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "platform/core/storage/lock_wait.h"
-#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/projects/pb_order_amounts.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/projects/project_commitment_table.h"
@@ -56,14 +55,10 @@ removal remove_next(const project_table& table, const prco_line_fields& wanted, 
       document_failed("the project commitments of " + key_text(key, 14) + " could not be read");
       return removal::failed;
     }
-    if (!run_attended()) {
-      if (!wait.again()) return removal::failed;
-      continue;
-    }
     prco_key_fields fields{};
     prco_key1_unpack(found.row.key1, &fields);
-    ScopedApp app("po", "commitment_posting");
-    fpopmsg("proj_commit_locked", fields.project, fields.expense, wanted.document, 0);
+    if (!commitment_row_wait(wait, "proj_commit_locked", fields.project, fields.expense, wanted.document))
+      return removal::failed;
   }
   prco_line_fields row{};
   prco_key3_unpack(found.row.key3, &row);

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "platform/core/values/fixed_field.h"
-#include "platform/core/run/appstate.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/system_log.h"
 #include "src/purchasing/commitments/commitment_document.h"
 #include "src/tables/projects/project_keys.h"
@@ -80,14 +78,8 @@ int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, p
     if (dbstatus::no_row(status)) return 0;
     // A row that cannot be read is not a missing one: the posting fails.
     if (status != dbstatus::locked) return document_failed(std::string("project commitment ") + key + " could not be read");
-    // Nobody to answer: waited for within the run's bound (past it the
-    // posting's transaction has failed).
-    if (!run_attended()) {
-      if (!wait.again()) return 0;
-      continue;
-    }
-    ScopedApp app("po", "commitment_posting");
-    fpopmsg("proj_commit_locked", key_fields.project, key_fields.expense, key_fields.document, 0);
+    if (!commitment_row_wait(wait, "proj_commit_locked", key_fields.project, key_fields.expense, key_fields.document))
+      return 0;
   }
 }
 

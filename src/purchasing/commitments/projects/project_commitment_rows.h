@@ -12,9 +12,10 @@ bool project_commitment_rewrite(bool gross, const prco_record* record, int insta
 // the next sequence, any other failure is logged to the system log.
 void write_new_project_commitment(bool gross, prco_record* record, int instance);
 // Reads the row of the key fields exact with lock; while another user holds
-// it, "proj_commit_locked" (project, expense, document) is shown and the read
-// repeated. 1 when found, 0 when missing (or, the posting failed, when it
-// could not be read or was held past the wait of a run nobody attends).
+// it the read is repeated within the lock-wait bound. 1 when found, 0 when
+// missing (or, the posting failed, when it could not be read or was held
+// past the bound: "proj_commit_locked" with project, expense and document is
+// told once the transaction is over).
 int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, prco_record* record, int instance);
 // The key fields of a project commitment (sequence 1): project, expense
 // code, period key, document kind ('1' or '2'), document and line number.

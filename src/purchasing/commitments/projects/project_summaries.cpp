@@ -48,12 +48,7 @@ void add_to_summary(int file, const std::string& key1, const std::string& key2, 
   for (;;) {
     found = FileRead(file, project_summaries_update_instance, "D", 1, key, 1, row, 0) != 0;
     if (found || *Geterrcode() != dbstatus::locked) break;
-    if (!run_attended()) {
-      if (!wait.again()) return;
-      continue;
-    }
-    ScopedApp app("po", "commitment_posting");
-    fpopmsg(message, first.c_str(), second.c_str(), third.c_str(), 0);
+    if (!commitment_row_wait(wait, message, first.c_str(), second.c_str(), third.c_str())) return;
   }
   if (!found) {
     std::memset(row, 0, sizeof row);
