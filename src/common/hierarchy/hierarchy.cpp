@@ -147,28 +147,33 @@ bool ask_code(char* code, char* description) {
 }
 
 int add_row(const std::string& parent, const char* code, const char* description, hier_row* added) {
-  char asked_code[hier_code_length + 1] = "";
-  char asked_description[21] = "";
-  if (!code || blank(code)) {
-    if (!ask_code(asked_code, asked_description)) return 0;
-    code = asked_code;
-    description = asked_description;
-  }
-  if (padded(code) == padded(parent.c_str())) {
-    fpopmsg("same_as_parent", 0);
-    return 0;
-  }
-  const hier_row row = make_row(parent, code, description);
-  if (hier_is_ancestor(&row, 1)) {
-    fpopmsg("recursive_hierarchy", 0);
-    return 0;
-  }
-  if (!hier_write_row(&row)) return 0;
+  hier_row row{};
+  if (!hierarchy::member_row(parent, code, description, &row) || !hier_write_row(&row)) return 0;
   if (added) *added = row;
   return 1;
 }
 
 }  // namespace
+
+bool hierarchy::member_row(const std::string& parent, const char* code, const char* description, hier_row* row) {
+  char asked_code[hier_code_length + 1] = "";
+  char asked_description[21] = "";
+  if (!code || blank(code)) {
+    if (!ask_code(asked_code, asked_description)) return false;
+    code = asked_code;
+    description = asked_description;
+  }
+  if (padded(code) == padded(parent.c_str())) {
+    fpopmsg("same_as_parent", 0);
+    return false;
+  }
+  *row = make_row(parent, code, description);
+  if (hier_is_ancestor(row, 1)) {
+    fpopmsg("recursive_hierarchy", 0);
+    return false;
+  }
+  return true;
+}
 
 int hier_is_leaf(const char* code, int handle) {
   table_handle() = handle;

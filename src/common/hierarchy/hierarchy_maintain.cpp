@@ -210,21 +210,24 @@ void hier_add_tagged(const std::string& node) {
 void hier_member_browse(const hier_row& node);
 
 // Opens a node: a code without members first gets one, and its top-level
-// row when it has none; then its members are browsed.
+// row when it has none, both in one transaction; then its members are
+// browsed.
 void hier_open_node(const hier_row& node) {
   const std::string code(node.member, hier_code_length);
   if (hier_is_leaf(code.c_str(), table_handle())) {
-    if (!hier_add_member(code.c_str(), "", "")) return;
+    std::vector<hier_row> rows(1);
+    {
+      Application application;
+      if (!member_row(code, "", "", &rows[0])) return;
+    }
     hier_row top{};
     const int found = read_row(padded(""), code, &top);
     if (found < 0) {
       fpopmsg("table_failed", dbi_error_text(), 0);
       return;
     }
-    if (found == 0) {
-      top = make_row("", code.c_str(), node.description);
-      if (!hier_write_row(&top)) return;
-    }
+    if (found == 0) rows.push_back(make_row("", code.c_str(), node.description));
+    if (!write_rows(rows)) return;
   }
   hier_member_browse(node);
 }

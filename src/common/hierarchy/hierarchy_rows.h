@@ -19,6 +19,10 @@ std::vector<hier_row> members_of(const std::string& code);
 // The row of the parent and member by key 1: 1 read, 0 none, or the failed
 // read's status.
 int read_row(const std::string& parent, const std::string& member, hier_row* row);
+// The row of a new member of the parent, checked as hier_add_member checks
+// it (a blank code asked on form "main"), not written; false after the
+// refusal's pop-up or when the operator left.
+bool member_row(const std::string& parent, const char* code, const char* description, hier_row* row);
 // Asks a new top-level code and its description on form "main": its row,
 // not written; false when the operator left.
 bool ask_top(hier_row* row);

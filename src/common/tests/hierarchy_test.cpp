@@ -85,6 +85,25 @@ TEST(Hierarchy, MaintenanceAddsCodesAndRefusesALoop) {
   EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |A         ", "A         |B         "}));
 }
 
+// A start code without rows gets its first member and its top-level row
+// together; leaving the member's form writes neither.
+TEST(Hierarchy, ANewNodeGetsItsMemberAndTopRowTogether) {
+  const struct {
+    const char* keys;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"M\nMember<F9>\n<F1>\n", {"          |N         ", "N         |M         "}},
+      {"<F1>\n", {}},
+  };
+  for (const auto& c : cases) {
+    fixture::RunCompany company("", "hierarchy_new_node", {}, c.keys);
+    const int handle = hierarchy_table(company);
+    hier_maintain(handle, "N", 0, select_code, choose, nullptr);
+    EXPECT_EQ(rows(handle), c.rows) << c.keys;
+    dbi_close(handle, 0);
+  }
+}
+
 TEST(Hierarchy, SelectingANodeWithMembersIsRefused) {
   fixture::RunCompany company("", "hierarchy_select", {}, "<F13>\n<ENTER>\n<F1>\n");
   const int handle = hierarchy_table(company);

@@ -334,6 +334,8 @@ double SelectBatchesToIssue(const char* letter, const char* module, int stock_ha
     dbi_close(reservations, 0);
   }
   if (MasterOrDA0651() && abort_flag && *abort_flag) return 0;
+  // The project's demand rows of the item follow what it still holds.
+  if (issue.reserved_taken() > 0) CheckProjectReservation(project, stock);
   if (ended != fkey::f4) return issued;
   // The rest is taken bin by bin of the lot and pallet a search found.
   issue_state& state = CurrentIssue();

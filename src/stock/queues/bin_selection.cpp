@@ -81,7 +81,9 @@ bool usable(const BinFilter& f, const stque_rec& record) {
 }
 
 // A new entry of the list from the bin master and, with zones, its index row.
-BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones) {
+// A bin without them keeps a blank description, priority and zone; a table
+// that fails leaves its status in *failure.
+BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones, int* failure) {
   BinEntry entry;
   entry.bin = bin;
   entry.priority = "    ";
@@ -89,14 +91,21 @@ BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", stock->warehouse, bin.c_str());
   stkbin_rec master{};
-  if (FileRead(stkbin_file, 1, "D", 1, key, 0, &master, 0) == 1) {
+  int status = file_status(FileRead(stkbin_file, 1, "D", 1, key, 0, &master, 0));
+  if (status >= 0) {
     entry.description = fit_text(master.description, 20);
     if (!blank(fit_text(master.priority, 4))) entry.priority = fit_text(master.priority, 4);
+  } else if (read_failed(status)) {
+    *failure = status;
   }
   if (zones) {
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", stock->warehouse, bin.c_str());
     stkbinx1_rec index{};
-    if (FileRead(stkbinx1_file, 1, "D", 1, key, 0, &index, 0) == 1) entry.zone = fit_text(index.zone, 6);
+    status = file_status(FileRead(stkbinx1_file, 1, "D", 1, key, 0, &index, 0));
+    if (status >= 0)
+      entry.zone = fit_text(index.zone, 6);
+    else if (read_failed(status))
+      *failure = status;
   }
   entry.sort_key = (zones ? entry.zone : "") + entry.priority + bin;
   return entry;
@@ -140,7 +149,11 @@ bool GatherBins(char letter, int attribute_test, const char* pallet, const char*
     const std::string code = fit_text(record.bin, 10);
     auto found = std::find_if(list->entries.begin(), list->entries.end(),
                               [&](const BinEntry& e) { return e.bin == code; });
-    if (found == list->entries.end()) found = list->entries.insert(list->entries.end(), new_entry(stock, code, zones));
+    if (found == list->entries.end()) {
+      // A bin master that cannot be read would put the bin out of its order.
+      found = list->entries.insert(list->entries.end(), new_entry(stock, code, zones, &filter_failure));
+      if (filter_failure) return !StockReadFailed(filter_failure);
+    }
     found->available = vemoround(found->available + record.qty_free, decimals, 0);
     if (every_record) found->chosen = vemoround(found->chosen + record.qty_remaining, decimals, 0);
   }

@@ -10,7 +10,9 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/assets/projects/pbldet_table.h"
 #include "src/stock/choices/chosen_batches.h"
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
@@ -26,16 +28,21 @@ using order_stock::Company;
 // expiring last), 000002 (B2, free 3) and 000003 (B3, free 4, expiring first).
 class BatchCompany : public Company {
  public:
-  static std::string text(const char* order) {
-    std::string text = order_stock::company_text("FIFO");
+  static std::string text(const char* order, const std::string& extra) {
+    std::string text = order_stock::company_text("FIFO", extra);
     const std::string no_batches = "STBATINFO \"NO\"";
     text.replace(text.find(no_batches), no_batches.size(), "STBATINFO \"YES\"");
+    if (extra.find("table stresrv.m") != std::string::npos) {  // with projects
+      const std::string no_projects = "PR_INSTAL \"NO\"";
+      text.replace(text.find(no_projects), no_projects.size(), "PR_INSTAL \"YES\"");
+    }
     const std::string first = "STBATMAN \"\"";
     text.replace(text.find(first), first.size(), std::string("STBATMAN \"") + order + "\"");
     return text;
   }
-  BatchCompany(const std::string& tag, const std::string& keys, const char* order = "")
-      : Company(text(order), tag, keys) {
+  BatchCompany(const std::string& tag, const std::string& keys, const char* order = "",
+               const std::string& extra = "", const std::string& features = "")
+      : Company(text(order, extra), tag, keys, features) {
     record("000001", "B1", 5, "31/12/27");
     record("000002", "B2", 3, "30/06/27");
     record("000003", "B3", 4, "31/01/27");
@@ -43,13 +50,13 @@ class BatchCompany : public Company {
   ~BatchCompany() { FileCloseAll(); }
 
   // Issues the quantity with the letter; the quantity issued.
-  double issue(const char* letter, double quantity, char* batch = nullptr) {
+  double issue(const char* letter, double quantity, char* batch = nullptr, const char* project = "") {
     stock_rec stock = stored();
     stock.batch_flag[0] = 'B';
     const int handle = dbi_open(file("st/stock.m").c_str(), 2, 0, 0);
     int abort_flag = 0;
     const double issued = QueueIssue(letter, "st", handle, &stock, quantity, "16/12/26", "", "ISS001", "issue", "",
-                                     "", batch, "", &abort_flag, "");
+                                     "", batch, "", &abort_flag, project);
     dbi_close(handle, 0);
     return issued;
   }
@@ -214,6 +221,51 @@ TEST(BatchIssueScreen, ReturnWithoutBatchGoesStraightToTheScreen) {
   EXPECT_DOUBLE_EQ(company.issue("B", 2, batch), 2);
   EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 3);
   EXPECT_EQ(company.capture().find("Automatically"), std::string::npos);
+}
+
+// Record 000000 holds only the project's 2 reserved; chosen, they are taken
+// at once and issued: the reservation goes, and the project's demand row
+// of the item (5) comes down to what the project still holds there, none.
+TEST(BatchIssueScreen, ReservedStockIssuedTrimsTheProjectsDemand) {
+  const std::string extra = R"(system PBFILESDD "st/"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+  BatchCompany company("batch-issue-reserved", "<F8>\n<F5>\n<F9>\n<F9>\n", "", extra, "DA0558\n");
+  stque_rec record{};
+  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+  std::snprintf(record.batch, sizeof record.batch, "B0");
+  record.qty_remaining = 2;
+  record.unit_cost = 2;
+  std::memcpy(record.inspected, "Y", 2);
+  FillQueueDateKeys(&record, false);
+  company.write_row("st/stque.m", &record, sizeof record);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
+  reservation.reserved_qty = 2;
+  company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+  total.proj_res_qty = 2;
+  company.write_row("st/stockrv.m", &total, sizeof total);
+  pbldet_rec demand{};
+  std::snprintf(demand.link_key, sizeof demand.link_key, "%-12.12s", "L1");
+  std::snprintf(demand.status, sizeof demand.status, "C");
+  std::snprintf(demand.project_code, sizeof demand.project_code, "%-20.20s", "PRJ1");
+  std::snprintf(demand.reference, sizeof demand.reference, "%-22.22s", "01WIDGET");
+  demand.quantity = 5;
+  company.write_row("st/pbldet.m", &demand, sizeof demand);
+  EXPECT_DOUBLE_EQ(company.issue("D", 2, nullptr, "PRJ1"), 2);
+  EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty());
+  EXPECT_DOUBLE_EQ(company.queue_row("000000").qty_remaining, 0);
+  EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 5);
+  const auto rows = fixture::rows_of<pbldet_rec>(company.file("st/pbldet.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // quantity spread over the bins in the order of zone, priority and bin code.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -202,6 +204,24 @@ TEST(BinSelection, AFailedReadRefusesTheSelection) {
               0)
         << name;
     dbi_close(queue_fails ? allocations : queue, 0);
+  }
+}
+
+// A bin master or zone table that cannot be read is not a bin without a
+// row there: the selection is refused, rather than that bin being put out
+// of its order (first, with a blank priority and zone).
+TEST(BinSelection, AnUnreadableBinTableRefusesTheSelection) {
+  for (const char* table : {"st/stkbin.m", "st/stkbinx1.m"}) {
+    BinCompany company("YES", std::string("bins-unreadable-") + (table + 3), "<ENTER>\n");
+    std::ofstream(company.file(table), std::ios::trunc) << "not a table";
+    const stock_rec stock = company.stored();
+    const int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+    BinList list;
+    std::string bin;
+    double quantity = 0;
+    EXPECT_EQ(BinSelect(0, 0, "", "", "", "", -1, queue, &stock, 9, 2, &list, 0, &bin, &quantity), 0) << table;
+    EXPECT_TRUE(bin.empty()) << table;
+    dbi_close(queue, 0);
   }
 }
 

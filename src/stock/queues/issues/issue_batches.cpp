@@ -133,6 +133,7 @@ class Batches {
   double finish();
 
   double issued() const { return issued_; }
+  double reserved_taken() const { return reserved_; }
   int queue_handle() const { return scan_; }
   void take_chosen(const std::string& queue_key, double quantity, double reserved, int reservations);
 
@@ -588,11 +589,13 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
   stresrv_rec reservation{};
   const bool reserved_part = reserved > 0 && reservations >= 0;
   char reservation_key[121];
-  std::snprintf(reservation_key, sizeof reservation_key, "%.28s%s", record.queue_key, call_.project);
+  std::snprintf(reservation_key, sizeof reservation_key, "%.28s%-20.20s", record.queue_key, call_.project);
   if (reserved_part) {
-    if (ARead(reservations, readmode::exact, reservation_key, 1, lockflag::none, &reservation, sizeof reservation) <
-        0) {
-      StockShow("bad_res_rec", reservation_key);
+    const int status =
+        ARead(reservations, readmode::exact, reservation_key, 1, lockflag::none, &reservation, sizeof reservation);
+    if (status < 0 && status != dbstatus::locked) {
+      // Gone, the entry is left out; a table that failed ends the issue.
+      if (read_answered(status)) StockShow("bad_res_rec", reservation_key);
       dbi_unlock(scan_, 0);
       return;
     }
@@ -743,6 +746,7 @@ ChosenBatchesIssue::~ChosenBatchesIssue() = default;
 
 bool ChosenBatchesIssue::open() { return impl_->batches.open(); }
 double ChosenBatchesIssue::issued() const { return impl_->batches.issued(); }
+double ChosenBatchesIssue::reserved_taken() const { return impl_->batches.reserved_taken(); }
 int ChosenBatchesIssue::queue_handle() const { return impl_->batches.queue_handle(); }
 bool ChosenBatchesIssue::aborted() const { return impl_->batches.aborted(); }
 void ChosenBatchesIssue::take(const std::string& queue_key, double quantity, double reserved, int reservations) {

@@ -88,6 +88,8 @@ class ChosenBatchesIssue {
   // The tables of the issue; false when one cannot be opened.
   bool open();
   double issued() const;
+  // The quantity taken from the project's reservations.
+  double reserved_taken() const;
   int queue_handle() const;
   bool aborted() const;
   // Issues the quantity of the record (a key of another stock row is
