@@ -349,6 +349,38 @@ TEST(ChargeRepository, DeleteFromMasterUsingList) {
   CGFreeRepList(list);
 }
 
+// Replacing deletes the first list's rows and adds the second's; a part
+// that failed makes the whole result a failure, not a smaller count.
+TEST(ChargeRepository, ReplaceMasterFailsWhenEitherPartFails) {
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+                                    repository_row('Y', "DISC", line_key, 2, "b")),
+                       "charge_repository_replace");
+  struct Case {
+    const char* to_delete;  // sequences of the rows to delete
+    int result;
+    const char* stored;
+  } cases[] = {
+      {"0001", 3, "YDISCORD1         1/0002:b;YDISCORD1         1/0003:new;YDISCORD1         1/0004:new;"},
+      {"0009", -1,
+       "YDISCORD1         1/0002:b;YDISCORD1         1/0003:new;YDISCORD1         1/0004:new;"
+       "YDISCORD1         1/0005:new;YDISCORD1         1/0006:new;"},
+  };
+  for (const Case& c : cases) {
+    LinkedList* to_delete = CGCreateRepList();
+    LinkedList* to_add = CGCreateRepList();
+    cgrepos_rec gone = list_row("DISC", line_key, c.to_delete, "");
+    list_try_write(to_delete, &gone);
+    for (const char* sequence : {"0001", "0002"}) {
+      cgrepos_rec row = list_row("DISC", line_key, sequence, "new");
+      list_try_write(to_add, &row);
+    }
+    EXPECT_EQ(CGRepReplaceMaster(to_delete, to_add, 1, 1), c.result) << c.to_delete;
+    EXPECT_EQ(stored_rows(), c.stored) << c.to_delete;
+    CGFreeRepList(to_delete);
+    CGFreeRepList(to_add);
+  }
+}
+
 TEST(ChargeRepository, DeleteMasterRemovesTheEntitysRowsOfEachClass) {
   fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1) +
                                     repository_row('Y', "DISC", line_key, 2) +
