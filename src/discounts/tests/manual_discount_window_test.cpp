@@ -172,6 +172,25 @@ TEST(ManualDiscountWindow, InsertAtAPositionRenumbersTheRowsAfterIt) {
   }
 }
 
+// F2 on a manual discount lists the schemes of its level, and F9 puts the
+// chosen one in the discount's place; the discounts are worked out again.
+TEST(ManualDiscountWindow, F2ReplacesAManualDiscountsSchemeByOneOfItsLevel) {
+  scheme_company::Company company(window_tables(), "manual_window_replace");
+  // F2 on the M1 row: the browse from M1, down to S1, F9; then the window.
+  company.script("<F2>\n<DOWN>\n<F9>\n<F9>\n");
+  Window w;
+  cgrepos_rec manual = discount_row(1, "M1", 5);
+  std::memcpy(manual.repos_key2 + 10, "0001", 4);
+  w.add(manual);
+  disc_recalc_switch(1);
+  EXPECT_EQ(w.run("O"), fkey::accept);
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 1u) << company.capture();
+  EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ") << company.capture();
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  EXPECT_NEAR(w.c.header.order_discount, -10, 1e-9);
+}
+
 TEST(ManualDiscountWindow, F11ChangesAManualAmountAndNotAnAutomaticScheme) {
   scheme_company::Company company(window_tables(), "manual_window_rule");
   // F2 and F11 on the automatic S1 row; down to M1: F11, its amount 7, F9.
