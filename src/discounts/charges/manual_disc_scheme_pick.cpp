@@ -12,7 +12,6 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
-#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
