@@ -412,6 +412,34 @@ TEST(ChargeRepository, MarkMasterInactive) {
   CGFreeClassList(classes);
 }
 
+// Marking inactive and copying to another entity stand or fall whole: a
+// row held elsewhere, or a key already taken half way, leaves the table as
+// it was.
+TEST(ChargeRepository, MarkingAndCopyingAreUndoneWhenTheyStopHalfWay) {
+  const std::string rows = repository_row('Y', "DISC", line_key, 1, "a") + repository_row('Y', "DISC", line_key, 2, "b");
+  {
+    fixture::RunCompany company(company_text(rows), "charge_repository_inactive_held");
+    const std::string stored = stored_rows();
+    LinkedList* classes = classes_of({"DISC"});
+    const std::string path = std::string(FilePrefix(cgrepos_file)) + FileName(cgrepos_file);
+    fixture::while_row_held_elsewhere(path, CGRepKey('Y', "DISC", "OPORD", line_key, "0002"), [&] {
+      EXPECT_EQ(CGRepMarkMasterInactive(classes, "OPORD", line_key), -1);
+    });
+    EXPECT_EQ(stored_rows(), stored);
+    EXPECT_NE(fixture::run_log_text().find("CGRepMarkMasterInactive - Delete failed"), std::string::npos);
+    CGFreeClassList(classes);
+  }
+  {
+    fixture::RunCompany company(company_text(rows + repository_row('Y', "DISC", "INV9         1", 2, "x")),
+                                "charge_repository_copy_taken");
+    const std::string stored = stored_rows();
+    LinkedList* classes = classes_of({"DISC"});
+    EXPECT_EQ(CGRepCopyMaster('Y', classes, "OPORD", line_key, "OPORD", "INV9         1"), -1);
+    EXPECT_EQ(stored_rows(), stored);
+    CGFreeClassList(classes);
+  }
+}
+
 // Copying rows to another entity keeps every field but key 1; copying to
 // the same entity copies nothing.
 TEST(ChargeRepository, CopyMasterToAnotherEntity) {
