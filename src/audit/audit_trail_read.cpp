@@ -86,13 +86,18 @@ int ReadAuditEvent(int file, const AuditKeyRecord* key_record, AuditEventView* v
   view->key = *key_record;
   char key[121];
   std::snprintf(key, sizeof key, "%-12.12s", key_record->audit_reference);
-  if (!FileRead(AUDIT_EVENT_FILE, kInstance, "D", 1, key, 0, &view->event, 0)) return 0;
+  // Only a missing event is no event; a table that fails ends the run.
+  if (!file_row_or_stop(FileRead(AUDIT_EVENT_FILE, kInstance, "D", 1, key, 0, &view->event, 0),
+                        FileName(AUDIT_EVENT_FILE)))
+    return 0;
   AudTimeText(view->event.audit_time, view->time_text);
   if (view->event.maybe_notes == 'Y') {
     AuditNotesRow notes{};
     std::memcpy(notes.audit_reference, view->event.audit_reference, sizeof notes.audit_reference);
     std::snprintf(notes.column_name, sizeof notes.column_name, "ALL");
-    if (FileRead(AUDIT_NOTES_FILE, kInstance, "D", 1, nullptr, 0, &notes, 0)) view->notes = notes;
+    if (file_row_or_stop(FileRead(AUDIT_NOTES_FILE, kInstance, "D", 1, nullptr, 0, &notes, 0),
+                         FileName(AUDIT_NOTES_FILE)))
+      view->notes = notes;
   }
   LoadAudValues(file, &view->event, values, decimals, messages);
   return -1;
@@ -132,7 +137,9 @@ int ReadAuditRow(const DbTable* table, int handle, const AuditEventRow* event, c
   std::vector<char> image(static_cast<std::size_t>(table->record_length + AUDIT_IMAGE_HEAD));
   char key[121];
   std::snprintf(key, sizeof key, "%-*.*s%c", 12, 12, event->audit_reference, code);
-  if (dbi_read(handle, readmode::exact, key, 1, lockflag::none, image.data(), static_cast<int>(image.size())) < 0) {
+  const int status =
+      dbi_read(handle, readmode::exact, key, 1, lockflag::none, image.data(), static_cast<int>(image.size()));
+  if (!row_or_stop(status, table->name.c_str())) {
     if (messages) trail_read_show("failed_read_row", table->name);
     return 0;
   }
@@ -191,7 +198,9 @@ void AttachAudValNotes(const AuditEventRow* event, const char* column_name, Audi
   AuditNotesRow notes{};
   std::memcpy(notes.audit_reference, event->audit_reference, sizeof notes.audit_reference);
   std::snprintf(notes.column_name, sizeof notes.column_name, "%s", column_name);
-  if (!FileRead(AUDIT_NOTES_FILE, kInstance, "D", 1, nullptr, 0, &notes, 0)) return;
+  if (!file_row_or_stop(FileRead(AUDIT_NOTES_FILE, kInstance, "D", 1, nullptr, 0, &notes, 0),
+                        FileName(AUDIT_NOTES_FILE)))
+    return;
   line->notes = static_cast<AuditNotesRow*>(xalloc(1, sizeof(AuditNotesRow), "AttachAudValNotes"));
   *line->notes = notes;
 }

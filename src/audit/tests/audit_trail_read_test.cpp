@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,41 @@ TEST(AuditTrailRead, NotesFollowTheEventsNotesFlag) {
     EXPECT_STREQ(view.notes.notes_code, flag == 'Y' ? "LATE" : "") << flag;
     EXPECT_EQ(values.record_count, 0);
     FreeAudValues(&values);
+  }
+}
+
+// An event or notes table whose file fails after it was opened ends the
+// run, naming it: the event is not shown as absent, nor its notes as none.
+TEST(AuditTrailRead, AFailedTableIsNoMissingEventOrNotes) {
+  for (const char* failing : {"ceaueve.m", "ceaunot.m"}) {
+    EXPECT_EXIT(
+        {
+          fixture::RunCompany company(audit_test::audit_tables() + "table ophead.m\n", "audit_read_failed");
+          AuditEventRow event{};
+          std::snprintf(event.audit_reference, sizeof event.audit_reference, "000000000042");
+          event.audit_event = 'C';
+          event.audit_saved = 'E';
+          event.maybe_notes = 'Y';
+          if (FileWrite(AUDIT_EVENT_FILE, 2, &event, 0) != 1) std::exit(2);
+          AuditNotesRow notes{};
+          std::snprintf(notes.audit_reference, sizeof notes.audit_reference, "000000000042");
+          std::snprintf(notes.column_name, sizeof notes.column_name, "ALL");
+          if (FileWrite(AUDIT_NOTES_FILE, 2, &notes, 0) != 1) std::exit(2);
+          // Both tables open on the reading instance before the file fails.
+          AuditKeyRecord key = key_record("sop_order_header", "K1");
+          std::memcpy(key.audit_reference, "000000000042", 12);
+          AuditEventView view{};
+          LinkedList values{};
+          if (ReadAuditEvent(ophead_file, &key, &view, &values, "", 0) != -1) std::exit(2);
+          FreeAudValues(&values);
+          const std::string path = company.path() + "/au/" + failing;
+          for (const char* end : {"", "-wal", "-shm"})
+            std::ofstream(path + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+          ReadAuditEvent(ophead_file, &key, &view, &values, "", 0);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), std::string(failing).substr(0, 7))
+        << failing;
   }
 }
 

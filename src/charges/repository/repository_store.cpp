@@ -189,35 +189,60 @@ int CGRepAddToMaster(LinkedList* list, int clear) {
   return failed ? -1 : static_cast<int>(savepoint.written.size());
 }
 
+// The rows deleted and written together; -1 when either part failed (a sum
+// would let a failure of one part pass as a count).
 int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added) {
   const int deleted = CGRepDeleteFromMasterUsingList(to_delete, clear_deleted);
-  return deleted + CGRepAddToMaster(to_add, clear_added);
+  const int added = CGRepAddToMaster(to_add, clear_added);
+  return deleted < 0 || added < 0 ? -1 : deleted + added;
 }
 
+// Each active row of the entity turned into an inactive one, all of them or
+// none: a duplicate inactive key, an active row that cannot be had or
+// deleted, or a failed table stops the marking and undoes it.
 int CGRepMarkMasterInactive(LinkedList* classes, const char* qualifier, const char* entity_key) {
+  StoreSavepoint savepoint;
   int marked = 0;
+  bool failed = false;
   char charge_class[5];
-  for (int first_class = 1; CGNextClass(classes, charge_class, &first_class);) {
+  for (int first_class = 1; !failed && CGNextClass(classes, charge_class, &first_class);) {
     cgrepos_rec row;
     for (int first = 1; CGRepReadNext(repository_store_write_instance, 'Y', charge_class, qualifier, entity_key, &row, &first);
          first = 1) {
-      const std::string active_key(row.repos_key1);
+      const cgrepos_rec active = row;
       row.repos_key1[0] = 'N';
       if (!FileWrite(cgrepos_file, repository_store_write_instance, &row, 0)) {
         repository_store_report("CGRepMarkMasterInactive Duplicate Key - Break Out", row.repos_key1);
-        return -1;
+        failed = true;
+        break;
       }
-      if (delete_stored(active_key.c_str())) ++marked;
+      savepoint.written.emplace_back(row.repos_key1);
+      if (!delete_stored(active.repos_key1)) {
+        repository_store_report("CGRepMarkMasterInactive - Delete failed", active.repos_key1);
+        failed = true;
+        break;
+      }
+      savepoint.deleted.push_back(active);
+      ++marked;
     }
+    failed = failed || cg_read_failed();
+  }
+  failed = failed || !savepoint.commit();
+  if (failed) {
+    savepoint.roll_back();
+    return -1;
   }
   return marked;
 }
 
+// The entity's rows copied to another entity, all of them or none: a
+// duplicate key or a failed table stops the copy and undoes it.
 int CGRepCopyMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key,
                     const char* new_qualifier, const char* new_entity_key) {
-  int copied = 0;
+  StoreSavepoint savepoint;
+  bool failed = false;
   char charge_class[5];
-  for (int first_class = 1; CGNextClass(classes, charge_class, &first_class);) {
+  for (int first_class = 1; !failed && CGNextClass(classes, charge_class, &first_class);) {
     cgrepos_rec row;
     for (int first = 1; CGRepReadNext(copy_read_instance, active, charge_class, qualifier, entity_key, &row, &first);) {
       // The copy keeps the row's own flag (the same as the argument unless
@@ -232,10 +257,17 @@ int CGRepCopyMaster(int active, LinkedList* classes, const char* qualifier, cons
       std::memcpy(copy.repos_key1, key, sizeof copy.repos_key1);
       if (!FileWrite(cgrepos_file, repository_store_write_instance, &copy, 0)) {
         repository_store_report("CGRepCopyMaster Duplicate Key - Break Out", copy.repos_key1);
-        return -1;
+        failed = true;
+        break;
       }
-      ++copied;
+      savepoint.written.emplace_back(copy.repos_key1);
     }
+    failed = failed || cg_read_failed();
   }
-  return copied;
+  failed = failed || !savepoint.commit();
+  if (failed) {
+    savepoint.roll_back();
+    return -1;
+  }
+  return static_cast<int>(savepoint.written.size());
 }

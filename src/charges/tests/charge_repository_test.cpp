@@ -349,6 +349,38 @@ TEST(ChargeRepository, DeleteFromMasterUsingList) {
   CGFreeRepList(list);
 }
 
+// Replacing deletes the first list's rows and adds the second's; a part
+// that failed makes the whole result a failure, not a smaller count.
+TEST(ChargeRepository, ReplaceMasterFailsWhenEitherPartFails) {
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+                                    repository_row('Y', "DISC", line_key, 2, "b")),
+                       "charge_repository_replace");
+  struct Case {
+    const char* to_delete;  // sequences of the rows to delete
+    int result;
+    const char* stored;
+  } cases[] = {
+      {"0001", 3, "YDISCORD1         1/0002:b;YDISCORD1         1/0003:new;YDISCORD1         1/0004:new;"},
+      {"0009", -1,
+       "YDISCORD1         1/0002:b;YDISCORD1         1/0003:new;YDISCORD1         1/0004:new;"
+       "YDISCORD1         1/0005:new;YDISCORD1         1/0006:new;"},
+  };
+  for (const Case& c : cases) {
+    LinkedList* to_delete = CGCreateRepList();
+    LinkedList* to_add = CGCreateRepList();
+    cgrepos_rec gone = list_row("DISC", line_key, c.to_delete, "");
+    list_try_write(to_delete, &gone);
+    for (const char* sequence : {"0001", "0002"}) {
+      cgrepos_rec row = list_row("DISC", line_key, sequence, "new");
+      list_try_write(to_add, &row);
+    }
+    EXPECT_EQ(CGRepReplaceMaster(to_delete, to_add, 1, 1), c.result) << c.to_delete;
+    EXPECT_EQ(stored_rows(), c.stored) << c.to_delete;
+    CGFreeRepList(to_delete);
+    CGFreeRepList(to_add);
+  }
+}
+
 TEST(ChargeRepository, DeleteMasterRemovesTheEntitysRowsOfEachClass) {
   fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1) +
                                     repository_row('Y', "DISC", line_key, 2) +
@@ -378,6 +410,34 @@ TEST(ChargeRepository, MarkMasterInactive) {
   EXPECT_EQ(CGRepMarkMasterInactive(classes, "OPORD", line_key), -1);
   EXPECT_NE(fixture::run_log_text().find("CGRepMarkMasterInactive Duplicate Key - Break Out"), std::string::npos);
   CGFreeClassList(classes);
+}
+
+// Marking inactive and copying to another entity stand or fall whole: a
+// row held elsewhere, or a key already taken half way, leaves the table as
+// it was.
+TEST(ChargeRepository, MarkingAndCopyingAreUndoneWhenTheyStopHalfWay) {
+  const std::string rows = repository_row('Y', "DISC", line_key, 1, "a") + repository_row('Y', "DISC", line_key, 2, "b");
+  {
+    fixture::RunCompany company(company_text(rows), "charge_repository_inactive_held");
+    const std::string stored = stored_rows();
+    LinkedList* classes = classes_of({"DISC"});
+    const std::string path = std::string(FilePrefix(cgrepos_file)) + FileName(cgrepos_file);
+    fixture::while_row_held_elsewhere(path, CGRepKey('Y', "DISC", "OPORD", line_key, "0002"), [&] {
+      EXPECT_EQ(CGRepMarkMasterInactive(classes, "OPORD", line_key), -1);
+    });
+    EXPECT_EQ(stored_rows(), stored);
+    EXPECT_NE(fixture::run_log_text().find("CGRepMarkMasterInactive - Delete failed"), std::string::npos);
+    CGFreeClassList(classes);
+  }
+  {
+    fixture::RunCompany company(company_text(rows + repository_row('Y', "DISC", "INV9         1", 2, "x")),
+                                "charge_repository_copy_taken");
+    const std::string stored = stored_rows();
+    LinkedList* classes = classes_of({"DISC"});
+    EXPECT_EQ(CGRepCopyMaster('Y', classes, "OPORD", line_key, "OPORD", "INV9         1"), -1);
+    EXPECT_EQ(stored_rows(), stored);
+    CGFreeClassList(classes);
+  }
 }
 
 // Copying rows to another entity keeps every field but key 1; copying to

@@ -53,10 +53,13 @@ const char* reason_type(const char* status) {
   }
 }
 
-// A chosen unit's code into the unit and its text into the unit text.
-void header_fields_pick_unit(char* unit_text, int unlimited) {
-  char code[4] = "";
+// The unit pick list from the period's unit; a chosen unit's code into the
+// unit and its text into the unit text.
+void header_fields_pick_unit(char* unit_text, char* unit, int unlimited) {
+  char code[4];
+  std::snprintf(code, sizeof code, "%.3s", unit);
   if (!PeriodUnitPick(code, unlimited)) return;
+  std::snprintf(unit, 4, "%s", code);
   std::snprintf(unit_text, 79, "%s", PeriodUnitText(code));
 }
 
@@ -146,11 +149,11 @@ int contract_header_lookup(const char* form, rbconth_rec* header, contract_heade
     const bool readable = !blank_text(header->customer, 8) && *CustomerName(header->customer, 0);
     contract_customer_browse(header->default_bill_to, -1, 0, !readable, currency);
   } else if (field == "effective_unit_mess") {
-    header_fields_pick_unit(texts->effective_term_unit, -1);
+    header_fields_pick_unit(texts->effective_term_unit, header->effective_term.unit, -1);
   } else if (field == "renewal_term_mess") {
-    header_fields_pick_unit(texts->renewal_term_unit, -1);
+    header_fields_pick_unit(texts->renewal_term_unit, header->renewal_term.unit, -1);
   } else if (field == "renewal_notice_mess") {
-    header_fields_pick_unit(texts->renewal_notice_unit, 0);
+    header_fields_pick_unit(texts->renewal_notice_unit, header->renewal_notice.unit, 0);
   } else if (field == "status_reason") {
     const char* type = reason_type(header->contract_status);
     if (!*type) return getfieldno("contract_status", 0);

@@ -23,6 +23,7 @@
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/periods/period_units.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
@@ -200,6 +201,40 @@ row
   const int terminated = contract_header_bind("enter_contract_head2", 0, &context.header, &texts, &dates, "T", 0, 0, 0);
   EXPECT_EQ(terminated, count - 3);  // nor the currency of an existing contract
   EXPECT_EQ(getfieldno("contract_status", 0), 0);
+  closform("enter_contract_head2");
+}
+
+// F2 on a unit text opens the unit pick list on the period's own unit: F9
+// at once keeps it.
+TEST(ContractHeader, TheUnitLookUpStartsAtThePeriodsUnit) {
+  fixture::RunCompany company(std::string(header_company) + empty_contract_tables + std::string(ledger_currency),
+                              "contract_header_unit_pick");
+  ScopedApp app("rb", "contract_entry");
+  company.script("<F9>\n<F9>\n<F9>\n");
+  openform("enter_contract_head2");
+  useform("enter_contract_head2");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  contract_header_texts texts{};
+  contract_header_dates dates{};
+  rbconth_rec& header = context.header;
+  std::strcpy(header.renewal_term.unit, "003");
+  std::strcpy(header.renewal_notice.unit, "002");
+  std::strcpy(header.effective_term.unit, "004");
+  contract_header_bind("enter_contract_head2", 1, &header, &texts, &dates, "", 0, 0, 0);
+  const struct {
+    const char* field;
+    const char* code;
+    const char* text;
+  } cases[] = {{"renewal_term_mess", "003", texts.renewal_term_unit},
+               {"renewal_notice_mess", "002", texts.renewal_notice_unit},
+               {"effective_unit_mess", "004", texts.effective_term_unit}};
+  for (const auto& c : cases) {
+    *Getfieldnum() = getfieldno(c.field, 0);
+    contract_header_lookup("enter_contract_head2", &header, &texts);
+    EXPECT_STREQ(c.text, PeriodUnitText(c.code)) << c.field;
+  }
+  EXPECT_STREQ(header.renewal_term.unit, "003");
   closform("enter_contract_head2");
 }
 

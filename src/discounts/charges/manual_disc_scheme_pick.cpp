@@ -1,5 +1,5 @@
 // The scheme look-up of a manual discount row: the row's scheme replaced by
-// another manual scheme of its level (F9), or the row deleted (F5).
+// another scheme of its level (F9), or the row deleted (F5).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,7 +12,6 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
-#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
@@ -23,10 +22,9 @@ namespace {
 constexpr int manual_disc_pick_scheme_at = 6;  // in the charge identification
 char level_shown = 'O';
 
-// Manual schemes of the row's level only.
-int manual_of_level(char* row) {
-  const auto* header = reinterpret_cast<const cgchgsch_rec*>(row);
-  return field_text(header->priority, sizeof header->priority) == "M" && header->level[0] == level_shown;
+// Schemes of the row's level only (order or line).
+int scheme_of_level(char* row) {
+  return reinterpret_cast<const cgchgsch_rec*>(row)->level[0] == level_shown;
 }
 
 // The list's row of key 1 made current; false when it is gone.
@@ -52,7 +50,7 @@ int manual_disc_scheme_pick(LinkedList* repository, const char* row_key, const c
   BrFormat(1, code.c_str(), 'S', 4, 0, header.scheme_code, 0);
   BrFormat(2, priority.c_str(), 'S', 4, 0, header.priority, 0);
   BrFormat(3, order_line.c_str(), 'S', 1, 0, header.level, 0);
-  BrSelrec(manual_of_level, 0);
+  BrSelrec(scheme_of_level, 0);
   brmsg(1, fmsg("f9_replace_disc", 0));
   brmsg(2, fmsg("f5_delete_disc", 0));
   brfunc(fkey::f5, brhold);

@@ -25,12 +25,15 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/charges/disc_recalc.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/customer_read.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 
@@ -233,7 +236,9 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   w.flags = flags;
   w.goods_value = goods_value;
   discount_year_text(w.year, SysKeyValue("SLYEAR", "00"));
-  customer_read(header->customer, &w.customer);
+  // A customer that is not there leaves the row blank; a customer table
+  // that fails ends the run rather than work the discounts out without one.
+  if (!customer_read(header->customer, &w.customer)) (void)file_row_or_stop(0, FileName(slcust_file_no));
   set_entity(w, level);
   openform(manual_discount_window_form);
   int low = 1, high = 1;

@@ -5,6 +5,7 @@
 // is not manual.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -21,6 +22,8 @@
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/discounts/charges/disc_recalc.h"
 #include "src/discounts/tests/discount_order.h"
+#include "src/datafile/access/row_access.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 
@@ -169,6 +172,25 @@ TEST(ManualDiscountWindow, InsertAtAPositionRenumbersTheRowsAfterIt) {
   }
 }
 
+// F2 on a manual discount lists the schemes of its level, and F9 puts the
+// chosen one in the discount's place; the discounts are worked out again.
+TEST(ManualDiscountWindow, F2ReplacesAManualDiscountsSchemeByOneOfItsLevel) {
+  scheme_company::Company company(window_tables(), "manual_window_replace");
+  // F2 on the M1 row: the browse from M1, down to S1, F9; then the window.
+  company.script("<F2>\n<DOWN>\n<F9>\n<F9>\n");
+  Window w;
+  cgrepos_rec manual = discount_row(1, "M1", 5);
+  std::memcpy(manual.repos_key2 + 10, "0001", 4);
+  w.add(manual);
+  disc_recalc_switch(1);
+  EXPECT_EQ(w.run("O"), fkey::accept);
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 1u) << company.capture();
+  EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ") << company.capture();
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  EXPECT_NEAR(w.c.header.order_discount, -10, 1e-9);
+}
+
 TEST(ManualDiscountWindow, F11ChangesAManualAmountAndNotAnAutomaticScheme) {
   scheme_company::Company company(window_tables(), "manual_window_rule");
   // F2 and F11 on the automatic S1 row; down to M1: F11, its amount 7, F9.
@@ -205,6 +227,27 @@ TEST(ManualDiscountWindow, AbandonedTheStoredDiscountsAreLoadedAgain) {
   const std::vector<cgrepos_rec> rows = w.rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+// A customer table that fails ends the run, naming it: the discounts are not
+// worked out as though the order had no customer (no currency).
+TEST(ManualDiscountWindow, AFailedCustomerTableEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        scheme_company::Company company(window_tables(), "manual_window_customer_failed");
+        company.script("<F9>\n");
+        Window w;
+        slcust_rec customer{};
+        char key[121] = "C1";
+        (void)FileRead(slcust_file_no, 1, "D", 1, key, 0, &customer, 0);  // the table open before it fails
+        const std::string path = std::string(FilePrefix(slcust_file_no)) + FileName(slcust_file_no);
+        for (const char* end : {"", "-wal", "-shm"})
+          std::ofstream(path + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        disc_recalc_switch(0);
+        w.run("O");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "slcust|customer");
 }
 
 TEST(ManualDiscountWindow, ACalculationThatMeetsAFailedTableShowsTheStoredDiscounts) {
