@@ -125,18 +125,21 @@ int bm_find_alternatives(const char* program, char* item_key, char* line_key, in
              static_cast<int>(i + 1), description.c_str(), 0);
   }
   putfield(form, "stock_code", item.c_str(), "ass_code", with_line ? line.c_str() : "", 0);
+  // The assembly enquiry takes its choice with F2, every other caller with F9.
+  const bool assembly_enquiry = with_line && std::strcmp(program, "assembly_enquiry") == 0;
   const bool trial_kit = with_line && std::strcmp(program, "trial_kit_enquiry") == 0;
-  fkeys(fmsg(trial_kit ? "list_19TUD" : "list_19UD", 0), 0);
+  const int accept_key = assembly_enquiry ? fkey::lookup : fkey::accept;
+  fkeys(fmsg(assembly_enquiry ? "list_12UD" : trial_kit ? "list_19TUD" : "list_19UD", 0), 0);
   int low = 1, high = 0;
   arraylim(form, "alt_stock", &low, &high);
   int chosen = low, key = fkey::abandon;
   for (;;) {
-    allowkey(fkey::abandon, fkey::accept, 0);
+    allowkey(fkey::abandon, accept_key, 0);
     WRecordSourceLocation("CHOOSE", "bm_find_alternatives", 0);
     key = choose(form, "alt_stock", low, high, &chosen);
     allowkey(0);
-    if (key == fkey::confirm) key = fkey::accept;
-    if (key != fkey::accept) break;
+    if (key == fkey::confirm) key = accept_key;
+    if (key != accept_key) break;
     const std::size_t index = static_cast<std::size_t>(chosen - 1);
     if (index < all_entries && !list[index].key.empty()) {
       std::snprintf(item_key, 23, "%s", list[index].key.c_str());
@@ -149,5 +152,5 @@ int bm_find_alternatives(const char* program, char* item_key, char* line_key, in
   closform(form);
   popdown();
   scrflush(1);
-  return key == fkey::accept ? 9 : 1;
+  return key == accept_key ? accept_key : fkey::abandon;
 }

@@ -6,8 +6,10 @@
 // Lists the alternatives of the item (22-character key, in and out) and
 // lets the operator choose one. With a BOM line key (in and out; blank or
 // null for none) and the line table, the position's alternative lines are
-// listed too. 9 when one was chosen (the item key becomes it; the line key
-// (34 bytes) becomes the chosen entry's line key, blank for a stock
-// alternative), 1 when the operator left or there was nothing to show. The
+// listed too. The key that took the choice when one was chosen: F2 for the
+// program "assembly_enquiry" with a line, else F9 (the item key becomes it;
+// the line key (34 bytes) becomes the chosen entry's line key, blank for a
+// stock alternative); 1 when the operator left or there was nothing to
+// show. The
 // calling program's application is current again on return.
 int bm_find_alternatives(const char* program, char* item_key, char* line_key, int stock_handle, int line_handle);

@@ -83,10 +83,12 @@ const char* fill_payee_name(const char* name, const char* field) {
 
 const char* fill_line(const char* text, const char* field, int slot) {
   static char slots[cheque_fill_slots][cheque_fill_size];
-  if (slot < 0 || slot >= cheque_fill_slots) slot = 1;
+  // A slot beyond the last one keeps its text unfilled in slot 1.
+  const bool slot_usable = slot >= 0 && slot < cheque_fill_slots;
+  if (!slot_usable) slot = 1;
   const int width = cheque_field_width(field);
   if (!fill_on()) return text;
-  if (!cheque_fill_width_usable(width)) {
+  if (!slot_usable || !cheque_fill_width_usable(width)) {
     std::snprintf(slots[slot], cheque_fill_size, "%s", text ? text : "");
   } else {
     const std::string line = trimmed_right(text);

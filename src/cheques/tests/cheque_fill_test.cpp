@@ -61,6 +61,9 @@ TEST_F(ChequeFill, TextsAreFilledToTheirFieldsWidth) {
     EXPECT_EQ(fill_payee_name(c.text, c.field), c.payee) << c.field;
     EXPECT_EQ(std::string(fill_line(c.text, c.field, 3)), c.line) << c.field;
   }
+  // A slot beyond the fourteen keeps the text as it stands.
+  EXPECT_STREQ(fill_line("ACME LTD", "payee", 14), "ACME LTD");
+  EXPECT_STREQ(fill_line("ACME LTD", "payee", 13), "ACME LTD************");
   EXPECT_EQ(cheque_field_width("amount"), 15);
   EXPECT_STREQ(fill_amount("    1234.50", "amount"),
                "**1,234.50**");  // 15 less the 11 characters and two stars

@@ -3,6 +3,8 @@
 // one, F1 leaves the item as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bm_find_alternatives.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
@@ -36,12 +39,14 @@ std::string company_text() {
          stock_row("Z5", "");
 }
 
-int stock_handle() {
-  const std::string path = std::string(FilePrefix(stock_file)) + FileName(stock_file);
+int table_handle(int file) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
   int handle = -1;
   AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
   return handle;
 }
+
+int stock_handle() { return table_handle(stock_file); }
 
 std::string capture_of(const fixture::RunCompany& company) {
   std::stringstream text;
@@ -73,6 +78,65 @@ TEST(BmFindAlternatives, NineAtMostAndF1KeepsTheItem) {
     EXPECT_NE(capture.find(listed), std::string::npos) << listed << capture;
   EXPECT_EQ(capture.find("01Z5 "), std::string::npos) << capture;
   dbi_close(stock, 0);
+}
+
+// The line key of the kit KIT: slot, alternative indicator, day number.
+std::string kit_line_key(const char* slot, char alternative, int day) {
+  char key[40];
+  std::snprintf(key, sizeof key, "01%-20.20s%-3.3s%c%-6.6d", "KIT", slot, alternative, day);
+  return key;
+}
+
+std::string kit_line(const char* slot, char alternative, int day, const char* component) {
+  return "row\n  assembly_key \"" + kit_line_key(slot, alternative, day) + "\"\n  component \"01" + component +
+         "\"\n  component_type \"P\"\n  description \"Line " + component + "\"\n";
+}
+
+// Slot 001 of KIT: the main line X and ten alternative lines L1 to L10
+// after it; slot 002 the main line Q.
+std::string kit_company_text() {
+  std::string text = "system ST_INSTAL \"YES\"\nsystem BMFILESDD \"bm/\"\ntable stock.m\n" + stock_row("X", "");
+  for (int n = 1; n <= 10; ++n) text += stock_row(("L" + std::to_string(n)).c_str(), "");
+  text += stock_row("Q", "") + "table bmassd.m\n" + kit_line("001", '0', 0, "X");
+  for (int n = 1; n <= 9; ++n)
+    text += kit_line("001", static_cast<char>('0' + n), 0, ("L" + std::to_string(n)).c_str());
+  return text + kit_line("001", '9', 1, "L10") + kit_line("002", '0', 0, "Q");
+}
+
+// The alternative lines of the position, nine at most, are chosen with the
+// caller's own accept key: F2 in the assembly enquiry, F9 elsewhere.
+TEST(BmFindAlternatives, AlternativeLinesTakenWithTheCallersKey) {
+  struct Case {
+    const char* program;
+    const char* keys;
+    int result;
+    const char* chosen;
+    char alternative;
+    const char* legend;
+  };
+  // The line alternatives start at row 10, below the nine stock rows.
+  std::string down_to_row_10;
+  for (int row = 1; row < 10; ++row) down_to_row_10 += "<DOWN>";
+  for (const Case& c : {Case{"assembly_enquiry", "<DOWN><F2>\n", 2, "L2", '2', "F2 Accept"},
+                        Case{"trial_kit_enquiry", "<F9>\n", 9, "L1", '1', "F9 Kit the alternative"}}) {
+    SCOPED_TRACE(c.program);
+    const fixture::RunCompany company(kit_company_text(), "bm-alternatives-lines", {}, down_to_row_10 + c.keys);
+    char item[23] = "01X                   ";
+    char line_key[34];
+    std::snprintf(line_key, sizeof line_key, "%-33.33s", kit_line_key("001", '0', 0).c_str());
+    const int stock = stock_handle();
+    const int lines = table_handle(bmassd_file);
+    EXPECT_EQ(bm_find_alternatives(c.program, item, line_key, stock, lines), c.result);
+    EXPECT_EQ(std::string(item), std::string("01") + c.chosen + std::string(20 - std::strlen(c.chosen), ' '));
+    EXPECT_EQ(std::string(line_key), kit_line_key("001", c.alternative, 0) + " ");
+    const std::string capture = capture_of(company);
+    EXPECT_NE(capture.find(c.legend), std::string::npos) << capture;
+    EXPECT_NE(capture.find("01L9 "), std::string::npos) << capture;
+    EXPECT_EQ(capture.find("01L10 "), std::string::npos) << capture;
+    EXPECT_EQ(capture.find("01Q "), std::string::npos) << capture;
+    dbi_close(lines, 0);
+    dbi_close(stock, 0);
+  }
 }
 
 }  // namespace
