@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/tests/traced_fixture.h"
@@ -90,6 +91,44 @@ TEST(BatchReturns, AReversedSaleGoesBackToItsBatchesInKeyOrderAndTheRestIsNew) {
     EXPECT_DOUBLE_EQ(memos[0].quantity, 0) << c.name;
     EXPECT_DOUBLE_EQ(memos[1].quantity, 4 - c.second) << c.name;
     EXPECT_EQ(r.company_.history().size(), c.new_record > 0 ? 3u : 2u) << c.name;
+  }
+}
+
+// A customer return (R) on a credit note of its own goes back into the
+// batches of the order the goods were sold on, and takes the quantity off
+// that order's memo rows: a second credit note for the same sale finds only
+// what is still unreturned, and the rest is received new.
+TEST(BatchReturns, ACustomerReturnTakesItsQuantityOffTheSaleOrdersMemoRows) {
+  Returns r("return_customer");
+  std::filesystem::create_directories(r.company_.company_.dir() + "/op");
+  ASSERT_GE(dictionary::create_table("sop_order_detail", (r.company_.company_.dir() + "/op/opdet.m").c_str()), 0);
+  opdet_rec line{};
+  std::snprintf(line.order_no, sizeof line.order_no + sizeof line.lineno + 1, "%s", kLineKey);
+  std::snprintf(line.warehouse, sizeof line.warehouse, "01");
+  std::snprintf(line.product, sizeof line.product, "%-20.20s", "P1");
+  r.company_.company_.write(r.company_.company_.dir() + "/op/opdet.m", &line, sizeof line);
+  r.issued("000001", 3);
+  r.issued("000002", 4);
+  const struct {
+    const char* credit;
+    double first, second, new_record, memo_first, memo_second;
+  } returns[] = {
+      {"CRN0000001", 3, 2, 0, 0, 2},
+      {"CRN0000002", 3, 4, 3, 0, 0},
+  };
+  for (const auto& c : returns) {
+    EXPECT_DOUBLE_EQ(r.company_.receive("R", 5, "op", c.credit, "ORD0000001"), 5) << c.credit;
+    const auto queue = r.company_.queue();
+    ASSERT_EQ(queue.size(), c.new_record > 0 ? 3u : 2u) << c.credit;
+    EXPECT_DOUBLE_EQ(queue[0].qty_remaining, c.first) << c.credit;
+    EXPECT_DOUBLE_EQ(queue[1].qty_remaining, c.second) << c.credit;
+    if (c.new_record > 0) {
+      EXPECT_DOUBLE_EQ(queue[2].qty_remaining, c.new_record) << c.credit;
+    }
+    const auto memos = r.memos();
+    ASSERT_EQ(memos.size(), 2u);
+    EXPECT_DOUBLE_EQ(memos[0].quantity, c.memo_first) << c.credit;
+    EXPECT_DOUBLE_EQ(memos[1].quantity, c.memo_second) << c.credit;
   }
 }
 

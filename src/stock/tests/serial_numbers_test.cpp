@@ -107,6 +107,19 @@ TEST(SerialNumbers, InTransactionModeTheReceiptTakesReservedNumbersUnderTheRunLo
   EXPECT_EQ(company.syskey("STSNLOCK"), "");
 }
 
+// The run lock another process keeps past the wait: no unit is received
+// under it, and that process's lock is left as it stands.
+TEST(SerialNumbers, ARunLockHeldByAnotherProcessRefusesTheUnitAndStaysHeld) {
+  stock_fixture::Keys keys = kSerialKeys;
+  keys.push_back({"STSNLOCK", "99999 other   tty9"});
+  Company company("serial_lock_held", keys, "DA0651\n", "S");
+  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+  EXPECT_DOUBLE_EQ(company.receive("R", 1), 0);
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(company.queue().empty());
+  EXPECT_EQ(company.syskey("STSNLOCK"), "99999 other   tty9");
+}
+
 TEST(SerialNumbers, ANumberInStockIsRefusedForEveryLetterAndAUsedUpOneByLetter) {
   Company company("serial_usable", {{"STSNCHAR", "@#"}, {"POSNREUSE", "NO"}}, "", "S");
   stque_rec held{};

@@ -52,12 +52,14 @@ class Company {
   ~Company() { dbi_close(handle_, 0); }
 
   // Receives the quantity at a unit cost of 1; the quantity received.
-  double receive(const char* letter, double quantity, const char* module = "st", const char* reference = "REF0001") {
+  // source: the order the goods were sold on, for a customer return (R).
+  double receive(const char* letter, double quantity, const char* module = "st", const char* reference = "REF0001",
+                 const char* source = "") {
     stock_settings.move_value = quantity;
     stock_settings.move_labour = stock_settings.move_overhead = stock_settings.move_outwork = 0;
     char bin[11] = "";
     int abort_flag = 0;
-    return QueueReceipt(letter, module, handle_, &stock_, quantity, "01/02/24", "", reference, "Recv", "Goods in",
+    return QueueReceipt(letter, module, handle_, &stock_, quantity, "01/02/24", source, reference, "Recv", "Goods in",
                         bin, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                         nullptr, nullptr, nullptr, "10:15:00", &abort_flag, nullptr, nullptr);
   }

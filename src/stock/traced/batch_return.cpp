@@ -127,10 +127,12 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
   double total = 0;
   bool marked = false;
   int count = 0;
+  // For R the candidates are the memo rows of the order the goods were sold
+  // on, so those are the rows the return takes off, not the receipt's own.
+  char order_no[11] = "";
   if (l == 'V' || l == 'K') {
     count = CollectReturnBatches(work.handle(), memo_file, return_reference, &total, &marked, decimals);
   } else if (source && !std::string(source).empty() && source[0] != ' ') {
-    char order_no[11];
     std::snprintf(order_no, sizeof order_no, "%-10.10s", source);
     count = CollectOrderReturnBatches(work.handle(), order_no, stock, memo_file, &total, &marked, decimals);
   }
@@ -158,7 +160,7 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
   }
   return ReturnIntoBatches(work.handle(), memo_file, letter, module, stock, stock_handle, narrative, time_text, date,
                            history_type, return_reference, decimals, automatic, quantity, abort_flag,
-                           stock_extension);
+                           stock_extension, l == 'R' ? order_no : nullptr);
 }
 
 int CollectReturnBatches(int work_handle, int memo_file, const char* reference, double* total, bool* marked,
@@ -226,7 +228,7 @@ int CollectOrderReturnBatches(int work_handle, const char* order_no, const stock
 double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, const char* module, stock_rec* stock,
                          int stock_handle, const char* narrative, const char* time_text, const char* date,
                          const char* history_type, const char* return_reference, int decimals, bool automatic,
-                         double quantity, int* abort_flag, void* stock_extension) {
+                         double quantity, int* abort_flag, void* stock_extension, const char* memo_reference) {
   const bool transaction = MasterOrDA0651() != 0;
   // A record, memo or stock row the return cannot change returns nothing:
   // the open transaction is marked failed and the caller's abort flag set.
@@ -282,7 +284,8 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
       last_extension = extension;
       any = true;
     }
-    if (!ReduceMemoRows(memo_file, letter, &row, return_reference, amount, decimals))
+    if (!ReduceMemoRows(memo_file, letter, &row, memo_reference ? memo_reference : return_reference, amount,
+                        decimals))
       return failed(*Geterrcode(), "memo row");
     char work_key[121];
     std::snprintf(work_key, sizeof work_key, "%-28.28s", row.queue_key);

@@ -45,11 +45,14 @@ int CollectOrderReturnBatches(int work_handle, const char* order_no, const stock
 // (automatic: what each issue took; else what the operator chose), each with
 // its history row and memo rows reduced; the stock row is then brought up to
 // date with the total. The total returned; 0 when a row could not be changed
-// (the open transaction is then marked failed and *abort_flag set).
+// (the open transaction is then marked failed and *abort_flag set). The
+// memo rows are those of memo_reference (for R the order the goods were sold
+// on, whose lines gave the candidates); null: the return reference.
 double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, const char* module, stock_rec* stock,
                          int stock_handle, const char* narrative, const char* time_text, const char* date,
                          const char* history_type, const char* return_reference, int decimals, bool automatic,
-                         double quantity, int* abort_flag, void* stock_extension);
+                         double quantity, int* abort_flag, void* stock_extension,
+                         const char* memo_reference = nullptr);
 
 // Takes the quantity off the memo rows of the reference (for R every row of
 // the order, the first 10 characters) that the work row's queue record gave.

@@ -61,21 +61,27 @@ bool project_receipt(char letter, const char* module) {
 // transaction mode by the serial-number run lock "STSNLOCK" (a discrete
 // transaction of its own), otherwise on the "STSNCHAR" row of sysdir.m, held
 // through a handle of its own; a row another user holds is tried again after
-// a short pause.
+// a short pause. held() is false when the lock could not be had (another
+// process kept it past the wait, or the row could not be read); the lock of
+// another process is then never released here.
 class SerialLock {
  public:
   SerialLock() : run_lock_(MasterOrDA0651() != 0) {
     if (run_lock_) {
-      SerialRunLock(1);
+      held_ = SerialRunLock(1) != 0;
       return;
     }
     handle_ = FileHandle(SYSDIR_FILE_NUMBER, 3);
+    if (handle_ < 0) return;
     LockWait wait("system key STSNCHAR");
     for (;;) {
       char key[sizeof(sysdir_rec::key_name)] = "STSNCHAR";
       sysdir_rec row{};
       const int status = ARead(handle_, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-      if (status != dbstatus::locked) return;
+      if (status != dbstatus::locked) {
+        held_ = !StockReadFailed(status);
+        return;
+      }
       if (!run_attended()) {
         if (!wait.again()) return;
         continue;
@@ -84,16 +90,19 @@ class SerialLock {
     }
   }
   ~SerialLock() {
+    if (!held_) return;
     const int status = *Geterrcode();
     if (run_lock_) SerialRunLock(0);
-    else if (handle_ >= 0) dbi_unlock(handle_, 0);
+    else dbi_unlock(handle_, 0);
     *Geterrcode() = status;
   }
   SerialLock(const SerialLock&) = delete;
   SerialLock& operator=(const SerialLock&) = delete;
+  bool held() const { return held_; }
 
  private:
   bool run_lock_;
+  bool held_ = false;
   int handle_ = -1;
 };
 
@@ -204,10 +213,15 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
     std::optional<SerialLock> serial_lock;
     if (serial && !transfer) {
       serial_lock.emplace();
+      char serial_no[21];
+      std::snprintf(serial_no, sizeof serial_no, "%.20s", record->serial_no);
+      if (!serial_lock->held()) {
+        serial_lock.reset();
+        StockShow("serial_lock_failed", key_text.c_str(), serial_no);
+        return 0;
+      }
       if (SerialNumberUsable(letter, queue, stock->product, record->serial_no) != 0) {
         serial_lock.reset();
-        char serial_no[21];
-        std::snprintf(serial_no, sizeof serial_no, "%.20s", record->serial_no);
         StockShow("serial_number_used", key_text.c_str(), serial_no);
         return 0;
       }
