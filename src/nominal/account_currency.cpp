@@ -8,6 +8,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/ledger/suspense_mapping.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -38,6 +39,9 @@ int nl_code_currency(const char* code, int cost_centre_length, int account_lengt
     std::snprintf(currency, 4, "%s", master.currency);
     return 0;
   }
+  // A code that is there but cannot be read is not made again; the status
+  // code keeps the read's status.
+  if (!dbstatus::no_row(*Geterrcode())) return -1;
   if (cost_centre_length == 0) return -1;
   nlcost_rec centre{};
   nlacc_rec account{};

@@ -109,6 +109,11 @@ bool untraced_allocations(despatch_run& run) {
   ascii_import_ctx& ctx = *run.ascii;
   opdet_rec& line = run.line;
   double total = ascii_line_allocations(ctx, line, run.stock);
+  if (total < 0) {
+    dbi_unlock(run.stock_handle, 0);
+    ctx.refused_line = -1;
+    return false;
+  }
   if (line.qty_despatched > total) {
     const allocation_rows held = line_allocation_rows(line);
     char reference[16];
@@ -246,8 +251,8 @@ double ascii_line_allocations(ascii_import_ctx& ctx, const opdet_rec& line, cons
   stalloc_rec row{};
   double total = 0;
   const std::string item = stock_key(stock.warehouse, stock.product);
-  for (bool found = FileReadFrom(kStallocFile, allocation_instance, 2, key, &row) != 0;
-       found && std::memcmp(row.alloc_ref, reference, 15) == 0;
+  bool found = FileReadFrom(kStallocFile, allocation_instance, 2, key, &row) != 0;
+  for (; found && std::memcmp(row.alloc_ref, reference, 15) == 0;
        found = FileRead(kStallocFile, allocation_instance, "N", 2, key, lockflag::none, &row, 0) != 0) {
     if (std::memcmp(row.queue_key, item.data(), kStockKeyLength) != 0) {
       ascii_log(ctx, 1, &line,
@@ -256,6 +261,12 @@ double ascii_line_allocations(ascii_import_ctx& ctx, const opdet_rec& line, cons
       return 0;
     }
     total += row.qty_allocated;
+  }
+  // Allocations that cannot be read are never taken for none: the line
+  // would be allocated again what it holds.
+  if (!found && !dbstatus::no_row(*Geterrcode())) {
+    ascii_log(ctx, 1, &line, fmsg("allocations_unreadable", trimmed_right(item).c_str(), dbi_error_text(), nullptr), nullptr);
+    return -1;
   }
   return total;
 }

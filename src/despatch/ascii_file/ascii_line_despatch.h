@@ -13,7 +13,8 @@ struct ascii_import_ctx;
 void ascii_L3000(despatch_run& run);
 
 // The sum of the line's stock allocation rows. A row of another warehouse or
-// product than the stock row logs "bad_batch" and makes the sum 0.
+// product than the stock row logs "bad_batch" and makes the sum 0; rows that
+// cannot be read log "allocations_unreadable" and give -1.
 double ascii_line_allocations(ascii_import_ctx& ctx, const opdet_rec& line, const stock_rec& stock);
 
 // Puts the order-line table's instance back on the line, so that the walk of

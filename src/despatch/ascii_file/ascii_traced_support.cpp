@@ -175,6 +175,10 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
       return 0;
     }
     double total = ascii_line_allocations(ctx, line, stock);
+    if (total < 0) {
+      dbi_unlock(FileHandle(stock_file, ascii_traced_support_locked_stock), 0);
+      return 0;
+    }
     const std::string reference = traced_allocation_reference(line);
     const allocation_rows held = line_allocation_rows(line);
     // Only the shortfall is asked of the queues: what the line holds stays.

@@ -26,6 +26,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "tools/kill_points.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -296,6 +297,33 @@ TEST(AsciiDespatchRecovery, AFailedOverDespatchGivesBackOnlyWhatItTook) {
     EXPECT_DOUBLE_EQ(line.qty_allocated, 5) << c.what;
     EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << c.what;
   }
+}
+
+// An untraced line whose allocation rows cannot be read (DA0812) is refused:
+// taken for no allocation, the 5 it holds were allocated a second time from
+// queue entry 2.
+TEST(AsciiDespatchRecovery, AllocationsThatCannotBeReadRefuseTheLine) {
+  const auto queue_key = [](int sequence) {
+    char key[29];
+    std::snprintf(key, sizeof key, "01%-20.20s%06d", "P1", sequence);
+    return std::string(key);
+  };
+  const std::string rows = "system OPALLCONF \"YES\"\n" + base_rows(10, 5) + order_rows({"0000000100"}) +
+                           "table stque.m\nrow\n  0 \"" + queue_key(1) + "\"\n  30 \"P1\"\n  180 5.0\n  188 0.0\nrow\n  0 \"" +
+                           queue_key(2) + "\"\n  30 \"P1\"\n  180 5.0\n  188 5.0\ntable stalloc.m\nrow\n  0 \"" +
+                           queue_key(1) + "S0000000100   1\"\n  44 5.0\n";
+  DespatchCompany company(rows, "ascii_allocations_unreadable", {"DA0414", "DA0812"});
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stalloc.m")), 1);
+  const file_run run = run_file(company, order_block("0000000100", "5"));
+  EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
+  EXPECT_TRUE(shows(run.log, "The stock allocations of 01P1 cannot be read")) << run.log;
+  const std::vector<stque_rec> queue = fixture::rows_of<stque_rec>(company.file("st/stque.m"));
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_DOUBLE_EQ(queue[1].qty_free, 5);
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 5);
 }
 
 }  // namespace

@@ -125,6 +125,20 @@ TEST(CodeCurrency, AMissingCodeIsCreatedFromItsCostCentreAndAccount) {
   EXPECT_FALSE(fixture::read_row(company.file("nl/nlmast.m"), "2000-200-30     ", &master, sizeof master));
 }
 
+// A master row that is there but cannot be read is never taken for a missing
+// code: nothing is created for it, not even its missing summary code.
+TEST(CodeCurrency, AMasterThatCannotBeReadIsNotMadeAgain) {
+  std::string text = creatable;
+  text.replace(text.find("row\ncode \"1000-200\"\n"), 20, "row\ncode \"1000-200-30\"\ncurrency \"GBP\"\n");
+  fixture::RunCompany company(text, "nl_code_currency_damaged");
+  ASSERT_EQ(fixture::damage_rows(company.file("nl/nlmast.m"), "WHERE k1 = CAST('1000-200-30     ' AS BLOB)"), 1);
+  char currency[4] = "";
+  EXPECT_EQ(nominal_code_currency("1000-200-30", currency), -1);
+  EXPECT_FALSE(dbstatus::no_row(*Geterrcode())) << *Geterrcode();
+  nlmast_rec master{};
+  EXPECT_FALSE(fixture::read_row(company.file("nl/nlmast.m"), "1000-200        ", &master, sizeof master));
+}
+
 TEST(CodeCurrency, AmountsInTheAccountCurrency) {
   fixture::RunCompany company(creatable, "nl_amount_currency");
   const struct {

@@ -48,6 +48,7 @@ struct jc_run {
   int vote_keys = -1;  // the vote ledger's system-key table
   std::string default_job, default_expense;
   std::string directory;
+  std::string work_directory;  // "WORKDD", where a kept batch file goes
   bool units = false;        // "JCUNIT" "YES"
   bool expense_kind = false; // "SLJCEXP" "YES"
   bool type_read = false;
@@ -55,6 +56,7 @@ struct jc_run {
   bool quantity_flag = false;
   char summary_flag[2] = " ";
   std::vector<std::string> unposted;  // lines refused by storage, not by their codes
+  std::string unreadable_key;         // a vote-ledger key that failed to read
   TableHandle jobs, expenses, summaries, period_transactions, year_transactions;
 };
 
@@ -63,11 +65,16 @@ std::string jc_column(const std::string& line, std::size_t from, std::size_t wid
 }
 
 // A setting of the run: from the vote ledger's keys in the vote mode, else
-// from the company's.
-std::string jc_setting(const jc_run& run, const char* key) {
+// from the company's. A vote-ledger key that is there but cannot be read is
+// noted in the run and answers empty.
+std::string jc_setting(jc_run& run, const char* key) {
   if (!run.vote) return trimmed_right(SysKeyValue(key, "10"));
   char value[64] = "";
-  t_rdsys(run.vote_keys, key, value, 0, syskey_quiet);
+  const int status = t_rdsys(run.vote_keys, key, value, 0, syskey_quiet);
+  if (status < 0 && !dbstatus::no_row(status)) {
+    run.unreadable_key = key;
+    return "";
+  }
   return trimmed_right(value);
 }
 
@@ -114,12 +121,22 @@ std::string jc_without_blanks(const std::string& code) {
   return fit_text(packed.c_str(), 10);
 }
 
-void jc_read_type(jc_run& run, char type) {
+// Logs the vote-ledger key that could not be read.
+void jc_key_unreadable(jc_run& run) {
+  jc_error(run, jc_texts("jc_file", trimmed_right(SysKeyValue("VLFILESDD", "10")) + "sysdirm " + run.unreadable_key,
+                         "not_read"));
+}
+
+// False when the key could not be read: it is read again for the next line.
+bool jc_read_type(jc_run& run, char type) {
+  std::string value = jc_setting(run, (std::string("JC") + type).c_str());
+  if (!run.unreadable_key.empty()) return false;
   run.type_read = true;
-  const std::string value = jc_setting(run, (std::string("JC") + type).c_str()) + std::string(8, ' ');
+  value += std::string(8, ' ');
   run.unit_code = value.substr(0, 3);
   run.quantity_flag = std::toupper(static_cast<unsigned char>(value[4])) == 'Y';
   run.summary_flag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(value[6])));
+  return true;
 }
 
 // The summary of the code raised by the line; false when it could not be had.
@@ -158,7 +175,12 @@ bool jc_summary_update(jc_run& run, const std::string& code, const jc_line& l, c
 // Posts one accepted line whole: its transactions and its summary; false
 // (logged) when storage refused it.
 bool jc_post_line(jc_run& run, const jc_line& l, const jcmast_rec& job, const jcexps_rec& expense) {
-  if (!run.type_read) jc_read_type(run, l.type);
+  if (!run.type_read && !jc_read_type(run, l.type)) {
+    jc_key_unreadable(run);
+    run.unreadable_key.clear();
+    jc_error(run, jc_texts("job_code", trimmed_right(l.job), "not_posted"));
+    return false;
+  }
   const bool quantities = run.units && run.quantity_flag;
   const std::string code = fit_text(l.job.c_str(), 10) + fit_text(l.expense.c_str(), 10);
   jc_transaction_rec row{};
@@ -238,11 +260,18 @@ void jc_settings(jc_run& run, const char* mode) {
     run.vote_keys = vl_company_sysdir(0, vote_company);
     // Without the vote ledger's keys its job costing is unknown: nothing is
     // opened, so nothing goes to the company's own.
-    if (run.vote_keys < 0) return;
+    if (run.vote_keys < 0) {
+      run.work_directory = trimmed_right(SysKeyValue("WORKDD", "10"));
+      return;
+    }
   }
   run.directory = jc_setting(run, "JCFILESDD");
+  run.work_directory = jc_setting(run, "WORKDD");
   run.units = upper_text(jc_setting(run, "JCUNIT").c_str()) == "YES";
   run.expense_kind = jc_setting(run, "SLJCEXP") == "YES";
+  // Settings that could not be read would post to the wrong place or in the
+  // wrong form: nothing is opened.
+  if (!run.unreadable_key.empty()) return;
   run.jobs = jc_open(run.directory, "jcmast.m", 0);
   run.expenses = jc_open(run.directory, "jcexps.m", 0);
   run.summaries = jc_open(run.directory, "jcsumm.m", 1);
@@ -283,7 +312,9 @@ void jc_batch_posting(const char* file_name, const char* mode) {
     jc_log(run, "head_sys", "date", Getsysdate(), "time", Getsystime());
     jc_log(run, "detail", "file", name.c_str());
     jc_settings(run, mode);
-    if (!jc_tables_open(run)) {
+    if (!run.unreadable_key.empty()) {
+      jc_key_unreadable(run);
+    } else if (!jc_tables_open(run)) {
       const std::string where = run.vote && run.vote_keys < 0 ? trimmed_right(SysKeyValue("VLFILESDD", "10")) + "sysdirm"
                                                               : run.directory;
       jc_error(run, std::string(fmsg("jc_file", 0)) + " " + where + " " + fmsg("not_found", 0));
@@ -292,10 +323,9 @@ void jc_batch_posting(const char* file_name, const char* mode) {
     }
     in.close();
     std::error_code error;
-    if (keep) {
+    if (keep && run.unreadable_key.empty()) {
       char kept[600];
-      std::snprintf(kept, sizeof kept, "%sjc%05d.db", trimmed_right(SysKeyValue("WORKDD", "10")).c_str(),
-                    uniqueno());
+      std::snprintf(kept, sizeof kept, "%sjc%05d.db", run.work_directory.c_str(), uniqueno());
       std::filesystem::rename(path, kept, error);
     } else if (jc_tables_open(run)) {
       jc_file_leave(run, path);

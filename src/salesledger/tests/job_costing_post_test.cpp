@@ -156,4 +156,32 @@ system JCVDEFEXP "E1"
       << fixture::system_log_text();
 }
 
+// A vote-ledger key that is there but cannot be read is never taken for an
+// empty one: the run posts nothing with the settings, or not the line that
+// needs the transaction-type key, and the batch file keeps what was not posted.
+TEST(JobCostingPost, AVoteKeyThatCannotBeReadPostsNothingThatNeedsIt) {
+  const struct {
+    const char* key;        // damaged in the vote ledger's keys
+    const char* stored_key; // its stored key 1
+  } cases[] = {
+      {"JCUNIT", "x'4A43554E4954000000000000'"},
+      {"JCP", "x'4A4350000000000000000000'"},
+  };
+  for (const auto& c : cases) {
+    fixture::RunCompany company(std::string(jobs) + "system VLFILESDD \"vl/\"\n", std::string("jc_vote_damaged_") + c.key,
+                                {}, "<ENTER>\n");
+    jc_vote_keys({{"JCFILESDD", "jc/"}, {"JCUNIT", "yes"}, {"SLJCEXP", "NO"}, {"JCP", "DAY Y S"}});
+    ASSERT_EQ(fixture::damage_rows("vl/sysdir.m", std::string("WHERE k1 = ") + c.stored_key), 1) << c.key;
+    const std::string file = company.file("jc_vote.dat");
+    const std::string line = jc_batch_line("J1", "E1", 3, 30);
+    std::ofstream(file) << line;
+    jc_batch_posting(file.c_str(), "VP");
+    EXPECT_TRUE(fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m")).empty()) << c.key;
+    ASSERT_TRUE(std::filesystem::exists(file)) << c.key;
+    EXPECT_EQ(fixture::read_file(file), line) << c.key;
+    const std::string log = fixture::system_log_text();
+    EXPECT_NE(log.find(std::string("vl/sysdirm ") + c.key + " cannot be read"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
