@@ -66,8 +66,9 @@ bool remove_from_row(order_ctx* order, line_ctx* generated, stock_context* stock
   return applied || document_failed("stock row of a free line not changed");
 }
 
-// Gives back the generated line's stock effect; 0 when its stock row could
-// not be read under lock or not be changed.
+// Gives back the generated line's stock effect; 0 (the document failed)
+// when its stock row could not be read under lock or not be changed, or the
+// stock work did not complete (it may have begun its transaction again).
 int reverse_stock(order_ctx* order, const opdet_rec& line, int mode) {
   line_ctx generated{};
   generated.line = line;
@@ -77,13 +78,12 @@ int reverse_stock(order_ctx* order, const opdet_rec& line, int mode) {
   oi_line_to_summary(&generated.summary, &generated.line, order->mode, &no_lp, &generated.line_ext);
   stock_context stock{};
   set_stock_key(stock.key, line.warehouse, line.product);
-  if (!oi_lock_stock(order->files->stock, &stock.row, stock.key, 0)) return 0;
-  bool changed = true;
-  if (mode == allocation_mode::remove)
-    changed = remove_from_row(order, &generated, &stock);
-  else
-    oi_allocate_line(order, &generated, &stock, mode);
+  if (!oi_lock_stock(order->files->stock, &stock.row, stock.key, 0))
+    return document_failed("stock row of a free line not available") ? 1 : 0;
+  const bool changed = mode == allocation_mode::remove ? remove_from_row(order, &generated, &stock)
+                                                       : oi_allocate_line(order, &generated, &stock, mode) == 1;
   dbi_unlock(order->files->stock, 0);
+  if (!changed) document_failed("stock of a free line not given back");
   return changed ? 1 : 0;
 }
 

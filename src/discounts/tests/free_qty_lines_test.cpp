@@ -141,6 +141,32 @@ TEST(LineDiscountsRemove, AGeneratedLineHeldElsewhereFailsTheRemoval) {
   EXPECT_EQ(free_lines::history_rows(), history_before);
 }
 
+// An invoice's generated line whose stock cannot be received back (the
+// receipt takes nothing, and the stock work begins its transaction again)
+// is not deleted as if it were: the removal fails, and the line keeps its
+// history row.
+void receipt_refused_case() {
+  const std::string lines = free_lines::line_row(1, 5, 5) + free_lines::line_row(2, 2, 2);
+  const std::string history = free_lines::own_history_row(1) + free_lines::history_row(2, "000101       1", 1);
+  Company company(free_lines::company_text(lines, history), "free-delete-receipt-refused", "<ENTER>\n<ENTER>\n<ENTER>\n",
+                  "DA0651\n");
+  constexpr std::uint32_t invoice = order_mode::direct_invoice | order_mode::invoice;
+  Order o(company.stock_handle, invoice);
+  o.order.stock_movement = -1;
+  const strings history_before = free_lines::history_rows();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_LT(free_qty_lines_delete("000101       1", 0, invoice, nullptr, &o.order), 0);
+  EXPECT_LT(dbi_commitx(), 0);  // the transaction begun again is refused too
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], 'P');
+  EXPECT_EQ(free_lines::history_rows(), history_before);
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(FreeQtyLinesDelete, AStockReversalNotDoneFailsTheRemoval) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(receipt_refused_case(), testing::ExitedWithCode(0), "");
+}
+
 TEST(FreeQtyLinesDelete, ForwardOrderLinesTakeTheirForwardQuantityBack) {
   const std::string lines = free_lines::line_row(1, 5, 0) + free_lines::line_row(2, 2, 0);
   Company company(free_lines::company_text(lines, free_lines::history_row(2, "000101    ~~~~", 1)),
