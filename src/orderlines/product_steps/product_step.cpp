@@ -182,6 +182,9 @@ int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
 
 int stock_line_defaults(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;
+  // A row's price changes are its own: none of an earlier product carries on.
+  line->list_price_changed = line->price_changed = 0;
+  line->list_price_before = line->price_before = 0;
   const bool fresh = line_takes_defaults(line);
   if (fresh) {
     set_row_text(l.qty_dec, " ");

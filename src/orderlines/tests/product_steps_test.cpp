@@ -233,6 +233,25 @@ TEST(ProductSteps, UnchangedExistingLineKeepsItsPrices) {
   EXPECT_EQ(text(f.c.line.line.description, 22), fit_text("Widget", 20));
 }
 
+// Price changes marked on the row before its product was checked again do
+// not reach the store's price audit.
+TEST(ProductSteps, CheckingTheProductClearsThePriceChangeMarks) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "existing line" : "new line");
+    fixture::RunCompany company(product_tables, std::string("product_steps_marks_") + (existing ? "1" : "0"));
+    LineFixture f;
+    f.product("01", "P1");
+    if (existing) f.existing("01", "P1");
+    f.c.line.list_price_changed = f.c.line.price_changed = 1;
+    f.c.line.list_price_before = f.c.line.price_before = 3;
+    ASSERT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+    EXPECT_EQ(f.c.line.list_price_changed, 0);
+    EXPECT_EQ(f.c.line.price_changed, 0);
+    EXPECT_DOUBLE_EQ(f.c.line.list_price_before, 0);
+    EXPECT_DOUBLE_EQ(f.c.line.price_before, 0);
+  }
+}
+
 TEST(ProductSteps, StockLineRefusals) {
   struct Case {
     const char* name;

@@ -12,6 +12,8 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -72,18 +74,30 @@ void add_line(opdespd_rec* entry, const opdet_rec& line) {
   entry->weight += line.weight;
 }
 
-void sum_order(opdespd_rec* entry, const std::string& order_no) {
+// The status of a read that failed rather than found nothing, else 0.
+int failed_read() {
+  const int status = *Geterrcode();
+  return read_failed(status) ? status : 0;
+}
+
+// Sums the order's lines into the entry; 0, or the status of a line that
+// could not be read.
+int sum_order(opdespd_rec* entry, const std::string& order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int lines = FileHandle(opdet_file, kReadInstance);
   opdet_rec line{};
-  for (int found = read_from_key(opdet_file, lines, 1, key, &line);
-       found && std::strncmp(line.order_no, entry->order_no, 10) == 0;
+  *Geterrcode() = dbstatus::ok;
+  int found = read_from_key(opdet_file, lines, 1, key, &line);
+  for (; found && std::strncmp(line.order_no, entry->order_no, 10) == 0;
        found = HandleFileRead(opdet_file, lines, "N", 1, key, lockflag::none, &line, 0))
     add_line(entry, line);
+  return found ? 0 : failed_read();
 }
 
-void sum_section(opdespd_rec* entry, const std::string& order_no, const std::string& section) {
+// Sums the order's lines of the section into the entry; 0, or the status of
+// a link or line that could not be read.
+int sum_section(opdespd_rec* entry, const std::string& order_no, const std::string& section) {
   char base[32];
   std::snprintf(base, sizeof base, "%s", order_no.c_str());
   order_base_number(base);
@@ -92,19 +106,27 @@ void sum_section(opdespd_rec* entry, const std::string& order_no, const std::str
   const std::string wanted(key);
   const int links = FileHandle(oporigx_file, kReadInstance);
   oporigx_rec link{};
-  for (int found = origx_read(origx_type::exact_by, 3, links, key, &link);
-       found == -1 && std::strncmp(link.original_section, wanted.c_str(), wanted.size()) == 0;
+  *Geterrcode() = dbstatus::ok;
+  int found = origx_read(origx_type::exact_by, 3, links, key, &link);
+  for (; found == -1 && std::strncmp(link.original_section, wanted.c_str(), wanted.size()) == 0;
        found = origx_read(origx_type::next_by, 3, links, key, &link)) {
     if (std::strncmp(link.line_key, entry->order_no, 10) != 0) continue;
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%.14s", link.line_key);
     opdet_rec line{};
-    if (FileRead(opdet_file, kReadInstance, "D", 1, line_key, lockflag::none, &line, 0)) add_line(entry, line);
+    if (FileRead(opdet_file, kReadInstance, "D", 1, line_key, lockflag::none, &line, 0))
+      add_line(entry, line);
+    else if (const int status = failed_read())
+      return status;
   }
+  return found == -1 ? 0 : failed_read();
 }
 
-opdespd_rec entry_of(int mode, const char* despatch_no, const despatch_entry_field& row) {
+// The entry of a screen row with the sums of the lines it covers; *failed
+// the status of a read that failed, else 0.
+opdespd_rec entry_of(int mode, const char* despatch_no, const despatch_entry_field& row, int* failed) {
   opdespd_rec entry{};
+  *failed = 0;
   const std::string order_no(row.order_no, strnlen(row.order_no, sizeof row.order_no));
   const std::string part(row.part, strnlen(row.part, sizeof row.part));
   put_field(entry.despatch_no, sizeof entry.despatch_no, despatch_no);
@@ -113,11 +135,11 @@ opdespd_rec entry_of(int mode, const char* despatch_no, const despatch_entry_fie
   if (mode == despatch_entry_mode::orders) {
     put_field(entry.section_or_line, sizeof entry.section_or_line, "");
     entry.entry_type[0] = despatch_entry_type::order;
-    sum_order(&entry, order_no);
+    *failed = sum_order(&entry, order_no);
   } else if (mode == despatch_entry_mode::sections) {
     put_field(entry.section_or_line, sizeof entry.section_or_line, part.c_str());
     entry.entry_type[0] = despatch_entry_type::section;
-    sum_section(&entry, order_no, part);
+    *failed = sum_section(&entry, order_no, part);
   } else {
     const std::string number = entry_line_number(part.c_str());
     put_field(entry.section_or_line, sizeof entry.section_or_line, number.c_str());
@@ -125,7 +147,11 @@ opdespd_rec entry_of(int mode, const char* despatch_no, const despatch_entry_fie
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s%-4.4s", order_no.c_str(), number.c_str());
     opdet_rec line{};
-    if (FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, &line, 0)) add_line(&entry, line);
+    *Geterrcode() = dbstatus::ok;
+    if (FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, &line, 0))
+      add_line(&entry, line);
+    else
+      *failed = failed_read();
   }
   return entry;
 }
@@ -134,8 +160,14 @@ opdespd_rec entry_of(int mode, const char* despatch_no, const despatch_entry_fie
 void store_rows(despatch_group_view* view, int mode, despatch_entry_field* rows, int count) {
   for (int i = 0; i < count; ++i) {
     if (!rows[i].order_no[0] && !rows[i].part[0]) continue;
-    const opdespd_rec entry = entry_of(mode, view->despatch_no, rows[i]);
+    int failed = 0;
+    const opdespd_rec entry = entry_of(mode, view->despatch_no, rows[i], &failed);
     const despatch_entry_item item = despatch_entry_item_of(entry);
+    // An entry is never stored with the sums of only some of its lines.
+    if (failed) {
+      fpopmsg("dg_lines_unread", item.order, item.line, std::to_string(failed).c_str(), 0);
+      continue;
+    }
     char key[LINKBROW_KEY_SIZE];
     std::snprintf(key, sizeof key, "%s", item.key);
     despatch_entry_item listed{};

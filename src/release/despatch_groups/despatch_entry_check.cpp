@@ -78,6 +78,9 @@ class row_check {
     return mode_ == despatch_entry_mode::orders ? row : 2 * row - 1;
   }
   int part_field() const { return 2 * static_cast<int>(row_); }
+  // An order that is not there, or not fit to join, is corrected on the
+  // row's last field.
+  int header_field() const { return mode_ == despatch_entry_mode::orders ? order_field() : part_field(); }
 
   // Entries that cannot be read refuse the row as if it were on a group,
   // and the refusal says why.
@@ -100,11 +103,16 @@ class row_check {
   bool order_ok() {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", order_.c_str());
-    if (!FileRead(ophead_file, kDespatchEntryCheckReadInstance, "D", 1, key, lockflag::none, &header_, 0))
-      return refuse(order_field(), "order_missing", order_.c_str());
+    *Geterrcode() = dbstatus::ok;
+    if (!FileRead(ophead_file, kDespatchEntryCheckReadInstance, "D", 1, key, lockflag::none, &header_, 0)) {
+      const int status = *Geterrcode();
+      if (read_failed(status))
+        return refuse(header_field(), "dg_order_unread", order_.c_str(), std::to_string(status).c_str());
+      return refuse(header_field(), "order_missing", order_.c_str());
+    }
     const char status[2] = {header_.status[0], '\0'};
     if (status[0] > ophead_status::despatch_note_sent)
-      return refuse(order_field(), "bad_order_status", order_.c_str(), status);
+      return refuse(header_field(), "bad_order_status", order_.c_str(), status);
     if (despatch_order_done(despatch_no_.c_str(), order_.c_str()) && status[0] <= ophead_status::awaiting_despatch)
       return refuse(order_field(), "dg_pick_done", despatch_no_.c_str());
     return true;

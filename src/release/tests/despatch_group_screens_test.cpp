@@ -11,6 +11,7 @@
 #include "src/release/despatch_groups/despatch_group_tables.h"
 #include "src/release/tests/despatch_group_fixture.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 using namespace despatch_fixture;
 
@@ -65,5 +66,28 @@ TEST(DespatchGroupScreens, TaggedOrdersOfTheLookUpFillTheRows) {
   char key[121] = "000001    ORD4                O";
   EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), -1);
   std::snprintf(key, sizeof key, "000001    ORD5                O");
+  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), 0);
+}
+
+// Lines of the order that cannot be read leave the order off the group: it
+// once joined with a value and weight of nothing.
+TEST(DespatchGroupScreens, AnOrderWhoseLinesCannotBeReadIsNotAdded) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_lines_unread", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  add_entry(entry("000001", "ORD6", "", 'O'));
+  ASSERT_GE(fixture::damage_rows(company.file("op/opdet.m")), 1);
+  // F4: the entry screen; ORD7 with F9 is refused; F1 leaves both screens.
+  company.script("<F4>\nORD7<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  despatch_group_view view;
+  view.opdespd = FileHandle(opdespd_file, update);
+  std::snprintf(view.despatch_no, sizeof view.despatch_no, "000001");
+  view.edit = -1;
+  EXPECT_EQ(despatch_group_browse(&view), 1);
+  EXPECT_EQ(despatch_group_lines(&view), 0);
+  const std::string screens = company.capture();
+  EXPECT_TRUE(holds(screens, "its lines cannot be read (status")) << screens;
+  opdespd_rec added{};
+  char key[121] = "000001    ORD7                O";
   EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), 0);
 }

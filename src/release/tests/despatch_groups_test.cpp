@@ -165,6 +165,9 @@ TEST(DespatchEntryCheck, RowsThatMayNotJoin) {
       {3, {"ORD4", "2"}, -1, 0, nullptr},
       {2, {"ORD7", "SEC1"}, 0, 4, "Section SEC1 is already on a despatch group"},
       {2, {"ORD4", "SEC9"}, 0, 4, "Order ORD4 has no lines in section SEC9"},
+      // An order not on file is corrected on the row's second field.
+      {2, {"ORDX", "SEC1"}, 0, 4, "Order ORDX is not on file"},
+      {3, {"ORDX", "1"}, 0, 4, "Order ORDX is not on file"},
   };
   const int entries = FileHandle(opdespd_file, 1);
   for (const auto& c : cases) {
@@ -193,6 +196,21 @@ TEST(DespatchEntryCheck, EntriesThatCannotBeReadRefuseTheRow) {
   int field = 0;
   EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000001", rows, 1), 0);
   EXPECT_TRUE(holds(company.capture(), "The despatch group entries of order ORD6 cannot be read")) << company.capture();
+}
+
+// An order header that cannot be read is not taken for a missing order.
+TEST(DespatchEntryCheck, AnUnreadableOrderIsNotCalledMissing) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_check_order_unreadable", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(2));
+  ASSERT_GE(fixture::damage_rows(company.file("op/ophead.m")), 1);
+  despatch_entry_field rows[1] = {{"ORD4", ""}};
+  int field = 0;
+  EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000001", rows, 1), 0);
+  EXPECT_EQ(field, 1);
+  EXPECT_TRUE(holds(company.capture(), "Order ORD4 cannot be read (status")) << company.capture();
+  EXPECT_FALSE(holds(company.capture(), "is not on file")) << company.capture();
 }
 
 TEST(DespatchEntryCheck, TwentyRowsAtMost) {
