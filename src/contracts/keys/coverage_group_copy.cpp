@@ -13,6 +13,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_directory.h"
 
 namespace {
@@ -22,7 +23,8 @@ constexpr int coverage_group_copy_write_instance = 2;
 constexpr int row_exists = -3;
 
 // Writes the row new under the key; a row already there is kept. False after
-// reporting any other failure.
+// any other failure, told once the copy's transaction has ended (a pop-up
+// there would keep the rows written so far held while the operator reads).
 template <class Row>
 bool write_copy(int file, Row& row, const char* key) {
   std::memcpy(reinterpret_cast<char*>(&row), key, std::strlen(key));
@@ -30,7 +32,7 @@ bool write_copy(int file, Row& row, const char* key) {
   const int status = *Geterrcode();
   char status_text[16];
   std::snprintf(status_text, sizeof status_text, "%d", status);
-  fpopmsg("copy_row_failed", FileName(file), status_text, 0);
+  tell_after_transaction("copy_row_failed", FileName(file), status_text, 0);
   *Geterrcode() = status;
   return false;
 }
