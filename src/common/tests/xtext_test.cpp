@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_editor.h"
 #include "src/common/xtext/xtext_rows.h"
@@ -239,6 +240,22 @@ TEST(ExtendedText, AnInvalidPageListLeavesTheTextEmpty) {
   ASSERT_EQ(lines.size(), 1u);  // O1's old text went; O2's stays
   EXPECT_EQ(lines[0].key, order_key("O2", 1));
   EXPECT_NE(company.capture().find("System key OPTEXTPG does not hold a valid list of pages"), std::string::npos);
+}
+
+// Inside the caller's document the invalid page list is told once the
+// document is stored, not while its rows are held.
+TEST(ExtendedText, AnInvalidPageListInsideADocumentIsToldAfterIt) {
+  fixture::RunCompany company("system OPTEXTPG \"2-1\"\n" + customer_text("C1", 12) + order_header_text,
+                              "xtext_invalid_inside", {}, "<ENTER>\n");
+  const char* told = "System key OPTEXTPG does not hold a valid list of pages";
+  ASSERT_GE(dbi_beginx(), 0);
+  xtext_default_copy(5, "O1", "C1");
+  EXPECT_EQ(company.capture().find(told), std::string::npos);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find(told), std::string::npos);
+  const std::vector<StoredLine> lines = order_texts(ophtxt_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].key, order_key("O2", 1));
 }
 
 }  // namespace
