@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_editor.h"
 #include "src/common/xtext/xtext_rows.h"
@@ -118,6 +119,40 @@ TEST(ExtendedText, CustomerTextsCarryTheirIncludeFlagAndPrintCodes) {
   list_free(&list);
 }
 
+// Saving a customer's text again replaces its print codes, and deleting it
+// leaves none of them behind in the extension table.
+TEST(ExtendedText, ACustomerTextSavedAgainOrDeletedLeavesNoOldPrintCodes) {
+  fixture::RunCompany company("table slctxt\ntable slcxtxt.m\n", "xtext_customer_again", {"DA0720"});
+  const auto extension_rows = [] {
+    int count = 0;
+    char key[121] = "";
+    char row[64] = {};
+    for (const char* mode = "F"; FileRead(slcxtxt_file, 1, mode, 1, key, 0, row, 0); mode = "N") ++count;
+    return count;
+  };
+  LinkedList list{};
+  xtext_list_create(&list);
+  const xtext_line first = text_line("Terms", "dx");
+  const xtext_line second = text_line("More terms", "ds");
+  list_insert(&list, &first);
+  list_insert(&list, &second);
+  ASSERT_EQ(xtext_save(1, &list, "C1", true), -1);
+  list_clear(&list);
+  const xtext_line other = text_line("Other terms", "d");
+  list_insert(&list, &other);
+  ASSERT_EQ(xtext_save(1, &list, "C1", true), -1);
+  list_clear(&list);
+  EXPECT_EQ(xtext_load(1, &list, "C1", nullptr), 1);
+  xtext_line line{};
+  list_read_nth_seq(&list, 1, &line);
+  EXPECT_STREQ(line.text, "Other terms");
+  EXPECT_STREQ(line.print_code, "d");
+  EXPECT_EQ(extension_rows(), 1);
+  slctxt_delete_all("C1");
+  EXPECT_EQ(extension_rows(), 0);
+  list_free(&list);
+}
+
 TEST(ExtendedText, CopiesIntoOrders) {
   fixture::RunCompany company(std::string(order_header_text) + R"(
 system SOFILESDD "so/"
@@ -205,6 +240,22 @@ TEST(ExtendedText, AnInvalidPageListLeavesTheTextEmpty) {
   ASSERT_EQ(lines.size(), 1u);  // O1's old text went; O2's stays
   EXPECT_EQ(lines[0].key, order_key("O2", 1));
   EXPECT_NE(company.capture().find("System key OPTEXTPG does not hold a valid list of pages"), std::string::npos);
+}
+
+// Inside the caller's document the invalid page list is told once the
+// document is stored, not while its rows are held.
+TEST(ExtendedText, AnInvalidPageListInsideADocumentIsToldAfterIt) {
+  fixture::RunCompany company("system OPTEXTPG \"2-1\"\n" + customer_text("C1", 12) + order_header_text,
+                              "xtext_invalid_inside", {}, "<ENTER>\n");
+  const char* told = "System key OPTEXTPG does not hold a valid list of pages";
+  ASSERT_GE(dbi_beginx(), 0);
+  xtext_default_copy(5, "O1", "C1");
+  EXPECT_EQ(company.capture().find(told), std::string::npos);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find(told), std::string::npos);
+  const std::vector<StoredLine> lines = order_texts(ophtxt_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].key, order_key("O2", 1));
 }
 
 }  // namespace

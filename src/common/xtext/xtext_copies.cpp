@@ -14,6 +14,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/stock/order_texts.h"
@@ -114,7 +115,8 @@ int xtext_default_copy(int type, const char* order_no, const char* customer) {
   const bool all = blank_text(setting.c_str(), static_cast<int>(setting.size()));
   if (!all && !xtext_page_list(setting.c_str(), pages)) {
     together.commit();
-    fpopmsg("syskey_invalid", key_name, 0);
+    // Inside the caller's document the pop-up waits until it is stored.
+    tell_after_transaction("syskey_invalid", key_name, 0);
     return type;
   }
   LinkedList list{};

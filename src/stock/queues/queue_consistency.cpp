@@ -16,6 +16,7 @@
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"
@@ -27,21 +28,24 @@ namespace {
 constexpr char kEntryFormat[] =
     "%-20s: %s\n%-20s: %s\n%-20s: %s, %s\n%-20s: %s\n%-20s: %s\n%-20s: %f\n%-20s: %f\n%-20s: %f\n%-20s: %f\n%s\n#\n";
 
-// Sums qty_remaining over the queue records of the stock key.
-double queue_quantity(int queue, const char* padded_key, bool& found) {
+// Sums qty_remaining over the queue records of the stock key. False when
+// the queue cannot be read to the end of the stock key's records: a part
+// sum, or none, is no quantity to compare.
+bool queue_quantity(int queue, const char* padded_key, double& sum, bool& found) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", padded_key);
   stque_rec row;
-  double sum = 0;
+  sum = 0;
   found = false;
   int status = dbi_read(queue, readmode::exact, key, 1, 0, &row, sizeof row);
+  if (read_failed(status)) return false;
   if (status < 0) status = dbi_read(queue, readmode::next, key, 1, 0, &row, sizeof row);
   while (status >= 0 && std::strncmp(row.queue_key, padded_key, kStockKeyLength) == 0) {
     sum += row.qty_remaining;
     found = true;
     status = dbi_read(queue, readmode::next, key, 1, 0, &row, sizeof row);
   }
-  return sum;
+  return !read_failed(status);
 }
 
 void append_entry(const char* path, const discrepancy_rec& d) {
@@ -105,7 +109,12 @@ void CheckQueueConsistency(const char* stock_key, const char* movement_letter) {
   const bool operator_present = StockOperatorPresent();
   if (operator_present) popup(fmsg("validating_stock", 0), 0);
   bool found = false;
-  const double queue_qty = queue_quantity(queue.handle(), key, found);
+  double queue_qty = 0;
+  if (!queue_quantity(queue.handle(), key, queue_qty, found)) {
+    if (operator_present) popdown();
+    StockShow("queue_error", key);
+    return;
+  }
   if (queue_qty != stock_qty) {
     discrepancy_rec d{};
     gettime(Getsyspdate(), Getsystime(), Getsysdate());

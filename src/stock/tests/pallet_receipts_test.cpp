@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/attribute_texts.h"
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_numbers.h"
+#include "src/stock/traced/pallet_work_file.h"
 
 namespace {
 
@@ -157,6 +159,28 @@ TEST(PalletReceipts, NoPalletTableReceivesNothing) {
   EXPECT_DOUBLE_EQ(company.receive("G", 10, "po"), 0);
   EXPECT_TRUE(company.queue().empty());
   EXPECT_TRUE(company.history().empty());
+}
+
+// A pallet work table that cannot be read is not one without pallets: the
+// receipt's transaction fails rather than store what was read of it.
+TEST(PalletReceipts, AWorkTableThatCannotBeReadFailsTheReceipt) {
+  Company company("pallet_unreadable", kPalletKeys, "DA0405\n");
+  ASSERT_GE(PalletWorkFile(pallet_file::open, 2), 0);
+  PalletWorkFile(pallet_file::close, 0);
+  std::vector<std::string> tables;
+  for (const auto& entry : std::filesystem::directory_iterator(company.company_.dir() + "/work"))
+    if (entry.path().extension() == ".t") tables.push_back(entry.path().string());
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_GE(dbi_create(tables[0].c_str(), 0, 20, -1, 1, 0, 4, 0, 0), 0);
+  stque_rec record{};
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(PalletReceipt("po", "G", -1, &company.stock_, &record, "01/02/24", "", "REF0001", "Recv",
+                                 "Goods in", 0, ""),
+                   0);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("pallet work table"), std::string::npos) << dbi_failedx();
+  EXPECT_LT(dbi_commitx(), 0);
+  PalletWorkFile(pallet_file::remove, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {
@@ -88,6 +89,19 @@ TEST_F(QueueConsistency, AFileThatCannotBeWrittenLosesOnlyTheEntry) {
   setenv("STTRANVAL", path.c_str(), 1);
   CheckQueueConsistency("01P1", "G");  // "audit_error" to the log, and the run goes on
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A queue that cannot be read is not a stock record without queue records:
+// the check says so and writes no entry of a quantity it does not know.
+TEST_F(QueueConsistency, AQueueThatCannotBeReadWritesNoEntry) {
+  StockCompany company("consistency_unreadable");
+  company.build();
+  company.add_stock_row("01P1", 4);
+  ASSERT_GE(dbi_create(company.stock_path("stque.m").c_str(), 0, 20, -1, 1, 0, 4, 0, 0), 0);
+  const std::string path = company.dir() + "/discrepancies.txt";
+  setenv("STTRANVAL", path.c_str(), 1);
+  CheckQueueConsistency("01P1", "G");
+  EXPECT_FALSE(std::filesystem::exists(path)) << stock_fixture::file_text(path);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
@@ -63,7 +64,8 @@ double PalletReceipt(const char* module, const char* letter, int queue_handle, c
   queue_xstruct& extension = ReceiptHandover().extension;
   char key[121] = {};
   pallet_line line{};
-  for (int mode = readmode::first; ARead(work, mode, key, 1, lockflag::none, &line, sizeof line) >= 0;
+  int read = 0;
+  for (int mode = readmode::first; (read = ARead(work, mode, key, 1, lockflag::none, &line, sizeof line)) >= 0;
        mode = readmode::next) {
     record->qty_remaining = record->qty_free = line.quantity;
     std::snprintf(extension.pallet_number, sizeof extension.pallet_number, "%.20s", line.pallet_number);
@@ -73,6 +75,9 @@ double PalletReceipt(const char* module, const char* letter, int queue_handle, c
     WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, reference, history_type, narrative, record->qty_remaining,
                       &shown, letter, stock, time_text, extension.pallet_number, project);
   }
+  // Pallets the table could not give are not received: the receipt must not
+  // stand as though they were the whole of it.
+  row_read(read, "pallet work table");
   return vemoround(total, decimals, 0);
 }
 
