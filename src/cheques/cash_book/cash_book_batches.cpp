@@ -95,14 +95,21 @@ std::string next_batch_number(char mode) {
   const char* name = mode == 'P' ? "CBLASTPAY" : "CBLASTREC";
   sysdir_rec row{};
   int missing = 0;
-  const char* value = SysKeyRowLock(name, reinterpret_cast<char*>(&row), &missing);
+  const std::string value = SysKeyRowLock(name, reinterpret_cast<char*>(&row), &missing);
+  const int read = *Geterrcode();
   if (missing) {
     fpopmsg("syskey_unavailable", name, 0);
     return "";
   }
+  // A counter held past the wait or failing gives no number, and says so.
+  const auto refused = [name](int status) {
+    fpopmsg("batch_counter_failed", name, std::to_string(status).c_str(), 0);
+    return std::string();
+  };
+  if (read < 0) return refused(read);
   const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
-  if (*Geterrcode() < 0) return "";
-  long number = std::atol(value);
+  if (handle < 0) return refused(handle);
+  long number = std::atol(value.c_str());
   char text[24] = "";
   int taken;
   do {
@@ -112,13 +119,14 @@ std::string next_batch_number(char mode) {
   } while (taken == 1);
   if (taken < 0) {
     dbi_unlock(handle, 0);
+    fpopmsg("batch_read_error", text, 0);
     return "";
   }
   std::memset(row.value, 0, sizeof row.value);
   std::memcpy(row.value, text, batch_width);
   const int rewritten = ARewrite(handle, &row, sizeof row, 1);
   dbi_unlock(handle, 0);
-  return rewritten < 0 ? "" : text;
+  return rewritten < 0 ? refused(rewritten) : text;
 }
 
 int batch_lock(const char* batch, char mode) {

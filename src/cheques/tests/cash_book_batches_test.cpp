@@ -20,6 +20,7 @@
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -60,6 +61,19 @@ TEST(CashBookBatches, AMissingCounterGivesNoNumber) {
   company.script("<ENTER>\n");
   EXPECT_EQ(next_batch_number('P'), "");
   EXPECT_NE(company.capture().find("CBLASTPAY is missing"), std::string::npos) << company.capture();
+}
+
+// A counter row that cannot be read gives no number and says so: it is
+// neither taken as a counter at 0 nor left unexplained.
+TEST(CashBookBatches, ACounterThatCannotBeReadGivesNoNumberAndSaysSo) {
+  fixture::RunCompany company("system CBFILESDD \"cb/\"\nsystem CBLASTPAY \"41\"\ntable cbbatch.m\n",
+                              "cb_batch_counter_failed");
+  TestResources resources(company.file("resources"), "");
+  company.script("<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("sysdir.m"), "WHERE k1 = x'43424C415354504159000000'"), 1);
+  EXPECT_EQ(next_batch_number('P'), "");
+  EXPECT_NE(company.capture().find("System key CBLASTPAY cannot be read or written"), std::string::npos)
+      << company.capture();
 }
 
 TEST(CashBookBatches, TheMarkerHoldsABatchOnlyWhileItsRunLives) {

@@ -10,6 +10,7 @@
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/project_checks.h"
 #include "src/assets/projects/project_messages.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal/project_posting.h"
@@ -47,13 +48,14 @@ void mapping_message(const char* name, Texts... texts) {
 bool mapping_read_resource(const char* resource, char* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", resource ? resource : "");
-  return rlrs_read(row, 0, 1, 'D', 1, key) != 0;
+  return file_row_or_stop(rlrs_read(row, 0, 1, 'D', 1, key), "rlrs.m");
 }
 
-bool mapping_read_code(int (*read)(void*, int, int, char, int, char*), const char* code, char* row) {
+bool mapping_read_code(int (*read)(void*, int, int, char, int, char*), const char* table, const char* code,
+                       char* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code ? code : "");
-  return read(row, 0, 1, 'D', 1, key) != 0;
+  return file_row_or_stop(read(row, 0, 1, 'D', 1, key), table);
 }
 
 // The part pattern: one character a key part, a space where blank.
@@ -81,7 +83,7 @@ bool mapping_line(const char* integration_row, const std::string& pattern, const
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s%d%-20.20s%-20.20s", integration_row, line, first.c_str(), second.c_str());
   char row[kMappingRowSize] = {};
-  if (!rlid_read(row, 0, 2, 'D', 1, key)) return false;
+  if (!file_row_or_stop(rlid_read(row, 0, 2, 'D', 1, key), "rlid.m")) return false;
   char mask[17];
   std::snprintf(mask, sizeof mask, "%.16s", mapping_mask(integration_row, line));
   mask_merge(code, row + 46, mask);
@@ -110,7 +112,7 @@ void rl_mapping_key_parts(const char* resource, const char* /*project*/, const c
   char resource_row[kMappingRowSize] = {};
   char expense_row[kMappingRowSize] = {};
   if (!mapping_read_resource(resource, resource_row)) std::memset(resource_row, 0, sizeof resource_row);
-  if (!mapping_read_code(prer_read, expense_code, expense_row)) std::memset(expense_row, 0, sizeof expense_row);
+  if (!mapping_read_code(prer_read, "prer.m", expense_code, expense_row)) std::memset(expense_row, 0, sizeof expense_row);
   for (const mapping_part& part : kMappingParts) {
     const char* source = (part.expense ? expense_row : resource_row) + part.source;
     const std::string text(source, strnlen(source, part.width));
@@ -123,9 +125,9 @@ int rl_mapping_find(const char* parts, const char* resource, const char* project
   char resource_row[kMappingRowSize] = {};
   if (!mapping_read_resource(resource, resource_row)) return -1;
   char project_row[kMappingRowSize] = {};
-  if (!mapping_read_code(prpj_read, project, project_row)) return -2;
+  if (!mapping_read_code(prpj_read, "prpj.m", project, project_row)) return -2;
   char expense_row[kMappingRowSize] = {};
-  if (!mapping_read_code(prer_read, expense_code, expense_row)) return -10;
+  if (!mapping_read_code(prer_read, "prer.m", expense_code, expense_row)) return -10;
   if (project_row[185] == 'P' && !rl_project_resource_ok(project, resource, 6)) return -3;
   return rl_integration_code(resource_row, parts, code);
 }
@@ -146,7 +148,7 @@ int rl_integration_code(const char* resource_row, const char* parts, char* code)
     char key[121];
     std::snprintf(key, sizeof key, "%-4.4s", integration);
     char row[kMappingRowSize] = {};
-    if (!rlig_read(row, 0, 2, 'D', 1, key)) {
+    if (!file_row_or_stop(rlig_read(row, 0, 2, 'D', 1, key), "rlig.m")) {
       result = -4;
       missing_integration = field_text(integration, 4);
       stopped = true;
@@ -227,7 +229,7 @@ int rl_nl_code_valid(char* code, int* result) {
   char key[121];
   std::snprintf(key, sizeof key, "%-16.16s", checked);
   nlmast_rec row{};
-  if (!nlmast_read(&row, 0, 2, 'D', 1, key)) return 0;
+  if (!file_row_or_stop(nlmast_read(&row, 0, 2, 'D', 1, key), "nlmast.m")) return 0;
   if (row.suspended[0] == 'Y') {
     mapping_message("nl_code_suspended", checked);
     *result = -7;

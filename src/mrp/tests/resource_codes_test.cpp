@@ -4,12 +4,16 @@
 // level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/resources/resource_codes.h"
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -151,4 +155,32 @@ TEST(ResourceCodes, CodesMissingFromTheLedgerFollowThePolicy) {
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("No integration code of the resource gives a nominal code"), std::string::npos);
   EXPECT_NE(screens.find("Nominal code 900-00-0001 is not in the nominal ledger"), std::string::npos);
+}
+
+// A table that fails to read ends the run naming it: its row is not taken
+// as absent, which would skip to the next integration code (a different
+// nominal code), or call an integration code or mapping line missing.
+TEST(ResourceCodes, AFailedTableStopsTheMappingInsteadOfSkippingACode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    int file;
+    const char* table;
+    const char* resource;
+  } cases[] = {
+      {244, "nlmast.m", "R1"},  // under SKIP it was taken as missing: -9
+      {404, "rlig.m", "R1"},
+      {405, "rlid.m", "RP"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          fixture::RunCompany company(mapping_fixture, "resource_codes_failed", {}, enter_keys(12));
+          const std::string path = std::string(FilePrefix(c.file)) + FileName(c.file);
+          if (fixture::damage_rows(path) < 1) std::exit(2);
+          mapped(c.resource);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), std::string("Table ") + c.table + " cannot be read")
+        << c.table;
+  }
 }
