@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -103,6 +104,35 @@ row
   EXPECT_EQ(order_has_p_serial_lines("0000000100"), 0);
   EXPECT_EQ(order_has_p_serial_lines("0000000200"), -1);
   EXPECT_EQ(order_has_p_serial_lines("0000000300"), 0);
+}
+
+// A line that cannot be read ends the run rather than pass the order as
+// having no partly serialised line (the walk once ended there quietly).
+TEST(DespatchOrderChecks, UnreadableLineEndsThePartlySerialisedTest) {
+  const std::string lines = R"(table opdet.m
+row
+  0 "0000000200   1"
+  16 "P"
+  150 "S"
+row
+  0 "0000000200   2"
+  16 "P"
+  150 "P"
+row
+  0 "0000000300   1"
+  16 "P"
+  150 "S"
+)";
+  GTEST_FLAG_SET(death_test_style, "fast");
+  DespatchCompany company(lines, "desp_p_serial_damaged", {}, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('0000000200   1' AS BLOB)"), 1);
+  EXPECT_EQ(order_has_p_serial_lines("0000000300"), 0);  // another order's lines still read
+  EXPECT_EXIT(
+      {
+        order_has_p_serial_lines("0000000200");
+        std::exit(9);  // the run went on
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
 }
 
 TEST(DespatchOrderChecks, HeaderLockAndMissingOrder) {
