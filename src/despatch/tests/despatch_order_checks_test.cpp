@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -103,6 +104,81 @@ row
   EXPECT_EQ(order_has_p_serial_lines("0000000100"), 0);
   EXPECT_EQ(order_has_p_serial_lines("0000000200"), -1);
   EXPECT_EQ(order_has_p_serial_lines("0000000300"), 0);
+}
+
+// A line that cannot be read ends the run rather than pass the order as
+// having no partly serialised line (the walk once ended there quietly).
+TEST(DespatchOrderChecks, UnreadableLineEndsThePartlySerialisedTest) {
+  const std::string lines = R"(table opdet.m
+row
+  0 "0000000200   1"
+  16 "P"
+  150 "S"
+row
+  0 "0000000200   2"
+  16 "P"
+  150 "P"
+row
+  0 "0000000300   1"
+  16 "P"
+  150 "S"
+)";
+  GTEST_FLAG_SET(death_test_style, "fast");
+  DespatchCompany company(lines, "desp_p_serial_damaged", {}, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('0000000200   1' AS BLOB)"), 1);
+  EXPECT_EQ(order_has_p_serial_lines("0000000300"), 0);  // another order's lines still read
+  EXPECT_EXIT(
+      {
+        order_has_p_serial_lines("0000000200");
+        std::exit(9);  // the run went on
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
+}
+
+// The back-to-back purchase line of a sales line, open while its analysis
+// code f is blank; a purchase line that cannot be read ends the run rather
+// than pass for a line without a link.
+TEST(DespatchOrderChecks, BackToBackPurchaseLineOpenOrClosed) {
+  const std::string rows = R"(system POFILESDD "po/"
+table optopo.m
+row
+  0 "0000000100   1"
+  16 "P000000001   1"
+row
+  0 "0000000100   2"
+  16 "P000000001   2"
+row
+  0 "0000000100   4"
+  16 "P000000001   9"
+table podet.m
+row
+  0 "P000000001   1"
+row
+  0 "P000000001   2"
+  138 "F"
+)";
+  GTEST_FLAG_SET(death_test_style, "fast");
+  DespatchCompany company(rows, "desp_b2b_lines", {}, "<ENTER>\n");
+  const struct {
+    const char* sales_line;
+    int open, closed;
+  } cases[] = {
+      {"0000000100   1", -1, 0},  // analysis code f blank
+      {"0000000100   2", 0, -1},  // analysis code f set
+      {"0000000100   3", 0, 0},   // no link
+      {"0000000100   4", 0, 0},   // a link to no purchase line
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(b2b_po_line_open(c.sales_line), c.open) << c.sales_line;
+    EXPECT_EQ(b2b_po_line_closed(c.sales_line), c.closed) << c.sales_line;
+  }
+  ASSERT_EQ(fixture::damage_rows(company.file("po/podet.m"), "WHERE k1 = CAST('P000000001   1' AS BLOB)"), 1);
+  EXPECT_EXIT(
+      {
+        b2b_po_line_open("0000000100   1");
+        std::exit(9);  // the run went on
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
 }
 
 TEST(DespatchOrderChecks, HeaderLockAndMissingOrder) {

@@ -170,6 +170,28 @@ TEST(VoteEntry, NewEntrySavedWhenItsLinesAddUp) {
   EXPECT_STREQ(row.analysis[0], "CUST0002");
 }
 
+TEST(VoteEntry, NewEntryKeepsTheWholeItemReference) {
+  vote_entry_periods_by_keys periods;
+  fixture::RunCompany company(vote_entry_company, "vote_entry_reference", {}, "<F9>\n<F9>\n");
+  vote_entry_vote_keys();
+  vl_cash_item item;
+  item.vote_date = "01/03/25";
+  item.amount = 40.0;
+  vl_vote_entry_item(item);
+  // A cash-book record's 41 characters, the last one not blank; and a short
+  // reference, blank-padded to the same width.
+  const std::string whole = "01CHQ0001 PAYEE001000123456789ABCDEFGHIJZ";
+  ASSERT_EQ(whole.size(), 41u);
+  for (const std::string& reference : {whole, std::string("01CHQ0002")}) {
+    EXPECT_EQ(vl_vote_entry("CP", reference.c_str(), "", "01", 40.0), 9) << company.capture();
+    vlbatch_rec row{};
+    ASSERT_TRUE(vote_entry_read(("CP" + reference).c_str(), row)) << reference;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "CP%-41s", reference.c_str());
+    EXPECT_EQ(std::string(row.key, sizeof row.key - 1), expected) << reference;
+  }
+}
+
 TEST(VoteEntry, TotalsThatDifferAreRefusedAndANewEntryAbandonedGoes) {
   vote_entry_periods_by_keys periods;
   // F9 with 60 against an item of 100: "total_err"; then F1 abandons.

@@ -72,9 +72,8 @@ int vote_entry_read_locked(int handle, char* key, vlbatch_rec& row) {
 
 void vote_entry_new_row(vlbatch_rec& row, const char* type, const char* reference, const std::string& default_code) {
   row = vlbatch_rec{};
-  char text[64];
-  std::snprintf(text, sizeof text, "%-2.2s%-40.40s", type, reference);
-  std::memcpy(row.key, text, 43);
+  // The ledger type and the whole item reference, blank-padded to 43.
+  std::snprintf(row.key, sizeof row.key, "%-2.2s%-41.41s", type, reference);
   vl_set_text(row.number, 0, sizeof row.number, std::string(loaded_item.number).substr(0, 8));
   vl_set_text(row.reference2, 0, sizeof row.reference2, loaded_item.reference2);
   vl_set_text(row.vote_date, 0, sizeof row.vote_date, loaded_item.vote_date);

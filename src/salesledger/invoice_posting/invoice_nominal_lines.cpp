@@ -2,6 +2,7 @@
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/datafile/access/file_open.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -128,6 +130,12 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
   char reference[11];
   std::snprintf(reference, sizeof reference, "%-10.10s",
                 period_mode && !files->batch_control ? document.c_str() : run.batch.c_str());
+  // The entries' own analysis codes are kept under the customer, the
+  // document and a sequence counted from the row's line suffix.
+  const AnalysisFileUse analysis("sl", 0);
+  const std::string suffix = trimmed_right(field_text(row.row_number, sizeof row.row_number));
+  const int suffix_tail = suffix.size() >= 2 ? std::atoi(suffix.substr(suffix.size() - 2).c_str()) : 0;
+  const std::string customer = field_text(row.customer, 8);
   for (int n = 0; n < invoice_slots; ++n) {
     const std::string account = field_text(row.nominal_code[n], 16);
     if (account.empty()) continue;
@@ -169,6 +177,13 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
     line.rate_operator = op;
     line.vat_code = field_text(row.vat_code[n], 3);
     for (int k = 0; k < 3; ++k) line.analysis[k] = summary.analysis[k];
+    if (analysis.handle() >= 0) {
+      char codes[3][11] = {};
+      analysis_codes_read(analysis_key(customer.c_str(), document.c_str(), suffix_tail * 10 + n - 10), codes[0],
+                          codes[1], codes[2]);
+      for (int k = 0; k < 3; ++k)
+        if (!trimmed_right(codes[k]).empty()) line.analysis[k] = trimmed_right(codes[k]);
+    }
     if (project) {
       line.project = field_text(project->project[n], sizeof project->project[n]);
       line.expense = field_text(project->cost_code[n], sizeof project->cost_code[n]);

@@ -89,6 +89,38 @@ TEST(InvoiceNominalLines, EntriesCreditTheirAccountsAndTheSummaryDebitsControl) 
   }
 }
 
+// An entry's own analysis codes, kept under the customer, the document and
+// the entry's sequence, replace the invoice's codes one by one on its line;
+// the control line keeps the invoice's.
+TEST(InvoiceNominalLines, AnEntrysOwnAnalysisCodesGoOnItsLine) {
+  fixture::RunCompany company("system NLYEAR \"25\"\nsystem NLPERIOD \"03\"\nsystem SLCONTPOST \"INVOICE\"\n"
+                              "system SLNLCONTRL \"1199\"\n" + std::string(ledger_currency) +
+                                  "table slanal.m\nrow\n  0 \"C1        INV1         1\"\n  25 \"AN1\"\n  47 \"AN3\"\n",
+                              "nominal-lines-analysis");
+  setapp("sl", "invoice_entry", 0);
+  invoice_posting run;
+  run.batch = "SI0001";
+  run.settings.sl_period = "03";
+  run.settings.sl_year = "25";
+  run.group_number = "0000000042";
+  invoice_nominal_files files;
+  ASSERT_TRUE(invoice_nominal_start(run, &files));
+  slinv_rec row = nominal_invoice_row("INV1", 80, 20);
+  const char* invoice_codes[] = {"INVA", "INVB", "INVC"};
+  for (int k = 0; k < 3; ++k) std::snprintf(row.analysis_codes[k], sizeof row.analysis_codes[k], "%s", invoice_codes[k]);
+  invoice_row_nominal_lines(run, row, &files);
+  invoice_control_lines(run, &files);
+  EXPECT_FALSE(files.failed);
+  const std::string name = files.base_name + ".T03";
+  invoice_nominal_close(&files);
+  const std::vector<std::string> lines = file_lines(company.file(name));
+  ASSERT_EQ(lines.size(), 4u);
+  const auto codes = [](const std::string& line) { return line.size() >= 207 ? line.substr(177, 30) : line; };
+  EXPECT_EQ(codes(lines[1]), "INVA      INVB      INVC      ") << "entry 0 has no codes of its own";
+  EXPECT_EQ(codes(lines[2]), "AN1       INVB      AN3       ") << "entry 1 (line suffix /001)";
+  EXPECT_EQ(codes(lines[3]), "INVA      INVB      INVC      ") << "the control line";
+}
+
 TEST(InvoiceNominalLines, LinesOfAnotherYearGoToTheirOwnFile) {
   fixture::RunCompany company(std::string("system NLYEAR \"25\"\nsystem NLPERIOD \"03\"\nsystem SLCONTPOST \"\"\n") +
                                   "system SLNLCONTRL \"1199\"\n" + std::string(ledger_currency),

@@ -18,6 +18,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -70,7 +71,9 @@ int b2b_po_line_state(const char* sales_line_key) {
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", purchase_line);
   podet_rec line{};
-  if (!FileRead(podet_file, order_checks_run_instance, "D", 1, key, lockflag::none, &line, 0)) return 0;
+  if (!file_row_or_stop(FileRead(podet_file, order_checks_run_instance, "D", 1, key, lockflag::none, &line, 0),
+                        "podet.m"))
+    return 0;
   return blank_text(line.blank_136 + analysis_f_offset, analysis_f_width) ? 1 : 2;
 }
 
@@ -159,6 +162,8 @@ int order_has_p_serial_lines(const char* order_no) {
     if (line.line_type[0] == opdet_line_type::stock && line.serial_ind[0] == 'P') return -1;
     found = FileRead(opdet_file, order_checks_run_instance, "N", 1, key, lockflag::none, &line, 0);
   }
+  // A line that cannot be read is not taken for the end of the order.
+  file_row_or_stop(found, "opdet.m");
   return 0;
 }
 
