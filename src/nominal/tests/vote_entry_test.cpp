@@ -19,6 +19,7 @@
 #include "src/nominal/vote/vote_period.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -190,6 +191,23 @@ TEST(VoteEntry, NewEntryKeepsTheWholeItemReference) {
     std::snprintf(expected, sizeof expected, "CP%-41s", reference.c_str());
     EXPECT_EQ(std::string(row.key, sizeof row.key - 1), expected) << reference;
   }
+}
+
+// A stored entry that cannot be read is neither entered nor taken for a
+// new one: the operator is told, and the row stays as it was.
+TEST(VoteEntry, AnEntryThatCannotBeReadIsToldAndNotEntered) {
+  vote_entry_periods_by_keys periods;
+  fixture::RunCompany company(vote_entry_company, "vote_entry_unread");
+  vote_entry_vote_keys();
+  ASSERT_EQ(fixture::damage_rows(company.file("nl/vlbatch.m")), 1);
+  vl_cash_item item;
+  item.vote_date = "01/03/25";
+  item.amount = 50.0;
+  vl_vote_entry_item(item);
+  EXPECT_EQ(vl_vote_entry("SR", "000001  CUST0001 REF1", "", "01", 50.0), 1);
+  // Without an operator the vote ledger's messages go to the system log.
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("The vote entry SR000001  CUST0001 REF1 cannot be read"), std::string::npos) << log;
 }
 
 TEST(VoteEntry, TotalsThatDifferAreRefusedAndANewEntryAbandonedGoes) {

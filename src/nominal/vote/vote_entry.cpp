@@ -255,6 +255,7 @@ int vote_entry_form(int handle, vlbatch_rec& row, const vote_entry_ledger& ledge
     start = vote_entry_check(screen, row, ledger, amount);
     if (start == 0) {
       const bool saved = ARewrite(handle, &row, sizeof row, 0) >= 0;
+      if (!saved) vl_message("vote_entry_not_saved", trimmed_right(std::string(row.key, sizeof row.key - 1)).c_str());
       closform(entry_form);
       return saved ? fkey::accept : fkey::abandon;
     }
@@ -294,6 +295,10 @@ int vl_vote_entry(const char* ledger_type, const char* reference, const char* de
     if (result != fkey::accept && created && ARead(handle, readmode::exact, key, 1, 1, &row, sizeof row) >= 0 &&
         AErase(handle) < 0)
       vl_message("no_vote_file");
+  } else {
+    // Held past the wait, or a table that failed: nothing is entered, and
+    // the operator is told why.
+    vl_message("vote_entry_unread", trimmed_right(key).c_str(), std::to_string(status).c_str());
   }
   dbi_unlock(handle, 0);
   if (ledger.codes >= 0) dbi_close(ledger.codes, 0);
