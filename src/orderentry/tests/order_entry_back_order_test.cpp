@@ -99,24 +99,12 @@ TEST(OrderEntryBackOrder, F1KeepsTheOrderWhole) {
 
 // Order 000060 at "4", released only when complete (partial release "D"):
 // line 1 orders 200 with 95 allocated, line 2 is allocated in full.
-const char* const complete_only_order = R"(
+const std::string complete_only_order = R"(
 table slcustp.m
 table opheadp.m
 table opdetp.m
 table ophead.m
-row
-  order_no "000060"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "4"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000060", "4") + R"(table opdet.m
 row
   order_no "000060"
   lineno "   1"
@@ -175,22 +163,10 @@ TEST(OrderEntryBackOrder, CompleteOnlyOrderForcedWithF6) {
 
 // Original order 000060 at "4": line 1 is allocated, line 2 waits on back
 // order; each is its own original line, in no section.
-const char* const original_order = R"(
+const std::string original_order = R"(
 system WORKDD "work/"
 table ophead.m
-row
-  order_no "000060"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "4"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000060", "4") + R"(table opdet.m
 row
   order_no "000060"
   lineno "   1"

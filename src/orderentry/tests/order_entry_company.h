@@ -98,6 +98,15 @@ inline std::string priced_company_text(const std::string& more) {
   return text;
 }
 
+// The header row of a live order of customer C1 entered on 15/01/26, as the
+// order-entry tests write it (status and date required as the test needs).
+inline std::string entered_order_row(const std::string& number, const std::string& status = "5",
+                                     const std::string& required = "15/01/26") {
+  return "row\n  order_no \"" + number + "\"\n  customer \"C1\"\n  434 \"n\"\n  747 \"Y\"\n  status \"" + status +
+         "\"\n  242 \"15/01/26\"\n  date_required \"" + required +
+         "\"\n  511 \"N\"\n  519 \"15/01/26\"\n  541 \"N\"\n  545 \"Y\"\n";
+}
+
 inline fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& keys) {
   return fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
 }

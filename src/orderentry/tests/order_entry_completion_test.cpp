@@ -173,19 +173,7 @@ TEST(OrderEntryCompletion, DeletionErasesTheAustralianTaxRows) {
   const fixture::RunCompany company(company_text(R"(
 system OPINDEMAND "NOUPDATE"
 table ophead.m
-row
-  order_no "000060"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000060") + R"(table opdet.m
 row
   order_no "000060"
   lineno "   1"

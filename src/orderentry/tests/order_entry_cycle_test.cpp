@@ -326,19 +326,7 @@ row
   519 "15/01/26"
   541 "N"
   545 "Y"
-row
-  order_no "000061"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000061") + R"(table opdet.m
 row
   order_no "000060"
   lineno "   1"

@@ -27,19 +27,7 @@ row
   16 "000060       1"
   32 "000060              "
 table ophead.m
-row
-  order_no "000060"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-row
+)" + entered_order_row("000060") + R"(row
   order_no "000060/1"
   customer "C1"
   status "5"
@@ -104,19 +92,7 @@ table cgchgsch.m
 table cgchcode.m
 table opdeth.m
 table ophead.m
-row
-  order_no "000061"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000061") + R"(table opdet.m
 row
   order_no "000061"
   lineno "   1"
@@ -160,19 +136,7 @@ std::string order_with_sections() {
   return company_text(R"(
 table oporigx.m
 table ophead.m
-row
-  order_no "000062"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000062") + R"(table opdet.m
 row
   order_no "000062"
   lineno "   1"
@@ -214,19 +178,7 @@ TEST(OrderEntryDeletion, ItsSectionsGoWithItOrTheDeletionIsRefused) {
 TEST(OrderEntryDeletion, UnreadableLinesRefuseTheDeletion) {
   std::string text = R"(
 table ophead.m
-row
-  order_no "000063"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000063") + R"(table opdet.m
 )";
   // Lines enough for pages of their own; the pages past the table's first
   // ones are then damaged: the order opens, its lines cannot all be read.

@@ -86,21 +86,9 @@ std::string downs(int count) {
 }  // namespace
 
 // Order 000060 of C1 with one line, both released in part.
-const char* const partial_release_order = R"(
+const std::string partial_release_order = R"(
 table ophead.m
-row
-  order_no "000060"
-  customer "C1"
-  434 "n"
-  747 "Y"
-  status "5"
-  242 "15/01/26"
-  date_required "15/01/26"
-  511 "N"
-  519 "15/01/26"
-  541 "N"
-  545 "Y"
-table opdet.m
+)" + entered_order_row("000060") + R"(table opdet.m
 row
   order_no "000060"
   lineno "   1"
