@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -227,6 +228,21 @@ TEST(LedgerRoutines, SuspenseAccountMappings) {
   EXPECT_STREQ(message, "no_code_susp");
   EXPECT_EQ(suspense_mapping_check("OTHER", message), 2);
   EXPECT_STREQ(message, "no_map_susp");
+}
+
+// A mapping or master table that cannot be read is no answer: the check
+// says so and fails the document in hand, which then cannot commit.
+TEST(LedgerRoutines, AnUnreadableMappingFailsTheDocument) {
+  for (const char* damaged : {"gc/gclist.m", "nl/nlmast.m"}) {
+    fixture::RunCompany company(mappings, std::string("suspense_damaged_") + (damaged[0] == 'g' ? "map" : "master"));
+    std::ofstream(company.file(damaged)) << std::string(4096, 'x');
+    char message[20] = "";
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(suspense_mapping_check("SUSP1", message), 2) << damaged;
+    EXPECT_STREQ(message, "map_not_read") << damaged;
+    EXPECT_LT(dbi_commitx(), 0) << damaged;
+    EXPECT_FALSE(dbi_in_transaction()) << damaged;
+  }
 }
 
 TEST(LedgerRoutines, NoMappingCheckWithoutTheSuspenseAction) {

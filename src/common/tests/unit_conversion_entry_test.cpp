@@ -12,6 +12,7 @@
 #include "src/common/units/product_conversion.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/row_access.h"
+#include "tools/other_process.h"
 #include "tools/pricing_fixture.h"
 
 namespace {
@@ -88,6 +89,35 @@ TEST(ConversionEntry, RefusedEntriesGoBackAndAbandonStoresNothing) {
       << shown.str();
   EXPECT_EQ(stored("BOX   EACH   ").method[0], '?');
   EXPECT_EQ(stored("EACH  BOX    ").method[0], '?');
+}
+
+// The conversion and its reverse stand together: with the reverse row held
+// by another user past the bound neither is stored (the reverse already on
+// file keeps its values), nobody is asked to press a key meanwhile, and the
+// failure is told.
+TEST(ConversionEntry, AConversionWhoseReverseIsHeldIsStoredNeitherWay) {
+  pricing_fixture::Company company("entry_reverse_held");
+  company.build({{"STCHECKDEC", "N"}});
+  company.add_unit("EACH", 0);
+  company.add_unit("BOX", 0);
+  company.add_conversion("EACH", "BOX", '/', 10);
+  // F9, then Enter for "already on file" and Enter for the failure.
+  const std::string capture = start_script(company, "12\n*\n<ENTER>\n<ENTER>\n<F9>\n<ENTER>\n<ENTER>\n");
+  unit_rec from = pricing_fixture::unit_row("BOX"), to = pricing_fixture::unit_row("EACH");
+  unit_conv_rec conversion{};
+  double converted = 0;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.path_of("stunitc"), "EACH  BOX    ", [&] {
+    EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 2, &conversion, "", 0, &converted, 1), -1);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(stored("BOX   EACH   ").method[0], '?');
+  EXPECT_EQ(stored("EACH  BOX    ").method[0], '/');
+  EXPECT_DOUBLE_EQ(stored("EACH  BOX    ").factor, 10);
+  std::stringstream shown;
+  shown << std::ifstream(capture).rdbuf();
+  EXPECT_NE(shown.str().find("Conversion EACH  BOX     could not be stored"), std::string::npos) << shown.str();
+  EXPECT_EQ(shown.str().find("in use elsewhere"), std::string::npos) << shown.str();
 }
 
 void add_product_conversion(pricing_fixture::Company& company, const char* product,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -20,6 +21,8 @@
 #include "src/common/screens/main_form.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -51,30 +54,53 @@ int check(const Entry& e, unit_conv_rec* conversion) {
   return 0;
 }
 
-// Writes the row, or rewrites it after the "record_exists" pop-up.
-void store(const unit_conv_rec& row) {
+// Whether the row of the conversion is on file (read without a lock).
+bool on_file(const unit_conv_rec& row) {
   std::string key(row.key, 13);
   unit_conv_rec existing{};
-  int found = FileRead(stunitc_file, 2, "D", 1, key.data(), 1, &existing, 0);
-  while (!found && *Geterrcode() == dbstatus::locked) {
-    fpopmsg("record_locked", key.c_str(), 0);
-    found = FileRead(stunitc_file, 2, "D", 1, key.data(), 1, &existing, 0);
-  }
-  if (found) fpopmsg("record_exists", key.c_str(), 0);
-  const int stored = found ? FileRewrite(stunitc_file, 2, &row) : FileWrite(stunitc_file, 2, &row, 0);
-  if (!stored) fpopmsg("conv_not_stored", key.c_str(), 0);
+  return FileRead(stunitc_file, 2, "D", 1, key.data(), 0, &existing, 0) != 0;
 }
 
+// Writes the row new or rewrites it, read under its lock: a row another
+// user holds is waited for within the bound, nobody being asked while the
+// transaction is open. false when it could not be had or stored.
+bool store(const unit_conv_rec& row) {
+  std::string key(row.key, 13);
+  unit_conv_rec existing{};
+  LockWait wait("unit conversion " + key);
+  int found = 0;
+  while (!(found = FileRead(stunitc_file, 2, "D", 1, key.data(), 1, &existing, 0)) &&
+         *Geterrcode() == dbstatus::locked && wait.again()) {
+  }
+  if (!found && !dbstatus::no_row(*Geterrcode())) return false;
+  return (found ? FileRewrite(stunitc_file, 2, &row) : FileWrite(stunitc_file, 2, &row, 0)) != 0;
+}
+
+// The conversion and its reverse stand together or not at all. A row on
+// file is said to be replaced before anything is held.
 void store_both_ways(const unit_conv_rec& conversion) {
-  store(conversion);
   unit_conv_rec reverse = conversion;
   std::memcpy(reverse.key, conversion.key + 6, 6);
   std::memcpy(reverse.key + 6, conversion.key, 6);
   reverse.method[0] = conversion.method[0] == '*'   ? '/'
                       : conversion.method[0] == '/' ? '*'
                                                     : conversion.method[0];
-  store(reverse);
+  const unit_conv_rec* const both[] = {&conversion, &reverse};
+  for (const unit_conv_rec* row : both)
+    if (on_file(*row)) fpopmsg("record_exists", std::string(row->key, 13).c_str(), 0);
+  const unit_conv_rec* failed = nullptr;
+  {
+    TransactionScope together;
+    for (const unit_conv_rec* row : both)
+      if (!store(*row)) {
+        failed = row;
+        break;
+      }
+    if (!failed && !together.commit()) failed = &conversion;
+    if (failed) together.fail("a unit conversion could not be stored both ways");
+  }
   FileUnlock(stunitc_file, 2);
+  if (failed) tell_after_transaction("conv_not_stored", std::string(failed->key, 13).c_str(), 0);
 }
 
 }  // namespace

@@ -14,15 +14,13 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -91,10 +89,10 @@ class TaxNumbers {
   bool used() const { return locked_; }
 
  private:
-  // Reads the counter with its lock, waiting while another user holds it:
-  // at a terminal the operator is asked each time, without one only within
-  // the bound (false then, the status telling why). A missing counter ends
-  // the run.
+  // Reads the counter with its lock, waiting while another user holds it.
+  // The lines' transaction is open by then, so nobody is asked: the wait
+  // runs within the bound (false then, the status telling why). A missing
+  // counter ends the run.
   bool lock() {
     LockWait wait(std::string("system key ") + name_);
     for (;;) {
@@ -102,12 +100,7 @@ class TaxNumbers {
       std::snprintf(key, sizeof key, "%s", name_);
       if (FileRead(sysdir_file, counter_instance, "D", 1, key, 1, &row_, 0)) break;
       if (*Geterrcode() != dbstatus::locked) aborterr(fmsg("no_system_key", name_, 0));
-      if (run_attended()) {
-        allowkey(fkey::confirm, 0);
-        fpopmsg("system_key_locked", name_, 0);
-      } else if (!wait.again()) {
-        return false;
-      }
+      if (!wait.again()) return false;
     }
     locked_ = true;
     last_ = std::atol(row_.value);
@@ -192,7 +185,7 @@ int finish(TaxNumbers& numbers, TransactionScope& together, bool written, const 
   if (written && numbers.store() && together.commit()) return 1;
   const int status = *Geterrcode();
   together.fail("a tax analysis line could not be written");
-  fpopmsg("tax_line_not_written", table, std::to_string(status).c_str(), 0);
+  tell_after_transaction("tax_line_not_written", table, std::to_string(status).c_str(), 0);
   return 0;
 }
 
@@ -202,8 +195,8 @@ int sales_tax_lines_write(const char* document_key, const char* ledger) {
   const InvoiceRows& rows = ledger && std::strcmp(ledger, "AR") == 0 ? sales_rows : purchase_rows;
   DocumentRows document;
   if (!document_rows(rows, document_key, document)) {
-    fpopmsg("document_not_read", document_key ? document_key : "", FileName(rows.file),
-            std::to_string(*Geterrcode()).c_str(), 0);
+    tell_after_transaction("document_not_read", document_key ? document_key : "", FileName(rows.file),
+                           std::to_string(*Geterrcode()).c_str(), 0);
     return 0;
   }
   double goods_first = 0, goods_second = 0;

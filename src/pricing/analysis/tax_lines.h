@@ -65,7 +65,9 @@ struct withholding_details {
 // invoice batch rows for ledger "AR", else the purchase ones), with the
 // document's taxable total. The lines and the last number used are stored
 // together: 1, or 0 when a line could not be written (the pop-up
-// "tax_line_not_written"); a document without "T" slots writes nothing.
+// "tax_line_not_written", shown once the transaction is over); a document
+// without "T" slots writes nothing. A counter another user holds is waited
+// for within the bound, asking nobody while the transaction is open.
 int sales_tax_lines_write(const char* document_key, const char* ledger);
 // One withholding line for every slot of the document with an amount above
 // zero (the sales document and details for "AR", else the purchase ones).

@@ -128,6 +128,24 @@ TEST(TaxLines, ACounterHeldElsewhereIsWaitedForWithinTheBound) {
             std::string::npos);
 }
 
+// The lines' transaction is open while the counter is taken: even with an
+// operator at the screen nobody is asked to press a key while another user
+// holds it; the counter is waited for and the lines numbered once it is free.
+TEST(TaxLines, ACounterHeldAMomentIsWaitedForAskingNobody) {
+  fixture::RunCompany company(std::string(invoice) + "system CELASTSTAX \"0000000005\"\ntable cestaxa\n",
+                              "tax_lines_held_moment", {"DA0460"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const bool attended = run_attended();
+  set_run_attended(true);
+  int written = -1;
+  fixture::while_row_held_for(company.file("sysdir.m"), "CELASTSTAX", 300,
+                              [&] { written = sales_tax_lines_write("B00001C1      INV1      ", "AR"); });
+  set_run_attended(attended);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(tax_lines().size(), 2u);
+  EXPECT_STREQ(SysKeyValue("CELASTSTAX", "00"), "0000000007");
+  EXPECT_EQ(company.capture().find("Another user holds system key"), std::string::npos) << company.capture();
+}
+
 TEST(TaxLines, WithholdingLinesForTheSlotsWithAnAmount) {
   fixture::RunCompany company(R"(
 system CELASTWTAX "0000000010"
