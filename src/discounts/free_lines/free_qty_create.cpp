@@ -142,11 +142,13 @@ int free_qty_line_make(order_ctx* order, int* line_counter, const char* stock_ke
   if (!stock_read_locked(order, &stock, stock_key)) return 0;
   stock.line_kind = line_kind::stock_line;
   free_qty_line_fill(order, &line, &stock, discount);
-  if (order->mode & order_mode::direct_invoice)
-    oi_reverse_line_stock(order, &line, &stock);
-  else
-    oi_allocate_line(order, &line, &stock, allocation_mode::allocate);
+  // A line whose stock was not moved (the row not rewritten, the stock work
+  // begun again) is not written: it would stand without its stock.
+  const bool stocked = (order->mode & order_mode::direct_invoice)
+                           ? oi_reverse_line_stock(order, &line, &stock) != 0
+                           : oi_allocate_line(order, &line, &stock, allocation_mode::allocate) == 1;
   dbi_unlock(order->files->stock, 0);
+  if (!stocked) return 0;
   FXSelect(opdet_file, -1);
   // The stock is allocated already: a line that cannot be written fails the
   // document, so that the allocation goes back with it.

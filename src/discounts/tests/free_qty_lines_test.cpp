@@ -250,6 +250,26 @@ TEST(FreeQtyLinesCreate, AFailedHistoryRowFailsTheDocument) {
   EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 5);
 }
 
+// A free line whose stock row cannot be rewritten (here the run holds the
+// stock table read-only) is not made: it is told as not created, and
+// nothing of it is written.
+TEST(FreeQtyLinesCreate, StockNotAllocatedMakesNoLine) {
+  Company company(free_lines::company_text("", "", free_lines::discount_row("000101       1", 1, "FOC", "01WIDGET", 3)),
+                  "free-create-stock-refused");
+  const int read_only = dbi_open(company.file("st/stock.m").c_str(), 0, 0, 0);
+  ASSERT_GE(read_only, 0);
+  Order o(read_only, kOrderEntry);
+  int created = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(free_qty_lines_create(&o.order, "000101       1", "01", &created, 1, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(created, 0);
+  dbi_abortx();
+  EXPECT_EQ(free_lines::stored_line(1).line_type[0], '-');
+  EXPECT_TRUE(free_lines::history_rows().empty());
+  EXPECT_NE(order_stock::read_text(system_log_path()).find("not created"), std::string::npos);
+  dbi_close(read_only, 0);
+}
+
 TEST(FreeQtyLinesCreate, ShortStockIsBackOrdered) {
   struct Case {
     const char* name;
