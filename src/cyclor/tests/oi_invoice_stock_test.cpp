@@ -258,3 +258,25 @@ TEST(ReturnLineStock, CreditAgainstAnInvoiceReturnsIntoTheIssuedBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under the run transaction (DA0651) a stock row another user holds gives
+// the line up; the operator is told once the transaction has ended, so that
+// no pop-up stands while its rows are held.
+TEST(IssueLineStock, AHeldStockRowIsToldAfterTheTransaction) {
+  Company company(order_stock::company_text("FIFO"), "issue-held-told-after", "<ENTER>\n", "DA0651\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = 0;
+  const std::string told = "Stock record 01WIDGET";
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), stock_key("01", "WIDGET"), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    double quantity = 3, cost = 6;
+    EXPECT_EQ(oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET"), -2);
+    EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+    dbi_abortx();
+  });
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
+}
+
+}  // namespace
