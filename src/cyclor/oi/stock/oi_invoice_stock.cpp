@@ -235,7 +235,8 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
     oi_movement_reference(movement, credit ? "customer_return" : "sale_reverse");
     const char* letter = credit ? "R" : "V";
     if (UsingDA0398()) oi_line_history_cos(order, line, stock, stock_key, credit);
-    if (oi_receive_line_stock(order, line, stock, letter, movement, s.line_key, quantity, stock_key) == -2)
+    if (oi_receive_line_stock(order, line, stock, letter, movement, order->header->address[0], s.line_key, quantity,
+                              stock_key) == -2)
       return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) {
     return -2;
@@ -252,7 +253,8 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
 }
 
 int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, const char* letter,
-                          const char* movement, const char* line_key, double* quantity, const char* stock_key) {
+                          const char* movement, const char* narrative, const char* line_key, double* quantity,
+                          const char* stock_key) {
   const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
                           stock_settings.move_outwork};
   stque_rec issue{};
@@ -283,7 +285,7 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, order->header->address[0], code, lot, expiry, nullptr, nullptr,
+                     source, reference, movement, narrative, code, lot, expiry, nullptr, nullptr,
                      nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
                      reservation, ""),
         order->currency->qty_decimals, 0);
