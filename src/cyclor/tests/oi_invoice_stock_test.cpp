@@ -125,6 +125,7 @@ TEST(IssueLineStock, LineCostTakesTheCostTypesElements) {
 
 // A bundle component leaves in full: what the queues hold leaves, the rest is
 // asked for again, and when nothing more is found the issue stops, saying so.
+// The line is costed on all that left, not on the last try alone.
 TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
   Company company(order_stock::company_text("FIFO"), "issue-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   company.add_queue_row("000001", 6, 2.0);
@@ -134,6 +135,7 @@ TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
   double quantity = 10, cost = 0;
   oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
   EXPECT_DOUBLE_EQ(quantity, 6);
+  EXPECT_DOUBLE_EQ(cost, 2);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
   const std::string shown = company.capture();
   const std::size_t first = shown.find("must be issued in full");

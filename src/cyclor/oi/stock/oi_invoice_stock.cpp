@@ -153,6 +153,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
     oi_movement_reference(movement, credit ? "credit_note_reverse" : "sale");
     const char* letter = credit ? "R" : "V";
     double wanted = *quantity, issued_total = 0;
+    // Each issue leaves only its own costs in the cost entry: the line is
+    // costed on what all of its issues took out.
+    double costs[4] = {};
     for (;;) {
       int locked = 0;
       const double issued = vemoround(
@@ -161,6 +164,10 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
                      order->header->date_entered, order->entry_time, &locked, line->project_text),
           decimals, 0);
       issued_total += issued;
+      costs[0] += stock_settings.move_value;
+      costs[1] += stock_settings.move_labour;
+      costs[2] += stock_settings.move_overhead;
+      costs[3] += stock_settings.move_outwork;
       if (MasterOrDA0651()) {
         if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
         if (component && amounts_differ(issued, wanted))
@@ -175,6 +182,10 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
       wanted -= issued;
     }
     *quantity = issued_total;
+    stock_settings.move_value = costs[0];
+    stock_settings.move_labour = costs[1];
+    stock_settings.move_overhead = costs[2];
+    stock_settings.move_outwork = costs[3];
     // Nothing left stock: the free goods the line earned go too.
     if (issued_total == 0 && UsingDA0514())
       oi_remove_line_extras(order, line, static_cast<int>(order->mode), order->back_order_lines);
