@@ -125,6 +125,7 @@ TEST(IssueLineStock, LineCostTakesTheCostTypesElements) {
 
 // A bundle component leaves in full: what the queues hold leaves, the rest is
 // asked for again, and when nothing more is found the issue stops, saying so.
+// The line is costed on all that left, not on the last try alone.
 TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
   Company company(order_stock::company_text("FIFO"), "issue-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   company.add_queue_row("000001", 6, 2.0);
@@ -134,6 +135,7 @@ TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
   double quantity = 10, cost = 0;
   oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
   EXPECT_DOUBLE_EQ(quantity, 6);
+  EXPECT_DOUBLE_EQ(cost, 2);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
   const std::string shown = company.capture();
   const std::size_t first = shown.find("must be issued in full");
@@ -255,6 +257,28 @@ TEST(ReturnLineStock, CreditAgainstAnInvoiceReturnsIntoTheIssuedBatch) {
   EXPECT_EQ(std::string(received.bin, 4), "BIN7");
   EXPECT_EQ(std::string(received.lot_no, 4), "LOT5");
   EXPECT_EQ(std::string(received.serial_no, 6), "SN0042");
+}
+
+}  // namespace
+
+namespace {
+
+// Under the run transaction (DA0651) a stock row another user holds gives
+// the line up; the operator is told once the transaction has ended, so that
+// no pop-up stands while its rows are held.
+TEST(IssueLineStock, AHeldStockRowIsToldAfterTheTransaction) {
+  Company company(order_stock::company_text("FIFO"), "issue-held-told-after", "<ENTER>\n", "DA0651\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = 0;
+  const std::string told = "Stock record 01WIDGET";
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), stock_key("01", "WIDGET"), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    double quantity = 3, cost = 6;
+    EXPECT_EQ(oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET"), -2);
+    EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+    dbi_abortx();
+  });
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
 }
 
 }  // namespace

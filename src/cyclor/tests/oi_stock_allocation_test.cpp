@@ -6,6 +6,7 @@
 #include "src/cyclor/tests/line_details_screen.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stkhst_table.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {
@@ -288,15 +289,25 @@ TEST(AllocateLine, ReversedCreditComponentIssuesWhatStockAllows) {
   EXPECT_NE(shown.find("must be issued in full", first + 1), std::string::npos) << shown;
 }
 
+// The stock comes back, its history row told by the first address line.
 TEST(AllocateLine, ReversedSaleIsReceivedBack) {
   Company company(order_stock::company_text("FIFO"), "alloc-receive");
   Order o(company.stock_handle, order_mode::load_invoices, "FIFO");
+  std::snprintf(o.header.address[0], sizeof o.header.address[0], "Acme Trading");
+  std::snprintf(o.header.address[1], sizeof o.header.address[1], "1 Mill Lane");
   o.order.stock_movement = -1;
   o.line.line.cost = 6;
   o.quantities(5, 0, ' ', 5);
   o.lock_stock();
   EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::receive_sale), 1);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 105);
+  const int handle = dbi_open(company.file("st/stkhst.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  stkhst_rec history{};
+  char key[121] = "";
+  ASSERT_GE(dbi_read(handle, readmode::first, key, 1, 0, &history, sizeof history), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(std::string(history.narrative, 12), "1 Mill Lane ");
 }
 
 }  // namespace

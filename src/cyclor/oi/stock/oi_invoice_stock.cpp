@@ -153,6 +153,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
     oi_movement_reference(movement, credit ? "credit_note_reverse" : "sale");
     const char* letter = credit ? "R" : "V";
     double wanted = *quantity, issued_total = 0;
+    // Each issue leaves only its own costs in the cost entry: the line is
+    // costed on what all of its issues took out.
+    double costs[4] = {};
     for (;;) {
       int locked = 0;
       const double issued = vemoround(
@@ -161,6 +164,10 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
                      order->header->date_entered, order->entry_time, &locked, line->project_text),
           decimals, 0);
       issued_total += issued;
+      costs[0] += stock_settings.move_value;
+      costs[1] += stock_settings.move_labour;
+      costs[2] += stock_settings.move_overhead;
+      costs[3] += stock_settings.move_outwork;
       if (MasterOrDA0651()) {
         if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
         if (component && amounts_differ(issued, wanted))
@@ -175,6 +182,10 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
       wanted -= issued;
     }
     *quantity = issued_total;
+    stock_settings.move_value = costs[0];
+    stock_settings.move_labour = costs[1];
+    stock_settings.move_overhead = costs[2];
+    stock_settings.move_outwork = costs[3];
     // Nothing left stock: the free goods the line earned go too.
     if (issued_total == 0 && UsingDA0514())
       oi_remove_line_extras(order, line, static_cast<int>(order->mode), order->back_order_lines);
@@ -235,7 +246,8 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
     oi_movement_reference(movement, credit ? "customer_return" : "sale_reverse");
     const char* letter = credit ? "R" : "V";
     if (UsingDA0398()) oi_line_history_cos(order, line, stock, stock_key, credit);
-    if (oi_receive_line_stock(order, line, stock, letter, movement, s.line_key, quantity, stock_key) == -2)
+    if (oi_receive_line_stock(order, line, stock, letter, movement, order->header->address[0], s.line_key, quantity,
+                              stock_key) == -2)
       return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) {
     return -2;
@@ -252,7 +264,8 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
 }
 
 int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, const char* letter,
-                          const char* movement, const char* line_key, double* quantity, const char* stock_key) {
+                          const char* movement, const char* narrative, const char* line_key, double* quantity,
+                          const char* stock_key) {
   const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
                           stock_settings.move_outwork};
   stque_rec issue{};
@@ -283,7 +296,7 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, order->header->address[0], code, lot, expiry, nullptr, nullptr,
+                     source, reference, movement, narrative, code, lot, expiry, nullptr, nullptr,
                      nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
                      reservation, ""),
         order->currency->qty_decimals, 0);

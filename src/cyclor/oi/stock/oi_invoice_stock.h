@@ -27,9 +27,11 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
 // must be started again or the operator gave up (the stock row is then
 // unlocked). With DA0611 a credit note against an invoice takes its stock
 // back into the batch, lot, serial number and bin that the credited invoice
-// line's stock left from, when that came from one queue record.
+// line's stock left from, when that came from one queue record. The
+// narrative is the movement's text in the stock history.
 int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, const char* letter,
-                          const char* movement, const char* line_key, double* quantity, const char* stock_key);
+                          const char* movement, const char* narrative, const char* line_key, double* quantity,
+                          const char* stock_key);
 
 // Moves the difference between the line and its summary: -1 done; 0 when the
 // line is abandoned (neither stored nor removed): a movement asked for the

@@ -226,7 +226,9 @@ int receive_sale(Work& w) {
   oi_movement_reference(movement, "sale_reverse");
   if (w.order->stock_movement == -1) {
     if (UsingDA0398()) oi_line_history_cos(w.order, w.line, w.stock, w.stock->key, true);
-    if (oi_receive_line_stock(w.order, w.line, w.stock, "V", movement, w.line_key, &quantity, w.stock->key) == -2)
+    // A reversed sale is told in the history by the first line of the address.
+    if (oi_receive_line_stock(w.order, w.line, w.stock, "V", movement, w.order->header->address[1], w.line_key,
+                              &quantity, w.stock->key) == -2)
       return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(w.order, w.stock, w.stock->key) == -2) {
     return -2;

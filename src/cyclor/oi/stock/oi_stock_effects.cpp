@@ -29,6 +29,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -80,11 +81,12 @@ std::string quantity_text(const order_ctx* order, const opdet_rec& line, double 
 
 int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort) {
   if (abort) dbi_abortx();
+  // Told between the two transactions, while nothing of the order is held.
+  tell_after_transaction(message, field_text(stock_key, 22).c_str(), 0);
   // Without its transaction nothing more of the order could be written
   // safely: the run ends, the roll-back done.
   if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
   oi_reread_order_line(order, line);
-  fpopmsg(message, field_text(stock_key, 22).c_str(), 0);
   return -2;
 }
 
@@ -93,7 +95,7 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   const int status = ARead(order->files->stock, 1, key, 1, 1, &stock->row, sizeof stock->row);
   if (status == -8) {
-    fpopmsg("stock_locked", field_text(key, 22).c_str(), 0);
+    tell_after_transaction("stock_locked", field_text(key, 22).c_str(), 0);
     return -2;
   }
   if (status < 0) stock_error_exit(status);

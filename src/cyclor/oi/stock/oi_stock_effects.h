@@ -48,12 +48,13 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
 // while existing lines are walked, the line with its extension columns.
 void oi_reread_order_line(order_ctx* order, line_ctx* line);
 
-// A restart of the line's stock work: the transaction aborted (when asked)
-// and begun again, the order re-read under lock, the message shown with the
-// stock key; -2.
+// A restart of the line's stock work: the transaction aborted (when asked),
+// the message told with the stock key before the transaction is begun
+// again, the order re-read under lock; -2.
 int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort);
-// The stock row of the key read again with lock: 1, or -2 after
-// "stock_locked" when another user holds it; other failures end the run.
+// The stock row of the key read again with lock: 1, or -2 when another user
+// holds it ("stock_locked" told once the open transaction ends); other
+// failures end the run.
 int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_key);
 // The project reservation returned goods go back into: with DA0558 and a
 // line project the operator is asked ("return_to_res", F9 yes); else empty.
