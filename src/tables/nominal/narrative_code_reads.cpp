@@ -6,6 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/pricing/nominal/narratives.h"
 
 namespace {
@@ -16,7 +17,7 @@ int narrative_code_row(const char* type, void* record, const char* key) {
   const int valid = narrative_check(type, key, 0, 0);
   if (valid)
     std::snprintf(static_cast<char*>(record) + description_offset, 61, "%s", narrative_description(type, key));
-  else
+  else if (!read_failed(*Geterrcode()))  // a table that failed is not a code missing
     *Geterrcode() = dbstatus::missing;
   return valid;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tables/nominal/narrative_code_reads.h"
 #include "src/tables/projects/resource_keys.h"
@@ -87,6 +88,9 @@ table cenacode.m
 row
 narr_key "051RATE1"
 description "Standard rate"
+row
+narr_key "051RATE2"
+description "Night rate"
 )",
                        "rljx_reads");
   rljx_rec row{};
@@ -105,6 +109,12 @@ description "Standard rate"
   std::strcpy(code, "RATE1");
   EXPECT_EQ(rl_narrative_051_read(record, 0, 1, 'D', 1, code), -1);
   EXPECT_STREQ(record + 11, "Standard rate");
+  // A code that cannot be read is no missing one.
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cenacode.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 8) = '051RATE2'"), 1);
+  std::strcpy(code, "RATE2");
+  EXPECT_EQ(rl_narrative_051_read(record, 0, 1, 'D', 1, code), 0);
+  EXPECT_LT(*Geterrcode(), 0);
+  EXPECT_NE(*Geterrcode(), -2);
 }
 
 // Key fields laid out as the converters take them, one text per part.
