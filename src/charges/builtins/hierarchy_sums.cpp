@@ -6,7 +6,6 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/charges/apportion/apportion_support.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/builtins/builtin_functions.h"
@@ -16,6 +15,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/solvers/token_solvers.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/told_after.h"
 #include "src/cyclor/rows/order_line.h"
 
 namespace {
@@ -33,8 +33,10 @@ void log_not_converted(const opdet_rec& line, const char* unit) {
   if (!cg_unit_warning) return;
   cg_unit_warning = 0;
   if (!run_attended()) return;
+  // A calculation for a document being stored tells it once the document's
+  // transaction has ended.
   ScopedApp app("ce", "ce_charge_calc");
-  fpopmsg("missing_unit_conv", 0);
+  tell_after_transaction("missing_unit_conv", 0);
 }
 
 // The value of the order's lines in the hierarchy whose ordered quantity

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/output/sysopen.h"
@@ -338,6 +339,23 @@ TEST(BuiltinFunctions, QuantityOfTheLinesInAHierarchy) {
   EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD1", "EA", ""}), 25);
   // Service and comment lines count nothing.
   EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD2", "EA", ""}), 0);
+}
+
+// The first line of a calculation without a conversion into the unit is
+// told to the operator, and inside a document's transaction only once that
+// has ended.
+TEST(BuiltinFunctions, AMissingConversionIsToldAfterTheTransaction) {
+  charge_order::Company company(charge_order::order_text("", ""), "builtins_hier_qty_told");
+  company.script("<ENTER>\n");
+  const bool attended = run_attended();
+  set_run_attended(true);
+  cg_unit_warning = 1;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD1", "EA", "PH1"}), 24);
+  EXPECT_EQ(company.capture().find("no conversion into the unit"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("no conversion into the unit"), std::string::npos) << company.capture();
+  set_run_attended(attended);
 }
 
 TEST(BuiltinFunctions, InternalVariablesByKind) {

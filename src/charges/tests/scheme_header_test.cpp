@@ -9,6 +9,7 @@
 #include "platform/core/run/appstate.h"
 #include "src/charges/maintenance/charge_scheme_entry.h"
 #include "src/charges/maintenance/schemes/scheme_header.h"
+#include "src/charges/maintenance/schemes/scheme_rule_screens.h"
 #include "src/datafile/access/file_open.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
@@ -158,4 +159,31 @@ TEST(SchemeHeader, SchemeBrowseFilters) {
   std::snprintf(code, sizeof code, "%s", "");
   EXPECT_EQ(charge_scheme_browse(code, 3), -1);
   EXPECT_STREQ(code, "B1");
+}
+
+// Saving a charge registers the header: the priority in two digits, the
+// group row, and the class a stored header has kept (a new one is "DISC").
+TEST(SchemeHeader, RegisteringKeepsAStoredClass) {
+  fixture::RunCompany company(std::string(scheme_header_company) + charge_detail_tables +
+                                  "table cgchgsch.m\nrow\nscheme_code \"S1  \"\npriority \"5\"\n"
+                                  "charge_class \"SURC\"\nlevel \"O\"\nnew_scheme \"NEWREC\"\n",
+                              "scheme_header_register");
+  FileOpenInstance(cgchgsch_file, 1, 0);
+  for (const auto& [code, expected] : {std::pair{"S1  ", "SURC"}, std::pair{"N1  ", "DISC"}}) {
+    cgchgsch_rec header{};
+    if (read_row(cgchgsch_file, code, &header) != 1) {
+      std::snprintf(header.scheme_code, sizeof header.scheme_code, "%s", code);
+      std::snprintf(header.priority, sizeof header.priority, "5");
+    }
+    ASSERT_EQ(scheme_header_register(&header), -1) << code;
+    cgchgsch_rec stored{};
+    ASSERT_EQ(read_row(cgchgsch_file, code, &stored), 1) << code;
+    EXPECT_STREQ(stored.charge_class, expected) << code;
+    EXPECT_STREQ(stored.priority, "05") << code;
+    EXPECT_STREQ(stored.new_scheme, "") << code;
+    cggrpsch_rec group{};
+    char group_key[32];
+    std::snprintf(group_key, sizeof group_key, "%-20.20s%s", "SPIL", code);
+    EXPECT_EQ(read_row(cggrpsch_file, group_key, &group), 1) << code;
+  }
 }

@@ -17,13 +17,16 @@
 #include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/alternate_readers.h"
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/tables/coverage_rows.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/pricing/nominal/narratives.h"
 
 namespace {
@@ -77,10 +80,8 @@ bool deletion_refused(const std::string& owner, const std::string& group, const 
     return false;
   }
   rbcontc_rec link{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group.c_str());
-  for (int found = FileReadFrom(rbcontc_file, 3, 2, key, &link); found && std::string(link.key + 15, 10) == group;
-       found = FileRead(rbcontc_file, 3, "N", 2, key, 0, &link, 0)) {
+  int first = 1;
+  while (ContractCoverageByGroup(3, group.c_str(), &link, &first)) {
     if (!blank_text(link.coverage_contract, 15)) continue;
     const std::string contract(link.key, 15);
     if (equipment_uses(contract, group, code)) {
@@ -99,6 +100,7 @@ int allowed_category_check(contract_maint_ctx* context, int accept) {
                  AllowedCategoryKey(context->coverage_contract, context->coverage_group, context->price_category),
                  &row, nullptr, 0, 0))
     return 1;
+  file_row_or_stop(0, FileName(rballpc_file));  // a table that fails is not "not allowed"
   if (!accept) {
     fpopmsg("category_not_allowed", 0);
     return 0;

@@ -15,10 +15,12 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/payments/payment_details.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace w = keywidth;
@@ -32,9 +34,11 @@ bool covered_checks_refused(const char* message) {
   return true;
 }
 
-// A component of the system with its model; false when missing.
+// A component of the system with its model; false when missing (a table
+// that fails ends the run: its usage would go unchecked).
 bool component_row(const char* system, const char* component, rbincom_rec* row) {
-  return FileGetRow(rbincom_file, 1, SystemComponentKey(system, component), row, nullptr, 0, 0) != 0;
+  return FileGetRow(rbincom_file, 1, SystemComponentKey(system, component), row, nullptr, 0, 0) != 0 ||
+         file_row_or_stop(0, FileName(rbincom_file));
 }
 
 // The checks of deleting one component's covered row.
@@ -106,7 +110,9 @@ int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* cust
   while (ModelUsageNext(3, model, &meter, &first)) {
     const std::string usage_type = covered_checks_key_part(meter.key, w::model, w::usage_type);
     rbutype_rec type{};
-    if (!FileGetRow(rbutype_file, 1, usage_type.c_str(), &type, nullptr, 0, 0)) continue;
+    if (!FileGetRow(rbutype_file, 1, usage_type.c_str(), &type, nullptr, 0, 0) &&
+        !file_row_or_stop(0, FileName(rbutype_file)))
+      continue;
     const std::string against = upper_text(type.record_against);
     if (upper_text(type.metered) != "Y" || (against != "O" && against != "B")) continue;
     // Each usage type is read from its own latest reading.

@@ -8,21 +8,26 @@
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/row_scan.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
-// An exact read of the key first (a failed one only positions), then the
-// rows that follow while they carry the filter.
+// An exact read of the key first (a missing one only positions), then the
+// rows that follow while they carry the filter; a table that fails ends the
+// run rather than the pass.
 int read_alternate(int file, int instance, int key_no, const std::string& start_key,
                    std::initializer_list<RowFilter> filters, void* row, int* first) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", start_key.c_str());
   if (*first) {
     *first = 0;
-    if (FileRead(file, instance, "D", key_no, key, 0, row, 0)) return 1;
+    if (file_row_or_stop(FileRead(file, instance, "D", key_no, key, 0, row, 0), FileName(file))) return 1;
   }
-  if (FileRead(file, instance, "N", key_no, key, 0, row, 0) && RowMatches(row, filters)) return 1;
+  if (file_row_or_stop(FileRead(file, instance, "N", key_no, key, 0, row, 0), FileName(file)) &&
+      RowMatches(row, filters))
+    return 1;
   *first = 1;
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -149,6 +150,35 @@ TEST(AllowedCategories, DeletionRefusalsAndTheLoggedDeletion) {
   log << std::ifstream(system_log_path()).rdbuf();
   EXPECT_NE(log.str().find("Allowed price category deleted"), std::string::npos) << log.str();
   EXPECT_NE(log.str().find("PC3"), std::string::npos) << log.str();
+}
+
+// A table that cannot be read is not "no such row": the test of a code and
+// the search for contracts that share the group stop the run instead of
+// refusing the code or deleting one still in use.
+TEST(AllowedCategories, ADamagedTableStopsTheCheckAndTheDeletion) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* damaged;
+    const char* owner;
+    const char* group;
+    const char* category;
+    bool deletion;
+  } cases[] = {
+      {"rb/rballpc.m", "C1", "G1", "PC2", false},
+      {"rb/rbcontc.m", "", "G2", "PC3", true},
+  };
+  for (const auto& c : cases) {
+    fixture::RunCompany company(std::string(categories_company) + "table rbcoveq.m\n" + equipment("C2", "G2", "PC3"),
+                                "allowed_damaged", std::vector<std::string>{}, "<F9>\n<ENTER>\n");
+    ScopedApp app("rb", "contract_entry");
+    ASSERT_GE(fixture::damage_rows(company.file(c.damaged)), 1) << c.damaged;
+    contract_maint_ctx context = context_for(c.owner, c.group, c.category);
+    EXPECT_EXIT(c.deletion ? allowed_category_delete("", &context) : allowed_category_check(&context, 0),
+                ::testing::ExitedWithCode(1), std::string(c.damaged).substr(3))
+        << c.damaged;
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(AllowedCategories, BrowseListsOnlyTheGroupsCodes) {

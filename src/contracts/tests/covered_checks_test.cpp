@@ -19,6 +19,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -216,6 +217,23 @@ TEST(CoveredChecks, DeletionIsRefusedOrDoneAndLogged) {
   const std::string log = covered_checks_system_log();
   EXPECT_NE(log.find("Covered equipment deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("S3"), std::string::npos) << log;
+}
+
+// A component or usage-type table that cannot be read is not "no usage":
+// the run stops rather than delete equipment with open usage.
+TEST(CoveredChecks, ADamagedUsageTableStopsTheDeletion) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* damaged : {"rb/rbincom.m", "rb/rbutype.m"}) {
+    fixture::RunCompany company(covered_rows, "covered_checks_damaged");
+    ScopedApp app("rb", "contract_entry");
+    company.script("<F9>\n<ENTER>\n");
+    ASSERT_GE(fixture::damage_rows(company.file(damaged)), 1) << damaged;
+    contract_maint_ctx component = context_of("G1", "S1", "K1");
+    EXPECT_EXIT(CoveredEquipmentDeleteCheck(&component), ::testing::ExitedWithCode(1), std::string(damaged).substr(3))
+        << damaged;
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The deletion takes the item's own row, wherever the table stands (here

@@ -7,8 +7,9 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
-#include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -160,8 +161,13 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
       std::snprintf(key, sizeof key, "%.2s", lp_header->del_state);
       if (lp_read(1, 1, key, 0, &state, kStateRecord))
         state_percentage = state.icms_base_pct;
-      else
-        fpopmsg("invalid_icms_value", 0);
+      else {
+        // A state table that fails ends the run: it is not a state without
+        // a rate. A document being stored tells the missing one once its
+        // transaction has ended.
+        file_row_or_stop(0, "cestate.m");
+        tell_after_transaction("invalid_icms_value", 0);
+      }
     }
     const double base = reduced ? state_percentage / 100 * goods : goods;
     lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,

@@ -7,7 +7,10 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/discounts/tax/line_tax_amounts.h"
 #include "src/tax/australian/australian_tax_rows.h"
+#include "platform/core/storage/dbi.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/pricing_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -180,4 +183,29 @@ TEST(LineTaxAmounts, AustralianTaxIsWorkedOnTheLinesTaxableValue) {
     const Result r = taxes(header, line, 0, 0, 0);
     EXPECT_NEAR(r.vat, c.vat, 1e-9) << c.what;
   }
+}
+
+// A reduced ICMS base whose state has no row: the calculation goes on with
+// no base, and a line valued while its document is being stored says so
+// only once the document's transaction has ended.
+TEST(LineTaxAmounts, AStateWithoutARateIsToldAfterTheTransaction) {
+  fixture::RunCompany company("system LEGALPAPER \"INVOICE\"\ntable cestate.m\ntable slcust.m\n", "line_tax_icms",
+                              {}, "<ENTER>\n");
+  ophead_rec header{};
+  header.status[0] = 'C';
+  opdet_rec line = line_of(100, "V20", 20);
+  opheadl_rec lp_header{};
+  lp_header.reduced_base[0] = 'Y';
+  std::snprintf(lp_header.del_state, sizeof lp_header.del_state, "ZZ");
+  opdetl_rec lp_line{};
+  lp_line.ipi_tax_type[0] = '1';
+  Result r;
+  ASSERT_GE(dbi_beginx(), 0);
+  line_tax_amounts(r.vat_code, &r.vat_rate, r.svat_code, &r.svat_rate, &r.svat, &header, &line, 0, &r.goods, &r.vat,
+                   &r.net, 2, 0, 0, 0, &r.total, &lp_header, &lp_line, 0, nullptr, &r.excise, &r.excise_rate,
+                   &r.assessable, &r.core, 0);
+  EXPECT_NEAR(r.vat, 20, 1e-9);
+  EXPECT_EQ(company.capture().find("no ICMS rate"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("no ICMS rate"), std::string::npos) << company.capture();
 }

@@ -90,7 +90,13 @@ int scheme_header_register(cgchgsch_rec* header) {
     std::memcpy(header->priority, digits, 3);
   }
   std::memset(header->new_scheme, 0, sizeof header->new_scheme);
-  std::snprintf(header->charge_class, sizeof header->charge_class, "DISC");
+  // A header already stored keeps the class it has; a new one is a discount.
+  char key[121];
+  std::snprintf(key, sizeof key, "%-4.4s", header->scheme_code);
+  cgchgsch_rec stored{};
+  const int found = cg_table_read(cgchgsch_file, "D", key, &stored);
+  if (found < 0) return 0;
+  if (found == 0) std::snprintf(header->charge_class, sizeof header->charge_class, "DISC");
   return group_row_put(header->scheme_code) && cg_row_put(cgchgsch_file, header) ? -1 : 0;
 }
 
