@@ -117,6 +117,7 @@ void despatch_orders(bulk_state& bulk) {
   despatch_run& run = bulk.run;
   popup(fmsg("desp_in_progress", 0), nullptr);
   run.order_no.clear();
+  run.by_load = UsingDA0746And0820() && bulk.by_load ? -1 : 0;
   std::string date;
   while (!dbi_storage_failure() && next_order(bulk, &date)) {
     run.gosub.call("ordread", [&] { ordread(run); });

@@ -148,6 +148,7 @@ struct despatch_run {
   int back_order_mode = 1;
   int back_order_source = 3;
   int bulk_mode = 0;
+  int by_load = 0;  // bulk: the orders of a transport load rather than a list
   int first_confirm = 0;
 
   // Tables.

@@ -27,6 +27,7 @@ struct issue_case {
   int whole_order;
   double in_stock, allocated_stock;
   double ordered, allocated, despatched;
+  std::string stock_fields = "";  // more fields of the stock row
 };
 
 struct issue_result {
@@ -37,7 +38,7 @@ struct issue_result {
 
 issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = nullptr,
                        const std::vector<std::string>& features = {}) {
-  DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock), "desp_stock_issue", features,
+  DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock) + c.stock_fields, "desp_stock_issue", features,
                           "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   despatch_run run;
   EXPECT_FALSE(despatch_start_up(run, c.mode.c_str(), "0000000100", "").has_value());
@@ -114,6 +115,21 @@ TEST(DespatchStockIssue, AboveTheAllocationLeavesOtherLinesAllocated) {
   EXPECT_DOUBLE_EQ(r.line.qty_despatched, 12);
   EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 8);
   EXPECT_DOUBLE_EQ(r.stock.allocated_qty, 15);
+}
+
+// In a bulk despatch of a transport load the stock row takes the order's
+// despatch date as its movement date, even one before the date it had; a
+// bulk despatch of a list leaves it to the issue.
+TEST(DespatchStockIssue, ALoadDespatchDatesTheStockRow) {
+  for (const bool by_load : {true, false}) {
+    const issue_result r =
+        run_issue({weighted, "N", -1, 5, 1, 1, 1, 1, "  356 \"10/01/25\"\n"},
+                  by_load ? [](despatch_run& run) { run.bulk_mode = run.by_load = -1; }
+                          : [](despatch_run& run) { run.bulk_mode = -1; },
+                  {"DA0746", "DA0820"});
+    EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 4) << by_load;
+    EXPECT_STREQ(r.stock.last_movement_date, by_load ? "02/01/25" : "10/01/25") << by_load;
+  }
 }
 
 // A bundle component the cost queues cannot supply: the repeated issue ends

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,12 @@
 #include "src/purchasing/commitments/invoices/invoice_link_table.h"
 #include "src/purchasing/commitments/locations/location_postings.h"
 #include "src/purchasing/commitments/locations/location_tables.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/invoices/order_receipt_invoice.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -279,6 +283,65 @@ TEST(OrderPostings, DeferredInvoiceWithGrossAndCurrencyPostsOnlyTheGrossSide) {
   EXPECT_DOUBLE_EQ(invoiced[0].value, -24);
   EXPECT_DOUBLE_EQ(invoiced[0].outstanding, 36);
   EXPECT_STREQ(invoiced[0].key1, "4000-100        2PO00000001   1     0     2");
+}
+
+// A deferred link another user holds is waited for; held past the run's
+// bound, the invoice's posting fails whole (nothing posted, every link kept)
+// rather than ending there as if all were posted.
+TEST(OrderPostings, AHeldDeferredLinkIsWaitedForOrFailsThePosting) {
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "released" : "held");
+    fixture::RunCompany company(company_text("system NLCOMMGRS \"YES\"\n"), "po_post_deferred_held",
+                                {"DA0269", "DA0585"});
+    const pohead_rec header = order_header();
+    podet_rec line = order_line(1);
+    const podetc_rec link = requisition_link();
+    ASSERT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
+    line.qty_invoiced = 4;
+    Invoice invoice("INV0002", 0, false);
+    invoice.by_quantity(4, 10);
+    ASSERT_EQ(commit_order_invoice(invoice.header.data(), invoice.line.data(), &header, &line,
+                                   reinterpret_cast<const char*>(&link), 2, nullptr),
+              -1);
+    const auto links = fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m"));
+    ASSERT_EQ(links.size(), 2u);
+    const std::string last(links[1].key1, 71);
+    setenv("CYCLOR_LOCKWAIT", released ? "10" : "0.2", 1);
+    bool posted = false;
+    const auto post = [&] { posted = post_deferred_invoice_commitments("PIINSTSUPP01 INV-77     "); };
+    if (released)
+      fixture::while_row_held_for(company.file("nl/nlintcom.m"), last, 500, post);
+    else
+      fixture::while_row_held_elsewhere(company.file("nl/nlintcom.m"), last, post);
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(posted, released);
+    EXPECT_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).size(), released ? 0u : 2u);
+    EXPECT_EQ(rows_of_type(company, "nlcohisg.m", 'A').size(), released ? 2u : 0u);
+  }
+}
+
+// An invoice line that cannot be read (rather than is not on file) leaves
+// no outstanding value to post by: the posting fails and keeps its links.
+TEST(OrderPostings, AnUnreadableInvoiceLineFailsTheDeferredPosting) {
+  fixture::RunCompany company(company_text("system NLCOMMCURR \"YES\"\nsystem NLCOMMGRS \"YES\"\n"),
+                              "po_post_deferred_unreadable",
+                              {"DA0269", "DA0585"});
+  const pohead_rec header = order_header();
+  podet_rec line = order_line(1);
+  const podetc_rec link = requisition_link();
+  ASSERT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
+  line.qty_invoiced = 4;
+  Invoice invoice("INV0002", 0, false);
+  invoice.by_quantity(4, 10);
+  ASSERT_EQ(commit_order_invoice(invoice.header.data(), invoice.line.data(), &header, &line,
+                                 reinterpret_cast<const char*>(&link), 2, nullptr),
+            -1);
+  ASSERT_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).size(), 2u);
+  FileCloseAll();
+  std::ofstream(company.file("po/poinvd.m"), std::ios::trunc) << "not a table\n";
+  EXPECT_FALSE(post_deferred_invoice_commitments("PIINSTSUPP01 INV-77     "));
+  EXPECT_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).size(), 2u);
+  EXPECT_TRUE(rows_of_type(company, "nlcohisg.m", 'A').empty());
 }
 
 TEST(OrderPostings, OutstandingRulesOfReceiptsAndInvoices) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/screen/popups.h"
 #include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderlines/order_numbering.h"
@@ -59,6 +59,7 @@ int back_order_new_number(int ophead, char* number, int message, const ophead_re
     std::snprintf(number, 11, "%-10.10s", buffer);
     return -1;
   }
-  if (message) fpopmsg("no_more_numbers", back_order_series, 0);
+  // Met inside the back order's transaction: told once it has ended.
+  if (message) tell_after_transaction("no_more_numbers", back_order_series, 0);
   return 0;
 }

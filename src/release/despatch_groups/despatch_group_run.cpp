@@ -17,6 +17,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/despatch/confirmation/despatch_confirm.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
@@ -57,25 +59,29 @@ void for_each_order_row(const char* despatch_no, int opdespo_handle, Visit visit
     visit(row);
 }
 
-int customer_decimals(const ophead_rec& header) {
+// The decimals of the order customer's currency (the local ones for a
+// customer not on file); false when the customer cannot be read.
+bool customer_decimals(const ophead_rec& header, int* decimals) {
   slcust_rec customer{};
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header.customer);
-  if (!FileRead(slcust_file_no, kDespatchGroupRunReadInstance, "D", 1, key, lockflag::none, &customer, 0)) return currency_decimals("");
-  return currency_decimals(despatch_group_run_text(customer.currency, sizeof customer.currency).c_str());
+  if (!FileRead(slcust_file_no, kDespatchGroupRunReadInstance, "D", 1, key, lockflag::none, &customer, 0)) {
+    if (!no_row_of(slcust_file_no, kDespatchGroupRunReadInstance)) return false;
+    *decimals = currency_decimals("");
+    return true;
+  }
+  *decimals = currency_decimals(despatch_group_run_text(customer.currency, sizeof customer.currency).c_str());
+  return true;
 }
 
 // Back-order creation for one order of the group; the number it answers
 // ("" when it created none or stopped).
-std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, const std::string& work_file_name) {
-  opheadl_rec legal_paper{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
-  lp_read(1, kHeaderLpSlot, key, lockflag::lock, &legal_paper, lp_record::order_header);
+std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, int decimals,
+                            opheadl_rec& legal_paper, const std::string& work_file_name) {
   char work_text[128];
   std::snprintf(work_text, sizeof work_text, "%s", work_file_name.c_str());
   double moved = 0;
-  const int done = create_back_order(header, ophead, opdet_handle, customer_decimals(*header),
+  const int done = create_back_order(header, ophead, opdet_handle, decimals,
                                      back_order_kind::despatch_group, &moved, 0, &legal_paper, 0, 0, nullptr, 1,
                                      nullptr, nullptr, -1, FileHandle(oporigx_file, kDespatchGroupRunUpdateInstance),
                                      FileHandle(opsect_file, kDespatchGroupRunUpdateInstance), work_text);
@@ -187,16 +193,32 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
     const int status = read_while_held({"header_locked", shown, "order header " + shown, run_attended()}, [&] {
       return ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header);
     });
-    if (status < 0) {
-      // A gone order has nothing to split; one that cannot be had is told
-      // and left on the group for the next run.
-      if (!dbstatus::no_row(status))
-        fpopmsg("dg_order_not_had", shown.c_str(), dbi_failedx() ? dbi_failedx() : dbi_error_text(), 0);
+    // An order that cannot be had is told, once its transaction is over,
+    // and left on the group for the next run.
+    auto not_had = [&](const std::string& why) {
       if (own_transaction) dbi_abortx();
-      return;
+      lp_unlock(kHeaderLpSlot, lp_record::order_header);
+      dbi_unlock(ophead, 0);
+      tell_after_transaction("dg_order_not_had", shown.c_str(), why.c_str(), 0);
+    };
+    if (status < 0) {
+      // A gone order has nothing to split.
+      if (dbstatus::no_row(status)) {
+        if (own_transaction) dbi_abortx();
+        return;
+      }
+      return not_had(dbi_failedx() ? dbi_failedx() : dbi_error_text());
     }
     if (!is_split_order_part(links, key)) {
-      std::string answer = order_backorder(ophead, opdet_handle, &header, work_file_name);
+      int decimals = 0;
+      if (!customer_decimals(header, &decimals))
+        return not_had(std::string("customer ") + despatch_group_run_text(header.customer, 8) + ": " +
+                       dbi_error_text());
+      opheadl_rec legal_paper{};
+      if (!lp_read(1, kHeaderLpSlot, key, lockflag::lock, &legal_paper, lp_record::order_header) &&
+          LegalPaperMode() && !dbstatus::no_row(*Geterrcode()))
+        return not_had(std::string("its legal-paper row: ") + dbi_error_text());
+      std::string answer = order_backorder(ophead, opdet_handle, &header, decimals, legal_paper, work_file_name);
       if (own_transaction && answer.empty()) dbi_abortx();
       if (!answer.empty()) {
         std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());

@@ -605,3 +605,22 @@ TEST(BackOrderCreate, AtDespatchTheBackOrderLineLeavesTheContractAndKeepsItsDeci
   EXPECT_EQ(double{stock.allocated_qty}, 7.5);
   EXPECT_EQ(double{stock.back_order_qty}, 2.5);
 }
+
+// With no number left in the series the back order stops, and the operator
+// is told so once the caller's transaction is over, not while it holds the
+// order's rows.
+TEST(BackOrderCreate, NoNumberLeftIsToldOnceTheCallersTransactionIsOver) {
+  std::string fixture = order_fixture("12345/9", 4, 0, "B", "");
+  fixture.erase(fixture.find("system OPLASTORD \"000100\"\n"), 26);
+  fixture::RunCompany company(fixture, "bo_no_number", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  source_order order = read_order("12345/9");
+  ASSERT_EQ(dbi_beginx(), 0);
+  char number[11] = "";
+  EXPECT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, nullptr, 0, 1, number, 1,
+                              nullptr, nullptr, 0, -1, -1, nullptr),
+            0);
+  EXPECT_EQ(company.capture().find("has no further number"), std::string::npos)
+      << "nothing asked inside the transaction\n" << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("has no further number"), std::string::npos) << company.capture();
+}

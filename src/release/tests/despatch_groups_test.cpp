@@ -319,6 +319,25 @@ TEST(DespatchGroupRun, AHeldOrderIsWaitedFor) {
   EXPECT_EQ(despatch_orders_count("000001", FileHandle(opdespo_file, update)), 0);
 }
 
+// An order whose customer cannot be read (rather than is not on file) is no
+// order to split at the local decimals: it is told once its transaction is
+// over and stays on the group for the next run.
+TEST(DespatchGroupRun, AnOrderWhoseCustomerCannotBeReadIsLeftOnTheGroup) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\ntable slcust.m\n"),
+                              "despatch_customer_unreadable", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(10));
+  add_entry(entry("000001", "ORD7", "", 'O'));
+  FileCloseAll();
+  std::ofstream(company.file("sl/slcust.m"), std::ios::trunc) << "not a table\n";
+  char status[2] = {};
+  EXPECT_EQ(despatch_group_backorders("000001", FileHandle(opdespd_file, update), FileHandle(opdespo_file, update),
+                                      FileHandle(opdet_file, update), status),
+            -1);
+  EXPECT_EQ(despatch_orders_count("000001", FileHandle(opdespo_file, update)), 1);
+  EXPECT_NE(company.capture().find("could not be had"), std::string::npos) << company.capture();
+}
+
 TEST(DespatchGroupRun, DeleteErasesEntriesAndTheirOrderRows) {
   fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_delete",
                               {"DA0282", "DA0277"});

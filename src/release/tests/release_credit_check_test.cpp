@@ -155,3 +155,27 @@ TEST(ReleaseCreditCheck, AnUnreadableLedgerFailsTheOrder) {
     dbi_abortx();
   }
 }
+
+// No rate for a foreign customer: the check goes on with the amounts as they
+// are, and the pop-up that says so waits for the end of the order's
+// transaction rather than standing while its rows are held.
+TEST(ReleaseCreditCheck, AMissingRateIsToldOnceTheOrdersTransactionEnds) {
+  std::string text = ledger(800, "10/01/25");
+  text.replace(text.find("order_balance 300.0"), 19, "order_balance 300.0\ncurrency \"USD\"");
+  fixture::RunCompany company(std::string(ledger_currency) + text, "release_credit_no_rate");
+  company.script("<ENTER>\n");
+  release_credit_settings settings;
+  settings.cutoff_day = datchk("10/01/25");
+  std::snprintf(settings.year, sizeof settings.year, "25");
+  std::snprintf(settings.currency_type, sizeof settings.currency_type, "01");
+  std::snprintf(settings.base_currency, sizeof settings.base_currency, "GBP");
+  std::snprintf(settings.period, sizeof settings.period, "01");
+  ophead_rec header{};
+  set_row_text(header.customer, "C1      ");
+  ASSERT_EQ(dbi_beginx(), 0);
+  // 800 - 50 + 100 unconverted against 850.
+  EXPECT_FALSE(release_credit_check(header, 850, 100, settings));
+  EXPECT_EQ(company.capture().find("No exchange rate"), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("No exchange rate"), std::string::npos) << company.capture();
+}

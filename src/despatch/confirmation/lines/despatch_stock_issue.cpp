@@ -298,6 +298,10 @@ void update_stock(despatch_run& run) {
     run.stock_lock_flag = 0;
     if (!despatch_stock_read(run, lockflag::none)) return;
   }
+  // The stock of a load goes on the load's delivery date.
+  if (run.bulk_mode && run.by_load && UsingDA0746And0820())
+    std::snprintf(run.stock.last_movement_date, sizeof run.stock.last_movement_date, "%.8s",
+                  run.header.date_despatched);
   const char manual_flag = run.stock.batch_flag[0];
   if (run.auto_issue == 1) run.stock.batch_flag[0] = 'N';
   if (screen_by_line(run)) {

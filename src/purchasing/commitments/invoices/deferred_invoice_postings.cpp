@@ -8,8 +8,10 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -64,13 +66,19 @@ bool invoice_changes_outstanding(const nlintcom_rec* link, double current, int d
   char key[121];
   std::snprintf(key, sizeof key, "%.22s", link->key1 + 6);
   poinvd_rec invoice_line{};
-  if (!FileRead(poinvd_file, 1, "D", 1, key, 0, &invoice_line, 0)) return false;
+  // A line not on file changes nothing; one that cannot be read fails the posting.
+  if (!FileRead(poinvd_file, 1, "D", 1, key, 0, &invoice_line, 0)) {
+    (void)document_placed(*Geterrcode(), std::string("invoice line ") + key);
+    return false;
+  }
   std::snprintf(key, sizeof key, "%.14s", link->key2);
   podet_rec line{};
   podet_xstruct tax{};
   FXSelect(podet_file, -1);
-  if (!FileReadx(podet_file, 1, -1, "D", 1, key, 0, &line, &tax, 0, unsigned(sizeof line), unsigned(sizeof tax)))
+  if (!FileReadx(podet_file, 1, -1, "D", 1, key, 0, &line, &tax, 0, unsigned(sizeof line), unsigned(sizeof tax))) {
+    (void)document_placed(*Geterrcode(), std::string("order line ") + key);
     return false;
+  }
   podetc_rec requisition{};
   std::snprintf(key, sizeof key, "%.14s", link->key2);
   // An order line without a requisition link values at its own price.
@@ -166,6 +174,27 @@ void write_history(bool gross, double outstanding, double base_outstanding, cons
   write_new_project_commitment(gross, &record, table_instance);
   update_project_summaries(fields.project, fields.expense, fields.period_key, 3, -project.base_value, gross);
   if (link.fulfilled[0] == 'y') mark_project_commitments_fulfilled(fields, gross ? "G" : "C");
+}
+
+// The link row read again under lock, waited for (within the run's bound)
+// while another user holds it: 1 when had, 0 when gone since it was found,
+// -1 when it cannot be had (the posting has failed).
+int read_link_locked(nlintcom_rec* link) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.71s", link->key1);
+  const std::string source(link->key1, 6), reference(link->key1 + 6, 22), line(link->key1 + history_key_at, 43);
+  LockWait wait(std::string("deferred invoice link ") + key);
+  for (;;) {
+    if (FileRead(nlintcom_file, link_instance, "D", 1, key, 1, link, 0)) return 1;
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) return 0;
+    if (status != dbstatus::locked && status != dbstatus::table_held) {
+      document_failed(std::string("deferred invoice link ") + key + " could not be read");
+      return -1;
+    }
+    // Past the bound the posting has failed.
+    if (!commitment_row_wait(wait, "invoice_link_locked", source.c_str(), reference.c_str(), line.c_str())) return -1;
+  }
 }
 
 }  // namespace
@@ -266,11 +295,16 @@ bool post_deferred_invoice_commitments(const char* prefix) {
     char key[121];
     std::snprintf(key, sizeof key, "%.24s", prefix);
     nlintcom_rec link{};
-    if (!FileReadFrom(nlintcom_file, link_instance, 1, key, &link) ||
-        std::strncmp(link.key1, prefix, deferred_invoice_postings_prefix_length) != 0)
+    if (!FileReadFrom(nlintcom_file, link_instance, 1, key, &link)) {
+      // The links that could not be read are not posted: neither is any.
+      if (!dbstatus::no_row(*Geterrcode()))
+        document_failed(std::string("the deferred invoice links of ") + prefix + " could not be read");
       break;
-    std::snprintf(key, sizeof key, "%.71s", link.key1);
-    if (!FileRead(nlintcom_file, link_instance, "D", 1, key, 1, &link, 0)) break;
+    }
+    if (std::strncmp(link.key1, prefix, deferred_invoice_postings_prefix_length) != 0) break;
+    const int had = read_link_locked(&link);
+    if (had < 0) break;
+    if (had == 0) continue;  // posted by another meanwhile
     double currency_outstanding = 0, currency_base = 0, gross_outstanding = 0, gross_base = 0;
     int currency_posted = -1, gross_posted = -1;
     update_invoiced_outstanding(&link, link.project, link.expense, link.period_key, link.value, link.decimals,

@@ -51,8 +51,11 @@ void post_project_history_row(const ponlcode_rec* coding, const ponlext_rec* lin
   std::snprintf(key, sizeof key, "%.43s", history_key);
   FXSelect(gross ? nlcohisg_file : nlcohis_file, -1);
   if (!FileReadx(gross ? nlcohisg_file : nlcohis_file, history_instance, -1, "D", 1, key, 0, &history, &extension, 0,
-                 unsigned(nlcohis_size), unsigned(nlcohis_ext_size)))
+                 unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) {
+    // A row not on file takes no project row; one that cannot be read fails the posting.
+    (void)document_placed(*Geterrcode(), std::string("history row ") + key);
     return;
+  }
   prco_record record{};
   prco_rec& row = record.row;
   next_project_commitment_key('O', coding, link, &row, period_key, &row, gross ? 'G' : 'C');

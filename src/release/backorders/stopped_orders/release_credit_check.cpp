@@ -11,11 +11,11 @@
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/pricing/currency/conversion_build.h"
@@ -54,8 +54,9 @@ int into_customer_currency(const char* currency, const release_credit_settings& 
   const int found = exchange_rate_read(settings.base_currency, settings.year, currency, settings.currency_type,
                                        settings.period, Getsysdate(), "");
   if (found == -1 || found == -3) {
+    // The check runs inside the order's transaction: the pop-up waits for its end.
     if (settings.interactive)
-      fpopmsg("rate_missing", settings.currency_type, currency, settings.year, 0);
+      tell_after_transaction("rate_missing", settings.currency_type, currency, settings.year, 0);
     else
       printlog("release_stopped_ords :", fmsg("rate_missing", settings.currency_type, currency, settings.year, 0),
                nullptr);
