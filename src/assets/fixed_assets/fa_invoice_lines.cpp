@@ -2,6 +2,7 @@
 #include "src/assets/fixed_assets/fa_invoice_lines.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/output/messages.h"
@@ -10,6 +11,8 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
@@ -56,7 +59,37 @@ int fa_line_ask(const std::string& message, const char* legend_key) {
   return poplist(message.c_str(), legend.c_str(), nullptr);
 }
 
+template <std::size_t Lines>
+void fa_tempno_show(const char* form, const char (&numbers)[Lines][10]) {
+  for (std::size_t line = 0; line < Lines; ++line)
+    putarray(form, "fa_tempno", static_cast<int>(line) + 1, field_text(numbers[line], 10).c_str(), 0);
+}
+
+void fa_line_of_field(std::initializer_list<const char*> fields, int* line) {
+  const int current = *Getfieldnum();
+  for (int i = 1; i <= 10; ++i) {
+    for (const char* field : fields) {
+      const int number = getfieldno(field, i);
+      if (number > 0 && number == current) {
+        *line = i - 1;
+        return;
+      }
+    }
+  }
+  *line = 10;
+}
+
 }  // namespace
+
+void fa_pl_tempno_show(const char* form, const plinv_xstruct& extension) { fa_tempno_show(form, extension.fa_template); }
+void fa_sl_tempno_show(const char* form, const slinv_xstruct& extension) { fa_tempno_show(form, extension.fa_template); }
+
+void fa_pl_line_of_field(int* line) {
+  fa_line_of_field({"nl_code", "vat_code", "amount", "gorv", "expense_code", "project_code"}, line);
+}
+void fa_sl_line_of_field(int* line) {
+  fa_line_of_field({"nl_code", "vat_code", "amount", "gorv", "goods_vat", "expense_code", "project_code"}, line);
+}
 
 int fa_pl_line_template_check(const fa_context& context, const char* template_no, const char* nominal_code,
                               double* amount) {

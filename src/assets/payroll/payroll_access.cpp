@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -375,8 +376,10 @@ int py_period_row_lock(int handle, const char* employee_key, const char* period,
   py_period_rec row{};
   int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
   if (status == dbstatus::locked) {
-    if (kind == 'F' || kind == 'P') fpopmsg("no_access_period", nullptr);
-    if (kind == 'S') fpopmsg("no_access_standard", nullptr);
+    // Met inside the employee's transaction (py_employee_lock begins it),
+    // the message waits for its end: no row stays held while it is read.
+    if (kind == 'F' || kind == 'P') tell_after_transaction("no_access_period", 0);
+    if (kind == 'S') tell_after_transaction("no_access_standard", 0);
     return 0;
   }
   if (status >= 0 || (dbstatus::no_row(status) && create != -1)) return -1;

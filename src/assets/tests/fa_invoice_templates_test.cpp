@@ -2,10 +2,18 @@
 // code or its parent's, the department filled in, deleting and holding.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/open_forms.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_invoice_lines.h"
 #include "src/assets/fixed_assets/fa_invoice_templates.h"
@@ -179,5 +187,57 @@ cap 100
     if (*c.shown) {
       EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
     }
+  }
+}
+
+// The template numbers of an invoice's lines go into the elements of the
+// form's "fa_tempno" array, and the line a field lies on is found among
+// the line fields bound for input (a field on no line gives 10).
+TEST(FaInvoiceLines, TemplateNumbersShownAndTheLineOfAField) {
+  const fixture::RunCompany company(invoice_company, "fa_invoice_lines_form");
+  const std::string resources = company.file("resources");
+  std::filesystem::create_directories(resources + "/forms/t");
+  std::ofstream(resources + "/forms/t/t.frm") << "form lines\n  array fa_tempno 1 2 10 10\nend\n";
+  const char* before = std::getenv("CYCLOR_RESOURCES");
+  const std::string kept = before ? before : "";
+  setenv("CYCLOR_RESOURCES", resources.c_str(), 1);
+  setapp("t", "t", 0);
+  ASSERT_GE(openform("lines"), 0);
+  slinv_xstruct sales{};
+  std::memcpy(sales.fa_template[0], "T00001    ", 10);
+  std::memcpy(sales.fa_template[9], "T00010    ", 10);
+  fa_sl_tempno_show("lines", sales);
+  const OpenForm* form = find_open_form("lines");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(shown_value(*form, "fa_tempno", 1), "T00001");
+  EXPECT_EQ(shown_value(*form, "fa_tempno", 2), "");
+  EXPECT_EQ(shown_value(*form, "fa_tempno", 10), "T00010");
+  plinv_xstruct purchases{};
+  std::memcpy(purchases.fa_template[1], "T00002    ", 10);
+  fa_pl_tempno_show("lines", purchases);
+  EXPECT_EQ(shown_value(*form, "fa_tempno", 1), "");
+  EXPECT_EQ(shown_value(*form, "fa_tempno", 2), "T00002");
+  closform("lines");
+  if (before)
+    setenv("CYCLOR_RESOURCES", kept.c_str(), 1);
+  else
+    unsetenv("CYCLOR_RESOURCES");
+
+  char buffers[4][2] = {};
+  AccessScreen(bindkind::input, nullptr, nullptr, 1, "nl_code", 1, buffers[0], "S1", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, 2, "goods_vat", 4, buffers[1], "S1", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, 3, "project_code", 10, buffers[2], "S1", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, 4, "reference", 1, buffers[3], "S1", 0, 0);
+  const struct {
+    int field;
+    int purchase_line, sales_line;
+  } cases[] = {{1, 0, 0}, {2, 10, 3}, {3, 9, 9}, {4, 10, 10}, {0, 10, 10}};
+  for (const auto& c : cases) {
+    *Getfieldnum() = c.field;
+    int line = -1;
+    fa_pl_line_of_field(&line);
+    EXPECT_EQ(line, c.purchase_line) << c.field;
+    fa_sl_line_of_field(&line);
+    EXPECT_EQ(line, c.sales_line) << c.field;
   }
 }

@@ -227,6 +227,36 @@ TEST(PayrollUse, PeriodRowsAreMadeLockedAndEachEmployeeCommitsAlone) {
   EXPECT_TRUE(fixture::read_row(payrolls.company.file("py/pyperiod.m"), "01E1        03", &row, sizeof row));
 }
 
+// A period row another user holds refuses the lock; inside the employee's
+// transaction the operator is told once it has ended, not while the
+// employee's row is held.
+TEST(PayrollUse, AHeldPeriodRowIsToldAfterTheEmployeesTransaction) {
+  PayrollCompany payrolls("py_period_held", "<ENTER>\n");
+  ASSERT_EQ(py_settings_load(), -1);
+  int periods = -1;
+  int people = -1;
+  ASSERT_GE(AOpen(py_table_path("pyperiod.m").c_str(), nullptr, 1, &periods, 1, 0), 0);
+  ASSERT_GE(AOpen(py_table_path("pyperson.m").c_str(), nullptr, 1, &people, 1, 0), 0);
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(py_period_row_lock(periods, "01E1        ", "02", 'P', -1, people), -1);
+  ASSERT_EQ(dbi_commitx(), 0);
+  int locked = 1;
+  std::string inside;
+  fixture::while_row_held_elsewhere(payrolls.company.file("py/pyperiod.m"), "01E1        02", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    ASSERT_EQ(py_employee_lock(people, "01E1        ", 0), -1);
+    locked = py_period_row_lock(periods, "01E1        ", "02", 'P', 0, people);
+    inside = payrolls.company.capture();
+    EXPECT_EQ(dbi_commitx(), 0);
+  });
+  dbi_close(periods, 0);
+  dbi_close(people, 0);
+  EXPECT_EQ(locked, 0);
+  EXPECT_EQ(inside.find("period is in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(payrolls.company.capture().find("period is in use by another user"), std::string::npos)
+      << payrolls.company.capture();
+}
+
 TEST(PayrollLog, EntriesAreNumberedWithinTheDayAndLinesFollowTheirFormats) {
   PayrollCompany payrolls("py_log");
   ASSERT_EQ(py_settings_load(), -1);

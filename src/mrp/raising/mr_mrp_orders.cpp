@@ -152,11 +152,13 @@ bool raise_open_planned(mr_raise_run& run) {
   finish(0);
 }
 
-// The one record raised once the operator has answered the form: read again
-// under lock (it may have been raised or changed while the form waited) in
-// the caller's transaction, or in one of its own begun now, and raised in
-// it. What the operator is told waits until the transaction has ended.
+// The one record raised once the operator has answered the form and the
+// questions of a works order's bill and route: read again under lock (it
+// may have been raised or changed while they waited) in the caller's
+// transaction, or in one of its own begun now, and raised in it. What the
+// operator is told waits until the transaction has ended.
 void raise_direct_record(mr_raise_run& run) {
+  if (run.answers.kinds & mr_kind::works) mr_raise_direct_works_choose(run);
   TransactionScope transaction;
   char key[121];
   std::snprintf(key, sizeof key, "%.35s", reinterpret_cast<const char*>(&run.record));

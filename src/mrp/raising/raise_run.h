@@ -181,3 +181,7 @@ bool mr_raise_direct_number(mr_raise_run& run);
 // The works orders: the batch loop and the direct raise.
 void mr_raise_works_orders(mr_raise_run& run);
 void mr_raise_direct_works(mr_raise_run& run);
+// Before the direct raise's transaction, unless the form chose them (F8):
+// the bill and route of the works order, the operator asked where
+// supersession asks (run.answers).
+void mr_raise_direct_works_choose(mr_raise_run& run);

@@ -96,9 +96,14 @@ int raise_wo_create(mr_raise_run& run, int caller_mode, char* number, int* lines
   raise_wo_header(run, &header, &extension);
   mr_raise_answers& a = run.answers;
   *lines = 0;
+  // The batch run leaves the choice to the creation, afresh for every
+  // record; the direct raise hands over what was chosen before its
+  // transaction.
+  char bom_kind = run.direct ? a.bom_kind : '\0';
+  const char route_kind = run.direct ? a.route_kind : '\0';
   return mr_works_order_create(&header, &extension, lines, a.load_routes[0] == 'y' ? 1 : 0, 0, "mr_mrp_orders",
                                number, caller_mode, run.settings.bom_supersession, run.settings.route_supersession,
-                               &a.bom_kind, a.superseding_bom, a.chosen_bom, a.route_kind, a.superseding_route,
+                               &bom_kind, a.superseding_bom, a.chosen_bom, route_kind, a.superseding_route,
                                a.chosen_route);
 }
 
@@ -170,6 +175,19 @@ void mr_raise_works_orders(mr_raise_run& run) {
   }
   mr_raise_pass_commit(run, pass, &mr_raise_counts::wo_rejected);
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
+}
+
+void mr_raise_direct_works_choose(mr_raise_run& run) {
+  mr_raise_answers& a = run.answers;
+  std::string refused;
+  if (a.bom_kind != 0 || raise_wo_due_refused(run, &refused)) return;
+  bmwoh_rec header;
+  bmwoh_xstruct extension;
+  raise_wo_header(run, &header, &extension);
+  mr_works_order_choose(&header, a.load_routes[0] == 'y' ? 1 : 0, run.settings.bom_supersession,
+                        run.settings.route_supersession, &a.bom_kind, a.superseding_bom, &a.route_kind,
+                        a.chosen_route);
+  std::snprintf(a.superseding_route, sizeof a.superseding_route, "%s", a.chosen_route);
 }
 
 void mr_raise_direct_works(mr_raise_run& run) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
@@ -25,7 +26,9 @@
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/alternatives/alternative_upkeep.h"
 #include "src/mrp/bmassh_table.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_record_init.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 
@@ -333,6 +336,43 @@ TEST(RouteAlternatives, ChoiceWithSupersession) {
   EXPECT_EQ(route_alternative_choose("01R", route, 8, 20, 0, superseding, "V2NONE"), 'N') << "the form, both blank";
   EXPECT_EQ(trimmed_right(route), "01R");
   EXPECT_EQ(route_alternative_choose("01R", route, 7, 20, 0, superseding, ""), 0);
+}
+
+// An attended works order's route is chosen before its order is made:
+// with route supersession mode 1 the operator's F9 takes the superseding
+// route, F1 keeps the product's own; without the route flag nothing is
+// asked about routes.
+TEST(RouteAlternatives, AWorksOrdersRouteIsAskedBeforeItsOrder) {
+  std::string text = kAlternativesCompany;
+  text.replace(text.find("table wsaltrx.m"), 0, "row\n  route_key \"V2DATED\"\n");
+  const fixture::RunCompany company(text, "alt_route_asked_first", {"DA0492"}, "<F9>\n<F1>\n");
+  bmwoh_rec templ;
+  bmwoh_init(&templ);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 12, "01R", 3);
+  char due[12];
+  datconv(due, 20);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 240, due, std::strlen(due));
+  const struct {
+    char route_kind;
+    const char* route;
+  } answers[] = {{'S', "V2DATED"}, {'N', "01R"}};
+  for (const auto& a : answers) {
+    char bom_kind = 'X', route_kind = 'X';
+    char bom[23] = "x", route[23] = "";
+    mr_works_order_choose(&templ, 1, 0, 1, &bom_kind, bom, &route_kind, route);
+    EXPECT_EQ(bom_kind, 'N');
+    EXPECT_STREQ(bom, "");
+    EXPECT_EQ(route_kind, a.route_kind);
+    EXPECT_EQ(trimmed_right(route), a.route);
+  }
+  char bom_kind = 'X', route_kind = 'X';
+  char bom[23] = "", route[23] = "";
+  mr_works_order_choose(&templ, 0, 0, 1, &bom_kind, bom, &route_kind, route);
+  EXPECT_EQ(route_kind, '\0');
+  const std::string capture = company.capture();
+  const std::size_t asked = capture.find("The route of 01R is superseded");
+  ASSERT_NE(asked, std::string::npos) << capture;
+  EXPECT_NE(capture.find("The route of 01R is superseded", asked + 1), std::string::npos) << capture;
 }
 
 TEST(BomAlternatives, WorkFileListsMasterAndAlternativeLines) {

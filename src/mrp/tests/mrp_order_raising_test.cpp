@@ -33,6 +33,8 @@
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/mrp/bmwod_table.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -803,6 +805,101 @@ TEST(MrpOrderRaising, DirectWorksOrderAfterTheBomChoice) {
   EXPECT_NE(company.capture().find("Finished product    01 ASSY"), std::string::npos) << company.capture();
   EXPECT_TRUE(raising_planned_keys().empty());
   EXPECT_EQ(raising_on_order("ASSY"), 4.0);
+}
+
+// 01BETA (1 of 01COMP1 a piece) is superseded from day 1 by 01BETN (3 of
+// 01COMP2), and planned after 01ASSY, whose bill nothing supersedes.
+constexpr const char* kRaisingSuperseded = R"(
+table bmaltx.m
+row
+  finished_key "01BETA"
+  alternative_key "01BETN"
+  by_day_key "01BETA"
+  start_day "000001"
+  end_day "999999"
+  active "Y"
+table bmalth.m
+row
+  alternative_key "01BETN"
+  48 "N"
+table bmaltd.m
+row
+  line_key "01BETN                0010999999"
+  component "01COMP2"
+  component_type "P"
+  qty_per_bundle 3.0
+)";
+
+std::string raising_superseded_text(const char* mode) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  std::string works = kRaisingWorks;
+  const auto after = [&works](const char* line, const std::string& more) {
+    works.insert(works.find(line) + std::strlen(line), more);
+  };
+  after("system BMLEVELS \"5\"\n", std::string("system BMSUPERLD \"") + mode + "\"\n");
+  after("  phantom \"Y\"\n", "row\n  assembly_key \"01BETA\"\n  phantom \"N\"\n");
+  after("  qty_per_bundle 2.0\n",
+        "row\n  assembly_key \"01BETA                0010999999\"\n  component \"01COMP1\"\n"
+        "  component_type \"P\"\n  qty_per_bundle 1.0\n");
+  after("  product \"COMP1\"\n",
+        "row\n  warehouse \"01\"\n  product \"BETA\"\nrow\n  warehouse \"01\"\n  product \"COMP2\"\n");
+  works += "row\n  record_key \"W01BETA                      000032\"\n  action \"N\"\n  day 46100\n  150 2.0\n";
+  return text + works + kRaisingSuperseded;
+}
+
+// The components of each works order made, "order/component quantity".
+std::vector<std::string> raising_wo_components() {
+  std::vector<std::string> lines;
+  for (const bmwod_rec& line : raising_rows<bmwod_rec>(bmwod_file)) {
+    char quantity[16];
+    std::snprintf(quantity, sizeof quantity, "%g", line.quantity_required);
+    lines.push_back(field_text(line.order_number, 10) + "/" + field_text(line.product, 22) + " " + quantity);
+  }
+  return lines;
+}
+
+// With automatic supersession every planned works order of a batch run is
+// made to the bill in force for its own assembly: 01ASSY's own bill does
+// not keep 01BETA from its superseding one.
+TEST(MrpOrderRaising, BatchChoosesTheBillAfreshForEveryWorksOrder) {
+  const fixture::RunCompany company(raising_superseded_text("AUTO"), "raise_works_superseded", {"DA0492"});
+  const fixture::ProgramRun run = raising_batch(company, "W\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_wo_components(), (std::vector<std::string>{"000042/COMP1 10", "000043/COMP2 6"}))
+      << run.capture;
+  EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"WPHAN/000031"});
+}
+
+// From the stock roll, the question whether the superseding bill is taken
+// stands before the record's transaction begins: the planned record is
+// free for another user meanwhile; F9 then makes the order to that bill.
+TEST(MrpOrderRaising, DirectWorksOrderAsksItsBillWithNothingHeld) {
+  const fixture::RunCompany company(raising_superseded_text("PROMPT"), "raise_direct_superseded", {"DA0492"});
+  fixture::ChildAtTerminal child([] {
+    const int handle = raising_open(mrmrpr_file);
+    char key[121] = "W01BETA                      000032";
+    mr_planned_record record;
+    if (ARead(handle, readmode::exact, key, 1, lockflag::none, &record, sizeof record) < 0) return 12;
+    char out[12] = {};
+    const int result = mr_mrp_orders("C", &record, handle, out);
+    dbi_close(handle, 0);
+    return result == 2 && std::string(out) == "W000042    " && dbi_failedx() == nullptr ? 10 : 11;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Raise a works order from the planned record"));
+  child.type("\033[20~");  // F9 accepts the form
+  ASSERT_TRUE(child.shows("The BOM of 01BETA is superseded by BETN"));
+  mr_planned_record planned{};
+  EXPECT_GE(fixture::read_locked_meanwhile(company.file("mr/mrmrpr.m"), "W01BETA                      000032", planned),
+            0)
+      << "the planned record is free while the operator reads the question";
+  EXPECT_TRUE(raising_rows<bmwoh_rec>(bmwoh_file).empty());
+  child.type("\033[20~");  // F9 takes the superseding bill
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_EQ(raising_wo_components(), std::vector<std::string>{"000042/COMP2 6"});
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"WASSY/000030", "WPHAN/000031"}));
 }
 
 // A supplier with a currency: the order takes the purchase ledger's rate

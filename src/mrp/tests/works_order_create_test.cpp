@@ -615,10 +615,15 @@ row
   qty_per_bundle 1.0
 )";
 
-wo_test_result wo_test_create_bill(char* kind, const char* superseding, const char* alternative, int mode) {
-  bmwoh_xstruct extension{};
+bmwoh_rec wo_test_bill_template() {
   bmwoh_rec templ = wo_test_template("01ASSY", 5);
   std::memcpy(reinterpret_cast<char*>(&templ) + 240, "01/01/26", 8);
+  return templ;
+}
+
+wo_test_result wo_test_create_bill(char* kind, const char* superseding, const char* alternative, int mode) {
+  bmwoh_xstruct extension{};
+  const bmwoh_rec templ = wo_test_bill_template();
   char number[11] = {};
   int lines = -1;
   EXPECT_GE(dbi_beginx(), 0);
@@ -669,18 +674,33 @@ TEST(WorksOrderCosting, AlternativeAndSupersedingBills) {
   }
 }
 
-// Supersession mode 1 asks: F9 takes the superseding bill, F1 keeps the own.
+// Supersession mode 1 asks before the order's transaction: F9 takes the
+// superseding bill, F1 keeps the own, and the order is made to the bill
+// chosen. The creation itself asks nothing: without a kind the own bill
+// stands, an F9 waiting in vain.
 TEST(WorksOrderCosting, SupersedingBillAsked) {
   const struct {
     const char* keys;
+    bool chosen_first;
     char kind;
-  } cases[] = {{"<F9>\n", 'S'}, {"<F1>\n", 'N'}};
+    double required;  // of the order's first line
+  } cases[] = {{"<F9>\n", true, 'S', 5.0}, {"<F1>\n", true, 'N', 10.0}, {"<F9>\n", false, 'N', 10.0}};
   for (const auto& c : cases) {
     const fixture::RunCompany company(wo_create_company(kWoAlternativeBills), "wo_bill_asked", {"DA0492", "DA0501"},
                                       c.keys);
-    char kind = '\0';
-    ASSERT_EQ(wo_test_create_bill(&kind, "", "", 1).status, 0) << c.keys;
-    EXPECT_EQ(kind, c.kind) << c.keys;
+    char kind = '\0', route_kind = 'X';
+    char superseding[23] = "", route[23] = "";
+    if (c.chosen_first) {
+      const bmwoh_rec templ = wo_test_bill_template();
+      mr_works_order_choose(&templ, 0, 1, 1, &kind, superseding, &route_kind, route);
+      EXPECT_EQ(kind, c.kind) << c.keys;
+      EXPECT_EQ(route_kind, '\0') << "no route asked for";
+    }
+    ASSERT_EQ(wo_test_create_bill(&kind, superseding, "", 1).status, 0) << c.keys;
+    EXPECT_EQ(kind, c.kind) << c.keys << c.chosen_first;
+    const std::vector<bmwod_rec> lines = wo_test_lines();
+    ASSERT_FALSE(lines.empty()) << c.keys;
+    EXPECT_EQ(double{lines[0].quantity_required}, c.required) << c.keys << c.chosen_first;
   }
 }
 

@@ -124,11 +124,22 @@ int wo_supersession_day(const bmwoh_rec& templ) {
   return static_cast<int>(datchk(day_text));
 }
 
+// The route superseding the assembly's on the day, or its own: the kind
+// ("S" or "N") and the route's key into chosen. Supersession mode 1 asks
+// the operator when asking is allowed, else the own route stands.
+char wo_route_in_force(const std::string& assembly, int day, int supersession, bool ask, char* chosen) {
+  char superseding[kWoAssemblyKey + 1] = {};
+  if (!ask && supersession == 1) supersession = 0;
+  const char kind = route_alternative_choose(assembly.c_str(), chosen, 9, day, supersession, superseding, "");
+  return kind == 0 ? 'N' : kind;
+}
+
 // With alternative routes installed, the route the order is loaded from: a
 // given kind "S" the given route, "A" or "M" the given alternative, "N" the
 // assembly's own; without a kind the superseding route in force on the
-// supersession day (asked with supersession mode 1, never in an unattended
-// run) or the assembly's own. Its load code goes to route_load.
+// supersession day with supersession mode 2 or more, or the assembly's own
+// (mode 1 asks nothing here: an attended caller has asked before, through
+// mr_works_order_choose). Its load code goes to route_load.
 void wo_choose_route(wo_create_run& run, const bmwoh_rec& templ, int supersession, char kind,
                      const char* route_key, const char* alternative_route) {
   const std::string assembly = wo_key_text(wo_at(&templ, 12));
@@ -139,23 +150,24 @@ void wo_choose_route(wo_create_run& run, const bmwoh_rec& templ, int supersessio
   if (kind == 'S' || kind == 'A' || kind == 'M') {
     run.route_key = wo_key_text(kind == 'S' ? route_key : alternative_route);
   } else if (kind != 'N') {
-    char chosen[kWoAssemblyKey + 1] = {}, superseding[kWoAssemblyKey + 1] = {};
-    if (run.wait_mode == 0 && supersession == 1) supersession = 0;
-    kind = route_alternative_choose(assembly.c_str(), chosen, 9, wo_supersession_day(templ), supersession,
-                                    superseding, "");
-    if (kind == 0) kind = 'N';
+    char chosen[kWoAssemblyKey + 1] = {};
+    kind = wo_route_in_force(assembly, wo_supersession_day(templ), supersession, false, chosen);
     if (kind != 'N') run.route_key = wo_key_text(chosen);
   }
   run.route_kind = kind;
   run.route_code = route_kind_code(kind);
 }
 
-// Supersession mode 1 asks the operator (F9 takes the superseding bill); an
-// unattended run never asks, and the own bill stands.
-bool wo_superseding_bill_taken(const wo_create_run& run, const std::string& assembly,
-                               const bom_alt_xref_rec& xref) {
-  if (run.wait_mode == 0) return false;
-  const std::string name = field_text(xref.alternative_key + 2, 20), variant = field_text(xref.alternative_key, 2);
+// The bill superseding the assembly's on the day, when it is taken: with
+// supersession mode 2 or more always, with mode 1 on the operator's F9
+// when asking is allowed. Its cross-reference row in xref.
+bool wo_superseding_bill_taken(const std::string& assembly, int day, int supersession, bool ask,
+                               bom_alt_xref_rec* xref) {
+  bmassh_rec header{};
+  if (supersession < 1 || bom_superseding_find(assembly.c_str(), &header, xref, day) != 1) return false;
+  if (supersession >= 2) return true;
+  if (!ask) return false;
+  const std::string name = field_text(xref->alternative_key + 2, 20), variant = field_text(xref->alternative_key, 2);
   allowkey(fkey::abandon, fkey::accept, 0);
   const int key = poplist(fmsg("bom_superseded", trimmed_right(assembly).c_str(), name.c_str(), variant.c_str(), 0),
                           fmsg("list_19", 0), 0);
@@ -168,8 +180,9 @@ bool wo_superseding_bill_taken(const wo_create_run& run, const std::string& asse
 // alternative tables), "M" the header of another product in the ordinary
 // tables over the assembly's own lines, "N" the assembly's own. Without a
 // kind a superseding bill in force on the supersession day is taken when
-// the supersession mode is 2 or more, or on the operator's F9 with mode 1.
-// The kind chosen goes back to the caller.
+// the supersession mode is 2 or more (mode 1 asks nothing here: an
+// attended caller has asked before, through mr_works_order_choose). The
+// kind chosen goes back to the caller.
 void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_supersession, char* bom_kind,
                     const char* superseding_bom, const char* alternative_bom) {
   const std::string assembly = wo_key_text(wo_at(&templ, 12));
@@ -185,11 +198,8 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
     run.bill_header_key = wo_key_text(alternative_bom);
   } else if (kind != 'N') {
     kind = 'N';
-    bmassh_rec header{};
     bom_alt_xref_rec xref{};
-    if (bom_supersession >= 1 &&
-        bom_superseding_find(assembly.c_str(), &header, &xref, wo_supersession_day(templ)) == 1 &&
-        (bom_supersession >= 2 || wo_superseding_bill_taken(run, assembly, xref))) {
+    if (wo_superseding_bill_taken(assembly, run.supersession_day, bom_supersession, false, &xref)) {
       run.bill_header_key = run.bill_lines_key = wo_key_text(xref.alternative_key);
       run.alternative_bill = true;
       kind = 'S';
@@ -261,6 +271,22 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
 }
 
 }  // namespace
+
+void mr_works_order_choose(const bmwoh_rec* templ, int route_flag, int bom_supersession, int route_supersession,
+                           char* bom_kind, char* superseding_bom, char* route_kind, char* chosen_route) {
+  *bom_kind = *route_kind = 0;
+  superseding_bom[0] = chosen_route[0] = '\0';
+  if (!UsingProject("DA0492")) return;
+  const std::string assembly = wo_key_text(wo_at(templ, 12));
+  const int day = wo_supersession_day(*templ);
+  bom_alt_xref_rec xref{};
+  *bom_kind = 'N';
+  if (wo_superseding_bill_taken(assembly, day, bom_supersession, true, &xref)) {
+    alternative_key_text(superseding_bom, xref.alternative_key);
+    *bom_kind = 'S';
+  }
+  if (route_flag != 0) *route_kind = wo_route_in_force(assembly, day, route_supersession, true, chosen_route);
+}
 
 int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
                           int route_flag, int /*unused*/, const char* program, char* order_number,

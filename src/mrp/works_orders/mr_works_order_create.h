@@ -44,9 +44,21 @@ constexpr int cannot_open_line_refs = -120;
 // route supersession modes, the BOM kind (in and out), the given superseding
 // and alternative BOM keys, the route kind and the given route keys.
 // 0 or a wo_create code; a failure after the header was written leaves it
-// and any lines for the caller's abort to undo.
+// and any lines for the caller's abort to undo. It asks the operator
+// nothing: without a kind, supersession mode 2 or more takes the bill and
+// route in force, mode 1 the assembly's own.
 int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* extension, int* line_counter,
                           int route_flag, int unused, const char* program, char* order_number, int wait_mode,
                           int bom_supersession, int route_supersession, char* bom_kind,
                           const char* superseding_bom, const char* alternative_bom, char route_kind,
                           const char* route_key, const char* alternative_route);
+
+// For an attended caller, before its transaction begins: the bill and, with
+// the route flag, the route the order of the template header is to be made
+// to, asking the operator where supersession mode 1 finds a superseding
+// bill or route in force on the supersession day. The kinds ("S" or "N",
+// none without alternative bills installed) and keys (23 bytes each) are
+// then passed to mr_works_order_create: the superseding bill's key as its
+// superseding BOM key, the route's as both its route keys.
+void mr_works_order_choose(const bmwoh_rec* templ, int route_flag, int bom_supersession, int route_supersession,
+                           char* bom_kind, char* superseding_bom, char* route_kind, char* chosen_route);
