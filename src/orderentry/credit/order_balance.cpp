@@ -5,12 +5,11 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_wait.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 const char* order_balance_account(const ophead_rec& header, bool statement_orders) {
@@ -20,20 +19,15 @@ const char* order_balance_account(const ophead_rec& header, bool statement_order
 bool order_balance_add(int customer_handle, const char* account, double change) {
   if (change == 0) return true;
   const std::string code = field_text(account, 8);
-  LockWait wait("customer " + code);
   slcust_rec row{};
-  int status;
-  for (;;) {
+  // The change is part of a document's transaction: the operator is asked
+  // nothing while it is open, the wait is bounded and then fails it.
+  int status = read_while_held({"customer_locked", code, "customer " + code, true}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s", code.c_str());
-    status = ARead(customer_handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-    if (status != dbstatus::locked) break;
-    if (!run_attended()) {
-      if (!wait.again()) return false;  // the wait marked the transaction failed
-      continue;
-    }
-    fpopmsg("customer_locked", code.c_str(), 0);
-  }
+    return ARead(customer_handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  });
+  if (status == dbstatus::locked) return false;  // the wait marked the transaction failed
   if (status == dbstatus::missing) return true;
   if (status >= 0) {
     row.order_balance += change;

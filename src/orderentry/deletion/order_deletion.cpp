@@ -34,6 +34,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/charges/line_discounts.h"
 #include "src/discounts/line_history.h"
@@ -60,6 +61,7 @@
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
@@ -120,7 +122,12 @@ bool erase_line(const order_cycle& c, const opdet_rec& row) {
   if (ec_in_use()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
   if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(line_key.c_str());
   if (UsingProject("DA0514") && !discount_charges_delete(line_key.c_str())) return false;
-  if (c.order->original_order) origx_delete(FileHandle(oporigx_file, 2), line_key.c_str());
+  if (c.order->original_order) {
+    // A line without a cross reference is no failure; one that cannot be
+    // read or erased would stay behind the erased line.
+    *Geterrcode() = dbstatus::ok;
+    if (!origx_delete(FileHandle(oporigx_file, 2), line_key.c_str()) && read_failed(*Geterrcode())) return false;
+  }
   aus_line_tax_row(&row, aus_row::erase);
   return true;
 }
@@ -181,6 +188,9 @@ void transport_plans_remove(order_cycle* c) {
   }
 }
 
+// The audit slot of a part order's images: slot 0 keeps the order's own.
+constexpr int part_audit_slot = 1;
+
 // A part order's header: marked "9" or erased, with its legal-paper row and
 // the audit; false when it could not be stored.
 bool part_header_remove(const std::string& number, bool mark) {
@@ -191,16 +201,24 @@ bool part_header_remove(const std::string& number, bool mark) {
   const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &part, sizeof part);
   if (status == dbstatus::missing) return true;
   if (status < 0) return false;
+  AuditHeaderBefore(part_audit_slot, audit_kind_header, &part);
   if (mark) {
     part.status[0] = '9';
     if (ARewrite(handle, &part, sizeof part, 0) < 0) return false;
-    AuditHeaderAmend(0, audit_kind_header, &part);
+    opheadl_rec lp{};
+    std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
+    if (lp_read(1, 1, key, 1, &lp, lp_record::order_header)) {
+      if (!lp_write(lp_write_rewrite, 1, &lp, lp_record::order_header)) return false;
+    } else if (LegalPaperMode() && read_failed(*Geterrcode())) {
+      return false;
+    }
+    AuditHeaderAmend(part_audit_slot, audit_kind_header, &part);
   } else {
     select_header_extensions();
     if (!deletex(ophead_file, handle, key, 1)) return false;
     lp_delete(1, key, lp_record::order_header);
   }
-  AuditHeaderDelete(0, audit_kind_header);
+  AuditHeaderDelete(part_audit_slot, audit_kind_header);
   return true;
 }
 
@@ -346,7 +364,8 @@ deletion_result delete_order(order_cycle* c) {
     if (!header_attachments_delete(c->order->number))
       return deletion_failed(c, "the order's discount charges could not be erased");
     order_ec_details_drop(c->order->number);
-    if (cm_installed()) delete_letter_terms(c->order->number);
+    if (cm_installed() && delete_letter_terms(c->order->number) != 0)
+      return deletion_failed(c, "the order's letter terms could not be erased");
   }
   c->totals.net_value = 0;
   if (sales_mode(*c) && !order_balance_add(cycle_customer_handle(), c->counted_account, -c->counted_value))

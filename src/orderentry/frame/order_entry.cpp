@@ -18,6 +18,7 @@
 #include "src/charges/engine_lifecycle.h"
 #include "src/charges/engine_memory.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -121,6 +122,7 @@ void order_entry(const char* parameter) {
   order_entry_settings(&run);
   start_up_checks();
   default_vat_check();
+  oi_check_last_numbers(SysDirHandle(1, 2));
   char stock_texts[15][32] = {};
   LoadStockSettings(-1, stock_texts[0], stock_texts[1], stock_texts[2], stock_texts[3], stock_texts[4],
                     stock_texts[5], stock_texts[6], stock_texts[7], stock_texts[8], stock_texts[9], stock_texts[10],

@@ -25,6 +25,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -91,7 +92,8 @@ bool invoice_document_store_legal_paper_lines_follow(invoice_document* document)
     return true;
   const int decimals = document->currency.value_decimals;
   if (!legal_paper_lines_update(&document->header, &document->header_lp, invoice_line_handle(), decimals)) {
-    fpopmsg("lp_lines_not_updated", document->key, 0);
+    // Told once the header's transaction has been rolled back.
+    tell_after_transaction("lp_lines_not_updated", document->key, 0);
     return false;
   }
   lp_header_tax_totals(&document->header_lp, document->key, invoice_line_handle(), decimals);

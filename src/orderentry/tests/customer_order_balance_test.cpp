@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/invoice/customer_position/customer_order_balance.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -93,6 +96,31 @@ TEST(CustomerOrderBalance, AHeldCustomerIsWaitedForWithinTheBound) {
   EXPECT_DOUBLE_EQ(balance(), 10);
   customer_order_balance_update("sl/", &handle, &customer, &header, &first, 50, 0);
   EXPECT_DOUBLE_EQ(balance(), 60);
+}
+
+// The balance changed inside a document's transaction at a terminal: a
+// customer another user holds is waited for within the bound, asking
+// nothing, and then fails the transaction. A pop-up once waited for a key
+// while the transaction held its rows.
+TEST(CustomerOrderBalance, AHeldCustomerInsideADocumentAsksNothing) {
+  fixture::RunCompany company(customers, "order-balance-held-document");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  bool added = true;
+  const char* failed = nullptr;
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "C1      ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    added = order_balance_add(FileHandle(slcust_file_no, 2), "C1", 5);
+    failed = dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_FALSE(added);
+  EXPECT_NE(failed, nullptr);
+  EXPECT_EQ(company.capture().find("is in use by another user"), std::string::npos) << company.capture();
+  EXPECT_DOUBLE_EQ(balance(), 10);
 }
 
 TEST(CustomerOrderBalance, CreditDisplayStopsOnlyOverTheLimit) {

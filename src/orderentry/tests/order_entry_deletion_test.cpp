@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "platform/core/values/strings.h"
+#include "src/audit/header_audit_tables.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderentry/tests/order_entry_company.h"
@@ -77,6 +80,57 @@ TEST(OrderEntryDeletion, MarkedOriginalOrderMarksItsPartOrders) {
     EXPECT_STREQ(header.order_no, (std::string(number) + std::string(10 - std::strlen(number), ' ')).c_str());
     EXPECT_STREQ(header.status, "9") << number;
     EXPECT_EQ(stored_lines(number).size(), 1u) << number;
+  }
+}
+
+namespace {
+
+// The same, with the deletion of a header and the change of its status
+// audited: the order numbers of the audit rows of each event.
+std::string audited_original_with_part(bool mark) {
+  return original_with_part("C", mark) + R"(
+system CEAUSEQNO "41"
+table opaud.m
+table opaudr.m
+table opaudd.m
+row
+  table_name "sop_order_header"
+  column_name "order_no"
+  create_flag "N"
+  amend_flag "N"
+  delete_flag "Y"
+row
+  table_name "sop_order_header"
+  column_name "status"
+  create_flag "N"
+  amend_flag "Y"
+  delete_flag "N"
+)";
+}
+
+std::multiset<std::string> audited_orders(const fixture::RunCompany& company, char event) {
+  std::multiset<std::string> orders;
+  for (const opaud_rec& row : fixture::rows_of<opaud_rec>(company.file("op/opaud.m")))
+    if (row.event[0] == event) orders.insert(trimmed_right(std::string(row.order_no, sizeof row.order_no)));
+  return orders;
+}
+
+}  // namespace
+
+// Each header removed is audited as itself: a part order once took the
+// audit image of the original order, which was then never recorded deleted
+// and, when marked, was audited with the part order's differences.
+TEST(OrderEntryDeletion, EachRemovedHeaderIsAuditedAsItself) {
+  for (const bool mark : {false, true}) {
+    SCOPED_TRACE(mark ? "marked" : "erased");
+    const fixture::RunCompany company(audited_original_with_part(mark), "oe-delete-parts-audit", {"DA0282"});
+    const fixture::ProgramRun run = order_entry(company, "000060<F9>\n<F5>\n<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    FileCloseAll();
+    EXPECT_EQ(audited_orders(company, 'D'), (std::multiset<std::string>{"000060", "000060/1"})) << run.capture;
+    const std::multiset<std::string> amended =
+        mark ? std::multiset<std::string>{"000060", "000060/1"} : std::multiset<std::string>{};
+    EXPECT_EQ(audited_orders(company, 'A'), amended);
   }
 }
 

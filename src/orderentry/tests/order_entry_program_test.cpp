@@ -166,6 +166,15 @@ TEST(OrderEntryProgram, StartUpRefusals) {
     EXPECT_EQ(run.status, 1) << run.output << run.capture;
     EXPECT_TRUE(order_entry_program_shows(run, "need multiple units of sale (\"OPMULTUNIT\")")) << run.capture;
   }
+  // A last invoice number wider than a document number holds.
+  {
+    const fixture::RunCompany company(
+        entry_program_rows + "system OPLASTCRN \"000001\"\nsystem OPLASTINV \"1234567\"\n", "oe-last-invoice");
+    const fixture::ProgramRun run = order_entry(company, "\"\"", "<F1>\n");
+    EXPECT_EQ(run.status, 1) << run.output << run.capture;
+    EXPECT_NE(run.output.find("The last invoice number (OPLASTINV) is longer than 6 characters"), std::string::npos)
+        << run.output << run.capture;
+  }
   // The price-list table held by another process.
   {
     const fixture::RunCompany company(entry_program_rows, "oe-held");

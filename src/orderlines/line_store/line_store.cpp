@@ -114,8 +114,8 @@ int rewrite_line(order_ctx* order, line_ctx* line) {
   if (!FileReadx(opdet_file, store_line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0))
     return write_failed(order);
   FXSelect(opdet_file, -1);
-  if (FileRewritex(opdet_file, store_line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
-                   sizeof line->line_ext) < 0)
+  if (!FileRewritex(opdet_file, store_line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
+                    sizeof line->line_ext))
     return write_failed(order);
   return 1;
 }

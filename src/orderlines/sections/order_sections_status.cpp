@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/status.h"
+
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/run/run.h"
@@ -18,7 +20,10 @@
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "platform/core/storage/dbi.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
+#include "src/orderlines/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
@@ -29,38 +34,71 @@ constexpr int order_sections_status_line_instance = 2;
 constexpr std::size_t section_key_length = 20;
 
 // Walks the cross-reference rows of the section key (key 3) in key order,
-// handing each to visit until it answers false. False when the section has no row.
+// handing each to visit until it answers false. 1 when the section has rows,
+// 0 when it has none, -1 when they could not be read (the open transaction
+// is failed).
 template <class Visit>
-bool each_section_link(int oporigx, const char* section_key, Visit visit) {
+int each_section_link(int oporigx, const char* section_key, Visit visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%.20s", section_key);
   oporigx_rec link{};
-  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return false;
+  *Geterrcode() = dbstatus::ok;
+  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link))
+    return row_read(*Geterrcode(), "the cross references of a section") ? 0 : -1;
   do {
-    if (std::strncmp(link.original_section, section_key, section_key_length) != 0) break;
-    if (!visit(link)) break;
+    if (std::strncmp(link.original_section, section_key, section_key_length) != 0) return 1;
+    if (!visit(link)) return 1;
   } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
-  return true;
+  return row_read(*Geterrcode(), "the cross references of a section") ? 1 : -1;
 }
 
-// Reads the line of a cross-reference row (instance 2); "oo_gone" when it has gone.
-bool read_linked_line(const oporigx_rec& link, opdet_rec* line, int lock) {
+// Reads the line of a cross-reference row (instance 2): 1 read, 0 gone
+// ("oo_gone", told once the open transaction is over), -1 held past the
+// wait or unreadable (the open transaction is failed).
+int read_linked_line(const oporigx_rec& link, opdet_rec* line, int lock) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", link.line_key);
-  if (FileRead(opdet_file, order_sections_status_line_instance, "D", 1, key, lock, line, 0)) return true;
-  fpopmsg("oo_gone", key, 0);
-  return false;
+  const std::string line_key(key);
+  const auto read = [&] {
+    std::snprintf(key, sizeof key, "%s", line_key.c_str());
+    (void)FileRead(opdet_file, order_sections_status_line_instance, "D", 1, key, lock, line, 0);  // the status code tells
+    return *Geterrcode();
+  };
+  const int status = lock ? read_while_held({"record_locked", line_key, "order line " + line_key, true}, read) : read();
+  if (status == dbstatus::ok) return 1;
+  if (dbstatus::no_row(status)) {
+    tell_after_transaction("oo_gone", line_key.c_str(), 0);
+    return 0;
+  }
+  row_read(status, ("order line " + line_key).c_str());
+  return -1;
 }
 
-// Sets the status of the section row of the key when it exists; -1 when rewritten.
+// Sets the status of the section row of the key when it exists, the row
+// taken with lock (waited for while another user holds it); -1 when
+// rewritten. A row that cannot be had, read or rewritten fails the open
+// transaction.
 int store_status(int opsect, const char* section_key, char status) {
+  const int entry_status = *Geterrcode();
+  if (!UsingDA0277()) {
+    *Geterrcode() = entry_status;
+    return 0;
+  }
   char key[121];
   std::snprintf(key, sizeof key, "%.20s", section_key);
+  const std::string wanted(key);
   opsect_rec section{};
-  if (!opsect_read(1, 1, opsect, key, &section)) return 0;
+  const int found = read_while_held({"record_locked", wanted, "section " + wanted, true}, [&] {
+    std::snprintf(key, sizeof key, "%s", wanted.c_str());
+    return ARead(opsect, readmode::exact, key, 1, lockflag::lock, &section, sizeof section);
+  });
+  if (found != dbstatus::ok) {
+    row_read(found, ("section " + wanted).c_str());
+    return 0;
+  }
   section.status[0] = status;
   section.status[1] = '\0';
-  return opsect_write(5, opsect, &section);
+  return row_changed(ARewrite(opsect, &section, sizeof section, 0), ("status of section " + wanted).c_str()) ? -1 : 0;
 }
 
 // The section code of a cross-reference row, "%-10.10s".
@@ -75,10 +113,12 @@ std::string link_section(const oporigx_rec& link) {
 int section_status_update(int oporigx, int opsect, const char* key, int release) {
   char status = section_status::allocated;
   bool released = true;
-  each_section_link(oporigx, key, [&](const oporigx_rec& link) {
+  const int walked = each_section_link(oporigx, key, [&](const oporigx_rec& link) {
     opdet_rec line{};
     const bool releasing = release == -1;
-    if (!read_linked_line(link, &line, releasing ? 1 : 0)) return false;
+    const int read = read_linked_line(link, &line, releasing ? 1 : 0);
+    if (read < 0) released = false;
+    if (read <= 0) return false;
     if (releasing && line.line_type[0] == 'S' && line.order_line_status[0] == 'B') {
       line.qty_allocated = line.qty_ordered;
       line.unit_qty_allocated = line.unit_qty_ordered;
@@ -96,9 +136,9 @@ int section_status_update(int oporigx, int opsect, const char* key, int release)
     if (line.order_line_status[0] == 'B' || line.order_line_status[0] == 'D') status = line.order_line_status[0];
     return true;
   });
-  // A section whose lines could not be released keeps its status (the open
-  // transaction is failed).
-  return released ? store_status(opsect, key, status) : 0;
+  // A section whose lines could not be read or released keeps its status
+  // (the open transaction is failed).
+  return released && walked >= 0 ? store_status(opsect, key, status) : 0;
 }
 
 int section_fully_allocated(int oporigx, int opsect, const char* key) {
@@ -107,20 +147,20 @@ int section_fully_allocated(int oporigx, int opsect, const char* key) {
   opsect_rec section{};
   if (opsect_read(1, 1, opsect, read_key, &section) && section.status[0] == section_status::allocated) return -1;
   bool allocated = true;
-  const bool has_lines = each_section_link(oporigx, key, [&](const oporigx_rec& link) {
+  const int walked = each_section_link(oporigx, key, [&](const oporigx_rec& link) {
     opdet_rec line{};
-    if (!read_linked_line(link, &line, 0)) {
+    if (read_linked_line(link, &line, 0) <= 0) {
       allocated = false;  // a line that has gone cannot be counted as allocated
       return false;
     }
     if (line.line_type[0] != 'C' && amounts_differ(line.qty_ordered, line.qty_allocated)) allocated = false;
     return allocated;
   });
-  if (!has_lines) {
-    fpopmsg("os_gone", read_key, 0);
+  if (walked == 0) {
+    tell_after_transaction("os_gone", read_key, 0);
     return 0;
   }
-  if (!allocated) return 0;
+  if (walked < 0 || !allocated) return 0;
   store_status(opsect, key, section_status::allocated);
   return -1;
 }
@@ -130,6 +170,10 @@ int back_order_section_make(int opsect, const char* key) {
   std::snprintf(read_key, sizeof read_key, "%.20s", key);
   opsect_rec section{};
   if (opsect_read(1, 1, opsect, read_key, &section)) return -1;
+  if (!UsingDA0277()) return 0;
+  // Only a section not on file is made; one that cannot be read fails the
+  // open transaction.
+  if (!row_read(*Geterrcode(), "section")) return 0;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   section = opsect_rec{};
   std::snprintf(section.key, sizeof section.key, "%-20.20s", key);
@@ -137,7 +181,7 @@ int back_order_section_make(int opsect, const char* key) {
   section.status[0] = section_status::fresh;
   std::snprintf(section.promise_date, sizeof section.promise_date, "%.8s", Getsysdate());
   std::snprintf(section.due_date, sizeof section.due_date, "%.8s", Getsysdate());
-  return opsect_write(4, opsect, &section);
+  return row_changed(AWrite(opsect, &section, sizeof section, 0), "section") ? -1 : 0;
 }
 
 int line_section_changed(char* code, int oporigx, const char* line_key, int copy) {

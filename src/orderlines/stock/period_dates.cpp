@@ -6,9 +6,11 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/run/sysrec.h"
+#include "src/tax/intphase.h"
 
 void load_period_dates(std::int32_t* table, int capacity) {
-  if (!table || capacity < 1) return;
+  // The financial calendar gives the periods: the table is not used.
+  if (!table || capacity < 1 || intphase_check()) return;
   int status = 0;
   int periods = std::atoi(syskey("LASTPERIOD", syskey_quiet, nullptr, &status));
   if (status < 0 || periods < 0) periods = 0;

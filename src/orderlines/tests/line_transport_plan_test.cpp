@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -21,6 +24,7 @@
 #include "src/release/transport/transport_tables.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -283,4 +287,30 @@ qty_ordered 5.0
   c.line.line.line_type[0] = opdet_line_type::deleted;
   ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_DOUBLE_EQ(order_demand(), 92);
+}
+
+// The order's demand row held by another user while a line is stored (in
+// the line's transaction, at a terminal): waited for within the bound,
+// asking nothing, and then the transaction fails, so the line is not kept
+// without its demand. The run once asked again and again with the rows of
+// the transaction held.
+TEST(LineTransportPlan, AHeldDemandRowFailsTheLinesTransaction) {
+  fixture::RunCompany company(demand_fixture(""), "order_demand_held", planning, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  const char* failed = nullptr;
+  fixture::while_row_held_elsewhere(company.file("op/optrnsd.m"), "ORD1          ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    StoredLine stored('0', '0', "01", 5, 0);
+    stored.update(0);
+    failed = dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_NE(failed, nullptr);
+  EXPECT_EQ(company.capture().find("in use"), std::string::npos) << company.capture();
+  optrnsd_rec demand{};
+  ASSERT_TRUE(read_row(optrnsd_file, "ORD1", &demand));
+  EXPECT_DOUBLE_EQ(demand.quantities[0], 100);
 }

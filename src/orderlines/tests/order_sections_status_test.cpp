@@ -2,9 +2,12 @@
 // allocated test, the default back-order section and a line's section.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -13,6 +16,7 @@
 #include "src/orderlines/sections/order_sections_status.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -228,4 +232,26 @@ TEST(SectionStatus, SectionWhoseFirstLineLiesInAPartOrder) {
   EXPECT_STREQ(line_key, "ORD1/1       1");
   EXPECT_EQ(section_split_line(h.oporigx, "A1", "ORD1", line_key), 0);
   EXPECT_EQ(section_split_line(h.oporigx, "Z1", "ORD1", line_key), 0);
+}
+
+// Inside a document's transaction a section row another user holds is
+// waited for, asking nothing, and then fails the transaction. The status
+// was once left as it stood while the document went on to commit.
+TEST(SectionStatus, AHeldSectionRowFailsTheDocument) {
+  fixture::RunCompany company(sections, "section_status_held", sections_on);
+  ASSERT_FALSE(run_attended());
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  Handles h;
+  int updated = -1;
+  const char* failed = nullptr;
+  fixture::while_row_held_elsewhere(company.file("op/opsect.m"), "ORD1      A1        ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    updated = section_status_update(h.oporigx, h.opsect, "ORD1      A1        ", 0);
+    failed = dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(updated, 0);
+  EXPECT_NE(failed, nullptr);
+  EXPECT_EQ(status_of("A1"), " ");
 }

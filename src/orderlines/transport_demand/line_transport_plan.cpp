@@ -9,6 +9,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
@@ -48,6 +49,16 @@ optrnsd_rec figures_of(const opdet_rec& line) {
   return figures;
 }
 
+// The row of the key taken with lock. It is read inside the line's
+// transaction: another user's hold is waited for a bounded while, asking
+// nothing. False when there is no row, or when it could not be had or read
+// (the open transaction is then failed).
+bool row_locked(int file, char* key, void* row, void* extension, const char* what) {
+  if (FileLockRow(file, update_instance, key, row, extension, lockwait::bounded, 0)) return true;
+  row_read(*Geterrcode(), what);
+  return false;
+}
+
 // The stored header takes the status "3" when it still exists.
 void rewrite_header_status(const char* order_number, const char* status) {
   char key[121];
@@ -55,7 +66,7 @@ void rewrite_header_status(const char* order_number, const char* status) {
   ophead_rec stored{};
   ophead_xstruct stored_ext{};
   FXSelect(ophead_file, header_planning_table);
-  if (!FileLockRow(ophead_file, update_instance, key, &stored, &stored_ext, lockwait::retry, 0)) return;
+  if (!row_locked(ophead_file, key, &stored, &stored_ext, "order header")) return;
   std::memcpy(stored_ext.planning_status, status, sizeof stored_ext.planning_status);
   FXSelect(ophead_file, header_planning_table);
   const bool rewritten =
@@ -79,12 +90,13 @@ void order_level_update(const char* order_number, const ophead_rec& header, ophe
   char key[121];
   std::snprintf(key, sizeof key, "%s", transport_detail_key(header, ""));
   optrnsd_rec demand{};
-  if (!FileLockRow(optrnsd_file, update_instance, key, &demand, nullptr, lockwait::retry, 0)) return;
+  if (!row_locked(optrnsd_file, key, &demand, nullptr, "transport demand of the order")) return;
   const optrnsd_rec added = change == 0 || !removed(line) ? figures_of(line) : optrnsd_rec{};
   const optrnsd_rec taken = change != 0 ? figures_of(line_as_before(line, before)) : optrnsd_rec{};
   for (int slot = 0; slot < transport_slots; ++slot)
     demand.quantities[slot] += added.quantities[slot] - taken.quantities[slot];
-  const bool rewritten = FileRewrite(optrnsd_file, update_instance, &demand) != 0;
+  const bool rewritten =
+      row_changed(file_status(FileRewrite(optrnsd_file, update_instance, &demand)), "transport demand of the order");
   FileUnlock(optrnsd_file, update_instance);
   if (rewritten && send_back_for_replanning(header_ext.planning_status)) {
     rewrite_header_status(order_number, header_ext.planning_status);
@@ -111,9 +123,10 @@ void line_level_update(const opdet_rec& line, opdet_xstruct& line_ext, const lin
   const bool plan_changed = std::memcmp(&plan, before.order_type_row, sizeof plan) != 0;
   if (line.qty_ordered == before.qty_ordered && !plan_changed) return;
   optrnsd_rec demand{};
-  if (!FileLockRow(optrnsd_file, update_instance, key_text, &demand, nullptr, lockwait::retry, 0)) return;
+  if (!row_locked(optrnsd_file, key_text, &demand, nullptr, "transport demand of the line")) return;
   line_transport_quantities(line, &demand, 1, 0);
-  const bool rewritten = FileRewrite(optrnsd_file, update_instance, &demand) != 0;
+  const bool rewritten =
+      row_changed(file_status(FileRewrite(optrnsd_file, update_instance, &demand)), "transport demand of the line");
   FileUnlock(optrnsd_file, update_instance);
   if (rewritten && send_back_for_replanning(line_ext.planning_status)) mark_transport_replan(key.c_str());
 }
