@@ -212,6 +212,30 @@ TEST(RetentionLines, AFailedGenerationReleasesItsRows) {
   waitpid(generation, nullptr, 0);
 }
 
+// A generation that cannot place every line leaves the document as it was:
+// here the second line of code R2 finds no free slot, and the continuation
+// after row /999 would be /000, which is taken. The old line of /000 once
+// stayed replaced by the first new one, the second lost.
+TEST(RetentionLines, AGenerationThatFailsChangesNothing) {
+  fixture::RunCompany company(retention_tables, "retention_undone");
+  Documents documents(company.path());
+  retention_document_rec first = Documents::document("SUPP01", "INV6", 0);
+  for (int slot = 0; slot < document_slots - 1; ++slot) Documents::goods(first, slot, "R2", 20);
+  Documents::goods(first, document_slots - 1, "R2", -9);
+  std::snprintf(first.status[document_slots - 1], sizeof first.status[0], "R");
+  std::snprintf(first.retention_type[document_slots - 1], sizeof first.retention_type[0], "%-10.10s", "WHT");
+  documents.write(first);
+  retention_document_rec last = Documents::document("SUPP01", "INV6", 999);
+  for (int slot = 0; slot < document_slots; ++slot) Documents::goods(last, slot, "R2", 20);
+  documents.write(last);
+  EXPECT_EQ(ret_generate(documents.handle(), 2, "PI    SUPP01  INV6      /000", ' ', 1, nullptr), 0);
+  const std::vector<retention_document_rec> rows = documents.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::memcmp(&rows[0], &first, sizeof first), 0);
+  EXPECT_EQ(std::memcmp(&rows[1], &last, sizeof last), 0);
+  EXPECT_DOUBLE_EQ(rows[0].amount[document_slots - 1], -9);
+}
+
 TEST(RetentionLines, RetentionOfAGoodsAmount) {
   {
     fixture::RunCompany plain(retention_tables, "retention_base");
