@@ -293,6 +293,27 @@ TEST(RetentionAudit, OneNumberPerDocument) {
   EXPECT_STREQ(SysKeyValue("PLLASTRET", "00"), "0000000043");
 }
 
+// Without its counter a retention line gets no number: its audit row is
+// logged as failed, never written under a blank number.
+TEST(RetentionAudit, NoNumberNoRow) {
+  std::string tables = retention_tables;
+  tables.erase(tables.find("system PLLASTRET"), std::string("system PLLASTRET \"0000000041\"\n").size());
+  fixture::RunCompany company(tables, "retention_audit_unnumbered", {}, "<ENTER>\n");
+  retention_document_rec row = Documents::document("SUPP01", "INV3", 0);
+  std::snprintf(row.nominal_account[0], sizeof row.nominal_account[0], "%-17.17s", "2100");
+  std::snprintf(row.slot_code[0], sizeof row.slot_code[0], "R1 ");
+  std::snprintf(row.status[0], sizeof row.status[0], "R");
+  std::snprintf(row.retention_type[0], sizeof row.retention_type[0], "%-10.10s", "WHT");
+  row.amount[0] = -10;
+  int numbered = 0;
+  EXPECT_EQ(ret_audit_write(&row, 2, &numbered, 0), 0);
+  EXPECT_EQ(numbered, 0);
+  const int handle = dbi_open((company.path() + "/ce/ceretaud.m").c_str(), 0, 0, 0);
+  ceretaud_rec audit{};
+  EXPECT_LT(dbi_read(handle, readmode::first, nullptr, 1, 0, &audit, sizeof audit), 0) << audit.key;
+  dbi_close(handle, 0);
+}
+
 TEST(RetentionCodes, LookUpCopiesTheChosenCode) {
   fixture::RunCompany company(retention_tables, "retention_browse", {}, "<DOWN><F9>\n<F1>\n");
   char code[4] = "";
