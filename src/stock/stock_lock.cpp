@@ -16,6 +16,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"
 
@@ -43,7 +44,8 @@ void MarkLockIgnored(char* key) {
 void CheckStockLock() {
   char key[sizeof(sysdir_rec::key_name)] = "STLOCK";
   auto* row = reinterpret_cast<sysdir_rec*>(Getsyrec());
-  if (!FileRead(SYSDIR_FILE_NUMBER, 1, "D", 1, key, 0, row, 0)) return;
+  // A lock row that cannot be read ends the run: it may forbid stock work.
+  if (!file_row_or_stop(FileRead(SYSDIR_FILE_NUMBER, 1, "D", 1, key, 0, row, 0), "sysdir.m")) return;
   const std::string reason = field_text(row->text, sizeof row->text);
   if (reason.empty() || reason != field_text(fmsg("stock_imbalance", 0), 400)) return;
   const std::string date(row->value, strnlen(row->value, sizeof row->value));

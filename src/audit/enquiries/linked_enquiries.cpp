@@ -84,6 +84,7 @@ struct JoinsBrowse {
   const void* row;
   LinkBrowse* calling;
   const char* decimals;
+  const char* comment;  // of the caller's row head, shown with it again
   JoinEntry line{};
 };
 
@@ -100,7 +101,7 @@ void run_enquiries(JoinsBrowse& j) {
     call.lock_header = -1;
     call.wait_message = 1;
     RunEnquiry(call);
-    RedrawRowHead(j.calling, j.table, j.row, "");
+    RedrawRowHead(j.calling, j.table, j.row, j.comment);
   }
 }
 
@@ -109,7 +110,7 @@ void follow_join(JoinsBrowse& j) {
   DbTable* related = DescribeTable(line.related_table, "ShowRelatedRows");
   if (JoinIsManyToOne(line)) {
     ReadMasterRowEnquiry(related, line.key_number, line.key, 1, "Y", j.decimals, 2, 0);
-    RedrawRowHead(j.calling, j.table, j.row, "");
+    RedrawRowHead(j.calling, j.table, j.row, j.comment);
   } else {
     RowBrowseOptions options{};
     options.decimals = j.decimals && *j.decimals ? j.decimals : nullptr;
@@ -261,8 +262,7 @@ void LinkedEnquiries(const DbTable* table, const void* row, const char*, int, co
   if (number == 0) {
     fpopmsg("no_joins", 0);
   } else {
-    JoinsBrowse joins{table, row, calling_browse, decimals};
-    (void)comment;
+    JoinsBrowse joins{table, row, calling_browse, decimals, comment ? comment : ""};
     const std::string highlight = trimmed_right(GetSysKeyQuiet("AUJOINHI") ? GetSysKeyQuiet("AUJOINHI") : "");
     LinkBrowse browse{};
     linkbrow_init(&browse, &lines, &joins.line, kLinkedEnquiriesForm, highlight.empty() ? "join_or_table" : highlight.c_str());

@@ -180,6 +180,26 @@ TEST(EnquiryDialogue, F8OfTheRowEnquiryShowsItsLinks) {
   EXPECT_TRUE(shows(waits[1], kLinkedEnquiriesLine)) << waits[1];
 }
 
+// Back from an enquiry run from the links, the row's head is shown again
+// with the comment it had, under the choice of the next enquiry.
+TEST(EnquiryDialogue, TheRowHeadKeepsItsCommentAfterALinkedEnquiry) {
+  fixture::RunCompany company("system AUJOIN \"YES\"\n" + enquiry_test::definition("EL", {{"W1", 1}}, {}, "x"),
+                              "enq_row_f8_comment");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_named_long("x", 3));
+  enquiry_test::define(enquiry_test::table_t());
+  enquiry_test::write_t_rows(kRows);
+  company.script("<F8>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  DbTable* table = db_describe("x", nullptr);
+  ASSERT_NE(table, nullptr);
+  char row[8] = "K1 ";
+  RowAuditEnquiry(table, row, 1, "N", "A comment", 0, "");
+  db_undescribe(table);
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 7u) << company.capture();
+  EXPECT_TRUE(shows(waits[4], "EL ") && shows(waits[4], "A comment")) << waits[4];
+}
+
 // A selection typed on the selection form narrows the display; a reference
 // to a window that does not exist is refused and input resumes there.
 TEST(EnquiryDialogue, TypedSelectionNarrowsTheDisplay) {

@@ -221,6 +221,8 @@ class AllocationScreen : public ChoiceScreen {
   }
   bool opened() const { return queue_ >= 0 && (receipt_ || rows_ >= 0); }
   void start() { index_ = FirstBatchIndex(); }
+  // Whether the commit took stock from the project's reservations.
+  bool used_reservations() const { return used_reservations_; }
 
  private:
   int browse() override;
@@ -251,6 +253,7 @@ class AllocationScreen : public ChoiceScreen {
   int queue_ = -1, rows_ = -1;
   long required_day_ = 0;
   char index_ = 'L';
+  bool used_reservations_ = false;
 };
 
 int AllocationScreen::browse() {
@@ -344,6 +347,7 @@ void AllocationScreen::commit() {
       continue;
     }
     if (reserved) {
+      used_reservations_ = true;
       dbi_unlock(queue_, 0);
     } else {
       record.qty_free = vemoround(record.qty_free - entry.quantity, 10, 0);
@@ -516,6 +520,8 @@ double SelectBatchesToAllocate(const char* reference, const char* module, stock_
   screen.start();
   const int key = screen.run();
   close_screen(form, key);
+  // The project's demand comes down to what it still holds reserved.
+  if (screen.used_reservations()) CheckProjectReservation(project, stock);
   if (key == fkey::accept) return screen.committed();
   if (key != fkey::f4 || receipt_flag) return 0;
   char project_code[22];

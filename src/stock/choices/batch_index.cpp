@@ -40,7 +40,7 @@ char FirstBatchIndex() {
   if (first == '\0' || first == ' ') return 'L';
   if (std::strchr(kCycle, first)) return first;
   allowkey(fkey::abandon, fkey::accept, fkey::confirm, 0);
-  poplist(fmsg("invalid_bat_key", 0), fmsg("valid_values_are", 0), fmsg("press_label", "F9", 0), nullptr);
+  poplist(fmsg("invalid_bat_key", 0), fmsg("valid_values_are", 0), fmsg("press_label", getlabel(fkey::confirm), 0), nullptr);
   return 'L';
 }
 

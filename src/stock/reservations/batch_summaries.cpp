@@ -195,9 +195,10 @@ class BatchSummary : public SummaryScreen {
     int status = 0;
     char batch[11];
     std::snprintf(batch, sizeof batch, "%.10s", record_.batch);
+    const double allocated = BatchAllocatedQty(queue_key_, &status);
+    if (status != 0) ShowReservationMessage(status);
     putfield(kBatchForm, "stock_code", stock_key_, "stk_desc", stock_.description, "batch_num", batch, "free",
-             QuantityText(format_, free_).c_str(), "alloc_sales",
-             QuantityText(format_, BatchAllocatedQty(queue_key_, &status)).c_str(), 0);
+             QuantityText(format_, free_).c_str(), "alloc_sales", QuantityText(format_, allocated).c_str(), 0);
   }
   int fill(int first) override;
   void add() override { free_ -= entry(""); }
@@ -208,6 +209,7 @@ class BatchSummary : public SummaryScreen {
     if (!CheckReservingProject(line_keys_[line].c_str())) return;
     int status = 0;
     const double held = BatchProjectReserved(line_keys_[line].c_str(), queue_key_, &status);
+    if (status != 0) ShowReservationMessage(status);
     const int result = FreeBatchReservation(-1, queue_key_, line_keys_[line].c_str());
     if (result == reservation_code::ok) free_ += held;
     ShowFailure(result);

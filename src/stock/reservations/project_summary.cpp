@@ -118,10 +118,8 @@ int ProjectSummary::fill(int first) {
       ++items;
       share = 0;
       if (items >= first && items < first + kLines) {
-        int status = 0;
-        reserved = StockReservedTotal(stock_key.c_str(), &status);
         ReadStockItem(stock_key.c_str(), &stock);
-        free = stock.qty_in_stock - StockAllocatedQty(stock_key.c_str(), &status) - reserved;
+        free = SummaryFreeStock(stock, stock_key.c_str(), nullptr, &reserved);
         format = SummaryQuantityFormat(&stock);
         line_keys_[items - first] = line_texts_[items - first] = stock_key;
       }

@@ -70,9 +70,8 @@ class StockSummary : public SummaryScreen {
     CollectStockReservations(stock_key_, work_->handle());
   }
   void show_header() override {
-    int status = 0;
-    const double allocated = StockAllocatedQty(stock_key_, &status);
-    const double free = stock_.qty_in_stock - allocated - StockReservedTotal(stock_key_, &status);
+    double allocated = 0;
+    const double free = SummaryFreeStock(stock_, stock_key_, &allocated, nullptr);
     putfield(kSummaryForm, "stock_code", stock_key_, "stk_desc", stock_.description, "free",
              QuantityText(format_, free).c_str(), "alloc_sales", QuantityText(format_, allocated).c_str(), 0);
   }

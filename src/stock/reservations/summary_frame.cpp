@@ -20,6 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/tables/projects/project_keys.h"
@@ -77,6 +78,17 @@ int ReservationRows() {
   const int handle = FileHandle(stresrv_file, 1);
   if (handle < 0) StockReadFailed(*Geterrcode() < 0 ? *Geterrcode() : handle);
   return handle;
+}
+
+double SummaryFreeStock(const stock_rec& stock, const char* stock_key, double* allocated, double* reserved) {
+  int allocated_status = 0, reserved_status = 0;
+  const double allocated_qty = StockAllocatedQty(stock_key, &allocated_status);
+  const double reserved_qty = StockReservedTotal(stock_key, &reserved_status);
+  if (allocated_status != 0) ShowReservationMessage(allocated_status);
+  if (reserved_status != 0) ShowReservationMessage(reserved_status);
+  if (allocated) *allocated = allocated_qty;
+  if (reserved) *reserved = reserved_qty;
+  return stock.qty_in_stock - allocated_qty - reserved_qty;
 }
 
 bool CheckReservingProject(const char* project) {

@@ -24,6 +24,11 @@ bool ReadProjectRow(const char* code, prpj_rec* row);
 std::string ProjectDescription(const char* code);
 // Whether the user may reserve for the project; "proj_not_auth" when not.
 bool CheckReservingProject(const char* project);
+// The free stock of the item: in stock less what its queue records have
+// allocated and what every project has reserved. The two totals into
+// *allocated and *reserved when given. A total that could not be read is
+// told by its reservation message (the figures then stand short).
+double SummaryFreeStock(const stock_rec& stock, const char* stock_key, double* allocated, double* reserved);
 // Whether project reservations are in use; "proj_not_installed" when not.
 bool SummariesInUse();
 // The reservation rows for reading (stresrv.m, instance 1); -1 when the

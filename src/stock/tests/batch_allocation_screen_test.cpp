@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "src/assets/projects/pbldet_table.h"
 #include "src/stock/queues/allocation_enquiry.h"
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/test_rows.h"
@@ -22,22 +24,28 @@ constexpr const char* kReference = "S000101       1";
 // Batches traced: records 000001 (batch B1, free 5) and 000002 (B2, free 3).
 class AllocationCompany : public Company {
  public:
-  static std::string text() {
-    std::string text = order_stock::company_text("FIFO");
+  static std::string text(const std::string& extra) {
+    std::string text = order_stock::company_text("FIFO", extra);
     const std::string no_batches = "STBATINFO \"NO\"";
     text.replace(text.find(no_batches), no_batches.size(), "STBATINFO \"YES\"");
+    if (extra.find("table stresrv.m") != std::string::npos) {  // with projects
+      const std::string no_projects = "PR_INSTAL \"NO\"";
+      text.replace(text.find(no_projects), no_projects.size(), "PR_INSTAL \"YES\"");
+    }
     return text;
   }
-  AllocationCompany(const std::string& tag, const std::string& keys) : Company(text(), tag, keys) {
+  AllocationCompany(const std::string& tag, const std::string& keys, const std::string& extra = "",
+                    const std::string& features = "")
+      : Company(text(extra), tag, keys, features) {
     record("000001", "B1", 5);
     record("000002", "B2", 3);
   }
   ~AllocationCompany() { FileCloseAll(); }
 
-  double allocate(double quantity, const char* line = kLine) {
+  double allocate(double quantity, const char* line = kLine, const char* project = "") {
     stock_rec stock = stored();
     stock.batch_flag[0] = 'B';
-    return QueueAllocate("S", "op", &stock, "", quantity, "20/12/26", line, "", "");
+    return QueueAllocate("S", "op", &stock, "", quantity, "20/12/26", line, "", project);
   }
   void allocation_row(const char* seq, const char* reference, double quantity) {
     stalloc_rec row{};
@@ -46,12 +54,13 @@ class AllocationCompany : public Company {
     write_row("st/stalloc.m", &row, sizeof row);
   }
 
- private:
-  void record(const char* seq, const char* batch, double quantity) {
+  void record(const char* seq, const char* batch, double quantity) { record(seq, batch, quantity, quantity); }
+  void record(const char* seq, const char* batch, double remaining, double free) {
     stque_rec row{};
     std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", seq);
     std::snprintf(row.batch, sizeof row.batch, "%s", batch);
-    row.qty_remaining = row.qty_free = quantity;
+    row.qty_remaining = remaining;
+    row.qty_free = free;
     row.unit_cost = 2;
     std::memcpy(row.inspected, "Y", 2);
     write_row("st/stque.m", &row, sizeof row);
@@ -90,6 +99,46 @@ TEST(BatchAllocationScreen, LessThanAskedAsksForMore) {
   EXPECT_DOUBLE_EQ(company.allocate(4), 4);
   EXPECT_DOUBLE_EQ(company.free_of("000002"), 0);
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 4);
+}
+
+// Record 000000 holds only the project's 2 reserved; chosen, they are
+// allocated from the reservation without a question: the reservation goes,
+// the record's free quantity stays, and the project's demand row of the item
+// (5) comes down to what the project still holds there, none.
+TEST(BatchAllocationScreen, ReservedStockAllocatedTrimsTheProjectsDemand) {
+  const std::string extra = R"(system PBFILESDD "st/"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+  AllocationCompany company("batch-alloc-reserved", "<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n", extra, "DA0558\n");
+  company.record("000000", "B0", 2, 0);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
+  reservation.reserved_qty = 2;
+  company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+  total.proj_res_qty = 2;
+  company.write_row("st/stockrv.m", &total, sizeof total);
+  pbldet_rec demand{};
+  std::snprintf(demand.link_key, sizeof demand.link_key, "%-12.12s", "L1");
+  std::snprintf(demand.status, sizeof demand.status, "C");
+  std::snprintf(demand.project_code, sizeof demand.project_code, "%-20.20s", "PRJ1");
+  std::snprintf(demand.reference, sizeof demand.reference, "%-22.22s", "01WIDGET");
+  demand.quantity = 5;
+  company.write_row("st/pbldet.m", &demand, sizeof demand);
+  EXPECT_DOUBLE_EQ(company.allocate(2, kLine, "PRJ1"), 2) << company.capture();
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 2);
+  EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty());
+  EXPECT_DOUBLE_EQ(company.free_of("000000"), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 5);
+  const auto rows = fixture::rows_of<pbldet_rec>(company.file("st/pbldet.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
 }
 
 TEST(BatchDeallocationScreen, GivesBackTheChosenRowsOfTheLineOnly) {

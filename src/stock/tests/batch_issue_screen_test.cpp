@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/choices/chosen_batches.h"
@@ -201,6 +203,8 @@ TEST(BatchIssueScreen, AnOrderLetterThatIsNoneIsReportedAndTheQueueOrderShown) {
   EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("names no browse order"), std::string::npos) << capture;
+  // The key the list names is the confirm key's own label.
+  EXPECT_NE(capture.find(std::string("Press ") + getlabel(fkey::confirm)), std::string::npos) << capture;
   EXPECT_NE(capture.find("|   Batch"), std::string::npos) << capture;
 }
 

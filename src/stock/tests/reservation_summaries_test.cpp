@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
+#include "src/stock/rows/allocation_tables.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/browses/project_browse.h"
 #include "src/stock/queues/project_reservations.h"
@@ -17,6 +20,7 @@
 #include "src/stock/reservations/reservation_summaries.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -128,6 +132,23 @@ TEST(ReservationSummaries, AReservationTableHeldElsewhereIsSaid) {
     ProjectReservationSummary("PRJ1", 'E');
     EXPECT_EQ(s.capture().find("could not be read") != std::string::npos, held) << s.capture();
   }
+}
+
+// Allocation rows that cannot be read are told: the item's free stock
+// would otherwise show as if nothing were allocated.
+TEST(ReservationSummaries, AllocationsThatCannotBeReadAreTold) {
+  Summaries s("summary_unreadable_allocations", "<ENTER>\n<ENTER>\n<F1>\n<F1>\n");
+  s.item("P1", 5);
+  s.batch("P1", "000000", "L1", 5, 5);
+  s.reserve("P1", "000000", "PRJ1", 2);
+  stalloc_rec allocation{};
+  std::snprintf(allocation.queue_key, 44, "%s%-15.15s", stock_queue_key("01", "P1", "000000").c_str(), "S000001");
+  allocation.qty_allocated = 1;
+  s.company_.write(s.company_.stock_path("stalloc.m"), &allocation, sizeof allocation);
+  ASSERT_EQ(fixture::damage_rows(s.company_.stock_path("stalloc.m")), 1);
+  ProjectReservationSummary("PRJ1", 'E');
+  setapp("st", "st_reserve_stock", 0);
+  EXPECT_NE(s.capture().find(fmsg("strs_stock_file_busy", 0)), std::string::npos) << s.capture();
 }
 
 // A batch with nothing left is listed among the project's batches, never

@@ -10,6 +10,7 @@
 #include "platform/core/run/run.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ TEST(StockLock, F1EndsTheRunAndF4KeepsTheLock) {
   EXPECT_FALSE(std::filesystem::exists(company.dir() + "/returned"));
   EXPECT_EXIT(load_at_screen(company, "<F4>\n"), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(lock_reason(company.sysdir()), "Stock out of balance");
+}
+
+// A lock row that cannot be read is not taken for no lock.
+TEST(StockLock, ALockRowThatCannotBeReadEndsTheRun) {
+  StockCompany company("lock_unreadable");
+  company.build();
+  put_lock_row(company.sysdir(), "Stock out of balance");
+  ASSERT_EQ(fixture::damage_rows(company.sysdir(), "WHERE k1 = x'53544C4F434B000000000000'"), 1);
+  EXPECT_EXIT(load_at_screen(company, "<F8>\n"), stock_fixture::ended_with_failure, "sysdir.m cannot be read");
 }
 
 TEST(StockLock, AnotherReasonDoesNotStopTheRun) {

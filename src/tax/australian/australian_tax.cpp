@@ -16,6 +16,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/units/factor_conversion.h"
@@ -30,13 +31,15 @@ constexpr int kStoredQuantityDecimals = 6;
 bool basis_letter(char c) { return c == 'S' || c == 'C' || c == 'W'; }
 
 // The stock row of the line's warehouse and product; false when there is
-// none (or the table cannot be opened).
+// none (or the table cannot be opened). A row that cannot be read ends the
+// run: it would otherwise tax the line on the wrong value.
 bool line_stock_row(const opdet_rec* line, stock_rec* stock) {
   PathTable table(std::string(FilePrefix(stock_file)) + stock_table, 0);
   if (table.handle() < 0) return false;
   char key[121] = {};
   set_stock_key(key, line->warehouse, line->product);
-  return ARead(table.handle(), readmode::exact, key, 1, lockflag::none, stock, sizeof *stock) >= 0;
+  return row_or_stop(ARead(table.handle(), readmode::exact, key, 1, lockflag::none, stock, sizeof *stock),
+                     stock_table);
 }
 
 // The company's default basis; on an "I" sale the letter of "OPTXINCBAS"

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cheques/details/order_payment_row.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -48,10 +50,19 @@ void create_list(LinkedList* list, int entry_size, std::initializer_list<std::pa
   list_create(list);
 }
 
+// The table's name for a read that failed.
+const char* table_of(int handle) {
+  const char* name = DBTableNamefd(handle);
+  return name ? name : "of the legal-paper lists";
+}
+
+// A row that cannot be read ends the run, here and in the payment rows: the
+// note would otherwise print without the lines, comments or payments that
+// the row stands for, as if they were not there.
 bool read_exact(int handle, int key_no, const char* key_text, void* row, int length) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text);
-  return ARead(handle, readmode::exact, key, key_no, lockflag::none, row, length) == dbstatus::ok;
+  return row_or_stop(ARead(handle, readmode::exact, key, key_no, lockflag::none, row, length), table_of(handle));
 }
 
 // Pours the comment's text lines into lines of the width, breaking at blanks.
@@ -95,7 +106,8 @@ void lp_payment_lines(int payment_handle, const char* key, LinkedList* list, int
   order_payment_rec row{};
   bool any = false;
   int mode = readmode::exact;
-  while (ARead(payment_handle, mode, found, order_payment_key2, lockflag::none, &row, sizeof row) == dbstatus::ok &&
+  while (row_or_stop(ARead(payment_handle, mode, found, order_payment_key2, lockflag::none, &row, sizeof row),
+                     table_of(payment_handle)) &&
          std::memcmp(row.customer, wanted, order_payment_key2_length) == 0) {
     lp_payment_entry entry{};
     sequence_text(entry.sequence, counter);

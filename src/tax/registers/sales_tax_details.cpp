@@ -47,11 +47,13 @@ std::string sales_tax_details_code_text(const char* code) {
 
 bool code_set(const char* code) { return !sales_tax_details_code_text(code).empty(); }
 
-// The tax code's row; "missing_stax_details" when there is none.
+// The tax code's row; "missing_stax_details" when there is none. A row
+// that cannot be read ends the run, here and below: no tax is ever worked
+// out on a code, an exemption or a customer taken for missing.
 bool sales_tax_code(const char* code, cestax_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code);
-  if (FileRead(cestax_file, 1, "D", 1, key, 0, row, 0)) return true;
+  if (file_row_or_stop(FileRead(cestax_file, 1, "D", 1, key, 0, row, 0), FileName(cestax_file))) return true;
   fpopmsg("missing_stax_details", sales_tax_details_code_text(code).c_str(), 0);
   return false;
 }
@@ -60,7 +62,7 @@ bool exempt(const char* code, const char* product) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s%-20.20s", code, product);
   cestaxe_rec row{};
-  return FileRead(cestaxe_file, 1, "D", 1, key, 0, &row, 0) != 0;
+  return file_row_or_stop(FileRead(cestaxe_file, 1, "D", 1, key, 0, &row, 0), FileName(cestaxe_file));
 }
 
 // Waits for the confirm key under its legend.
@@ -124,8 +126,9 @@ void tax_details_show(const ophead_rec* header, ophead_xstruct* extension, int m
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   FXSelect(slcust_file_no, slcusta_file);
-  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &customer, &customer_ext, 0, sizeof customer,
-                 sizeof customer_ext))
+  if (!file_row_or_stop(FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &customer, &customer_ext, 0,
+                                  sizeof customer, sizeof customer_ext),
+                        FileName(slcust_file_no)))
     return;
   const char* codes[tax_codes] = {customer_ext.stax_code, customer_ext.stax_code + 4, customer_ext.stax_code + 8};
   if (!code_set(codes[0]) && !code_set(codes[1]) && !code_set(codes[2])) return;

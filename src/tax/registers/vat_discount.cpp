@@ -14,6 +14,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"
@@ -55,8 +56,15 @@ register_view view_of(const cevatrg_rec& row) {
           row.vatrate, row.nettran, row.vattran, row.vattran_first, row.nonrec, row.vattype};
 }
 
+// A rescaling of the rows' transaction amounts to the currency paid in
+// (new total / old total); none while the old total is 0.
+struct row_scaling {
+  double new_total = 0, old_total = 0;
+  int decimals = 0;
+};
+
 template <class Row, class Visit>
-bool for_rows_of(int file, const char* document, Visit visit) {
+bool for_rows_of(int file, const char* document, const row_scaling& scaling, Visit visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", document);
   Row row{};
@@ -65,6 +73,7 @@ bool for_rows_of(int file, const char* document, Visit visit) {
   const char* mode = "D";
   while (FileRead(file, read_instance, mode, document_key_no, key, 0, &row, 0)) {
     if (!same(row.tranno, 10, document)) return true;
+    if (scaling.old_total != 0) vat_register_row_scale(&row, scaling.new_total, scaling.old_total, scaling.decimals);
     visit(view_of(row));
     mode = "N";
   }
@@ -75,9 +84,9 @@ bool for_rows_of(int file, const char* document, Visit visit) {
 // order (the extended register under DA0370). False when a read failed
 // otherwise than at the end of the rows.
 template <class Visit>
-bool for_document_rows(const char* document, Visit visit) {
-  if (UsingDA0370()) return for_rows_of<cevatrg_rec>(cevatrg_file, document, visit);
-  return for_rows_of<cevatreg_rec>(cevatreg_file, document, visit);
+bool for_document_rows(const char* document, Visit visit, const row_scaling& scaling = {}) {
+  if (UsingDA0370()) return for_rows_of<cevatrg_rec>(cevatrg_file, document, scaling, visit);
+  return for_rows_of<cevatreg_rec>(cevatreg_file, document, scaling, visit);
 }
 
 bool matches(const register_view& row, const char* account, const char* document, const char* ledger) {
@@ -98,7 +107,8 @@ adjustment purchase_adjustment(const vat_discount_work& work, double discount, d
   adjustment a;
   if (work.rate == 0 || total == 0) return a;
   a.vat = vemoround(-(discount / total) * (work.rate * work.net / 100 - work.nonrec), currency_decimals, 0);
-  a.vat_base = vemoround(a.vat / exchange_rate, base_decimals, 0);
+  a.vat_base = UsingDA0659() ? currency_convert(a.vat, &current_conversion, -1)
+                             : vemoround(a.vat / exchange_rate, base_decimals, 0);
   a.net = vemoround(a.vat * 100 / work.rate, currency_decimals, 0);
   a.net_base = vemoround(a.vat_base * 100 / work.rate, base_decimals, 0);
   return a;
@@ -111,7 +121,7 @@ adjustment sales_adjustment(const vat_discount_work& work, double discount, doub
   const double discounted = work.gross - std::fabs(discount) * work.gross / total;
   a.vat = (work.gross - work.net) - (discounted - discounted * 100 / (work.rate + 100));
   if (sales_ledger && discount < 0) a.vat = -a.vat;
-  a.vat_base = a.vat / exchange_rate;
+  a.vat_base = UsingDA0659() ? currency_convert(a.vat, &current_conversion, -5) : a.vat / exchange_rate;
   if (work.rate != 0) {
     a.net = vemoround(a.vat * 100 / work.rate, currency_decimals, 0);
     a.net_base = vemoround(a.vat_base * 100 / work.rate, base_decimals, 0);
@@ -140,8 +150,12 @@ void add_posting_line(LinkedList* posting_list, const char* currency, const char
   line = vat_posting_line{};
   std::memcpy(&line, key, vat_posting_key_length);
   if (intphase_check()) std::snprintf(line.post_text, sizeof line.post_text, "%.8s", post_text ? post_text : "");
-  std::snprintf(line.rate_operator, sizeof line.rate_operator, "/");
-  line.rate = exchange_rate;
+  if (UsingDA0659()) {
+    std::memcpy(line.conversion, &current_conversion, sizeof line.conversion);
+  } else {
+    std::snprintf(line.rate_operator, sizeof line.rate_operator, "/");
+    line.rate = exchange_rate;
+  }
   line.base_amount = a.vat_base;
   line.tran_amount = a.vat;
   std::snprintf(line.ref_text, sizeof line.ref_text, "%.10s", ref_text ? ref_text : "");
@@ -233,21 +247,39 @@ void vat_discount_adjust(const char* default_nominal, LinkedList* posting_list, 
                          double exchange_rate, double discount, const char* document, int base_decimals,
                          int currency_decimals, const char* account, const char* ledger, const char* period,
                          const char* year, const char* post_text, const char* ref_text,
-                         const char* /*payment_currency*/, const char* document_date, const char* batch,
-                         const char* register_text1, const char* register_text2, double /*payment_amount*/,
+                         const char* payment_currency, const char* document_date, const char* batch,
+                         const char* register_text1, const char* register_text2, double payment_amount,
                          const char* selection) {
   const bool purchase = std::strncmp(ledger, "PL", 2) == 0;
   const bool sales = std::strncmp(ledger, "SL", 2) == 0;
   double total_gross = 0, total_purchase = 0;
   std::string register_currency;
   const bool extended = UsingDA0370() != 0;
+  // With alternative currencies, a document paid in a currency other than
+  // its own has its amounts scaled to what was paid, in the currency paid.
+  row_scaling scaling;
+  std::string paid_currency;
+  if (UsingDA0659()) {
+    char currency[4] = "";
+    double document_total = 0;
+    if (!vat_document_total(account, document, ledger, currency, &document_total, payment_amount,
+                            currency_decimals)) {
+      list_clear(work_list);
+      return;
+    }
+    const std::string paid = field_text(payment_currency ? payment_currency : "", 3);
+    if (field_text(currency, 3) != paid && payment_amount != 0 && document_total != 0) {
+      scaling = {payment_amount, document_total, currency_decimals};
+      paid_currency = paid;
+    }
+  }
   const std::string batch_number = std::string(batch ? batch : "").substr(0, 6);
   std::string register_ref;
   const bool read_all = for_document_rows(document, [&](const register_view& row) {
     if (extended && row.batno == batch_number) register_ref = row.register_ref;
     if (extended && row.selection != field_text(selection, 1)) return;
     if (!matches(row, account, document, ledger) || row.vattype == 'C') return;
-    register_currency = row.currency;
+    register_currency = scaling.old_total != 0 ? paid_currency : row.currency;
     const double gross = row.nettran + (extended ? row.gross_vat : row.vattran);
     vat_discount_work work{};
     char key[14];
@@ -267,7 +299,7 @@ void vat_discount_adjust(const char* default_nominal, LinkedList* posting_list, 
     const double counted = row.vattype == 'S' || (UsingDA0483() && row.vattype == 'C') ? row.vattran : gross;
     total_gross += counted;
     total_purchase += counted + (extended && purchase ? row.nonrec : 0);
-  });
+  }, scaling);
   // A register that could not be read whole gives no adjustment at all.
   if (!read_all) {
     list_clear(work_list);

@@ -88,10 +88,15 @@ void vat_summary_line_add(LinkedList* list, const char* document, const char* ye
     return;
   }
   std::snprintf(line.text, sizeof line.text, "%.8s", text ? text : "");
-  std::snprintf(line.rate_operator, sizeof line.rate_operator, "%.1s", rate_operator ? rate_operator : "");
   line.amount1 = amount1;
   line.amount2 = amount2;
-  line.rate = rate;
+  // With alternative currencies the conversion stands for operator and rate.
+  if (UsingDA0659()) {
+    std::memcpy(line.conversion, &current_conversion, sizeof line.conversion);
+  } else {
+    std::snprintf(line.rate_operator, sizeof line.rate_operator, "%.1s", rate_operator ? rate_operator : "");
+    line.rate = rate;
+  }
   list_write(list, &line);
 }
 
@@ -112,6 +117,7 @@ int vat_summary_line_next(int first, LinkedList* list, char* document, char* yea
   *amount1 = line.amount1;
   *amount2 = line.amount2;
   *rate = line.rate;
+  if (UsingDA0659()) std::memcpy(&current_conversion, line.conversion, sizeof current_conversion);
   return -1;
 }
 

@@ -40,17 +40,21 @@ bool type_percentage(const char* code, const char* type, double* percentage) {
   return false;
 }
 
-std::string retention_number(int* numbered) {
-  char number[retention_number_width + 1] = {};
+// The document's retention number: a new one for its first line, the
+// current one for the others. False when the counter gave none (missing or
+// not advanced): a number already given is never reused.
+bool retention_number(int* numbered, std::string* number) {
+  char text[retention_number_width + 1] = {};
   if (!*numbered) {
-    NextSeqKey("PLLASTRET", number, retention_number_width);
+    if (!NextSeqKey("PLLASTRET", text, retention_number_width)) return false;
     *numbered = 1;
   } else {
     char stored[64] = {};
-    SysKeyCopy("PLLASTRET", stored);
-    std::snprintf(number, sizeof number, "%.10s", stored);
+    if (!SysKeyCopy("PLLASTRET", stored)) return false;
+    std::snprintf(text, sizeof text, "%.10s", stored);
   }
-  return number;
+  *number = text;
+  return true;
 }
 
 }  // namespace
@@ -63,7 +67,8 @@ int ret_audit_write(const retention_document_rec* row, int decimals, int* number
   int written = 0;
   for (int slot = 0; slot < document_slots; ++slot) {
     if (row->status[slot][0] != 'R') continue;
-    const std::string number = retention_number(numbered);
+    std::string number;
+    bool built = retention_number(numbered, &number);
     ceretaud_rec audit{};
     std::snprintf(audit.key, sizeof audit.key, "%8.8s%10.10s%3.3s%10.10s", supplier.c_str(),
                   fit_text(number.c_str(), retention_number_width).c_str(),
@@ -71,7 +76,7 @@ int ret_audit_write(const retention_document_rec* row, int decimals, int* number
                   fit_text(row->retention_type[slot], retention_type_width).c_str());
     std::snprintf(audit.reference, sizeof audit.reference, "%.10s", reference.c_str());
     std::snprintf(audit.document_text, sizeof audit.document_text, "%.8s", row->audit_text);
-    bool built = type_percentage(row->slot_code[slot], row->retention_type[slot], &audit.percentage);
+    built = built && type_percentage(row->slot_code[slot], row->retention_type[slot], &audit.percentage);
     if (built) {
       const double retention = row->amount[slot];
       audit.retention_currency = -row->amount_currency[slot];

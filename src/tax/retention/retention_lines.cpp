@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tax/retention/retention_rows.h"
@@ -259,6 +260,9 @@ int ret_generate(int handle, int decimals, const char* first_key, char prefix, d
                  currency_conversion* currency) {
   RetentionList list;
   Collector collector{list, {}, decimals, divisor};
+  // The old lines go and the new ones come in together: a document is never
+  // left with its retention lines cleared and not yet placed again.
+  TransactionScope transaction;
   const bool read = each_row(handle, first_key, 1, [&](retention_document_rec& row) {
     for (int slot = 0; slot < document_slots; ++slot) {
       if (slot_free(row, slot)) continue;
@@ -268,9 +272,11 @@ int ret_generate(int handle, int decimals, const char* first_key, char prefix, d
     return ARewrite(handle, &row, sizeof row, 0) >= 0;
   });
   const bool placed = read && place_lines(handle, first_key, list, prefix, decimals, currency);
+  const bool stands = placed && transaction.commit();
+  if (!stands) transaction.fail("the retention lines could not all be placed");
   // The rows read with lock are released whichever way the run ended.
   dbi_unlock(handle, 0);
-  return placed ? 1 : 0;
+  return stands ? 1 : 0;
 }
 
 int ret_check(int handle, int decimals, const char* first_key, double divisor) {

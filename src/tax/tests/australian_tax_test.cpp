@@ -13,6 +13,7 @@
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -144,6 +145,23 @@ TEST(AusTaxableValue, NetValueWithoutStock) {
   line.value = 100;
   line.cost = 5;
   EXPECT_DOUBLE_EQ(aus_taxable_value(&header, &line, 3), 100);
+}
+
+// A stock row that cannot be read is not taken for a product without
+// stock: the line would be taxed on its net value instead of its cost.
+TEST(AusTaxableValue, AStockRowThatCannotBeReadEndsTheRun) {
+  fixture::RunCompany company(stock_items, "aus_unreadable_stock");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stock.m"), "WHERE k1 = CAST('01COSTUP              ' AS BLOB)"), 1);
+  ophead_rec header{};
+  opdet_rec line = line_of("ORD1", 1, "01", "COSTUP");
+  line.value = 100;
+  line.cost = 5;
+  EXPECT_EXIT(
+      {
+        aus_taxable_value(&header, &line, 3);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "stock.m cannot be read");
 }
 
 TEST(AusTaxableValue, CompanyDefaultAndItsLetterOnAnISale) {

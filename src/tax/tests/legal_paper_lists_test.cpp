@@ -3,6 +3,7 @@
 // into lines and listed once per source.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "src/tax/legal_paper/legal_paper_lists.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -172,6 +174,21 @@ TEST(LegalPaperLists, PackagesAddUpAndAnOrderWithoutPaymentsShowsTheHeaderText) 
   EXPECT_EQ(std::string(comments[1].text), "state's agreement number 12");
   EXPECT_EQ(std::string(comments[2].source), "01NUT                 ");
   EXPECT_STREQ(comments[3].sequence, "004");
+}
+
+// A line's legal-paper row that cannot be read is not taken for a line
+// without one: the note would print short of its packages and comments.
+TEST(LegalPaperLists, ALineRowThatCannotBeReadEndsTheRun) {
+  fixture::RunCompany company(kOrder, "lp_lists_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdetl.m"), "WHERE k1 = CAST('SO1          1' AS BLOB)"), 1);
+  const int payments = payment_table(company.file("payments.m"), {});
+  EXPECT_EXIT(
+      {
+        Lists lists;
+        lists.build(payments, 30);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "opdetl cannot be read");
 }
 
 TEST(LegalPaperLists, PaymentRowsOfTheOrderAreListedInTurn) {

@@ -212,6 +212,30 @@ TEST(RetentionLines, AFailedGenerationReleasesItsRows) {
   waitpid(generation, nullptr, 0);
 }
 
+// A generation that cannot place every line leaves the document as it was:
+// here the second line of code R2 finds no free slot, and the continuation
+// after row /999 would be /000, which is taken. The old line of /000 once
+// stayed replaced by the first new one, the second lost.
+TEST(RetentionLines, AGenerationThatFailsChangesNothing) {
+  fixture::RunCompany company(retention_tables, "retention_undone");
+  Documents documents(company.path());
+  retention_document_rec first = Documents::document("SUPP01", "INV6", 0);
+  for (int slot = 0; slot < document_slots - 1; ++slot) Documents::goods(first, slot, "R2", 20);
+  Documents::goods(first, document_slots - 1, "R2", -9);
+  std::snprintf(first.status[document_slots - 1], sizeof first.status[0], "R");
+  std::snprintf(first.retention_type[document_slots - 1], sizeof first.retention_type[0], "%-10.10s", "WHT");
+  documents.write(first);
+  retention_document_rec last = Documents::document("SUPP01", "INV6", 999);
+  for (int slot = 0; slot < document_slots; ++slot) Documents::goods(last, slot, "R2", 20);
+  documents.write(last);
+  EXPECT_EQ(ret_generate(documents.handle(), 2, "PI    SUPP01  INV6      /000", ' ', 1, nullptr), 0);
+  const std::vector<retention_document_rec> rows = documents.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::memcmp(&rows[0], &first, sizeof first), 0);
+  EXPECT_EQ(std::memcmp(&rows[1], &last, sizeof last), 0);
+  EXPECT_DOUBLE_EQ(rows[0].amount[document_slots - 1], -9);
+}
+
 TEST(RetentionLines, RetentionOfAGoodsAmount) {
   {
     fixture::RunCompany plain(retention_tables, "retention_base");
@@ -267,6 +291,27 @@ TEST(RetentionAudit, OneNumberPerDocument) {
   EXPECT_DOUBLE_EQ(audits[0].second, 300);
   EXPECT_STREQ(audits[0].reference, "INV3      ");
   EXPECT_STREQ(SysKeyValue("PLLASTRET", "00"), "0000000043");
+}
+
+// Without its counter a retention line gets no number: its audit row is
+// logged as failed, never written under a blank number.
+TEST(RetentionAudit, NoNumberNoRow) {
+  std::string tables = retention_tables;
+  tables.erase(tables.find("system PLLASTRET"), std::string("system PLLASTRET \"0000000041\"\n").size());
+  fixture::RunCompany company(tables, "retention_audit_unnumbered", {}, "<ENTER>\n");
+  retention_document_rec row = Documents::document("SUPP01", "INV3", 0);
+  std::snprintf(row.nominal_account[0], sizeof row.nominal_account[0], "%-17.17s", "2100");
+  std::snprintf(row.slot_code[0], sizeof row.slot_code[0], "R1 ");
+  std::snprintf(row.status[0], sizeof row.status[0], "R");
+  std::snprintf(row.retention_type[0], sizeof row.retention_type[0], "%-10.10s", "WHT");
+  row.amount[0] = -10;
+  int numbered = 0;
+  EXPECT_EQ(ret_audit_write(&row, 2, &numbered, 0), 0);
+  EXPECT_EQ(numbered, 0);
+  const int handle = dbi_open((company.path() + "/ce/ceretaud.m").c_str(), 0, 0, 0);
+  ceretaud_rec audit{};
+  EXPECT_LT(dbi_read(handle, readmode::first, nullptr, 1, 0, &audit, sizeof audit), 0) << audit.key;
+  dbi_close(handle, 0);
 }
 
 TEST(RetentionCodes, LookUpCopiesTheChosenCode) {

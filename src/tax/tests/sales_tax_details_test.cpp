@@ -2,6 +2,7 @@
 // thresholds, minimums, the order discount, missing codes and the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/registers/sales_tax_details.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -114,6 +116,21 @@ TEST(SalesTaxDetails, TaxByCodeWithExemptionsThresholdsAndMinimums) {
   tax_details_show(&discounted, &extension, 0);
   EXPECT_DOUBLE_EQ(extension.stax_amount[0], 13.50);  // 10 % of 135
   EXPECT_DOUBLE_EQ(extension.stax_amount[1], 3.50);   // 5 % of 90 less 20
+}
+
+// Exemption rows that cannot be read are not taken for none: P2 would be
+// taxed under B and C as if it were not exempt.
+TEST(SalesTaxDetails, AnExemptionThatCannotBeReadEndsTheRun) {
+  SalesTaxCompany company("sales-tax-unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cestaxe.m")), 2);
+  const ophead_rec header = order("ORD1", "CUST01");
+  ophead_xstruct extension{};
+  EXPECT_EXIT(
+      {
+        tax_details_show(&header, &extension, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "cestaxe.m cannot be read");
 }
 
 TEST(SalesTaxDetails, CommentOrdersAndMissingCodesKeepAmountsAtZero) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/datafile/extensions/extension.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/tax/registers/vat_discount.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_increments.h"
@@ -141,6 +142,76 @@ TEST(VatDiscount, DocumentTotalTakesTheSignAsked) {
   EXPECT_DOUBLE_EQ(total, -120);
   EXPECT_STREQ(currency, "");
   EXPECT_EQ(vat_document_total("CUST02", "INV001", "SL", currency, &total, 1, 2), 0);
+}
+
+// INV002 of CUST02 registered in USD (net 100, VAT 20 at V20), paid with 60
+// in GBP less a discount of 6: with alternative currencies the rows are
+// scaled to the payment (net 50, VAT 10), so V = 10 - (54 - 45) = 1 and
+// B = 5 in GBP, and the base amount comes through the run's conversion.
+TEST(VatDiscount, PaymentInAnotherCurrencyScalesTheRowsAndConverts) {
+  const std::string text = std::string(registered_documents) + R"(row
+  year_period "2401"
+  company "CO"
+  vatcode "V20"
+  source "SL"
+  trantype "INV"
+  tranno "INV002"
+  corscode "CUST02"
+  tcurrcode "USD"
+  year_period2 "2401"
+  source2 "SL"
+  trantype2 "INV"
+  defer "N"
+  vatrate 20.0
+  netbase 80.0
+  vatbase 16.0
+  nettran 100.0
+  vattran 20.0
+  vattype "N"
+)";
+  fixture::RunCompany company(text, "vat-discount-converted", {"DA0659"});
+  current_conversion = currency_conversion{};
+  std::strcpy(current_conversion.target_currency, "EUR");
+  current_conversion.target_decimals = 2;
+  std::strcpy(current_conversion.source_currency, "GBP");
+  current_conversion.source_decimals = 2;
+  current_conversion.exchange_rate1 = 4;
+  std::strcpy(current_conversion.operator1, "/");
+  const double base = currency_convert(1, &current_conversion, -5);
+  Lists lists;
+  vat_discount_adjust("9999", &lists.posting, &lists.work, 1.0, 6, "INV002", 2, 2, "CUST02", "SL", "02", "2024",
+                      "DISC", "REF1", "GBP", "10/02/24", "B0S001", "R1", "", 60, "");
+  const auto rows = adjustment_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].tcurrcode, 3), "GBP");
+  EXPECT_DOUBLE_EQ(rows[0].vattran, 1.00);
+  EXPECT_DOUBLE_EQ(rows[0].nettran, 5.00);
+  EXPECT_DOUBLE_EQ(rows[0].vatbase, base);
+  vat_posting_line line{};
+  ASSERT_TRUE(list_read(&lists.posting, "F", 0, nullptr, &line));
+  EXPECT_EQ(std::string(line.currency, 3), "GBP");
+  EXPECT_DOUBLE_EQ(line.tran_amount, 1.00);
+  EXPECT_DOUBLE_EQ(line.base_amount, base);
+  EXPECT_STREQ(line.rate_operator, "");
+  EXPECT_DOUBLE_EQ(line.rate, 0);
+  EXPECT_EQ(std::memcmp(line.conversion, &current_conversion, sizeof current_conversion), 0);
+
+  // A summary line keeps the conversion, not an operator and rate, and hands
+  // it back as the run's conversion.
+  LinkedList summary{};
+  vat_summary_list_create(&summary);
+  vat_summary_line_add(&summary, "INV002", "2024", "02", "2200", "CUST02", "GBP", "TEXT", "/", 1, 2, 1.5, "N");
+  current_conversion = currency_conversion{};
+  char document[11], year[5], period[3], nominal[17], account[9], currency[4], summary_text[9], op[2];
+  double amount1 = 0, amount2 = 0, rate = -1;
+  ASSERT_EQ(vat_summary_line_next(1, &summary, document, year, period, nominal, account, currency, summary_text, op,
+                                  &amount1, &amount2, &rate),
+            -1);
+  EXPECT_STREQ(op, "");
+  EXPECT_DOUBLE_EQ(rate, 0);
+  EXPECT_STREQ(current_conversion.source_currency, "GBP");
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 4);
+  list_free(&summary);
 }
 
 TEST(VatPostingLists, MergeSubtractAndSummaries) {
