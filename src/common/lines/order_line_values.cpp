@@ -13,11 +13,11 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/common/lines/line_vat_steps.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/nominal_mask.h"
@@ -188,7 +188,8 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
   const bool reduced = lp_header && yes(lp_header->reduced_base);
   if (reduced) {
     std::string key = order_line_values_padded(lp_header->del_state, 2);
-    if (!lp_read(1, 0, key.data(), 0, &state, lp_record::state)) fpopmsg("invalid_icms_value", 0);
+    // Inside the caller's document the pop-up waits until it has ended.
+    if (!lp_read(1, 0, key.data(), 0, &state, lp_record::state)) tell_after_transaction("invalid_icms_value", 0);
   }
   if (!lp_line || !lp_header) return 0;
   const double base = reduced ? state.icms_base_pct / 100 * x : x;

@@ -4,8 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/screen/screen_session.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
@@ -102,6 +106,37 @@ TEST(LineVat, SalesTaxLibraryLeavesTheLineAlone) {
   EXPECT_DOUBLE_EQ(line.value, 7);
   EXPECT_DOUBLE_EQ(line.vat_amount, 0);
   EXPECT_DOUBLE_EQ(line.vat_rate, 0);
+}
+
+// A state without its ICMS record, met inside the caller's document, is
+// told once the document has ended: no key is waited for while it is open.
+TEST(LineVat, AMissingStateInsideADocumentIsToldOnceItEnds) {
+  pricing_fixture::Company company("line_vat_state_told_after");
+  company.build({{"LEGALPAPER", "INVOICE"}});
+  ASSERT_GE(dictionary::create_table("cestate", company.path_of("cestate").c_str()), 0);
+  company.add_vat_code("S", 20);
+  const std::string script = company.path_of("cestate") + ".keys";
+  const std::string capture = company.path_of("cestate") + ".capture";
+  std::ofstream(script) << "<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({script, capture}, error)) << error;
+  const auto shown = [&] {
+    std::stringstream text;
+    text << std::ifstream(capture).rdbuf();
+    return text.str().find("The state of the order has no ICMS rate") != std::string::npos;
+  };
+  opdet_rec line = line_of("SO1", 1, "S", " ");
+  opdetl_rec lp_line{};
+  lp_line.ipi_tax_type[0] = '1';
+  opheadl_rec lp_header{};
+  std::snprintf(lp_header.del_state, sizeof lp_header.del_state, "XX");
+  lp_header.reduced_base[0] = 'y';
+  ASSERT_EQ(dbi_beginx(), 0);
+  line_vat_calc(100.00, &line, 2, &lp_line, &lp_header, nullptr);
+  EXPECT_FALSE(shown());
+  dbi_abortx();
+  EXPECT_TRUE(shown());
+  EXPECT_DOUBLE_EQ(line.vat_amount, 20);
 }
 
 TEST(LineTaxTotal, InclusiveAndExclusive) {

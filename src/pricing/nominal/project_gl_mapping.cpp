@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "src/assets/projects/project_checks.h"
 #include "src/assets/projects/project_messages.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -25,6 +27,16 @@ constexpr int read_instance = 2;
 constexpr int integration_codes = 5;
 constexpr int nominal_width = 16;
 constexpr int nominal_prx_size = 2;  // nlprx.m: its flag, "D" refuses mapped postings
+
+}  // namespace
+
+int project_table_not_read(const char* table) {
+  const std::string status = std::to_string(*Geterrcode());
+  dispatch_project_message(result::not_read, "table_not_read", table, status.c_str());
+  return result::not_read;
+}
+
+namespace {
 
 // The account's row and, with DA0567, its extension flag; 1 when found.
 int read_account(const char* nominal, nlmast_rec* row, char* prx_flag) {
@@ -52,11 +64,14 @@ int project_gl_mapping(const prpj_rec* project, const project_posting_block* blo
     char key[121];
     std::snprintf(key, sizeof key, "%-4.4s", code.c_str());
     if (!prig_read(&group, 0, read_instance, 'D', 1, key)) {
+      if (read_failed(*Geterrcode())) return project_table_not_read("prig.m");
       dispatch_project_message(result::bad_group, "invalid_intg_code", code.c_str());
       return result::bad_group;
     }
     char nominal[nominal_width + 1] = {};
-    if (!gl_code_from_mapping(&group, block, nominal)) continue;
+    const int built = gl_code_from_mapping(&group, block, nominal);
+    if (built < 0) return result::not_read;
+    if (built == 0) continue;
     int skip = 0;
     outcome = mapped_gl_code_check(nominal, SysKeyValue("PRPOSTMISS", "00"), project->pl_balance, n, &skip);
     if (outcome > 0) {
@@ -83,8 +98,10 @@ int gl_code_from_mapping(const prig_rec* group, const project_posting_block* blo
   if (blank(indicators)) {
     std::snprintf(nominal, sizeof nominal, "%-16.16s", group->masks[0]);
   } else {
-    for (int step = 0; step < integration_steps && !blank(group->masks[step]); ++step)
-      if (!mapping_step_apply(nominal, block, group, indicators, step)) return 0;
+    for (int step = 0; step < integration_steps && !blank(group->masks[step]); ++step) {
+      const int applied = mapping_step_apply(nominal, block, group, indicators, step);
+      if (applied <= 0) return applied;
+    }
   }
   if (blank(nominal)) return 0;
   std::snprintf(nominal_out, nominal_width + 1, "%s", nominal);
@@ -98,7 +115,8 @@ int mapping_step_apply(char* nominal, const project_posting_block* block, const 
   for (int k = 0; k < integration_steps; ++k)
     if (indicators[k] == '1' + step) attributes[count++] = static_cast<char>('1' + k);
   char mapped[nominal_width + 1] = {};
-  if (!mapping_detail_value(mapped, attributes, block, group, step)) return 0;
+  const int found = mapping_detail_value(mapped, attributes, block, group, step);
+  if (found <= 0) return found;
   mask_merge(nominal, mapped, group->masks[step]);
   return 1;
 }
@@ -111,7 +129,11 @@ int mapping_detail_value(char* value, const char* attributes, const project_post
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s%c%-20.20s%-20.20s", group->code, '1' + step, first, second);
   prid_rec detail{};
-  if (!prid_read(&detail, 0, read_instance, 'D', 1, key)) return 0;
+  if (!prid_read(&detail, 0, read_instance, 'D', 1, key)) {
+    if (!read_failed(*Geterrcode())) return 0;
+    project_table_not_read("prid.m");
+    return -1;
+  }
   std::snprintf(value, nominal_width + 1, "%.16s", detail.mapped);
   return 1;
 }
@@ -159,6 +181,8 @@ int mapped_gl_code_check(const char* nominal, const char* post_missing, const ch
     }
     return index + 1;
   }
+  // Only an account that is not there may be skipped or warned of.
+  if (read_failed(*Geterrcode())) return project_table_not_read("nlmast.m");
   if (missing == "SKIP") {
     *skip = 1;
     return 0;

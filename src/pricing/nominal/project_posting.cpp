@@ -16,6 +16,7 @@
 #include "src/assets/projects/project_messages.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tables/projects/project_keys.h"
@@ -31,11 +32,12 @@ void fit(char* target, std::size_t size, const char* text) {
 }
 
 // Reads a row by its code (key 1, padded to 20) into the record; 1 found
-// and allowed, 0 missing, -1 refused by the operator's security.
+// and allowed, 0 missing, -1 refused by the operator's security, -2 when the
+// table could not be read.
 int read_secured(int (*read)(void*, int, int, char, int, char*), const char* code, void* record) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code);
-  if (!read(record, 0, project_posting_read_instance, 'D', 1, key)) return 0;
+  if (!read(record, 0, project_posting_read_instance, 'D', 1, key)) return read_failed(*Geterrcode()) ? -2 : 0;
   return SecAccessCode(0, 0) ? 1 : -1;
 }
 
@@ -131,6 +133,7 @@ int project_setup_check(const project_posting_block* block, char* nominal_out, c
   ScopedApp app("pr", "pr_valid_set_up");
   prpj_rec project{};
   const int project_read = read_secured(prpj_read, block->project, &project);
+  if (project_read == -2) return project_table_not_read("prpj.m");
   if (project_read == 0) {
     dispatch_project_message(project_posting_result::bad_project, "invalid_project", block->project);
     return project_posting_result::bad_project;
@@ -144,6 +147,7 @@ int project_setup_check(const project_posting_block* block, char* nominal_out, c
   }
   prer_rec code{};
   const int code_read = read_secured(prer_read, block->exprev_code, &code);
+  if (code_read == -2) return project_table_not_read("prer.m");
   if (code_read == 0) {
     dispatch_project_message(project_posting_result::bad_code, "invalid_expense", block->exprev_code);
     return project_posting_result::bad_code;

@@ -52,8 +52,13 @@ constexpr int closed_period = -11;     // "bad_period"
 constexpr int code_not_listed = -12;   // "proj_exp_bad"
 constexpr int account_suspended = -13; // "code_suspended"
 constexpr int account_refused = -14;   // "map_gl_inv", "map_gl_inv_skip"
+constexpr int not_read = -15;          // "table_not_read": a table of the check failed
 constexpr int warning = -4000;         // the code of a warning that does not change the result
 }  // namespace project_posting_result
+
+// Tells that a table of the check (its file name) could not be read, with
+// the status; not_read, for the caller to return.
+int project_table_not_read(const char* table);
 
 // The project set-up error code kept for the run (0 at the start): a
 // non-zero flag stores the value; the code stored.
@@ -75,13 +80,16 @@ void posting_block_fill(const char* project, const char* exprev_code, project_po
 int project_setup_check(const project_posting_block* block, char* nominal_out, const char* period);
 // The mapping over the project's five integration codes.
 int project_gl_mapping(const prpj_rec* project, const project_posting_block* block, char* nominal_out);
-// The nominal code one integration group builds: 1 built, 0 not.
+// The nominal code one integration group builds: 1 built, 0 not, -1 when
+// a mapping detail could not be read (told as "table_not_read").
 int gl_code_from_mapping(const prig_rec* group, const project_posting_block* block, char* nominal_out);
 // One step: the mapped text of step (from 0) merged into the nominal code;
-// 1 done, 0 when its mapping detail row is missing.
+// 1 done, 0 when its mapping detail row is missing, -1 when it could not
+// be read.
 int mapping_step_apply(char* nominal, const project_posting_block* block, const prig_rec* group,
                        const char* indicators, int step);
-// The mapped text of a step from the attributes whose indicator is its digit.
+// The mapped text of a step from the attributes whose indicator is its
+// digit: 1, 0 when its row is missing, -1 when it could not be read.
 int mapping_detail_value(char* value, const char* attributes, const project_posting_block* block,
                          const prig_rec* group, int step);
 // Places the mapped text into the nominal code by the mask (length of the

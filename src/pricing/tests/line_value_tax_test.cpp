@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line.h"
@@ -67,6 +68,30 @@ TEST(LineValueTax, SalesTaxLibraryRouteReportsFailure) {
   shown << std::ifstream(capture).rdbuf();
   EXPECT_NE(shown.str().find("The sales tax of the line could not be worked out"), std::string::npos)
       << shown.str();
+}
+
+// Met inside the caller's document, the failure waits for its end: no key
+// is waited for while the document's rows are held.
+TEST(LineValueTax, ASalesTaxFailureInsideADocumentIsToldOnceItEnds) {
+  pricing_fixture::Company company("value_salestax_told_after");
+  company.build({}, {"DA0263"});
+  salestax::clear_rates();
+  const std::string script = company.path_of("cevat") + ".keys";
+  const std::string capture = company.path_of("cevat") + ".capture";
+  std::ofstream(script) << "<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({script, capture}, error)) << error;
+  const auto shown = [&] {
+    std::stringstream text;
+    text << std::ifstream(capture).rdbuf();
+    return text.str().find("The sales tax of the line could not be worked out") != std::string::npos;
+  };
+  opdet_rec line = line_value_tax_priced_line("S");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(line_value_tax(&line.value, 2, 50, &line, 2, nullptr, nullptr, nullptr), 0);
+  EXPECT_FALSE(shown());
+  dbi_abortx();
+  EXPECT_TRUE(shown());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/assets/projects/project_messages.h"
@@ -112,6 +113,28 @@ TEST(ProjectPosting, WithoutItsAccountTheSecondCodeMapsNothing) {
   EXPECT_EQ(got.result, 0);
   EXPECT_EQ(got.nominal, "");
   EXPECT_EQ(got.message, "none_map_up!");
+}
+
+// A table of the check that cannot be read refuses the posting: it is not
+// taken for a missing row, which would skip to the next integration code.
+TEST(ProjectPosting, AnUnreadableTableRefusesThePosting) {
+  // I1's account exists, so a skipped I2 would post PC to it.
+  std::string with_account = posting_fixture;
+  const std::size_t at = with_account.find("table nlmast.m\n");
+  ASSERT_NE(at, std::string::npos);
+  with_account.insert(at + std::strlen("table nlmast.m\n"), "row\ncode \"111-11-1111\"\naccount_ind \"A\"\n");
+  for (const auto& [damaged, project] : {std::pair{"pr/prid.m", "PC"},
+                                         {"nl/nlmast.m", "P1"},
+                                         {"pr/prig.m", "P1"},
+                                         {"pr/prpj.m", "P1"},
+                                         {"pr/prer.m", "P1"}}) {
+    fixture::RunCompany company(with_account, std::string("project_posting_damaged_") + (damaged + 3));
+    std::ofstream(company.file(damaged)) << std::string(4096, 'x');
+    const Outcome got = checked_posting(project, "E1-01", "2503");
+    EXPECT_EQ(got.result, project_posting_result::not_read) << damaged;
+    EXPECT_EQ(got.nominal, "") << damaged;
+    EXPECT_EQ(got.message, "table_not_read") << damaged;
+  }
 }
 
 TEST(ProjectPosting, AnAccountMarkedAgainstMappedPostingsIsRefused) {

@@ -9,9 +9,9 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/unaligned.h"
 #include "platform/salestax/salestax.h"
-#include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tax/australian/australian_tax.h"
@@ -40,7 +40,8 @@ int line_value_tax(double* value, double quantity, double price, opdet_rec* line
     char output[salestax_output_size] = {};
     if (!CalculateOrderTax(&header, &header_extension, line, extension ? extension : &no_extension,
                            output, 1, nullptr)) {
-      fpopmsg("vst_bad_calctax", 0);
+      // Inside the caller's document the pop-up waits until it has ended.
+      tell_after_transaction("vst_bad_calctax", 0);
       return 0;
     }
     return 1;
