@@ -62,7 +62,7 @@ std::string table_key(int sysdir, const char* name) {
   return trimmed_right(value);
 }
 
-nl_posting_settings read_settings(int sysdir) {
+nl_posting_settings read_settings(int sysdir, bool vote_routine) {
   nl_posting_settings s;
   s.nl_directory = table_key(sysdir, "NLFILESDD");
   s.nl_base = table_key(sysdir, "NLBASECURR");
@@ -85,6 +85,12 @@ nl_posting_settings read_settings(int sysdir) {
   s.multi = nl_posting_yes(table_key(sysdir, "NLMULTI"));
   s.cost_centres = table_key(sysdir, "NLCCSTR");
   // These are the current company's in every run.
+  if (vote_routine) {
+    // Row by row, and an account without a currency of its own takes the
+    // base amount.
+    s.account_base_when_blank = true;
+    return s;
+  }
   s.post_zero = key_yes("NLPOSTZERO");
   s.account_base_when_blank = key_yes("NLMULTFOR") || nl_posting_key_text("NLFORCURR").empty();
   s.master_mode = MasterOrDA0651() != 0;
@@ -357,9 +363,13 @@ void posting_failure(nl_posting_run& run, const char* key, const char* a, const 
   if (run_attended()) fpopmsg(key, a, b, 0);
 }
 
-int nl_posting_routine(const char* file_name, const char* journal_number, const char* option) {
+namespace {
+
+// The routine, in the nominal ledger's form or the vote ledger's.
+int posting_routine(const char* file_name, const char* journal_number, const char* option, bool vote_routine) {
   ScopedApp context("nl", "posting_routine");
   nl_posting_run run;
+  run.vote_routine = vote_routine;
   run.file_name = file_name ? std::string(file_name).substr(0, 81) : "";
   run.journal_number = journal_number ? journal_number : "";
   run.vote = option && std::strcmp(option, "V") == 0;
@@ -381,8 +391,8 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
     sysdir = SysDirHandle(0, 0);
     if (sysdir < 0) sysdir = SysDirHandle(1, 0);
   }
-  run.s = read_settings(sysdir);
-  if (!take_journal_year(run)) {
+  run.s = read_settings(sysdir, vote_routine);
+  if (!vote_routine && !take_journal_year(run)) {
     posting_failure(run, "journal_read_err", trimmed_right(run.journal_number).c_str());
     return failed(run, failure_point::before_reading);
   }
@@ -453,6 +463,16 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   if (!posting_write_postings(run)) return failed(run, failure_point::posting);
   log_block(run, "end_post", "time2", Getsystime());
   return 0;
+}
+
+}  // namespace
+
+int nl_posting_routine(const char* file_name, const char* journal_number, const char* option) {
+  return posting_routine(file_name, journal_number, option, false);
+}
+
+int nl_vote_posting_routine(const char* file_name, const char* journal_number, const char* option) {
+  return posting_routine(file_name, journal_number, option, true);
 }
 
 int nl_post_batch(const char* file_name, const char* journal_number) {
