@@ -194,7 +194,10 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_text(t, nltran_at::account_code, account_part(run, code), 16);
   put_text(t, nltran_at::reference, d.reference, 10);
   const bool phase_four = intphase_four();
-  put_text(t, nltran_at::date, phase_four ? d.transaction_date : d.period_date, 8);
+  // The vote ledger dates its transactions by the document and keeps the
+  // period's date beside it.
+  const bool document_date = phase_four || run.vote_routine;
+  put_text(t, nltran_at::date, document_date ? d.transaction_date : d.period_date, 8);
   put_text(t, nltran_at::description, d.description, 20);
   put_text(t, nltran_at::posting_date, run.header.posting_date, 8);
   put_text(t, nltran_at::second_reference, d.second_reference, 16);
@@ -204,7 +207,7 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_text(t, nltran_at::second_period, d.second_period, 2);
   put_text(t, nltran_at::currency, d.currency, 3);
   posting_reading_put_double(t, nltran_at::currency_amount, a.currency);
-  put_text(t, nltran_at::transaction_date, d.transaction_date, 8);
+  put_text(t, nltran_at::transaction_date, run.vote_routine ? d.period_date : d.transaction_date, 8);
   put_text(t, nltran_at::currency_type, d.currency_type, 2);
   put_text(t, nltran_at::amount_code, std::string(1, d.amount_code), 1);
   for (int n = 0; n < 3; ++n) put_text(t, nltran_at::analysis + 12 * n, d.analysis[n], 10);

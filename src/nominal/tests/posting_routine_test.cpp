@@ -695,10 +695,30 @@ TEST(VotePosting, PriorPeriodAndLastYearPostToTheirBalances) {
   EXPECT_EQ(account_at("5000-20", account_last_year + 8 * 3), -40.0);
   EXPECT_EQ(account_at("5000-20", account_opening), 0.0);
 
-  // The current year makes the period report due whatever the period.
+  // The current year makes the period report due whatever the period. A
+  // transaction is dated by its document (columns 27-34), the period's date
+  // (140-147) beside it.
   file = write_posting_file(header_line(' '), {{"10-4000-20", 10.0, "03"}, {"10-5000-20", -10.0, "03"}});
+  {
+    std::string text = fixture::read_file(file);
+    for (std::size_t line = text.find('\n') + 1; line < text.size(); line = text.find('\n', line) + 1)
+      text.replace(line + 139, 8, "01/03/25");
+    std::ofstream(file) << text;
+  }
   ASSERT_EQ(nl_vote_posting_routine(file.c_str(), "", ""), 0) << log_text();
   EXPECT_STREQ(SysKeyValue("NLPDETBAL", "00"), "NO");
+  const int handle = dbi_open("nl/nltran.m", 1, 0, 0);
+  char key[121] = {};
+  char row[nltran_row_size];
+  int dated = 0;
+  for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, sizeof row) >= 0; mode = readmode::next)
+    if (posting_routine_at(row, 189) == 10.0) {
+      ++dated;
+      EXPECT_EQ(std::string(row + 121, 8), "15/05/25");
+      EXPECT_EQ(std::string(row + 233, 8), "01/03/25");
+    }
+  dbi_close(handle, 0);
+  EXPECT_EQ(dated, 1);
 }
 
 TEST(VotePosting, TheVoteLedgerKeepsLastYearInItsPeriodTable) {
