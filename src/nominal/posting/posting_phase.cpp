@@ -10,9 +10,9 @@
 
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -75,19 +75,17 @@ constexpr int master_type_at = 120, account_type_at = 138;
 constexpr int master_last_year = 408, master_last_year_rep = 1016;
 constexpr int account_last_year = 508, account_last_year_rep = 972;
 
-// Reads the row with lock, waiting while another user holds it (with a
-// pop-up at a terminal, within the lock bound otherwise).
-bool read_locked(int handle, const std::string& code, void* row, int size, const char* locked_key) {
+// Reads the row with lock. The posting's transaction is open: another
+// user's row is tried again within the lock bound, asking nobody (no
+// operator's wait holds the rows posted so far). The read's status.
+int read_locked(int handle, const std::string& code, void* row, int size) {
   char key[121];
   nominal_code_key(key, code.c_str());
   LockWait wait("nominal row " + code);
   for (;;) {
     const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, size);
-    if (status != dbstatus::locked) return status >= 0;
-    if (run_attended())
-      fpopmsg(locked_key, code.c_str(), 0);
-    else if (!wait.again())
-      return false;
+    if (status != dbstatus::locked || !wait.again()) return status;
+    nominal_code_key(key, code.c_str());
   }
 }
 
@@ -262,6 +260,17 @@ struct posting_phase {
     return false;
   }
 
+  // A balance row that could not be read: missing, held by another user
+  // past the wait, or failing.
+  bool fail_read(int status, const char* missing, const char* held, const std::string& code) {
+    if (dbstatus::no_row(status)) return fail(missing, code);
+    if (status == dbstatus::locked) return fail(held, code);
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", status);
+    run.error = posting_text("system_error_on_nl", trimmed_right(code).c_str(), number);
+    return false;
+  }
+
   bool update_master(const std::string& code, const posting_change& c) {
     if (run.s.master_mode) {
       nl_balance_entry entry{};
@@ -270,8 +279,8 @@ struct posting_phase {
       return is_new ? list_write(&pending, &entry) : list_rewrite(&pending, &entry);
     }
     nlmast_rec row{};
-    if (!read_locked(run.codes.master_handle, code, &row, sizeof row, "account_locked"))
-      return fail("nlcode_not_on_file", code);
+    if (const int status = read_locked(run.codes.master_handle, code, &row, sizeof row); status < 0)
+      return fail_read(status, "nlcode_not_on_file", "account_held", code);
     master_additions(reinterpret_cast<char*>(&row), c);
     const bool written = ARewrite(run.codes.master_handle, &row, sizeof row, 0) >= 0;
     dbi_unlock(run.codes.master_handle, 0);
@@ -292,8 +301,8 @@ struct posting_phase {
       return is_new ? list_write(&pending, &entry) : list_rewrite(&pending, &entry);
     }
     nlacc_rec row{};
-    if (!read_locked(run.codes.account_handle, code, &row, sizeof row, "account_code_locked"))
-      return fail("account_not_on_file", code);
+    if (const int status = read_locked(run.codes.account_handle, code, &row, sizeof row); status < 0)
+      return fail_read(status, "account_not_on_file", "account_code_held", code);
     account_additions(reinterpret_cast<char*>(&row), c, account_amount_of(row, c));
     const bool written = ARewrite(run.codes.account_handle, &row, sizeof row, 0) >= 0;
     dbi_unlock(run.codes.account_handle, 0);

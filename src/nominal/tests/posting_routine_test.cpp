@@ -26,6 +26,7 @@
 #include "platform/core/run/companies.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "tools/company_builder.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/fixture.h"
@@ -769,6 +770,29 @@ TEST(VotePosting, TheVoteLedgerKeepsLastYearInItsPeriodTable) {
   EXPECT_EQ(period_rows("vl/nlprAt").size(), 4u);
   EXPECT_EQ(period_rows("vl/nl/nltran.m"), (std::vector<std::string>{"2510-4000-20      03", "2510-5000-20      03"}));
   unsetenv("VOTE");
+}
+
+}  // namespace
+
+namespace {
+
+// Row by row, a balance row another user holds is tried again asking
+// nobody, even at a terminal: the posting's rows are not held across an
+// operator's wait. Held past the bound, nothing is posted and the log says
+// the row is held, not missing.
+TEST(NominalPosting, ABalanceRowHeldRowByRowStopsThePostingAskingNobody) {
+  fixture::RunCompany company(ledger, "nl_post_held_rows", {}, "<ENTER>\n");
+  set_run_attended(true);
+  const std::string file = write_posting_file("", {{"10-4000-20", 100.0}, {"10-5000-20", -100.0}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlmast.m"), "10-4000-20      ",
+                                    [&] { EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_TRUE(transactions().empty());
+  EXPECT_EQ(master_at("10-5000-20", master_current), 0.0);
+  EXPECT_NE(log_text().find("Nominal code 10-4000-20 is held by another user"), std::string::npos) << log_text();
+  EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
 }
 
 }  // namespace
