@@ -20,7 +20,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/syskeys.h"
@@ -208,7 +208,7 @@ bool journal_made(nl_posting_run& run, LinkedList* list) {
   std::string shown = number;
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
   posting_warning_line(run, posting_text("journal_created", shown.c_str()));
-  if (run_attended()) fpopmsg("journal_created", shown.c_str(), 0);
+  if (run_attended()) tell_after_transaction("journal_created", shown.c_str(), 0);
   return true;
 }
 
@@ -322,7 +322,7 @@ enum class failure_point { before_reading, tables, reading, posting };
 
 int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr) {
   posting_error_line(run, run.error);
-  if (run_attended()) fpopmsg("nl_posting_failed", 0);
+  if (run_attended()) tell_after_transaction("nl_posting_failed", 0);
   const bool journal = point == failure_point::reading && journal_made(run, list);
   if (point != failure_point::before_reading && !journal) print_distribution(run);
   if (run.s.multi && !Delete_intercompany(nl_directory_path(run), run.journal_number))
@@ -360,7 +360,7 @@ void posting_warning_line(nl_posting_run& run, const std::string& text) {
 
 void posting_failure(nl_posting_run& run, const char* key, const char* a, const char* b) {
   run.error = posting_text(key, a, b);
-  if (run_attended()) fpopmsg(key, a, b, 0);
+  if (run_attended()) tell_after_transaction(key, a, b, 0);
 }
 
 namespace {
