@@ -65,7 +65,7 @@ cheque_print_plan cheque_print_plan_of(const cash_book_run& run, bool remittance
   const std::string& method = run.settings.cheque_method;
   plan.numbered = type == 'C' || type == 'P';
   plan.cheques = plan.numbered && method != "R";
-  plan.remittances = method != "C" && type != 'M' && type != 'S' && remittances_wanted;
+  plan.remittances = method != "C" && remittances_wanted;
   plan.giros = type == 'T';
   plan.together = method == "B" && plan.cheques;
   plan.form = type == 'P' ? "pmgo_cheque" : SysKeyYes("CHEQLANG", "10") ? "cheque_form2" : "cheque_form";

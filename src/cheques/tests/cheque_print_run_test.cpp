@@ -139,3 +139,25 @@ TEST(ChequePrintRun, AChequeThatDidNotComeOutIsVoidedAndPrintedOnTheNextNumber) 
 }
 
 }  // namespace
+
+namespace {
+
+// A manual payment takes no cheque, but its payee still gets the
+// remittance advice the operator asked for.
+TEST(ChequePrintRun, AManualPaymentPrintsItsRemittanceAdvice) {
+  cash_book_fixture::CashBookCompany company("cheque_print_manual");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u) << cash_book_fixture::screens_tail(run);
+  EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
+  EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
+}
+
+}  // namespace

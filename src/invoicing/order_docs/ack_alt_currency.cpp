@@ -50,7 +50,9 @@ int ack_alt_currency_setup(const ophead_rec* header, ophead_xstruct* extension, 
   std::snprintf(day, sizeof day, "%s", date);
   period_of_date(day, period, year);
   const currency_conversion saved = current_conversion;
-  const int failed = currency_convert_dated(alternative, own, currency_type, year, period, date, "", 1, 1);
+  // Called inside the run's transaction: the failure goes to the log, and
+  // the run tells the operator once the transaction is over.
+  const int failed = currency_convert_dated(alternative, own, currency_type, year, period, date, "", 0, 1);
   const currency_conversion found = current_conversion;
   current_conversion = saved;
   if (failed != 0) return 0;

@@ -28,6 +28,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -244,7 +245,8 @@ bool ack_alt_currency_ready(ack_run& run) {
   }
   if (!ack_alt_currency_setup(&run.head, &run.head_ext, run.base_currency, run.currency_type, Getsysdate())) {
     const std::string number(row_text(run.head.order_no));
-    fpopmsg("order_not_spooled", number.c_str(), 0);
+    // Inside the run's transaction: told once it is over.
+    tell_after_transaction("order_not_spooled", number.c_str(), 0);
     printlog("spool_acknows :", fmsg("order_not_spooled", number.c_str(), 0), 0);
     return false;
   }

@@ -486,3 +486,19 @@ TEST(AckProgram, MultiCompanyNeedsThePrefix) {
   EXPECT_EQ(ack_indicator("0000100"), 'A');
   EXPECT_TRUE(order_docs_test::shows(order_docs_test::spools(company.path()), "Company C Ltd"));
 }
+
+// An order whose alternative currency has no rate is not printed, and the
+// operator is told once, after the run's transaction: no pop-up inside it
+// holds the run's rows while it waits for a key (the script has one key
+// for the whole run's messages).
+TEST(AckProgram, AnOrderWithoutItsAlternativeRateIsToldAfterTheRun) {
+  const std::string text = std::string(ledger_currency) + ack_orders + "system SLALTCURR \"USD\"\n";
+  const fixture::RunCompany company(text, "ack_no_alt_rate", {"DA0659"});
+  const fixture::ProgramRun run =
+      order_docs_test::run_program(company, "op:spool_acknows", std::string(ack_all_keys) + "<ENTER>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(ack_indicator("0000100"), 'A');
+  EXPECT_TRUE(order_docs_test::shows(run.capture, "Order 0000100    has no rate for its alternative currency"))
+      << run.capture;
+  EXPECT_TRUE(order_docs_test::shows(run.capture, "Total orders spooled  0")) << run.capture;
+}

@@ -10,6 +10,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
+#include "src/datafile/access/told_after.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -63,15 +64,21 @@ bool control_live(const nljrn_rec& page, int slot) {
   return !code.empty() && code != control_delete_text();
 }
 
-// A failure: logged in a batch run, else shown (or on the system log when
-// nobody answers).
+// A failure told: in a pop-up, or on the system log when nobody answers.
+void control_show(const char* key, const std::vector<const char*>& texts) {
+  if (run_attended())
+    fpopmsg_list(key, texts);
+  else
+    syslog_entry(texts.empty() ? "" : texts[0], nullptr);
+}
+
+// A failure: logged in a batch run, else told once the journal's
+// transaction is over (no pop-up holds its rows while it waits).
 void control_tell(int batch, const std::string& text) {
   if (batch)
     printlog(text.c_str(), nullptr);
-  else if (run_attended())
-    fpopmsg("ie_control_message", text.c_str(), 0);
   else
-    syslog_entry(text.c_str(), nullptr);
+    tell_after_transaction_list("ie_control_message", {text}, control_show);
 }
 
 int control_handle() { return FileHandle(nljrn_file, control_instance); }

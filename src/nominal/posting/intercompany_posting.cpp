@@ -132,7 +132,8 @@ bool Delete_intercompany(const std::string& nl_directory, const std::string& jou
   for (;;) {
     status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &page, sizeof page);
     if (status != dbstatus::locked) break;
-    if (run_attended()) {
+    // Inside a caller's transaction nobody is asked to wait.
+    if (run_attended() && !dbi_in_transaction()) {
       fpopmsg("journal_locked", number, 0);
     } else if (!wait.again()) {
       dbi_close(handle, 0);

@@ -20,7 +20,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/syskeys.h"
@@ -62,7 +62,7 @@ std::string table_key(int sysdir, const char* name) {
   return trimmed_right(value);
 }
 
-nl_posting_settings read_settings(int sysdir) {
+nl_posting_settings read_settings(int sysdir, bool vote_routine) {
   nl_posting_settings s;
   s.nl_directory = table_key(sysdir, "NLFILESDD");
   s.nl_base = table_key(sysdir, "NLBASECURR");
@@ -85,6 +85,12 @@ nl_posting_settings read_settings(int sysdir) {
   s.multi = nl_posting_yes(table_key(sysdir, "NLMULTI"));
   s.cost_centres = table_key(sysdir, "NLCCSTR");
   // These are the current company's in every run.
+  if (vote_routine) {
+    // Row by row, and an account without a currency of its own takes the
+    // base amount.
+    s.account_base_when_blank = true;
+    return s;
+  }
   s.post_zero = key_yes("NLPOSTZERO");
   s.account_base_when_blank = key_yes("NLMULTFOR") || nl_posting_key_text("NLFORCURR").empty();
   s.master_mode = MasterOrDA0651() != 0;
@@ -202,7 +208,7 @@ bool journal_made(nl_posting_run& run, LinkedList* list) {
   std::string shown = number;
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
   posting_warning_line(run, posting_text("journal_created", shown.c_str()));
-  if (run_attended()) fpopmsg("journal_created", shown.c_str(), 0);
+  if (run_attended()) tell_after_transaction("journal_created", shown.c_str(), 0);
   return true;
 }
 
@@ -316,7 +322,7 @@ enum class failure_point { before_reading, tables, reading, posting };
 
 int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr) {
   posting_error_line(run, run.error);
-  if (run_attended()) fpopmsg("nl_posting_failed", 0);
+  if (run_attended()) tell_after_transaction("nl_posting_failed", 0);
   const bool journal = point == failure_point::reading && journal_made(run, list);
   if (point != failure_point::before_reading && !journal) print_distribution(run);
   if (run.s.multi && !Delete_intercompany(nl_directory_path(run), run.journal_number))
@@ -354,12 +360,16 @@ void posting_warning_line(nl_posting_run& run, const std::string& text) {
 
 void posting_failure(nl_posting_run& run, const char* key, const char* a, const char* b) {
   run.error = posting_text(key, a, b);
-  if (run_attended()) fpopmsg(key, a, b, 0);
+  if (run_attended()) tell_after_transaction(key, a, b, 0);
 }
 
-int nl_posting_routine(const char* file_name, const char* journal_number, const char* option) {
+namespace {
+
+// The routine, in the nominal ledger's form or the vote ledger's.
+int posting_routine(const char* file_name, const char* journal_number, const char* option, bool vote_routine) {
   ScopedApp context("nl", "posting_routine");
   nl_posting_run run;
+  run.vote_routine = vote_routine;
   run.file_name = file_name ? std::string(file_name).substr(0, 81) : "";
   run.journal_number = journal_number ? journal_number : "";
   run.vote = option && std::strcmp(option, "V") == 0;
@@ -381,8 +391,8 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
     sysdir = SysDirHandle(0, 0);
     if (sysdir < 0) sysdir = SysDirHandle(1, 0);
   }
-  run.s = read_settings(sysdir);
-  if (!take_journal_year(run)) {
+  run.s = read_settings(sysdir, vote_routine);
+  if (!vote_routine && !take_journal_year(run)) {
     posting_failure(run, "journal_read_err", trimmed_right(run.journal_number).c_str());
     return failed(run, failure_point::before_reading);
   }
@@ -453,6 +463,16 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   if (!posting_write_postings(run)) return failed(run, failure_point::posting);
   log_block(run, "end_post", "time2", Getsystime());
   return 0;
+}
+
+}  // namespace
+
+int nl_posting_routine(const char* file_name, const char* journal_number, const char* option) {
+  return posting_routine(file_name, journal_number, option, false);
+}
+
+int nl_vote_posting_routine(const char* file_name, const char* journal_number, const char* option) {
+  return posting_routine(file_name, journal_number, option, true);
 }
 
 int nl_post_batch(const char* file_name, const char* journal_number) {

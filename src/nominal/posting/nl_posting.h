@@ -17,3 +17,11 @@
 int nl_posting_routine(const char* file_name, const char* journal_number, const char* option);
 // nl_posting_routine with an empty option: the entry of the ledger runs.
 int nl_post_batch(const char* file_name, const char* journal_number);
+// The vote ledger's form of the routine, which the vote-ledger posting
+// routine calls: balances always row by row, no transaction numbers, a
+// posting kept unless its base amount is nothing, and the year indicators
+// "P" (an earlier period of the year) and "L" (last year) posted to their
+// balances. With option "V" those two also go to the vote ledger's period
+// table ("nlprAt" in "VLFILESDD"), "L" to that table only, and the
+// balance-report flags are reset in the vote ledger's own system keys.
+int nl_vote_posting_routine(const char* file_name, const char* journal_number, const char* option);

@@ -10,9 +10,9 @@
 
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -26,6 +26,9 @@
 #include "src/nominal/posting/posting_numbers.h"
 #include "src/nominal/posting/posting_run.h"
 #include "src/nominal/posting/posting_support.h"
+#include "src/nominal/vote/vote_settings.h"
+#include "src/datafile/companies/company_access.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
 
@@ -63,21 +66,26 @@ struct posting_change {
   bool next_year_master;    // the master rows take it into next year's periods
   bool before_current;      // the period lies before "NLPERIOD"
   char indicator;           // the header's year indicator
+  bool vote = false;        // the vote ledger's rules: "P" and "L" have balances
 };
 
-// Reads the row with lock, waiting while another user holds it (with a
-// pop-up at a terminal, within the lock bound otherwise).
-bool read_locked(int handle, const std::string& code, void* row, int size, const char* locked_key) {
+// Where the balances of a master or an account row lie for the vote
+// ledger's prior-period ("P") and last-year ("L") postings.
+constexpr int master_type_at = 120, account_type_at = 138;
+constexpr int master_last_year = 408, master_last_year_rep = 1016;
+constexpr int account_last_year = 508, account_last_year_rep = 972;
+
+// Reads the row with lock. The posting's transaction is open: another
+// user's row is tried again within the lock bound, asking nobody (no
+// operator's wait holds the rows posted so far). The read's status.
+int read_locked(int handle, const std::string& code, void* row, int size) {
   char key[121];
   nominal_code_key(key, code.c_str());
   LockWait wait("nominal row " + code);
   for (;;) {
     const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, size);
-    if (status != dbstatus::locked) return status >= 0;
-    if (run_attended())
-      fpopmsg(locked_key, code.c_str(), 0);
-    else if (!wait.again())
-      return false;
+    if (status != dbstatus::locked || !wait.again()) return status;
+    nominal_code_key(key, code.c_str());
   }
 }
 
@@ -108,6 +116,21 @@ void master_additions(char* row, const posting_change& c) {
       add_double(row, 560, c.base);
       add_double(row, 1168, c.account);
       break;
+    case 'P':
+      if (!c.vote) break;
+      for (int at : {232, 256, 264 + posting_phase_period_step * p}) add_double(row, at, c.base);
+      for (int at : {240, 720, 728 + posting_phase_period_step * p}) add_double(row, at, c.account);
+      break;
+    case 'L':
+      if (!c.vote) break;
+      // A balance-sheet code carries last year's movement into this year.
+      if (row[master_type_at] == 'B') {
+        for (int at : {232, 256, 248}) add_double(row, at, c.base);
+        for (int at : {240, 720, 712}) add_double(row, at, c.account);
+      }
+      add_double(row, master_last_year + posting_phase_period_step * p, c.base);
+      add_double(row, master_last_year_rep + posting_phase_period_step * p, c.account);
+      break;
     default:
       break;
   }
@@ -133,6 +156,22 @@ void account_additions(char* row, const posting_change& c, double account) {
     case 'A':
       add_double(row, 660, c.base);
       add_double(row, 1124, account);
+      break;
+    case 'P':
+      if (!c.vote) break;
+      add_double(row, 212, c.base);
+      add_double(row, 676, account);
+      add_double(row, 220 + posting_phase_period_step * p, c.base);
+      add_double(row, 684 + posting_phase_period_step * p, account);
+      break;
+    case 'L':
+      if (!c.vote) break;
+      if (row[account_type_at] == 'B') {
+        for (int at : {204, 212}) add_double(row, at, c.base);
+        for (int at : {668, 676}) add_double(row, at, account);
+      }
+      add_double(row, account_last_year + posting_phase_period_step * p, c.base);
+      add_double(row, account_last_year_rep + posting_phase_period_step * p, account);
       break;
     default:
       break;
@@ -221,6 +260,17 @@ struct posting_phase {
     return false;
   }
 
+  // A balance row that could not be read: missing, held by another user
+  // past the wait, or failing.
+  bool fail_read(int status, const char* missing, const char* held, const std::string& code) {
+    if (dbstatus::no_row(status)) return fail(missing, code);
+    if (status == dbstatus::locked) return fail(held, code);
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", status);
+    run.error = posting_text("system_error_on_nl", trimmed_right(code).c_str(), number);
+    return false;
+  }
+
   bool update_master(const std::string& code, const posting_change& c) {
     if (run.s.master_mode) {
       nl_balance_entry entry{};
@@ -229,8 +279,8 @@ struct posting_phase {
       return is_new ? list_write(&pending, &entry) : list_rewrite(&pending, &entry);
     }
     nlmast_rec row{};
-    if (!read_locked(run.codes.master_handle, code, &row, sizeof row, "account_locked"))
-      return fail("nlcode_not_on_file", code);
+    if (const int status = read_locked(run.codes.master_handle, code, &row, sizeof row); status < 0)
+      return fail_read(status, "nlcode_not_on_file", "account_held", code);
     master_additions(reinterpret_cast<char*>(&row), c);
     const bool written = ARewrite(run.codes.master_handle, &row, sizeof row, 0) >= 0;
     dbi_unlock(run.codes.master_handle, 0);
@@ -251,8 +301,8 @@ struct posting_phase {
       return is_new ? list_write(&pending, &entry) : list_rewrite(&pending, &entry);
     }
     nlacc_rec row{};
-    if (!read_locked(run.codes.account_handle, code, &row, sizeof row, "account_code_locked"))
-      return fail("account_not_on_file", code);
+    if (const int status = read_locked(run.codes.account_handle, code, &row, sizeof row); status < 0)
+      return fail_read(status, "account_not_on_file", "account_code_held", code);
     account_additions(reinterpret_cast<char*>(&row), c, account_amount_of(row, c));
     const bool written = ARewrite(run.codes.account_handle, &row, sizeof row, 0) >= 0;
     dbi_unlock(run.codes.account_handle, 0);
@@ -291,10 +341,12 @@ struct posting_phase {
     if (c.period < 1 || c.period > nl_periods) return fail("invalid_period", std::string(t + 18, 2));
     const std::string period(t + 18, 2);
     c.indicator = run.header.year_indicator;
+    c.vote = run.vote_routine;
     c.before_current = period < run.s.period;
     c.next_year_master = c.indicator == 'N' || (run.header.low_period_next_year == 'Y' && c.before_current);
-    const bool group = group_series(code);
-    if (run.s.discrete_numbers || !run.s.master_mode) {
+    if (run.vote_routine) {
+      if (!write_vote_transaction(work, c.indicator)) return false;
+    } else if (const bool group = group_series(code); run.s.discrete_numbers || !run.s.master_mode) {
       char* counter = group ? this->group : sequence;
       if (run.s.discrete_numbers)
         AdvanceAlnum(counter, 1, nl_number_width);
@@ -309,11 +361,18 @@ struct posting_phase {
     period_touched[c.period - 1] = true;
     for (const std::string& level : code_levels(code))
       if (!update_master(level, c)) return false;
-    if (c.indicator == ' ') {
-      run.year_flag = true;
-      if (period == run.s.period) run.period_flag = true;
+    if (run.vote_routine) {
+      // The vote ledger's current-year postings always make its period
+      // report due, whatever their own period.
+      if (c.indicator == ' ') run.period_flag = true;
+      if (std::strchr(" NOPL", c.indicator)) run.year_flag = true;
+    } else {
+      if (c.indicator == ' ') {
+        run.year_flag = true;
+        if (period == run.s.period) run.period_flag = true;
+      }
+      if (c.indicator == 'O') run.year_flag = true;
     }
-    if (c.indicator == 'O') run.year_flag = true;
     if (c.indicator == 'A') run.adjustment_flag = true;
     if (run.codes.cost_centre_length > 0)
       for (const std::string& level : code_levels(std::string(t + nltran_at::account_code, 16)))
@@ -343,7 +402,24 @@ struct posting_phase {
     return fail("text_link_err", reference);
   }
 
+  // The vote ledger's transactions: in nltran.m but for option "V" with
+  // year indicator "L"; with "V" the prior-period and last-year ones also
+  // in its period table.
+  bool write_vote_transaction(nl_posting_work_rec& work, char indicator) {
+    if (!(run.vote && indicator == 'L') && !write_transaction(work)) return fail("nltran_not_found", "");
+    if (!run.vote || (indicator != 'P' && indicator != 'L')) return true;
+    if (period_table < 0) {
+      const std::string path = vl_directory() + "nlprAt";
+      period_table = dbi_open(path.c_str(), 2, 0, 0);
+      if (period_table < 0) return fail("vl_period_table_err", path);
+    }
+    if (dbi_write(period_table, work.transaction, nltran_row_size, 0) < 0) return fail("vl_period_table_err", "nlprAt");
+    return true;
+  }
+
   bool zero_row(const nl_posting_work_rec& work) const {
+    if (run.vote_routine)
+      return vemoround(get_double(work.transaction, nltran_at::base), run.s.local_decimals, 0) == 0;
     return vemoround(get_double(work.transaction, nltran_at::base), 6, 0) == 0 &&
            vemoround(get_double(work.transaction, nltran_at::account_amount), 6, 0) == 0;
   }
@@ -373,11 +449,39 @@ struct posting_phase {
     }
   }
 
-  void set_flag_keys() {
-    if (run.period_flag) SysKeySet("NLPDETBAL", "NO");
-    if (run.year_flag) SysKeySet("NLYDETBAL", "NO");
-    if (run.adjustment_flag) SysKeySet("NLADETBAL", "NO");
-    if (run.s.master_mode || run.adjustment_flag) SysKeySet("NLADJPRINT", "NO");
+  // The balance reports the run made due, in the ledger's own system keys:
+  // the vote ledger's for option "V", else the current company's.
+  bool set_flag_keys() {
+    int keys = -1;
+    if (run.vote && !OpenCompanySysdir(vl_directory().c_str(), &keys, 1)) return fail("vl_sysdir_err", "");
+    const auto set = [&](const char* name) { return keys >= 0 ? key_set_in(keys, name) : SysKeySet(name, "NO") != 0; };
+    bool done = true;
+    if (run.period_flag) done = set("NLPDETBAL") && done;
+    if (run.year_flag) done = set("NLYDETBAL") && done;
+    if (run.adjustment_flag) done = set("NLADETBAL") && done;
+    if (run.s.master_mode || run.adjustment_flag) done = set("NLADJPRINT") && done;
+    if (keys >= 0) dbi_close(keys, 0);
+    return run.vote ? done || fail("vl_sysdir_err", "") : true;
+  }
+
+  // Sets the key of the system-key table to "NO" under its lock; a key the
+  // table does not hold is left so.
+  static bool key_set_in(int keys, const char* name) {
+    sysdir_rec row{};
+    char key[sizeof row.key_name] = {};
+    std::snprintf(key, sizeof key, "%s", name);
+    LockWait wait(std::string("system key ") + name);
+    int status;
+    while ((status = ARead(keys, readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == dbstatus::locked &&
+           wait.again())
+      std::snprintf(key, sizeof key, "%s", name);
+    if (dbstatus::no_row(status)) return true;
+    if (status < 0) return false;
+    std::memset(row.value, 0, sizeof row.value);
+    std::memcpy(row.value, "NO", 2);
+    const bool written = ARewrite(keys, &row, sizeof row, 0) >= 0;
+    dbi_unlock(keys, 0);
+    return written;
   }
 
   bool run_phase() {
@@ -402,9 +506,13 @@ struct posting_phase {
           return linked ? fail("nltran_not_found", "") : false;
       }
     }
-    set_flag_keys();
-    return true;
+    return set_flag_keys();
   }
+
+  ~posting_phase() {
+    if (period_table >= 0) dbi_close(period_table, 0);
+  }
+  int period_table = -1;  // the vote ledger's "nlprAt"
 };
 
 // The transaction table of the run's ledger: the vote-ledger company's

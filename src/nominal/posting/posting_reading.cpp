@@ -85,19 +85,23 @@ void subledger_base_amount(nl_posting_run& run, line_context& c) {
     return;
   }
   if (run.s.base_currency == run.s.nl_base) return;
+  // The vote ledger converts at the rate of its current period and today,
+  // whatever the line's own period.
+  const std::string year = run.vote_routine ? run.s.year : c.rate_year;
+  const std::string period = run.vote_routine ? run.s.period : c.period;
+  const std::string date = run.vote_routine ? std::string(Getsysdate()) : d.period_date;
   const int status = emu ? (currency_convert_dated(run.s.nl_base.c_str(), d.currency.c_str(), d.currency_type.c_str(),
-                                                   c.rate_year.c_str(), c.period.c_str(), d.period_date.c_str(), "",
-                                                   0, 0) != 0
+                                                   year.c_str(), period.c_str(), date.c_str(), "", 0, 0) != 0
                                 ? -1
                                 : 0)
-                         : exchange_rate_read(run.s.nl_base.c_str(), c.rate_year.c_str(), d.currency.c_str(),
-                                              d.currency_type.c_str(), c.period.c_str(), d.period_date.c_str(), "");
+                         : exchange_rate_read(run.s.nl_base.c_str(), year.c_str(), d.currency.c_str(),
+                                              d.currency_type.c_str(), period.c_str(), date.c_str(), "");
   if (status == -1 || status == -3) {
     d.base_amount = d.currency_amount;
     d.rate = 1;
     d.rate_operator = '*';
     if (emu) set_emu_rates(c.follow_up, 1, '*', 0, '*');
-    posting_warning_line(run, posting_text("rate_warning", c.rate_year.c_str(), d.currency.c_str(),
+    posting_warning_line(run, posting_text("rate_warning", year.c_str(), d.currency.c_str(),
                                            d.currency_type.c_str()));
     return;
   }
@@ -109,7 +113,7 @@ void subledger_base_amount(nl_posting_run& run, line_context& c) {
     d.rate_operator = conversion_operator(&current_conversion)[0];
     return;
   }
-  double rate = vemoround(current_rate.rate, 6, 0);
+  double rate = run.vote_routine ? current_rate.rate : vemoround(current_rate.rate, 6, 0);
   if (rate == 0) rate = 1;
   d.rate = rate;
   d.rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
@@ -190,7 +194,10 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_text(t, nltran_at::account_code, account_part(run, code), 16);
   put_text(t, nltran_at::reference, d.reference, 10);
   const bool phase_four = intphase_four();
-  put_text(t, nltran_at::date, phase_four ? d.transaction_date : d.period_date, 8);
+  // The vote ledger dates its transactions by the document and keeps the
+  // period's date beside it.
+  const bool document_date = phase_four || run.vote_routine;
+  put_text(t, nltran_at::date, document_date ? d.transaction_date : d.period_date, 8);
   put_text(t, nltran_at::description, d.description, 20);
   put_text(t, nltran_at::posting_date, run.header.posting_date, 8);
   put_text(t, nltran_at::second_reference, d.second_reference, 16);
@@ -200,7 +207,7 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_text(t, nltran_at::second_period, d.second_period, 2);
   put_text(t, nltran_at::currency, d.currency, 3);
   posting_reading_put_double(t, nltran_at::currency_amount, a.currency);
-  put_text(t, nltran_at::transaction_date, d.transaction_date, 8);
+  put_text(t, nltran_at::transaction_date, run.vote_routine ? d.period_date : d.transaction_date, 8);
   put_text(t, nltran_at::currency_type, d.currency_type, 2);
   put_text(t, nltran_at::amount_code, std::string(1, d.amount_code), 1);
   for (int n = 0; n < 3; ++n) put_text(t, nltran_at::analysis + 12 * n, d.analysis[n], 10);
@@ -340,7 +347,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
     run.error = posting_text("shcode_file_not_found");
     return false;
   }
-  if (short_code > 0) return post_short_code(run, c, d.code, targets);
+  if (short_code > 0) return post_short_code(run, c, d.code, targets) && run.error.empty();
   char account_currency[4] = "";
   const std::string code = trimmed_right(d.code);
   nl_code_currency(code.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
@@ -361,7 +368,9 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
 // One posting of a line on a code: checked and written to the work table,
 // or added to the work row of its work key when the header consolidates.
 void post_code(nl_posting_run& run, const line_context& c, const std::string& target, const posting_amounts& a) {
-  if (!run.s.post_zero && zero_posting(a)) return;
+  // The vote ledger keeps every posting until its base amount is found to
+  // be nothing when it is posted.
+  if (!run.vote_routine && !run.s.post_zero && zero_posting(a)) return;
   char code[18];
   std::snprintf(code, sizeof code, "%s", trimmed_right(target).c_str());
   nlmast_rec master{};
@@ -388,7 +397,9 @@ void post_code(nl_posting_run& run, const line_context& c, const std::string& ta
     posting_warning_line(run, posting_text("dir_warning", code));
   if (run.header.consolidate == 'Y' && master.indicator_124[0] == 'Y' && held) {
     char* t = existing.transaction;
-    if (std::strncmp(t + nltran_at::reference, work.transaction + nltran_at::reference, 10) != 0) {
+    if (run.vote_routine) {
+      put_text(t, nltran_at::reference, run.header.journal_reference, 10);
+    } else if (std::strncmp(t + nltran_at::reference, work.transaction + nltran_at::reference, 10) != 0) {
       std::string reference = run.header.journal_reference;
       if (blank(reference)) reference = std::string(t, 2) + std::string(t + 18, 2);
       put_text(t, nltran_at::reference, reference, 10);

@@ -11,7 +11,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/intercompany_posting.h"
@@ -100,7 +100,7 @@ bool posting_balance_batch(nl_posting_run& run) {
   intercompany_pair pair;
   if (!interco_rounding_pair(run.interco, run.pairs, account, run.posting_company, run.s.multi, pair))
     return rounding_pair_missing(run, account);
-  if (run_attended()) fpopmsg("diff_to_round", 0);
+  if (run_attended()) tell_after_transaction("diff_to_round", 0);
   if (!post_rounding_lines(run, account, {-total, -total, 0}, posting_text("round_diff"), pair)) return false;
   char total_text[32];
   std::snprintf(total_text, sizeof total_text, "%20.6f", total);
@@ -152,7 +152,7 @@ bool posting_balance_currencies(nl_posting_run& run) {
     intercompany_pair pair;
     if (!interco_rounding_pair(run.interco, run.pairs, account, run.posting_company, run.s.multi, pair))
       return rounding_pair_missing(run, account);
-    if (!told && run_attended()) fpopmsg("diff_to_rept_round", 0);
+    if (!told && run_attended()) tell_after_transaction("diff_to_rept_round", 0);
     told = true;
     if (!post_rounding_lines(run, account, {0, 0, -total}, posting_text("rept_round_diff"), pair)) return false;
   }

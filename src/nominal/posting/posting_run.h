@@ -37,6 +37,7 @@ struct nl_posting_settings {
 struct nl_posting_run {
   nl_posting_settings s;
   bool vote = false;               // option "V": the vote-ledger company's settings
+  bool vote_routine = false;       // run for the vote-ledger posting routine
   std::string vote_company;        // its "VLCOMPANY": where a failed file's journal goes
   std::string journal_number;      // the journal being posted, "" for none
   // "NLMULTI": the company the batch is posted for, its pair look-ups and

@@ -11,7 +11,6 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -40,13 +39,11 @@ int journal_text_link(const std::string& text_key, const std::string& reference,
   cegtext_rec row{};
   LockWait wait("journal text " + trimmed_right(reference));
   int status;
+  // Inside the posting's transaction: tried again within the lock bound,
+  // asking nobody.
   for (;;) {
     status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-    if (status != dbstatus::locked) break;
-    if (run_attended())
-      fpopmsg("cegtext_locked", trimmed_right(reference).c_str(), 0);
-    else if (!wait.again())
-      return status;
+    if (status != dbstatus::locked || !wait.again()) break;
   }
   if (status < 0) return status;
   std::snprintf(row.key2, sizeof row.key2, "NL001 %-10.10s%-10.10s", reference.c_str(), sequence.c_str());

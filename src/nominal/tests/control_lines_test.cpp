@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/table_handle.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/intercompany/control_lines.h"
 #include "src/nominal/journals/journal_authorisation.h"
@@ -158,6 +160,29 @@ TEST(ControlLines, WithoutAControlRecordNothingChangesAndAuthorisationRefuses) {
   EXPECT_EQ(nl_authorise_journal("U", "000000001", &context), 22);
   control_page_lines(&page, &ext);
   EXPECT_EQ(page.hold_indicator[0], 'H');
+  nl_close_codes(&context);
+}
+
+
+// At a terminal a failure is told once the run's transaction is over, not
+// in a pop-up that waits inside it (here the caller's, which the run's
+// shares).
+TEST(ControlLines, AFailureAtATerminalIsToldAfterTheTransaction) {
+  fixture::RunCompany company(control_company, "control_lines_told", std::vector<std::string>{"DA0594"},
+                              "<F4>\n<ENTER>\n");
+  control_journal_write("XYZ");
+  set_run_attended(true);
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 0), 0);
+  EXPECT_EQ(company.capture().find("No inter-company control record"), std::string::npos) << company.capture();
+  dbi_abortx();
+  set_run_attended(false);
+  EXPECT_NE(company.capture().find("No inter-company control record"), std::string::npos) << company.capture();
   nl_close_codes(&context);
 }
 

@@ -37,6 +37,7 @@
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -543,6 +544,43 @@ TEST(InterCompanyPosting, AFailedJournalLosesItsInterCompanyRowsOnly) {
   EXPECT_EQ(left, (std::vector<std::string>{"000000042     ", "000000050     ", "000000051 /001"}));
 }
 
+// Inside a caller's transaction a journal another user holds is waited for
+// asking nobody, even at a terminal; held past the bound its rows stay, and
+// the log says so.
+TEST(InterCompanyPosting, AJournalHeldInsideACallersTransactionIsWaitedForAskingNobody) {
+  fixture::RunCompany company(interco_ledger + interco_no_pairs, "nl_interco_delete_held", {},
+                              "<ENTER>\n<ENTER>\n");
+  {
+    const int handle = dbi_open("nl/nljrn.m", 2, 0, 0);
+    for (const char* key : {"000000050     ", "000000050 /001"}) {
+      nljrn_rec page{};
+      std::snprintf(page.key, sizeof page.key, "%s", key);
+      page.hold_indicator[0] = std::strcmp(key, "000000050     ") == 0 ? 'H' : 'I';
+      ASSERT_GE(dbi_write(handle, &page, sizeof page, 0), 0);
+    }
+    dbi_close(handle, 0);
+  }
+  const std::string file = interco_posting_file({{"BB-4000-10", 100.0}, {"AA-5000-10", -100.0}});
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nljrn.m"), "000000050     ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(nl_post_batch(file.c_str(), "000000050"), -1);
+    EXPECT_EQ(company.capture().find("nothing was posted"), std::string::npos) << company.capture();
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_NE(interco_log().find("The inter-company lines of journal 000000050 could not be removed"),
+            std::string::npos)
+      << interco_log();
+  // The failure and the held journal made of the file are told once the
+  // caller's transaction is over (here rolled back, the journal with it).
+  const std::string told = company.capture();
+  EXPECT_EQ(told.find("is in use by another user"), std::string::npos) << told;
+  EXPECT_NE(told.find("nothing was posted"), std::string::npos) << told;
+}
+
 TEST(InterCompanyPosting, JournalNotesTakeTheirTransactionNumbers) {
   char line_note[64], journal_note[64];
   std::snprintf(line_note, sizeof line_note, "NL001 %-10.10s%-10.10s%-4.4s%-16.16s", "J1", "/001", "   1", "");
@@ -566,6 +604,27 @@ TEST(InterCompanyPosting, JournalNotesTakeTheirTransactionNumbers) {
 }  // namespace
 
 namespace {
+
+// A journal note another user holds is tried again within the bound,
+// asking nobody even at a terminal: the posting's rows are not held across
+// an operator's wait. Held past the bound, nothing is posted.
+TEST(InterCompanyPosting, AJournalNoteHeldStopsThePostingAskingNobody) {
+  char line_note[64];
+  std::snprintf(line_note, sizeof line_note, "NL001 %-10.10s%-10.10s%-4.4s%-16.16s", "J1", "/001", "   1", "");
+  const std::string notes = std::string("\ntable cegtext.m\nrow\n text_key \"") + line_note + "\"\n";
+  fixture::RunCompany company(interco_ledger + interco_no_pairs + notes, "nl_interco_note_held", {"DA0583"},
+                              "<ENTER>\n");
+  const std::string file = interco_posting_file(
+      {{"AA-5000-10", 100.0, "NJ", "J1", "/001   1"}, {"AA-9000-00", -100.0, "NJ", "J1", "/001   2"}});
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("ce/cegtext.m"), line_note,
+                                    [&] { EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_TRUE(interco_transactions().empty());
+  EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+}
 
 TEST(InterCompanyPosting, AJournalOfTheYearThatEndedPostsIntoThatYear) {
   const struct {

@@ -19,6 +19,15 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "src/nominal/posting/posting_support.h"
+#include "src/nominal/vote/vote_ledger.h"
+#include "src/nominal/vote/vote_period.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "tools/company_builder.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/fixture.h"
 #include "tools/other_process.h"
@@ -619,6 +628,171 @@ TEST(NominalPosting, TwoPostingsInsideTheCallersTransaction) {
   }
   ASSERT_EQ(dbi_commitx(), 0);
   EXPECT_EQ(master_at("10-4000-20", master_current), 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The vote ledger's form of the routine.
+constexpr int master_opening = 248, master_last_year = 408, account_opening = 204, account_last_year = 508;
+
+// Marks the master and account rows of the code balance-sheet codes.
+void balance_sheet_code(const char* master_table, const char* account_table, const char* code,
+                        const char* account) {
+  int handle = dbi_open(master_table, 2, 0, 0);
+  char key[121];
+  nominal_code_key(key, code);
+  nlmast_rec master{};
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &master, sizeof master), 0);
+  master.account_indicator[0] = 'B';
+  ASSERT_GE(dbi_rewrt(handle, &master, sizeof master, 0), 0);
+  dbi_close(handle, 0);
+  handle = dbi_open(account_table, 2, 0, 0);
+  nominal_code_key(key, account);
+  nlacc_rec row{};
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
+  row.attribute[0][0] = 'B';
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+}
+
+TEST(VotePosting, PriorPeriodAndLastYearPostToTheirBalances) {
+  unsetenv("VOTE");
+  fixture::RunCompany company(ledger, "vl_post_prior");
+  balance_sheet_code("nl/nlmast.m", "nl/nlacc.m", "10-4000-20", "4000-20");
+  // An earlier period of this year: before-current, year and period balances.
+  // A line whose base amount is nothing is not posted, whatever its second
+  // amount.
+  std::string file = write_posting_file(header_line('P'), {{"10-4000-20", 100.0, "03"},
+                                                           {"10-5000-20", -100.0, "03"},
+                                                           {"10-6000-20", 0.004, "03", "NJ", "J1", 5.0}});
+  ASSERT_EQ(nl_vote_posting_routine(file.c_str(), "", ""), 0) << log_text();
+  std::vector<transaction> rows = transactions();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].sequence, std::string(10, '\0'));  // the vote ledger numbers none
+  EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000100");
+  for (int at : {master_open_period, master_current, master_period + 8 * 3})
+    EXPECT_EQ(master_at("10-4000", at), 100.0) << at;
+  EXPECT_EQ(account_at("4000-20", account_current), 100.0);
+  EXPECT_EQ(account_at("4000-20", account_period + 8 * 3), 100.0);
+  EXPECT_STREQ(SysKeyValue("NLYDETBAL", "00"), "NO");
+  EXPECT_STREQ(SysKeyValue("NLPDETBAL", "00"), "YES");
+
+  // Last year: its period balance, and for a balance-sheet code also the
+  // opening, before-current and year balances.
+  file = write_posting_file(header_line('L'), {{"10-4000-20", 40.0, "03"}, {"10-5000-20", -40.0, "03"}});
+  ASSERT_EQ(nl_vote_posting_routine(file.c_str(), "", ""), 0) << log_text();
+  EXPECT_EQ(transactions().size(), 4u);  // the current company's ledger keeps them
+  EXPECT_EQ(master_at("10-4000-20", master_last_year + 8 * 3), 40.0);
+  EXPECT_EQ(master_at("10-4000-20", master_opening), 40.0);
+  EXPECT_EQ(master_at("10-4000-20", master_current), 140.0);
+  EXPECT_EQ(master_at("10-4000-20", master_open_period), 140.0);
+  EXPECT_EQ(master_at("10-5000-20", master_last_year + 8 * 3), -40.0);
+  EXPECT_EQ(master_at("10-5000-20", master_opening), 0.0);
+  EXPECT_EQ(master_at("10-5000-20", master_current), -100.0);
+  EXPECT_EQ(account_at("4000-20", account_last_year + 8 * 3), 40.0);
+  EXPECT_EQ(account_at("4000-20", account_opening), 40.0);
+  EXPECT_EQ(account_at("5000-20", account_last_year + 8 * 3), -40.0);
+  EXPECT_EQ(account_at("5000-20", account_opening), 0.0);
+
+  // The current year makes the period report due whatever the period. A
+  // transaction is dated by its document (columns 27-34), the period's date
+  // (140-147) beside it.
+  file = write_posting_file(header_line(' '), {{"10-4000-20", 10.0, "03"}, {"10-5000-20", -10.0, "03"}});
+  {
+    std::string text = fixture::read_file(file);
+    for (std::size_t line = text.find('\n') + 1; line < text.size(); line = text.find('\n', line) + 1)
+      text.replace(line + 139, 8, "01/03/25");
+    std::ofstream(file) << text;
+  }
+  ASSERT_EQ(nl_vote_posting_routine(file.c_str(), "", ""), 0) << log_text();
+  EXPECT_STREQ(SysKeyValue("NLPDETBAL", "00"), "NO");
+  const int handle = dbi_open("nl/nltran.m", 1, 0, 0);
+  char key[121] = {};
+  char row[nltran_row_size];
+  int dated = 0;
+  for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, sizeof row) >= 0; mode = readmode::next)
+    if (posting_routine_at(row, 189) == 10.0) {
+      ++dated;
+      EXPECT_EQ(std::string(row + 121, 8), "15/05/25");
+      EXPECT_EQ(std::string(row + 233, 8), "01/03/25");
+    }
+  dbi_close(handle, 0);
+  EXPECT_EQ(dated, 1);
+}
+
+TEST(VotePosting, TheVoteLedgerKeepsLastYearInItsPeriodTable) {
+  setenv("VOTE", "Y", 1);
+  fixture::RunCompany company(ledger + "system VLFILESDD \"vl/\"\nsystem VLCOMPANY \"VL\"\n", "vl_post_period_table");
+  fixture::build_company(fixture::parse(std::string(library_directories) + ledger), "vl");
+  ASSERT_GE(dictionary::create_table("workdir", workdir_path()), 0);
+  {
+    const int handle = dbi_open(workdir_path(), 1, 0, 0);
+    ASSERT_GE(handle, 0);
+    workdir_rec row{};
+    std::strcpy(row.code, "VL");
+    std::strcpy(row.path, "vl");
+    row.module_list = 'N';
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+    dbi_close(handle, 0);
+  }
+  ASSERT_TRUE(vl_period_table_ensure("vl/"));
+  const auto period_rows = [](const char* table) {
+    std::vector<std::string> keys;
+    const int handle = dbi_open(table, 1, 0, 0);
+    char key[121] = {};
+    char row[nltran_row_size];
+    for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, sizeof row) >= 0;
+         mode = readmode::next)
+      keys.push_back(std::string(row, 20));
+    dbi_close(handle, 0);
+    return keys;
+  };
+  const auto vote_key = [](const char* name) {
+    std::string company_name;
+    const int sysdir = vl_company_sysdir(0, company_name);
+    char value[40] = "";
+    t_rdsys(sysdir, name, value, 0, 0);
+    dbi_close(sysdir, 0);
+    return trimmed_right(value);
+  };
+  std::string file = write_posting_file(header_line('L'), {{"10-4000-20", 40.0, "03"}, {"10-5000-20", -40.0, "03"}});
+  ASSERT_EQ(vl_posting_routine(file.c_str(), "", "V"), 0) << log_text();
+  EXPECT_EQ(period_rows("vl/nlprAt").size(), 2u);
+  EXPECT_TRUE(period_rows("vl/nl/nltran.m").empty());
+  // The balance-report flags are the vote ledger's.
+  EXPECT_EQ(vote_key("NLYDETBAL"), "NO");
+  EXPECT_STREQ(SysKeyValue("NLYDETBAL", "00"), "YES");
+
+  file = write_posting_file(header_line('P'), {{"10-4000-20", 25.0, "03"}, {"10-5000-20", -25.0, "03"}});
+  ASSERT_EQ(vl_posting_routine(file.c_str(), "", "V"), 0) << log_text();
+  EXPECT_EQ(period_rows("vl/nlprAt").size(), 4u);
+  EXPECT_EQ(period_rows("vl/nl/nltran.m"), (std::vector<std::string>{"2510-4000-20      03", "2510-5000-20      03"}));
+  unsetenv("VOTE");
+}
+
+}  // namespace
+
+namespace {
+
+// Row by row, a balance row another user holds is tried again asking
+// nobody, even at a terminal: the posting's rows are not held across an
+// operator's wait. Held past the bound, nothing is posted and the log says
+// the row is held, not missing.
+TEST(NominalPosting, ABalanceRowHeldRowByRowStopsThePostingAskingNobody) {
+  fixture::RunCompany company(ledger, "nl_post_held_rows", {}, "<ENTER>\n");
+  set_run_attended(true);
+  const std::string file = write_posting_file("", {{"10-4000-20", 100.0}, {"10-5000-20", -100.0}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlmast.m"), "10-4000-20      ",
+                                    [&] { EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_TRUE(transactions().empty());
+  EXPECT_EQ(master_at("10-5000-20", master_current), 0.0);
+  EXPECT_NE(log_text().find("Nominal code 10-4000-20 is held by another user"), std::string::npos) << log_text();
+  EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
 }
 
 }  // namespace

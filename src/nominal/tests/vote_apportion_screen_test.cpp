@@ -24,6 +24,8 @@ void vote_screen_rows(int handle) {
     vl_apportion_rec row{};
     std::snprintf(row.sequence, sizeof row.sequence, "%010d", n);
     std::snprintf(row.vote_code, sizeof row.vote_code, "V%d", n);
+    std::snprintf(row.code, sizeof row.code, "4000-10");
+    std::snprintf(row.invoice_key, sizeof row.invoice_key, "B00001SUPP0001INV0000001");
     row.amount = row.original = row.maximum = maxima[n];
     ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
   }
@@ -55,6 +57,9 @@ TEST(VoteApportionScreen, AmountsWithinTheirMaximaAndTheTotalKept) {
   EXPECT_EQ(vote_screen_amounts(handle), (std::vector<double>{0, -50, 50})) << company.capture();
   EXPECT_NE(company.capture().find("greater than"), std::string::npos);
   EXPECT_NE(company.capture().find("do not add up"), std::string::npos);
+  // The header names the invoice's account and reference.
+  EXPECT_NE(company.capture().find("SUPP0001"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("INV0000001"), std::string::npos) << company.capture();
   vl_apportion_restore(handle);
   EXPECT_EQ(vote_screen_amounts(handle), (std::vector<double>{0, 60, -60}));
   vl_apportion_work_close(handle, path);

@@ -156,7 +156,8 @@ int vl_apportion_screen(int handle) {
   vl_apportion_rec row{};
   std::string current = ARead(handle, readmode::first, key_text, 1, 0, &row, sizeof row) >= 0
                             ? vl_text(row.sequence, 0, 10) : "";
-  putfield(apportion_form, "code", vl_text(row.code, 0, 17).c_str(), "invoice",
+  // The header names the invoice: its account and its reference.
+  putfield(apportion_form, "code", vl_text(row.invoice_key, 6, 8).c_str(), "invoice",
            vl_text(row.invoice_key, 14, 10).c_str(), 0);
   int screen_row = first;
   for (;;) {

@@ -25,7 +25,8 @@ int vl_posting_routine(const char* file_name, const char* journal_number, const 
   char saved[APPSTATE_SIZE] = {};
   saveapp(saved);
   setapp(choice.module, "posting_routine", 10);
-  const int result = nl_posting_routine(file_name, journal_number ? journal_number : "", choice.vote_ledger ? "V" : "");
+  const int result =
+      nl_vote_posting_routine(file_name, journal_number ? journal_number : "", choice.vote_ledger ? "V" : "");
   restapp(saved);
   return result;
 }

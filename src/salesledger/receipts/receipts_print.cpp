@@ -7,6 +7,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/files.h"
 #include "platform/core/values/strings.h"
@@ -24,6 +25,8 @@
 #include "src/salesledger/receipts/cash_receipts.h"
 #include "src/salesledger/receipts/receipts_internal.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slxref_table.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -32,6 +35,7 @@
 namespace {
 
 constexpr int receipts_cash_book_instance = 3;
+constexpr int receipts_sales_instance = 3;
 
 std::string receipts_text(const char* field, std::size_t width) { return trimmed_right(field_text(field, width)); }
 
@@ -83,6 +87,39 @@ void receipts_cash_book_distributions(const cerect_rec& row) {
   }
 }
 
+// The invoices the receipt's cash entry settled list its distributions:
+// the cross-references of payer and cash reference name them, and an
+// invoice counts only when it is the payer's.
+void receipts_sales_distributions(const cerect_rec& row) {
+  if (FileOpen(slxref_file_no, receipts_sales_instance, 0) < 0 || FileOpen(slinv_file, receipts_sales_instance, 0) < 0)
+    return;
+  const int invoices = FileHandle(slinv_file, receipts_sales_instance);
+  const std::string payer = receipts_text(row.payer, 8);
+  char owner[32];
+  std::snprintf(owner, sizeof owner, "%-8.8s%-10.10s", payer.c_str(), receipts_text(row.cash_reference, 10).c_str());
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", owner);
+  slxref_rec xref{};
+  for (bool found = file_row_or_stop(FileReadFrom(slxref_file_no, receipts_sales_instance, 1, key, &xref), "slxref.m");
+       found && std::memcmp(xref.owner, owner, sizeof xref.owner) == 0;
+       found = file_row_or_stop(
+           FileRead(slxref_file_no, receipts_sales_instance, "N", 1, key, 0, &xref, 0), "slxref.m")) {
+    const std::string invoice = receipts_text(xref.settled_item, 10);
+    dbi_clrfltr(invoices);
+    dbi_deffltr(invoices, "customer", 4, payer.c_str());
+    dbi_deffltr(invoices, "invoice", 4, invoice.c_str());
+    char invoice_key[121] = "";
+    slinv_rec line{};
+    for (int mode = readmode::first;
+         row_or_stop(ARead(invoices, mode, invoice_key, 1, lockflag::none, &line, sizeof line), "slinv.m");
+         mode = readmode::next)
+      for (int slot = 0; slot < invoice_slots; ++slot)
+        receipts_print_distribution(receipts_text(line.nominal_code[slot], 16), line.foreign_value[slot],
+                                    row.decimals);
+    dbi_clrfltr(invoices);
+  }
+}
+
 void receipt_print(const cerect_rec& row) {
   FILE* spool = nullptr;
   int number = 0;
@@ -108,7 +145,9 @@ void receipt_print(const cerect_rec& row) {
                          {"authrstn_code", 0, row.auth_code}});
   if (std::strncmp(row.source_ledger, "cb", 2) == 0)
     receipts_cash_book_distributions(row);
-  else if (std::strncmp(row.source_ledger, "sl", 2) != 0)
+  else if (std::strncmp(row.source_ledger, "sl", 2) == 0)
+    receipts_sales_distributions(row);
+  else
     print_block("distributions", {{"distribution", 0, fmsg("invalid_rec_src", 0)}});
   endprint("report_main");
   spoolcl(spool, number);

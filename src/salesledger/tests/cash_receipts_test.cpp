@@ -166,4 +166,59 @@ TEST(CashReceipts, AReceiptHeldPastTheWaitStopsTheDeletion) {
   EXPECT_TRUE(receipts_rows(company).empty());
 }
 
+
+// A sales-ledger receipt lists the distributions of the invoices its cash
+// entry settled, the payer's own only.
+TEST(CashReceipts, ASalesLedgerReceiptListsThePayersInvoices) {
+  const std::string rows = std::string(receipts_company) + R"(row
+ payer "CUST01"
+ receipt_number "R000000005"
+ source_ledger "sl"
+ source_reference "SL000001"
+ cash_reference "CASH01"
+table slxref.m
+row
+ owner "CUST01  CASH01"
+ settled_item "INV0001"
+row
+ owner "CUST01  CASH01"
+ settled_item "INV0002"
+row
+ owner "CUST01  CASH02"
+ settled_item "INV0003"
+table slinv.m
+row
+ batch "B00001"
+ customer "CUST01"
+ invoice "INV0001"
+ row_number "     1"
+ 142 "4000-CODE"
+ 160 "4100-CODE"
+ 902 60.0
+ 910 40.0
+row
+ batch "B00001"
+ customer "CUST02"
+ invoice "INV0002"
+ row_number "     1"
+ 142 "7777-OTHER"
+ 902 99.0
+row
+ batch "B00001"
+ customer "CUST01"
+ invoice "INV0003"
+ row_number "     1"
+ 142 "8888-LATER"
+ 902 5.0
+)";
+  fixture::RunCompany company(rows, "receipts_sales");
+  const receipts_caller caller;
+  EXPECT_EQ(receipts_print_batch("sl", "SL000001"), -1);
+  const std::string print = receipts_spool(company);
+  EXPECT_NE(print.find("4000-CODE"), std::string::npos) << print;
+  EXPECT_NE(print.find("4100-CODE"), std::string::npos) << print;
+  EXPECT_EQ(print.find("7777-OTHER"), std::string::npos) << print;  // another customer's invoice
+  EXPECT_EQ(print.find("8888-LATER"), std::string::npos) << print;  // another cash entry's
+}
+
 }  // namespace
