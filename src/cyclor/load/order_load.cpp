@@ -222,6 +222,9 @@ void order_load(const char* mode, const char* work_file_name) {
   }
   end_standard_order(run);
   if (const char* failure = dbi_storage_failure()) stop_load(run, failure);
+  // A work file that could not be read to its end is no load done: the
+  // orders of its lines not read are left due.
+  if (std::ferror(work)) stop_load(run, fmsg("work_file_not_read", run.work_file, 0));
   dbi_unlock(run.files.ophead, 0);
   const bool reported = load_report_close(run);
   closform(progress_form);

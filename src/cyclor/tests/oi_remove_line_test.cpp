@@ -52,6 +52,24 @@ TEST(RemoveLine, AGivenUpReceiptKeepsTheLine) {
   EXPECT_FALSE(company.locked_elsewhere());
 }
 
+// Under the line's transaction (DA0651) a stock row another user holds keeps
+// the line; the operator is told once the transaction has ended, so that no
+// pop-up stands while the order's rows are held.
+TEST(RemoveLine, AHeldStockRowIsToldAfterTheTransaction) {
+  Company company(order_stock::company_text("FIFO"), "remove-held-told-after", "<ENTER>\n", "DA0651\n");
+  Order o(company.stock_handle, kOrderEntry, "FIFO");
+  o.quantities(10, 10);
+  o.keep_summary();
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), stock_key("01", "WIDGET"), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), 0);
+    EXPECT_EQ(company.capture().find("01WIDGET"), std::string::npos) << company.capture();
+    dbi_abortx();
+  });
+  EXPECT_NE(company.capture().find("01WIDGET"), std::string::npos) << company.capture();
+  EXPECT_EQ(o.line.line.line_type[0], 'P');
+}
+
 TEST(RemoveLine, ReturnedGoodsAndValueLinesMoveNoStock) {
   struct Case {
     const char* name;

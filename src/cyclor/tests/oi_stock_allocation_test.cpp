@@ -238,6 +238,21 @@ TEST(LineStockUpdate, ForwardOrderChangesOnlyTheForwardQuantity) {
   dbi_unlock(company.stock_handle, 0);
 }
 
+// A stock row another user holds, met under the line's transaction, gives
+// the line up; the operator is told once the transaction has ended.
+TEST(LineStockUpdate, AHeldStockRowIsToldAfterTheTransaction) {
+  Company company(order_stock::company_text("FIFO"), "stock-update-held", "<ENTER>\n");
+  Order o(company.stock_handle, kOrders, "FIFO");
+  o.quantities(7, 7);
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), stock_key("01", "WIDGET"), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(oi_line_stock_update(&o.order, &o.line, &o.stock), 0);
+    EXPECT_EQ(company.capture().find("01WIDGET"), std::string::npos) << company.capture();
+    dbi_abortx();
+  });
+  EXPECT_NE(company.capture().find("01WIDGET"), std::string::npos) << company.capture();
+}
+
 TEST(AllocateByRule, RulesAgainstFreeStock) {
   struct Case {
     const char* rule;

@@ -63,4 +63,12 @@ TEST(OrderLoadRun, AWorkFileThatCannotBeOpenedIsReportedOnTheSystemLog) {
   EXPECT_EQ(spool_text(company), "");
 }
 
+// A work file that cannot be read to its end (here a directory: its reads
+// fail) stops the load with an error rather than end it as done.
+TEST(OrderLoadRun, AWorkFileThatCannotBeReadStopsTheLoad) {
+  fixture::TestCompany company(fixture::demo_company_text(), "load-unreadable");
+  fs::create_directories(company.file("opi4.s"));
+  EXPECT_EXIT(run_load(company, "O", "opi4.s"), testing::ExitedWithCode(1), "opi4.s could not be read");
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
@@ -97,7 +98,10 @@ int FileLockRow(int file, int instance, const char* key, void* record, void* ext
       break;
     }
     if (wait_mode == lockwait::give_up) break;
-    if (wait_mode == lockwait::bounded) {
+    // Inside the run transaction nobody is asked: its rows would stay held as
+    // long as the pop-up stood. The wait is bounded, asking nothing.
+    const bool asks = wait_mode != lockwait::unattended;
+    if (wait_mode == lockwait::bounded || (asks && dbi_in_transaction())) {
       if (!bounded_wait) bounded_wait.emplace(std::string(FileName(file)) + " " + key_text);
       if (!bounded_wait->again()) break;
       continue;

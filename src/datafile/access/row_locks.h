@@ -16,7 +16,8 @@ constexpr int bounded = 5;    // retry a bounded while (LockWait), asking nothin
 // "file_row_missing", anything else nothing.
 
 // Reads the row by exact primary key with lock, reacting to a lock held by
-// another user per the wait mode. With an extension record the row is read
+// another user per the wait mode; while the run transaction is open the
+// modes that would ask the operator wait as "bounded" instead. With an extension record the row is read
 // with its extension tables (FileReadx): those selected before the call, on
 // every try. A table in row-key mode read without a key takes key 1 from the
 // extension record. 1 when the row was read and locked, else 0 with the

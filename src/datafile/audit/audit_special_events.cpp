@@ -12,6 +12,7 @@
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/outside_calls.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
 
@@ -37,7 +38,10 @@ SpecialEvent read_event(const std::string& code) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-*.*s", kCodeWidth, kCodeWidth, code.c_str());
   const int status = *Geterrcode();
-  const bool found = FileRead(kSpecialEventFile, 1, "D", 1, key, 0, row.data(), 0) != 0;
+  // A table that cannot be read says nothing of the event: the run ends
+  // rather than keep it off and leave its audit rows unwritten.
+  const bool found =
+      file_row_or_stop(FileRead(kSpecialEventFile, 1, "D", 1, key, 0, row.data(), 0), FileName(kSpecialEventFile));
   *Geterrcode() = status;
   if (!found || row[11] == 'N') return event;
   const char level = row[11];

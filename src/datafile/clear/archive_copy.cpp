@@ -131,8 +131,8 @@ int BeginArchiveDisk(int file, const char* directory, const char* name) {
   return 0;
 }
 
-void WriteArchiveDisk(int file) {
-  if (!ArchiveOpenFor(file)) return;
+int WriteArchiveDisk(int file) {
+  if (!ArchiveOpenFor(file)) return 1;
   ArchiveSetRecord* record = record_of(file);
   const char* row = HandleCurrentRow(filedef_state[file].handles[0], nullptr);
   const int saved = *Geterrcode();
@@ -152,8 +152,11 @@ void WriteArchiveDisk(int file) {
         fmsg("archive_write_failed", FileDbt(file)->name.c_str(), key.c_str(), 0), "");
   } else {
     ++record->rows_written;
+    *Geterrcode() = saved;
+    return 1;
   }
   *Geterrcode() = saved;
+  return 0;
 }
 
 void EndArchiveDisk(int file) {

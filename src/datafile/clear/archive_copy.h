@@ -48,7 +48,9 @@ int ArchiveOpen(int file, const char* directory, const char* name, int mode, int
 // run with "archive_fail_open".
 int BeginArchiveDisk(int file, const char* directory, const char* name);
 // Writes the current row of the table's instance 0 handle to the open copy.
-void WriteArchiveDisk(int file);
+// 0 when a copy is open and the row could not be written to it (counted and
+// logged), else 1.
+int WriteArchiveDisk(int file);
 // Closes the copy and marks its archive-set row complete.
 void EndArchiveDisk(int file);
 // 1 while an archive copy of the table is open.

@@ -46,14 +46,18 @@ void trace(char operation, int file, int status) {
   TraceOperation(file, filedef_state[file].handles[0], letter, "", 0, nullptr, 0, nullptr, status);
 }
 
-// A clear-down whose table could not be read: its copies are dropped, the
-// tables left whole, and the run ends.
-[[noreturn]] void fail_clear_down(int file) {
+// A clear-down whose table could not be read (or a row of it not kept): its
+// copies are dropped, the tables left whole, and the run ends.
+[[noreturn]] void fail_clear_down(int file, const char* message = "table_read_failed") {
   const int status = *Geterrcode();
   FileCloseInstance(file, 0);
   for (int live : LiveExtensionFiles(file)) FileCloseInstance(live, 0);
-  aborterr(fmsg("table_read_failed", FileName(file), std::to_string(status).c_str(), 0));
+  aborterr(fmsg(message, FileName(file), std::to_string(status).c_str(), 0));
 }
+
+// The table whose row the last "D" step kept because it could not be
+// archived (-1 none): its extension tables keep theirs with it.
+int kept_unarchived = -1;
 
 // Reads every row of the table on instance 0 as clear-down reads and drops
 // each one read. With live extension tables (not in row-key mode) their rows
@@ -123,10 +127,12 @@ int I_Clear(int file, const char* archive_directory, const char* archive_name) {
 
 int FileClearStep(char step, int file, const char* new_name, int flag, const char* archive_directory,
                   const char* archive_name) {
+  kept_unarchived = -1;
   int done = ClearDownStep(step, file, new_name, flag, archive_directory, archive_name);
+  const char extension_step = step == 'D' && kept_unarchived == file ? 'K' : step;
   for (int extension : LiveExtensionFiles(file)) {
     if (!done) break;
-    done = ClearDownStep(step, extension, nullptr, flag, archive_directory, archive_name);
+    done = ClearDownStep(extension_step, extension, nullptr, flag, archive_directory, archive_name);
   }
   return done;
 }
@@ -144,10 +150,16 @@ int ClearDownStep(char step, int file, const char* new_name, int flag,
       break;
     case 'D':
       status = *Geterrcode();
-      if (PendingClrDwn(file)) {
-        WriteArchiveDisk(file);
+      if (PendingClrDwn(file) && WriteArchiveDisk(file)) {
         trace('B', file, status);
         FileAudit("", 'B', 0, file, filedef_state[file].handles[0], nullptr);
+      } else if (PendingClrDwn(file)) {
+        // A row its archive copy did not take stays in the table: a clear
+        // that archives never loses a row it could not keep elsewhere.
+        if (!KeepClrDwnDisk(file, flag)) fail_clear_down(file, "table_write_failed");
+        status = *Geterrcode();
+        trace('K', file, status);
+        kept_unarchived = file;
       }
       break;
     case 'E':

@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/key_buffer.h"
@@ -38,8 +39,10 @@ std::string company_access_key_of(const char* name) {
 // Reads a system key through a sysdir.m handle into the shared system row.
 bool read_key_row(int handle, const char* name) {
   const std::string key = company_access_key_of(name);
-  return dbi_read(handle, readmode::exact, key.c_str(), 1, lockflag::none, Getsyrec(),
-                  static_cast<int>(SYSREC_SIZE)) >= 0;
+  // A sysdir.m that cannot be read is no key missing: the run ends naming it.
+  return row_or_stop(dbi_read(handle, readmode::exact, key.c_str(), 1, lockflag::none, Getsyrec(),
+                              static_cast<int>(SYSREC_SIZE)),
+                     "sysdir.m");
 }
 
 const char* row_value() { return reinterpret_cast<const sysdir_rec*>(Getsyrec())->value; }

@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 
 namespace {
 constexpr int NAME_WIDTH = 20;
@@ -49,8 +50,9 @@ int FindTableDef(int handle, const char* table_file, const char* owner, char* ro
   std::memcpy(key, wanted.data(), wanted.size());
   dbtable_rec found;
   int count = 0;
+  // A dictionary that cannot be read is no table without a definition.
   for (int status = dbi_read(handle, 1, static_cast<const char*>(key), 2, 0, &found, sizeof found);
-       status >= 0 && std::memcmp(found.file, wanted.data(), NAME_WIDTH) == 0;
+       row_or_stop(status, "dbtable") && std::memcmp(found.file, wanted.data(), NAME_WIDTH) == 0;
        status = dbi_read(handle, 2, key, 2, 0, &found, sizeof found)) {
     if (!counted(found, owner)) continue;
     if (++count > 1) aborterr(("More than 1 table definition for " + file).c_str());

@@ -19,6 +19,7 @@
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
+#include "tools/test_rows.h"
 #include "src/datafile/access/tracked_handles.h"
 
 using audit_fixture::control;
@@ -370,6 +371,21 @@ TEST_F(AuditHookTest, SpecialEventIsAskedOnceAndRecorded) {
   EXPECT_EQ(event_of(events[0]).audit_event, 'S');
   EXPECT_STREQ(event_of(events[0]).event_code, "OPCREDOVER");
   EXPECT_EQ(ClearIsAudited(44, 0), 1);
+}
+
+// A special-event row that cannot be read ends the run: the event is not
+// kept off, its audit rows left unwritten, as if it had no row.
+TEST_F(AuditHookTest, ASpecialEventThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEE")});
+  const std::string special = company_.dir() + "/au/ceaucts.m";
+  char event_row[38] = {};
+  std::snprintf(event_row, sizeof event_row, "%-10.10s", "OPCREDOVER");
+  event_row[11] = 'E';
+  ASSERT_TRUE(fixture::write_row(special, event_row, sizeof event_row));
+  ASSERT_EQ(fixture::damage_rows(special), 1);
+  EXPECT_EXIT(SpecialEventOn("OPCREDOVER", nullptr), ::testing::ExitedWithCode(1),
+              "Table ceaucts.m cannot be read");
 }
 
 TEST(AuditKeys, KeyTableFileByIndicator) {

@@ -1,6 +1,7 @@
 // Tables, paths, keys and modules of other companies.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,16 @@ TEST_F(Companies, KeysAndModulesOfAnotherCompany) {
   EXPECT_STREQ(value, "YES");
   EXPECT_EQ(CompanyKeyValue("BB", "SL_INSTAL", value, -1), 0);
   EXPECT_EQ(Shown::popups().size(), 1u);
+
+  // A key that cannot be read is no key missing.
+  ASSERT_TRUE(fixture::put_syskey("bb/sysdir.m", "LOCALDEC", "2"));
+  EXPECT_EXIT(
+      {
+        if (fixture::damage_rows("bb/sysdir.m", "WHERE CAST(k1 AS TEXT) LIKE 'LOCALDEC%'") != 1) std::exit(2);
+        CompanyKeyValue("BB", "LOCALDEC", value, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "Table sysdir.m cannot be read");
 
   workdir_rec bb{}, dd{};
   ASSERT_EQ(ReadComp("BB", &bb), 1);

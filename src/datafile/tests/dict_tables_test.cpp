@@ -2,6 +2,7 @@
 // dictionary tables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "datafile_fixture.h"
@@ -9,6 +10,7 @@
 #include "platform/core/dictionary/dictionary_rows.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/dictionary/dict_tables.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -53,6 +55,24 @@ TEST(DictTables, DefinitionRowsByFileAndOwner) {
   EXPECT_EQ(FindTableDef(handle, "none.m", nullptr, reinterpret_cast<char*>(&row)), 0);
   EXPECT_EXIT(FindTableDef(handle, "zzdcdup.m", nullptr, reinterpret_cast<char*>(&row)),
               ::testing::ExitedWithCode(1), "More than 1 table definition for zzdcdupm");
+}
+
+// A definition row that cannot be read is no table without a definition.
+TEST(DictTables, ADefinitionThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DatafileFixture fixture("dict_damaged", {});
+  const int handle = OpenDictTable(1, 0);
+  ASSERT_GE(handle, 0);
+  EXPECT_EXIT(
+      {
+        dbi_close(handle, 0);
+        if (fixture::damage_rows(dictionary::dictionary_table_path(1), "WHERE CAST(k2 AS TEXT) LIKE 'zzdcordm%'") < 1)
+          std::exit(2);
+        dbtable_rec row{};
+        FindTableDef(OpenDictTable(1, 0), "zzdcord.m", nullptr, reinterpret_cast<char*>(&row));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "cannot be read");
 }
 
 TEST(DictTables, OpensTheFourDictionaryTables) {

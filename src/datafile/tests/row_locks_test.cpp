@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
@@ -161,6 +163,27 @@ TEST(RowLocks, AskingTheOperator) {
     return (abandoned ? 1 : 0) + (waited ? 2 : 0);
   });
   EXPECT_EQ(result, 3);
+}
+
+// Inside the run transaction a held row is waited for a bounded while,
+// nobody asked: the transaction is marked failed when the wait gives up.
+TEST(RowLocks, InsideATransactionNobodyIsAsked) {
+  Company company("RowLocksInTransaction");
+  const int result = with_row_locked_elsewhere(company, [] {
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int passed = 0;
+    for (int mode : {lockwait::ask, lockwait::retry}) {
+      Shown::capture();
+      if (dbi_beginx() < 0) return 0;
+      const bool waited = lock_row(mode) == 0 && *Geterrcode() == -8 && Shown::popups().empty() &&
+                          dbi_failedx() != nullptr;
+      dbi_abortx();
+      if (!waited) break;  // a mode that asks would go on asking
+      ++passed;
+    }
+    return passed;
+  });
+  EXPECT_EQ(result, 2);
 }
 
 TEST(RowLocks, RowMessageLines) {

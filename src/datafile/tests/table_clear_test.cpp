@@ -223,6 +223,25 @@ TEST_F(TableClearTest, ArchivedClearWritesTheCopyAndItsArchiveSet) {
   }
 }
 
+// A row the archive copy does not take (its key archived by an earlier run)
+// stays in the table: it is counted and logged, and nothing else is lost.
+TEST_F(TableClearTest, ARowThatCannotBeArchivedStaysInTheTable) {
+  build("NO", {});
+  const std::string directory = company_.dir() + "/arc";
+  ASSERT_EQ(I_Clear(kHistory, directory.c_str(), "ab"), 1);
+  add_invoice("I2");
+  add_invoice("I4");
+  ASSERT_EQ(I_Clear(kHistory, directory.c_str(), "ab"), 1);
+  EXPECT_EQ(rows_at(history(), kHistoryLength), std::vector<std::string>{"I2       "});
+  EXPECT_EQ(rows_at(directory + "/rbihabr", kHistoryLength),
+            (std::vector<std::string>{"I1       ", "I2       ", "I3       ", "I4       "}));
+  const auto sets = archive_sets();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[1].rows_written, 1);
+  EXPECT_EQ(sets[1].rows_missed, 1);
+  EXPECT_STREQ(sets[1].completed, "Y");
+}
+
 // Rows of a table file by SQL, damaged ones too.
 int stored_rows(const std::string& path) {
   sqlite3* db = nullptr;

@@ -22,6 +22,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/section_charges.h"
@@ -47,7 +48,9 @@ int read_stock_row(order_ctx* order, stock_context* stock) {
   std::snprintf(key, sizeof key, "%-22.22s", stock->key);
   const int status = ARead(handle, 1, key, 1, lock, &stock->row, sizeof stock->row);
   if (status == -8 && lock) {
-    fpopmsg("record_locked", field_text(stock->key, 22).c_str(), 0);
+    // The line's transaction is open: told once it has ended, so that no
+    // pop-up stands while the order's rows are held.
+    tell_after_transaction("record_locked", field_text(stock->key, 22).c_str(), 0);
     return 0;
   }
   if (status < 0) stock_error_exit(-2);

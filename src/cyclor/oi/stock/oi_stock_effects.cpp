@@ -51,14 +51,17 @@ bool oi_stock_effects_queue_costing(const order_ctx* order) {
   return order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
 }
 
-// Reads a stock row with lock and its extension: false after the message.
+// Reads a stock row with lock and its extension: false after the message,
+// told once the line's transaction has ended (no pop-up stands while the
+// order's rows are held).
 bool oi_effects_read_stock_locked(int handle, const std::string& key, stock_rec* row) {
   stock_xstruct ext{};
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key.c_str());
   FXSelect(stock_file, -1);
   if (readx(stock_file, handle, "D", 1, buffer, 1, row, &ext, 0, sizeof *row, sizeof ext)) return true;
-  fpopmsg(*Geterrcode() == -8 ? "stock_locked" : "prod_not_on_file1", field_text(key.c_str(), 22).c_str(), 0);
+  tell_after_transaction(*Geterrcode() == -8 ? "stock_locked" : "prod_not_on_file1",
+                         field_text(key.c_str(), 22).c_str(), 0);
   return false;
 }
 
@@ -145,7 +148,7 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
   if (allocated > stock->free_qty && oi_stock_effects_queue_costing(order) && SysKeyYes("OPBACKORD", "10")) {
     const double reduced = stock->free_qty < 0 ? 0 : stock->free_qty;
     const std::string text = quantity_text(order, row, reduced);
-    fpopmsg("reducing_allocated", text.c_str(), 0);
+    tell_after_transaction("reducing_allocated", text.c_str(), 0);
     putfield("details", "all_quantity", text.c_str(), nullptr);
     row.order_line_status[0] = 'B';
     back_order_change += allocated - reduced;
