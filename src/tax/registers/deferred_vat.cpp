@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/tax/locked_reads.h"
@@ -33,19 +36,27 @@ constexpr int lock_instance = 2;
 constexpr int cecpvat_instance = 2;
 constexpr int own_key_no = 4;
 
+// Key 4 up to the customer; the currency, register and protocol number follow.
+constexpr int key4_currency = 35;
+constexpr int key4_register = 38;
+
 // The key-1 texts of the deferred rows of the key-4 text, read beforehand so
-// that the rows written meanwhile do not join the walk.
-bool deferred_row_keys(const std::string& own_key, std::vector<std::string>* keys) {
+// that the rows written meanwhile do not join the walk. With conversions
+// through the shared record the rows of every currency belong to the item.
+bool deferred_row_keys(const std::string& own_key, bool any_currency, std::vector<std::string>* keys) {
+  const int lead = any_currency ? key4_currency : vat_ext_key4_length;
   char key[121];
-  std::snprintf(key, sizeof key, "%s", own_key.c_str());
+  std::snprintf(key, sizeof key, "%.*s", lead, own_key.c_str());
   cevatrg_rec row{};
-  const char* mode = "D";
-  while (FileRead(cevatrg_file, search_instance, mode, own_key_no, key, 0, &row, 0)) {
-    if (std::memcmp(row.key4, own_key.data(), vat_ext_key4_length) != 0) return true;
+  for (int found = FileReadFrom(cevatrg_file, search_instance, own_key_no, key, &row); found;
+       found = FileRead(cevatrg_file, search_instance, "N", own_key_no, key, 0, &row, 0)) {
+    if (std::memcmp(row.key4, own_key.data(), lead) != 0) return true;
+    if (any_currency && std::memcmp(row.key4 + key4_register, own_key.data() + key4_register,
+                                    vat_ext_key4_length - key4_register) != 0)
+      continue;
     keys->emplace_back(reinterpret_cast<const char*>(&row), vat_ext_key1_length);
-    mode = "N";
   }
-  return *Geterrcode() == -4 || (mode[0] == 'D' && *Geterrcode() == -2);
+  return dbstatus::no_row(*Geterrcode());
 }
 
 // A deferred row the release cannot take - held by another user past the
@@ -72,6 +83,9 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
                          int* error, LinkedList* vat_posting_list, const slitem_xstruct* item_extension,
                          const char* batch) {
   *error = deferred_vat_error::none;
+  const bool converted = UsingDA0659() != 0;
+  std::optional<current_conversion_kept> kept;
+  if (converted) kept.emplace();
   const std::string release_mode = field_text(mode, 4);
   if (release_mode != "ALL" && release_mode != "PART" && release_mode != "END") return 0;
   if (std::strncmp(ledger, "SL", 2) != 0) return 0;
@@ -108,7 +122,7 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
                 Get_wdname(), ledger, type.c_str(), invoice.c_str(), account, currency, item_register.c_str(),
                 item_extension->vat_protocol);
   std::vector<std::string> row_keys;
-  if (!deferred_row_keys(own_key, &row_keys)) return release_refused(error, FileName(cevatrg_file), 0);
+  if (!deferred_row_keys(own_key, converted, &row_keys)) return release_refused(error, FileName(cevatrg_file), 0);
 
   const bool settled = settled_by(*item, amount_paid, base_decimals);
   const double total = vemoround(item->amount, 6, 0) == 0 ? 0 : item->amount;
@@ -124,6 +138,10 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
       return release_refused(error, "deferred VAT row " + field_text(key, vat_ext_key1_length),
                              released_any ? 1 : 0);
     }
+    const std::string row_currency = field_text(row.tcurrcode, 3);
+    const int tran_decimals = !converted            ? transaction_decimals
+                              : row_currency.empty() ? base_decimals
+                                                     : currency_decimals(row_currency.c_str());
     const std::string code = field_text(row.vatcode, 3);
     cevat_rec vat{};
     cevat_xstruct vat_extension{};
@@ -171,9 +189,9 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
       if (first_base < 0) share_base = -share_base;
       double rate = row.exchange_rate == 0 ? 1 : row.exchange_rate;
       apply_rounding_rule(&share_tran, &share_base, field_text(vat_extension.round_rule, 3).c_str(), rate,
-                          base_decimals, transaction_decimals, rounding_rule, currency);
+                          base_decimals, tran_decimals, rounding_rule, currency);
       share_base = vemoround(share_base, base_decimals, 0);
-      share_tran = vemoround(share_tran, transaction_decimals, 0);
+      share_tran = vemoround(share_tran, tran_decimals, 0);
       if (settled || std::fabs(share_base) > std::fabs(left_base) || std::fabs(share_tran) > std::fabs(left_tran)) {
         share_base = left_base;
         share_tran = left_tran;
@@ -200,10 +218,10 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     cevatrg_xstruct row_extension{};
     VatRegisterFromExtRow(&release, &row, &row_extension);
     row.vatbase = vemoround(row.vatbase - share_base, base_decimals, 0);
-    row.vattran = vemoround(row.vattran - share_tran, transaction_decimals, 0);
+    row.vattran = vemoround(row.vattran - share_tran, tran_decimals, 0);
     if (paired) {
       letter.vat_left_base = vemoround(letter.vat_left_base - share_base, base_decimals, 0);
-      letter.vat_left_tran = vemoround(letter.vat_left_tran - share_tran, transaction_decimals, 0);
+      letter.vat_left_tran = vemoround(letter.vat_left_tran - share_tran, tran_decimals, 0);
     }
     const std::size_t year_length = std::strlen(year);
     std::snprintf(release.year, sizeof release.year, "%s", year + (year_length > 2 ? year_length - 2 : 0));
@@ -214,10 +232,13 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     release.pair_flag = 'N';
     release.vatbase = share_base;
     release.vattran = share_tran;
-    release.nettran = vemoround(std::fabs(row.nettran * fraction), transaction_decimals, 0);
-    const bool foreign = !field_text(row.tcurrcode, 3).empty();
+    release.nettran = vemoround(std::fabs(row.nettran * fraction), tran_decimals, 0);
+    const bool foreign = !row_currency.empty();
     const double rate = row.exchange_rate == 0 ? 1 : row.exchange_rate;
-    release.netbase = vemoround(foreign ? release.nettran / rate : release.nettran, base_decimals, 0);
+    const double net_base = !foreign   ? release.nettran
+                            : converted ? currency_convert(release.nettran, &current_conversion, -5)
+                                        : release.nettran / rate;
+    release.netbase = vemoround(net_base, base_decimals, 0);
     // The release row and the lowered rows stand or fall together: a
     // deferred row is lowered only by what a written release row holds, and
     // a release row never stands beside a deferred row left as it was.

@@ -24,6 +24,9 @@ constexpr int not_stored = 4;
 // due, by mode "ALL" (all on any payment), "PART" (in proportion), "END"
 // (all on the settling payment) or "NONE". Ledger "SL" only. 1 when
 // something was released, else 0; error receives a deferred_vat_error.
+// With DA0659 the rows of any currency are the item's, each row's own
+// currency gives its decimals, net amounts reach base currency through the
+// run's current_conversion, and that conversion is the same afterwards.
 int deferred_vat_release(const slitem_rec* item, double amount_paid, const char* item_reference, const char* mode,
                          const char* account, const char* currency, const char* ledger, int base_decimals,
                          int transaction_decimals, int date_check, const char* posting_date, const char* period,

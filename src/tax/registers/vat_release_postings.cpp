@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_rate.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/tax/registers/vat_posting_lists.h"
 
 namespace {
@@ -26,7 +29,15 @@ void vat_release_postings_add_line(LinkedList* list, char letter, const vat_post
   std::snprintf(line.date, sizeof line.date, "%.8s", date ? date : "");
   line.base_amount = sign * entry.base_amount;
   line.tran_amount = sign * entry.tran_amount;
-  line.rate = rate;
+  if (UsingDA0659()) {
+    // The entry's own conversion gives the line its rate.
+    currency_conversion conversion{};
+    std::memcpy(&conversion, entry.conversion, sizeof conversion);
+    line.rate = conversion_rate(&conversion);
+    rate_operator = conversion_operator(&conversion);
+  } else {
+    line.rate = rate;
+  }
   std::snprintf(line.rate_operator, sizeof line.rate_operator, "%.1s", rate_operator ? rate_operator : "");
   list_write(list, &line);
 }
@@ -55,6 +66,7 @@ void vat_posting_add(LinkedList* list, const char* code, double base_amount, dou
   std::snprintf(entry.currency, sizeof entry.currency, "%.3s", currency ? currency : "");
   entry.base_amount = base_amount;
   entry.tran_amount = tran_amount;
+  if (UsingDA0659()) std::memcpy(entry.conversion, &current_conversion, sizeof entry.conversion);
   list_write(list, &entry);
 }
 

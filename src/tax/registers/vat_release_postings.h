@@ -34,12 +34,14 @@ static_assert(sizeof(vat_posting_entry) == 193);
 void vat_posting_list_by_code_create(LinkedList* list);
 void vat_nominal_list_create(LinkedList* list);
 // Adds both amounts to the code's entry, or creates it with the accounts
-// and currency given (the first call's stay).
+// and currency given (the first call's stay) and, with DA0659, a copy of
+// the run's current_conversion.
 void vat_posting_add(LinkedList* list, const char* code, double base_amount, double tran_amount,
                      const char* deferred_account, const char* vat_account, const char* currency);
 // Two nominal lines per entry (the VAT account with the amounts negated, the
 // deferred-VAT account with them as they are; a line of a key that exists
-// adds its amounts), each with the date, rate and operator; then clears the
-// VAT posting list.
+// adds its amounts), each with the date, rate and operator (with DA0659 the
+// rate and operator of the entry's conversion); then clears the VAT posting
+// list.
 void vat_posting_lines(LinkedList* nominal_list, LinkedList* vat_list, const char* year, const char* period,
                        const char* date, const char* rate_operator, double rate, const char* batch);

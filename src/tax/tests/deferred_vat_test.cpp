@@ -8,6 +8,7 @@
 
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/tax/registers/deferred_vat.h"
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
@@ -40,12 +41,12 @@ table cecpvat.m
 
 // Invoice INV001 of CUST01: net 800 and VAT 200 deferred, register R01 with
 // protocol number 0000000005.
-void write_deferred_row() {
+void write_deferred_row(const char* currency = "", double exchange_rate = 1, double net = 800) {
   cevatrg_rec row{};
   char key1[vat_ext_key1_length + 1], key4[vat_ext_key4_length + 1];
-  std::snprintf(key1, sizeof key1, "2401%-8.8sV20SLINVINV001    CUST01     R010000000005", Get_wdname());
+  std::snprintf(key1, sizeof key1, "2401%-8.8sV20SLINVINV001    CUST01  %-3.3sR010000000005", Get_wdname(), currency);
   std::memcpy(&row, key1, vat_ext_key1_length);
-  std::snprintf(key4, sizeof key4, "2401%-8.8sSLINVINV001    CUST01     R010000000005", Get_wdname());
+  std::snprintf(key4, sizeof key4, "2401%-8.8sSLINVINV001    CUST01  %-3.3sR010000000005", Get_wdname(), currency);
   std::memcpy(row.key4, key4, vat_ext_key4_length);
   std::memcpy(row.key2_year, "2401", 4);
   std::snprintf(row.wdname, sizeof row.wdname + 1, "%-8.8s", Get_wdname());
@@ -53,9 +54,9 @@ void write_deferred_row() {
   row.defer = 'Y';
   std::memcpy(row.protno, "000001", 6);
   row.vatrate = 20;
-  row.netbase = row.nettran = 800;
+  row.netbase = row.nettran = net;
   row.vatbase = row.vattran = row.vatbase_first = row.vattran_first = 200;
-  row.exchange_rate = 1;
+  row.exchange_rate = exchange_rate;
   row.vattype = 'N';
   row.pair_flag[0] = 'N';
   cevatrg_xstruct extension{};
@@ -194,6 +195,70 @@ void held_row_case() {
 TEST(DeferredVat, ADeferredRowHeldElsewhereFailsThePayment) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(held_row_case(), testing::ExitedWithCode(0), "");
+}
+
+// With conversions through the run's record, a row in another currency
+// than the one given is still the item's: its net is rounded to the
+// decimals of its own currency (3 for EUR here) and reaches base currency
+// by the run's conversion (not the row's stored rate), and the VAT to post
+// carries that conversion into its nominal lines.
+void converted_case() {
+  const std::string text = std::string(deferred_company) + R"(
+table cevatrge.m
+table cencur.m
+row
+  0 "     EUR  "
+  79 3
+)";
+  fixture::RunCompany company(text, "deferred-vat-converted", {"DA0370", "DA0659"});
+  write_deferred_row("EUR", 2, 800.004);
+  current_conversion = currency_conversion{};
+  std::strcpy(current_conversion.target_currency, "GBP");
+  current_conversion.target_decimals = 2;
+  std::strcpy(current_conversion.source_currency, "EUR");
+  current_conversion.source_decimals = 2;
+  current_conversion.exchange_rate1 = 4;
+  std::strcpy(current_conversion.operator1, "/");
+  const currency_conversion before = current_conversion;
+  slitem_rec item{};
+  std::memcpy(item.item_type, "INV", 4);
+  item.amount = 1000;
+  item.outstanding_amount = 1000;
+  std::strcpy(item.year, "2024");
+  std::strcpy(item.period, "01");
+  slitem_xstruct extension{};
+  std::strcpy(extension.vat_register, "R01");
+  std::strcpy(extension.vat_protocol, "0000000005");
+  LinkedList postings{}, nominal{};
+  vat_posting_list_by_code_create(&postings);
+  vat_nominal_list_create(&nominal);
+  int error = 0;
+  EXPECT_EQ(deferred_vat_release(&item, 250, "INV001", "PART", "CUST01", "", "SL", 2, 2, 1, "15/02/24", "02",
+                                 "2024", "2299", "NONE", &error, &postings, &extension, "B0S002"),
+            1);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(std::memcmp(&current_conversion, &before, sizeof before), 0);
+  bool found = false;
+  for (const cevatrg_rec& row : fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m"))) {
+    if (std::string(row.year, 4) != "2402") continue;
+    found = true;
+    EXPECT_DOUBLE_EQ(row.nettran, 200.001);
+    EXPECT_DOUBLE_EQ(row.netbase, 50);
+  }
+  EXPECT_TRUE(found);
+  vat_posting_lines(&nominal, &postings, "2024", "02", "15/02/24", "*", 1, "B0S002");
+  vat_nominal_line line{};
+  ASSERT_TRUE(list_read(&nominal, "F", 0, nullptr, &line));
+  EXPECT_DOUBLE_EQ(line.rate, 4);
+  EXPECT_STREQ(line.rate_operator, "/");
+  list_free(&postings);
+  list_free(&nominal);
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(DeferredVat, ARowInAnotherCurrencyIsReleasedThroughTheRunsConversion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(converted_case(), testing::ExitedWithCode(0), "");
 }
 
 TEST(DeferredVat, PostingLinesMoveTheVatOutOfTheDeferredAccount) {
