@@ -28,6 +28,7 @@
 #include "src/assets/integration/fa_integration_trace.h"
 #include "src/assets/integration/fa_invoice_post.h"
 #include "src/assets/integration/fa_template_checks.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -466,6 +467,26 @@ TEST(FaAssetCreation, AnUnreadableParentIsNotTakenForOneNotOnFile) {
       << fa.company.capture();
   EXPECT_EQ(fa.company.capture().find("not on file"), std::string::npos) << fa.company.capture();
   EXPECT_EQ(std::string(fa.template_row("T00010").template_status), "0");
+}
+
+// The order of a template with the extension that cannot be read (its rows
+// gone from under the open table) is not taken for one not on file: no asset is made without its
+// despatch date and customer, and the template stays pending.
+TEST(FaAssetCreation, AnUnreadableOrderIsNotTakenForOneNotOnFile) {
+  FaCompany fa(std::string(creation_tables) + "table ophead.m\n", "fa_create_unreadable_order", "<ENTER>\n");
+  char key[121] = "          ";
+  ophead_rec order{};
+  ASSERT_FALSE(FileRead(ophead_file, 1, "D", 1, key, 0, &order, 0));  // the table open, its rows then gone
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(fa.company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 0);
+  EXPECT_NE(fa.company.capture().find("The order of template T00011   could not be read"), std::string::npos)
+      << fa.company.capture();
+  fa.asset("0000000050");
+  EXPECT_FALSE(fa.found);
+  EXPECT_EQ(std::string(fa.template_row("T00011").template_status), "0");
 }
 
 // A failure takes two report lines, a creation one; without the template
