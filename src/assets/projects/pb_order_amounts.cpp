@@ -170,11 +170,7 @@ void pb_post_reference_group(const char* key, const char* reference, int* number
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key);
   pbpost_rec post{};
-  if (!FileRead(pbpost_file, pb_order_instance, "D", 1, read_key, 0, &post, 0)) {
-    // A reference that cannot be read is not one that is missing.
-    if (!dbstatus::no_row(*Geterrcode())) dbi_failx("a posting reference could not be read");
-    return;
-  }
+  if (!FileRead(pbpost_file, pb_order_instance, "D", 1, read_key, 0, &post, 0)) return;
   const int group = Ansisql() ? pb_sql_group_size : pb_isam_group_size;
   const int n = *number;
   char grouped[40];

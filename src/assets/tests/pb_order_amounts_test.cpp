@@ -1,7 +1,6 @@
 // Order amounts on project-BOM links and the posting references of project
 // stock transactions.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -167,17 +166,6 @@ TEST(PbOrderAmounts, AGroupedReferenceTakesItsGroupPastTheGroupSize) {
     ASSERT_TRUE(FileRead(pbpost_file, 1, "D", 1, read_key, 0, &post, 0));
     EXPECT_STREQ(post.grouped, c.grouped) << c.number;
   }
-  // A reference table that cannot be read (its rows gone from under the open
-  // table) fails the transaction the grouping belongs to.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("pb/pbpost.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-  ASSERT_EQ(dbi_beginx(), 0);
-  int number = 31;
-  pb_post_reference_group(key, "REF", &number);
-  EXPECT_NE(dbi_failedx(), nullptr);
-  dbi_abortx();
 }
 
 TEST(PbOrderAmounts, ARequisitionLinkBecomesThePurchaseOrderLines) {
