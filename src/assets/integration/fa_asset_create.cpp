@@ -36,12 +36,14 @@ namespace {
 
 constexpr int fa_number_attempts = 100;
 
-// The order header of the template's order line (no lock); false when the
-// order is not on file.
-bool fa_template_order(const fatempa_xstruct& extension, ophead_rec* header) {
+// The order header of the template's order line (no lock): found, not on
+// file (nor an order table), or failed when it could not be read.
+FaLookUp fa_template_order(const fatempa_xstruct& extension, ophead_rec* header) {
   char key[121];
   fill_fixed_field(key, sizeof key, "%-10.10s", extension.line_key);
-  return FileRead(ophead_file, 1, "D", 1, key, lockflag::none, header, 0) != 0;
+  if (FileRead(ophead_file, 1, "D", 1, key, lockflag::none, header, 0)) return FaLookUp::found;
+  const int status = *Geterrcode();
+  return dbstatus::no_row(status) || status == dbstatus::error ? FaLookUp::absent : FaLookUp::failed;
 }
 
 // The asset row the template describes, numbered as given.
@@ -172,7 +174,13 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
 
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   ophead_rec order{};
-  const bool order_found = with_extension && fa_template_order(extension, &order);
+  const FaLookUp order_read = with_extension ? fa_template_order(extension, &order) : FaLookUp::absent;
+  if (order_read == FaLookUp::failed) {
+    // Its despatch date and customer are not blank because they could not be read.
+    tell_after_transaction_list("order_read_err", {key});
+    return fa_create_given_up(together, "the order of a new asset's template could not be read");
+  }
+  const bool order_found = order_read == FaLookUp::found;
   std::string transaction_date = field_text(row.tdat);
   if (with_extension && blank(row.tdat, 8))
     transaction_date = order_found ? field_text(order.date_despatched) : "";

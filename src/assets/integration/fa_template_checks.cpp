@@ -259,10 +259,10 @@ struct PlSelection {
   const char* batch_key;
   int one_invoice;
   const char* invoice_key;
-  // -1 stop, 0 skip, 1 take.
+  // -1 stop, 0 skip, 1 take. Posting one invoice takes every invoice of
+  // the batch selected for it, from the invoice's key on.
   int take(const plinv_rec& row) const {
-    if (one_invoice && std::strncmp(row.batch, invoice_key, 24) != 0) return -1;
-    if (!one_invoice && !all_batches && std::strncmp(row.batch, batch_key, 6) != 0) return -1;
+    if (!all_batches && std::strncmp(row.batch, batch_key, 6) != 0) return -1;
     if (char_upper(row.posted[0]) != 'N') return 0;
     if (!one_invoice && all_batches && char_lower(row.batch_selected) != 'y') return 0;
     if (!one_invoice && row.invoice_selected == 'y') return 0;

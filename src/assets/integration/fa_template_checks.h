@@ -32,8 +32,9 @@ int fa_sl_batch_has_assets(int invoice_handle, const char* key, int one_invoice)
 // -1 when every template of every line of the order passes, else 0.
 int fa_order_invoice_check(const ophead_rec& header, const fa_context& context);
 
-// The purchase-ledger forms: the invoice (one_invoice) or the batch, or with
-// all_batches every batch marked for posting.
+// The purchase-ledger forms: with one_invoice the invoices of the batch
+// selected for posting one by one, from the invoice key on; else the batch,
+// or with all_batches every batch marked for posting.
 int fa_pl_batch_check(int invoice_handle, int all_batches, const char* invoice_key, const char* batch_key,
                       int one_invoice, const fa_context& context);
 int fa_pl_batch_has_assets(int invoice_handle, int all_batches, const char* invoice_key, const char* batch_key,

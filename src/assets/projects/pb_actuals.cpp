@@ -176,17 +176,25 @@ std::string pb_find_posting_node(pb_node* level, const std::string& posting_key)
   return found;
 }
 
+enum class PbAnchor { usable, not_usable, failed };
+
 // Whether the anchor may hold the posting nodes: a link of the project that
-// is no posting node and carries no actuals or project transactions.
-bool pb_anchor_usable(const char* anchor_id) {
-  if (pb_id_blank(anchor_id)) return false;
+// is no posting node and carries no actuals or project transactions. Failed
+// when its project transactions could not be read.
+PbAnchor pb_anchor_usable(const char* anchor_id) {
+  if (pb_id_blank(anchor_id)) return PbAnchor::not_usable;
   pbldet_rec details{};
-  if (!pb_detail_read(anchor_id, pb_posting().version, &details)) return false;
-  if (!pb_same(details.project_code, pb_posting().project, 20) || details.node_type[0] == '0') return false;
-  if (vemoround(details.actual_value, 8, 0) != 0 || vemoround(details.actual_quantity, 8, 0) != 0) return false;
+  if (!pb_detail_read(anchor_id, pb_posting().version, &details)) return PbAnchor::not_usable;
+  if (!pb_same(details.project_code, pb_posting().project, 20) || details.node_type[0] == '0')
+    return PbAnchor::not_usable;
+  if (vemoround(details.actual_value, 8, 0) != 0 || vemoround(details.actual_quantity, 8, 0) != 0)
+    return PbAnchor::not_usable;
   char key[121];
   std::snprintf(key, sizeof key, "%-9.9s", anchor_id);
-  return !FileFindKey(prtrpb_file, 1, "D", 2, key);
+  if (FileFindKey(prtrpb_file, 1, "D", 2, key)) return PbAnchor::not_usable;
+  // -1: the company has no such table, so no transactions either.
+  const int status = *Geterrcode();
+  return dbstatus::no_row(status) || status == dbstatus::error ? PbAnchor::usable : PbAnchor::failed;
 }
 
 int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id) {
@@ -198,7 +206,9 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
 
   pb_node* parent = nullptr;
   pb_node* level = nullptr;
-  if (pb_anchor_usable(anchor_id)) {
+  const PbAnchor anchor = pb_anchor_usable(anchor_id);
+  if (anchor == PbAnchor::failed) return pb_actuals_failed("pbom_transactions_read_error", anchor_id);
+  if (anchor == PbAnchor::usable) {
     parent = pb_node_open_full(anchor_id, 0, 'D', posting.version);
     level = parent ? pb_node_child(parent) : nullptr;
   } else if (!pb_id_blank(version_row.root_link)) {

@@ -12,6 +12,7 @@
 #include "src/assets/projects/project_messages.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/exprev_codes.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
@@ -39,7 +40,7 @@ constexpr SetupErrorMessage setup_error_messages[] = {
 int prvt_row_exists(const char* project, int kind, const char* exprev_code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s%1d%-20.20s", project, kind % 10, exprev_code);
-  return FileFindKey(prvt_file, 1, "D", 1, key) ? 1 : 0;
+  return file_row_or_stop(FileFindKey(prvt_file, 1, "D", 1, key), "prvt.m") ? 1 : 0;
 }
 
 void project_status_at_date(const char* project, const char* date, char* status) {
@@ -50,10 +51,9 @@ void project_status_at_date(const char* project, const char* date, char* status)
   const std::string wanted = key;
   long best = 0;
   prsh_rec row{};
-  for (bool found = FileRead(prsh_file, project_checks_read_instance, "D", 1, key, 0, &row, 0) ||
-                    FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0);
+  for (bool found = file_row_or_stop(FileReadFrom(prsh_file, project_checks_read_instance, 1, key, &row), "prsh.m");
        found && std::strncmp(row.project, wanted.c_str(), 20) == 0;
-       found = FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0)) {
+       found = file_row_or_stop(FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0), "prsh.m")) {
     if (std::strspn(row.reason, " ") == std::strlen(row.reason)) continue;
     const long row_day = datchk(row.date);
     if (row_day >= best && row_day <= day) {
@@ -101,7 +101,7 @@ int cost_centre_code_valid(char* code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-16.16s", code);
   nlcost_rec row{};
-  return FileRead(nlcost_file, 1, "D", 1, key, 0, &row, 0) ? 1 : 0;
+  return file_row_or_stop(FileRead(nlcost_file, 1, "D", 1, key, 0, &row, 0), "nlcost.m") ? 1 : 0;
 }
 
 void project_setup_error_show(int code) {

@@ -8,11 +8,13 @@ struct project_posting_block;
 struct prig_rec;
 
 // 1 when prvt.m holds the project (20), the kind as one digit and the code
-// (20), else 0.
+// (20), else 0. A table that cannot be read ends the run (table_read_failed)
+// rather than answer "not listed".
 int prvt_row_exists(const char* project, int kind, const char* exprev_code);
 // The status (10 characters) of the project's latest status-history row dated
 // on or before the date ("dd/mm/yy") whose reason is not blank; empty when
-// there is none. Of rows of one date the last in key order wins.
+// there is none. Of rows of one date the last in key order wins. A table
+// that cannot be read ends the run.
 void project_status_at_date(const char* project, const char* date, char* status);
 // Appends attribute 1 to 9 of the block to the text; other numbers append
 // nothing.
@@ -28,7 +30,8 @@ void project_warn_level_report(int integration, const char* warn_level, int log_
 
 // 1 when the cost-centre code fills every segment of the structure of system
 // key NLCCSTR and is on file in nlcost.m, else 0. The code (room for 17
-// bytes) gets its hyphens back at the segment boundaries.
+// bytes) gets its hyphens back at the segment boundaries. A table that
+// cannot be read ends the run rather than answer 0.
 int cost_centre_code_valid(char* code);
 
 // Explains a project set-up error code (0: the code kept by the posting

@@ -7,6 +7,7 @@
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_tables.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -28,6 +29,10 @@ int rl_unit_type(int mode, const char* unit) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   rlun_rec row{};
-  last = {true, code, FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0) ? int{row.decimals} : rlun_default_decimals};
+  // A unit table that cannot be read ends the run: its units' decimals are
+  // not the default's.
+  last = {true, code,
+          file_row_or_stop(FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0), "rlun.m") ? int{row.decimals}
+                                                                                     : rlun_default_decimals};
   return last.decimals;
 }

@@ -28,6 +28,7 @@
 #include "src/assets/integration/fa_integration_trace.h"
 #include "src/assets/integration/fa_invoice_post.h"
 #include "src/assets/integration/fa_template_checks.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -468,6 +469,27 @@ TEST(FaAssetCreation, AnUnreadableParentIsNotTakenForOneNotOnFile) {
   EXPECT_EQ(std::string(fa.template_row("T00010").template_status), "0");
 }
 
+// The order of a template with the extension that cannot be read (its rows
+// gone from under the open table) is not taken for one not on file: no asset
+// is made without its despatch date and customer, and the template stays
+// pending.
+TEST(FaAssetCreation, AnUnreadableOrderIsNotTakenForOneNotOnFile) {
+  FaCompany fa(std::string(creation_tables) + "table ophead.m\n", "fa_create_unreadable_order", "<ENTER>\n");
+  char key[121] = "          ";
+  ophead_rec order{};
+  ASSERT_FALSE(FileRead(ophead_file, 1, "D", 1, key, 0, &order, 0));  // the table open, its rows then gone
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(fa.company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 0);
+  EXPECT_NE(fa.company.capture().find("The order of template T00011   could not be read"), std::string::npos)
+      << fa.company.capture();
+  fa.asset("0000000050");
+  EXPECT_FALSE(fa.found);
+  EXPECT_EQ(std::string(fa.template_row("T00011").template_status), "0");
+}
+
 // A failure takes two report lines, a creation one; without the template
 // extension a disposal or adjustment leaves no lines in the system log.
 TEST(FaIntegration, FailuresTakeTwoReportLinesAndOnlyAdditionsAreLoggedWithoutTheExtension) {
@@ -567,5 +589,77 @@ TEST(FaTemplateChecks, TheExtensionMissingPassesItUnreadableRefuses) {
     if (c.message) {
       EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
     }
+  }
+}
+
+// Posting one purchase invoice checks, from its key on, every invoice of its
+// batch selected for that posting; the invoices not selected are passed over.
+TEST(FaTemplateChecks, EveryPurchaseInvoiceSelectedInTheBatchIsChecked) {
+  const std::string tables = R"(
+system PLFILESDD "pl/"
+table plinv.m
+row
+batch "B00001"
+supplier "SUPP1   "
+invoice "PIN0000001"
+row_number "000001"
+1080 "N"
+1255 "y"
+1256 "2"
+row
+batch "B00001"
+supplier "SUPP1   "
+invoice "PIN0000002"
+row_number "000001"
+1080 "N"
+1255 "SELECTED"
+1256 "3"
+row
+batch "B00002"
+supplier "SUPP1   "
+invoice "PIN0000003"
+row_number "000001"
+1080 "N"
+1255 "y"
+1256 "2"
+table plpifax.m
+row
+base_key "B00001SUPP1   PIN0000001000001"
+det_fa_flag "c "
+det_fa_tempno "T00001    "
+row
+base_key "B00001SUPP1   PIN0000002000001"
+det_fa_flag "c "
+det_fa_tempno "T00009    "
+row
+base_key "B00002SUPP1   PIN0000003000001"
+det_fa_flag "c "
+det_fa_tempno "T00009    "
+table fatemp.m
+row
+template_no "T00001  "
+template_status "0"
+table fatempa.m
+table famast.m
+)";
+  const struct {
+    const char* name;
+    char second_selected;  // byte 1255 of PIN0000002
+    int result;
+  } cases[] = {{"second_selected", 'y', 0}, {"second_not_selected", 'n', 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = tables;
+    text.replace(text.find("\"SELECTED\""), 10, std::string("\"") + c.second_selected + "\"");
+    fixture::RunCompany company(std::string(fa_settings_keys) + text, std::string("fa_check_pl_") + c.name,
+                                {"DA0237"}, "<ENTER>\n<ENTER>\n");
+    fa_context context;
+    load_fa_settings(&context);
+    EXPECT_EQ(fa_pl_batch_check(FileHandle(plinv_file, 1), 0, "B00001SUPP1   PIN0000001", "B00001", 1, context),
+              c.result)
+        << company.capture();
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("PIN0000002") != std::string::npos, c.result == 0) << capture;
+    EXPECT_EQ(capture.find("PIN0000003"), std::string::npos) << capture;
   }
 }

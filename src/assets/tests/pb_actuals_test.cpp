@@ -2,8 +2,10 @@
 // the root of an empty version, found again by the next posting of the same
 // source, a leaf link taking its own postings, and the log of a failure.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -102,6 +104,14 @@ pbldet_rec pb_actuals_details(const std::string& key) {
   pbldet_rec row{};
   EXPECT_TRUE(FileRead(pbldet_file, 1, "D", 1, buffer, 0, &row, 0)) << key;
   return row;
+}
+
+// The table's rows gone from under a table already open: its reads fail.
+void pb_rows_gone(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::exit(3);
+  if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(3);
+  sqlite3_close(db);
 }
 
 }  // namespace
@@ -250,6 +260,34 @@ row
   EXPECT_EQ(rl_unit_type(1, "HOURS"), 1);
   EXPECT_EQ(rl_unit_type(0, "DAYS"), 2);
   EXPECT_EQ(rl_unit_type(0, "HOURS"), 1);
+}
+
+// A unit table that cannot be read (its rows gone from under the open table)
+// gives no default decimals: the run ends.
+TEST(PbActuals, AnUnreadableUnitTableEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company("system RLFILESDD \"rl/\"\ntable rlun\n", "rl_unit_type_unreadable");
+        if (rl_unit_type(1, "HOURS") != 2) std::exit(2);
+        pb_rows_gone(company.file("rl/rlun.m"));
+        rl_unit_type(1, "HOURS");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "rlun.m cannot be read");
+}
+
+// An anchor whose project transactions cannot be read is not taken for one
+// without any: nothing is posted under it, and the failure is logged.
+TEST(PbActuals, AnAnchorWithUnreadableTransactionsTakesNoPostingNode) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_unreadable_transactions");
+  char key[121] = "R        ";
+  ASSERT_FALSE(FileFindKey(prtrpb_file, 1, "D", 2, key));  // the table open, its rows then gone
+  pb_rows_gone(company.file("pr/prtrpb.m"));
+  EXPECT_EQ(pb_actuals_posting("ANC", "EXP-01", "0001", "", "R", 1.0, 10.0), 0);
+  EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("The project transactions of link R could not be read"), std::string::npos) << log;
 }
 
 // An expense/revenue code that cannot be read is not taken for one not on

@@ -2,8 +2,10 @@
 // the status on a date, the attributes of a posting block and the
 // warning-level notice.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -195,5 +197,69 @@ row
     if (c.after) {
       EXPECT_EQ(trimmed_right(code), c.after) << c.code;
     }
+  }
+}
+
+// Whether a code is listed for a project, the status on a date and a
+// cost-centre code: a table that cannot be read (its rows gone from under
+// the open table) ends the run, never answers "not listed", "no status" or
+// "not on file".
+TEST(ProjectChecks, ATableThatCannotBeReadIsNotTakenForNoRow) {
+  const std::string tables = R"(
+system NLCCSTR "2-3"
+table nlcost
+row
+  code "AB-CDE"
+table prsh.m
+row
+project "P1"
+status "OPEN"
+reason "start"
+date "01/01/25"
+table prvt.m
+row
+key "P1                  2E1-01"
+)";
+  const struct {
+    const char* name;
+    const char* table;
+    int (*check)();  // the answer with the table readable
+    int answer;
+  } cases[] = {
+      {"listed", "pr/prvt.m", [] { return prvt_row_exists("P1", 2, "E1-01"); }, 1},
+      {"not_listed", "pr/prvt.m", [] { return prvt_row_exists("P1", 4, "E1-01"); }, 0},
+      {"status", "pr/prsh.m",
+       [] {
+         char status[16];
+         project_status_at_date("P1", "15/01/25", status);
+         return trimmed_right(status) == "OPEN" ? 1 : 0;
+       },
+       1},
+      {"cost_centre", "nl/nlcost.m",
+       [] {
+         char code[32] = "AB-CDE";
+         return cost_centre_code_valid(code);
+       },
+       1},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      fixture::RunCompany company(tables, std::string("project_checks_readable_") + c.name);
+      EXPECT_EQ(c.check(), c.answer);
+    }
+    EXPECT_EXIT(
+        {
+          fixture::RunCompany company(tables, std::string("project_checks_unreadable_") + c.name);
+          if (c.check() != c.answer) std::exit(2);  // the table open, its rows then gone
+          sqlite3* db = nullptr;
+          if (sqlite3_open(company.file(c.table).c_str(), &db) != SQLITE_OK) std::exit(3);
+          if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(3);
+          sqlite3_close(db);
+          c.check();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), "cannot be read");
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -48,14 +49,15 @@ bool op_resource_changed(char old_kind, const char* old_code, char new_kind, con
 }
 
 // The resource row of the kind with its extension; a missing row leaves the
-// extension blank.
+// extension blank, a table that cannot be read ends the run.
 template <class Row, class Extension>
-void op_resource_read(int file, int extension_file, const char* code, Extension* extension) {
+void op_resource_read(int file, int extension_file, const char* table, const char* code, Extension* extension) {
   Row row{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", code);
   FXSelect(file, extension_file);
-  if (!FileReadx(file, 1, -1, "D", 1, key, 0, &row, extension, 0, 0, sizeof *extension)) *extension = Extension{};
+  if (!file_row_or_stop(FileReadx(file, 1, -1, "D", 1, key, 0, &row, extension, 0, 0, sizeof *extension), table))
+    *extension = Extension{};
 }
 
 void op_resource_fill(char* code, int width, const char* source) {
@@ -66,8 +68,8 @@ void op_machine_codes(bool analysis, bool posting, char old_kind, const char* ol
                       const char* new_code, char (*codes)[ws_op_code_width], char* resource) {
   ws_machine_extension extension{};
   const char kind = op_resource_upper(new_kind);
-  if (kind == 'M') op_resource_read<wsmc_rec>(wsmc_file, wsmcpr_file, new_code, &extension);
-  if (kind == 'W') op_resource_read<wswc_rec>(wswc_file, wswcpr_file, new_code, &extension);
+  if (kind == 'M') op_resource_read<wsmc_rec>(wsmc_file, wsmcpr_file, "wsmc.m", new_code, &extension);
+  if (kind == 'W') op_resource_read<wswc_rec>(wswc_file, wswcpr_file, "wswc.m", new_code, &extension);
   const bool known = kind == 'M' || kind == 'W';
   const bool changed = op_resource_changed(old_kind, old_code, new_kind, new_code);
   if (analysis) {
@@ -92,8 +94,8 @@ void op_labour_codes(bool analysis, bool posting, bool run_side, char old_kind, 
                      char new_kind, const char* new_code, char* code, char* resource) {
   ws_labour_extension extension{};
   const char kind = op_resource_upper(new_kind);
-  if (kind == 'O') op_resource_read<wsem_rec>(wsem_file, wsempr_file, new_code, &extension);
-  if (kind == 'S') op_resource_read<wssk_rec>(wssk_file, wsskpr_file, new_code, &extension);
+  if (kind == 'O') op_resource_read<wsem_rec>(wsem_file, wsempr_file, "wsem.m", new_code, &extension);
+  if (kind == 'S') op_resource_read<wssk_rec>(wssk_file, wsskpr_file, "wssk.m", new_code, &extension);
   const bool known = kind == 'O' || kind == 'S';
   const bool changed = op_resource_changed(old_kind, old_code, new_kind, new_code);
   if (analysis) {

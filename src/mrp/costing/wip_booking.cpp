@@ -303,7 +303,10 @@ int wip_resource_check(char* resource_row, const char* resource, long date, char
     return 0;
   }
   if (rl_resource_class_on(resource_row, date, resource_class)) return -1;
-  fpopmsg("invalid_res_period", resource ? resource : "", 0);
+  if (storage_failed())
+    booking_read_failed("Resource calendar", resource, true);
+  else
+    fpopmsg("invalid_res_period", resource ? resource : "", 0);
   return 0;
 }
 

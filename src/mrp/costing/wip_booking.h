@@ -111,5 +111,6 @@ int wip_book_line(LinkedList* debits, LinkedList* credits, const char* project, 
 int wip_resource_check(char* resource_row, const char* resource, long date, char* resource_class);
 // -1 with the class (5 characters) of the resource on the day: the calendar
 // period of the resource's calendar (rlcl.m) whose dates hold the day; 0
-// when none does.
+// when none does, or when the calendar could not be read (the status code
+// then holds the failure, not -2 or -4).
 int rl_resource_class_on(const char* resource_row, long day, char* resource_class);

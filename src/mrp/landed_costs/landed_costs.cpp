@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -148,14 +149,17 @@ bool lc_record_exists(const char* basis, const char* key, int handle) {
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key ? key : "");
   char record[lc_receipt_size];
-  return ARead(handle, 1, read_key, 1, 0, record, sizeof record) >= 0;
+  // A receipt table that cannot be read ends the run: it is no answer.
+  return row_or_stop(ARead(handle, 1, read_key, 1, 0, record, sizeof record), "landed-cost receipts");
 }
 
 int lc_calculate(int definition_handle, lc_context_rec* context, double goods_value, const char* mode) {
   char key[sizeof context->definition.key + 1] = {};
   std::memcpy(key, context->definition.key, sizeof context->definition.key);
   lc_definition_rec row{};
-  if (ARead(definition_handle, 1, key, 1, 0, &row, sizeof row) < 0) return 0;
+  // A definition table that cannot be read ends the run: the amounts are
+  // not left as they were for a definition that may be there.
+  if (!row_or_stop(ARead(definition_handle, 1, key, 1, 0, &row, sizeof row), "landed-cost definitions")) return 0;
   context->definition = row;
   const std::string how = mode ? mode : "";
   if (how == "CALC") {

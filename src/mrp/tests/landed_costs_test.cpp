@@ -2,8 +2,10 @@
 // receipt records, and the postings of each cost on its two accounts, also
 // from the receipt's own stock movement.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -131,6 +133,38 @@ TEST(LandedCosts, BasisAndReceiptRecords) {
   EXPECT_EQ(lc_receipt_write(receipts, "RECEIPT-0003", "", "", nullptr, "01P", "", "", 1, "", lc_context()), 0);
   EXPECT_FALSE(lc_record_exists("ACTUAL", "RECEIPT-0003", receipts));
   dbi_close(receipts, 0);
+}
+
+// A definition or receipt table that cannot be read (its rows gone from
+// under an open handle) is not taken for one without the row: the run ends
+// rather than post the amounts left from before, or a receipt taken for
+// missing.
+TEST(LandedCosts, AnUnreadableTableEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* table : {"lcdef.m", "lcrec.m"}) {
+    SCOPED_TRACE(table);
+    const bool definitions = std::string(table) == "lcdef.m";
+    EXPECT_EXIT(
+        {
+          LandedCosts l("landed-unreadable");
+          l.definition();
+          const int handle = l.handle(table);
+          // Read once through the handle, then the rows go from under it.
+          const auto read = [&] {
+            return definitions ? lc_calculate(handle, lc_context(), 200.0, "CALC") == -1
+                               : !lc_record_exists("ACTUAL", "RECEIPT-0001", handle);
+          };
+          if (handle < 0 || !read()) std::exit(2);
+          sqlite3* db = nullptr;
+          if (sqlite3_open(l.path(table).c_str(), &db) != SQLITE_OK) std::exit(3);
+          if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::exit(3);
+          sqlite3_close(db);
+          read();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), definitions ? "definitions cannot be read" : "receipts cannot be read");
+  }
 }
 
 // Each cost goes to its first account and, negated, to its second; a cost

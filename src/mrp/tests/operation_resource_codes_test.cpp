@@ -2,6 +2,7 @@
 // taken from the new resource's project extension, kept while the resource
 // stays, completed from the keys.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -158,4 +159,28 @@ TEST(OperationResourceCodes, LabourSidesAndOperationAnalysis) {
                         op.setup, op.run);
     return op.text();
   });
+}
+
+// A resource table that cannot be read (its rows gone from under the open
+// table) is not taken for a resource without an extension: the run ends
+// rather than give the operation the keys' codes.
+TEST(OperationResourceCodes, AnUnreadableResourceTableEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fixture::RunCompany company(resource_codes_fixture, "op_codes_unreadable", {"DA0550"});
+        op_resources_write();
+        OpCodes op("", "", "", "");
+        ws_op_expense_codes('W', "WC1", 'W', "WC2", ' ', "", ' ', "", ' ', "", ' ', "", op.codes, op.machine,
+                            op.setup, op.run);
+        if (op.text() != "B1|B2|B3|||RWC2||") _exit(2);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(company.file("ws/wswc.m").c_str(), &db) != SQLITE_OK) _exit(3);
+        if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
+        sqlite3_close(db);
+        ws_op_expense_codes('W', "WC2", 'W', "WC1", ' ', "", ' ', "", ' ', "", ' ', "", op.codes, op.machine,
+                            op.setup, op.run);
+        _exit(0);
+      },
+      testing::ExitedWithCode(1), "wswc.m cannot be read");
 }

@@ -272,3 +272,18 @@ system WSNLOPLAB "720-00-0001"
   EXPECT_EQ(double{debits[0].rate}, 0);
   wip_lists_free();
 }
+
+// A resource calendar that cannot be read is told as the failure, not as a
+// resource with no class on the day, and nothing is queued.
+TEST(WipBooking, AnUnreadableResourceCalendarIsNoMissingClass) {
+  fixture::RunCompany company(booking_fixture, "wip_booking_unreadable_calendar", {"DA0550"}, "<ENTER>\n<ENTER>\n");
+  ScopedApp app("ws", "ws_booking");
+  std::ofstream(company.file("rl/rlcl.m")) << std::string(4096, 'x');
+  wip_lists_create();
+  EXPECT_EQ(book({{30, 30, 30}, {10, 10, 10}, {30, 30}}), 0);
+  EXPECT_TRUE(queued(wip_debit_list()).empty());
+  wip_lists_free();
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Resource calendar M1 cannot be read (status"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("has no class"), std::string::npos) << screens;
+}
