@@ -308,6 +308,50 @@ form another_contract
   field  contract_number 10 37 15
 end
 
+# The customer and bill-to of an authorised user.
+form confirm_auth_user
+  text   3 2 "Contract"
+  field  contract_number 3 14 15
+  text   5 2 "Customer"
+  field  customer 5 14 8
+  field  customer_name 5 24 32
+  array  customer_address 6 14 32 5
+  field  customer_telephone 11 14 32
+  field  customer_currency 11 50 3
+  text   12 2 "Exemption"
+  field  customer_exempt 12 14 16
+  text   13 2 "User bill to"
+  field  bill_to 13 18 8
+  field  bill_to_name 13 28 32
+  array  bill_to_address 14 14 32 5
+  field  bill_to_telephone 19 14 32
+  field  bill_to_currency 19 50 3
+  text   20 2 "Exemption"
+  field  bill_to_exempt 20 14 16
+end
+
+# The customer and bill-to of a section.
+form confirm_live_section
+  text   3 2 "Contract"
+  field  contract_number 3 14 15
+  text   5 2 "Customer"
+  field  customer 5 14 8
+  field  customer_name 5 24 32
+  array  customer_address 6 14 32 5
+  field  customer_telephone 11 14 32
+  field  customer_currency 11 50 3
+  text   12 2 "Exemption"
+  field  customer_exempt 12 14 16
+  text   13 2 "Section bill to"
+  field  bill_to 13 18 8
+  field  bill_to_name 13 28 32
+  array  bill_to_address 14 14 32 5
+  field  bill_to_telephone 19 14 32
+  field  bill_to_currency 19 50 3
+  text   20 2 "Exemption"
+  field  bill_to_exempt 20 14 16
+end
+
 # The customer and bill-to of a contract before it is accepted.
 form confirm_contract
   text   3 2 "Contract"

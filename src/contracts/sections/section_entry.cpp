@@ -166,7 +166,7 @@ int section_fields(SectionScreen& s) {
     } else if (key == fkey::f5) {
       if (!section_delete(c)) key = -1;
     } else if (key == fkey::f8) {
-      customer_details_window("", c->customer, s.row.bill_to, c->contract, rbconts_file);
+      customer_details_window("confirm_live_section", c->customer, s.row.bill_to, c->contract, rbconts_file);
       key = -1;
     } else if (key == fkey::f11 || key == fkey::f12) {
       charge_enquiry_browse(1, key == fkey::f11, nullptr, "", "C", "", c->contract, c->customer, c->coverage_group, "",

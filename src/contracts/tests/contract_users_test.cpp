@@ -43,6 +43,40 @@ TEST(ContractUsers, DeletingAUserFromTheSectionsTreeRemovesItsSections) {
   EXPECT_NE(log.find("CUST02"), std::string::npos) << log;
 }
 
+TEST(ContractUsers, TheDeletionFormShowsTheUsersBillTo) {
+  std::string rows = users_company;
+  const std::string user = "  contract_number \"C1\"\n  customer \"CUST02\"\n";
+  rows.replace(rows.find(user), user.size(), user + "  bill_to \"CUST03\"\n");
+  fixture::RunCompany company(rows + "table rbcoveq.m\n", "contract_users_delete_form");
+  // To CUST02 in the sections tree, F5, and no to the confirmation.
+  company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F1>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  EXPECT_NE(company.capture().find("Third Customer"), std::string::npos) << company.capture();
+  EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
+}
+
+TEST(ContractUsers, CustomerDetailsOfAUserAndOfASectionHaveTheirOwnWindows) {
+  struct Case {
+    const char* screen;
+    const char* keys;  // to CUST02's user or G1 section, F8 there, F9 to confirm
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"user", "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F9>\n<F8>\n<F9>\n<F1>\n<F1>\n<F1>\n", "User bill to"},
+      {"section", "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F8>\n<F8>\n<F9>\n<F1>\n<F1>\n<F1>\n",
+       "Section bill to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n",
+                                std::string("contract_users_details_") + c.screen);
+    company.script(c.keys);
+    run_contract_entry("C1");
+    EXPECT_NE(company.capture().find(c.caption), std::string::npos) << company.capture();
+    EXPECT_NE(company.capture().find("Second Customer"), std::string::npos);
+  }
+}
+
 TEST(ContractUsers, DeletingTheContractDeletesEveryUserWithItsSections) {
   fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_contract_delete");
   // From the tree to header entry (F8), delete (F5), confirm.

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
+#include "src/contracts/forms/bound_fields.h"
+#include "src/contracts/forms/context_fields.h"
 #include "src/contracts/forms/deletion_log.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/header/maint_locks.h"
@@ -51,6 +54,24 @@ void store_key(int (*store)(char*, const char*, int, int*), const std::string& k
   store(text, "S", 0, &sequence);
 }
 
+// The user on the deletion form, nothing entered: the shared fields, its
+// customer and the name of its bill-to (none for a blank bill-to).
+void user_delete_show(const char* form, const contract_maint_ctx* context) {
+  ContextKeyFields(form, context);
+  rbcontu_rec row{};
+  FileGetRow(rbcontu_file, 1, AuthUserKey(context->contract, context->customer), &row, nullptr, 0, 0);
+  static char bill_to[9];
+  static char bill_to_name[33];
+  std::snprintf(bill_to, sizeof bill_to, "%s", fit_text(row.bill_to, 8).c_str());
+  std::snprintf(bill_to_name, sizeof bill_to_name, "%s",
+                blank_text(row.bill_to, 8) ? "" : CustomerName(row.bill_to, 0));
+  useform(form);
+  BoundFields fields;
+  fields.add("bill_to", bill_to, "S8", 0, true);
+  fields.add("bill_to_name", bill_to_name, "S32", 0, true);
+  newput(fields.count());
+}
+
 }  // namespace
 
 bool user_delete(const char* contract, const char* customer) {
@@ -88,7 +109,7 @@ int user_delete_confirm(const char* form, contract_maint_ctx* context) {
   const bool opened = form && *form;
   if (opened) {
     openform(form);
-    putfield(form, "customer", context->customer, "bill_to_name", "", 0);
+    user_delete_show(form, context);
   }
   const auto done = [&](int result) {
     if (opened) closform(form);

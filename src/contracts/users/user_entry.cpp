@@ -94,7 +94,7 @@ int user_fields(UserScreen& s) {
     } else if (key == fkey::f5) {
       key = user_delete_confirm("", c) ? fkey::abandon : -1;
     } else if (key == fkey::f8) {
-      customer_details_window("", c->customer, s.row.bill_to, c->contract, rbcontu_file);
+      customer_details_window("confirm_auth_user", c->customer, s.row.bill_to, c->contract, rbcontu_file);
       key = -1;
     } else if (key == fkey::f12) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, c->customer, "", "", "", "", "");

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/lines/oi_delete_line.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/original_orders/original_order_close.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 
 namespace {
 
@@ -46,6 +50,35 @@ bool bundle_keys(const order_ctx* order, int bundle, std::vector<std::string>* k
   return row_read(*Geterrcode(), "component line of a bundle");
 }
 
+// The line's cross-reference to its original line, read before the line
+// goes (its erasure takes the row with it); blank when it has none. false
+// when the row could not be read.
+bool original_link(const order_ctx* order, const std::string& key, oporigx_rec* link) {
+  *link = oporigx_rec{};
+  if (!order->orig_orders) return true;
+  char text[21];
+  std::snprintf(text, sizeof text, "%.14s", key.c_str());
+  if (origx_read(origx_type::exact, 1, order->files->oporigx, text, link)) return true;
+  *link = oporigx_rec{};
+  return row_read(*Geterrcode(), "original-order link of a bundle line");
+}
+
+// A part line gone: its order closes when no link is left in it, and an
+// original line with no part left keeps its place as the "oo_deleted"
+// comment line.
+void original_part_gone(const order_ctx* order, const oporigx_rec& link) {
+  orig_order_close(order->files->ophead, order->files->oporigx, link.line_key);
+  opdet_rec rest{};
+  opdet_xstruct rest_ext{};
+  char rest_key[15], next_key[15];
+  char marker = ' ';
+  if (!orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &rest, rest_key, next_key,
+                     &marker, &rest_ext) &&
+      !orig_deleted_comment_line(link.original_line, order->files->oporigx, order->files->opdet,
+                                 order->files->opsect, &rest))
+    row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "comment line of a deleted original line");
+}
+
 }  // namespace
 
 int bundle_lines_delete(order_ctx* order, line_ctx* line, stock_context* stock) {
@@ -56,7 +89,10 @@ int bundle_lines_delete(order_ctx* order, line_ctx* line, stock_context* stock) 
       if (!row_read(*Geterrcode(), "line of a bundle")) return 0;
       continue;
     }
+    oporigx_rec link{};
+    if (!original_link(order, key, &link)) return 0;
     if (!oi_erase_line(order, line, stock)) return 0;
+    if (link.line_key[0]) original_part_gone(order, link);
   }
   return -1;
 }

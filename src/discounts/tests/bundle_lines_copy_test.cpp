@@ -1,6 +1,7 @@
 // Copying and moving a bundle's component lines to another order: whole
-// bundles from free stock, the short ones back-ordered and counted; and
-// what a bundle line hands down to its components.
+// bundles from free stock, the short ones back-ordered and counted;
+// what a bundle line hands down to its components; and a deleted bundle
+// whose lines are cross-referenced to their original lines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,15 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi/lines/oi_delete_line.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/stock/stock_context.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/tests/original_orders.h"
+#include "tools/order_contexts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -66,6 +76,30 @@ struct Copy {
   }
   stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
 };
+
+// Original order ORD1 with, after its own lines 1 to 3, bundle line 4 and
+// its components 5 and 6, each its own original line.
+std::string bundle_of_original_order() {
+  std::string rows = original_orders();
+  std::string bundle;
+  for (int number = 4; number <= 6; ++number) {
+    bundle += "row\norder_no \"ORD1\"\nlineno \"   " + std::to_string(number) + "\"\n";
+    bundle += number == 4 ? "16 \"B\"\n22 \"KIT\"\n" : "16 \"P\"\n18 \"W1\"\n22 \"PART\"\n732 \"B   4\"\n";
+  }
+  rows.insert(rows.find("table oporigx.m"), bundle);
+  for (int number = 4; number <= 6; ++number)
+    rows += "row\n  0 \"ORD1         " + std::to_string(number) + "\"\n  16 \"ORD1         " +
+            std::to_string(number) + "\"\n  32 \"ORD1                \"\n";
+  return rows;
+}
+
+opdet_rec stored_original_line(const std::string& line_key) {
+  opdet_rec line{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key.c_str());
+  if (!FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0)) line.line_type[0] = '-';
+  return line;
+}
 
 }  // namespace
 
@@ -139,4 +173,32 @@ TEST(BundleComponents, AHeldComponentFailsTheDatesOfTheWholeBundle) {
   EXPECT_FALSE(committed);
   for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
     EXPECT_EQ(line.crsd[0], '\0') << std::string(line.order_no, 14);
+}
+
+TEST(BundleDelete, OriginalLinesOfADeletedBundleKeepTheirPlacesAsComments) {
+  fixture::RunCompany company(bundle_of_original_order(), "bundle_delete_original", {"DA0282"});
+  company.script("<F9>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  c.order.orig_orders = -1;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  c.files.oporigx = FileHandle(oporigx_file, 2);
+  stock_context stock{};
+  char key[121] = "ORD1         5";
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(readx(opdet_file, c.files.opdet, "D", 1, key, 0, &c.line.line, &c.line.line_ext, 0, 0,
+                    sizeof c.line.line_ext));
+  c.line.reading = -1;
+  c.line.row = 1;
+  c.line.page = 1;
+  c.line.last_line = 6;
+  EXPECT_EQ(oi_delete_line(&c.order, &c.line, &stock), -1);
+  for (int number = 4; number <= 6; ++number) {
+    const std::string line_key = "ORD1         " + std::to_string(number);
+    SCOPED_TRACE(line_key);
+    const opdet_rec comment = stored_original_line(line_key);
+    EXPECT_EQ(comment.line_type[0], 'C');
+    EXPECT_EQ(std::string(comment.description2).substr(0, 20), "*** Line deleted ***");
+  }
+  EXPECT_EQ(stored_original_line("ORD1         3").line_type[0], 'P');
 }
