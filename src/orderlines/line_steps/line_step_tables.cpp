@@ -122,11 +122,14 @@ struct before_storing {
 // The comparison of a stored credit line. When this column began the row's
 // transaction, the window waits with it rolled back: on F9 the row is
 // stored again, from the step that began it, on the row as it stood then,
-// and the accepted credit is stored in the same transaction.
+// and the accepted credit is stored in the same transaction. A bundle's
+// store asks its review before it begins the transaction, so it is not
+// stored again: its comparison runs in the transaction.
 int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                         int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
                         int stored_from) {
-  if (stored_from < 0 || !before || !line_transaction_open()) return credit_line_compare(order, line, work);
+  if (stored_from < 0 || !before || !line_transaction_open() || line_store_begins_itself(order, &before->line))
+    return credit_line_compare(order, line, work);
   credit_compare_turns turns;
   turns.release = [] { line_transaction_abort(); };
   turns.store_again = [&] {
