@@ -178,7 +178,7 @@ int credit_analysis_check(order_ctx* order, line_ctx* line) {
              : 1;
 }
 
-int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) {
+int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock, const credit_compare_turns* turns) {
   const line_ctx copy = *line;
   const std::string key = credit_compare_line_key(line);
   opdet_rec& row = line->line;
@@ -191,11 +191,18 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
   row.value = -row.value;
   row.reclaim_code[0] = 'X';
   line->reading = -1;  // a stored line from here on
-  const bool kept = row_changed(file_status(rewritex(opdet_file, order->files->opdet, &row, &line->line_ext,
-                                                     key.c_str(), sizeof row, sizeof line->line_ext)),
-                                "credited line");
-  dbi_unlock(order->files->opdet, 0);
-  if (!kept) return 1;
+  const opdet_rec marked = row;
+  const opdet_xstruct marked_ext = line->line_ext;
+  const auto mark = [&] {
+    opdet_rec on_file = marked;
+    opdet_xstruct on_file_ext = marked_ext;
+    const bool kept = row_changed(file_status(rewritex(opdet_file, order->files->opdet, &on_file, &on_file_ext,
+                                                       key.c_str(), sizeof on_file, sizeof on_file_ext)),
+                                  "credited line");
+    dbi_unlock(order->files->opdet, 0);
+    return kept;
+  };
+  if (!mark()) return 1;
   oi_show_page(order, line, key.c_str());
   openform(credit_line_compare_form);
   show_old(old);
@@ -219,6 +226,8 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
   line_negate_amounts(&row);
   if (!followed) row.value = -row.value;
 
+  // What is compared is read: the window waits with nothing held.
+  if (turns) turns->release();
   fkeys(join_msgs("1", "2", "F8_recalc", "9"), 0);
   credit_discount_text(order, line);
   const bool selling = credit_line_compare_selling_units(order);
@@ -265,7 +274,20 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
   }
   fkeys(0);
   closform(credit_line_compare_form);
-  if (result == 7) {
+  if (turns && result == -99) {
+    // The line is stored again, the credited line marked, and the accepted
+    // credit stored with them.
+    const line_ctx accepted = *line;
+    const bool again = turns->store_again();
+    *line = accepted;
+    opdet_rec held{};
+    opdet_xstruct held_ext{};
+    if (!again || !read_line(order, key, &held, &held_ext, 1) || !mark()) result = 7;
+  }
+  if (result == 7 && turns) {
+    // Released: nothing of the comparison is on file.
+    put_back(order, line, copy);
+  } else if (result == 7) {
     // The credited line goes back on file as it was.
     opdet_rec held{};
     opdet_xstruct held_ext{};

@@ -4,6 +4,8 @@
 // price, value and tax out again and F9 accepts it.
 #pragma once
 
+#include <functional>
+
 struct order_ctx;
 struct line_ctx;
 struct stock_context;
@@ -14,7 +16,19 @@ struct opdet_rec;
 // and done), 1 when the line cannot be read. A credit whose analysis codes,
 // list price and discount all equal the credited line's asks
 // "cr_all_fields_match" before it is accepted.
-int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock);
+//
+// A caller whose transaction holds the stored line gives the two turns of
+// it, so that none stands while the window waits: release, once the
+// figures are read, ends it (nothing of the comparison stays on file); on
+// F9, store_again begins it and stores the line once more as the caller
+// stored it (false when that failed: the window's result is then 7, as
+// after F1), and the accepted credit is stored in it.
+struct credit_compare_turns {
+  std::function<void()> release;
+  std::function<bool()> store_again;
+};
+int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock,
+                        const credit_compare_turns* turns = nullptr);
 
 // Changes the sign of the line's ordered and despatched quantities in both
 // units; the line.

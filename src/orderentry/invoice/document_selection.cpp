@@ -379,12 +379,21 @@ document_selection select_document(invoice_entry_run* run, invoice_document* doc
     normalise_document_number(run->mode, number);
     std::snprintf(document->key, sizeof document->key, "%-10.10s", number);
 
-    const int status = read_invoice_header(run->mode, document->key, true, &document->header, &document->extension);
+    int status = read_invoice_header(run->mode, document->key, true, &document->header, &document->extension);
     if (status == 0) {
       char lp_key[121];
       std::snprintf(lp_key, sizeof lp_key, "%s", document->key);
-      lp_read(1, 1, lp_key, 1, &document->header_lp, lp_record::order_header);
-      AuditHeaderBefore(0, audit_kind_header, &document->header);
+      // The legal-paper row is amended with the header: one held by another
+      // user refuses the document as the header's own lock would, and one
+      // that cannot be read is not taken for a document without one.
+      if (LegalPaperMode() && !lp_read(1, 1, lp_key, 1, &document->header_lp, lp_record::order_header)) {
+        const int lp_status = *Geterrcode();
+        if (lp_status < 0 && !dbstatus::no_row(lp_status)) {
+          release_header_locks();
+          status = lp_status;
+        }
+      }
+      if (status == 0) AuditHeaderBefore(0, audit_kind_header, &document->header);
     }
     if (status == dbstatus::locked) {
       fpopmsg("order_no_locked", credit(run->mode) ? document->key + 2 : document->key, 0);

@@ -259,22 +259,28 @@ TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
   }
 }
 
-// A document another user holds is refused at the number prompt, under its
-// key (a credit note's without its prefix).
+// A document another user holds - its header, or under legal paper its
+// header's legal-paper row - is refused at the number prompt, under its key
+// (a credit note's without its prefix).
 TEST(InvoiceEntryProgram, ADocumentInUseIsRefusedAtTheNumberPrompt) {
   const struct {
     const char* mode;
+    const char* table;
     const char* key;
     const char* entered;
     const char* expected;
   } cases[] = {
-      {"I", "000011    ", "000011", "Document 000011     is in use by another user"},
-      {"C", "CN000015  ", "000015", "Document 000015   is in use by another user"},
+      {"I", "op/ophead.m", "000011    ", "000011", "Document 000011     is in use by another user"},
+      {"C", "op/ophead.m", "CN000015  ", "000015", "Document 000015   is in use by another user"},
+      {"I", "op/opheadl.m", "000011    ", "000011", "Document 000011     is in use by another user"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    const fixture::RunCompany company(company_text(), "ie-held");
-    fixture::while_row_held_elsewhere(company.file("op/ophead.m"), c.key, [&] {
+    SCOPED_TRACE(std::string(c.table) + " " + c.key);
+    std::string text = company_text("table opheadl.m\nrow\n  order_no \"000011\"\n");
+    if (std::string(c.table) == "op/opheadl.m")
+      text.replace(text.find("LEGALPAPER \"NONE\""), 17, "LEGALPAPER \"INVOICE\"\nsystem PL_INSTAL \"YES\"");
+    const fixture::RunCompany company(text, "ie-held");
+    fixture::while_row_held_elsewhere(company.file(c.table), c.key, [&] {
       const fixture::ProgramRun run = invoice_entry(company, c.mode, std::string(c.entered) + "<F9>\n<ENTER>\n<F1>\n");
       EXPECT_EQ(run.status, 0) << run.output << run.capture;
       EXPECT_TRUE(shows(run, c.expected)) << run.capture;

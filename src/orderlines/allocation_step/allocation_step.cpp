@@ -12,12 +12,13 @@ int linestep_allocate(order_ctx* order, line_ctx* line, stock_context* work) {
   if ((l.line_type[0] | 0x20) == 'b') return 1;
   if (order->mode & order_mode::returned_goods) return 1;
   if (!opdet_stock(l)) return 1;
-  // The check of the free stock asks the operator before the row's
-  // transaction begins; the stock changes are the row's.
+  // The check of the free stock and the demand question ask the operator
+  // before the row's transaction begins; the stock changes are the row's.
   if (order->mode & (order_mode::allocates | order_mode::sales_order)) {
     if (!opdet_bundle_component(l) && !alloc_quantity_check(order, line, &work->row)) return -2;
+    const int demand_answer = oi_allocation_demand_question(order, line, work);
     if (!line_transaction_begin()) return -2;
-    return oi_allocate_line(order, line, work, allocation_mode::allocate) == 1 ? 1 : -3;
+    return oi_allocate_line(order, line, work, allocation_mode::allocate, demand_answer) == 1 ? 1 : -3;
   }
   if (order->mode & order_mode::direct_invoice) {
     if (!line_transaction_begin()) return -2;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/values/numbers.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -19,6 +20,7 @@
 #include "src/orderlines/contracts/line_contract_check.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_checks/line_label_check.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/orderlines/stock/line_free_stock.h"
@@ -59,11 +61,13 @@ bool demand_flag_ok(const opdet_rec& l) {
   return l.dt_make_wo[1] == '\0' && (flag == 'y' || flag == 'n' || flag == 'c');
 }
 
-bool supplier_ok(const order_ctx& order, const opdet_rec& l) {
+// The supplier of a back-to-back stock line of an order: 1 on file (or not
+// asked for), 0 not on file, -1 when it could not be read.
+int supplier_ok(const order_ctx& order, const opdet_rec& l) {
   if (!line_details_validate_order_document(order) || !opdet_stock(l) || !SysKeyYes("PL_INSTAL", "00") ||
       ophead_back_to_back(*order.header) != 'c')
-    return true;
-  return read_company_supplier("", fit_text(l.bundle_text, 8).c_str(), nullptr) != 0;
+    return 1;
+  return read_company_supplier("", fit_text(l.bundle_text, 8).c_str(), nullptr);
 }
 
 // The contract fields of a line outside invoices, unless its serial numbers
@@ -138,8 +142,10 @@ int line_details_validate(order_ctx* order, line_ctx* line, stock_context* work,
   if (!oi_tran_codes_valid(order->header, &l, fields.tran[0], fields.tran[1], fields.tran[2], &failing, 0,
                            order->tranco_kinds))
     return failing;
-  if (!supplier_ok(*order, l)) {
-    fpopmsg("invalid_supplier", 0);
+  // A supplier that could not be read is not taken for one on file.
+  if (const int supplier = supplier_ok(*order, l); supplier != 1) {
+    if (supplier == 0) fpopmsg("invalid_supplier", 0);
+    else line_system_error(*Geterrcode());
     return fields.supplier;
   }
   if (!narrative_check("019", l.package_code, 1, 1)) return fields.package;

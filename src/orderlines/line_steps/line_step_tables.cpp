@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/configurations/config_step_column.h"
@@ -104,6 +105,51 @@ bool storing_step(line_step_id step) {
   return step == S::store || step == S::store_line || step == S::config_display;
 }
 
+// A stored credit-reclaim stock line is compared with the line it credits.
+bool compared_once_stored(const order_ctx* order, const line_ctx* line) {
+  return order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line);
+}
+
+// What the steps that store a row change in memory, as it stood before the
+// step that began the row's transaction.
+struct before_storing {
+  line_ctx line;
+  stock_context work;
+  ophead_rec header;
+  order_totals totals;
+};
+
+// The comparison of a stored credit line. When this column began the row's
+// transaction, the window waits with it rolled back: on F9 the row is
+// stored again, from the step that began it, on the row as it stood then,
+// and the accepted credit is stored in the same transaction. A bundle's
+// store asks its review before it begins the transaction, so it is not
+// stored again: its comparison runs in the transaction.
+int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
+                        int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
+                        int stored_from) {
+  if (stored_from < 0 || !before || !line_transaction_open() || line_store_begins_itself(order, &before->line))
+    return credit_line_compare(order, line, work);
+  credit_compare_turns turns;
+  turns.release = [] { line_transaction_abort(); };
+  turns.store_again = [&] {
+    *line = before->line;
+    *work = before->work;
+    *order->header = before->header;
+    *order->totals = before->totals;
+    if (!line_transaction_begin()) return false;
+    int i = stored_from;
+    while (i >= stored_from) {
+      const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
+      const line_step_fn handler = step == S::none ? nullptr : resolve(step);
+      if (!handler) return false;
+      i += handler(order, line, work);
+    }
+    return i < -50;
+  };
+  return credit_line_compare(order, line, work, &turns);
+}
+
 }  // namespace
 
 const line_step_table& credit_note_steps() { return credit_note_table; }
@@ -160,11 +206,16 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   int i = 0;
   int last_result = 1;
   int stored_from = -1;  // the step whose changes began the row's transaction
+  std::unique_ptr<before_storing> before;
   while (i >= 0) {
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
     const line_step_fn handler = step == S::none ? nullptr : resolve(step);
     if (!handler) return -1;
     const bool was_open = line_transaction_open();
+    if (!was_open && compared_once_stored(order, line)) {
+      if (!before) before = std::make_unique<before_storing>();
+      *before = {*line, *work, *order->header, *order->totals};
+    }
     if (storing_step(step) && !was_open && !line_store_begins_itself(order, line) && !line_transaction_begin())
       return -1;
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
@@ -173,8 +224,8 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     i += last_result;
     // A stored credit-reclaim stock line is compared with the line it
     // credits, which sets the index itself.
-    if (i < -50 && order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line))
-      i = credit_line_compare(order, line, work);
+    if (i < -50 && compared_once_stored(order, line))
+      i = compare_stored_line(order, line, work, table, column, resolve, before.get(), stored_from);
     // Back to the operator before the line was stored: nothing of it stays.
     if (stored_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < stored_from))) {
       line_transaction_abort();

@@ -57,13 +57,15 @@ credit_source_step_invoiced invoice_lines(int handle, const char* invoice, const
   return sum;
 }
 
-// Under legal paper an invoice is on file only with its legal-paper row.
-bool legal_paper_row_found(const std::string& invoice) {
-  if (!LegalPaperMode()) return true;
+// Under legal paper an invoice is on file only with its legal-paper row:
+// 0 when it is there (or not needed), else the status of its read.
+int legal_paper_row_status(const std::string& invoice) {
+  if (!LegalPaperMode()) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", invoice.c_str());
   opheadl_rec row{};
-  return lp_read(1, 1, key, 0, &row, lp_record::order_header) != 0;
+  if (lp_read(1, 1, key, 0, &row, lp_record::order_header) != 0) return 0;
+  return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::missing;
 }
 
 // A question with F1 and F9: true on F9.
@@ -94,8 +96,18 @@ int credit_source_check(order_ctx* order, line_ctx* line, stock_context* work) {
   ophead_rec header{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", invoice.c_str());
-  if (dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header) < 0 ||
-      !legal_paper_row_found(invoice)) {
+  int status = dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header);
+  const char* table = "ophead.m";
+  if (status >= 0) {
+    status = legal_paper_row_status(invoice);
+    table = "opheadl.m";
+  }
+  // An invoice that cannot be read is not one that is not on file.
+  if (status < 0 && !dbstatus::no_row(status)) {
+    fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
+    return credit_source_step_refuse(work);
+  }
+  if (status < 0) {
     fpopmsg("order_not_on_file", shown.c_str(), 0);
     return credit_source_step_refuse(work);
   }

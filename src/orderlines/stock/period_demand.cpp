@@ -96,7 +96,7 @@ void demand_change_log(const char* line_key, const stock_rec* stock, double quan
 
 int update_period_demand(const char* line_key, int stock_handle, stock_rec* stock, int period, int ask, int update,
                          double quantity, int decimals, const char* demand_mode, const char* due_date, int no_ask,
-                         const std::int32_t* period_dates, int preset) {
+                         const std::int32_t* period_dates, int preset, bool asked) {
   if (quantity == 0) return 0;
   const char own_decimals = stock->qty_decimals[0];
   if (own_decimals >= '0' && own_decimals <= '9') decimals = own_decimals - '0';
@@ -115,7 +115,7 @@ int update_period_demand(const char* line_key, int stock_handle, stock_rec* stoc
   } else if (letter == 'N' && !no_ask) {
     answer = answer_keep;
   } else if (ask) {
-    if (DeferStockUpdates() && preset != 0) {
+    if ((DeferStockUpdates() || asked) && preset != 0) {
       answer = preset;
     } else {
       const std::string product = trimmed_right(std::string_view(stock->warehouse, 22));

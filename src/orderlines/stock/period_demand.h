@@ -11,7 +11,8 @@ struct stock_rec;
 // changes and logs nothing; update flag 0 changes nothing but logs (answer
 // F8). Otherwise demand letter "U" updates and "N" does not, unless no_ask
 // is set; else, with the ask flag set, "list_48" asks (F4 update, F8 not) or,
-// in deferred operation, a preset key other than 0 answers; without the ask
+// in deferred operation or when the caller asked it beforehand (asked), a
+// preset key other than 0 answers; without the ask
 // flag the demand is updated unasked. The answer is left in the got-key
 // value. The change goes to the pending list when one is started, else onto
 // the row, which is rewritten on the stock handle (its current row) and read
@@ -19,7 +20,7 @@ struct stock_rec;
 // updated through F4 or "U", else 0.
 int update_period_demand(const char* line_key, int stock_handle, stock_rec* stock, int period, int ask,
                          int update, double quantity, int decimals, const char* demand_mode, const char* due_date,
-                         int no_ask, const std::int32_t* period_dates, int preset);
+                         int no_ask, const std::int32_t* period_dates, int preset, bool asked = false);
 
 // Writes one demand change to the system log ("syslog_form" block
 // "sys_demand"): the demand change is the quantity unless the got-key value

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {
@@ -66,5 +68,53 @@ TEST(AllocationStep, AboveTheFreeStockAtEntryTheOperatorDecides) {
     o.lock_stock();
     EXPECT_EQ(allocate(o), t.result) << company.capture();
     EXPECT_DOUBLE_EQ(company.stored().allocated_qty, t.allocated);
+  }
+}
+
+// A stored line whose quantity goes down from 10 to 6: whether the period
+// demand goes down by 4 is asked before the row's transaction begins (a
+// transaction that cannot be begun finds the question answered), and the
+// answer rules the allocation, asked once.
+TEST(AllocationStep, TheDemandQuestionComesBeforeTheRowsTransaction) {
+  struct Case {
+    const char* name;
+    const char* key;
+    const char* features;
+    bool refused;  // the row's transaction cannot be begun
+    int result;
+    double demand;
+  };
+  const Case cases[] = {
+      {"F4 updates", "<F4>\n", "", false, 1, -4},
+      {"F8 does not", "<F8>\n", "", false, 1, 0},
+      {"F8 does not, deferred", "<F8>\n", "DA0651\n", false, 1, 0},
+      {"asked before a refused transaction", "<F4>\n<ENTER>\n", "", true, -2, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    Company company(order_stock::company_text(""), std::string("allocation-step-demand-") + std::to_string(&t - cases),
+                    t.key, t.features);
+    Order o(company.stock_handle, kSalesOrder);
+    std::snprintf(o.demand_mode, sizeof o.demand_mode, "ASK");
+    o.quantities(10, 10);
+    o.keep_summary();
+    o.quantities(6, 6);
+    o.lock_stock();
+    if (t.refused) {
+      ASSERT_EQ(dbi_beginx(), 0);  // the run's transaction is taken
+    }
+    line_transaction_arm(true);
+    EXPECT_EQ(allocate(o), t.result);
+    if (t.refused) {
+      dbi_abortx();
+    } else {
+      EXPECT_TRUE(line_transaction_commit());
+    }
+    line_transaction_arm(false);
+    const std::string capture = company.capture();
+    const std::size_t asked = capture.find("Update the period demand of");
+    EXPECT_NE(asked, std::string::npos) << capture;
+    EXPECT_EQ(capture.find("Update the period demand of", asked + 1), std::string::npos) << "asked once";
+    EXPECT_DOUBLE_EQ(company.stored().period_demand[2], t.demand);
   }
 }

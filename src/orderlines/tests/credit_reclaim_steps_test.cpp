@@ -2,14 +2,20 @@
 // compared with the line it credits; F1 there enters it again from row 7,
 // F9 stores it. A plain credit note is finished at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/discounts/tests/credit_line_fixture.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_steps/line_transaction.h"
+#include "tools/child_at_terminal.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -25,7 +31,67 @@ line_step_fn recorded(line_step_id step) {
   return finishes;
 }
 
+// A step that stores the line in the row's transaction, its description
+// marked; it finishes the line.
+int stores_the_line(order_ctx* order, line_ctx* line, stock_context*) {
+  if (!line_transaction_begin()) return -1;
+  std::string key = opdet_key("CN1", 1);
+  opdet_rec row{};
+  if (dbi_read(order->files->opdet, readmode::exact, key.data(), 1, lockflag::lock, &row, sizeof row) < 0) return -1;
+  set_row_text(row.description, "STORED");
+  if (dbi_rewrt(order->files->opdet, &row, sizeof row, 1) < 0) return -1;
+  line->line = row;
+  return -99;
+}
+line_step_fn storing(line_step_id) { return stores_the_line; }
+
+std::string reclaim_company() {
+  std::string tables(ledger_currency);
+  tables += "system LEGALPAPER \"NONE\"\ntable opdet.m\ntable ophead.m\ntable stock.m\ntable cevat.m\n";
+  return tables + "table slcust.m\n";
+}
+
 }  // namespace
+
+// The comparison window waits with nothing of the row held: another user
+// reads the line free and as it was. F9 stores the line again with the
+// accepted credit, in the row's transaction.
+TEST(CreditReclaimSteps, TheComparisonWaitsWithNothingHeld) {
+  fixture::RunCompany company(reclaim_company(), "credit_reclaim_unheld");
+  const opdet_rec line = credited_line();
+  ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
+  fixture::ChildAtTerminal child([] {
+    OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2);
+    set_row_text(c.header.order_no, "CN1");
+    c.currency.stock_value_decimals = 2;
+    c.line.line = credited_line();
+    c.line.reading = -1;
+    stock_context work{};
+    line_transaction_arm(true);
+    if (run_step_column(&c.order, &c.line, &work, credit_note_steps(), 1, storing) != -99) return 10;
+    if (!line_transaction_open() || !line_transaction_commit()) return 11;
+    const opdet_rec stored = stored_line("CN1", 1);
+    if (field_text(stored.description, 22) != "STORED") return 12;
+    if (stored.reclaim_code[0] != ' ') return 13;
+    return 20;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Credited"));
+  std::string key = opdet_key("CN1", 1);
+  opdet_rec meanwhile{};
+  int status = dbstatus::locked;
+  for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+    status = fixture::read_locked_meanwhile(company.file("op/opdet.m"), key.c_str(), meanwhile);
+    if (status == dbstatus::locked) usleep(100000);
+  }
+  EXPECT_GE(status, 0) << "the line is free while the window waits";
+  EXPECT_EQ(field_text(meanwhile.description, 22), "") << "nothing stored stands while the window waits";
+  EXPECT_NE(meanwhile.reclaim_code[0], 'X');
+  child.type("\033[20~");  // F9: the figures are the credited line's
+  ASSERT_TRUE(child.shows("Same analysis codes"));
+  child.type("\033[20~");  // F9 accepts
+  EXPECT_EQ(child.exit_code(), 20);
+}
 
 TEST(CreditReclaimSteps, AStoredStockLineIsComparedWithTheLineItCredits) {
   const struct {

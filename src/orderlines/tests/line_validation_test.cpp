@@ -1,6 +1,7 @@
 // The checks of a whole line on its details form: the quantities of order
 // entry and invoice entry and the demand flag.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -206,6 +207,58 @@ TEST(LineValidation, ContractFieldsAreCheckedWithTheLine) {
     if (t.field) {
       const std::string screen = company.capture();
       EXPECT_NE(screen.find("contracted flag of this line cannot be changed"), std::string::npos) << screen;
+    }
+  }
+}
+
+// The supplier of a back-to-back line must be on file; one whose row cannot
+// be read is no more taken for one on file than a missing one is.
+TEST(LineValidation, BackToBackSupplierMustBeReadable) {
+  std::string tables(validation_tables);
+  tables.replace(tables.find("PL_INSTAL \"NO\""), 14, "PL_INSTAL \"YES\"");
+  tables += R"(
+system PLFILESDD "pl/"
+table plsupp.m
+row
+  supplier "SUPP1"
+row
+  supplier "SUPP2"
+)";
+  struct Case {
+    const char* name;
+    const char* supplier;
+    bool damaged;
+    int field;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"on file", "SUPP1", false, 0, nullptr},
+      {"not on file", "NOSUCH", false, 9, "The supplier is not on file"},
+      {"unreadable", "SUPP2", true, 9, "Unexpected status"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(tables, std::string("line_supplier_") + std::to_string(&t - cases), {}, "<ENTER>\n");
+    if (t.damaged) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(company.file("pl/plsupp.m").c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('SUPP2   ' AS BLOB)", nullptr,
+                             nullptr, nullptr),
+                SQLITE_OK)
+          << sqlite3_errmsg(db);
+      EXPECT_EQ(sqlite3_changes(db), 1);
+      sqlite3_close(db);
+    }
+    QuantityFixture f;
+    f.typed("5", "5");
+    set_row_text(f.c.header.back_to_back, "c");
+    set_row_text(f.c.line.line.bundle_text, t.supplier);
+    line_detail_fields fields;
+    fields.supplier = 9;
+    EXPECT_EQ(line_details_validate(&f.c.order, &f.c.line, &f.work, fields, "V20"), t.field);
+    if (t.told) {
+      const std::string screen = company.capture();
+      EXPECT_NE(screen.find(t.told), std::string::npos) << screen;
     }
   }
 }

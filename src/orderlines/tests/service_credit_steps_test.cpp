@@ -129,17 +129,22 @@ TEST(CreditSource, InvoiceAgainstTheCreditedQuantity) {
   }
 }
 
-// Invoice lines that cannot be read are not lines the invoice lacks: the
-// operator is told and the invoice is refused, rather than asked to credit
-// against no line or given the cost of the lines read before the failure.
-TEST(CreditSource, InvoiceLinesThatCannotBeReadRefuseTheInvoice) {
-  fixture::RunCompany company(invoices, "credit_source_unreadable", {}, "<F9>\n<ENTER>\n");
-  std::ofstream(buildpath("OPFILESDD", "opdet.m"), std::ios::trunc) << "no table\n";
-  CreditFixture f("INV1", 5);
-  EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), 0);
-  EXPECT_EQ(f.work.return_field, 2);
-  EXPECT_DOUBLE_EQ(f.c.line.line.cost, 0);
-  EXPECT_NE(company.capture().find("Table opdet.m cannot be read"), std::string::npos) << company.capture();
+// An invoice or its lines that cannot be read are not an invoice not on
+// file nor lines it lacks: the operator is told and the invoice is refused,
+// rather than asked to credit against no line or given the cost of the
+// lines read before the failure.
+TEST(CreditSource, AnInvoiceThatCannotBeReadIsRefused) {
+  for (const char* table : {"opdet.m", "ophead.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(invoices, std::string("credit_source_unreadable_") + table, {}, "<F9>\n<ENTER>\n");
+    std::ofstream(buildpath("OPFILESDD", table), std::ios::trunc) << "no table\n";
+    CreditFixture f("INV1", 5);
+    EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), 0);
+    EXPECT_EQ(f.work.return_field, 2);
+    EXPECT_DOUBLE_EQ(f.c.line.line.cost, 0);
+    EXPECT_NE(company.capture().find(std::string("Table ") + table + " cannot be read"), std::string::npos)
+        << company.capture();
+  }
 }
 
 // Under legal paper an invoice without its legal-paper row is not on file.

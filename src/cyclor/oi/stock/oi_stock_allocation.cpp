@@ -55,12 +55,13 @@ struct Work {
   bool component;  // a component of a bundle
   bool exists;     // the line is in opdet.m already
   int handle;
+  int demand_answer;  // "list_48" answered before the transaction, or 0
   char line_key[15];
 
-  Work(order_ctx* o, line_ctx* l, stock_context* s)
+  Work(order_ctx* o, line_ctx* l, stock_context* s, int answer = 0)
       : order(o), line(l), stock(s), row(l->line), old(l->summary), decimals(o->currency->qty_decimals),
         deferred(DeferStockUpdates() != 0), component(!field_text(l->line.bundle_link, 6).empty()),
-        exists(l->reading != 0), handle(o->files->stock) {
+        exists(l->reading != 0), handle(o->files->stock), demand_answer(answer) {
     std::snprintf(line_key, sizeof line_key, "%.14s", l->line.order_no);
   }
   double rounded(double value) const { return vemoround(value, decimals, 0); }
@@ -73,10 +74,27 @@ struct Work {
   void new_line_key() {
     if (!exists) set_opdet_key(line_key, order->header->order_no, line->last_line + 1);
   }
-  int demand(int ask, int update, double quantity, int no_ask, int preset) {
+  int demand(int ask, int update, double quantity, int no_ask, int preset, bool asked = false) {
     return update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update, quantity,
                                 decimals, order->demand_mode, order->header->date_required, no_ask,
-                                order->period_dates, preset);
+                                order->period_dates, preset, asked);
+  }
+  // Whether allocating asks "list_48": a stored product line whose
+  // quantity went down or whose product changed, with a demand change,
+  // when the order's demand letter neither updates ("U") nor keeps ("N").
+  bool demand_question_due() const {
+    double change = row.qty_ordered;
+    if (exists && !key_changed()) change -= old.qty_ordered;
+    const char letter = order->demand_mode ? order->demand_mode[0] : ' ';
+    return !stock->no_update && row.line_type[0] == 'P' && stock_installed() && exists &&
+           (old.qty_ordered > row.qty_ordered || key_changed()) && change != 0 && letter != 'U' && letter != 'N';
+  }
+  int ask_demand_question() const {
+    allowkey(fkey::f4, fkey::f8, 0);
+    poplist(fmsg("list_48", field_text(stock->key, 22).c_str(), 0), nullptr);
+    const int answer = *Getgotkey();
+    allowkey(0);
+    return answer;
   }
   // Changes the allocated quantity on the row in memory, logged with code.
   void change_allocated(double change, int code) {
@@ -131,21 +149,11 @@ void allocate_plain(Work& w) {
 }
 
 int allocate(Work& w) {
-  int preset = 0;
+  int preset = w.demand_answer;
   if (!w.deferred || w.component) {
     allocate_plain(w);
   } else {
-    double demand = w.row.qty_ordered;
-    if (w.exists && !w.key_changed()) demand -= w.old.qty_ordered;
-    const char letter = w.order->demand_mode ? w.order->demand_mode[0] : ' ';
-    if (!w.stock->no_update && w.row.line_type[0] == 'P' && w.stock_installed() && w.exists &&
-        (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) && demand != 0 && letter != 'U' &&
-        letter != 'N') {
-      allowkey(fkey::f4, fkey::f8, 0);
-      poplist(fmsg("list_48", field_text(w.stock->key, 22).c_str(), 0), nullptr);
-      preset = *Getgotkey();
-      allowkey(0);
-    }
+    if (!preset && w.demand_question_due()) preset = w.ask_demand_question();
     if (oi_line_stock_update(w.order, w.line, w.stock) == 0) return 0;
   }
   if (w.stock->no_update) return 1;
@@ -158,7 +166,7 @@ int allocate(Work& w) {
     w.new_line_key();
     const double demand =
         !w.exists || w.key_changed() ? w.row.qty_ordered : w.row.qty_ordered - w.old.qty_ordered;
-    w.line->demand_updated = w.demand(w.line->demand_ask, -1, demand, 0, preset);
+    w.line->demand_updated = w.demand(w.line->demand_ask, -1, demand, 0, preset, w.demand_answer != 0);
   }
   if ((!w.deferred || !w.component) &&
       (!positioned || !row_changed(ARewrite(w.handle, &w.stock->row, sizeof w.stock->row, 1), "stock row")))
@@ -301,11 +309,17 @@ void oi_movement_reference(char (&reference)[6], const char* message_key) {
   std::snprintf(reference, sizeof reference, "%.4s", fmsg(message_key, 0));
 }
 
-int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int mode) {
+int oi_allocation_demand_question(order_ctx* order, line_ctx* line, stock_context* stock) {
+  if (std::toupper(static_cast<unsigned char>(line->line.line_type[0])) == 'B') return 0;
+  const Work work(order, line, stock);
+  return work.demand_question_due() ? work.ask_demand_question() : 0;
+}
+
+int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int mode, int demand_answer) {
   AllocDiagOn();
   if (std::toupper(static_cast<unsigned char>(line->line.line_type[0])) == 'B') return 1;
   if (mode < allocation_mode::withdraw || mode > allocation_mode::remove_previous) return 1;
-  Work work(order, line, stock);
+  Work work(order, line, stock, mode == allocation_mode::allocate ? demand_answer : 0);
   switch (mode) {
     case allocation_mode::withdraw:
       return withdraw(work);

@@ -20,7 +20,15 @@ constexpr int remove_previous = 6; // take the summary's quantities off the prev
 // when the transaction was started again (stock row locked, a bundle
 // component not fully issued, nothing received). Modes 5 and 6 leave the
 // rewrite of the row in the context to the caller.
-int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int mode);
+// A demand answer other than 0 ("list_48", asked beforehand by
+// oi_allocation_demand_question) answers mode 2's question.
+int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int mode, int demand_answer = 0);
+
+// The question of mode 2 whether the period demand of a line's changed
+// quantity or product is updated ("list_48", F4 update, F8 not), asked
+// before the caller's transaction begins: the key answered, or 0 when mode
+// 2 has nothing to ask.
+int oi_allocation_demand_question(order_ctx* order, line_ctx* line, stock_context* stock);
 
 // The first four characters of a message's text, as movement references are.
 void oi_movement_reference(char (&reference)[6], const char* message_key);
