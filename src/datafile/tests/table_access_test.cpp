@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
@@ -126,6 +128,30 @@ TEST(TableAccess, OpenOfMissingTableFailsAndShowsMessage) {
   EXPECT_EQ(fixture::Shown::popups().size(), 1u);
   EXPECT_EQ(filedef_state[8].handles[1], -1);
   EXPECT_GE(FileOpen(44, 3, 1), 0);
+}
+
+// A table the company does not have reads as none; one that is there but
+// cannot be opened (its file damaged) keeps the failure of its open, so that
+// it is never read as a table without rows.
+TEST(TableAccess, ATableThatCannotBeOpenedIsNoTableWithoutRows) {
+  Company company("TableAccessDamagedFile");
+  company.build();
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "STFILESDD", "st"));
+  char key[121] = "";
+  std::vector<char> row(static_cast<std::size_t>(FileRecLen(44)));
+  EXPECT_EQ(FileRead(8, 1, "F", 1, key, 0, row.data(), 0), 0);
+  EXPECT_EQ(*Geterrcode(), -1);
+  EXPECT_FALSE(file_row_or_stop(0, "stock"));
+
+  std::ofstream(std::string(FilePrefix(44)) + FileName(44), std::ios::binary | std::ios::trunc)
+      << std::string(8192, 'x');
+  EXPECT_EQ(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), 0);
+  const int status = *Geterrcode();
+  EXPECT_TRUE(status < 0 && !dbstatus::no_row(status) && status != -1) << status;
+  EXPECT_EQ(FileWrite(44, 2, row.data(), 0), 0);
+  EXPECT_EQ(*Geterrcode(), status);
+  EXPECT_EXIT(file_row_or_stop(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), "ophead.m"),
+              testing::ExitedWithCode(1), "");
 }
 
 TEST(TableAccess, WriteDuplicateReadDeleteOnSysdir) {
