@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/storage/dbi.h"
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr long long kDefaultBoundMs = 30'000;
+// The longest bound the steady clock can count from a wait's start (its
+// nanoseconds in 64 bits): over 31 years, a wait without end in practice.
+constexpr double kLongestBoundSeconds = 1e9;
 
 }  // namespace
 
@@ -18,7 +22,8 @@ long long lock_wait_bound_ms() {
   if (!text || !*text) return kDefaultBoundMs;
   char* end = nullptr;
   const double seconds = std::strtod(text, &end);
-  return end != text && seconds >= 0 ? static_cast<long long>(seconds * 1000) : kDefaultBoundMs;
+  if (end == text || !(seconds >= 0)) return kDefaultBoundMs;
+  return static_cast<long long>(std::min(seconds, kLongestBoundSeconds) * 1000);
 }
 
 LockWait::LockWait(std::string what)

@@ -13,6 +13,9 @@ using namespace storage;
 
 namespace {
 
+// Searches made again for a row changed between its find and its lock.
+constexpr int kSearchTries = 64;
+
 // The caller's key as text, cut to 120 characters and the key length, the
 // rest of the key zero-filled, the key texts the caller's text reaches
 // blank-padded as they are stored; into the handle's buffer.
@@ -82,6 +85,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   int status;
   int miss_status = dbstatus::end_of_file;
   Position next;  // where a miss leaves the handle (made only on a miss)
+  std::string found_key;  // the key of the row found, before it is locked
   // A row of a table file read with lock is read again once held: found by
   // its key's index alone before that, where no filter needs its columns.
   const bool seq_first = file && lock == lockflag::lock && !file_held && h->filters.empty() && !h->condition;
@@ -89,69 +93,79 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   // again in one exchange, where no filter needs its columns.
   const bool found_locked = h->server && mode == readmode::exact && lock == lockflag::lock && h->filters.empty() &&
                             !h->condition;
-  if (mode == readmode::exact) {
-    const std::string& wanted = search_key(*h, key, key_in);
-    status = found_locked ? h->server->find_exact_locked(key, wanted, h->id, found)
-             : seq_first  ? file->find_exact_seq(key, wanted, found.seq)
-                          : t.find_exact(key, wanted, found);
-    if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
-      // Positioned on the row all the same.
-      next = {Position::at, wanted, found.seq};
-      status = dbstatus::missing;
-    } else if (status == dbstatus::missing) {
-      next = {Position::at, wanted, 0};
-    }
-    miss_status = dbstatus::missing;
-  } else if (mode == readmode::first || mode == readmode::last) {
-    Position end;
-    end.kind = mode == readmode::first ? Position::before_first : Position::after_last;
-    status = step(*h, key, end, mode == readmode::first, found);
-    if (status == dbstatus::missing) {
-      next = pos;
-      next.kind = mode == readmode::first ? Position::after_last : Position::before_first;
-    }
-  } else {
-    bool forward = mode == readmode::next;
-    status = step(*h, key, pos, forward, found);
-    if (status == dbstatus::missing) {
-      next = pos;
-      next.kind = forward ? Position::after_last : Position::before_first;
-    }
-  }
-  if (found_locked && status == dbstatus::locked) {
-    TableFile::set_last_error("row locked by another user");
-    return leave(status);  // position unchanged: the caller may retry the same read
-  }
-  if (status != dbstatus::ok && status != dbstatus::missing) {
-    h->current = 0;  // the position stays: the file failed, not the search
-    return leave(status);
-  }
-  if (status == dbstatus::missing) {
-    pos = std::move(next);
-    h->current = 0;
-    return leave(miss_status);
-  }
-  if (lock == lockflag::lock && !found_locked) {
-    // Another process may have changed or erased the row between the find
-    // and the lock (or a dead run's change was rolled back): the caller gets
-    // the row as it is now that it is held. Not while this run has held the
-    // file's writes since before the find. The server takes the lock and
-    // reads the row again in one exchange.
-    const std::int64_t seq = found.seq;
-    if (h->server) {
-      status = h->server->lock_and_read(seq, h->id, found);
+  // A row found, then erased or given another key by another process before
+  // it was locked, is not the row asked for: the search is made again from
+  // the same position, never answered "no row" or with the changed row.
+  for (int tries = 1;; ++tries) {
+    if (mode == readmode::exact) {
+      const std::string& wanted = search_key(*h, key, key_in);
+      status = found_locked ? h->server->find_exact_locked(key, wanted, h->id, found)
+               : seq_first  ? file->find_exact_seq(key, wanted, found.seq)
+                            : t.find_exact(key, wanted, found);
+      if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
+        // Positioned on the row all the same.
+        next = {Position::at, wanted, found.seq};
+        status = dbstatus::missing;
+      } else if (status == dbstatus::missing) {
+        next = {Position::at, wanted, 0};
+      }
+      miss_status = dbstatus::missing;
+    } else if (mode == readmode::first || mode == readmode::last) {
+      Position end;
+      end.kind = mode == readmode::first ? Position::before_first : Position::after_last;
+      status = step(*h, key, end, mode == readmode::first, found);
+      if (status == dbstatus::missing) {
+        next = pos;
+        next.kind = mode == readmode::first ? Position::after_last : Position::before_first;
+      }
     } else {
-      status = t.lock_row(seq, h->id);
-      if (status == dbstatus::ok && !(file_held && file->in_batch())) status = t.find_seq(seq, found);
+      bool forward = mode == readmode::next;
+      status = step(*h, key, pos, forward, found);
+      if (status == dbstatus::missing) {
+        next = pos;
+        next.kind = forward ? Position::after_last : Position::before_first;
+      }
     }
-    if (status != dbstatus::ok) {
-      t.unlock_row(seq, h->id);  // nothing when the lock was not had
-      if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
-      // A lock not had leaves the position: the caller may retry the same read.
-      if (status != dbstatus::missing) return leave(status);
-      h->current = 0;  // erased meanwhile: missing, the position as it was
+    if (found_locked && status == dbstatus::locked) {
+      TableFile::set_last_error("row locked by another user");
+      return leave(status);  // position unchanged: the caller may retry the same read
+    }
+    if (status != dbstatus::ok && status != dbstatus::missing) {
+      h->current = 0;  // the position stays: the file failed, not the search
+      return leave(status);
+    }
+    if (status == dbstatus::missing) {
+      pos = std::move(next);
+      h->current = 0;
       return leave(miss_status);
     }
+    if (lock == lockflag::lock && !found_locked) {
+      // Another process may have changed or erased the row between the find
+      // and the lock (or a dead run's change was rolled back): the caller gets
+      // the row as it is now that it is held. Not while this run has held the
+      // file's writes since before the find. The server takes the lock and
+      // reads the row again in one exchange.
+      const std::int64_t seq = found.seq;
+      found_key = mode == readmode::exact ? h->wanted : t.key_of(key, found.row.data());
+      if (h->server) {
+        status = h->server->lock_and_read(seq, h->id, found);
+      } else {
+        status = t.lock_row(seq, h->id);
+        if (status == dbstatus::ok && !(file_held && file->in_batch())) status = t.find_seq(seq, found);
+      }
+      const bool moved = status == dbstatus::missing ||
+                         (status == dbstatus::ok && t.key_of(key, found.row.data()) != found_key);
+      if (status != dbstatus::ok || moved) {
+        t.unlock_row(seq, h->id);  // nothing when the lock was not had
+        if (moved && tries < kSearchTries) continue;
+        if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
+        // A lock not had leaves the position: the caller may retry the same read.
+        if (status != dbstatus::missing && !moved) return leave(status);
+        h->current = 0;  // changed meanwhile time after time: missing, the position as it was
+        return leave(miss_status);
+      }
+    }
+    break;
   }
   if (lock == lockflag::lock && journal::journaling())
     journal::note_lock({h->table, h->file, h->server}, found.seq, h->id);

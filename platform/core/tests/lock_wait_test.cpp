@@ -26,4 +26,19 @@ TEST_F(StorageTest, ALockWaitGivesUpAtItsBoundAndFailsTheTransaction) {
   EXPECT_EQ(lock_wait_bound_ms(), 30'000);
 }
 
+TEST_F(StorageTest, AVeryLongLockWaitBoundStillWaits) {
+  // Settings past what the clock can count are as long as it can count, never
+  // a bound that has passed before the first try.
+  for (const char* setting : {"1e30", "inf", "1e10"}) {
+    setenv("CYCLOR_LOCKWAIT", setting, 1);
+    EXPECT_GT(lock_wait_bound_ms(), 1'000'000'000LL) << setting;
+    ASSERT_EQ(dbi_beginx(), 0);
+    LockWait wait("stock row 01WIDGET");
+    EXPECT_TRUE(wait.again()) << setting;
+    EXPECT_EQ(dbi_failedx(), nullptr) << setting;
+    dbi_abortx();
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
 }  // namespace

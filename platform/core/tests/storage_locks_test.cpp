@@ -173,4 +173,42 @@ TEST_F(LockTest, AMissingOrLinkedLockFileRefusesTheTable) {
   EXPECT_FALSE(std::filesystem::exists(path("other.m")));
 }
 
+// A row found and then, as its lock is taken, rolled back from a dead run's
+// change is not the row asked for: the read goes on to the row that is.
+TEST_F(LockTest, ARowRolledBackAsItIsLockedIsNotTheRowRead) {
+  int h = open();
+  char row[kLen];
+  ASSERT_EQ(dbi_read(h, 1, "0002", 1, 0, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(h, "0003third.......", kLen, 1), 0);  // rows 0001 and 0003
+  // A run that inserts 0002, renames 0003 to 0009, and dies inside its
+  // transaction, its changes in the file (a refused lock commits them).
+  const auto dead_run = [&](bool insert) {
+    ASSERT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0);
+    Pipe to_parent;
+    pid_t pid = fork();
+    if (pid == 0) {
+      int c = open();
+      char r[kLen];
+      bool done = dbi_beginx() >= 0 && (!insert || dbi_write(c, "0002inserted....", kLen, 1) == 0) &&
+                  dbi_read(c, 1, "0003", 1, 1, r, kLen) == 0 && dbi_rewrt(c, "0009renamed.....", kLen, 1) == 0 &&
+                  dbi_read(c, 1, "0001", 1, 1, r, kLen) == -8;
+      to_parent.send(done ? 'D' : 'x');
+      for (;;) pause();
+    }
+    ASSERT_EQ(to_parent.receive(), 'D');
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    dbi_unlock(h, 0);
+  };
+  dead_run(true);
+  ASSERT_EQ(dbi_read(h, 1, "0001", 1, 0, row, kLen), 0);
+  EXPECT_EQ(dbi_read(h, 2, nullptr, 1, 1, row, kLen), 0) << "the row inserted is gone, not the end of the table";
+  EXPECT_EQ(std::string(row, kLen), "0003third.......");
+  dbi_unlock(h, 0);
+  dead_run(false);
+  EXPECT_EQ(dbi_read(h, 1, "0009", 1, 1, row, kLen), -2) << "the row renamed back is no row 0009";
+  EXPECT_EQ(dbi_read(h, 1, "0003", 1, 1, row, kLen), 0);
+  EXPECT_EQ(std::string(row, kLen), "0003third.......");
+}
+
 }  // namespace
