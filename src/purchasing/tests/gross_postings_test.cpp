@@ -338,6 +338,19 @@ TEST(GrossPostings, AnUnreadableCommitmentRowFailsThePostingAndIsNotCalledMissin
   EXPECT_EQ(company.capture().find("Gross commitment record missing"), std::string::npos) << company.capture();
 }
 
+// Coding lines that cannot be read are not taken for an order line without
+// codings: its commitment posting fails rather than passing with nothing.
+TEST(GrossPostings, UnreadableCodingLinesFailTheOrderLinesPosting) {
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_codings_unreadable", {"DA0269", "DA0585"},
+                              "<ENTER>\n");
+  Order order;
+  ASSERT_TRUE(FileWrite(pohead_file, 2, &order.header, 0));
+  ASSERT_TRUE(FileWrite(podet_file, 2, &order.line, 0));
+  ASSERT_GE(fixture::damage_rows(company.file("po/ponlcode.m")), 1);
+  EXPECT_FALSE(commit_order_line(&order.header, &order.line, reinterpret_cast<const char*>(&order.link), 0, ""));
+  EXPECT_TRUE(gross_rows(company, 'C').empty());
+}
+
 TEST(GrossPostings, WithoutTheGrossTableNothingPassesForPosted) {
   std::string text = gross_postings_company_text();
   text.replace(text.find("table nlcohisg.m\n"), std::strlen("table nlcohisg.m\n"), "");
