@@ -44,7 +44,7 @@ int on_some_group(int opdespd_handle, const std::string& entry_key) {
   std::snprintf(key, sizeof key, "%s", entry_key.c_str());
   opdespd_rec entry{};
   *Geterrcode() = dbstatus::ok;
-  if (opdespd_read(despatch_read::exact_by, 2, opdespd_handle, key, &entry) == -1) return 1;
+  if (opdespd_read_told(despatch_read::exact_by, 2, opdespd_handle, key, &entry) == -1) return 1;
   return read_failed(*Geterrcode()) ? -1 : 0;
 }
 
@@ -222,7 +222,7 @@ int order_section_on_group(const char* order_no, const char* base_order_no, cons
   *Geterrcode() = dbstatus::ok;
   int found = read_from_key(opdespd_file, entries, 1, key, &entry);
   for (; found && std::strncmp(entry.despatch_no, wanted, 20) == 0;
-       found = opdespd_read(despatch_read::next, 1, entries, key, &entry)) {
+       found = opdespd_read_told(despatch_read::next, 1, entries, key, &entry)) {
     if (entry.entry_type[0] != despatch_entry_type::section) continue;
     char link_key[121];
     std::snprintf(link_key, sizeof link_key, "%s", section_key(base_order_no, entry.section_or_line).c_str());

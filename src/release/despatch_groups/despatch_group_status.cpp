@@ -108,7 +108,7 @@ bool group_header_status(const char* despatch_no, char* group_status) {
   std::snprintf(key, sizeof key, "%s", despatch_number_key(despatch_no).c_str());
   opdesp_rec header{};
   *Geterrcode() = dbstatus::ok;
-  if (opdesp_read(despatch_read::exact, 1, FileHandle(opdesp_file, kDespatchGroupStatusReadInstance), key, &header) != -1)
+  if (opdesp_read_told(despatch_read::exact, 1, FileHandle(opdesp_file, kDespatchGroupStatusReadInstance), key, &header) != -1)
     return row_read(*Geterrcode(), "despatch group header");
   std::snprintf(group_status, 2, "%c", header.status[0]);
   return true;
@@ -160,7 +160,12 @@ void despatch_group_status(char* status, const char* despatch_no) {
     }
     any_allocated |= entry_status[0] == despatch_status::allocated;
     any_picked |= entry_status[0] == despatch_status::picked;
-    found = opdespd_read(despatch_read::next, 1, handle, key, &entry);
+    found = opdespd_read_told(despatch_read::next, 1, handle, key, &entry);
+  }
+  // Entries that cannot be read count as an entry that cannot be read.
+  if (!found && read_failed(*Geterrcode())) {
+    std::snprintf(status, 2, "%c", despatch_status::back_order);
+    return;
   }
   const char result = any_allocated ? despatch_status::allocated : any_picked ? despatch_status::picked : ' ';
   std::snprintf(status, 2, "%c", result);
@@ -214,7 +219,7 @@ bool despatch_group_of_line(const char* line_key, const char* part_text, const c
     std::snprintf(key, sizeof key, "%s", wanted.c_str());
     opdespd_rec entry{};
     *Geterrcode() = dbstatus::ok;
-    if (opdespd_read(despatch_read::exact_by, 2, handle, key, &entry) != -1) {
+    if (opdespd_read_told(despatch_read::exact_by, 2, handle, key, &entry) != -1) {
       if (read_failed(*Geterrcode())) return row_read(*Geterrcode(), "despatch group entry");
       continue;
     }

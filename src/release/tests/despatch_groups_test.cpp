@@ -334,6 +334,23 @@ TEST(DespatchGroupRun, AnUnreadableSectionOrOrderFailsTheCollection) {
   }
 }
 
+// An entry of the group that cannot be read ends the collection failed,
+// not short: the entries after it would be left out of the run.
+TEST(DespatchGroupRun, AnUnreadableEntryFailsTheCollection) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_collect_entry_unreadable", {"DA0282", "DA0277"});
+  add_entry(entry("000001", "ORD4", "   2", 'D'));
+  add_entry(entry("000001", "ORD7", "", 'O'));
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdespd.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 14) = '000001    ORD7'"), 1);
+  const std::string work = company.file("work/collect.t");
+  std::filesystem::create_directories(company.file("work"));
+  ASSERT_GE(dbi_create(work.c_str(), 1, covered_line_row, 1, 0, 0, covered_line_key, 0, 0), 0);
+  const int handle = dbi_open(work.c_str(), 2, 0, 0);
+  EXPECT_NE(despatch_group_collect(FileHandle(opdespd_file, update), "000001", handle, FileHandle(opdespo_file, update)),
+            "");
+  dbi_close(handle, 0);
+}
+
 TEST(DespatchGroupRun, BlankBackOrderAnswersEraseTheRowsAndTheWorkFileGoes) {
   fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_run",
                               {"DA0282", "DA0277"});
