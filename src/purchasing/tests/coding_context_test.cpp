@@ -200,6 +200,17 @@ TEST(CodingContext, ASplitLineWithAnUnreadableCodingIsNotRewritten) {
   EXPECT_DOUBLE_EQ(first.row.value, 0);
   EXPECT_STREQ(first.row.nominal_code, "4100-100");
   po_nl_codes_close();
+
+  // Copied or deleted short of that coding: the document in hand fails.
+  for (const bool copy : {true, false}) {
+    ASSERT_GE(dbi_beginx(), 0);
+    if (copy)
+      po_nl_codes_copy('O', "PO1          2", 'I', "PI1          2");
+    else
+      po_nl_codes_delete("PO1          2", 'O', 0, nullptr);
+    EXPECT_NE(dbi_failedx(), nullptr) << copy;
+    dbi_abortx();
+  }
 }
 
 TEST(CodingContext, MovingCopyingKeepingAndRestoring) {
