@@ -16,6 +16,7 @@
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/other_process.h"
 #include "tools/test_rows.h"
 
@@ -41,6 +42,8 @@ struct closed_order {
   std::vector<opdet_rec> lines;
   std::vector<stock_rec> stock;
   std::vector<opdeth_rec> history;
+  std::vector<opdetl_rec> line_lp;
+  double legal_paper_total = 0;
 };
 
 // The order closed in one document; with a key, while another process
@@ -69,10 +72,12 @@ closed_order close_order(const char* mode, double discount, const std::string& l
     unsetenv("CYCLOR_LOCKWAIT");
   }
   closed_order result{};
+  result.legal_paper_total = run.legal_paper_total;
   EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &result.header, sizeof result.header));
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   result.stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
   result.history = fixture::rows_of<opdeth_rec>(company.file("op/opdeth.m"));
+  result.line_lp = fixture::rows_of<opdetl_rec>(company.file("op/opdetl.m"));
   return result;
 }
 
@@ -139,6 +144,24 @@ TEST(DespatchOrderClose, ALegalPaperLineHeldRefusesTheWholeClose) {
   ASSERT_EQ(closed.stock.size(), 2u);
   EXPECT_DOUBLE_EQ(closed.stock[0].allocated_qty, 20);
   EXPECT_DOUBLE_EQ(closed.stock[1].allocated_qty, 20);
+}
+
+// With legal paper, a kept line without its legal-paper record is not given
+// the record of the line before: that record's amounts count once in the
+// order's legal-paper total, and it stays the first line's own.
+TEST(DespatchOrderClose, ALineWithoutItsLegalPaperRowTakesNoOtherLinesRow) {
+  const std::string lines = order_line(1, "P1", 10, 4, "P") + order_line(2, "P2", 10, 8, "P");
+  const std::string legal_paper =
+      despatch_fixture::legal_paper_settings + "table opheadl.m\nrow\n  0 \"0000000100\"\n  icms_rate 10.0\n"
+      "table opdetl.m\nrow\n  0 \"0000000100   1\"\n  icms_tax_type \"1\"\n";
+  const closed_order closed = close_order("N", 10, lines, legal_paper);
+  ASSERT_EQ(closed.lines.size(), 2u);
+  EXPECT_EQ(closed.lines[1].order_line_status[0], 'D');
+  ASSERT_EQ(closed.line_lp.size(), 1u);
+  EXPECT_STREQ(closed.line_lp[0].key, "0000000100   1");
+  // Line 1 despatched 4 at 10: ICMS 10 % of 40.
+  EXPECT_DOUBLE_EQ(closed.line_lp[0].icms_value, 4);
+  EXPECT_DOUBLE_EQ(closed.legal_paper_total, 4);
 }
 
 // With discount schemes, a line deleted for having nothing despatched takes

@@ -17,8 +17,10 @@
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
 #include "src/despatch/picking/pick_transaction.h"
+#include "src/despatch/picking/print/pick_despatch_notes.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -145,6 +147,23 @@ TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
     EXPECT_NE(screen.find(fmsg(c.window, nullptr)), std::string::npos) << screen;
     EXPECT_EQ(run.close_stock, 0);
   }
+}
+
+// A ship note's order that cannot be read is not taken for one that has
+// gone: no note is printed from the default series, and the operator is told.
+TEST(PickCreateRun, AShipNoteOrderThatCannotBeReadPrintsNoNotes) {
+  PickingRunCompany company(orders_f(), "pick_notes_unreadable");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  run.caller_name = "pick_confirmation";
+  run.start_order = run.end_order = "0000100";
+  int notes = 0;
+  run.despatch_notes = [&](despatch_note_request&) { return ++notes; };
+  ASSERT_GE(fixture::damage_rows(company.file("op/ophead.m")), 1);
+  run.gosub.call("print_des_note", [&] { print_des_note(run); });
+  EXPECT_EQ(notes, 0);
+  EXPECT_NE(company.capture().find("Order 0000100 cannot be read"), std::string::npos) << company.capture();
 }
 
 // A ship note whose order has legal-paper details for a second note: the

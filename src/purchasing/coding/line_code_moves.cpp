@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
@@ -74,6 +77,7 @@ void po_nl_codes_copy(char from_type, const char* from_reference, char to_type, 
   int sequence = 0;
   ponlcode_rec row{};
   std::string key = from;
+  *Geterrcode() = dbstatus::ok;
   for (bool found = po_coding::first_with_prefix(from, from, &row); found;
        found = po_coding::next_with_prefix(key, from, &row)) {
     key = po_coding::row_key(row);
@@ -96,6 +100,9 @@ void po_nl_codes_copy(char from_type, const char* from_reference, char to_type, 
     if (projects && po_coding::read_project_row(key, &link))
       po_coding::put_project_row(new_key, link.project, link.exprev, period);
   }
+  // A coding that cannot be read is no end of the line's codings: a copy
+  // short of it fails the caller's document.
+  (void)row_read(*Geterrcode(), ("the codings of " + from).c_str());
 }
 
 void po_nl_codes_save(const char* reference, char type) {

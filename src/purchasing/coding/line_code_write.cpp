@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -57,10 +58,17 @@ int po_nl_code_write(const char* reference, char* code, double value, const char
   const std::string prefix = po_coding::line_prefix(reference, type);
   const std::string key = po_coding::coding_key(prefix, 0);
   ponlcode_rec row{};
+  *Geterrcode() = dbstatus::ok;
   if (po_coding::first_with_prefix(key, key, &row) && po_coding::next_with_prefix(key, prefix, &row)) return -1;
+  // Codings that cannot be read are not taken for a line of one coding:
+  // its rewrite would overwrite the first share of a split line.
+  if (!row_read(*Geterrcode(), ("the codings of " + prefix).c_str())) return 0;
   if (!po_nl_code_check(code, analysis, segment_text, skip_check, project)) return 0;
   ponlcode_xstruct extension{};
   const bool exists = po_coding::read_locked(key, &row, &extension);
+  // Held past the bound (the document failed with it) or unreadable: not a
+  // coding to write anew.
+  if (!exists && !row_read(*Geterrcode(), ("the coding " + key).c_str())) return 0;
   if (!exists && *Geterrcode() == dbstatus::locked) return 0;
   if (!exists) {
     row = ponlcode_rec{};

@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -86,10 +87,16 @@ void po_nl_codes_delete(const char* reference, char type, int want_total, double
   const bool projects = po_coding::projects_installed();
   double total = 0;
   ponlcode_rec row{};
+  *Geterrcode() = dbstatus::ok;
   while (first_with_prefix(prefix, prefix, &row)) {
     const std::string key = row_key(row);
     ponlcode_xstruct extension{};
-    if (!po_coding::read_locked(key, &row, &extension)) break;
+    if (!po_coding::read_locked(key, &row, &extension)) {
+      // A coding held past the bound has failed the document; one that
+      // cannot be read fails it here: the line's codings are not all gone.
+      (void)row_read(*Geterrcode(), ("the coding " + key).c_str());
+      break;
+    }
     total += extension.non_recov_vat;
     if (!FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1)) {
       dbi_failx("a coding line could not be removed");
@@ -99,7 +106,9 @@ void po_nl_codes_delete(const char* reference, char type, int want_total, double
     const bool legal_deleted = po_coding::delete_legal_row(key);
     FileUnlock(ponlcode_file, coding_instance);
     if (!legal_deleted) break;
+    *Geterrcode() = dbstatus::ok;
   }
+  (void)row_read(*Geterrcode(), ("the codings of " + prefix).c_str());
   FileUnlock(ponlcode_file, coding_instance);
   if (want_total && total_out) *total_out = total;
 }

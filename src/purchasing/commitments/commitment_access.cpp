@@ -12,6 +12,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -67,6 +68,10 @@ int locked_read(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension) 
 int commitment_access_read_row(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain, const char* title) {
   nlcohis_rec wanted = *row;
   if (locked_read(file, row, handle, extension)) return 1;
+  // A row that cannot be read, or is held past the bound, is not missing:
+  // it fails the posting, which must not go on as if there were no row.
+  const std::string what = "commitment row " + std::string(wanted.key1, strnlen(wanted.key1, sizeof wanted.key1));
+  if (!row_read(*Geterrcode(), what.c_str())) return 0;
   if (complain) missing_row_popup(wanted, title);
   return 0;
 }
@@ -115,9 +120,12 @@ int read_first_commitment_row(nlcohis_rec* row, int handle, const char* prefix, 
   dbi_unlock(handle, 0);
   nlcohis_rec next{};
   const int status = dbi_read(handle, readmode::next, nullptr, 1, 0, &next, sizeof next);
+  const std::string what = std::string("the commitments of ") + prefix;
+  if (!row_read(status, what.c_str())) return 0;
   if (status >= 0 && std::strncmp(next.key1, prefix, commitment_line_prefix_length) == 0) {
     *row = next;
     if (locked_read(nlcohis_file, row, handle, extension)) return 1;
+    if (!row_read(*Geterrcode(), what.c_str())) return 0;
   }
   std::snprintf(next.key1, sizeof next.key1, "%-31.31s", prefix);
   missing_row_popup(next, "commitment_missing");

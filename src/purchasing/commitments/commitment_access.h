@@ -19,11 +19,13 @@ void close_commitment_tables(int currency, int vote_ledger, int gross);
 // Reads the row whose whole key 1 is the text in row->key1, under lock,
 // waiting while another user holds it; its extension into extension (may be
 // null). When missing, with complain set, pops up "commitment_missing" with
-// the line key and nominal code. 1 or 0.
+// the line key and nominal code. 1 or 0; a row that cannot be read or is
+// held past the bound is not missing: 0 with the posting failed.
 int read_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain);
 // The same on the gross table ("commitment_missing_g").
 int read_gross_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain);
 // The next row from where the handle stands when its key 1 begins with the
 // 31-character prefix (nominal code, kind, line key), read again under lock;
-// otherwise the "commitment_missing" pop-up and 0.
+// otherwise the "commitment_missing" pop-up and 0 (no pop-up, the posting
+// failed, when the table cannot be read).
 int read_first_commitment_row(nlcohis_rec* row, int handle, const char* prefix, nlcohis_ext* extension);

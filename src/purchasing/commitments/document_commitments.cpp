@@ -10,6 +10,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -125,7 +126,8 @@ void commit_requisition_lines(char posting_kind, const char* tagged_header, int 
   char line[requisition_line_size] = {};
   int counter = 0;
   bool numbered = false;
-  while (dbi_read(requisition_line_handle, readmode::next, nullptr, 1, 0, line, sizeof line) >= 0 &&
+  int status;
+  while ((status = dbi_read(requisition_line_handle, readmode::next, nullptr, 1, 0, line, sizeof line)) >= 0 &&
          std::strncmp(line, number.c_str(), 10) == 0) {
     const char type = line[line_type_offset];
     const bool priced = type == 'P' || type == 'S';
@@ -142,6 +144,9 @@ void commit_requisition_lines(char posting_kind, const char* tagged_header, int 
     commit_document_line(posting_kind, tagged_header, tagged, counter, no_link, coding_handle, currency_handle,
                          vote_handle, gross_handle, conversion, key, "");
   }
+  // Lines that cannot be read are no end of the requisition.
+  if (status < 0 && !dbstatus::no_row(status))
+    document_failed("the lines of requisition " + trimmed_right(number) + " could not be read");
 }
 
 int commit_requisition(char posting_kind, char* requisition_header, int first_order_line, const char* stamp,
@@ -249,10 +254,17 @@ int document_in_commitments(char kind, const char* document_number, int handle) 
   const int key_no = kind == 'R' ? 4 : 2;
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", document_number);
-  position(handle, key_no, key);
   nlcohis_rec row{};
-  if (dbi_read(handle, readmode::next, nullptr, key_no, 0, &row, sizeof row) < 0 ||
-      std::strncmp(key_of(row, key_no), key, 10) != 0 || (kind == 'R' && row.key1[16] != '1'))
+  int status = dbi_read(handle, readmode::exact, key, key_no, 0, nullptr, 0);
+  if (status >= 0 || dbstatus::no_row(status))
+    status = dbi_read(handle, readmode::next, nullptr, key_no, 0, &row, sizeof row);
+  if (status < 0 && !dbstatus::no_row(status)) {
+    // Rows that cannot be read are not "none": the document is refused as
+    // one that has rows would be, and says why.
+    fpopmsg("nlcom_unreadable", trimmed_right(key).c_str(), dbi_error_text(), 0);
+    return 1;
+  }
+  if (status < 0 || std::strncmp(key_of(row, key_no), key, 10) != 0 || (kind == 'R' && row.key1[16] != '1'))
     return 0;
   fpopmsg(kind == 'R' ? "req_in_nlcom_file" : "ord_in_nlcom_file", key, 0);
   return 1;

@@ -20,6 +20,7 @@
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -181,6 +182,35 @@ std::vector<std::string> codes_of(const char* line_prefix) {
     if (coding.found) codes.push_back(coding.row.nominal_code);
   }
   return codes;
+}
+
+// A split line whose second coding cannot be read is not taken for a line
+// of one coding: its first share is not overwritten with the whole value.
+TEST(CodingContext, ASplitLineWithAnUnreadableCodingIsNotRewritten) {
+  fixture::RunCompany company(coding_context_ledger, "po_coding_unreadable", std::vector<std::string>{}, "<ENTER>\n");
+  po_nl_codes_open("", 2);
+  ASSERT_EQ(fixture::damage_rows(company.file("po/ponlcode.m"),
+                                 "WHERE substr(CAST(k1 AS TEXT), 1, 29) = 'OPO1          2        000001'"),
+            1);
+  char code[17] = "9999-999";
+  char vat[4] = "";
+  EXPECT_EQ(po_nl_code_write("PO1          2", code, 80, analysis, "1", 2, 0, 'O', 0, "", "", vat), 0);
+  const coding_row first = read_coding("OPO1          2        000000");
+  ASSERT_TRUE(first.found);
+  EXPECT_DOUBLE_EQ(first.row.value, 0);
+  EXPECT_STREQ(first.row.nominal_code, "4100-100");
+  po_nl_codes_close();
+
+  // Copied or deleted short of that coding: the document in hand fails.
+  for (const bool copy : {true, false}) {
+    ASSERT_GE(dbi_beginx(), 0);
+    if (copy)
+      po_nl_codes_copy('O', "PO1          2", 'I', "PI1          2");
+    else
+      po_nl_codes_delete("PO1          2", 'O', 0, nullptr);
+    EXPECT_NE(dbi_failedx(), nullptr) << copy;
+    dbi_abortx();
+  }
 }
 
 TEST(CodingContext, MovingCopyingKeepingAndRestoring) {

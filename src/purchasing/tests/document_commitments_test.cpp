@@ -132,6 +132,21 @@ TEST(DocumentCommitments, AnOrderLineRaisedAgainAndRemoved) {
   EXPECT_EQ(order_commitments_exist(&header), 0);
 }
 
+// Commitment rows that cannot be read are not "no rows": the order is
+// refused as one that has rows, with the reason told.
+TEST(DocumentCommitments, UnreadableRowsAreNotTakenForNone) {
+  fixture::RunCompany company(document_commitments_company_text(), "po_commit_unreadable", {"DA0269"},
+                              "<ENTER>\n");
+  const pohead_rec header = order_header();
+  const podet_rec line = order_line(1);
+  ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
+  ASSERT_GE(fixture::damage_rows(company.file("nl/nlcohis.m")), 1);
+  EXPECT_EQ(order_commitments_exist(&header), 1);
+  EXPECT_NE(company.capture().find("The commitments of document PO00000001 cannot be read"), std::string::npos)
+      << company.capture();
+  EXPECT_EQ(company.capture().find("already has commitments"), std::string::npos);
+}
+
 TEST(DocumentCommitments, ARemovalMeetingAHeldRowRemovesNothing) {
   // The 4000-100 row goes before the held 5000 row is met.
   const pohead_rec header = order_header();

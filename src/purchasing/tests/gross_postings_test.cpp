@@ -18,6 +18,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
+#include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
 #include "src/purchasing/commitments/commitment_document.h"
@@ -315,6 +316,39 @@ TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
   EXPECT_FALSE(commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0));
   EXPECT_EQ(gross_rows(company, 'R').size(), 2u);
   EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
+}
+
+// A commitment row that cannot be read is not told as missing: the posting
+// that met it fails whole, whatever its caller does with "no row".
+TEST(GrossPostings, AnUnreadableCommitmentRowFailsThePostingAndIsNotCalledMissing) {
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_unreadable", {"DA0269", "DA0585"},
+                              "<ENTER>\n");
+  Order order;
+  order.file();
+  ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
+  ASSERT_EQ(fixture::damage_rows(company.file("nl/nlcohisg.m")), 1);
+  {
+    commitment_document document("a read of the commitment");
+    nlcohis_rec row{};
+    std::snprintf(row.key1, sizeof row.key1, "%-16.16s%c%-14.14s%6d%6d", "4000-100", '2', "PO00000001   1", 0, 1);
+    EXPECT_EQ(read_gross_commitment_row(&row, FileHandle(nlcohisg_file, 2), nullptr, 1), 0);
+    EXPECT_FALSE(document.end());
+  }
+  EXPECT_FALSE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
+  EXPECT_EQ(company.capture().find("Gross commitment record missing"), std::string::npos) << company.capture();
+}
+
+// Coding lines that cannot be read are not taken for an order line without
+// codings: its commitment posting fails rather than passing with nothing.
+TEST(GrossPostings, UnreadableCodingLinesFailTheOrderLinesPosting) {
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_codings_unreadable", {"DA0269", "DA0585"},
+                              "<ENTER>\n");
+  Order order;
+  ASSERT_TRUE(FileWrite(pohead_file, 2, &order.header, 0));
+  ASSERT_TRUE(FileWrite(podet_file, 2, &order.line, 0));
+  ASSERT_GE(fixture::damage_rows(company.file("po/ponlcode.m")), 1);
+  EXPECT_FALSE(commit_order_line(&order.header, &order.line, reinterpret_cast<const char*>(&order.link), 0, ""));
+  EXPECT_TRUE(gross_rows(company, 'C').empty());
 }
 
 TEST(GrossPostings, WithoutTheGrossTableNothingPassesForPosted) {

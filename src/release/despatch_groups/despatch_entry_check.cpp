@@ -44,7 +44,7 @@ int on_some_group(int opdespd_handle, const std::string& entry_key) {
   std::snprintf(key, sizeof key, "%s", entry_key.c_str());
   opdespd_rec entry{};
   *Geterrcode() = dbstatus::ok;
-  if (opdespd_read(despatch_read::exact_by, 2, opdespd_handle, key, &entry) == -1) return 1;
+  if (opdespd_read_told(despatch_read::exact_by, 2, opdespd_handle, key, &entry) == -1) return 1;
   return read_failed(*Geterrcode()) ? -1 : 0;
 }
 
@@ -113,8 +113,13 @@ class row_check {
     const char status[2] = {header_.status[0], '\0'};
     if (status[0] > ophead_status::despatch_note_sent)
       return refuse(header_field(), "bad_order_status", order_.c_str(), status);
-    if (despatch_order_done(despatch_no_.c_str(), order_.c_str()) && status[0] <= ophead_status::awaiting_despatch)
-      return refuse(order_field(), "dg_pick_done", despatch_no_.c_str());
+    if (status[0] > ophead_status::awaiting_despatch) return true;
+    const int done = despatch_order_done(despatch_no_.c_str(), order_.c_str());
+    if (done > 0)
+      return refuse(order_field(), "dg_done_unread", despatch_entry_check_text(despatch_no_.c_str(), 10).c_str(),
+                    order_.c_str(),
+                    std::to_string(*Geterrcode()).c_str());
+    if (done < 0) return refuse(order_field(), "dg_pick_done", despatch_no_.c_str());
     return true;
   }
 
@@ -139,8 +144,14 @@ class row_check {
       return refuse(part_field(), "section_on_despg", part_.c_str());
     const std::string base = base_number(order_);
     oporigx_rec first{};
-    if (part_.empty() || !first_section_link(base, part_, &first))
+    if (part_.empty()) return refuse(part_field(), "order_section_miss", order_.c_str(), part_.c_str());
+    *Geterrcode() = dbstatus::ok;
+    if (!first_section_link(base, part_, &first)) {
+      if (read_failed(*Geterrcode()))
+        return refuse(part_field(), "dg_lines_unread", order_.c_str(), part_.c_str(),
+                      std::to_string(*Geterrcode()).c_str());
       return refuse(part_field(), "order_section_miss", order_.c_str(), part_.c_str());
+    }
     if (!section_exists(FileHandle(opsect_file, kDespatchEntryCheckReadInstance), part_.c_str(), order_.c_str()))
       return refuse(part_field(), "section_miss", order_.c_str(), part_.c_str());
     const std::string line_order = despatch_entry_check_text(first.line_key, 10);
@@ -159,8 +170,14 @@ class row_check {
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", order_.c_str(), line_number.c_str());
     opdet_rec line{};
-    if (part_.empty() || !FileRead(opdet_file, kDespatchEntryCheckReadInstance, "D", 1, line_key, lockflag::none, &line, 0))
+    if (part_.empty()) return refuse(part_field(), "order_line_miss", order_.c_str(), part_.c_str());
+    *Geterrcode() = dbstatus::ok;
+    if (!FileRead(opdet_file, kDespatchEntryCheckReadInstance, "D", 1, line_key, lockflag::none, &line, 0)) {
+      if (read_failed(*Geterrcode()))
+        return refuse(part_field(), "dg_lines_unread", order_.c_str(), part_.c_str(),
+                      std::to_string(*Geterrcode()).c_str());
       return refuse(part_field(), "order_line_miss", order_.c_str(), part_.c_str());
+    }
     if (!despatch_entry_check_text(line.bundle_link, sizeof line.bundle_link).empty())
       return refuse(part_field(), "order_line_bcomp", part_.c_str());
     const int oporigx = FileHandle(oporigx_file, kDespatchEntryCheckReadInstance);
@@ -205,7 +222,7 @@ int order_section_on_group(const char* order_no, const char* base_order_no, cons
   *Geterrcode() = dbstatus::ok;
   int found = read_from_key(opdespd_file, entries, 1, key, &entry);
   for (; found && std::strncmp(entry.despatch_no, wanted, 20) == 0;
-       found = opdespd_read(despatch_read::next, 1, entries, key, &entry)) {
+       found = opdespd_read_told(despatch_read::next, 1, entries, key, &entry)) {
     if (entry.entry_type[0] != despatch_entry_type::section) continue;
     char link_key[121];
     std::snprintf(link_key, sizeof link_key, "%s", section_key(base_order_no, entry.section_or_line).c_str());

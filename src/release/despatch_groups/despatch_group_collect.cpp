@@ -140,7 +140,7 @@ std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, 
                                    int opdespo_handle) {
   collect_failure.clear();
   const std::string group = despatch_number_key(despatch_no);
-  for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
+  const int walked = for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     switch (entry.entry_type[0]) {
       case despatch_entry_type::line: collect_line(entry, group, work_handle, opdespo_handle); break;
       case despatch_entry_type::section: collect_section(entry, group, work_handle, opdespo_handle); break;
@@ -148,15 +148,18 @@ std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, 
       default: break;
     }
   });
+  // A group run on only some of its entries would despatch part of it.
+  if (walked) collect_failed("the entries of group " + group);
   return collect_failure;
 }
 
 void despatch_split_orders_record(int opdespd_handle, const char* despatch_no, int opdespo_handle) {
   const std::string group = despatch_number_key(despatch_no);
   const int links = FileHandle(oporigx_file, kDespatchGroupCollectReadInstance);
-  for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
-    const std::string order_no(entry.order_no, sizeof entry.order_no);
-    if (is_split_order_part(links, order_no.c_str()))
-      write_order_row(opdespo_handle, group, order_no.c_str(), order_no.c_str());
-  });
+  if (for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
+        const std::string order_no(entry.order_no, sizeof entry.order_no);
+        if (is_split_order_part(links, order_no.c_str()))
+          write_order_row(opdespo_handle, group, order_no.c_str(), order_no.c_str());
+      }))
+    collect_failed("the entries of group " + group);
 }

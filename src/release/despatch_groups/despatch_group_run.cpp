@@ -246,7 +246,7 @@ void despatch_group_confirm_kept(const char* despatch_no, int opdespo_handle) {
 
 void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* despatch_no) {
   const std::string group = despatch_number_key(despatch_no);
-  for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
+  const int walked = for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     char order_key[121];
     std::snprintf(order_key, sizeof order_key, "%s",
                   group_order_key(group.c_str(), std::string(entry.order_no, sizeof entry.order_no).c_str()).c_str());
@@ -261,4 +261,6 @@ void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* d
       fpopmsg("group_row_not_erased", order_key, dbi_error_text(), 0);
     }
   });
+  // Entries past one that cannot be read stay: the deletion says so.
+  if (walked) fpopmsg("group_row_not_erased", group.c_str(), std::to_string(walked).c_str(), 0);
 }

@@ -36,12 +36,16 @@ bool read_mode(int kind, int* key_no, char* mode) {
   return false;
 }
 
+// -1 when read, else 0 with the read's status in the status code.
+int read_row_told(int file, int kind, int key_no, int handle, char* key, void* row) {
+  char mode[2] = {};
+  if (!read_mode(kind, &key_no, mode)) return 0;
+  return HandleFileRead(file, handle, mode, key_no, key, lockflag::none, row, 0) ? -1 : 0;
+}
+
 int read_row(int file, int kind, int key_no, int handle, char* key, void* row) {
   const int entry_status = *Geterrcode();
-  char mode[2] = {};
-  int read = 0;
-  if (read_mode(kind, &key_no, mode))
-    read = HandleFileRead(file, handle, mode, key_no, key, lockflag::none, row, 0) ? -1 : 0;
+  const int read = read_row_told(file, kind, key_no, handle, key, row);
   *Geterrcode() = entry_status;
   return read;
 }
@@ -115,22 +119,36 @@ int opdespd_read(int kind, int key_no, int handle, char* key, opdespd_rec* row) 
   return read_row(opdespd_file, kind, key_no, handle, key, row);
 }
 
+int opdesp_read_told(int kind, int key_no, int handle, char* key, opdesp_rec* row) {
+  return read_row_told(opdesp_file, kind, key_no, handle, key, row);
+}
+
+int opdespd_read_told(int kind, int key_no, int handle, char* key, opdespd_rec* row) {
+  return read_row_told(opdespd_file, kind, key_no, handle, key, row);
+}
+
 int opdesp_write(int kind, int handle, const opdesp_rec* row) { return write_row(opdesp_file, kind, handle, row); }
 
 int opdespd_write(int kind, int handle, const opdespd_rec* row) {
   return write_row(opdespd_file, kind, handle, row);
 }
 
-void for_each_group_entry(int opdespd_handle, const char* despatch_no,
-                          const std::function<void(const opdespd_rec&)>& visit) {
+int for_each_group_entry(int opdespd_handle, const char* despatch_no,
+                         const std::function<void(const opdespd_rec&)>& visit) {
   const std::string group = despatch_number_key(despatch_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", group.c_str());
   opdespd_rec entry{};
-  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
-       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
-       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry))
+  *Geterrcode() = dbstatus::ok;
+  int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
+  for (; found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
+       found = opdespd_read_told(despatch_read::next, 1, opdespd_handle, key, &entry)) {
     visit(entry);
+    *Geterrcode() = dbstatus::ok;
+  }
+  if (found) return 0;
+  const int status = *Geterrcode();
+  return status < 0 && !dbstatus::no_row(status) ? status : 0;
 }
 
 std::string despatch_number_key(const char* despatch_no) {

@@ -97,6 +97,11 @@ constexpr int rewrite = 5;
 // receives the found key of a next or previous read.
 int opdesp_read(int kind, int key_no, int handle, char* key, opdesp_rec* row);
 int opdespd_read(int kind, int key_no, int handle, char* key, opdespd_rec* row);
+// The same reads for callers that must tell a row that is not there from one
+// that cannot be read: -1 when read; else 0 with the read's status in the
+// status code.
+int opdesp_read_told(int kind, int key_no, int handle, char* key, opdesp_rec* row);
+int opdespd_read_told(int kind, int key_no, int handle, char* key, opdespd_rec* row);
 int opdesp_write(int kind, int handle, const opdesp_rec* row);
 int opdespd_write(int kind, int handle, const opdespd_rec* row);
 
@@ -116,9 +121,10 @@ std::string group_order_key(const char* despatch_no, const char* order_no);
 int read_from_key(int file, int handle, int key_no, char* key, void* row);
 
 // Each entry of the despatch group in key order (the visitor may erase the
-// entry it is given).
-void for_each_group_entry(int opdespd_handle, const char* despatch_no,
-                          const std::function<void(const opdespd_rec&)>& visit);
+// entry it is given). 0 when the walk reached the group's end; the status
+// when an entry could not be read, which ends it short.
+int for_each_group_entry(int opdespd_handle, const char* despatch_no,
+                         const std::function<void(const opdespd_rec&)>& visit);
 
 // Fills a fixed-width field with the text, blank-padded or cut, without a
 // terminating zero.

@@ -213,6 +213,62 @@ TEST(DespatchEntryCheck, AnUnreadableOrderIsNotCalledMissing) {
   EXPECT_FALSE(holds(company.capture(), "is not on file")) << company.capture();
 }
 
+// The group's order table that cannot be read is not taken for "the group
+// has not dealt with the order": the entry is not counted allocated, the
+// order may not join, and the line's group is not looked for elsewhere.
+TEST(DespatchGroupStatus, AnUnreadableGroupOrderRowIsNotTakenForNone) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_done_unreadable", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(4));
+  add_group("000001", 'A');
+  add_entry(entry("000001", "ORD5", "", 'O'));
+  opdespo_rec done{};
+  put_field(done.despatch_no, 10, "000002");
+  put_field(done.order_no, 10, "ORD5");
+  put_field(done.group_order, 10, "ORD5");
+  ASSERT_TRUE(FileWrite(opdespo_file, update, &done, 0));
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdespo.m")), 1);
+
+  EXPECT_EQ(despatch_order_done("000002", "ORD5"), 1);
+  char group[11], pick[8], status[2];
+  EXPECT_EQ(despatch_group_of_order("ORD5", group, pick, status), 1);
+  char order[11];
+  EXPECT_EQ(despatch_order_info("000002", "ORD5", order, pick, status), 1);
+
+  char entry_status[2] = {};
+  despatch_line_status(entry("000002", "ORD5", "", 'O'), entry_status);
+  EXPECT_EQ(entry_status[0], 'B');  // neither "P" nor "A"
+
+  despatch_entry_field rows[1] = {{"ORD5", ""}};
+  int field = 0;
+  EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000002", rows, 1), 0);
+  EXPECT_EQ(field, 1);
+  EXPECT_TRUE(holds(company.capture(), "Whether despatch group 000002 dealt with order ORD5 cannot be read"))
+      << company.capture();
+
+  // A part order's group row unread: its whole-order entry of group 000001
+  // is not given instead.
+  char line_group[11] = "          ", group_status[2] = {}, line_pick[8] = {};
+  EXPECT_FALSE(despatch_group_of_line("ORD5         1", "  1", "", line_group, group_status, line_pick));
+  EXPECT_STREQ(line_group, "          ");
+}
+
+// A line or section link that cannot be read is not called missing.
+TEST(DespatchEntryCheck, AnUnreadableLineIsNotCalledMissing) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_check_line_unreadable", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(2));
+  ASSERT_GE(fixture::damage_rows(company.file("op/opdet.m")), 1);
+  despatch_entry_field rows[1] = {{"ORD4", "2"}};
+  int field = 0;
+  EXPECT_EQ(despatch_entry_check(&field, 3, FileHandle(opdespd_file, 1), "000001", rows, 1), 0);
+  EXPECT_EQ(field, 2);
+  EXPECT_TRUE(holds(company.capture(), "Order ORD4 2: its lines cannot be read")) << company.capture();
+  EXPECT_FALSE(holds(company.capture(), "has no line")) << company.capture();
+}
+
 TEST(DespatchEntryCheck, TwentyRowsAtMost) {
   fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_twenty",
                               {"DA0282", "DA0277"});
@@ -276,6 +332,23 @@ TEST(DespatchGroupRun, AnUnreadableSectionOrOrderFailsTheCollection) {
     EXPECT_NE(despatch_group_collect(entries, "000001", handle, orders), "");
     dbi_close(handle, 0);
   }
+}
+
+// An entry of the group that cannot be read ends the collection failed,
+// not short: the entries after it would be left out of the run.
+TEST(DespatchGroupRun, AnUnreadableEntryFailsTheCollection) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                              "despatch_collect_entry_unreadable", {"DA0282", "DA0277"});
+  add_entry(entry("000001", "ORD4", "   2", 'D'));
+  add_entry(entry("000001", "ORD7", "", 'O'));
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdespd.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 14) = '000001    ORD7'"), 1);
+  const std::string work = company.file("work/collect.t");
+  std::filesystem::create_directories(company.file("work"));
+  ASSERT_GE(dbi_create(work.c_str(), 1, covered_line_row, 1, 0, 0, covered_line_key, 0, 0), 0);
+  const int handle = dbi_open(work.c_str(), 2, 0, 0);
+  EXPECT_NE(despatch_group_collect(FileHandle(opdespd_file, update), "000001", handle, FileHandle(opdespo_file, update)),
+            "");
+  dbi_close(handle, 0);
 }
 
 TEST(DespatchGroupRun, BlankBackOrderAnswersEraseTheRowsAndTheWorkFileGoes) {

@@ -55,7 +55,6 @@ namespace {
 constexpr const char* line_entry_source = "src/despatch/confirmation/lines/despatch_line_entry.cpp";
 constexpr const char* line_entry_package_table = "019";
 constexpr int line_entry_bundle_instance = 4;  // the bundle's components, apart from the line walk
-constexpr int line_lp_slot = 1;     // instance 2 of the legal-paper line table
 
 // The array fields of a row of the line form.
 constexpr const char* row_fields[] = {
@@ -420,7 +419,7 @@ void despatch_entered_lines(despatch_run& run) {
       despatch_document_fail(run, fmsg("line_rewrite_error", key, std::to_string(*Geterrcode()).c_str(), nullptr));
       return;
     }
-    lp_read(1, line_lp_slot, key, 0, &run.line_lp, lp_record::order_line);
+    if (!despatch_line_legal_paper_read(run, key)) return;
     store_entry(run, entry);
   }
 }

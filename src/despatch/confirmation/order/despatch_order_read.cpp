@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -171,6 +172,18 @@ void despatch_line_extensions_select() {
   FXSelect(opdet_file, line_extension::assets);
 }
 
+bool despatch_line_legal_paper_read(despatch_run& run, char* line_key) {
+  if (!run.legal_paper) return true;
+  *Geterrcode() = dbstatus::ok;
+  if (lp_read(1, line_slot, line_key, 0, &run.line_lp, lp_record::order_line) == -1) return true;
+  const int status = *Geterrcode();
+  // No row left over from the line before stands for this line's.
+  run.line_lp = opdetl_rec{};
+  if (!read_failed(status)) return true;
+  lines_unreadable(run, line_key, status);
+  return false;
+}
+
 bool despatch_next_line(despatch_run& run, char* key, const char* order) {
   despatch_line_extensions_select();
   if (!FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
@@ -182,8 +195,7 @@ bool despatch_next_line(despatch_run& run, char* key, const char* order) {
   if (std::memcmp(run.line.order_no, order, 10) != 0) return false;
   char lp_key[opdet_key_length + 1];
   std::snprintf(lp_key, sizeof lp_key, "%-14.14s", run.line.order_no);
-  lp_read(1, line_slot, lp_key, 0, &run.line_lp, lp_record::order_line);
-  return true;
+  return despatch_line_legal_paper_read(run, lp_key);
 }
 
 bool despatch_next_entry_line(despatch_run& run, char* key, const char* order) {
@@ -201,8 +213,7 @@ bool despatch_next_entry_line(despatch_run& run, char* key, const char* order) {
       lines_unreadable(run, order, status);
       return false;
     }
-    lp_read(1, line_slot, line_key, 0, &run.line_lp, lp_record::order_line);
-    return true;
+    return despatch_line_legal_paper_read(run, line_key);
   }
   return false;
 }

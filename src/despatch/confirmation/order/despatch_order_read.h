@@ -36,6 +36,12 @@ void despatch_line_extensions_select();
 // transaction ("lines_unreadable"), so that nothing built on the walk
 // commits.
 bool despatch_next_line(despatch_run& run, char* key, const char* order);
+
+// The legal-paper row of the line of the key (14 characters) into the run,
+// when legal paper is in use; a line without one gets an empty row, never
+// the row of the line before. False, the document failed, when it cannot
+// be read.
+bool despatch_line_legal_paper_read(despatch_run& run, char* line_key);
 // The next line as the line entry walks them: with DA0514 or DA0619 in the
 // display order of the order's history rows (the key holds the last line's
 // key; a line gone since its history row was written is passed over),

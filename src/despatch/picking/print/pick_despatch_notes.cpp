@@ -53,17 +53,25 @@ despatch_note_request note_request(pick_run& run) {
 }
 
 // The order's ship-note series and, with legal paper, its legal-paper
-// header record (zeros when either is missing).
-void read_ship_order(pick_run& run, despatch_note_request& request) {
+// header record (zeros when either is missing). False, the operator told,
+// when the order cannot be read: its notes are not printed from a series
+// that is not its own.
+bool read_ship_order(pick_run& run, despatch_note_request& request) {
   run.lp_header = {};
   char key[13];
   std::snprintf(key, sizeof key, "%-10.10s", run.start_order.c_str());
-  if (ARead(run.ophead_handle, readmode::exact, key, 1, lockflag::none, &run.header_row, sizeof run.header_row) < 0)
-    return;
+  const int status =
+      ARead(run.ophead_handle, readmode::exact, key, 1, lockflag::none, &run.header_row, sizeof run.header_row);
+  if (status < 0 && !dbstatus::no_row(status)) {
+    pick_tell(run, "header_unreadable", run.start_order.c_str(), dbi_error_text());
+    return false;
+  }
+  if (status < 0) return true;
   std::memcpy(request.ship_options + ship_options_series, run.header_row.ship_dept, 3);
   if (LegalPaperMode() != 0 &&
       lp_read(1, 0, run.header_row.order_no, 0, &run.lp_header, lp_record::order_header) == 0)
     run.lp_header = {};
+  return true;
 }
 
 bool second_ship_note_due(const pick_run& run, const despatch_note_request& request) {
@@ -88,7 +96,10 @@ void print_des_note(pick_run& run) {
   run.close_stock = 0;
   despatch_note_request request = note_request(run);
   open_spool_tickover(request.note_type == 3 ? "printing_shipnote" : "printing_despatch");
-  if (request.note_type == 3) read_ship_order(run, request);
+  if (request.note_type == 3 && !read_ship_order(run, request)) {
+    close_spool_tickover();
+    return;
+  }
   if (run.despatch_notes) run.despatch_notes(request);
   if (second_ship_note_due(run, request)) {
     ophead_rec header{};
