@@ -81,8 +81,9 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
     if (orig_part_row(row.line_key, &part)) {
       copy_section(&part, row);
       std::snprintf(part.despatch_group, sizeof part.despatch_group, "%10s", "");
-      despatch_group_of_line(row.line_key, part.part, part.section, part.despatch_group, part.despatch_status,
-                             part.despatch_pick);
+      if (!despatch_group_of_line(row.line_key, part.part, part.section, part.despatch_group, part.despatch_status,
+                                  part.despatch_pick))
+        return {};
       rows.push_back(part);
     }
     status = read_part(oporigx_handle, "N", key, &row);
