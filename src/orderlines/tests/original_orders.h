@@ -1,7 +1,8 @@
 // For tests of original orders: original order ORD1 split into part order
 // ORD1/1. Original line 1 is ORD1 line 1 (ordered 6, allocated 6) and
 // ORD1/1 line 1 (ordered 4, despatched 4); original line 2 is the comment
-// ORD1 line 2; original line 3 is ORD1 line 3 alone, in section S1.
+// ORD1 line 2; original line 3 is ORD1 line 3 alone, in section S1. The
+// despatch groups' tables are there, with no group.
 #pragma once
 
 #include <string>
@@ -72,6 +73,9 @@ lineno "   1"
 507 4.0
 515 4.0
 523 4.0
+table opdesp.m
+table opdespd.m
+table opdespo.m
 table oporigx.m
 row
   0 "ORD1         1"
