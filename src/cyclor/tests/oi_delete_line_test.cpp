@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -159,4 +160,19 @@ TEST(DeleteLine, ReturnedGoodsLineMarkedXTakesTheNextLine) {
     EXPECT_EQ(oi_delete_line(&c.order, &c.line, &stock), t.result);
     EXPECT_EQ(stored_lines(), t.left);
   }
+}
+
+// A following line that cannot be read does not split the pair: the
+// returned line stays and the operator is told.
+TEST(DeleteLine, AReturnedLineWhoseNextLineCannotBeReadStays) {
+  fixture::RunCompany company(returned, "delete_returned_damaged");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         2%'"), 1);
+  company.script("<F9>\n<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2);
+  stock_context stock{};
+  hold_line(c, 1);
+  EXPECT_EQ(oi_delete_line(&c.order, &c.line, &stock), 0);
+  EXPECT_EQ(stored_lines(), "1P3C");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }

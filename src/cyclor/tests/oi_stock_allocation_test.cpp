@@ -356,3 +356,44 @@ TEST(AllocateLine, DeferredRemovalGoesToThePendingList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The order header read again inside the order's transaction, while another
+// user holds it: held a moment, it is waited for and read, nobody asked;
+// held past the bound, the order is failed and "order_locked" is told once
+// the transaction is over.
+TEST(RereadOrderLine, AHeldHeaderInsideTheTransactionAsksNobody) {
+  Company company(order_stock::company_text("", "table ophead.m\nrow\n  order_no \"000101\"\n  customer \"CUST02\"\n"),
+                  "reread-held", "<ENTER>\n");
+  const std::string path = company.file("op/ophead.m");
+  Order o(company.stock_handle, kOrders);
+  o.files.ophead = dbi_open(path.c_str(), 2, 0, 0);
+  ASSERT_GE(o.files.ophead, 0);
+  const std::string told = "Order 000101 is in use";
+  struct Case {
+    const char* name;
+    const char* bound;
+    int hold_ms;  // 0: held until the read is over
+    bool fails;
+  };
+  for (const Case& c : {Case{"held a moment", "10", 150, false}, Case{"held past the bound", "0.3", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    setenv("CYCLOR_LOCKWAIT", c.bound, 1);
+    std::snprintf(o.header.customer, sizeof o.header.customer, "%-8.8s", "CUST01");
+    const auto reread = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      oi_reread_order_line(&o.order, &o.line);
+      EXPECT_EQ(dbi_failedx() != nullptr, c.fails);
+      EXPECT_EQ(field_text(o.header.customer, 8), c.fails ? "CUST01" : "CUST02");
+      EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+      dbi_abortx();
+    };
+    if (c.hold_ms) fixture::while_row_held_for(path, "000101    ", c.hold_ms, reread);
+    else fixture::while_row_held_elsewhere(path, "000101    ", reread);
+    EXPECT_EQ(company.capture().find(told) != std::string::npos, c.fails) << company.capture();
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
+}  // namespace

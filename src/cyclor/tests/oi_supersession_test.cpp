@@ -133,6 +133,40 @@ TEST(Supersession, BundleLineKeepsItsProduct) {
 
 namespace {
 
+// A successor another user holds, met by an unattended chain inside the
+// document's transaction: held a moment, it is waited for and taken, nobody
+// asked; held past the bound, the line keeps its product, the transaction is
+// failed and "record_in_use" is told once it is over.
+TEST(Supersession, AHeldSuccessorInsideTheTransactionAsksNobody) {
+  Company company(chain_text("", 1), "supers-held", "<ENTER>\n");
+  const std::string told = "The record is in use by another user";
+  struct Case {
+    const char* name;
+    const char* bound;
+    int hold_ms;  // 0: held until the chain is over
+    const char* product;
+  };
+  for (const Case& c : {Case{"held a moment", "10", 150, "S01"}, Case{"held past the bound", "0.3", 0, "S00"}}) {
+    SCOPED_TRACE(c.name);
+    setenv("CYCLOR_LOCKWAIT", c.bound, 1);
+    Supersession s(company);
+    dbi_unlock(company.stock_handle, 0);
+    const auto follow = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      s.run(company, 0);
+      EXPECT_EQ(s.product(), c.product);
+      EXPECT_EQ(dbi_failedx() != nullptr, c.hold_ms == 0);
+      EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+      dbi_abortx();
+    };
+    const std::string path = company.file("st/stock.m");
+    if (c.hold_ms) fixture::while_row_held_for(path, "01S01                 ", c.hold_ms, follow);
+    else fixture::while_row_held_elsewhere(path, "01S01                 ", follow);
+    EXPECT_EQ(company.capture().find(told) != std::string::npos, c.hold_ms == 0) << company.capture();
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
 TEST(LockStock, MissingRowIsRefusedWithItsKey) {
   Company company(order_stock::company_text(""), "lock-missing", "<ENTER>\n");
   stock_rec row{};

@@ -108,10 +108,9 @@ int TableFile(const char* table_name, int abort_flag) {
   const int saved = *Geterrcode();
   int file = -1;
   if (table_name) {
+    // A dictionary row that cannot be read ends the run: it is no unknown table.
     dbtable_rec row{};
-    std::string key = padded_key(table_name, sizeof row.name - 1);
-    if (dbi_read(DbtHandle(), readmode::exact, key.c_str(), kNameKey, lockflag::none, &row,
-                 static_cast<int>(sizeof row)) >= 0)
+    if (read_table_row(kNameKey, table_name, row))
       file = FileNoOfName(DottedTableName(field_text(row.file, sizeof row.file)));
   }
   *Geterrcode() = saved;

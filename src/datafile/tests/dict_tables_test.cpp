@@ -10,6 +10,7 @@
 #include "platform/core/dictionary/dictionary_rows.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/directory/table_description.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -73,6 +74,21 @@ TEST(DictTables, ADefinitionThatCannotBeReadEndsTheRun) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "cannot be read");
+}
+
+// A dictionary row that cannot be read is no unknown table name either.
+TEST(DictTables, ATableNameThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DatafileFixture fixture("dict_name_damaged", {});
+  EXPECT_EQ(TableFile("zz_none", 0), -1);
+  EXPECT_EXIT(
+      {
+        if (fixture::damage_rows(dictionary::dictionary_table_path(1), "WHERE CAST(k2 AS TEXT) LIKE 'zzdcordm%'") < 1)
+          std::exit(2);
+        TableFile("zz_dc_order", 0);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "data dictionary");
 }
 
 TEST(DictTables, OpensTheFourDictionaryTables) {

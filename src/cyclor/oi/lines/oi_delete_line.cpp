@@ -18,7 +18,9 @@
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/discounts/bundles/bundle_delete.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
@@ -40,18 +42,25 @@ bool takes_next_line(const order_ctx* order, const opdet_rec& deleted) {
          deleted.reclaim_code[0] == 'X';
 }
 
-// The key of the order's line after the given one; empty when it is the last.
-std::string following_line_key(order_ctx* order, const char* line_key) {
+// The key of the order's line after the given one; empty when it is the
+// last. False when the lines could not be read (told, and the open
+// transaction failed): the pair is not split.
+bool following_line_key(order_ctx* order, const char* line_key, std::string* following) {
+  following->clear();
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line_key);
   opdet_rec next{};
   opdet_xstruct next_ext{};
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &next, &next_ext, 0, 0, sizeof next_ext) ||
-      !readx(opdet_file, order->files->opdet, "N", 1, key, 0, &next, &next_ext, 0, 0, sizeof next_ext) ||
-      !opdet_of_order(next, order->header->order_no))
-    return "";
-  return std::string(next.order_no, 14);
+  for (const char* mode : {"D", "N"}) {
+    FXSelect(opdet_file, -1);
+    if (readx(opdet_file, order->files->opdet, mode, 1, key, 0, &next, &next_ext, 0, 0, sizeof next_ext)) continue;
+    const int status = *Geterrcode();
+    if (row_read(status, "order line")) return true;
+    tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+    return false;
+  }
+  if (opdet_of_order(next, order->header->order_no)) *following = std::string(next.order_no, 14);
+  return true;
 }
 
 // Lets the operator pick the part of the row's original line to delete and
@@ -146,7 +155,8 @@ int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* st
   const opdet_rec& row = line->line;
   if (opdet_bundle(row) || opdet_bundle_component(row)) return bundle_lines_delete(order, line, stock);
 
-  const std::string next_key = takes_next_line(order, row) ? following_line_key(order, row.order_no) : "";
+  std::string next_key;
+  if (takes_next_line(order, row) && !following_line_key(order, row.order_no, &next_key)) return 0;
   oporigx_rec link{};
   if (original_orders) {
     char key[21];

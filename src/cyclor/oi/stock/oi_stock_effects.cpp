@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/run/paths.h"
@@ -342,14 +344,29 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
 }
 
 void oi_reread_order_line(order_ctx* order, line_ctx* line) {
+  const std::string order_no = field_text(order->header->order_no, 10);
+  // Inside the transaction nobody is asked: the order's rows would stay held
+  // as long as the pop-up stood. The wait is bounded; past it the order is
+  // failed (rolled back whole) and the operator told once it is over.
+  std::optional<LockWait> bounded_wait;
+  int status;
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", ophead_key(order->header->order_no).c_str());
-    const int status = ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
-    AuditHeaderBefore(0, audit_kind_header, order->header);
+    status = ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
     if (status != -8) break;
-    fpopmsg("order_locked", field_text(order->header->order_no, 10).c_str(), 0);
+    if (!dbi_in_transaction()) {
+      fpopmsg("order_locked", order_no.c_str(), 0);
+      continue;
+    }
+    if (!bounded_wait) bounded_wait.emplace("order header " + order_no);
+    if (!bounded_wait->again()) {
+      tell_after_transaction("order_locked", order_no.c_str(), 0);
+      return;
+    }
   }
+  if (!row_read(status, "order header")) return;
+  AuditHeaderBefore(0, audit_kind_header, order->header);
   if (!line->reading) return;
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
@@ -54,23 +56,37 @@ void position(int stock_handle, const char* key) {
   row_read(ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0), "stock row");
 }
 
-// Reads a row with all active extension tables, waiting while it is held.
-// False when it could not be read (gone, or the table failed: told).
+// Reads a row with all active extension tables, waiting while it is held:
+// outside a transaction with the message per try; inside one for a bounded
+// while, nobody asked (past the bound the transaction is failed and the
+// message told once it ends). False when it could not be read (gone, held
+// too long, or the table failed: told).
 bool read_replacement(int stock_handle, const char* key, stock_rec* stock, stock_xstruct* ext, int select,
                       const char* locked_message) {
   const int lock = MasterOrDA0651() ? 0 : 1;
+  std::optional<LockWait> bounded_wait;
   for (;;) {
     FXSelect(stock_file, select);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
     if (readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext)) return true;
-    if (*Geterrcode() != dbstatus::locked) {
-      const int status = *Geterrcode();
-      fpopmsg("rows_not_read", dbi_error_text(), 0);
+    const int status = *Geterrcode();
+    if (status != dbstatus::locked) {
+      tell_after_transaction("rows_not_read", dbi_error_text(), 0);
+      row_read(status, "stock row");
       *Geterrcode() = status;
       return false;
     }
-    fpopmsg(locked_message, field_text(key, 22).c_str(), 0);
+    if (!dbi_in_transaction()) {
+      fpopmsg(locked_message, field_text(key, 22).c_str(), 0);
+      continue;
+    }
+    if (!bounded_wait) bounded_wait.emplace("stock row " + field_text(key, 22));
+    if (!bounded_wait->again()) {
+      tell_after_transaction(locked_message, field_text(key, 22).c_str(), 0);
+      *Geterrcode() = status;
+      return false;
+    }
   }
 }
 
@@ -138,7 +154,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
   for (;;) {
     if (dated && automatic) {
       if (steps > kStepLimit) {
-        fpopmsg("over_10_supers", 0);
+        tell_after_transaction("over_10_supers", 0);
         automatic = false;
       } else {
         ++steps;
@@ -149,7 +165,10 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
       std::snprintf(key, sizeof key, "%-8.8s%22.22s", header->customer, stock->warehouse);
       slsups_rec customer_row{};
       bool applied = false;
-      if (FileRead(slsups_file, 1, "D", 1, key, 0, &customer_row, 0) && customer_row.first_day <= reference_day &&
+      const bool found = FileRead(slsups_file, 1, "D", 1, key, 0, &customer_row, 0);
+      // A table that fails is no "no row of the customer's".
+      if (!row_read(file_status(found), "customer supersession row")) return stop(false);
+      if (found && customer_row.first_day <= reference_day &&
           (customer_row.last_day == 0 || customer_row.last_day >= reference_day)) {
         std::memcpy(stock->superseding_key, customer_row.superseding_key, sizeof stock->superseding_key);
         day_text(stock->supersession_date, sizeof stock->supersession_date, customer_row.first_day);
@@ -180,7 +199,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
     // would otherwise be followed for as long as it is accepted: the
     // eleventh step is not taken. A chain that ends by itself is no warning.
     if (!(dated && automatic) && ++other_steps > kStepLimit) {
-      fpopmsg("over_10_supers", 0);
+      tell_after_transaction("over_10_supers", 0);
       return stop(false);
     }
     char next_key[23];
@@ -188,8 +207,9 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
     const std::string shown = field_text(next_key, 22);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", next_key);
-    if (ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0) < 0) {
-      fpopmsg("missing_super", shown.c_str(), 0);
+    if (const int status = ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0); status < 0) {
+      if (!row_read(status, "stock row")) return stop(false);
+      tell_after_transaction("missing_super", shown.c_str(), 0);
       return stop(true);
     }
     fkeys(0);
