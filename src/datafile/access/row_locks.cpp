@@ -2,6 +2,7 @@
 #include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/document_failure.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,12 +67,16 @@ void log_lock(const char* message_key, int file, const std::string& key_text) {
   datafile_outside_calls().log_lines(first.c_str(), second.c_str());
 }
 
-void missing_row(int file, const std::string& key_text, int missing_mode) {
+// A row not there, or one that could not be read (never told as missing).
+void missing_row(int file, const std::string& key_text, int missing_mode, int status) {
+  const bool unread = read_failed(status);
   if (missing_mode == 1) {
-    FileRowMessage(file, key_text.c_str(), "file_row_missing_die", kRowMessageType);
+    FileRowMessage(file, key_text.c_str(), unread ? "file_row_unread_die" : "file_row_missing_die",
+                   kRowMessageType);
     aborterr(fmsg("aborting", 0));
   }
-  if (missing_mode == -1) FileRowMessage(file, key_text.c_str(), "file_row_missing", kRowMessageType);
+  if (missing_mode == -1)
+    FileRowMessage(file, key_text.c_str(), unread ? "file_row_unread" : "file_row_missing", kRowMessageType);
 }
 
 }  // namespace
@@ -92,7 +97,7 @@ int FileLockRow(int file, int instance, const char* key, void* record, void* ext
     read_row(file, instance, 1, local.text, 1, record, extension_record);
     status = *Geterrcode();
     if (status != dbstatus::locked) {
-      if (status < 0) missing_row(file, key_text, missing_mode);
+      if (status < 0) missing_row(file, key_text, missing_mode, status);
       if (logged) log_lock("log_lock_released", file, key_text);
       *Geterrcode() = status;
       break;
@@ -137,7 +142,7 @@ int FileGetRow(int file, int key_no, const char* key, void* record, void* extens
   if (read_row(file, kFirstInstanceForLookups, key_no, local.text, 0, record, extension_record))
     return 1;
   const int status = *Geterrcode();
-  missing_row(file, key_text, missing_mode);
+  missing_row(file, key_text, missing_mode, status);
   *Geterrcode() = status;
   return 0;
 }

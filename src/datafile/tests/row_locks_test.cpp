@@ -22,6 +22,10 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "tools/test_rows.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "tools/other_process.h"
@@ -242,6 +246,14 @@ TEST(RowLocks, LookUpsByPrimaryKey) {
   EXPECT_EQ(FileGetRow(44, 1, "B2", row.data(), nullptr, -1, 0), 0);
   EXPECT_EQ(*Geterrcode(), -2);
   EXPECT_EQ(Shown::popups().size(), 2u);
+  EXPECT_NE(Shown::popups().back()[0].find("does not exist"), std::string::npos) << Shown::popups().back()[0];
+
+  // A row that cannot be read is told so, never as one that does not exist.
+  ASSERT_EQ(fixture::damage_rows(std::string(FilePrefix(44)) + FileName(44)), 1);
+  EXPECT_EQ(FileGetRow(44, 1, "A1", row.data(), nullptr, -1, 0), 0);
+  EXPECT_TRUE(read_failed(*Geterrcode())) << *Geterrcode();
+  ASSERT_EQ(Shown::popups().size(), 3u);
+  EXPECT_NE(Shown::popups().back()[0].find("cannot be read"), std::string::npos) << Shown::popups().back()[0];
 }
 
 TEST(RowLocks, LookUpFillsTheSelectedExtensionTables) {
