@@ -14,6 +14,9 @@ system OP_INSTAL "YES"
 system RB_INSTAL "NO"
 system PR_INSTAL "NO"
 system STQTYDEC "2"
+table opdesp.m
+table opdespd.m
+table opdespo.m
 table opmem.m
 table ophead.m
 row
@@ -73,9 +76,6 @@ lineno "   1"
 507 4.0
 515 4.0
 523 4.0
-table opdesp.m
-table opdespd.m
-table opdespo.m
 table oporigx.m
 row
   0 "ORD1         1"
