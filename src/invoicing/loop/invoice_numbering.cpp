@@ -138,6 +138,12 @@ void invoice_reference_assign(invoice_run& run) {
   if (run.is_credit) {
     int status = 0;
     const char* value = syskey(credit_series, syskey_quiet, nullptr, &status);
+    // A series record that cannot be read tells neither series: no number.
+    if (read_failed(status)) {
+      row_read(status, "sysdir.m");
+      run.inv_no[0] = '\0';
+      return;
+    }
     if (status != dbstatus::ok || value[0] == 'I') series_key = invoice_series;
   }
   const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);

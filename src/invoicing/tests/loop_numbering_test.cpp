@@ -74,6 +74,17 @@ TEST(InvoiceNumbering, SeriesReferences) {
   }
 }
 
+// A credit-note record that cannot be read is not taken for one that is
+// missing: the credit note gets no number, and the invoice series is left.
+TEST(InvoiceNumbering, AnUnreadableCreditSeriesGivesNoNumber) {
+  fixture::RunCompany company("system OPLASTINV \"000123\"\nsystem OPLASTCRN \"000050\"", "inv-crn-unread");
+  ASSERT_EQ(fixture::damage_rows(company.file("sysdir.m"), "WHERE k1 = x'4F504C41535443524E000000'"), 1);
+  auto run = run_for("CN000001", -1);
+  invoice_reference_assign(*run);
+  EXPECT_STREQ(run->inv_no, "");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000123");
+}
+
 TEST(InvoiceNumbering, InstantReprintKeepsItsNumber) {
   for (char status : {'8', 'C'}) {
     fixture::RunCompany company("system OPLASTINV \"000123\"", "inv-reprint");
