@@ -50,9 +50,14 @@ int nl_code_currency(const char* code, int cost_centre_length, int account_lengt
     *Geterrcode() = check;
     return -1;
   }
-  // A code whose vote-ledger mapping fails is created suspended.
+  // A code whose vote-ledger mapping fails is created suspended; one whose
+  // mapping could not be read is not created at all (the check has failed
+  // the transaction in hand and kept the read's status).
   char message[20] = "";
-  if (UsingDA0304() && suspense_mapping_check(code, message) == 2) std::snprintf(account.suspended, 2, "Y");
+  if (UsingDA0304() && suspense_mapping_check(code, message) == 2) {
+    if (std::strcmp(message, "map_not_read") == 0) return -1;
+    std::snprintf(account.suspended, 2, "Y");
+  }
   nl_generate_master(code, directory, &centre, &account, cost_centre_length, account_length, segment_lengths);
   // Only a row that now stands answers for the code.
   if (!read_master(code, &master)) return -1;

@@ -23,6 +23,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -155,7 +156,7 @@ bool sub_range_checked(int handle, const ceirang_rec& header, long day, const ch
       return false;
     }
     if (spent && (detail->status == stop_status || detail->status == stop_counting_status)) {
-      fpopmsg("end_of_range_reached", 0);
+      tell_after_transaction("end_of_range_reached", 0);
       *reason = fmsg("end_of_range_reached", 0);
       return true;
     }
@@ -163,15 +164,17 @@ bool sub_range_checked(int handle, const ceirang_rec& header, long day, const ch
     if (last_date.empty() || day >= datchk(last_date.c_str())) return true;
     if (!audited()) {
       dbi_unlock(handle, 0);
-      fpopmsg("eff_out_of_order", date, last_date.c_str(), 0);
+      tell_after_transaction("eff_out_of_order", date, last_date.c_str(), 0);
       *refused_early = true;
       return true;
     }
     if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) != 'Y' || last_date == confirmed_last)
       return true;
-    // No row is held while the operator answers.
+    // No row is held while the operator answers. Inside a caller's
+    // transaction nobody is asked (its rows would stay held as long as the
+    // question stood): the earlier date is refused as if not confirmed.
     dbi_unlock(handle, 0);
-    if (!date_confirmed(*detail, date)) {
+    if (dbi_in_transaction() || !date_confirmed(*detail, date)) {
       *reason = fmsg("date_warning", 0);
       return true;
     }

@@ -87,7 +87,8 @@ bool cash_book_transfer_written(const cash_book_run& run, const std::map<std::st
 }
 
 // With vote entries every document must have its entry, of its amount:
-// false at the first that has not (the vote ledger said why).
+// false at the first that has not (the vote ledger said why), or after
+// "batch_read_error" when the batch could not be read whole.
 bool cash_book_vote_checked(const cash_book_run& run) {
   if (!cash_book_vote_entries(run) || !run.vote_bank[0]) return true;
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
@@ -97,6 +98,11 @@ bool cash_book_vote_checked(const cash_book_run& run) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);
     if (fields.line == 1 && !blank(row.key + 8, 24)) documents.push_back(row);
+  }
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) {
+    fpopmsg("batch_read_error", run.batch, 0);
+    return false;
   }
   for (const cbbatch_rec& document : documents) {
     char reference[48];

@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -32,8 +33,11 @@ constexpr int giro_spool_class = 19;
 constexpr const char* remittance_form = "remittance_form";
 constexpr const char* giro_form = "giro_form";
 
-std::vector<cheque_print_item> cheque_print_items(const cash_book_run& run) {
-  std::vector<cheque_print_item> items;
+// The batch's documents grouped by cheque; false after "batch_read_error"
+// when the batch's rows could not all be read.
+bool cheque_print_items(const cash_book_run& run, std::vector<cheque_print_item>* found) {
+  std::vector<cheque_print_item>& items = *found;
+  items.clear();
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{};
   while (cbbatch_next_of_prefix(&row)) {
@@ -45,7 +49,12 @@ std::vector<cheque_print_item> cheque_print_items(const cash_book_run& run) {
     items.back().documents.push_back(row);
     items.back().amount += row.amount;
   }
-  return items;
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) {
+    fpopmsg("batch_read_error", run.batch, 0);
+    return false;
+  }
+  return true;
 }
 
 // What the run prints, from "CBCHEQREM", the payment type and the answer to
@@ -219,7 +228,8 @@ bool cheque_specimen_print(const cash_book_run& run) {
 
 bool cheque_print_run(cash_book_run* run, std::map<std::string, std::string>* cheques) {
   for (;;) {
-    std::vector<cheque_print_item> items = cheque_print_items(*run);
+    std::vector<cheque_print_item> items;
+    if (!cheque_print_items(*run, &items)) return false;
     bool remittances = true, numbering = false;
     double start = 0;
     if (!cheque_print_questions(*run, items.size(), &remittances, &numbering, &start)) return false;

@@ -23,6 +23,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
@@ -209,12 +210,12 @@ double charge_into_work_row(double amount, const char* charge_code, const char* 
                             int decimals, LinkedList* tax_list, const char* currency) {
   TableHandle charge_table(open_dir_table("CMFILESDD", "cmcharge.m", 0));
   if (charge_table.handle() < 0) {
-    fpopmsg("charge_file_not_open", 0);
+    tell_after_transaction("charge_file_not_open", 0);
     return 0;
   }
   TableHandle tax_table(open_dir_table("CEFILESDD", "cevat.m", 0));
   if (tax_table.handle() < 0) {
-    fpopmsg("vat_file_not_open", 0);
+    tell_after_transaction("vat_file_not_open", 0);
     return 0;
   }
   TableHandle nominal_table(open_dir_table("NLFILESDD", "nlmast.m", 0));
@@ -224,7 +225,7 @@ double charge_into_work_row(double amount, const char* charge_code, const char* 
   if (const int status = ARead(charge_table.handle(), readmode::exact, key, 1, lockflag::none, &charge, sizeof charge);
       status != dbstatus::ok) {
     if (dbstatus::no_row(status)) {
-      fpopmsg("charge_not_found", key, 0);
+      tell_after_transaction("charge_not_found", key, 0);
     } else {
       dbi_failx("the charge of a payment letter could not be read (cmcharge.m)");
     }
@@ -274,14 +275,25 @@ void add_charge_order_lines(int work_handle, const char* order_no, int line_hand
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_key(order_no, lines + 1).c_str());
-    if (ARead(line_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) != dbstatus::ok) break;
-    ++lines;
+    const int status = ARead(line_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    if (status == dbstatus::ok) {
+      ++lines;
+      continue;
+    }
+    // A line that cannot be read is no end of the order: the charge lines
+    // would be numbered over the lines after it.
+    if (!dbstatus::no_row(status)) {
+      dbi_failx("the lines of an order could not be read for its payment letter charges (opdet.m)");
+      return;
+    }
+    break;
   }
   if (lines == 0) return;
   char key[121] = {};
   charge_work_rec work{};
   int mode = readmode::first;
-  while (ARead(work_handle, mode, key, 1, lockflag::none, &work, sizeof work) == dbstatus::ok) {
+  int status;
+  while ((status = ARead(work_handle, mode, key, 1, lockflag::none, &work, sizeof work)) == dbstatus::ok) {
     mode = readmode::next;
     double last_charge = 0;
     for (int i = 0; i < charge_entries && !blank(work.nominal[i]) && work.amount[i] > 0; ++i) {
@@ -293,6 +305,8 @@ void add_charge_order_lines(int work_handle, const char* order_no, int line_hand
       }
     }
   }
+  // Charges left unread would leave the order short of them.
+  if (!dbstatus::no_row(status)) dbi_failx("the payment letter charges could not all be read");
 }
 
 void charge_work_create(charge_work_table* table) {

@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -127,12 +128,20 @@ TEST_F(LetterCharges, MissingTaxCodeLeavesNoEmptyEntryBeforeLaterCharges) {
 }
 
 TEST_F(LetterCharges, MissingChargeChargesNothing) {
-  run.script("\r\r");
+  run.script("<ENTER>\n<ENTER>\n<ENTER>\n");
   double charges = 0;
   apply_letter_charges(100.00, type_of("LT3", "C9"), work.handle, 2, &charges, nullptr, "");
   EXPECT_DOUBLE_EQ(charges, 0);
   EXPECT_TRUE(entries_of(work.handle, "LT3").empty());
   EXPECT_NE(run.capture().find("Letter charge C9 is not on file"), std::string::npos);
+
+  // Inside the document's transaction it is told once the transaction ends.
+  ASSERT_GE(dbi_beginx(), 0);
+  apply_letter_charges(100.00, type_of("LT3", "C8"), work.handle, 2, &charges, nullptr, "");
+  const std::string inside = run.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("Letter charge C8 is not on file"), std::string::npos) << inside;
+  EXPECT_NE(run.capture().find("Letter charge C8 is not on file"), std::string::npos) << run.capture();
 }
 
 // A charge or tax table that cannot be read (rows shorter than its rows)
@@ -186,5 +195,26 @@ TEST_F(LetterCharges, ChargesBecomeServiceLinesAfterTheOrdersLastLine) {
   EXPECT_DOUBLE_EQ(bank.list_price, 2.52);
   EXPECT_DOUBLE_EQ(bank.net_price, 2.52);
   EXPECT_STREQ(bank.vat_code, "S");
+  dbi_close(lines, 0);
+}
+
+// Charges of the work table that cannot be read are not taken for the end
+// of the charges: the order would be invoiced short of them.
+TEST_F(LetterCharges, UnreadableChargesFailTheOrdersCharges) {
+  double charges = 0;
+  apply_letter_charges(100.00, type_of("LT1", "C1"), work.handle, 2, &charges, nullptr, "");
+  apply_letter_charges(100.00, type_of("LT2", "C1"), work.handle, 2, &charges, nullptr, "");
+  ASSERT_EQ(fixture::damage_rows(work.path, "WHERE k1 = CAST('LT2 ' AS BLOB)"), 1);
+  const int lines = dbi_open(run.file("op/opdet.m").c_str(), 1, 0, 0);
+  ASSERT_GE(lines, 0);
+  opdet_rec line{};
+  std::memcpy(line.order_no, "ORD1      ", 10);
+  std::memcpy(line.lineno, "   1", 4);
+  ASSERT_EQ(AWrite(lines, &line, sizeof line, 0), dbstatus::ok);
+  ASSERT_GE(dbi_beginx(), 0);
+  add_charge_order_lines(work.handle, "ORD1", lines, 2);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(dbi_nrecords(lines), 1);
   dbi_close(lines, 0);
 }

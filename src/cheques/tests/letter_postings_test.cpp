@@ -18,7 +18,9 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "tools/other_process.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -130,6 +132,28 @@ TEST(LetterPostings, HonouredLettersThroughSuspenseAndAMissingBank) {
   // Customer letters honoured pass through the receipts suspense account ('X').
   EXPECT_EQ(account_of_role(6, 'R', letter_party{}, "01", account), 0);
   EXPECT_EQ(account, "");
+}
+
+// Inside the document's transaction a missing bank is told once the
+// transaction has ended; a bank that cannot be read fails the document.
+TEST(LetterPostings, ABankInsideTheDocumentIsToldAfterOrFailsIt) {
+  fixture::RunCompany run(std::string(letter_postings_company) + "system CBBANK02 \"BANK-9\"\n", "letter_postings",
+                          {"DA0417"}, "<ENTER>\n<ENTER>\n");
+  write_bank();
+  std::string account;
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(bank_account_for_letter("02", 'P', account), 0);
+  const std::string inside = run.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("BANK-9"), std::string::npos) << inside;
+  EXPECT_NE(run.capture().find("BANK-9"), std::string::npos) << run.capture();
+
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(run.file("cb/cbbank.m")), 1);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(bank_account_for_letter("01", 'P', account), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
 }
 
 TEST(LetterPostings, EqualPostingsAddUpInOneDebitAndOneCredit) {

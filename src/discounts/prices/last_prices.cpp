@@ -112,7 +112,7 @@ void discount_of(const opdet_rec& line, oplastpr_rec& row) {
 // One price fewer held by the pair a row left.
 void count_release(const std::string& old_pair) {
   opcustin_rec old{};
-  if (!custinf_read_locked(&old, old_pair.c_str())) return;
+  if (custinf_read_locked(&old, old_pair.c_str()) != 1) return;
   old.prices_held -= 1;
   const int handle = FileHandle(opcustin_file, 2);
   const int status = ARewrite(handle, &old, sizeof old, 0);
@@ -126,9 +126,11 @@ bool last_price_on() { return SysKeyYes("OPLASTPR", "10") != 0; }
 
 bool last_price_lookup(opcustin_rec* info, const char* customer, const char* product) {
   const std::string pair = pair_of(product, customer);
-  if (!custinf_read_locked(info, pair.c_str())) {
+  const int read = custinf_read_locked(info, pair.c_str());
+  if (read < 0) return false;  // still held: the transaction has failed
+  if (read == 0) {
     customer_info("A", customer, product);
-    if (!custinf_read_locked(info, pair.c_str())) return false;
+    if (custinf_read_locked(info, pair.c_str()) != 1) return false;
   }
   return info->prices_to_hold != 0;
 }

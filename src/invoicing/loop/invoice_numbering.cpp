@@ -12,9 +12,10 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -34,14 +35,15 @@ bool ranges_in_use(const invoice_run& run) {
 bool credit_order(const char* order_no) { return std::strncmp(order_no, "CN", 2) == 0; }
 
 // Finds the range code of a range type in cestype.m and checks that the
-// range holds count numbers; false only when the check refuses.
+// range holds count numbers; false when the check refuses or the range
+// types cannot be read (which is no answer that the type has no range).
 bool range_holds(const invoice_run& run, const char* series_value, char* type, char* code, int count) {
   std::snprintf(type, 12, "%.11s", trimmed_left(trimmed_right(series_value)).c_str());
   code[0] = '\0';
   char key[121];
   std::snprintf(key, sizeof key, "%s", type);
   cestype_rec row{};
-  if (!FileReadFrom(cestype_file, 1, 1, key, &row)) return true;
+  if (!FileReadFrom(cestype_file, 1, 1, key, &row)) return row_read(*Geterrcode(), "cestype.m");
   char wanted[11];
   std::snprintf(wanted, sizeof wanted, "%-10.10s", type);
   if (std::memcmp(row.range_type, wanted, 10) != 0) return true;
@@ -58,7 +60,7 @@ void range_reference(invoice_run& run, const char* type, const char* code) {
     return;
   }
   run.inv_no[0] = '\0';
-  fpopmsg("ref_no_error", number, run.order_no, 0);
+  tell_after_transaction("ref_no_error", number, run.order_no, 0);
 }
 
 // The VAT protocol number of the order's register: true when given.
@@ -75,7 +77,7 @@ bool protocol_reference(invoice_run& run) {
     std::snprintf(run.inv_no, sizeof run.inv_no, "%.10s", number);
     return true;
   }
-  fpopmsg("vpn_failed", run.order_no, 0);
+  tell_after_transaction("vpn_failed", run.order_no, 0);
   return false;
 }
 
@@ -136,6 +138,12 @@ void invoice_reference_assign(invoice_run& run) {
   if (run.is_credit) {
     int status = 0;
     const char* value = syskey(credit_series, syskey_quiet, nullptr, &status);
+    // A series record that cannot be read tells neither series: no number.
+    if (read_failed(status)) {
+      row_read(status, "sysdir.m");
+      run.inv_no[0] = '\0';
+      return;
+    }
     if (status != dbstatus::ok || value[0] == 'I') series_key = invoice_series;
   }
   const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);

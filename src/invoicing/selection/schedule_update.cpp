@@ -21,6 +21,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/lines/schedule_line_values.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/schedule_rows.h"
@@ -99,12 +100,16 @@ bool schedule_header_read(invoice_run& run, const sosdet_rec& link, sohead_rec& 
     if (ARead(run.h_sohead, 1, key, 1, 1, &schedule, sizeof schedule) >= 0) return true;
     const int status = *Geterrcode();
     if (status == -8) {
-      if (!run_attended()) {
-        if (wait.again()) continue;
-      } else {
+      // Inside the document's transaction nobody is asked to wait (its rows
+      // would stay held as long as the pop-up stood): the run waits its
+      // bound, past which the document fails and the schedule is told once
+      // the transaction has ended.
+      if (run_attended() && !dbi_in_transaction()) {
         fpopmsg("sched_lock", key_text, 0);
         continue;
       }
+      if (wait.again()) continue;
+      if (dbi_in_transaction()) tell_after_transaction("sched_lock", key_text, 0);
     }
     if (status == -2)
       so_missing_error(key_text, "sh_file");

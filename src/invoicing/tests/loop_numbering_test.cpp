@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -70,6 +72,17 @@ TEST(InvoiceNumbering, SeriesReferences) {
     EXPECT_STREQ(run->inv_no, c.reference);
     EXPECT_STREQ(SysKeyValue(c.series_key, "10"), c.stored);
   }
+}
+
+// A credit-note record that cannot be read is not taken for one that is
+// missing: the credit note gets no number, and the invoice series is left.
+TEST(InvoiceNumbering, AnUnreadableCreditSeriesGivesNoNumber) {
+  fixture::RunCompany company("system OPLASTINV \"000123\"\nsystem OPLASTCRN \"000050\"", "inv-crn-unread");
+  ASSERT_EQ(fixture::damage_rows(company.file("sysdir.m"), "WHERE k1 = x'4F504C41535443524E000000'"), 1);
+  auto run = run_for("CN000001", -1);
+  invoice_reference_assign(*run);
+  EXPECT_STREQ(run->inv_no, "");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000123");
 }
 
 TEST(InvoiceNumbering, InstantReprintKeepsItsNumber) {
@@ -146,9 +159,25 @@ TEST(InvoiceNumbering, RefusedRangeLeavesTheDocumentWithoutNumber) {
   std::snprintf(run->range_date, sizeof run->range_date, "01/03/25");
   std::snprintf(run->inv_range_type, sizeof run->inv_range_type, "OPINV");
   std::snprintf(run->inv_range_code, sizeof run->inv_range_code, "SOP");
+  // Inside the document's transaction the refusal is told once it has ended.
+  ASSERT_EQ(dbi_beginx(), 0);
   invoice_reference_assign(*run);
+  const std::string inside = company.capture();
+  dbi_abortx();
   EXPECT_STREQ(run->inv_no, "");
+  EXPECT_EQ(inside.find("ref_no_error"), std::string::npos) << inside;
   EXPECT_NE(company.capture().find("ref_no_error"), std::string::npos) << company.capture();
+}
+
+// Range types that cannot be read are no answer that the run needs no
+// range: the check refuses the run.
+TEST(InvoiceNumbering, UnreadableRangeTypesRefuseTheRun) {
+  fixture::RunCompany company(ranges(6, 99, 4), "inv-range-types-unread", {"DA0687"}, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cestype.m")), 1);
+  auto run = run_for("SO000001", 0);
+  std::snprintf(run->range_date, sizeof run->range_date, "01/03/25");
+  run->invoice_count = 1;
+  EXPECT_EQ(check_invoice_ranges(*run), -1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // header dates, the report lines, invoicing by order and the errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/schedule_rows.h"
 #include "src/invoicing/selection/schedule_update.h"
+#include "platform/globals/globals.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -210,6 +213,30 @@ TEST_F(ScheduleUpdate, NotByOrderEveryLinkOfTheOrderIsInvoiced) {
     EXPECT_EQ(selection_schedule_update_shown(row.status), "I") << row.link_ref;
   }
   EXPECT_DOUBLE_EQ(detail().despatched_total, 3);  // 1 before, 1 for each link
+}
+
+// Inside the document's transaction a schedule held by another user asks
+// nobody: past the wait the document fails and the schedule is told once
+// the transaction has ended.
+TEST_F(ScheduleUpdate, AHeldScheduleInsideTheDocumentAsksNobody) {
+  company.script("<ENTER>\n<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  std::string inside;
+  const char* failed = nullptr;
+  fixture::while_row_held_elsewhere(company.file("so/sohead.m"), "SCHED1         ", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    schedule_update_for_order(run, invoiced("B500"));
+    inside = company.capture();
+    failed = dbi_failedx();
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_NE(failed, nullptr);
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("Schedule SCHED1"), std::string::npos) << company.capture();
+  EXPECT_DOUBLE_EQ(detail().despatched_total, 1);
 }
 
 TEST_F(ScheduleUpdate, ALinkAlreadyInvoicedStopsTheOrderWithAnError) {

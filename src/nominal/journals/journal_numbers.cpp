@@ -20,6 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/nominal/journals/journal_register.h"
 #include "src/nominal/intercompany/target_company.h"
@@ -50,8 +51,10 @@ struct NumberingTables {
 };
 
 // The counter row under its lock in the shared system row; waits while
-// another user holds it (at a terminal after the pop-up "key_locked", else
-// within the bound of an unattended wait).
+// another user holds it: at a terminal after the pop-up "key_locked", else,
+// and always inside a caller's transaction (whose rows would stay held as
+// long as the pop-up stood), within the bound of an unattended wait, the
+// counter then told once the transaction has ended.
 int read_counter_locked(int sysdir) {
   char key[sizeof(sysdir_rec::key_name)] = {};
   std::strncpy(key, counter, sizeof key - 1);
@@ -59,10 +62,12 @@ int read_counter_locked(int sysdir) {
   int status;
   while ((status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, Getsyrec(), SYSREC_SIZE)) ==
          dbstatus::locked) {
-    if (run_attended())
+    if (run_attended() && !dbi_in_transaction()) {
       fpopmsg("key_locked", counter, 0);
-    else if (!wait.again())
+    } else if (!wait.again()) {
+      if (dbi_in_transaction()) tell_after_transaction("key_locked", counter, 0);
       break;
+    }
   }
   return status;
 }
@@ -88,7 +93,7 @@ int nl_next_journal_number(char* number, int journal_handle, int generated) {
   NumberingTables tables;
   const int status = read_counter_locked(tables.sysdir.handle());
   if (status < 0) {
-    if (status != dbstatus::locked) fpopmsg("key_not_found", counter, 0);
+    if (status != dbstatus::locked) tell_after_transaction("key_not_found", counter, 0);
     return 0;
   }
   auto* row = reinterpret_cast<sysdir_rec*>(Getsyrec());
@@ -105,12 +110,12 @@ int nl_next_journal_number(char* number, int journal_handle, int generated) {
   const int advanced = ARewrite(tables.sysdir.handle(), row, SYSREC_SIZE, 1);
   dbi_unlock(tables.sysdir.handle(), 0);
   if (advanced < 0) {
-    fpopmsg("counter_not_written", counter, std::to_string(advanced).c_str(), 0);
+    tell_after_transaction("counter_not_written", counter, std::to_string(advanced).c_str(), 0);
     return 0;
   }
   std::memcpy(number, candidate, 11);
   if (!nl_register_journal(number, tables.journal_register.handle(), generated ? "G" : "U")) {
-    fpopmsg("journal_not_registered", number, std::to_string(*Geterrcode()).c_str(), 0);
+    tell_after_transaction("journal_not_registered", number, std::to_string(*Geterrcode()).c_str(), 0);
     return 0;
   }
   return -1;

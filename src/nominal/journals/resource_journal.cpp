@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/run.h"
@@ -27,6 +28,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/journals/resource_ledger_rows.h"
 #include "src/nominal/journals/resource_postings.h"
+#include "src/datafile/access/told_after.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/projects/resource_rows.h"
@@ -56,10 +58,15 @@ int rl_journal_take(int handle, const char* key, bool next, nljrn_rec* page) {
     std::snprintf(read_key, sizeof read_key, "%s", page_key);
     const int status = nljrn_AReadD(handle, read_key, 1, page);
     if (status != dbstatus::locked) return status;
-    if (run_attended())
+    // Inside a caller's transaction nobody is asked to wait: its rows would
+    // stay held as long as the message stood. Past the bound the journal
+    // is told once the transaction has ended.
+    if (run_attended() && !dbi_in_transaction()) {
       fpopmsg("journal_locked", journal.c_str(), 0);
-    else if (!wait.again())
+    } else if (!wait.again()) {
+      if (dbi_in_transaction()) tell_after_transaction("journal_locked", journal.c_str(), 0);
       return status;
+    }
   }
 }
 

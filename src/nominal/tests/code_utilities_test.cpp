@@ -3,6 +3,8 @@
 // the account's currency and the group and sequence numbers of a row.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -137,6 +139,29 @@ TEST(CodeCurrency, AMasterThatCannotBeReadIsNotMadeAgain) {
   EXPECT_FALSE(dbstatus::no_row(*Geterrcode())) << *Geterrcode();
   nlmast_rec master{};
   EXPECT_FALSE(fixture::read_row(company.file("nl/nlmast.m"), "1000-200        ", &master, sizeof master));
+}
+
+// Under the vote-ledger mapping check a code without a mapping is created
+// suspended; one whose mapping table cannot be read is not created.
+TEST(CodeCurrency, AnUnreadableMappingCreatesNoCode) {
+  const std::string text = std::string(creatable) +
+                           "system NLSUSPACT \"STOP\"\nsystem VLMAPPLAN \"PL1\"\nsystem VLMAPCODE \"MC\"\n"
+                           "system VLMAPCOMP \"CO1\"\nsystem GCFILESDD \"gc/\"\ntable gclist\n";
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "mapping unread" : "no mapping");
+    fixture::RunCompany company(text, damaged ? "nl_code_map_unread" : "nl_code_map_none", {"DA0304"});
+    if (damaged) std::ofstream(company.file("gc/gclist.m")) << std::string(4096, 'x');
+    char currency[4] = "";
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(nominal_code_currency("1000-200-30", currency), damaged ? -1 : 0);
+    EXPECT_EQ(dbi_commitx() >= 0, !damaged);
+    nlmast_rec master{};
+    const bool made = fixture::read_row(company.file("nl/nlmast.m"), "1000-200-30     ", &master, sizeof master);
+    EXPECT_EQ(made, !damaged);
+    if (made) {
+      EXPECT_STREQ(master.suspended, "Y");
+    }
+  }
 }
 
 TEST(CodeCurrency, AmountsInTheAccountCurrency) {

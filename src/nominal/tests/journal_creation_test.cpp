@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "src/pricing/analysis/analysis_tables.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/nominal/nominal_tables.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -214,6 +216,32 @@ TEST(JournalNumbering, TheCounterWrapsAndSkipsNumbersInTheTableOrTheRegister) {
   ASSERT_TRUE(fixture::read_row(company.file("nl/nljreg.m"), "000000003 ", &registered, sizeof registered));
   EXPECT_STREQ(registered.status, "");
   EXPECT_STREQ(registered.status_text, "");
+}
+
+// Inside a caller's transaction a counter held by another user asks
+// nobody: the run waits its bound, gives no number and tells the counter
+// once the transaction has ended.
+TEST(JournalNumbering, AHeldCounterInsideATransactionAsksNobody) {
+  fixture::RunCompany company(creation_ledger + "system NLLASTJRN \"000000123 \"\ntable nljrn.m\ntable nljreg.m\n",
+                              "journal_counter_held", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 0;
+  std::string inside;
+  char number[11] = "";
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "NLLASTJRN", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    result = nljrn_next_number(number, FileHandle(nljrn_file, 2));
+    inside = company.capture();
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("NLLASTJRN is in use by another user"), std::string::npos) << company.capture();
+  EXPECT_STREQ(SysKeyValue("NLLASTJRN", "00"), "000000123 ");
 }
 
 // "NLSEQJRN" is held for the run: this test has a process of its own.

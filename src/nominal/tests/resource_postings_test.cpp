@@ -10,6 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/journals/resource_journal.h"
@@ -178,6 +179,35 @@ TEST(ResourcePostings, AJournalPageHeldElsewhereFailsThePostingWhole) {
     EXPECT_EQ(result, c.result) << fixture::system_log_text();
     EXPECT_EQ(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).size(), c.posted);
   }
+}
+
+// Inside a caller's transaction the operator is not asked to wait for a
+// held page: the run waits its bound and the journal is told once the
+// transaction has ended.
+TEST(ResourcePostings, AHeldPageInsideATransactionAsksNobody) {
+  fixture::RunCompany company(std::string(resource_company) + "table rljx.m\n" +
+                                  resource_details("000000007     0001", "P2"),
+                              "resource_postings_held_inside", {}, "<ENTER>\n<ENTER>\n");
+  resource_page("000000007     ", 1, 10);
+  FileClose(nljrn_file, 2);
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  std::string inside;
+  fixture::while_row_held_elsewhere(company.file("nl/nljrn.m"), "000000007     ", [&] {
+    ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+    ASSERT_EQ(dbi_beginx(), 0);
+    result = rl_journal_postings("000000007", company.path().c_str(), FileHandle(nljrn_file, 2));
+    inside = company.capture();
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(result, 0) << fixture::system_log_text();
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("Journal 000000007 is in use by another user"), std::string::npos)
+      << company.capture();
+  EXPECT_TRUE(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).empty());
 }
 
 TEST(ResourcePostings, DeletingTheDetailsOfALineOrOfAWholePage) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/run.h"
@@ -22,6 +23,7 @@
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -62,10 +64,16 @@ int journal_postings_take(int handle, char* key, bool next, nljrn_rec* page, nlj
       if (status >= 0) std::snprintf(key, 121, "%s", read_key);
       return status;
     }
-    if (run_attended())
-      fpopmsg("journal_locked", trimmed_right(field_text(key, 10)).c_str(), 0);
-    else if (!wait.again())
+    // Inside a caller's transaction nobody is asked to wait: its rows would
+    // stay held as long as the message stood. Past the bound the journal
+    // is told once the transaction has ended.
+    const std::string journal = trimmed_right(field_text(key, 10));
+    if (run_attended() && !dbi_in_transaction()) {
+      fpopmsg("journal_locked", journal.c_str(), 0);
+    } else if (!wait.again()) {
+      if (dbi_in_transaction()) tell_after_transaction("journal_locked", journal.c_str(), 0);
       return status;
+    }
   }
 }
 
@@ -245,6 +253,12 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
       char source_key[121];
       std::snprintf(source_key, sizeof source_key, "%.14s", page.key);
       source_found = prsx_read(&source, 0, journal_postings_source_instance, 'D', 1, source_key) != 0;
+      // Source details that cannot be read are not taken for none: the
+      // journal is not posted without them.
+      if (!source_found && !dbstatus::no_row(*Geterrcode())) {
+        status = *Geterrcode();
+        break;
+      }
     }
     const std::string year_period = field_text(year ? year : "", 2) + journal_postings_period(page, period);
     const int lines = std::atoi(std::string(page.header_71 + 17, 4).c_str());

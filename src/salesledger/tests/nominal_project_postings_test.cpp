@@ -21,6 +21,7 @@
 #include "src/salesledger/journal_projects/project_descriptions.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "src/tables/projects/prsx_layout.h"
+#include "platform/globals/globals.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -183,6 +184,32 @@ TEST(NominalProjectPostings, AJournalPageHeldElsewhereFailsThePostingWhole) {
   }
 }
 
+// Inside a caller's transaction a held page asks nobody to wait: the run
+// waits its bound and the journal is told once the transaction has ended.
+TEST(NominalProjectPostings, AHeldPageInsideATransactionAsksNobody) {
+  fixture::RunCompany company(journal_projects_company, "nl_projects_held_inside", {}, "<ENTER>\n<ENTER>\n");
+  journal_projects_page("000000004     ", ' ', {{1, "4000", 10, 0, "P1", false}});
+  FileClose(nljrn_file, 2);
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 1;
+  std::string inside;
+  fixture::while_row_held_elsewhere(company.file("nl/nljrn.m"), "000000004     ", [&] {
+    ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+    ASSERT_EQ(dbi_beginx(), 0);
+    result = nl_project_postings("000000004 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0);
+    inside = company.capture();
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(result, 0) << fixture::system_log_text();
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("Journal 000000004 is in use by another user"), std::string::npos)
+      << company.capture();
+  EXPECT_TRUE(journal_projects_transactions(company).empty());
+}
+
 // A line whose amount does not fit its columns leaves the posting file not
 // written whole: nothing is posted and the source rows of the journal's
 // pages stay for the posting made again.
@@ -195,6 +222,22 @@ TEST(NominalProjectPostings, AFileNotWrittenWholeKeepsTheSourceRows) {
       << fixture::system_log_text();
   EXPECT_TRUE(journal_projects_transactions(company).empty());
   EXPECT_EQ(fixture::rows_of<prsx_rec>(company.file("nl/prsx.m")).size(), 1u);
+  EXPECT_FALSE(journal_projects_file_left(company));
+}
+
+// Source details that cannot be read are not taken for a page without
+// them: nothing of the journal is posted and the run fails.
+TEST(NominalProjectPostings, UnreadableSourceDetailsPostNothing) {
+  fixture::RunCompany company(std::string(journal_projects_company) + "table prsx.m\nrow\n prsxkey_string \"" +
+                                  "000000004     \"\n",
+                              "nl_projects_source_unread");
+  journal_projects_page("000000004     ", ' ', {{1, "4000", 10, 0, "P1", false}});
+  ASSERT_EQ(fixture::damage_rows(company.file("nl/prsx.m")), 1);
+  EXPECT_EQ(nl_project_postings("000000004 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 1), 0)
+      << fixture::system_log_text();
+  EXPECT_NE(fixture::system_log_text().find("could not be read whole"), std::string::npos)
+      << fixture::system_log_text();
+  EXPECT_TRUE(journal_projects_transactions(company).empty());
   EXPECT_FALSE(journal_projects_file_left(company));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
@@ -221,6 +222,33 @@ TEST(next_range_number, TheOperatorConfirmsAnEarlierDate) {
   EXPECT_NE(fixture::system_log_text().find("before the last date"), std::string::npos);
   ASSERT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 1);
   EXPECT_STREQ(number, "06");
+}
+
+// Inside a caller's transaction nobody is asked about an earlier date: it
+// is refused as if not confirmed, and a refusal's message is told once the
+// transaction has ended.
+TEST(next_range_number, InsideATransactionAnEarlierDateAsksNobody) {
+  const struct {
+    const char* feature;
+    int result;
+    const char* told;  // after the transaction
+  } cases[] = {{"", 0, nullptr}, {"DA0838", -1, "is before the last one used"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feature);
+    std::vector<std::string> features;
+    if (c.feature[0]) features.push_back(c.feature);
+    fixture::RunCompany company(numbered_ranges(), "range_number_inside", features, "<ENTER>\n<ENTER>\n");
+    char number[32] = "", detail[32] = "";
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), c.result);
+    const std::string inside = company.capture();
+    dbi_abortx();
+    EXPECT_EQ(inside.find("before the last"), std::string::npos) << inside;
+    EXPECT_STREQ(detail_of(company, "WARN").next_number, "06");
+    if (c.told) {
+      EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
+    }
+  }
 }
 
 // While the operator answers the date question nothing is held: another user

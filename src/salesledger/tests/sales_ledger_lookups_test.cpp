@@ -8,12 +8,14 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "src/salesledger/customer_product_lock.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/salesledger/lookups/sales_ledger_lookups.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -51,6 +53,39 @@ TEST(SalesLedgerLookups, CustomerProductTextsByTheirCutKey) {
   // Absent but followed by another customer's row: nothing.
   EXPECT_EQ(customer_product_codes("WIDGET", "CUST0000", text1, text2, text3), 0);
   EXPECT_STREQ(text1, "");
+}
+
+// A pair held by another user is waited on up to the bound, asking nobody,
+// inside a document's transaction (which fails) or with nobody there; the
+// operator is told once the transaction has ended.
+TEST(SalesLedgerLookups, AHeldCustomerProductRowIsAwaitedWithinItsBound) {
+  for (const bool in_transaction : {true, false}) {
+    SCOPED_TRACE(in_transaction ? "in a transaction" : "unattended");
+    fixture::RunCompany company(lookup_rows, "sl_lookups_custin_held", {}, "<ENTER>\n<ENTER>\n");
+    set_run_attended(in_transaction);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int read = 1;
+    std::string inside;
+    const char* failed = nullptr;
+    fixture::while_row_held_elsewhere(company.file("op/opcustin.m"), "WIDGET              CUST0001 THEIR-W1            ", [&] {
+      if (in_transaction) {
+        ASSERT_EQ(dbi_beginx(), 0);
+      }
+      opcustin_rec row{};
+      read = custinf_read_locked(&row, "WIDGET              CUST0001");
+      inside = company.capture();
+      failed = dbi_failedx();
+      if (in_transaction) dbi_abortx();
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    set_run_attended(false);
+    EXPECT_EQ(read, -1);
+    if (in_transaction) {
+      EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+      EXPECT_NE(failed, nullptr);
+      EXPECT_NE(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+    }
+  }
 }
 
 TEST(SalesLedgerLookups, SupplierTextsAndItemClearing) {

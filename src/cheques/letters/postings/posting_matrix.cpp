@@ -13,7 +13,9 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/details/payment_types.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/posting_files/control_accounts.h"
@@ -177,7 +179,7 @@ int bank_account_for_letter(const char* bank_code, char account_letter, std::str
   std::snprintf(name, sizeof name, "CBBANK%s", bank_code ? bank_code : "");
   const std::string record = trimmed_right(name);
   if (!SysKeyExists(record.c_str())) {
-    fpopmsg("syskey_not_found", record.c_str(), 0);
+    tell_after_transaction("syskey_not_found", record.c_str(), 0);
     return 0;
   }
   // Bank accounts are keyed blank-padded to the account's 17 characters.
@@ -187,7 +189,13 @@ int bank_account_for_letter(const char* bank_code, char account_letter, std::str
   char extension[matrix_bank_extension_size] = {};
   FXSelect(cbbank_file, -1);
   if (!FileReadx(cbbank_file, 1, -1, "D", 1, key, lockflag::none, &bank, extension, 0, 0, sizeof extension)) {
-    fpopmsg("cannot_find_bank", trimmed_right(key).c_str(), 0);
+    // A bank that cannot be read is no bank without the account: the
+    // document in hand fails rather than post to the default account.
+    const int status = *Geterrcode();
+    if (read_failed(status))
+      row_read(status, "cbbank.m");
+    else
+      tell_after_transaction("cannot_find_bank", trimmed_right(key).c_str(), 0);
     return 0;
   }
   const char* row = reinterpret_cast<const char*>(&bank);
