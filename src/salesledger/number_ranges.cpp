@@ -170,11 +170,9 @@ bool sub_range_checked(int handle, const ceirang_rec& header, long day, const ch
     }
     if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) != 'Y' || last_date == confirmed_last)
       return true;
-    // No row is held while the operator answers. Inside a caller's
-    // transaction nobody is asked (its rows would stay held as long as the
-    // question stood): the earlier date is refused as if not confirmed.
+    // No row of the range is held while the operator answers.
     dbi_unlock(handle, 0);
-    if (dbi_in_transaction() || !date_confirmed(*detail, date)) {
+    if (!date_confirmed(*detail, date)) {
       *reason = fmsg("date_warning", 0);
       return true;
     }

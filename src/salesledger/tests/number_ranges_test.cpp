@@ -224,26 +224,32 @@ TEST(next_range_number, TheOperatorConfirmsAnEarlierDate) {
   EXPECT_STREQ(number, "06");
 }
 
-// Inside a caller's transaction nobody is asked about an earlier date: it
-// is refused as if not confirmed, and a refusal's message is told once the
-// transaction has ended.
-TEST(next_range_number, InsideATransactionAnEarlierDateAsksNobody) {
+// Inside a caller's transaction the earlier-date question stays the
+// operator's (left here, so the number is refused), and a refusal met there
+// is told once the transaction has ended.
+TEST(next_range_number, InsideATransactionARefusalIsToldOnceItEnds) {
   const struct {
     const char* feature;
     int result;
-    const char* told;  // after the transaction
-  } cases[] = {{"", 0, nullptr}, {"DA0838", -1, "is before the last one used"}};
+    const char* asked;  // inside the transaction
+    const char* told;   // after it
+    const char* keys;
+  } cases[] = {{"", 0, "before the last date used", nullptr, "<F1>\n"},
+               {"DA0838", -1, nullptr, "is before the last one used", "<ENTER>\n<ENTER>\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);
     std::vector<std::string> features;
     if (c.feature[0]) features.push_back(c.feature);
-    fixture::RunCompany company(numbered_ranges(), "range_number_inside", features, "<ENTER>\n<ENTER>\n");
+    fixture::RunCompany company(numbered_ranges(), "range_number_inside", features, c.keys);
     char number[32] = "", detail[32] = "";
     ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), c.result);
     const std::string inside = company.capture();
     dbi_abortx();
-    EXPECT_EQ(inside.find("before the last"), std::string::npos) << inside;
+    if (c.asked)
+      EXPECT_NE(inside.find(c.asked), std::string::npos) << inside;
+    else
+      EXPECT_EQ(inside.find("before the last"), std::string::npos) << inside;
     EXPECT_STREQ(detail_of(company, "WARN").next_number, "06");
     if (c.told) {
       EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
