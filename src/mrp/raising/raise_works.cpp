@@ -152,8 +152,13 @@ void mr_raise_works_orders(mr_raise_run& run) {
       case raise_wo_effect::made: break;
       case raise_wo_effect::uncounted: continue;
       case raise_wo_effect::rejected:
+        // What the creation wrote before it gave up (the header, some lines
+        // and their allocations, the number) goes with the record's
+        // transaction: the record stays and is raised whole another time.
+        dbi_abortx();
         ++run.counts.wo_rejected;
         mr_raise_log_error(run, message);
+        first = true;
         continue;
       case raise_wo_effect::stock_locked:
         dbi_abortx();
@@ -214,6 +219,11 @@ void mr_raise_direct_works(mr_raise_run& run) {
       run.direct_message = message;
       return;
     case raise_wo_effect::fatal: aborterr(message.c_str());
+    case raise_wo_effect::rejected:
+      // Nothing of a works order that could not be made whole stands.
+      dbi_failx("the works order could not be made");
+      run.direct_message = message;
+      return;
     default: run.direct_message = message; return;
   }
   if (run.settings.copy_texts && !mr_copy_text_to_wo(&run.record, number)) {

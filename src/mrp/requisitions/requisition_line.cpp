@@ -29,6 +29,9 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/product_units.h"
 #include "src/common/units/unit_conversion.h"
+#include "src/pricing/vat/vat_codes.h"
+#include "src/purchasing/lookups/company_supplier.h"
+#include "src/purchasing/supplier_table.h"
 
 namespace {
 
@@ -73,6 +76,21 @@ void pq_line_conversion(const poreq_rec& header, const pq_conversion_rates& rate
   datconv(date, day < 1 ? 1 : day);
   currency_convert_rates(currency.c_str(), BaseCurr(), rates.rate1, rates.operator1, rates.rate2, rates.operator2,
                          date, field_text(header.company, 8).c_str(), 0, 0);
+}
+
+// The VAT code the matrix gives the requisition's supplier and the
+// product; false when the supplier's row could not be read.
+bool pq_line_vat_code(poreqd_rec* line, const poreq_rec& header, const stock_rec& stock) {
+  plsupp_rec supplier{};
+  const std::string code = field_text(header.supplier, 8);
+  if (!code.empty()) {
+    std::string company = field_text(header.company, 8);
+    if (company.empty()) company = field_text(Get_wdname(), 8);
+    if (read_company_supplier(company.c_str(), code.c_str(), &supplier) < 0) return false;
+  }
+  vat_matrix_lookup(line->vat_code, field_text(supplier.tax_class, 10).c_str(),
+                    field_text(stock.product_tax_class, 10).c_str(), "");
+  return true;
 }
 
 int pq_setting_decimals(const char* key, int fallback) {
@@ -208,6 +226,7 @@ int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec
   pq_line_put(line->flag_154, "Y");
   pq_line_put(line->flag_156, "Y");
   line->delivery_day = static_cast<int>(pq_line_delivery_day(request, *stock));
+  if (!pq_line_vat_code(line, *header, *stock)) return pq_code::write_failed;
 
   pq_line_quantities(line, *stock, request, batched);
   const current_conversion_kept run_conversion;

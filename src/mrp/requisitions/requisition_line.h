@@ -1,7 +1,8 @@
 // Adding a line to a purchase requisition raised by MRP: the product's
-// data, its quantity in stock and purchase units, its prices (from a
-// purchase schedule line when one applies, otherwise the caller's), its
-// values, the schedule's limits and totals, and the header's total.
+// data, its VAT code (the matrix's for the supplier and the product), its
+// quantity in stock and purchase units, its prices (from a purchase
+// schedule line when one applies, otherwise the caller's), its values, the
+// schedule's limits and totals, and the header's total.
 #pragma once
 
 #include "src/mrp/purchasing/contract_tables.h"
@@ -48,7 +49,8 @@ struct pq_line_request {
 // Copies of the line and of the stock row go to the caller. 0, -6 when the
 // stock row is missing (in either mode: the caller reports it once its
 // transaction is undone), or the code of a schedule limit (nothing written);
-// -2 when the line or its commitment could not be written (the caller's
+// -2 when the line or its commitment could not be written, or the
+// supplier's row (for the line's VAT code) could not be read (the caller's
 // transaction is then marked failed).
 int pq_line_create(poreq_rec* header, const pq_line_request& request, poreqd_rec* line, stock_rec* stock);
 // The number after the requisition's highest line number (1 for none); a

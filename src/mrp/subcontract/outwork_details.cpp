@@ -9,10 +9,10 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/bom_routes/route_subcontract_rows.h"
 #include "src/mrp/subcontract/subcontract_tables.h"
@@ -85,9 +85,10 @@ bool wo_outwork_write(const char* route_line_key, const char* operation_key, con
   wsscwop_rec row{};
   std::memcpy(row.key, operation_key, sizeof row.key);
   if (!found) {
+    // Met inside the works order's transaction: told once it is over.
     if (*Get_bkgflag() == 0) {
       const ScopedApp app("sc", "wo_outwork_write");
-      fpopmsg("invalid_outwork", field_text(route_line_key, 26).c_str(), 0);
+      tell_after_transaction("invalid_outwork", field_text(route_line_key, 26).c_str(), 0);
     }
   } else {
     const char* from = reinterpret_cast<const char*>(&route_row);

@@ -33,6 +33,7 @@
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/allocation_totals.h"
 #include "src/mrp/bmwod_table.h"
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
@@ -141,6 +142,12 @@ std::vector<std::string> raising_planned_keys() {
 double raising_on_order(const char* product) {
   for (const stock_rec& s : raising_rows<stock_rec>(stock_file))
     if (field_text(s.product, 20) == product) return s.on_order_qty;
+  return -1;
+}
+
+double raising_allocated(const char* product) {
+  for (stock_rec& s : raising_rows<stock_rec>(stock_file))
+    if (field_text(s.product, 20) == product) return *WorksOrderAllocField(&s);
   return -1;
 }
 
@@ -448,6 +455,34 @@ TEST(MrpOrderRaising, BatchRaisesWorksOrdersAndLeavesPhantoms) {
   EXPECT_EQ(raising_on_order("ASSY"), 5.0);
   EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000042" + std::string(24, ' '));
   EXPECT_NE(run.capture.find("Works orders raised              1      rejected       0"), std::string::npos)
+      << run.capture;
+}
+
+// A works order the creation gives up on after its header and first lines
+// (a later bill line has no version valid on the need day) leaves nothing
+// behind: no header, no lines, no allocation, no number; the planned
+// record stays for another run.
+TEST(MrpOrderRaising, ABatchWorksOrderGivenUpHalfWayLeavesNothing) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  std::string works = kRaisingWorks;
+  const std::string line = "  qty_per_bundle 2.0\n";
+  works.insert(works.find(line) + line.size(),
+               "row\n  assembly_key \"01ASSY                0020000001\"\n  component \"01COMP1\"\n"
+               "  component_type \"P\"\n  qty_per_bundle 1.0\n");
+  const fixture::RunCompany company(text + works, "raise_works_given_up");
+  const fixture::ProgramRun run = raising_batch(company, "W\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"WASSY/000030", "WPHAN/000031"}));
+  EXPECT_EQ(trimmed_right(SysKeyValue("BMLASTWNO", "00")), "000041");
+  for (const int file : {bmwoh_file, bmwod_file}) {
+    const int handle = raising_open(file);
+    EXPECT_EQ(dbi_nrecords(handle), 0) << "file " << file;
+    dbi_close(handle, 0);
+  }
+  EXPECT_EQ(raising_allocated("COMP1"), 0.0);
+  EXPECT_NE(run.capture.find("Works orders raised              0      rejected       1"), std::string::npos)
       << run.capture;
 }
 
@@ -805,6 +840,38 @@ TEST(MrpOrderRaising, DirectWorksOrderAfterTheBomChoice) {
   EXPECT_NE(company.capture().find("Finished product    01 ASSY"), std::string::npos) << company.capture();
   EXPECT_TRUE(raising_planned_keys().empty());
   EXPECT_EQ(raising_on_order("ASSY"), 4.0);
+}
+
+// The direct raise of a works order given up half way marks the caller's
+// transaction failed: its header, lines and allocations go with it.
+TEST(MrpOrderRaising, ADirectWorksOrderGivenUpHalfWayFailsTheCallersTransaction) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  text += kRaisingWorks;
+  text.erase(text.find("row\n  record_key \"W01ASSY"));
+  const std::string line = "  qty_per_bundle 2.0\n";
+  text.insert(text.find(line) + line.size(),
+              "row\n  assembly_key \"01ASSY                0020000001\"\n  component \"01COMP1\"\n"
+              "  component_type \"P\"\n  qty_per_bundle 1.0\n");
+  const fixture::RunCompany company(text, "raise_direct_works_given_up", {}, "<F9>\n<ENTER>\n");
+  const mr_planned_record planned = raising_direct_record("W01ASSY                      000040", "");
+  const int handle = raising_open(mrmrpr_file);
+  ASSERT_GE(AWrite(handle, &planned, sizeof planned, 0), 0);
+  ASSERT_GE(dbi_beginx(), 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%.35s", reinterpret_cast<const char*>(&planned));
+  mr_planned_record record;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::lock, &record, sizeof record), 0);
+  char out[12] = {};
+  EXPECT_NE(mr_mrp_orders("C", &record, handle, out), 2);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0) << "the caller's commit fails";
+  dbi_close(handle, 0);
+  EXPECT_EQ(raising_allocated("COMP1"), 0.0);
+  const int headers = raising_open(bmwoh_file);
+  EXPECT_EQ(dbi_nrecords(headers), 0);
+  dbi_close(headers, 0);
 }
 
 // 01BETA (1 of 01COMP1 a piece) is superseded from day 1 by 01BETN (3 of

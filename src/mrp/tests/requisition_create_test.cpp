@@ -47,6 +47,10 @@ row
   supplier "S2"
   name "Supplier two"
   currency "EUR"
+row
+  supplier "S3"
+  name "Supplier three"
+  477 "SC"
 table pouser.m
 row
   user_id "BUYER1"
@@ -58,6 +62,20 @@ row
   product "P1"
   unit "EACH"
   weight 0.5
+row
+  warehouse "01"
+  product "P2"
+  unit "EACH"
+  1656 "PC"
+table cevatmat.m
+row
+  0 "PC"
+  10 "SC"
+  52 "V1"
+table cevat.m
+row
+  0 "V1"
+  68 "5300"
 table stunitd.m
 table stunitc.m
 table poreq.m
@@ -315,6 +333,35 @@ TEST(RequisitionCommitment, CodedWithTheLineOrFromItsScheduleLine) {
     ASSERT_TRUE(scope.commit());
   }
   EXPECT_EQ(field_text(requisition_coding("R1        0006", "000000").nominal_code, 16), "") << "not asked";
+}
+
+// The line's VAT code is the matrix's for the supplier's and the product's
+// tax classes, and its commitment is coded to that code's account.
+TEST(RequisitionLine, TheVatCodeOfTheSupplierAndProductCodesTheCommitment) {
+  RequisitionCreateCompany fixture("requisition_line_vat");
+  poreq_rec header{};
+  ASSERT_EQ(requisition_create(&header, "S3", '0', "R3"), 0);
+  pq_line_request request = requisition_line_request(2);
+  request.stock_key = "01P2                  ";
+  request.commitment = true;
+  poreqd_rec line{};
+  stock_rec stock{};
+  {
+    TransactionScope scope;
+    ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+    ASSERT_TRUE(scope.commit());
+  }
+  EXPECT_EQ(field_text(line.vat_code, 3), "V1");
+  EXPECT_EQ(field_text(requisition_coding("R3        0001", "000000").nominal_code, 16), "5300");
+
+  request.stock_key = "01P1                  ";  // no tax class: no matrix row
+  {
+    TransactionScope scope;
+    ASSERT_EQ(pq_line_create(&header, request, &line, &stock), 0);
+    ASSERT_TRUE(scope.commit());
+  }
+  EXPECT_EQ(field_text(line.vat_code, 3), "");
+  EXPECT_EQ(field_text(requisition_coding("R3        0002", "000000").nominal_code, 16), "5000");
 }
 
 // A coding that cannot be written (a stale coding holds the key) fails the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/run/files.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -475,6 +476,19 @@ TEST(SubcontractOutwork, ARouteOperationWithoutDetailsGivesAnEmptyRow) {
   EXPECT_EQ(std::string(rows[0].key, 14), "W1        020 ");
   EXPECT_TRUE(blank(rows[0].subcontractor, 8));
   EXPECT_NE(rows[0].order_action[0], 'Y') << "nothing to order";
+}
+
+// Inside the works order's transaction the missing details are told once
+// it has ended, not while its rows are held.
+TEST(SubcontractOutwork, MissingDetailsAreToldAfterTheTransaction) {
+  fixture::RunCompany company(kOutworkCompany, "sc_outwork_told_after", std::vector<std::string>{}, "<ENTER>\n");
+  ASSERT_EQ(dbi_beginx(), 0);
+  const bool written = wo_outwork_write(outwork_route_line("020").c_str(), "W1        020 ", bmwoh_rec{});
+  const std::string inside = company.capture();
+  ASSERT_EQ(dbi_commitx(), 0);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(inside.find("has no outwork details"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("has no outwork details"), std::string::npos) << company.capture();
 }
 
 }  // namespace
