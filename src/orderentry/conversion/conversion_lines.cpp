@@ -134,22 +134,27 @@ void line_superseded(const ophead_rec& header, opdet_rec* line) {
 
 }  // namespace
 
-std::vector<source_line> source_lines(const char* order_no) {
-  std::vector<source_line> rows;
-  for (const opdet_rec& plain : cycle_order_lines(order_no)) {
+bool source_lines(const char* order_no, std::vector<source_line>* rows) {
+  rows->clear();
+  int walked = dbstatus::ok;
+  const std::vector<opdet_rec> plain_lines = cycle_order_lines(order_no, &walked);
+  if (walked < 0) return false;
+  for (const opdet_rec& plain : plain_lines) {
     source_line row;
-    row.line = plain;
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", plain.order_no);
     FXSelect(opdet_file, -1);
     if (!readx(opdet_file, FileHandle(opdet_file, read_instance), "D", 1, key, lockflag::none, &row.line, &row.ext,
                0, 0, sizeof row.ext))
-      row.line = plain;
+      return false;
     std::snprintf(key, sizeof key, "%.14s", plain.order_no);
+    // Legal paper off answers 0 with the status code as it was set.
+    *Geterrcode() = dbstatus::ok;
     row.has_legal_paper = lp_read(1, 0, key, lockflag::none, &row.legal_paper, lp_record::order_line) != 0;
-    rows.push_back(row);
+    if (!row.has_legal_paper && *Geterrcode() < 0 && *Geterrcode() != dbstatus::missing) return false;
+    rows->push_back(row);
   }
-  return rows;
+  return true;
 }
 
 void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation) {

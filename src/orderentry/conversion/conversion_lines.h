@@ -19,8 +19,9 @@ struct source_line {
 };
 
 // The source's lines in key order, each read again with its extension
-// tables and legal-paper row.
-std::vector<source_line> source_lines(const char* order_no);
+// tables and legal-paper row. False when a line, its extension rows or its
+// legal-paper row could not be read (rows then stop short).
+bool source_lines(const char* order_no, std::vector<source_line>* rows);
 
 // Copies the source's lines under the new number with their extension
 // tables and legal-paper rows, allocating each non-comment line and adding

@@ -252,8 +252,12 @@ bool converted_order_written(order_cycle* c, const ophead_rec& source, bool quot
     aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
   }
   // The quotation goes only now that the order it becomes is written.
-  const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
-  std::vector<source_line> rows = source_lines(source.order_no);
+  // A source line that cannot be read fails the conversion: the new order
+  // would lack it, and a quotation would lose it.
+  std::vector<source_line> rows;
+  if (!source_lines(source.order_no, &rows)) return false;
+  std::vector<opdet_rec> lines;
+  for (const source_line& row : rows) lines.push_back(row.line);
   c->back_order_lines = 0;
   copy_lines(c, rows, quotation);
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);

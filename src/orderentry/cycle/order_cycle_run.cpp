@@ -101,7 +101,16 @@ bool prepare_amendment(order_cycle* c) {
     putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
   show_main_warehouse(*c);
   c->start_status = h.status[0];
-  if (read_customer(h.customer, &c->customer) < 0) c->customer.currency[0] = '\0';
+  // A missing customer leaves the order in the base currency; one that
+  // cannot be read is no missing one.
+  if (const int status = read_customer(h.customer, &c->customer); status < 0) {
+    if (status != dbstatus::missing) {
+      oi_system_error(status);
+      release_order_locks();
+      return false;
+    }
+    c->customer.currency[0] = '\0';
+  }
   char currency[4];
   std::snprintf(currency, sizeof currency, "%.3s", c->customer.currency);
   oi_order_currency(&c->currency, currency, 0);

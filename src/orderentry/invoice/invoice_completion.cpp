@@ -37,6 +37,7 @@
 #include "src/orderentry/invoice/print/invoice_print_step.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/orderlines/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -52,10 +53,10 @@ bool invoice_completion_credit(unsigned mode) { return mode & order_mode::credit
 bool store_hold_flag(invoice_document* document, char hold) {
   ophead_rec stored{};
   ophead_xstruct extension{};
-  int status;
-  while ((status = read_invoice_header(document->mode, document->key, true, &stored, &extension)) ==
-         dbstatus::locked)
-    fpopmsg("order_locked", document->key, 0);
+  // Inside the transaction a header held elsewhere is waited for within
+  // the bound, asking nothing.
+  int status = read_while_held({"order_locked", document->key, std::string("document ") + document->key, true},
+                               [&] { return read_invoice_header(document->mode, document->key, true, &stored, &extension); });
   if (status == 0) {
     document->header.hold_indicator[0] = hold;
     document->header.hold_indicator[1] = '\0';

@@ -33,6 +33,7 @@
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -318,6 +319,23 @@ TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Stopped Customer")) << run.capture;
   EXPECT_TRUE(shows(run, "-1.00")) << run.capture;
+}
+
+// A statistical or invoice customer whose row cannot be read is told as a
+// failure, not as a customer not on file.
+TEST(InvoiceEntryProgram, AnUnreadableRelatedAccountIsNoMissingOne) {
+  for (const char* field : {"customer_stat", "customer_inv"}) {
+    SCOPED_TRACE(field);
+    std::string text = company_text();
+    const std::string own = std::string("  ") + field + " \"C1\"\n";
+    text.replace(text.find(own), own.size(), std::string("  ") + field + " \"STOP\"\n");
+    const fixture::RunCompany company(text, "ie-header-unreadable");
+    ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m"), "WHERE k1 = CAST('STOP    ' AS BLOB)"), 1);
+    const fixture::ProgramRun run =
+        invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+    EXPECT_TRUE(shows(run, "Unexpected status -9")) << run.capture;
+    EXPECT_FALSE(shows(run, "is not on file")) << run.capture;
+  }
 }
 
 TEST(InvoiceEntryProgram, F4CreditsAnInvoiceAndLinksItToTheCreditNote) {

@@ -174,3 +174,32 @@ TEST(OrderEntryConversion, AQuotationOutsideTheUsersBranchesIsRefused) {
   EXPECT_TRUE(stored_lines("000043").empty());
   EXPECT_EQ(stored_lines("Q1").size(), 2u);
 }
+
+// A line of a standard order that cannot be read (its row, or its
+// extension row) refuses the conversion: no order is written short of the
+// line or without its extension.
+TEST(OrderEntryConversion, AnUnreadableSourceLineRefusesTheConversion) {
+  // The extension table holds line 1's row only.
+  const struct {
+    const char* table;
+    const char* condition;
+  } cases[] = {{"op/opdetp.m", ""}, {"op/opdet.m", "WHERE k1 = CAST('Q1           2' AS BLOB)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::string text = company("NO", "NOUPDATE");
+    const std::string quotation = "status \"Q\"";
+    text.replace(text.find(quotation), quotation.size(), "status \"S\"");
+    const fixture::RunCompany run_company(text, "oe-convert-unreadable");
+    write_partial_release_row();
+    ASSERT_EQ(fixture::damage_rows(run_company.file(c.table), c.condition), 1);
+    const fixture::ProgramRun run =
+        order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+    EXPECT_TRUE(stored_lines("000043").empty()) << run.capture;
+    bool found = false;
+    stored_header("000043", &found);
+    EXPECT_FALSE(found);
+    const ophead_rec standard = stored_header("Q1", &found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(standard.status[0], 'S');
+  }
+}

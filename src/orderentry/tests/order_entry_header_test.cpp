@@ -397,3 +397,17 @@ TEST(OrderEntryLegalPaper, AConvertedQuotationGivesItsRowToTheNewOrder) {
   opheadl_rec row{};
   EXPECT_FALSE(FileRead(opheadl_file, 2, "D", 1, key, 0, &row, 0));
 }
+
+// An order whose customer cannot be read is not amended as if it had no
+// customer (in the base currency, with an empty customer): the failure is
+// told and the order number asked again.
+TEST(OrderEntryAmendment, AnUnreadableCustomerIsNoMissingOne) {
+  const fixture::RunCompany company(
+      order_entry_company::company_text("table ophead.m\n" + order_entry_company::entered_order_row("000007") +
+                                        "table opdet.m\n"),
+      "oe-amend-customer-unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m"), "WHERE k1 = CAST('C1      ' AS BLOB)"), 1);
+  const fixture::ProgramRun run = order_entry_company::order_entry(company, "000007<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run, "Unexpected status -9")) << run.capture;
+  EXPECT_EQ(run.capture.find("order_header_main"), std::string::npos) << run.capture;
+}

@@ -28,6 +28,7 @@ table oplist.m
 table stmem.m
 table stkhst.m
 table opmem.m
+table slcust.m
 table ophead.m
 row
   order_no "000007"

@@ -28,6 +28,8 @@
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/orderlines/row_status.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -159,10 +161,14 @@ bool hold_warning_accepted(invoice_document* document, despatch_hold_ctx* hold) 
   return key != fkey::abandon;
 }
 
-bool invoice_header_entry_read_account(const char* account, slcust_rec* row) {
-  if (blank(account, 8)) return false;
+// 1 when the account is on file, 0 when it is blank or not on file, else
+// the status of the read that failed.
+int invoice_header_entry_read_account(const char* account, slcust_rec* row) {
+  if (blank(account, 8)) return 0;
   const std::string key = fit_text(account, 8);
-  return FileGetRow(slcust_file_no, 1, key.c_str(), row, nullptr, 0, 0) == 1;
+  if (FileGetRow(slcust_file_no, 1, key.c_str(), row, nullptr, 0, 0) == 1) return 1;
+  if (no_row_of(slcust_file_no, 1)) return 0;
+  return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
 }
 
 // F9 on form "main": 0 when the header is valid, else the field to go back to.
@@ -213,14 +219,19 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
   if (blank(header.customer_stat, sizeof header.customer_stat))
     copy_field(header.customer_stat, header.customer_inv, 8);
 
+  // An account that cannot be read is told as such, not as one not on file.
   slcust_rec related{};
-  if (!invoice_header_entry_read_account(header.customer_stat, &related)) {
-    fpopmsg("stat_add_not_found", field_text(header.customer_stat, 8).c_str(), 0);
+  int read = invoice_header_entry_read_account(header.customer_stat, &related);
+  if (read <= 0) {
+    if (read < 0) oi_system_error(read);
+    else fpopmsg("stat_add_not_found", field_text(header.customer_stat, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
   header.customer_amount = credit_limit_in_document_currency(*document, related.credit_limit);
-  if (!invoice_header_entry_read_account(header.customer_inv, &related)) {
-    fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
+  read = invoice_header_entry_read_account(header.customer_inv, &related);
+  if (read <= 0) {
+    if (read < 0) oi_system_error(read);
+    else fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
   if (settings.warehouse_prompt && !blank(header.warehouse, sizeof header.warehouse) &&
