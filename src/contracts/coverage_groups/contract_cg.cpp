@@ -332,9 +332,10 @@ void contract_cg_maintain(const char* form, contract_maint_ctx* context) {
     }
     ContractCoverageDefaults(context->contract, context->coverage_group, &link, &context->coverage_group_row,
                              link_form);
-  } else {
-    FileGetRow(rbcovgp_file, 1, CoverageGroupKey("", context->coverage_group), &context->coverage_group_row, nullptr,
-               0, 0);
+  } else if (!FileGetRow(rbcovgp_file, 1, CoverageGroupKey("", context->coverage_group),
+                         &context->coverage_group_row, nullptr, 0, 0) &&
+             unreadable()) {
+    return;
   }
   LinkScreen s;
   s.context = context;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/screen/popups.h"
 #include "src/assets/asset_links.h"
 #include "src/common/general_text.h"
 #include "src/contracts/forms/deletion_log.h"
@@ -13,6 +12,7 @@
 #include "src/contracts/installed/component_history.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -33,8 +33,9 @@ int component_delete(contract_maint_ctx* context, int single) {
     else
       rows.fail("the component could not be deleted");
   }
+  // Inside a system's deletion the system's transaction is still open.
   if (!deleted) {
-    fpopmsg("component_not_deleted", system.c_str(), component.c_str(), 0);
+    tell_after_transaction("component_not_deleted", system.c_str(), component.c_str(), 0);
     return 0;
   }
   int sequence = 0;

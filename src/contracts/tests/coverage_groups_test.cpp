@@ -24,6 +24,7 @@
 #include "src/datafile/access/row_locks.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -369,6 +370,18 @@ TEST(CoverageGroups, AnUnreadableGroupOrLinkTableIsNoNewOne) {
   contract_maint_ctx context = contract_context("SH");
   contract_cg_maintain("", &context);
   EXPECT_NE(company.capture().find("Coverage group SH could not be read"), std::string::npos) << company.capture();
+  // A stored link whose shared group fails on the read: the link screen
+  // does not open on the group last read.
+  fixture::RunCompany linked(std::string(groups_company) + ledger_currency.data() +
+                                 "table rbcoveq.m\ntable rbacchg.m\n",
+                             "coverage_linked_group_unreadable");
+  ASSERT_GT(fixture::damage_rows(linked.file("rb/rbcovgp.m")), 0);
+  linked.script("<ENTER>\n<F1>\n<F1>\n");
+  ScopedApp linked_app("rb", "coverage_group_entry");
+  contract_maint_ctx linked_context = contract_context("SH");
+  contract_cg_maintain("", &linked_context);
+  EXPECT_NE(linked.capture().find("Coverage group SH could not be read"), std::string::npos) << linked.capture();
+  EXPECT_EQ(linked.capture().find("wait 2"), std::string::npos) << linked.capture();
 }
 
 TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {

@@ -12,6 +12,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/output/sysopen.h"
+#include "platform/core/storage/dbi.h"
 #include "src/assets/asset_links.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/maint_locks.h"
@@ -363,6 +364,23 @@ TEST(InstalledComponents, DeletionTakesHistoryAndAssetLinkAndIsLogged) {
   EXPECT_EQ(key_of(history[0]).substr(0, 20), component_key("S1", "00002"));
   EXPECT_TRUE(rows_of<famastc_rec>(famastc_file).empty());
   EXPECT_NE(system_log().find("Component deleted"), std::string::npos) << system_log();
+}
+
+// A component that cannot be deleted inside a system's deletion is told
+// once the system's transaction has ended.
+TEST(InstalledComponents, AComponentNotDeletedIsToldAfterTheTransaction) {
+  const std::string rows = std::string("table rbincom.m\n") + component_row("00001", "M1", "SN1", "A") +
+                           "table rbcomph.m\n";
+  fixture::RunCompany company(with_contract_tables(rows), "component_not_deleted", std::vector<std::string>{},
+                              "<ENTER>\n");
+  ScopedApp app("rb", "system_entry");
+  contract_maint_ctx context = system_context("00009");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(component_delete(&context, 0), 0);
+  EXPECT_EQ(company.capture().find("could not be deleted"), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("Component S1"), std::string::npos) << company.capture();
+  EXPECT_EQ(rows_of<rbincom_rec>(rbincom_file).size(), 1u);
 }
 
 TEST(InstalledComponents, TerminatingTheMainComponentMakesTheChosenOneMain) {

@@ -12,6 +12,7 @@
 #include "src/contracts/usage/usage_checks.h"
 #include "src/contracts/usage/usage_history.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST(UsageTypes, ChecksAnswerByTheRowsAndTheFlags) {
   for (const char* key : {"Enter a usage type", "COPIES is not metered", "Model M9 is not on file"})
     EXPECT_NE(capture.find(key), std::string::npos) << key;
   EXPECT_EQ(capture.find("NONE is not on file"), std::string::npos);  // silent
+}
+
+// A table that fails on the read is not taken for a code not on file (a
+// first reading or a usage row would be passed over): the run ends.
+TEST(UsageTypes, ATableThatFailsStopsTheCheck) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* table;
+    int (*check)();
+  };
+  const Case cases[] = {
+      {"rb/rbutype.m", [] { return metered_usage_type_check("HOURS", 1); }},
+      {"rb/rbausm.m", [] { return meter_model_check("M1", "HOURS", 1); }},
+      {"rb/rbmod.m", [] { return model_check("M1", 1, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    fixture::RunCompany company(usage_rows + std::string(ledger_currency), "usage_types_failing");
+    ScopedApp app("rb", "contract_entry");
+    ASSERT_GE(fixture::damage_rows(company.file(c.table)), 1);
+    EXPECT_EXIT(c.check(), ::testing::ExitedWithCode(1), std::string(c.table).substr(3));
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(UsageTypes, MaximumUsageAgreesWithItsIndicatorAndType) {

@@ -7,6 +7,8 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_locks.h"
 
 namespace w = keywidth;
@@ -21,10 +23,11 @@ int usage_checks_refuse(int flags, const char* message, const char* code) {
   return 0;
 }
 
-// The row of the key on instance 1 without lock; false when missing.
+// The row of the key on instance 1 without lock; false when missing. A
+// table that fails is no missing row: the run ends.
 template <class Row>
 bool found(int file, const std::string& key, Row* row) {
-  return FileGetRow(file, 1, key.c_str(), row, nullptr, 0, 0) != 0;
+  return file_row_or_stop(FileGetRow(file, 1, key.c_str(), row, nullptr, 0, 0), FileName(file));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/discounts/free_lines/free_qty_lines.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/manual_wh_entry.h"
@@ -79,9 +80,11 @@ void settle_allocation(order_ctx* order, line_ctx* line, stock_context* stock) {
 
 // Whether the free product has a stock row: an operator may name its
 // warehouse (unless the order keeps the line's own, "OPSAMEWH" "SAME") until
-// one exists or the window is left.
+// one exists or the window is left. Inside the document's transaction the
+// window is not opened (its rows would stay held while it stood): the
+// warehouse named stands, as under "SAME".
 bool stock_found(const order_ctx* order, char* stock_key, int batch) {
-  if (batch || order->same_wh == 2) return stock_exists(stock_key, batch) != 0;
+  if (batch || order->same_wh == 2 || dbi_in_transaction()) return stock_exists(stock_key, batch) != 0;
   for (;;) {
     if (!manual_wh_entry(stock_key)) return false;
     if (stock_exists(stock_key, batch)) return true;
@@ -95,11 +98,13 @@ int stock_exists(const char* stock_key, int batch) {
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   stock_rec row{};
   if (FileRead(stock_file, 1, "D", 1, key, 0, &row, 0)) return -1;
+  // A stock table that fails is no missing row: the document fails with it.
+  if (!row_read(*Geterrcode(), "stock row of a free product")) return 0;
   const std::string shown = field_text(stock_key, 22);
   if (batch)
     log_line("stock_missing", "stock_code", shown.c_str());
   else
-    fpopmsg("stock_missing", shown.c_str(), 0);
+    tell_after_transaction("stock_missing", shown.c_str(), 0);
   return 0;
 }
 
@@ -174,7 +179,7 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
     char new_key[15] = "";
     if (!stock_found(order, stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
       const std::string shown = field_text(entity_key, 40);
-      if (!batch) fpopmsg("free_qty_not_created", shown.c_str(), 0);
+      if (!batch) tell_after_transaction("free_qty_not_created", shown.c_str(), 0);
       log_line("free_qty_not_created", "entity", shown.c_str());
       continue;
     }

@@ -14,6 +14,7 @@
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -343,6 +344,55 @@ TEST(FreeQtyLinesCreate, TheOperatorNamesTheWarehouseUntilItHasTheProduct) {
       EXPECT_NE(company.capture().find("Warehouses of WIDGET"), std::string::npos);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Inside the document's transaction nobody is asked: the warehouse window
+// stays shut (the default warehouse stands), and a line not made is told
+// once the transaction has ended.
+TEST(FreeQtyLinesCreate, InsideTheTransactionTheOperatorIsNotAsked) {
+  struct Case {
+    const char* name;
+    const char* warehouse;
+    int made;
+  };
+  const Case cases[] = {
+      {"the default warehouse lacks it", "03", 0},
+      {"the default warehouse has the product", "01", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(free_lines::company_text("", "", free_lines::discount_row("000101", 1, "FOC", "  WIDGET", 1)),
+                    std::string("free-create-in-transaction-") + std::to_string(&c - cases),
+                    "<ENTER>\n<ENTER>\n<ENTER>\n");
+    Order o(company.stock_handle, kOrderEntry);
+    int created = 0;
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(free_qty_lines_create(&o.order, "000101", c.warehouse, &created, 0, nullptr, nullptr, 1), c.made);
+    EXPECT_EQ(company.capture().find("Free product"), std::string::npos);
+    EXPECT_EQ(company.capture().find("not created"), std::string::npos);
+    EXPECT_GE(dbi_commitx(), 0);
+    EXPECT_EQ(company.capture().find("not created") != std::string::npos, c.made == 0);
+    EXPECT_EQ(free_lines::stored_line(1).line_type[0], c.made ? 'P' : '-');
+  }
+}
+
+// A stock table that fails is not taken for a missing stock row: the
+// document fails, and no "stock_missing" line is logged for it.
+TEST(FreeQtyLinesCreate, AFailingStockTableFailsTheDocument) {
+  Company company(free_lines::company_text("", "", free_lines::discount_row("000101", 1, "FOC", "01WIDGET", 1)),
+                  "free-create-stock-fails");
+  Order o(company.stock_handle, kOrderEntry);
+  o.order.same_wh = 2;
+  fixture::damage_rows(company.file("st/stock.m"));
+  int created = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(free_qty_lines_create(&o.order, "000101", "01", &created, 1, nullptr, nullptr, 1), 0);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(order_stock::read_text(system_log_path()).find("WIDGET"), std::string::npos);
 }
 
 }  // namespace
