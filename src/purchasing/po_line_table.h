@@ -169,3 +169,12 @@ static_assert(offsetof(podet_xstruct, analysis) == 83);
 static_assert(offsetof(podet_xstruct, tolerances) == 149);
 static_assert(offsetof(podet_xstruct, drawing_number) == 273);
 static_assert(offsetof(podet_xstruct, revision_number) == 295);
+
+// Whether the purchase line is completed: its completion field (analysis
+// code f, from 138 up to the stock flag) is not blank.
+inline bool po_line_completion_set(const podet_rec& line) {
+  constexpr std::size_t from = 138 - offsetof(podet_rec, blank_136);
+  for (std::size_t i = from; i < sizeof line.blank_136 && line.blank_136[i] != '\0'; ++i)
+    if (line.blank_136[i] != ' ') return true;
+  return false;
+}

@@ -11,6 +11,7 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
@@ -117,7 +118,7 @@ bool po_back_orders() { return SysKeyYes("OPPOBACK", "10") != 0; }
 bool supplier_barred(const plsupp_rec& supplier) {
   if (!UsingDA0383()) return false;
   if (supplier.order_bar[0] != 'Y' && supplier.order_bar[0] != 'Z') return false;
-  fpopmsg("no_pop_allowed", trimmed_right(b2b_po_headers_text(supplier.supplier, 8)).c_str(), 0);
+  tell_after_transaction("no_pop_allowed", trimmed_right(b2b_po_headers_text(supplier.supplier, 8)).c_str(), 0);
   return true;
 }
 
@@ -143,7 +144,7 @@ int b2b_po_header_create(const char* supplier_code, const char* due_date, pohead
   const bool order_type_table = po_back_orders() && (UsingDA0569() || UsingDA0537());
   if (po_back_orders() && UsingDA0569()) fill_order_type(&extension, number);
   if (!write_with_extension(-1, header, &extension, order_type_table)) {
-    fpopmsg("po_create_error", 0);
+    tell_after_transaction("po_create_error", 0);
     return 0;
   }
   return 1;
@@ -167,7 +168,7 @@ int b2b_line_po_header_create(int handle, const char* number, const char* due_da
     written = HandleFileWrite(pohead_file, handle, header, 0) != 0;
   }
   if (!written) {
-    fpopmsg("po_create_error", 0);
+    tell_after_transaction("po_create_error", 0);
     return -1;
   }
   if (ec_trade_active() == -1) ec_po_header_details(number, 0);

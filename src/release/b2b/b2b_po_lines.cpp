@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -14,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/purchasing/orders/po_line_creation.h"
@@ -40,6 +42,7 @@ bool b2b_line(const opdet_rec& line) { return line.line_type[0] == opdet_line_ty
 int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* extension) {
   char shown[32];
   std::snprintf(shown, sizeof shown, "%.2s %s", stock_key, trimmed_right(b2b_po_lines_text(stock_key + 2, 20)).c_str());
+  LockWait wait(std::string("stock row ") + shown);
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%.22s", stock_key);
@@ -49,21 +52,28 @@ int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* exten
       return 1;
     const int status = *Geterrcode();
     if (status == dbstatus::missing) {
-      fpopmsg("stock_missing", shown, 0);
+      tell_after_transaction("stock_missing", shown, 0);
       return 0;
     }
     if (status != dbstatus::locked) {
-      fpopmsg("b2b_stock_unreadable", shown, dbi_error_text(), 0);
+      tell_after_transaction("b2b_stock_unreadable", shown, dbi_error_text(), 0);
       return -1;
     }
-    fpopmsg("stock_locked", shown, 0);
+    // Asked at a terminal with no transaction open; else a bounded wait.
+    if (run_attended() && !dbi_in_transaction()) {
+      fpopmsg("stock_locked", shown, 0);
+      continue;
+    }
+    if (wait.again()) continue;
+    tell_after_transaction("stock_locked", shown, 0);
+    return -1;
   }
 }
 
 void b2b_po_line_not_written(const char* number, const opdet_rec& line) {
   const std::string order = trimmed_right(b2b_po_lines_text(number, 10));
   const std::string sales_line = trimmed_right(b2b_po_lines_text(line.order_no, 14));
-  fpopmsg("po_line_not_written", order.c_str(), sales_line.c_str(), dbi_error_text(), 0);
+  tell_after_transaction("po_line_not_written", order.c_str(), sales_line.c_str(), dbi_error_text(), 0);
 }
 
 int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* program) {
@@ -73,7 +83,7 @@ int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* progra
   if (FileRewrite(stock_file, update_instance, stock)) return 1;
   char shown[32];
   std::snprintf(shown, sizeof shown, "%.2s %s", stock->warehouse, trimmed_right(b2b_po_lines_text(stock->product, 20)).c_str());
-  fpopmsg("po_on_order_not_written", shown, dbi_error_text(), 0);
+  tell_after_transaction("po_on_order_not_written", shown, dbi_error_text(), 0);
   return 0;
 }
 
@@ -95,14 +105,15 @@ const podet_rec* b2b_purchase_line(const char* number, const char* date, const o
                         nullptr, nullptr);
 }
 
-void b2b_po_line_create(const char* number, const char* date, const opdet_rec& line, const plsupp_rec& supplier,
+bool b2b_po_line_create(const char* number, const char* date, const opdet_rec& line, const plsupp_rec& supplier,
                         pohead_rec* header, podet_rec* purchase_line, char* authoriser) {
   std::memset(purchase_line, 0, sizeof *purchase_line);
   stock_rec stock{};
   stock_xstruct extension{};
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);
-  if (b2b_stock_lock(key, &stock, &extension) != 1) return;
+  const int found = b2b_stock_lock(key, &stock, &extension);
+  if (found != 1) return found == 0;
   std::snprintf(authoriser, 9, "%-8.8s", b2b_po_lines_text(stock.authoriser, 8).c_str());
   const podet_rec* created = b2b_purchase_line(number, date, line, &stock, supplier, header);
   if (created) {
@@ -112,6 +123,7 @@ void b2b_po_line_create(const char* number, const char* date, const opdet_rec& l
     b2b_po_line_not_written(number, line);
   }
   FileUnlock(stock_file, update_instance);
+  return created != nullptr;
 }
 
 int add_po_comment_line(const char* number, const char* text_value, const char* code) {
@@ -122,7 +134,7 @@ int add_po_comment_line(const char* number, const char* text_value, const char* 
     podet_rec found{};
     if (FileRead(podet_file, 1, "D", 1, key, 0, &found, 0)) continue;
     if (*Geterrcode() != dbstatus::missing) {
-      fpopmsg("po_comment_not_written", b2b_po_lines_text(number, 10).c_str(), dbi_error_text(), 0);
+      tell_after_transaction("po_comment_not_written", b2b_po_lines_text(number, 10).c_str(), dbi_error_text(), 0);
       return 0;
     }
     std::memcpy(row.order_no, key, sizeof row.order_no);
@@ -135,6 +147,6 @@ int add_po_comment_line(const char* number, const char* text_value, const char* 
   for (auto& blank : row.blank_texts) std::snprintf(blank, sizeof blank, "%20s", "");
   std::snprintf(row.text, sizeof row.text, "%.40s", text_value);
   if (FileWrite(podet_file, update_instance, &row, 0)) return 1;
-  fpopmsg("po_comment_not_written", b2b_po_lines_text(number, 10).c_str(), dbi_error_text(), 0);
+  tell_after_transaction("po_comment_not_written", b2b_po_lines_text(number, 10).c_str(), dbi_error_text(), 0);
   return 0;
 }

@@ -14,7 +14,8 @@ bool b2b_line(const opdet_rec& line);
 
 // Reads the stock row of the key (warehouse 2 and product 20) with lock and
 // its extension, the operator told while another user holds it: 1 read,
-// 0 missing ("stock_missing"), -1 not readable ("b2b_stock_unreadable").
+// 0 missing ("stock_missing"), -1 not readable ("b2b_stock_unreadable") or
+// held past the wait (inside a transaction or without an operator).
 // The row stays locked on the update instance.
 int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* extension);
 
@@ -37,7 +38,9 @@ const podet_rec* b2b_purchase_line(const char* number, const char* date, const o
 // line (cleared when the stock row is missing or the line could not be
 // written, which is told) and the stock item's authoriser; the stock's
 // quantity on order grows by the sales line's once the line is written.
-void b2b_po_line_create(const char* number, const char* date, const opdet_rec& line, const plsupp_rec& supplier,
+// False when the stock row could not be had (held or unreadable) or the
+// line not written: the sales line is not bought yet.
+bool b2b_po_line_create(const char* number, const char* date, const opdet_rec& line, const plsupp_rec& supplier,
                         pohead_rec* header, podet_rec* purchase_line, char* authoriser);
 
 // Appends a comment line (code "di" becomes "d ") at the order's first free

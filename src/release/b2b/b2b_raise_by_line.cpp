@@ -15,6 +15,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -44,7 +45,7 @@ bool qualifies(const opdet_rec& line, const char* key) {
   if (line.line_type[0] != opdet_line_type::stock || line.qty_ordered <= 0 || line.qty_allocated != 0) return false;
   opxref_rec row{};
   const int found = order_xref_row(optopo_settings().order_directory.c_str(), 1, key, &row);
-  if (found < 0) fpopmsg("po_xref_unreadable", trimmed_right(key).c_str(), 0);
+  if (found < 0) tell_after_transaction("po_xref_unreadable", trimmed_right(key).c_str(), 0);
   return found == 0;
 }
 
@@ -80,7 +81,7 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
   PathTable headers(std::string(FilePrefix(pohead_file)) + "pohead.m", 2);
   char taken[11] = {};
   if (!next_po_number(taken)) {
-    fpopmsg("pop_numbers_used", 0);
+    tell_after_transaction("pop_numbers_used", 0);
     return number;
   }
   stock_rec stock{};
@@ -96,14 +97,14 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
       b2b_po_line_not_written(taken, line);
     } else {
       if (!write_project_row(*purchase_line, line))
-        fpopmsg("po_project_not_written", b2b_raise_by_line_text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
+        tell_after_transaction("po_project_not_written", b2b_raise_by_line_text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
       b2b_on_order_add(line, &stock, "optopo");
     }
     std::snprintf(number, sizeof number, "%s", taken);
   } else if (created == 0) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.2s %s", stock.warehouse, trimmed_right(b2b_raise_by_line_text(stock.product, 20)).c_str());
-    fpopmsg("supplier_invalid", shown, 0);
+    tell_after_transaction("supplier_invalid", shown, 0);
   }
   FileUnlock(stock_file, 2);
   return number;
@@ -125,7 +126,7 @@ int b2b_raise_by_line(const ophead_rec& order, const char* include_in_mrp) {
     set_stock_key(stock_key, line.warehouse, line.product);
     const std::string number = b2b_line_po_create(stock_key, due.c_str(), line, include_in_mrp, order);
     if (write_order_xref(directory.c_str(), key, number.c_str()) != -1)
-      fpopmsg("po_xref_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
+      tell_after_transaction("po_xref_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
     if (!number.empty()) ++raised;
   }
   if (shown) popdown();

@@ -14,6 +14,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
@@ -72,7 +73,7 @@ void finish_orders(const std::map<std::string, supplier_order>& orders, const st
       rewritten = FileRewrite(pohead_file, 2, &header) != 0;
     }
     FileUnlock(pohead_file, 2);
-    if (!rewritten) fpopmsg("po_authoriser_not_written", entry.number.c_str(), dbi_error_text(), 0);
+    if (!rewritten) tell_after_transaction("po_authoriser_not_written", entry.number.c_str(), dbi_error_text(), 0);
   }
 }
 
@@ -81,7 +82,7 @@ void finish_orders(const std::map<std::string, supplier_order>& orders, const st
 bool linked(const char* key) {
   if (has_b2b_link(key, 1)) return true;
   if (*Geterrcode() >= 0 || no_row_of(optopo_file, 1)) return false;
-  fpopmsg("b2b_link_unreadable", trimmed_right(key).c_str(), dbi_error_text(), 0);
+  tell_after_transaction("b2b_link_unreadable", trimmed_right(key).c_str(), dbi_error_text(), 0);
   return true;
 }
 
@@ -118,7 +119,7 @@ void b2b_line_defaults(const ophead_rec& order, const char* default_date) {
       }
       if (!FileRewrite(opdet_file, 2, &line)) {
         FileUnlock(opdet_file, 2);
-        fpopmsg("b2b_line_not_written", key.c_str(), dbi_error_text(), 0);
+        tell_after_transaction("b2b_line_not_written", key.c_str(), dbi_error_text(), 0);
         continue;
       }
     }
@@ -156,7 +157,7 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
       if (created == 2) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%.2s %s", line.warehouse, trimmed_right(b2b_raise_by_supplier_text(line.product, 20)).c_str());
-        fpopmsg("supplier_invalid", shown, 0);
+        tell_after_transaction("supplier_invalid", shown, 0);
       }
       if (created != 1) continue;
       made.number = b2b_raise_by_supplier_text(made.header.order_no, 10);
@@ -166,13 +167,18 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
     const std::string ship_date = b2b_raise_by_supplier_text(line.crsd, 8);
     podet_rec purchase_line{};
     char authoriser[9] = {};
-    b2b_po_line_create(entry->second.number.c_str(), ship_date.c_str(), line, entry->second.supplier,
-                       &entry->second.header, &purchase_line, authoriser);
+    // A line whose purchase line could not be made for want of its stock
+    // row (held, unreadable) or of a write gets no link: it is raised again
+    // at the next completion. A stock item not on file has nothing to buy
+    // and is linked to no purchase line.
+    if (!b2b_po_line_create(entry->second.number.c_str(), ship_date.c_str(), line, entry->second.supplier,
+                            &entry->second.header, &purchase_line, authoriser))
+      continue;
     if (settings.buyer_authorisation == 'A') follow_authoriser(entry->second, authoriser);
     char purchase_key[15];
     std::snprintf(purchase_key, sizeof purchase_key, "%.14s", purchase_line.order_no);
     if (write_b2b_link(key, 1, key, purchase_key, ship_date.c_str(), "", "N") != -1)
-      fpopmsg("b2b_link_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
+      tell_after_transaction("b2b_link_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
   }
   finish_orders(orders, comments);
   popdown();

@@ -23,15 +23,16 @@ namespace {
 constexpr long kLastNumber = 999999;
 
 // Reads the counter's row with lock, waiting while another user holds it: at
-// a terminal every second until it is free, without an operator within the
-// bound of such waits (dbstatus::locked once it has passed).
+// a terminal every second until it is free, without an operator or inside a
+// transaction within the bound of such waits (dbstatus::locked once it has
+// passed).
 int read_counter(int handle, sysdir_rec* row) {
   LockWait wait("system key POLASTORD");
   for (;;) {
     char key[121] = "POLASTORD";
     const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, sizeof *row);
     if (status != dbstatus::locked) return status;
-    if (!run_attended()) {
+    if (!run_attended() || dbi_in_transaction()) {
       if (!wait.again()) return status;
     } else if (!std::getenv("SLEEP")) {
       sleep_seconds(1);

@@ -68,6 +68,7 @@ struct pass_settings {
   bool comment_blocks = UsingDA0431() != 0;
   bool batch_queues = cost_queues_in_use();
   bool contracts = RBInstalled() != 0;
+  bool completed_purchases_stay = UsingDA0349() && SysKeyYes("OPNOMORE", "00") != 0;
 };
 
 // The value a line counts with in the pass's totals.
@@ -87,6 +88,28 @@ void bundle_goes_back(const back_order_pass& pass, const opdet_rec& line, bool* 
            (pass.kind == back_order_kind::despatch && status_of(line) != 'D');
 }
 
+// -1 when the sales line's back-to-back purchase line is on file and
+// completed, else 0. A link or purchase line that cannot be read fails the
+// document.
+int po_line_completed(const char* sales_line_key) {
+  optopo_rec link{};
+  if (!read_b2b_link(sales_line_key, 1, &link)) {
+    if (!no_row_of(optopo_file, 1))
+      document_failed("the back-to-back link of " + std::string(sales_line_key, 14) + " could not be read");
+    return 0;
+  }
+  if (blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line))) return 0;
+  char purchase_key[121];
+  std::snprintf(purchase_key, sizeof purchase_key, "%.14s", link.purchase_line);
+  podet_rec purchase{};
+  if (!FileRead(podet_file, 1, "D", 1, purchase_key, 0, &purchase, 0)) {
+    if (!no_row_of(podet_file, 1))
+      document_failed("purchase line " + std::string(link.purchase_line, 14) + " could not be read");
+    return 0;
+  }
+  return po_line_completion_set(purchase) ? -1 : 0;
+}
+
 bool line_takes_part(const back_order_pass& pass, const pass_settings& settings, const line_row& row,
                      bool bundle_state, const comment_blocks& blocks) {
   const opdet_rec& line = row.line;
@@ -102,6 +125,8 @@ bool line_takes_part(const back_order_pass& pass, const pass_settings& settings,
   if (settings.comment_blocks && comment && block_comment_flag(row.ext.attach_comment_to[0])) return blocks.on;
   if (comment && !has_bundle_marker(line) && !settings.copy_comments) return false;
   if (comment && has_bundle_marker(line) && !bundle_state) return false;
+  // A line whose purchase line is completed is bought no more.
+  if (settings.completed_purchases_stay && po_line_completed(line_key_of(line).c_str())) return false;
   return true;
 }
 
@@ -233,6 +258,8 @@ bool carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const 
   if (!FileRead(podet_file, 1, "D", 1, purchase_key, 0, &purchase, 0))
     return no_row_of(podet_file, 1) ||
            document_failed("purchase line " + std::string(link.purchase_line, 14) + " could not be read");
+  // A completed purchase line buys no more: the back order is not linked to it.
+  if (po_line_completion_set(purchase)) return true;
   const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
   if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0 &&
       !delete_b2b_links(source_key.c_str(), 1))

@@ -23,6 +23,9 @@
 #include "src/release/b2b/b2b_raise_by_supplier.h"
 #include "src/release/order_links.h"
 #include "src/stock/rows/stock_table.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -211,6 +214,47 @@ TEST(B2bRaiseBySupplier, UnreadableLinksBuyNothing) {
       << company.capture();
   EXPECT_TRUE(headers(company).empty());
   EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
+}
+
+// Order completion raises the purchase orders inside its transaction: what
+// goes wrong is told once it has ended, and a stock row held elsewhere is
+// waited on for a while only, then the completion is refused whole. Without
+// an operator, the line of a stock row held too long is left unlinked, so a
+// later run buys it, rather than linked to no purchase line for good.
+TEST(B2bRaiseBySupplier, AHeldStockRowIsWaitedOnBoundedAndItsLineStaysToBuy) {
+  fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A") + line(2, "P", "P3", 2, "Z")),
+                              "b2b_held_stock", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  {
+    fixture::RowHeldElsewhere held(company.file("st/stock.m"), "01P1                  ");
+    ASSERT_TRUE(held.held());
+    ASSERT_EQ(dbi_beginx(), 0);
+    b2b_raise_by_supplier(order(), "N");
+    const std::string during = company.capture();
+    EXPECT_EQ(during.find("has no valid supplier"), std::string::npos) << during;
+    EXPECT_EQ(during.find("is locked by another user"), std::string::npos) << during;
+    EXPECT_NE(dbi_commitx(), 0);
+    const std::string after = company.capture();
+    EXPECT_NE(after.find("Stock record 01 P1 is locked by another user"), std::string::npos) << after;
+    EXPECT_NE(after.find("Stock item 01 P3 has no valid supplier"), std::string::npos) << after;
+    EXPECT_TRUE(headers(company).empty());
+    EXPECT_TRUE(links(company).empty());
+
+    set_run_attended(false);
+    EXPECT_EQ(b2b_raise_by_supplier(order(), "N"), 1);
+    set_run_attended(true);
+    EXPECT_TRUE(links(company).empty());
+    EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+
+  // Free again, the item is bought at the next try.
+  EXPECT_EQ(b2b_raise_by_supplier(order(), "N"), 1);
+  std::vector<std::string> linked;
+  for (const optopo_rec& link : links(company)) linked.push_back(field(link.purchase_line, 14));
+  ASSERT_EQ(linked.size(), 1u);
+  EXPECT_EQ(linked[0], field(headers(company).back().order_no, 10) + "   1");
+  EXPECT_DOUBLE_EQ(on_order(company, "P1"), 6);
 }
 
 TEST(B2bRaiseBySupplier, LineDefaultsFillShipDatesAndSuppliers) {

@@ -422,6 +422,34 @@ TEST(BackOrderCreate, BackOrderLinesKeepTheirPurchaseLink) {
   }
 }
 
+// A purchase line that is completed buys nothing more: the back-order line
+// gets no link to it, and where completed purchases end a line's buying
+// ("OPNOMORE"), the line stays in the source as it was.
+TEST(BackOrderCreate, ACompletedPurchaseLineBuysNoMore) {
+  for (const bool no_more : {false, true}) {
+    SCOPED_TRACE(no_more ? "OPNOMORE" : "plain");
+    std::string fixture =
+        order_fixture("12345", 4, 0, "B", no_more ? "system POFILESDD \"po/\"\nsystem OPNOMORE \"YES\""
+                                                   : "system POFILESDD \"po/\"");
+    fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n";
+    fixture += "table podet.m\nrow\n0 \"PO1          1\"\n138 \"C\"\n";
+    fixture::RunCompany company(fixture, "bo_b2b_done", no_more ? std::vector<std::string>{"DA0349"}
+                                                                : std::vector<std::string>{});
+    source_order order = read_order("12345");
+    ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+    optopo_rec link{};
+    EXPECT_EQ(read_b2b_link("12345/1      1", 1, &link), 0);
+    EXPECT_EQ(read_b2b_link("12345        1", 1, &link), -1) << "the source keeps its link";
+    opdet_rec line{};
+    ASSERT_TRUE(stored_line("12345", 1, &line));
+    EXPECT_EQ(stored_line("12345/1", 1, &line), !no_more);
+    if (no_more) {
+      ASSERT_TRUE(stored_line("12345", 1, &line));
+      EXPECT_DOUBLE_EQ(line.qty_ordered, 10) << "left as it was";
+    }
+  }
+}
+
 TEST(BackOrderCreate, TemplatesBeyondTheKeptQuantityGoWithTheBackOrderLine) {
   // Line 1 has 4 of its 10 allocated and 6 templates, one a unit.
   std::string fixture = order_fixture("12345", 4, 0, "B", "system FAFILESDD \"fa/\"");

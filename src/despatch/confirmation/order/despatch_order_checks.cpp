@@ -38,9 +38,6 @@ namespace {
 constexpr int order_checks_run_instance = 2;
 constexpr int order_checks_header_lp_slot = 1;  // instance 2 of the legal-paper header table
 constexpr int order_checks_memo_line_key = 2;   // opmem.m by order and line
-// The purchase line's analysis code f lies two bytes into the blank block at 136.
-constexpr int analysis_f_offset = 138 - offsetof(podet_rec, blank_136);
-constexpr int analysis_f_width = sizeof(podet_rec::blank_136) - analysis_f_offset;
 
 void order_checks_open_on_demand(int file) {
   if (FileHandle(file, order_checks_run_instance) < 0) FileOpen(file, order_checks_run_instance, 0);
@@ -74,7 +71,7 @@ int b2b_po_line_state(const char* sales_line_key) {
   if (!file_row_or_stop(FileRead(podet_file, order_checks_run_instance, "D", 1, key, lockflag::none, &line, 0),
                         "podet.m"))
     return 0;
-  return blank_text(line.blank_136 + analysis_f_offset, analysis_f_width) ? 1 : 2;
+  return po_line_completion_set(line) ? 2 : 1;
 }
 
 }  // namespace
