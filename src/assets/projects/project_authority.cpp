@@ -76,7 +76,9 @@ int project_parent_step(char* project) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", project);
   prpj_rec row{};
-  if (!FileRead(prpj_file, 1, "D", 1, key, 0, &row, 0)) return 0;
+  // A row that cannot be read ends the run: taken for a project without a
+  // parent, it would end the walk and let other rights stand in.
+  if (!file_row_or_stop(FileRead(prpj_file, 1, "D", 1, key, 0, &row, 0), FileName(prpj_file))) return 0;
   std::snprintf(project, 21, "%-20.20s", row.parent);
   return blank_text(project, 20) ? 0 : 1;
 }

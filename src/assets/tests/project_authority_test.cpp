@@ -7,6 +7,7 @@
 
 #include "src/assets/projects/project_authority.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -117,6 +118,21 @@ TEST(ProjectAuthority, EverythingWithoutProjectAuthorities) {
   char code[21] = "ANY";
   EXPECT_EQ(project_parent_step(code), 0);  // no such project: the code stays
   EXPECT_STREQ(code, "ANY");
+}
+
+// A project row that cannot be read is no project without a parent: the
+// walk would end there and SOLO's own rights (96) would stand in for the
+// parent's (2). The run ends instead.
+TEST(ProjectAuthority, AnUnreadableProjectRowEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company(authorities, "authority_unreadable");
+        if (fixture::damage_rows(company.file("pr/prpj.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 4) = 'SOLO'") != 1)
+          std::exit(3);
+        std::exit(flags_of("TESTER", "SOLO") == 2 ? 0 : 2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 }  // namespace

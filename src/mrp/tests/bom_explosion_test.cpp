@@ -244,3 +244,29 @@ TEST(BomExplosion, LineUnitConvertedToTheStockUnit) {
   }
   EXPECT_NE(company.capture().find("01COMP1"), std::string::npos) << "the row without a unit is shown";
 }
+
+// The costing of a works order runs inside its transaction: what it has to
+// tell the operator (here components without a stock row, in the bill and
+// inside a phantom) is shown once the transaction has ended, not while its
+// rows are held.
+TEST(BomExplosion, CostingNotesAreToldAfterTheTransaction) {
+  const fixture::RunCompany company(std::string(kExplosionCompany) + "system BMLEVELS \"5\"\n", "bom_explosion_told",
+                                    {"DA0501"}, "<ENTER>\n<ENTER>\n");
+  for (const auto& [key, component] : {std::pair{"01NEST                0030999999", "01NOSTOCK"},
+                                       std::pair{"01PHAN                0020999999", "01DEEPMISS"}}) {
+    bmassd_rec line{};
+    std::memcpy(line.bundle_key, key, 32);
+    std::snprintf(line.component, sizeof line.component, "%-22.22s", component);
+    std::snprintf(line.component_type, sizeof line.component_type, "P");
+    line.qty_per_bundle = 1;
+    ASSERT_TRUE(fixture::write_row(company.path() + "/bm/bmassd.m", &line, sizeof line));
+  }
+  ASSERT_GE(dbi_beginx(), 0);
+  ASSERT_EQ(wo_cost_create('N', "", "", 0, "", "", explosion_order(), "01NEST", 0, 0), 0);
+  const std::string inside = company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  for (const char* component : {"01NOSTOCK", "01DEEPMISS"}) {
+    EXPECT_EQ(inside.find(component), std::string::npos) << inside;
+    EXPECT_NE(company.capture().find(component), std::string::npos) << company.capture();
+  }
+}

@@ -11,10 +11,10 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/bmassh_table.h"
 #include "src/mrp/bmmat_table.h"
@@ -63,9 +63,10 @@ const expl_settings& expl_settings_held() {
   return settings;
 }
 
-// Shown to an operator; a background run goes on without waiting.
+// Shown to an operator once the transaction it was met in has ended; a
+// background run goes on without it.
 void expl_note(const char* key, const std::string& text) {
-  if (*Get_bkgflag() == 0) fpopmsg(key, text.c_str(), 0);
+  if (*Get_bkgflag() == 0) tell_after_transaction(key, text.c_str(), 0);
 }
 
 long expl_days_back(const expl_settings& settings, long day, long days) {

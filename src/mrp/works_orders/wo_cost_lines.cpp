@@ -14,9 +14,9 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -121,9 +121,10 @@ int cost_walk_bill(cost_walk& walk, const std::string& bill, bool alternative, i
       if (found < 0) return found;
       have_stock = found == 1;
       if (have_stock) bom_line_unit_convert(&line, stock);
-      // Costed as nothing: the operator is told which component it is.
+      // Costed as nothing: the operator is told which component it is, once
+      // the works order's transaction has ended.
       if (!have_stock && *Get_bkgflag() == 0)
-        fpopmsg("stock_not_found", trimmed_right(wo_bill_key(line.component)).c_str(), 0);
+        tell_after_transaction("stock_not_found", trimmed_right(wo_bill_key(line.component)).c_str(), 0);
     }
     bmassh_rec header{};
     const int found =
