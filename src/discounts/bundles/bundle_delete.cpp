@@ -12,7 +12,6 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 
@@ -67,16 +66,12 @@ bool original_link(const order_ctx* order, const std::string& key, oporigx_rec* 
 // original line with no part left keeps its place as the "oo_deleted"
 // comment line.
 void original_part_gone(const order_ctx* order, const oporigx_rec& link) {
-  orig_order_close(order->files->ophead, order->files->oporigx, link.line_key);
   opdet_rec rest{};
   opdet_xstruct rest_ext{};
   char rest_key[15], next_key[15];
   char marker = ' ';
-  if (!orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &rest, rest_key, next_key,
-                     &marker, &rest_ext) &&
-      !orig_deleted_comment_line(link.original_line, order->files->oporigx, order->files->opdet,
-                                 order->files->opsect, &rest))
-    row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "comment line of a deleted original line");
+  orig_line_after_part_gone(order->files->ophead, order->files->oporigx, order->files->opdet, order->files->opsect,
+                            link.line_key, link.original_line, &rest, rest_key, next_key, &marker, &rest_ext);
 }
 
 }  // namespace

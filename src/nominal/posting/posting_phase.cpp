@@ -139,6 +139,11 @@ void master_additions(char* row, const posting_change& c) {
 void account_additions(char* row, const posting_change& c, double account) {
   const int p = c.period;
   switch (c.indicator) {
+    case 'P':
+      // A vote posting of an earlier period goes to the year and its period
+      // as a current one does.
+      if (!c.vote) break;
+      [[fallthrough]];
     case ' ':
       add_double(row, 212, c.base);
       add_double(row, 676, account);
@@ -156,13 +161,6 @@ void account_additions(char* row, const posting_change& c, double account) {
     case 'A':
       add_double(row, 660, c.base);
       add_double(row, 1124, account);
-      break;
-    case 'P':
-      if (!c.vote) break;
-      add_double(row, 212, c.base);
-      add_double(row, 676, account);
-      add_double(row, 220 + posting_phase_period_step * p, c.base);
-      add_double(row, 684 + posting_phase_period_step * p, account);
       break;
     case 'L':
       if (!c.vote) break;

@@ -16,6 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/stock/rows/stock_key.h"
@@ -207,4 +208,15 @@ int orig_deleted_comment_line(const char* original_line_key, int oporigx_handle,
   std::snprintf(base, sizeof base, "%.10s", key);
   order_base_number(base);
   return orig_link_write(orig_link::new_line, oporigx_handle, key, base, nullptr, opsect_handle, "", 0);
+}
+
+bool orig_line_after_part_gone(int ophead_handle, int oporigx_handle, int opdet_handle, int opsect_handle,
+                               const char* part_line_key, const char* original_line_key, opdet_rec* line,
+                               char* line_key, char* next_key, char* marker, opdet_xstruct* line_ext) {
+  orig_order_close(ophead_handle, oporigx_handle, part_line_key);
+  if (orig_line_sum(original_line_key, oporigx_handle, opdet_handle, line, line_key, next_key, marker, line_ext))
+    return true;
+  if (!orig_deleted_comment_line(original_line_key, oporigx_handle, opdet_handle, opsect_handle, line))
+    row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "comment line of a deleted original line");
+  return false;
 }

@@ -40,3 +40,13 @@ int orig_line_sum(const char* original_line_key, int oporigx_handle, int opdet_h
 // it into line. -1 when written.
 int orig_deleted_comment_line(const char* original_line_key, int oporigx_handle, int opdet_handle,
                               int opsect_handle, opdet_rec* line);
+
+// What is left of an original line once one of its part lines is gone: the
+// part's order closed when no link is left in it, then the original line
+// summed again over the parts left (true, with line, keys, marker and
+// extension as orig_line_sum gives them) or, with no part left, kept in its
+// place as the "oo_deleted" comment line (false, line that comment). A
+// comment line that cannot be written fails the document.
+bool orig_line_after_part_gone(int ophead_handle, int oporigx_handle, int opdet_handle, int opsect_handle,
+                               const char* part_line_key, const char* original_line_key, opdet_rec* line,
+                               char* line_key, char* next_key, char* marker, opdet_xstruct* line_ext);

@@ -85,16 +85,14 @@ bool pick_original_part(order_ctx* order, line_ctx* line) {
 // row showing what is left of the original line (or the comment that keeps
 // its place), and the context back on the original order.
 void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx_rec& link) {
-  orig_order_close(order->files->ophead, order->files->oporigx, link.line_key);
   opdet_rec rest{};
   opdet_xstruct rest_ext{};
   char rest_key[15], next_key[15];
   char marker = ' ';
-  if (!orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &rest, rest_key, next_key,
-                     &marker, &rest_ext)) {
+  if (!orig_line_after_part_gone(order->files->ophead, order->files->oporigx, order->files->opdet,
+                                 order->files->opsect, link.line_key, link.original_line, &rest, rest_key, next_key,
+                                 &marker, &rest_ext)) {
     oi_clear_row(line->row, line->toggle);
-    orig_deleted_comment_line(link.original_line, order->files->oporigx, order->files->opdet, order->files->opsect,
-                              &rest);
     std::snprintf(rest_key, sizeof rest_key, "%.14s", link.original_line);
   }
   char saved[17];
