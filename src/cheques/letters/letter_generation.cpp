@@ -15,7 +15,6 @@
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/terms/due_dates.h"
 #include "src/cheques/details/paydet_block.h"
 #include "src/cheques/letters/ledgers/charge_invoice.h"
@@ -31,6 +30,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -226,7 +226,7 @@ void generation::queue_letter(const split_letter& letter, const letter_rec& row)
   if (UsingDA0417()) {
     paytype_summary_rec summary{};
     if (!paytype_summary(letter.term_ext.payment_type, &summary)) {
-      fpopmsg("payment_type_missing", letter.term_ext.payment_type, 0);
+      tell_after_transaction("payment_type_missing", letter.term_ext.payment_type, 0);
       return;
     }
     kind = summary.letter_kind[0];
@@ -309,8 +309,8 @@ double generation::add_difference(const split_result& split) {
   std::snprintf(key, sizeof key, "%.10s", last_row_.letter_no);
   LockWait wait(std::string("letter ") + key);
   while (!read_letter(key, 1, lockflag::lock, &row, &extension)) {
-    if (*Geterrcode() != dbstatus::locked || !letters_wait_again(wait, "letter_locked", key)) {
-      fpopmsg("lett_diff_error", key, 0);
+    if (*Geterrcode() != dbstatus::locked || !letters_wait_or_keep(wait, "letter_locked", key)) {
+      tell_after_transaction("lett_diff_error", key, 0);
       return 0;
     }
   }

@@ -155,7 +155,7 @@ int write_letter(letter_rec* row, letter_ext* extension, char action) {
   const int lock = action == '2' ? lockflag::lock : lockflag::none;
   LockWait wait(std::string("letter ") + key);
   while (!read_row("D", 1, key, lock, &stored, &stored_ext)) {
-    if (*Geterrcode() != dbstatus::locked || !letters_wait_again(wait, "letter_locked", key)) return 0;
+    if (*Geterrcode() != dbstatus::locked || !letters_wait_or_keep(wait, "letter_locked", key)) return 0;
   }
   if (action == '3') {
     if (with_extension()) return deletex(cm_letters_file, handle, key, 1) != 0;

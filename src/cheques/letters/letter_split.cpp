@@ -10,8 +10,8 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_charges.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -133,7 +133,7 @@ split_result split_letters(const letter_split_input& input, const std::function<
       const std::string type(letter.pay_type.code, strnlen(letter.pay_type.code, 4));
       if (first_type_below.empty()) first_type_below = type;
       if (type == first_type_below) continue;
-      fpopmsg("cant_continue", 0);
+      tell_after_transaction("cant_continue", 0);
       result.stopped = true;
       return result;
     }

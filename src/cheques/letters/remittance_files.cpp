@@ -58,7 +58,7 @@ int remit_file(remit_dir dir, const char* name, int action, int mode) {
         file.handle = dbi_open(file.path.c_str(), mode, 0, 0);
         if (file.handle >= 0) return file.handle;
         if (mode != 2 || *Geterrcode() != dbstatus::table_held ||
-            !letters_wait_again(wait, "papfile_locked", name))
+            !letters_wait_or_keep(wait, "papfile_locked", name))
           return file.handle = -1;
       }
     }

@@ -22,7 +22,8 @@ static_assert(offsetof(remit_rec, remit_code) == 14);
 
 // The file's holder: action 1 opens the named file (mode 0 only checks it
 // exists; mode 2 holds it alone, waiting on "papfile_locked" while another
-// user does), 2 closes it, 4 adopts the mode as the handle, anything else
+// user does: inside a transaction a bounded wait asking nobody, the message
+// told after it), 2 closes it, 4 adopts the mode as the handle, anything else
 // answers the handle. -1 when it cannot be opened or is closed.
 int remit_file(remit_dir dir, const char* name, int action, int mode);
 // Creates and drops the named file in the directory.

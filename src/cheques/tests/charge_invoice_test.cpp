@@ -11,6 +11,7 @@
 
 #include "platform/core/output/spool.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/cheques/letters/ledgers/charge_invoice.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "platform/core/values/strings.h"
@@ -196,6 +197,37 @@ table cerefa.m
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "00"), "  OPINV") << "the series record itself does not count";
   slinv_rec page{};
   EXPECT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      IN0006    /001  ", &page, sizeof page));
+  charge_work_drop(&work);
+}
+
+// Raised inside the order's transaction, an invoice that gets no number
+// (its series names no range) asks nobody: it is told once the transaction
+// is over, and the transaction cannot commit.
+TEST(ChargeInvoice, NoNumberInsideATransactionIsToldAfterIt) {
+  std::string company = charge_invoice_company;
+  company.replace(company.find("system OPLASTINV \"999999\""), std::strlen("system OPLASTINV \"999999\""),
+                  "system OPLASTINV \"  NONE\"");
+  fixture::RunCompany run(company + "table cestype.m\ntable ceirang.m\ntable ceirand.m\ntable cerefa.m\n",
+                          "charge_invoice", {"DA0687"}, "<ENTER>\n<ENTER>\n");
+  set_run_attended(true);
+  charge_work_table work;
+  charge_work_create(&work);
+  charge_invoice_work_row(work.handle, "AA", 2);
+  slcust_rec customer{};
+  std::snprintf(customer.customer, sizeof customer.customer, "C1");
+  charge_invoice_call call;
+  call.work_handle = work.handle;
+  call.customer = &customer;
+  call.invoice_date = "10/03/25";
+  call.charges_total = 20.0;
+  const char* told = "No invoice was raised for the letter charges";
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(raise_charge_invoice(call, nullptr), 0);
+  const std::string inside = run.capture();
+  EXPECT_LT(dbi_commitx(), 0);
+  set_run_attended(false);
+  EXPECT_EQ(inside.find(told), std::string::npos) << inside;
+  EXPECT_NE(run.capture().find(told), std::string::npos) << run.capture();
   charge_work_drop(&work);
 }
 

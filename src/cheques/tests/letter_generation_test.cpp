@@ -375,6 +375,18 @@ TEST_F(LetterGeneration, SecondPaymentTypeBelowTheMinimumStopsAndUnqueuesOnlyThi
   EXPECT_EQ(create_payment_letters(call), 0);
   EXPECT_NE(run_->capture().find("A second payment type is below the minimum"), std::string::npos);
   EXPECT_EQ(queued(), (std::vector<std::string>{"01:000006"}));
+
+  // Inside the order's transaction nobody is asked: it is told once the
+  // order stands, with the letters written before it.
+  call.invoice_no = "INV0003";
+  run_->script("\r\r");
+  const std::size_t before = run_->capture().size();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(create_payment_letters(call), 0);
+  const std::string inside = run_->capture().substr(before);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(inside.find("A second payment type is below the minimum"), std::string::npos) << inside;
+  EXPECT_NE(run_->capture().substr(before).find("A second payment type is below the minimum"), std::string::npos);
 }
 
 TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,9 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -118,6 +122,41 @@ TEST(LetterTables, LettersOfAnInvoiceOneByOneWhileTheCallerRewritesThem) {
     EXPECT_EQ(invoice_letters_walked("INV2"), (std::vector<std::string>{"000002"})) << feature;
     EXPECT_TRUE(invoice_letters_walked("NONE").empty()) << feature;
   }
+}
+
+// A letter another user holds while it is rewritten inside a transaction
+// (a document's postings): nobody is asked; past the wait the rewrite fails
+// and the message follows the transaction.
+TEST(LetterRows, AHeldLetterInsideATransactionAsksNobody) {
+  fixture::RunCompany run(letter_tables_company, "letter_tables", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const char* held = "is in use by another user";
+  std::unique_ptr<letters_session> holder;
+  const int result = fixture::with_row_held(
+      [&] {
+        holder = std::make_unique<letters_session>();
+        write_invoice_letter("000001", "INV1");
+        letter_rec row{};
+        letter_ext extension{};
+        ASSERT_TRUE(read_letter("000001    ", 1, lockflag::lock, &row, &extension));
+      },
+      [](char) {},
+      [&] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        set_run_attended(true);
+        letters_session letters;
+        letter_rec row{};
+        letter_ext extension{};
+        std::snprintf(row.letter_no, sizeof row.letter_no, "%-10.10s", "000001");
+        if (dbi_beginx() < 0) return 2;
+        const int written = write_letter(&row, &extension, '2');
+        const std::string inside = run.capture();
+        dbi_abortx();
+        if (written != 0) return 3;
+        if (inside.find(held) != std::string::npos) return 4;
+        return run.capture().find(held) != std::string::npos ? 0 : 5;
+      });
+  holder.reset();
+  EXPECT_EQ(result, 0);
 }
 
 TEST(LetterRows, NextLetterEndsAtTheInvoiceOrTheTableAndAMissingTypesSummary) {

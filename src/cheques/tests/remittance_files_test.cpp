@@ -2,14 +2,20 @@
 // equal rows, and the print class of an amount by the amount breaks.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/storage_locks.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters/remittance_files.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -73,6 +79,38 @@ TEST(RemittanceFile, RowsComeByClassThenLetterNumber) {
   remit_file(remit_dir::op, "pap1.t", 2, 0);
   EXPECT_EQ(remit_drop(remit_dir::op, "pap1.t"), 0);
   EXPECT_LT(remit_file(remit_dir::op, "pap1.t", 1, 0), 0);
+}
+
+// Another user holds the file while a letter of an order is queued: inside
+// the order's transaction nobody is asked; past the wait the open fails and
+// the message follows the transaction.
+TEST(RemittanceFile, HeldInsideATransactionAsksNobody) {
+  fixture::RunCompany run("", "remittance");
+  std::filesystem::create_directory(run.file("op"));
+  ASSERT_GE(remit_create(remit_dir::op, "pap3.t"), 0);
+  run.script("\r\r\r");
+  const char* held = "The remittance file pap3.t is in use by another user";
+  int lock_fd = -1;
+  const int result = fixture::with_row_held(
+      [&] {
+        // Held whole, as another user holds it for a clear-down.
+        lock_fd = storage::locks::open_lock_file(run.file("op/pap3.t"), false);
+        ASSERT_TRUE(lock_fd >= 0 && storage::locks::hold_exclusive(lock_fd));
+      },
+      [](char) {},
+      [&] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        set_run_attended(true);
+        if (dbi_beginx() < 0) return 2;
+        const int handle = remit_file(remit_dir::op, "pap3.t", 1, 2);
+        const std::string inside = run.capture();
+        dbi_abortx();
+        if (handle >= 0) return 3;
+        if (inside.find(held) != std::string::npos) return 4;
+        return run.capture().find(held) != std::string::npos ? 0 : 5;
+      });
+  if (lock_fd >= 0) ::close(lock_fd);
+  EXPECT_EQ(result, 0);
 }
 
 TEST(RemittanceFile, EachDirectoryKeepsItsOwnFile) {

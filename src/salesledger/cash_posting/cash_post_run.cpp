@@ -22,6 +22,7 @@
 #include "src/cheques/letters/letter_close.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -118,10 +119,11 @@ std::string cash_setting_not_posted(const char* type) {
   return "";
 }
 
-// A message of the run: a pop-up at a terminal, the system log otherwise.
+// A message of the run: a pop-up at a terminal (once the batch's
+// transaction is over), the system log otherwise.
 void cash_run_message(const cash_posting& run, const char* text) {
   if (!run.unattended)
-    fpopmsg("cash_message", text, 0);
+    tell_after_transaction("cash_message", text, 0);
   else
     sl_posting_log("refused", "refusal", text);
 }

@@ -545,6 +545,25 @@ TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
   EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
 }
 
+// A batch refused at its start (here the bank's nominal account is not
+// set) is told to the operator once the transaction is over: nobody is
+// asked while it is open.
+TEST_F(CashPosting, ARefusalAtATerminalIsToldAfterTheTransaction) {
+  std::string ledger = cash_ledger;
+  const std::string bank = "system SLNLBANK01 \"10-1200-20\"\n";
+  ledger.erase(ledger.find(bank), bank.size());
+  const std::string rows = ledger + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() + rows, "cash-refused-told", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  const char* refused = "System key SLNLBANK01 is missing";
+  ASSERT_GE(dbi_beginx(), 0);  // the caller's: the run's own shares it
+  cash_post(company, "C", true);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find(refused), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find(refused), std::string::npos) << company.capture();
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
+}
+
 // With the cash-management letters a receipt of 40 for INV17 takes its
 // first instalment (30) and 10 of the second, as a receipt journal does. A
 // receipt paying off the letter item CP000001 closes the item ("C", cleared)

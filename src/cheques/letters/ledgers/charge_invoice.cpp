@@ -25,6 +25,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -285,7 +286,7 @@ std::string charge_invoice_amount(double amount, int decimals) {
 
 int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_no) {
   if (FileHandle(slinv_file, charge_invoice_instance) < 0) {
-    fpopmsg("couldnt_open_slinv", 0);
+    tell_after_transaction("couldnt_open_slinv", 0);
     return 0;
   }
   TransactionScope invoice;
@@ -293,7 +294,7 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
   const std::string document = charge_invoice_number(call, batch.c_str());
   if (document.empty()) {
     invoice.fail("the charge invoice's number could not be taken");
-    fpopmsg("no_invoice_created", 0);
+    tell_after_transaction("no_invoice_created", 0);
     return 0;
   }
   slinv_rec page{};
@@ -304,7 +305,7 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
   if (!charge_invoice_pages(call, page, extension, &included, &lines) ||
       !charge_invoice_rounding(call, page, lines)) {
     invoice.fail("a page of the charge invoice could not be written");
-    fpopmsg("no_invoice_created", 0);
+    tell_after_transaction("no_invoice_created", 0);
     return 0;
   }
   char first_key[32];
@@ -382,7 +383,7 @@ void print_charge_invoice_batch(const char* first_row_key) {
 
 int add_charges_to_sl_invoice(int work_handle, double charges_total, const char* invoice_key) {
   if (FileHandle(slinv_file, charge_invoice_instance) < 0) {
-    fpopmsg("couldnt_open_slinv", 0);
+    tell_after_transaction("couldnt_open_slinv", 0);
     return 0;
   }
   TransactionScope invoice;
