@@ -1,11 +1,16 @@
 // Recording order-header images column by column in opaud.m.
 #include "src/audit/header_audit.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
@@ -13,6 +18,7 @@
 #include "platform/core/values/times.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
 #include "src/audit/audit_reason.h"
 #include "src/audit/audit_sequence.h"
@@ -21,6 +27,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 
 namespace {
 
@@ -69,8 +76,55 @@ bool put_value(opaud_rec& row, const DbColumn* column, const char* value) {
   }
 }
 
+// A reason still to be asked for an audit row written inside the caller's
+// transaction, with copies of the column's values.
+struct PendingReason {
+  AuditColumnEntry entry;
+  opaudr_rec reason;
+  opaud_rec audit_row;
+  std::string old_value, new_value;  // empty: no old value
+};
+
+std::deque<PendingReason>& pending_reasons() {
+  static std::deque<PendingReason> pending;
+  return pending;
+}
+
+std::string value_copy(const DbColumn* column, const char* value) {
+  if (value == nullptr) return {};
+  std::string copy(value, static_cast<std::size_t>(std::max(column->length, 0)));
+  copy.push_back('\0');
+  return copy;
+}
+
+// Asks the reason of the audit row and writes its reason row.
+void ask_reason(PendingReason& pending) {
+  AskAuditReason(&pending.entry, &pending.reason, &pending.audit_row,
+                 pending.old_value.empty() ? nullptr : pending.old_value.data(), pending.new_value.data());
+  if (AWrite(FileHandle(opaudr_file, 2), &pending.reason, sizeof pending.reason, 0) < 0)
+    header_audit_show("reason_write_failed", pending.reason.audit_seq);
+}
+
+// The transaction that wrote the audit row has ended: the reason is asked
+// when the row was committed; a row rolled back with its document has none.
+void ask_pending_reason(const char*, const std::vector<const char*>&) {
+  if (pending_reasons().empty()) return;
+  PendingReason pending = std::move(pending_reasons().front());
+  pending_reasons().pop_front();
+  StatusKept status;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.42s", pending.audit_row.table_name);
+  opaud_rec stored{};
+  const int read = ARead(FileHandle(opaud_file, 2), readmode::exact, key, 1, lockflag::none, &stored, sizeof stored);
+  if (read >= 0) {
+    ask_reason(pending);
+  } else if (!dbstatus::no_row(read)) {
+    header_audit_show("reason_write_failed", pending.reason.audit_seq);
+  }
+}
+
 // Writes one audit row for the entry and, where the column asks for one,
-// its reason row.
+// its reason row (asked after the caller's transaction when one is open).
 void WriteHeaderAuditRow(const AuditColumnEntry* entry, const char* table_name, const char* image, char event,
                          const char* old_value, const char* new_value) {
   const DbColumn* column = entry->column;
@@ -98,11 +152,17 @@ void WriteHeaderAuditRow(const AuditColumnEntry* entry, const char* table_name, 
   }
   const opaudd_rec& definition = entry->definition;
   if (definition.reason_type[strspn(definition.reason_type, " ")] == '\0') return;
-  opaudr_rec reason{};
-  std::memcpy(reason.audit_seq, sequence, sizeof reason.audit_seq);
-  std::snprintf(reason.reason_type, sizeof reason.reason_type, "%.3s", definition.reason_type);
-  AskAuditReason(entry, &reason, &row, old_value, new_value);
-  if (AWrite(FileHandle(opaudr_file, 2), &reason, sizeof reason, 0) < 0) header_audit_show("reason_write_failed", sequence);
+  PendingReason pending{*entry, {}, row, value_copy(column, old_value), value_copy(column, new_value)};
+  std::memcpy(pending.reason.audit_seq, sequence, sizeof pending.reason.audit_seq);
+  std::snprintf(pending.reason.reason_type, sizeof pending.reason.reason_type, "%.3s", definition.reason_type);
+  if (!dbi_in_transaction()) {
+    ask_reason(pending);
+    return;
+  }
+  // The operator is not kept waiting while the caller's document holds its
+  // rows: the reason is asked once that transaction has ended.
+  pending_reasons().push_back(std::move(pending));
+  tell_after_transaction_list("", {}, ask_pending_reason);
 }
 
 void record(int kind, const void* old_image, const void* new_image, char event) {

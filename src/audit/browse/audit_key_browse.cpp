@@ -18,6 +18,7 @@
 #include "src/datafile/audit/audit_rows.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
@@ -54,7 +55,9 @@ int AuditKeyRowFilter(char* row) {
   AuditEventRow event{};
   char reference[121];
   std::snprintf(reference, sizeof reference, "%-12.12s", record.audit_reference);
-  if (!FileRead(AUDIT_EVENT_FILE, 1, "D", 1, reference, 0, &event, 0)) return 0;
+  // An event table that fails does not hide the key: the run ends.
+  if (!file_row_or_stop(FileRead(AUDIT_EVENT_FILE, 1, "D", 1, reference, 0, &event, 0), FileName(AUDIT_EVENT_FILE)))
+    return 0;
   return IsSuperStart(&event) ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/audit/audit_sequence.h"
 #include "src/audit/header_audit.h"
@@ -234,6 +235,40 @@ TEST(HeaderAudit, ReasonIsAskedUntilAKnownCodeIsGiven) {
   EXPECT_NE(screens.find("PO-OLD"), std::string::npos) << screens;
   EXPECT_NE(screens.find("PO-NEW"), std::string::npos);
   EXPECT_NE(screens.find("ORD4"), std::string::npos);
+}
+
+// An amendment stored inside the caller's transaction: the reason is asked
+// once it has committed, never while it holds the document's rows; an
+// amendment rolled back asks none.
+TEST(HeaderAudit, AReasonIsAskedAfterTheCallersTransaction) {
+  for (const bool committed : {true, false}) {
+    fixture::RunCompany company(
+        company_text("system CEAUSEQNO \"7\"\n", column_row("customer_order", "NYN", "001")) +
+            "table cenatype.m\nrow\ntype \"001\"\nvalidation \"v\"\ncode_format \"U10\"\n"
+            "table cenacode.m\nrow\nnarr_key \"001LATE\"\ndescription \"Delivered late\"\n",
+        committed ? "header_audit_after_commit" : "header_audit_after_abort");
+    company.script("LATE\nCustomer asked\n<F9>\n");
+    const ophead_rec before = header("ORD4", "PO-OLD"), after = header("ORD4", "PO-NEW");
+    AuditHeaderBefore(0, 44, &before);
+    ASSERT_EQ(dbi_beginx(), 0);
+    AuditHeaderAmend(0, 44, &after);
+    EXPECT_EQ(company.capture().find("PO-NEW"), std::string::npos) << "asked inside the transaction";
+    if (committed) {
+      EXPECT_EQ(dbi_commitx(), 0);
+    } else {
+      dbi_abortx();
+    }
+    const auto reasons = rows_at(company.path() + "/op/opaudr.m", sizeof(opaudr_rec));
+    ASSERT_EQ(reasons.size(), committed ? 1u : 0u);
+    EXPECT_EQ(company.capture().find("PO-NEW") != std::string::npos, committed);
+    if (!committed) continue;
+    opaudr_rec reason{};
+    std::memcpy(&reason, reasons[0].data(), sizeof reason);
+    EXPECT_STREQ(reason.audit_seq, "           8");
+    EXPECT_STREQ(reason.reason_code, "LATE");
+    EXPECT_STREQ(reason.notes1, "Customer asked");
+    ASSERT_EQ(audit_rows(company).size(), 1u);
+  }
 }
 
 // The EC extension of an order header: its creation by the order's EC

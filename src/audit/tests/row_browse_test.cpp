@@ -1,7 +1,9 @@
 // The row browse of any described table and the audit browse by key, run by
 // keystroke scripts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "src/datafile/directory/table_description.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -110,6 +113,26 @@ TEST(RowBrowse, AuditBrowseShowsEachKeyOnce) {
   const std::size_t first = waits[0].find(">K1");
   ASSERT_NE(first, std::string::npos) << waits[0];
   EXPECT_EQ(waits[0].find("K1", first + 3), std::string::npos) << waits[0];
+}
+
+// An event that cannot be read does not hide its key from the browse: the
+// run ends, naming the table.
+TEST(RowBrowse, AnEventThatCannotBeReadEndsTheAuditBrowse) {
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company(audit_test::audited_orders(), "audit_key_browse_damaged");
+        audit_test::write_and_change_order();
+        company.script("<F9>\n");
+        FileCloseAll();
+        if (fixture::damage_rows(company.path() + "/au/ceaueve.m") < 1) std::exit(2);
+        const DbTable* table = FileDbt(ophead_file);
+        AuditKeyRecord record{};
+        std::snprintf(record.table_name, sizeof record.table_name, "%s", table->name.c_str());
+        BrowseAuditKey(table, &record);
+        std::exit(0);
+      },
+      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2; },
+      "ceaueve.m");
 }
 
 // The service-contract browses' columns: the product after the warehouse,

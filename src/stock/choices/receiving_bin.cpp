@@ -77,7 +77,13 @@ int SetBinState(int handle, stkbin_rec* row, int state) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", row->warehouse, row->bin);
   while (!HandleFileRead(stkbin_file, handle, "D", 1, key, 1, row, 0)) {
-    if (*Geterrcode() != dbstatus::locked) return -1;
+    // A bin gone since has no status to keep; one that cannot be read is
+    // said not stored rather than passed over.
+    if (*Geterrcode() == dbstatus::missing) return -1;
+    if (*Geterrcode() != dbstatus::locked) {
+      fpopmsg("bin_not_stored", dbi_error_text(), 0);
+      return -1;
+    }
     allowkey(fkey::abandon, fkey::accept, 0);
     if (poplist(fmsg("bin_locked", bin, 0), fmsg("list_19t", 0), nullptr) != fkey::accept) return -1;
   }

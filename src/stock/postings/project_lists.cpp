@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -14,6 +15,7 @@
 #include "src/common/browses/project_browse.h"
 #include "src/common/tables/stock_table_families.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/cost_elements.h"
@@ -54,6 +56,20 @@ bool expense_project(const char* project) {
     return false;
   }
   return std::strchr("POpo ", row.status_letters[0] ? row.status_letters[0] : ' ') != nullptr;
+}
+
+// Whether a read of stprtr.m for the next sequence found a row. One that
+// failed is not "no row" (the sequence would be taken again): the document
+// in hand is marked failed and rolls back whole; with none open the run
+// ends.
+bool sequence_row(int done) {
+  const int status = file_status(done);
+  if (!read_failed(status)) return done != 0;
+  if (dbi_in_transaction()) {
+    row_read(status, "stprtr.m");
+    return false;
+  }
+  return row_or_stop(status, "stprtr.m");
 }
 
 bool total_only() { return CostElementTotalOnly(); }
@@ -180,7 +196,7 @@ int NextProjectRowSequence(const char* account, const char* reference) {
   char prefix[27];
   std::memcpy(prefix, key, 26);
   int next = 0;
-  if (stprtr_read(&row, 0, 3, 'D', 1, key) || stprtr_read(&row, 0, 3, 'P', 1, key)) {
+  if (sequence_row(stprtr_read(&row, 0, 3, 'D', 1, key)) || sequence_row(stprtr_read(&row, 0, 3, 'P', 1, key))) {
     if (std::memcmp(&row, prefix, 26) == 0) next = std::atoi(std::string(row.sequence, 6).c_str()) + 1;
   }
   last_sequence = next;

@@ -69,7 +69,8 @@ void PostProjectList(int sign, char letter, LinkedList* list, const stnlmov_rec*
 // sequence.
 void BuildProjectRow(char letter, const stnlmov_rec* posting, stprtr_rec* row);
 // One above the highest sequence of the account and reference, 0 for the
-// first; also kept as the last sequence used.
+// first; also kept as the last sequence used. A read that fails marks the
+// open document failed (the run ends when none is open).
 int NextProjectRowSequence(const char* account, const char* reference);
 // Writes the row to stprtr.m; a failure is reported by its key.
 bool WriteProjectRow(const stprtr_rec* row);

@@ -63,8 +63,14 @@ int WriteReservationAudit(const char* audit_key, const char* batch, const char* 
 
 int ReduceStockReservedTotal(const char* stock_key, double quantity) {
   if (quantity <= 0) return -1;
+  // The reservation rows are lowered in the same document: a total that
+  // fails or stays held refuses it rather than stay too high. An item
+  // without a total has none to lower.
   PathTable totals(buildpath("STFILESDD", "stockrv.m"), 2);
-  if (totals.handle() < 0) return 0;
+  if (totals.handle() < 0) {
+    row_read(totals.handle(), "reserved total (stockrv.m)");
+    return 0;
+  }
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   LockWait wait(std::string("reserved total ") + key);
@@ -72,7 +78,12 @@ int ReduceStockReservedTotal(const char* stock_key, double quantity) {
   for (;;) {
     const int status = ARead(totals.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
     if (status >= 0) break;
-    if (status != dbstatus::locked || !StockRowHeld(wait, "stkrs_rec_locked", key)) return 0;
+    if (status == dbstatus::locked && StockRowHeld(wait, "stkrs_rec_locked", key)) continue;
+    if (status == dbstatus::locked)
+      document_failed(std::string("reserved total ") + key + " held by another user");
+    else
+      row_read(status, "reserved total (stockrv.m)");
+    return 0;
   }
   row.proj_res_qty -= quantity;
   const bool rewritten = row_changed(ARewrite(totals.handle(), &row, sizeof row, 1), "reserved total");

@@ -18,7 +18,8 @@ int WriteReservationAudit(const char* audit_key, const char* batch, const char* 
 
 // Lowers the reserved total of the stock item (22 characters) by the
 // quantity; it may go below 0. -1 done (also for a quantity not above 0), 0
-// when the row cannot be read or another user holds it too long.
+// when the item has no total, or when the row cannot be read or another
+// user holds it too long (the document in hand is then marked failed).
 int ReduceStockReservedTotal(const char* stock_key, double quantity);
 
 struct stresrv_rec;

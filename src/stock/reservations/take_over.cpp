@@ -20,6 +20,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/reservations/batch_reservation.h"
@@ -74,6 +75,7 @@ class TakeOver {
   void save_page();
   bool checked();
   int apply();
+  int changes();
 
   take_over_scope scope_;
   double increase_;
@@ -201,9 +203,22 @@ bool TakeOver::checked() {
   return true;
 }
 
+// The changes of the take-over stand together: one that fails undoes
+// those made before it, so that nothing taken from the other projects is
+// lost to the entry's project.
+int TakeOver::apply() {
+  TransactionScope together;
+  const int result = changes();
+  if (result != reservation_code::ok) {
+    together.fail("the reservations taken over could not all be changed");
+    return result;
+  }
+  return together.commit() ? result : reservation_code::reservation_busy;
+}
+
 // The other projects give up what is taken from them, first to last; then
 // the entry's project gets what it held, the free part and all taken.
-int TakeOver::apply() {
+int TakeOver::changes() {
   char key[121] = {};
   take_over_rec row{};
   double taken = 0;

@@ -2,6 +2,8 @@
 // deletion, stepping through the bins, and the receiving bin's check.
 #include <gtest/gtest.h>
 
+#include "tools/test_rows.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -173,6 +175,20 @@ TEST(BinCodes, BlankFormatTakesEveryCode) {
   std::snprintf(code, sizeof code, "1234");
   EXPECT_EQ(BinCodeValid(code, 0), 0);
   stock_settings.bin_format[0] = '\0';
+}
+
+// A bin whose row cannot be read again is said not stored.
+TEST(ReceivingBin, ABinThatCannotBeReadIsToldNotStored) {
+  Company company(bins_text(), "bin-state-unread", "<F4>\n<ENTER>\n");
+  add_bin(company, "B01", 'E');
+  const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 1, 0, 0);
+  stkbin_rec row{};
+  char key[121] = "01B01       ";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row), 0);
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stkbin.m")), 1);
+  EXPECT_EQ(SetBinState(handle, &row, 1), -1);
+  dbi_close(handle, 0);
+  EXPECT_NE(company.capture().find("bin_not_stored"), std::string::npos) << company.capture();
 }
 
 TEST(ReceivingBin, MissingBinUnderWarningMayBeAccepted) {

@@ -8,6 +8,7 @@
 
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/mrp/bmwobo_table.h"
+#include "tools/test_rows.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_key.h"
@@ -171,4 +172,24 @@ TEST(FreeQtyFormula, QuantitiesOfOtherTables) {
     double figure;
   } cases[] = {{"B", 12}, {"R", 7}, {"V", 9}, {"P-A-B-V+R", 100 - 30 - 12 - 9 + 7}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(company.value(c.formula), c.figure) << c.formula;
+}
+
+// A row that cannot be read is not the end of the quantities: the figure
+// would leave them out, so the run ends.
+TEST(FreeQtyFormula, ARowThatCannotBeReadEndsTheRun) {
+  const struct {
+    const char* formula;
+    const char* table;
+  } cases[] = {{"R", "poreqd.m"}, {"R", "poreq.m"}, {"V", "stresrv.m"}};
+  for (const auto& c : cases) {
+    FormulaCompany company("formula_damaged", "DA0558\n");
+    company.requisition("REQ0000001", "1");
+    company.requisition_line("REQ0000001", "0001", "01", 3);
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-28.28s%-20.20s", "01P1                  000000", "PRJ1");
+    company.company_.write(company.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+    ASSERT_EQ(fixture::damage_rows(company.company_.stock_path(c.table)), 1) << c.table;
+    EXPECT_EXIT(company.value(c.formula), stock_fixture::ended_with_failure, "cannot be read") << c.table;
+  }
 }

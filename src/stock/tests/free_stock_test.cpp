@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/updates/free_stock.h"
@@ -42,7 +43,8 @@ status_qty 2.0
 )";
 
 // The free stock text of W1 BOLT in a company with the settings and features.
-std::string free_text(const std::string& settings, const std::vector<const char*>& features, const char* tag) {
+std::string free_text(const std::string& settings, const std::vector<const char*>& features, const char* tag,
+                      const char* damaged = nullptr) {
   fixture::RunCompany company(std::string(bolt) + settings, tag, features);
   stock_rec row{};
   std::memcpy(row.warehouse, "W1", 2);
@@ -56,6 +58,9 @@ std::string free_text(const std::string& settings, const std::vector<const char*
   reservations.proj_res_qty = 1;
   FXSelect(stock_file, -1);
   EXPECT_EQ(FileWritex(stock_file, 2, -1, &row, &reservations, 0, 0, sizeof reservations), 1);
+  if (damaged) {
+    EXPECT_EQ(fixture::damage_rows(company.company().file(damaged)), 1);
+  }
   char text[21];
   free_stock_figures(text, &row);
   std::string shown = text;
@@ -89,4 +94,12 @@ TEST(FreeStock, ProjectReservationsNeedTheProjectModule) {
 
 TEST(FreeStock, TheQuantityHeldUnderHeldReasons) {
   EXPECT_EQ(free_text("system STINSPECT \"N\"\n", {"DA0545"}, "free_held"), "4.50");
+}
+
+TEST(FreeStock, AReservationThatCannotBeReadEndsTheRun) {
+  for (const char* table : {"st/stockrs.m", "st/stock.m"}) {
+    EXPECT_EXIT(free_text("system STINSPECT \"N\"\n", {"DA0481"}, "free_damaged", table),
+                ::testing::ExitedWithCode(1), "cannot be read")
+        << table;
+  }
 }

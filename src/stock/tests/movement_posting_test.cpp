@@ -30,6 +30,7 @@
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -394,6 +395,28 @@ TEST(ProjectLists, AProjectRowGetsItsBillOfMaterialsReference) {
   ASSERT_EQ(references.size(), 1u);
   EXPECT_EQ(std::string(references[0].reference, 32), "1000-00         WO1       000000");
   EXPECT_EQ(references[0].line_link[0], '\0');
+}
+
+// A stprtr.m row that cannot be read is not the end of the account's rows:
+// the sequence after it would be given again. The movement fails; with no
+// movement open the run ends.
+TEST(ProjectLists, ASequenceRowThatCannotBeReadIsNotTheFirst) {
+  Postings p("project-lists-sequence", {{"PRFILESDD", "st"}});
+  p.company_.create({"stprtr"});
+  for (const char* key : {"1000-00         WO1       000000", "1000-00         WO1       000001"}) {
+    stprtr_rec row{};
+    std::memcpy(row.account, key, 32);
+    p.company_.write(p.company_.stock_path("stprtr.m"), &row, sizeof row);
+  }
+  EXPECT_EQ(NextProjectRowSequence("1000-00", "WO1"), 2);
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(p.company_.stock_path("stprtr.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
+  ASSERT_EQ(dbi_beginx(), 0);
+  NextProjectRowSequence("1000-00", "WO1");
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("stprtr.m"), std::string::npos) << dbi_failedx();
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EXIT(NextProjectRowSequence("1000-00", "WO1"), stock_fixture::ended_with_failure, "stprtr.m");
 }
 
 // A project table held by another user (a clear-down) is not an unknown

@@ -17,6 +17,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/reservation_use.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/status_code_tables.h"
@@ -612,6 +613,36 @@ table stkhstsr.m
   EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.run().file("st/stresrv.m")).empty());
   EXPECT_DOUBLE_EQ(fixture::rows_of<stockrv_rec>(company.run().file("st/stockrv.m"))[0].proj_res_qty, 0);
   EXPECT_EQ(fixture::rows_of<strsvaud_rec>(company.run().file("st/strsvaud.m")).size(), 2u);
+}
+
+// The item's reserved total is lowered with the reservation rows: one that
+// another user holds past the wait refuses the document rather than stay
+// too high.
+TEST(QueueIssue, AReservedTotalHeldElsewhereFailsTheDocument) {
+  queue_settings(2);
+  IssueCompany company("issue-reserved-total", R"(
+system PR_INSTAL "YES"
+table stockrv.m
+)",
+                       {"DA0558"});
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
+  total.proj_res_qty = 4;
+  const std::string path = company.run().file("st/stockrv.m");
+  ASSERT_TRUE(fixture::write_row(path, &total, sizeof total));
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(ReduceStockReservedTotal(kWidget, 1), -1);
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stockrv_rec>(path)[0].proj_res_qty, 3);
+  FileCloseAll();
+  fixture::while_row_held_elsewhere(path, kWidget, [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(ReduceStockReservedTotal(kWidget, 1), 0);
+    ASSERT_NE(dbi_failedx(), nullptr);
+    EXPECT_NE(std::string(dbi_failedx()).find("held by another user"), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+  });
 }
 
 // A record another user holds is passed over by a run without an operator,

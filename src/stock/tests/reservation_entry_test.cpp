@@ -14,6 +14,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST(ReservationEntry, AnIncreaseIsTakenFromFreeStockAndOtherProjects) {
   EXPECT_NE(capture.find("More is taken from project PRJ2"), std::string::npos) << capture;
   EXPECT_NE(capture.find("make 4.50"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Reservation made"), std::string::npos) << capture;
+}
+
+// PRJ3's reservation is held by another user when the take-over is made:
+// what was already taken from PRJ2 is given back, nothing is changed.
+TEST(ReservationEntry, ATakeOverThatFailsPartWayChangesNothing) {
+  Entry e("entry_take_over_held", "5\n<F9>\n<ENTER>\n1.5\n1.5<F9>\n<ENTER>\n<ENTER>\n<F1>\n");
+  char key[49];
+  std::snprintf(key, sizeof key, "%-22.22s000000%-20.20s", "01P1", "PRJ3");
+  fixture::while_row_held_elsewhere(e.company_.stock_path("stresrv.m"), key, [&] {
+    EXPECT_DOUBLE_EQ(e.enter(), 0) << e.capture();
+  });
+  EXPECT_EQ(e.held(), "PRJ2 1.50;PRJ3 1.50;") << e.capture();
+  EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 2);
+  EXPECT_DOUBLE_EQ(e.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 3);
 }
 
 // Quantities are checked as entered, at the decimals of the screen: 2 free

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/bmwobo_table.h"
@@ -30,6 +33,18 @@ bool LetterAllowed(char letter) {
   }
 }
 
+// The item's reserved total. A company without the reservation table has
+// none; one whose table fails ends the run rather than leave it out.
+double ReservedTotal(const char* key) {
+  int status = 0;
+  const double total = StockReservedTotal(key, &status);
+  if (status == 0) return total;
+  const int handle = FileHandle(stresrv_file, 1);
+  if (handle == dbstatus::error || handle == dbstatus::missing) return total;
+  const StockAppScope scope;
+  aborterr(fmsg("table_read_failed", "stresrv.m", std::to_string(handle < 0 ? handle : dbstatus::damaged).c_str(), 0));
+}
+
 double LetterQuantity(char letter, const stock_rec& row) {
   const std::string key = stock_key(row.warehouse, row.product);
   switch (letter) {
@@ -41,10 +56,7 @@ double LetterQuantity(char letter, const stock_rec& row) {
     case 'P': return row.qty_in_stock;
     case 'R': return RequisitionQty(&row);
     case 'U': return row.inspection_qty;
-    case 'V': {
-      int status = 0;
-      return StockReservedTotal(key.c_str(), &status);
-    }
+    case 'V': return ReservedTotal(key.c_str());
     case 'Y': return row.inspection_qty * row.y_percentage / 100.0;
     default: return 0.0;
   }
@@ -95,14 +107,18 @@ double RequisitionQty(const stock_rec* stock) {
   poreqd_rec line{};
   // The exact read finds the product's first line, or places the reads
   // before it.
-  const auto next = [&] { return FileRead(poreqd_file, 1, "N", 2, key, 0, &line, 0) != 0; };
-  for (bool found = FileRead(poreqd_file, 1, "D", 2, key, 0, &line, 0) || next();
+  // A line that cannot be read is not the end of the product's lines.
+  const auto read = [&](const char* mode) {
+    return file_row_or_stop(FileRead(poreqd_file, 1, mode, 2, key, 0, &line, 0), "poreqd.m");
+  };
+  const auto next = [&] { return read("N"); };
+  for (bool found = read("D") || next();
        found && std::strncmp(line.product, product, 20) == 0; found = next()) {
     if (std::strncmp(line.warehouse, warehouse, 2) != 0) continue;
     char number[121];
     std::snprintf(number, sizeof number, "%.10s", line.requisition_number);
     poreq_rec header{};
-    if (!FileRead(poreq_file, 1, "D", 1, number, 0, &header, 0)) {
+    if (!file_row_or_stop(FileRead(poreq_file, 1, "D", 1, number, 0, &header, 0), "poreq.m")) {
       const StockAppScope scope;
       aborterr(fmsg("header_missing", number, 0));
     }

@@ -18,10 +18,11 @@ struct stock_rec;
 int FreeQtyFormulaParse(const char* formula, char* letters, char* signs);
 
 // The figure of the parsed formula for the stock row: each letter adds or
-// subtracts its quantity. Not rounded.
+// subtracts its quantity. Not rounded. A reservation table that fails ends
+// the run.
 double FreeQtyFormulaValue(const char* letters, const char* signs, const stock_rec* stock);
 
 // The quantity of the stock row's product on requisitions of its warehouse
 // that still stand (header status "0" to "4"). A line whose header is
-// missing ends the run.
+// missing, or a row that cannot be read, ends the run.
 double RequisitionQty(const stock_rec* stock);

@@ -8,6 +8,7 @@
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/stock_context.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -59,7 +60,10 @@ bool stock_row_with_reservations(const stock_rec& row, stock_rec* current, stock
 double stock_row_free_now(const stock_rec& row) {
   stock_rec current = row;
   stock_xstruct reservations{};
-  if ((UsingDA0481() || UsingDA0558()) && !stock_row_with_reservations(row, &current, &reservations)) {
+  // A row not written yet has no reservations; a read that fails ends the
+  // run rather than show free stock that leaves them out.
+  if ((UsingDA0481() || UsingDA0558()) &&
+      !file_row_or_stop(stock_row_with_reservations(row, &current, &reservations), "stock.m")) {
     current = row;
     reservations = stock_xstruct{};
   }
@@ -70,7 +74,8 @@ double stock_row_free_as_given(const stock_rec& row) {
   if (!UsingDA0481() && !UsingDA0558()) return stock_row_free(row, 0, 0);
   stock_rec current{};
   stock_xstruct reservations{};
-  if (!stock_row_with_reservations(row, &current, &reservations)) reservations = stock_xstruct{};
+  if (!file_row_or_stop(stock_row_with_reservations(row, &current, &reservations), "stock.m"))
+    reservations = stock_xstruct{};
   return stock_row_free(row, reservations.proj_res_qty, reservations.reserved_qty);
 }
 

@@ -31,12 +31,13 @@ double free_stock_deduction(double project_reservation, double reservation);
 bool stock_row_with_reservations(const stock_rec& row, stock_rec* current, stock_xstruct* reservations);
 
 // The row's free quantity; with reservations in use the row is read again
-// with its reservation columns (the row as given when that read fails).
+// with its reservation columns (the row as given when it has none yet); a
+// read that fails ends the run (file_row_or_stop).
 double stock_row_free_now(const stock_rec& row);
 
 // stock_row_free of the row's quantities as given (a row being changed),
 // with its reservation columns read again when reservations are in use
-// (none when they cannot be read).
+// (none when the row has none yet; a read that fails ends the run).
 double stock_row_free_as_given(const stock_rec& row);
 // The row's free quantity as a look-up column text ("%-20.<d>f" with the
 // decimals of the row's unit, "STQTYDEC" by default). With reservations in

@@ -23,6 +23,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document_internal.h"
@@ -93,8 +94,17 @@ void vat_slot_bases(vat_doc_row* row, int slot) {
   double rate = vemoround(row->exchange_rate, 9, 0);
   if (rate == 0) rate = 1;
   const bool base_currency = blank_field(row->currency, sizeof row->currency);
-  row->slot_amount_base[slot] = base_currency ? row->slot_amount[slot] : row->slot_amount[slot] / rate;
-  row->slot_nonrec_base[slot] = base_currency ? row->slot_nonrec[slot] : row->slot_nonrec[slot] / rate;
+  // With the shared conversion in use the document's own record converts.
+  const auto in_base = [&](double amount) {
+    if (base_currency) return amount;
+    return UsingDA0659() ? currency_convert(amount, &current_conversion, -5) : amount / rate;
+  };
+  row->slot_amount_base[slot] = in_base(row->slot_amount[slot]);
+  row->slot_nonrec_base[slot] = in_base(row->slot_nonrec[slot]);
+}
+
+void vat_document_conversion(const vat_doc_row& row) {
+  if (UsingDA0659()) std::memcpy(&current_conversion, row.conversion, sizeof current_conversion);
 }
 
 double vat_on_amount(double amount, double rate, double discount_total, double discount_amount,
@@ -257,6 +267,7 @@ void vat_totals_collect(int handle, int decimals, int vat_handle, int mode, cons
   vat_doc_row* row = reinterpret_cast<vat_doc_row*>(buffer.data());
   const bool supplier_codes = supplier_codes_in_use();
   while (ops->read_next(handle, buffer.data(), document_key)) {
+    vat_document_conversion(*row);
     for (int slot = 0; slot < vat_document_slots; ++slot) {
       if (!vat_slot_in_use(*row, slot)) continue;
       const char type = row->slot_type[slot][0];

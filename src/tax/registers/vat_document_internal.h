@@ -22,8 +22,12 @@ void vat_document_position(int handle, const char* document_key);
 // write): one not made marks the document in hand failed.
 void vat_document_row_changed(int handle, int status);
 // The slot's base amounts from its amounts: the same without a currency,
-// else divided by the exchange rate (0 counts as 1).
+// else divided by the exchange rate (0 counts as 1), or with DA0659
+// converted through the run's current conversion.
 void vat_slot_bases(vat_doc_row* row, int slot);
+// With the shared conversion in use (DA0659), the row's conversion record
+// becomes the run's current one.
+void vat_document_conversion(const vat_doc_row& row);
 // A row buffer for the caller's rows.
 struct vat_row_buffer {
   std::vector<char> bytes = std::vector<char>(vat_document_row_size);

@@ -78,6 +78,7 @@ void vat_total_contra_copy(vat_total* twin, const vat_total* entry) {
 
 void vat_totals_round(vat_doc_row* row, int handle, int decimals, int mode, int nonrec_flag, int base_decimals,
                       const char* rounding_mode, const char* document_key, const vat_doc_ops* ops) {
+  vat_document_conversion(*row);
   const double rate = vemoround(row->exchange_rate, 9, 0) == 0 ? 1 : row->exchange_rate;
   const std::string currency = field_text(row->currency, sizeof row->currency);
   char last_code = '\0';

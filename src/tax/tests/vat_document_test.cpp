@@ -13,6 +13,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document.h"
 #include "tools/child_exit.h"
@@ -69,6 +70,8 @@ class DocumentCompany : public fixture::RunCompany {
       : fixture::RunCompany(vat_codes() + "table cevatg.m\ntable cevatrx.m\n", tag,
                             std::string(tag).find("extended") != std::string::npos
                                 ? std::vector<std::string>{"DA0370", "DA0361"}
+                            : std::string(tag).find("converted") != std::string::npos
+                                ? std::vector<std::string>{"DA0659"}
                                 : std::vector<std::string>{},
                             keys) {
     path_ = file("documents.m");
@@ -147,6 +150,35 @@ TEST(VatDocumentRebuild, ElevenCodesContinueOnANewRow) {
   EXPECT_DOUBLE_EQ(double{rows[2].slot_amount[1]}, 5.00);
   EXPECT_DOUBLE_EQ(rows[2].slot_rate[1], 10);
   EXPECT_STREQ(rows[2].slot_nominal[2], "");
+}
+
+// A document in another currency under the shared conversion: the VAT
+// line's base amount goes through the document's own conversion record,
+// not its stored exchange rate.
+TEST(VatDocumentRebuild, BaseAmountsGoThroughTheDocumentsConversion) {
+  DocumentCompany company("vat-rebuild-converted");
+  vat_doc_row row{};
+  set_key(&row, "DOC1", 1);
+  std::snprintf(row.currency, sizeof row.currency, "EUR");
+  row.exchange_rate = 2;
+  std::snprintf(row.slot_nominal[0], sizeof row.slot_nominal[0], "GOODS");
+  std::snprintf(row.slot_type[0], sizeof row.slot_type[0], "G");
+  std::snprintf(row.slot_vat_code[0], sizeof row.slot_vat_code[0], "V20");
+  row.slot_amount[0] = 100;
+  currency_conversion conversion{};
+  std::memcpy(conversion.source_currency, "EUR", 3);
+  std::memcpy(conversion.target_currency, "GBP", 3);
+  conversion.source_decimals = conversion.target_decimals = 2;
+  conversion.exchange_rate1 = 4;
+  conversion.operator1[0] = '/';
+  std::memcpy(row.conversion, &conversion, sizeof conversion);
+  ASSERT_GE(dbi_write(company.handle(), &row, row_size, 0), 0);
+  rebuild(company);
+  const auto rows = company.rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].slot_vat_code[1], "V20");
+  EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[1]}, 20);
+  EXPECT_DOUBLE_EQ(double{rows[0].slot_amount_base[1]}, 5);
 }
 
 // The row that would take the eleventh code cannot be written: the
