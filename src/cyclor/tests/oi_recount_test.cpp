@@ -196,6 +196,22 @@ TEST(Recount, AHeaderHeldElsewhereIsWaitedOnAskingNobody) {
   }
 }
 
+// A customer currency without a rate, met recounting inside the order's
+// transaction: "rate_missing" is told once the transaction is over, not
+// inside it (the rate look-up shows its own message first).
+TEST(Recount, AMissingRateIsToldAfterTheTransaction) {
+  std::string text = order_fixture("USD", 0) + "table cerate.m\n";
+  const std::string currencies = "table cencur.m\n";
+  text.insert(text.find(currencies) + currencies.size(), "row\n  0 \"     USD  \"\n  11 \"Dollar\"\n  79 2\n");
+  fixture::RunCompany company(text, "recount-no-rate", {}, "<ENTER>\n<ENTER>\n");
+  const std::string told = "No exchange rate";
+  ASSERT_GE(dbi_beginx(), 0);
+  recount("000101");
+  EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
+}
+
 TEST(Recount, MissingCustomerLeavesTheHeader) {
   fixture::RunCompany company(order_fixture("", 0), "recount-no-customer");
   recount("000102");
