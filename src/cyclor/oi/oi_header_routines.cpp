@@ -159,7 +159,12 @@ int oi_customer_price_exists(const ophead_rec* header, const char* product) {
   std::snprintf(key, sizeof key, "%-3.3s%-22.22s%-8.8s", header->price_list, product ? product : "",
                 header->customer);
   price_list_rec row{};
-  return FileRead(oplist_file_no, read_instance, "D", 1, key, 0, &row, 0) ? 1 : 0;
+  if (FileRead(oplist_file_no, read_instance, "D", 1, key, 0, &row, 0)) return 1;
+  // A price row that cannot be read is no "no price of their own": the
+  // line would be repriced over the customer's price, so the document in
+  // hand is failed.
+  row_read(*Geterrcode(), "customer price");
+  return 0;
 }
 
 int oi_sales_desc_product(const char* sales_type, char* warehouse, char* product) {

@@ -99,6 +99,32 @@ row
   EXPECT_STREQ(c.line.summary.line_status, "D");
 }
 
+// Original-order links that cannot be read do not let the original line
+// stand in for its part's: no line is offered, and the operator is told.
+TEST(FetchLine, LinksThatCannotBeReadOfferNoLine) {
+  const std::string links = R"(
+table ophead.m
+row
+  0 "ORD1"
+  338 "5"
+table oporigx.m
+row
+  0 "ORD1         1"
+  16 "ORD1         1"
+  32 "ORD1                "
+)";
+  fixture::RunCompany company(fetch_order_lines("  ") + links, "fetch_orig_damaged", {"DA0282"}, "<ENTER>\n");
+  OrderContexts c;
+  c.order.orig_orders = -1;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  c.files.oporigx = FileHandle(oporigx_file, 2);
+  first_page(c, 1);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/oporigx.m")), 1);
+  oi_fetch_line(&c.order, &c.line);
+  EXPECT_EQ(c.line.reading, 0);  // a new line
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(FetchLine, InvoiceEntryKeepsDespatchedQuantitiesAndSkipsNothing) {
   fixture::RunCompany company(fetch_order_lines("P"), "fetch_invoice");
   OrderContexts c(order_mode::load_invoices);

@@ -9,6 +9,7 @@
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/stock/queues/project_reservations.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -83,6 +84,40 @@ TEST(LineProject, AWriteOrReadThatFailsAnswersFailure) {
   EXPECT_GE(dbi_read(check, 1, "000101       1", 1, 0, row, sizeof row), 0);
   EXPECT_STREQ(row + 15, "P1");
   dbi_close(check, 0);
+}
+
+// A project row another user holds while the line's transaction is open:
+// held a moment, it is waited for and rewritten, nobody asked; held past
+// the wait, the transaction fails and "record_in_use" is told once it is
+// over.
+TEST(LineProject, AHeldRowInsideTheTransactionAsksNobody) {
+  struct Case {
+    const char* name;
+    const char* bound;
+    int hold_ms;  // 0: held until the write is over
+    bool fails;
+  };
+  const Case cases[] = {{"held a moment", "10", 150, false}, {"held past the wait", "0.3", 0, true}};
+  const std::string told = "in use by another user";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(kProjects, "project-held-" + std::to_string(&c - cases), {"DA0558"}, "<ENTER>\n");
+    setenv("CYCLOR_LOCKWAIT", c.bound, 1);
+    const std::string path = company.file("op/opdetpr.m");
+    const auto written = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      EXPECT_EQ(oi_put_line_project("000101       1", "PROJ9"), c.fails ? 0 : -1);
+      EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+      EXPECT_EQ(dbi_failedx() != nullptr, c.fails);
+      if (c.fails) dbi_abortx();
+      else EXPECT_GE(dbi_commitx(), 0);
+    };
+    if (c.hold_ms) fixture::while_row_held_for(path, "000101       1", c.hold_ms, written);
+    else fixture::while_row_held_elsewhere(path, "000101       1", written);
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(company.capture().find(told) != std::string::npos, c.fails) << company.capture();
+    EXPECT_STREQ(stored_row(company, "000101       1").project_code, c.fails ? "PROJ1" : "PROJ9");
+  }
 }
 
 TEST(LineProject, ReservedQuantityOfTheProductForTheProject) {

@@ -18,6 +18,7 @@
 #include "src/orderlines/tests/original_orders.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -114,6 +115,23 @@ TEST(OriginalOrderDelete, AnOriginalLineWithNoPartLeftBecomesAComment) {
   EXPECT_EQ(std::string(comment.description2).substr(0, 20), "*** Line deleted ***");
   EXPECT_TRUE(linked("ORD1         3"));
   EXPECT_EQ(stored_status("ORD1"), '5');  // other lines keep it open
+}
+
+// A part line whose link cannot be read once it is picked stays, with its
+// order, rather than going without the original order's upkeep.
+TEST(OriginalOrderDelete, APartLineWhoseLinkCannotBeReadStays) {
+  fixture::RunCompany company(original_orders('5', '5'), "oo_delete_damaged_link", {"DA0282"});
+  company.script("<DOWN>\n<F9>\n<F9>\n<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OriginalContexts c;
+  stock_context stock{};
+  hold_line(c, "ORD1         1");
+  ASSERT_TRUE(oi_delete_line_confirmed(&c.order, &c.line));
+  ASSERT_EQ(fixture::damage_rows(company.file("op/oporigx.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1/1       1%'"), 1);
+  EXPECT_EQ(oi_delete_confirmed_line(&c.order, &c.line, &stock), 0);
+  EXPECT_EQ(stored_line("ORD1/1       1").line_type[0], 'P');
+  EXPECT_EQ(stored_status("ORD1/1"), '5');
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(OriginalOrderRows, TheNextPageShowsOriginalLinesWithTheirPartsAdded) {

@@ -150,16 +150,66 @@ TEST(Recount, OrderDiscountLowersNetAndGross) {
   EXPECT_DOUBLE_EQ(header.discount_base, -10);
 }
 
-// A header another user holds past the wait is not passed over with its
-// old totals: the order's transaction fails.
-TEST(Recount, AHeaderHeldElsewhereFailsTheOrder) {
-  fixture::RunCompany company(order_fixture("", 0), "recount-held");
+// The header read under lock inside the order's transaction while another
+// user holds it: held a moment, it is waited for, nobody asked, and takes
+// the totals; held past the wait, it is not passed over with its old
+// totals: the order's transaction fails and "order_locked" is told once it
+// is over. With surcharges the header's extension is read the same way.
+TEST(Recount, AHeaderHeldElsewhereIsWaitedOnAskingNobody) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> features;
+    const char* bound;
+    int hold_ms;  // 0: held until the recount is over
+    bool fails;
+  };
+  const Case cases[] = {
+      {"held a moment", {}, "10", 150, false},
+      {"held past the wait", {}, "0.3", 0, true},
+      {"held a moment, with surcharges", {"DA0690"}, "10", 150, false},
+      {"held past the wait, with surcharges", {"DA0690"}, "0.3", 0, true},
+  };
+  const std::string told = "Order 000101 is in use";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n",
+                                "recount-held-" + std::to_string(&c - cases), c.features, "<ENTER>\n");
+    setenv("CYCLOR_LOCKWAIT", c.bound, 1);
+    const std::string path = company.file("op/ophead.m");
+    const auto counted = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      recount("000101");
+      EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+      ASSERT_EQ(dbi_failedx() != nullptr, c.fails);
+      if (c.fails) {
+        EXPECT_NE(std::string(dbi_failedx()).find("order header"), std::string::npos);
+        EXPECT_LT(dbi_commitx(), 0);
+      } else {
+        EXPECT_GE(dbi_commitx(), 0);
+      }
+    };
+    if (c.hold_ms) fixture::while_row_held_for(path, "000101    ", c.hold_ms, counted);
+    else fixture::while_row_held_elsewhere(path, "000101    ", counted);
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(company.capture().find(told) != std::string::npos, c.fails) << company.capture();
+    EXPECT_NEAR(stored_header(company, "000101").net_value, c.fails ? 77 : 90, 1e-9);
+  }
+}
+
+// A customer currency without a rate, met recounting inside the order's
+// transaction: "rate_missing" is told once the transaction is over, not
+// inside it (the rate look-up shows its own message first).
+TEST(Recount, AMissingRateIsToldAfterTheTransaction) {
+  std::string text = order_fixture("USD", 0) + "table cerate.m\n";
+  const std::string currencies = "table cencur.m\n";
+  text.insert(text.find(currencies) + currencies.size(), "row\n  0 \"     USD  \"\n  11 \"Dollar\"\n  79 2\n");
+  fixture::RunCompany company(text, "recount-no-rate", {}, "<ENTER>\n<ENTER>\n");
+  const std::string told = "No exchange rate";
   ASSERT_GE(dbi_beginx(), 0);
-  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "000101    ", [] { recount("000101"); });
-  ASSERT_NE(dbi_failedx(), nullptr);
-  EXPECT_NE(std::string(dbi_failedx()).find("order header"), std::string::npos);
-  EXPECT_LT(dbi_commitx(), 0);
-  EXPECT_DOUBLE_EQ(stored_header(company, "000101").net_value, 77);
+  recount("000101");
+  EXPECT_EQ(company.capture().find(told), std::string::npos) << company.capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
 }
 
 TEST(Recount, MissingCustomerLeavesTheHeader) {

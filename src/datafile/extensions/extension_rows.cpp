@@ -104,14 +104,13 @@ std::string key_for_message(const FxInfo* fxi, const char* platform_row) {
                      strnlen(platform_row + fxi->base_key_offset, std::min(fxi->base_key_length, 50)));
 }
 
-void extension_rows_show(const char* text) { datafile_outside_calls().pop_lines({text}, false); }
-
 // An extension row that could not be written or deleted with its base row:
-// said, and the document in hand failed (the status code left as it was), so
-// that the base row is not kept without it.
+// said (once the open transaction is over: no pop-up waits inside it), and
+// the document in hand failed (the status code left as it was), so that the
+// base row is not kept without it.
 void extension_change_failed(const char* message_key, int extension_file, const std::string& key) {
   const int status = *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
-  extension_rows_show(fmsg(message_key, FileName(extension_file), key.c_str(), 0));
+  datafile_tell(message_key, {FileName(extension_file), key});
   row_changed(status, (std::string(FileName(extension_file)) + " row").c_str());
 }
 
@@ -240,7 +239,7 @@ int deletex(int file, int handle, const char* key, int delete_base) {
     for (FxEntry& entry : fxi->entries) {
       if (!is_live(entry)) continue;
       if (!key) {
-        extension_rows_show(fmsg("fx_no_key_erase", FileName(file), 0));
+        datafile_tell("fx_no_key_erase", {FileName(file)});
         continue;
       }
       KeyBuffer find(FXExtensionKey(local.text, entry.key_length).c_str());

@@ -1,6 +1,12 @@
 // Feature items that cannot work together: two combinations end the run,
 // three show their message and leave the switch off.
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/outside_calls.h"
 
@@ -8,9 +14,27 @@ using feature_switches::item;
 
 namespace {
 
-// The refusal of a switch, shown to the operator; the switch stays off.
+void show_refusal(const char* message_key) { datafile_outside_calls().pop_lines({fmsg(message_key, 0)}, false); }
+
+// Refusals met while the run transaction is open, each told once when it is
+// over however often its switch was asked inside it.
+std::set<std::string>& refusals_kept() {
+  static std::set<std::string> kept;
+  return kept;
+}
+
+void show_kept_refusal(const char* message_key, const std::vector<const char*>&) {
+  refusals_kept().erase(message_key);
+  show_refusal(message_key);
+}
+
+// The refusal of a switch, shown to the operator (once the transaction is
+// over when one is open: no pop-up waits inside it); the switch stays off.
 int refuse(const char* message_key) {
-  datafile_outside_calls().pop_lines({fmsg(message_key, 0)}, false);
+  if (!dbi_in_transaction())
+    show_refusal(message_key);
+  else if (refusals_kept().insert(message_key).second)
+    tell_after_transaction_list(message_key, {}, show_kept_refusal);
   return 0;
 }
 

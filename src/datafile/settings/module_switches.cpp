@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status_kept.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
@@ -28,18 +29,20 @@ bool key_is(const char* name, const char* value) { return std::strcmp(SysKeyValu
 bool key_set(const char* name) { return SysKeyValue(name, "00")[0] != '\0'; }
 
 // Reads the system key's row into the shared system row through a handle of
-// its own. false when the table cannot be opened or the key is missing;
-// otherwise the value without trailing blanks.
+// its own. false when the key is missing; otherwise the value without
+// trailing blanks. A table that cannot be opened or read ends the run: the
+// answer would be held as that of a missing key for the whole run.
 bool read_sysdir_row(const char* name, std::string& value) {
   int handle = -1;
-  if (AOpen(sysdir_path(), nullptr, 0, &handle, 0, 0) < 0) return false;
+  const int opened = AOpen(sysdir_path(), nullptr, 0, &handle, 0, 0);
+  if (opened < 0 && !row_or_stop(opened, "sysdir.m")) return false;
   char key[121] = {};  // a key buffer as every read takes it; the name NUL-filled
   std::strncpy(key, name, sizeof(sysdir_rec::key_name) - 1);
   char* row = Getsyrec();
   std::memcpy(row, key, sizeof(sysdir_rec::key_name));
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, row, SYSREC_SIZE);
   dbi_close(handle, 0);
-  if (status < 0) return false;
+  if (!row_or_stop(status, "sysdir.m")) return false;
   const char* text = row + offsetof(sysdir_rec, value);
   value = field_text(text, sizeof(sysdir_rec::value));
   return true;

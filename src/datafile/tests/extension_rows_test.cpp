@@ -546,8 +546,12 @@ TEST(ExtensionRows, ExtensionRowFailuresFailTheDocument) {
     fresh_run([&] {
       build(company, "DA0370", {}, {"opheadg.m"});
       static std::vector<std::string> shown;
+      static bool shown_inside;
+      shown.clear();
+      shown_inside = false;
       datafile_outside_calls().pop_lines = [](const std::vector<std::string>& lines, bool) {
         shown.insert(shown.end(), lines.begin(), lines.end());
+        shown_inside = shown_inside || dbi_in_transaction();
         return 0;
       };
       std::vector<char> row = header("ORD010");
@@ -574,6 +578,11 @@ TEST(ExtensionRows, ExtensionRowFailuresFailTheDocument) {
         EXPECT_NE(*Geterrcode(), -2);
       }
       EXPECT_LT(dbi_commitx(), 0);
+      // The operator is told once the transaction is over, not inside it.
+      EXPECT_FALSE(shown_inside);
+      if (std::string(c.name) != "read") {
+        EXPECT_FALSE(shown.empty());
+      }
     });
   }
 }

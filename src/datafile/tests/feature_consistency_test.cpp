@@ -9,6 +9,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/outside_calls.h"
 #include "switch_fixture.h"
@@ -96,6 +97,25 @@ TEST(ConsistencyRules, RefusedCombinationsShowTheirMessage) {
     EXPECT_EQ(c.ask(), 0) << c.items;
     EXPECT_EQ(shown(), std::vector<std::string>{c.message}) << c.items;
   }
+}
+
+// A refusal met inside the run transaction is told once it is over, once
+// however often the switch was asked, and nobody is asked inside it.
+TEST(ConsistencyRules, ARefusalInsideTheTransactionIsToldAfterIt) {
+  FeatureCompany company("rules_in_transaction");
+  setapp("op", "opogen", 0);
+  datafile_outside_calls().pop_lines = watch_pop_up;
+  company.install("DA0277");
+  shown().clear();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(UsingDA0277(), 0);
+  EXPECT_EQ(UsingDA0277(), 0);
+  EXPECT_TRUE(shown().empty());
+  dbi_abortx();
+  EXPECT_EQ(shown(), std::vector<std::string>{"Feature DA0277 needs feature DA0282: it is not used"});
+  shown().clear();
+  EXPECT_EQ(UsingDA0277(), 0);  // outside a transaction at once again
+  EXPECT_EQ(shown().size(), 1u);
 }
 
 }  // namespace

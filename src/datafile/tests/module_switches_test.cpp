@@ -99,4 +99,26 @@ TEST(ModuleSwitches, KeepTheStatusAndTheirFirstAnswer) {
   EXPECT_EQ(code, 0);
 }
 
+// A key row that cannot be read is no missing key: the run ends rather than
+// hold the answer of a missing key for the whole run.
+TEST(ModuleSwitches, AKeyRowThatCannotBeReadEndsTheRun) {
+  struct Case {
+    const char* key;
+    int (*ask)();
+  };
+  for (const Case& c : {Case{"LEGALPAPER", LegalPaperMode}, Case{"CHEQLAYOUT", ChequeLayoutMode}}) {
+    SCOPED_TRACE(c.key);
+    Company company((std::string("ModuleSwitchesDamaged") + c.key).c_str());
+    const int code = in_child([&] {
+      company.build({{"LEGALPAPER", "INVOICE"}, {"CHEQLAYOUT", "YES"}});
+      const std::string condition = std::string("WHERE CAST(k1 AS TEXT) LIKE '") + c.key + "%'";
+      if (fixture::damage_rows(company.sysdir(), condition) != 1) return 20;
+      c.ask();
+      return 0;
+    });
+    EXPECT_NE(code, 20);
+    EXPECT_NE(code, 0);
+  }
+}
+
 }  // namespace

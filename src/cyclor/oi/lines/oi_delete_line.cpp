@@ -159,7 +159,17 @@ int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* st
   if (original_orders) {
     char key[21];
     std::snprintf(key, sizeof key, "%.14s", row.order_no);
-    origx_read(origx_type::exact, 1, order->files->oporigx, key, &link);
+    // A link that cannot be read is no "no link": the original order's
+    // upkeep would be skipped, so the line stays.
+    *Geterrcode() = dbstatus::ok;
+    if (!origx_read(origx_type::exact, 1, order->files->oporigx, key, &link)) {
+      const int status = *Geterrcode();
+      link = oporigx_rec{};
+      if (!row_read(status, "original-order link")) {
+        tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+        return 0;
+      }
+    }
   }
   if (!oi_erase_line(order, line, stock)) return 0;
   if (original_orders && link.line_key[0])

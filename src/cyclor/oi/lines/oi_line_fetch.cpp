@@ -60,14 +60,22 @@ bool closed_for_amendment(const order_ctx& order, const opdet_rec& row) {
 }
 
 // With original orders a row's saved key names an original line: the key
-// of its first part's line instead.
-void first_part_key(const order_ctx& order, char* key) {
-  if (!order.orig_orders) return;
+// of its first part's line instead. False when the links could not be read
+// (said): the original line is not offered in its part's place.
+bool first_part_key(const order_ctx& order, char* key) {
+  if (!order.orig_orders) return true;
   char original[21];
   std::snprintf(original, sizeof original, "%s", key);
   oporigx_rec row{};
-  if (origx_read(origx_type::exact_by, 2, order.files->oporigx, original, &row) == -1)
+  *Geterrcode() = dbstatus::ok;
+  if (origx_read(origx_type::exact_by, 2, order.files->oporigx, original, &row) == -1) {
     std::snprintf(key, 17, "%.14s", row.line_key);
+    return true;
+  }
+  const int status = *Geterrcode();
+  if (row_read(status, "original-order link")) return true;
+  if (!dbi_in_transaction()) oi_system_error(status);
+  return false;
 }
 
 // The order the header names, as the original order it now belongs to.
@@ -86,8 +94,7 @@ void oi_fetch_line(order_ctx* order, line_ctx* line_ctx) {
     char key[17] = {};
     oi_saved_fields(line_ctx->row, key, 1);
     std::snprintf(line_ctx->item_text, item_unit_offset, "%s", key);
-    first_part_key(*order, key);
-    if (!read_order_line(*order, *line_ctx, key)) break;
+    if (!first_part_key(*order, key) || !read_order_line(*order, *line_ctx, key)) break;
     line_ctx->last_line = opdet_key_lineno(key);
     std::snprintf(line_ctx->section, sizeof line_ctx->section, "%.1s", line_ctx->line_ext.contracted);
     if (line_ctx->page_change || closed_for_amendment(*order, line_ctx->line)) {

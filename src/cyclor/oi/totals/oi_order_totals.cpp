@@ -4,16 +4,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/run/held_rows.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/told_after.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/cyclor/oi/oi_currency.h"
@@ -33,6 +39,39 @@
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
+
+// Reads the order's header under lock through read (true when it read). A
+// header another user holds is waited on: with no transaction open the
+// operator is shown "order_locked" on each try; inside one nobody is asked
+// (the order's rows would stay held while a pop-up stood), the wait is
+// bounded and, once it is over, the order is failed (rolled back whole) and
+// the operator told after the transaction. False when the header was not
+// read: held past the wait, gone, or a read that failed (the order failed).
+template <class Read>
+bool read_header_locked(const ophead_rec* header, Read read) {
+  const std::string order_no = field_text(header->order_no, 10);
+  std::optional<LockWait> bounded_wait;
+  for (;;) {
+    if (read()) return true;
+    const int status = *Geterrcode();
+    if (status != dbstatus::locked) {
+      row_read(status, "order header");
+      return false;
+    }
+    if (!dbi_in_transaction()) {
+      fpopmsg("order_locked", order_no.c_str(), 0);
+      continue;
+    }
+    if (!bounded_wait) {
+      if (dbi_failedx()) return false;  // rolled back in any case: no wait for it
+      bounded_wait.emplace("order header " + order_no);
+    }
+    if (!bounded_wait->again()) {
+      tell_after_transaction("order_locked", order_no.c_str(), 0);
+      return false;
+    }
+  }
+}
 
 // Extension tables of the order lines and the header read by the recount.
 constexpr int kLineExcise = 253, kLineCoreValue = 506, kLineCustoms = 548, kLineSurcharge = 875;
@@ -73,7 +112,7 @@ void store_surcharge_totals(const ophead_rec* header, ophead_xstruct* header_ext
   FXSelect(ophead_file, kHeaderSurcharge);
   if (UsingDA0746And0820()) FXSelect(ophead_file, kHeaderPlanning);
   if (UsingDA0820()) FXSelect(ophead_file, kHeaderPricing);
-  if (FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &stored, &stored_ext, 0, 0, 0)) {
+  if (read_header_locked(header, [&] { return FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &stored, &stored_ext, 0, 0, 0); })) {
     stored_ext.tot_assess_value = header_ext->tot_assess_value = adjusted_net;
     stored_ext.tot_surcharge = header_ext->tot_surcharge = surcharge;
     if (UsingDA0746And0820()) {
@@ -83,8 +122,6 @@ void store_surcharge_totals(const ophead_rec* header, ophead_xstruct* header_ext
     if (UsingDA0820()) std::memcpy(header_ext->postcode, stored_ext.postcode, sizeof stored_ext.postcode);
     FXSelect(ophead_file, kHeaderSurcharge);
     row_changed(file_status(FileRewritex(ophead_file, 2, -1, &stored, &stored_ext, key, 0, 0)), "order header");
-  } else {
-    row_read(*Geterrcode(), "order header");
   }
   FileUnlock(ophead_file, 2);
 }
@@ -301,13 +338,11 @@ void oi_header_totals(ophead_rec* header, const order_totals* totals) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
   ophead_rec scratch{};
-  // A header gone leaves nothing to store the totals in; one another user
-  // holds, or a read that fails, fails the order rather than leave its
+  // A header gone leaves nothing to store the totals in; one held past the
+  // wait, or a read that fails, fails the order rather than leave its
   // header with totals that are not its lines'.
-  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) {
-    row_read(*Geterrcode(), "order header");
+  if (!read_header_locked(header, [&] { return FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0) != 0; }))
     return;
-  }
   oi_totals_into_header(header, totals);
   row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
   FileUnlock(ophead_file, 2);

@@ -12,6 +12,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/conversion_build.h"
@@ -77,7 +78,8 @@ void oi_order_currency(currency_ctx* currency, const char* currency_code, int) {
     if (missing_rate_forbidden())
       aborterr(fmsg("rate_missing", currency->sl_year, currency->currency_code,
                     currency->sl_curr_type, 0));
-    fpopmsg("rate_missing", currency->sl_year, currency->currency_code, currency->sl_curr_type, 0);
+    // Inside the order's transaction the operator is told once it is over.
+    tell_after_transaction("rate_missing", currency->sl_year, currency->currency_code, currency->sl_curr_type, 0);
     currency->currency_code[0] = '\0';
     return;
   }
