@@ -103,11 +103,12 @@ const char* SysKeyRowLock(const char* name, char* row, int* missing) {
   std::strncpy(key, name, sizeof key - 1);
   int status;
   // At a terminal the row is tried each second until it is free; a run
-  // without operator waits within the bound.
+  // without operator, or one inside its transaction (whose rows would stay
+  // held as long), waits within the bound.
   LockWait wait(std::string("system key ") + key);
   while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row,
                          static_cast<int>(sizeof(sysdir_rec)))) == dbstatus::locked) {
-    if (!run_attended()) {
+    if (!run_attended() || dbi_in_transaction()) {
       if (!wait.again()) break;
       continue;
     }

@@ -2,14 +2,17 @@
 // rewrite of a key's row, and the kept getters.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/tests/company_fixture.h"
+#include "tools/other_process.h"
 
 using fixture::Company;
 using fixture::Shown;
@@ -63,6 +66,27 @@ TEST(SysKeys, RowLockOfMissingKeyGivesRowWithNameOnly) {
   EXPECT_EQ(*Geterrcode(), -2);
   EXPECT_STREQ(row, "NOSUCHKEY");
   for (int i = 12; i < 96; ++i) ASSERT_EQ(row[i], '\0') << i;
+}
+
+// At a terminal a system key held by another user is tried until it is
+// free; inside the run's transaction it is waited for within the bound only,
+// so that the transaction's rows are not held as long as the other user's.
+TEST(SysKeys, AHeldKeyInsideTheTransactionIsWaitedForWithinTheBound) {
+  Company company("SysKeysRowLockHeld");
+  company.build({{"OPLASTORD", "000123    "}});
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "1", 1);
+  char row[96];
+  int missing = 0;
+  fixture::while_row_held_elsewhere(company.sysdir(), "OPLASTORD", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    SysKeyRowLock("OPLASTORD", row, &missing);
+    EXPECT_EQ(*Geterrcode(), -8);
+    EXPECT_EQ(missing, 0);
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
 }
 
 TEST(SysKeys, SetRewritesUnderLockAndCutsLongValues) {
