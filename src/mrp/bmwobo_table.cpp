@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -26,9 +27,13 @@ double WorksOrderBackOrderQty(const char* stock_key) {
   std::snprintf(key, sizeof key, "%s", stock);
   double total = 0;
   bmwobo_rec row{};
-  // The exact read finds the first row, or places the reads before it.
-  bool found = FileRead(bmwobo_file, 1, "D", 2, key, 0, &row, 0) || FileRead(bmwobo_file, 1, "N", 2, key, 0, &row, 0);
-  for (; found && std::strncmp(row.stock_key, stock, 22) == 0; found = FileRead(bmwobo_file, 1, "N", 2, key, 0, &row, 0))
+  // The exact read finds the first row, or places the reads before it. A
+  // row that cannot be read is not the end of them: the total would leave
+  // it out, so the run ends.
+  const auto read = [&](const char* mode) {
+    return file_row_or_stop(FileRead(bmwobo_file, 1, mode, 2, key, 0, &row, 0), "bmwobo.m");
+  };
+  for (bool found = read("D") || read("N"); found && std::strncmp(row.stock_key, stock, 22) == 0; found = read("N"))
     total += row.quantity;
   return total;
 }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -45,10 +45,10 @@ std::string ledger_codes_step_line_key_of(const order_ctx& order, const line_ctx
 }
 
 // The line's project row written with the project of the line; false
-// (told) when that failed.
+// (told, once the row's transaction is over) when that failed.
 bool write_project_row(const order_ctx& order, const line_ctx& line) {
   if (!UsingDA0558() || oi_put_line_project(ledger_codes_step_line_key_of(order, line).c_str(), line.project_text)) return true;
-  fpopmsg("project_row_not_written", order.header->order_no, dbi_error_text(), 0);
+  tell_after_transaction("project_row_not_written", order.header->order_no, dbi_error_text(), 0);
   return false;
 }
 

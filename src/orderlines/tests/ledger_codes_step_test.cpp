@@ -126,10 +126,15 @@ TEST(LedgerCodesStep, AProjectRowThatCannotBeWrittenKeepsTheLineBack) {
 
   LedgerFixture refreshed(0, 0);
   refreshed.existing();
+  const std::size_t told = company.capture().size();
   ASSERT_EQ(dbi_beginx(), 0);
   line_ledger_codes_refresh(&refreshed.c.order, &refreshed.c.line);
   EXPECT_NE(dbi_failedx(), nullptr);
+  // Inside the row's transaction nothing waits for the operator: the
+  // refusal is told once the transaction is over.
+  EXPECT_EQ(company.capture().find("could not be written", told), std::string::npos) << company.capture();
   EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("could not be written", told), std::string::npos) << company.capture();
 }
 
 // A new line's project row (DA0558) is written under the key the line is

@@ -180,9 +180,14 @@ TEST(FreeQtyFormula, ARowThatCannotBeReadEndsTheRun) {
   const struct {
     const char* formula;
     const char* table;
-  } cases[] = {{"R", "poreqd.m"}, {"R", "poreq.m"}, {"V", "stresrv.m"}};
+  } cases[] = {{"R", "poreqd.m"}, {"R", "poreq.m"}, {"V", "stresrv.m"}, {"B", "bmwobo.m"}};
   for (const auto& c : cases) {
     FormulaCompany company("formula_damaged", "DA0558\n");
+    bmwobo_rec back_order{};
+    std::memcpy(back_order.stock_key, "01P1                  ", 22);
+    std::memcpy(back_order.reference, "WO1", 3);
+    back_order.quantity = 6;
+    company.company_.write(company.company_.stock_path("bmwobo.m"), &back_order, sizeof back_order);
     company.requisition("REQ0000001", "1");
     company.requisition_line("REQ0000001", "0001", "01", 3);
     stresrv_rec reservation{};
