@@ -22,6 +22,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "src/contracts/records/contract_lookups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 

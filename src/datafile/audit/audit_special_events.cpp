@@ -15,6 +15,7 @@
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 

@@ -745,7 +745,7 @@ TEST(VotePosting, TheVoteLedgerKeepsLastYearInItsPeriodTable) {
     char row[nltran_row_size];
     for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, sizeof row) >= 0;
          mode = readmode::next)
-      keys.push_back(std::string(row, 20));
+      keys.emplace_back(row, row + 20);
     dbi_close(handle, 0);
     return keys;
   };
