@@ -41,7 +41,7 @@ std::vector<std::string> user_codes(const char* contract) {
 }
 
 // The links with the contract's private groups, the users with their
-// sections and the locked header: all of them or none.
+// sections, the locked header and its payment details: all of them or none.
 bool delete_rows(contract_maint_ctx* context) {
   TransactionScope rows;
   for (const rbcontc_rec& stored : coverage_links(context->contract)) {
@@ -68,6 +68,10 @@ bool delete_rows(contract_maint_ctx* context) {
     rows.fail("the contract header could not be deleted");
     return false;
   }
+  if (UsingDA0417() && UsingDA0477() && !ContractPaymentsDelete(context->contract)) {
+    rows.fail("the payment details of the contract could not be deleted");
+    return false;
+  }
   return rows.commit();
 }
 
@@ -91,7 +95,6 @@ int contract_delete_confirm(contract_maint_ctx* context) {
     return 0;
   }
   RBContractMaintLock('U', context, -1);
-  if (UsingDA0417() && UsingDA0477()) ContractPaymentsDelete(context->contract);
   ContractDeletionLog("contract_deleted", {{"contract_number", context->contract}});
   return 1;
 }

@@ -39,8 +39,10 @@
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/sections/section_delete.h"
 #include "src/contracts/users/user_checks.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/validation.h"
 
 namespace {
@@ -201,7 +203,10 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
   }
   if (is_new) return -1;
   rbconts_rec stored{};
-  if (!FileGetRow(rbconts_file, 1, row.key, &stored, nullptr, 0, 0)) return -1;
+  // A stored section that cannot be read is not a missing one: the checks
+  // of charged and covered dates would be passed over.
+  if (!file_row_or_stop(FileGetRow(rbconts_file, 1, row.key, &stored, nullptr, 0, 0), FileName(rbconts_file)))
+    return -1;
   // The days go in by value: a conditional over two fields of packed rows binds one by reference.
   const auto or_header_day = [](long own, long header) { return own != 0 ? own : header; };
   const long old_start = or_header_day(stored.coverage_start, h.effective_from);

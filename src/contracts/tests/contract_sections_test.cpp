@@ -5,15 +5,18 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/sections/section_entry.h"
 #include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -163,4 +166,29 @@ row
   EXPECT_EQ(int{row.coverage_start}, 43899);
   EXPECT_EQ(int{row.coverage_end}, valdat("01/01/22")) << company.capture();
   EXPECT_EQ(std::string(row.bill_to), "");
+}
+
+// A stored section that cannot be read when its new dates are checked is not
+// taken for a new one: the run ends rather than letting the end be moved
+// before what has been charged.
+TEST(ContractSections, AStoredSectionThatCannotBeReadStopsTheDateChecks) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(sections_company, "contract_sections_damaged", std::vector<std::string>{},
+                              "<F9>\n<ENTER>\n");
+  ScopedApp app("rb", "contract_entry");
+  ASSERT_GE(fixture::damage_rows(company.file("rb/rbconts.m")), 1);
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+  std::snprintf(context.customer, sizeof context.customer, "%s", "CUST02");
+  std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "%s", "C1");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "G1");
+  context.header.effective_from = 43830;
+  rbconts_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%s", SectionKey("C1", "CUST02", "G1"));
+  section_texts texts{};
+  std::snprintf(texts.coverage_end, sizeof texts.coverage_end, "%s", "01/02/20");
+  EXPECT_EXIT(section_validate(&context, &row, &texts, 0, 0), ::testing::ExitedWithCode(1), "rbconts");
+  GTEST_FLAG_SET(death_test_style, style);
 }

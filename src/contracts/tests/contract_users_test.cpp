@@ -17,6 +17,7 @@
 #include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/contracts/users/user_checks.h"
 #include "src/contracts/tests/contract_fixture.h"
@@ -186,6 +187,28 @@ TEST(ContractUsers, DeletionsMeetingAHeldRowDeleteNothing) {
     EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
     EXPECT_EQ(system_log().find("deleted"), std::string::npos) << system_log();
   }
+}
+
+// The contract's payment details go in the deletion's own transaction: one
+// held by another user keeps the whole contract, and the deletion says so.
+TEST(ContractUsers, AContractWhosePaymentDetailsCannotGoIsKept) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\ntable rbuhist.m\ntable rbconp.m\n",
+                              "contract_delete_payments", {"DA0417", "DA0477"});
+  ASSERT_GE(ContractPaymentHandle(1, 1), 0);
+  payment_header header{};
+  std::snprintf(header.method, sizeof header.method, "%s", "CASH");
+  payment_term term{};
+  std::snprintf(term.term_number, sizeof term.term_number, "%s", "001");
+  ASSERT_EQ(ContractPaymentWrite("C1", &header, &term), 1);
+  ContractPaymentHandle(2, 0);
+  company.script("<F8>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  fixture::while_row_held_elsewhere(company.file("rb/rbconp.m"), "C1" + std::string(51, ' ') + "001",
+                                    [] { run_contract_entry("C1"); });
+  EXPECT_EQ(keys_of<rbconth_rec>(rbconth_file, 15).size(), 1u) << company.capture();
+  EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
+  EXPECT_EQ(keys_of<rbconts_rec>(rbconts_file, 33).size(), 2u);
+  EXPECT_NE(company.capture().find("Contract C1"), std::string::npos) << company.capture();
+  EXPECT_EQ(system_log().find("deleted"), std::string::npos) << system_log();
 }
 
 // The row a deletion starts from, held by another user, is read inside the

@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
@@ -63,7 +64,7 @@ void check_line(order_ctx* order, line_ctx* line, config_line_state* state, cons
     char key[121];
     std::snprintf(key, sizeof key, "%-20.20s", row.product);
     opserv_rec service{};
-    if (FileRead(opserv_file, 1, "D", 1, key, 0, &service, 0)) return;
+    if (file_row_or_stop(FileRead(opserv_file, 1, "D", 1, key, 0, &service, 0), "opserv.m")) return;
     f->missing = true;
     fpopmsg("service_missing", key, 0);
     return;
@@ -74,7 +75,7 @@ void check_line(order_ctx* order, line_ctx* line, config_line_state* state, cons
     fpopmsg("st_not_installed", 0);
     return;
   }
-  if (!read_component(row, state)) {
+  if (!file_row_or_stop(read_component(row, state), "stock.m")) {
     f->missing = true;
     fpopmsg("stock_missing", state->stock_key, 0);
     return;
@@ -124,7 +125,7 @@ int is_config_code(order_ctx* order, line_ctx* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", line->line.product);
   ophdcon_rec header{};
-  return FileRead(ophdcon_file, 1, "D", 1, key, 0, &header, 0) ? -1 : 0;
+  return file_row_or_stop(FileRead(ophdcon_file, 1, "D", 1, key, 0, &header, 0), "ophdcon.m") ? -1 : 0;
 }
 
 int config_header_step(order_ctx*, line_ctx* line, config_line_state* state) {

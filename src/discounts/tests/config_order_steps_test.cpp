@@ -179,6 +179,24 @@ TEST(ConfigOrderSteps, TheCheckOfTheLines) {
   EXPECT_EQ(run.capture.find("in use by another user"), std::string::npos) << run.capture;
 }
 
+// A table that cannot be read is not a missing row: neither the test of the
+// code nor the check of its lines goes on as if the row were not there.
+TEST(ConfigOrderSteps, ATableThatFailsStopsTheCodeTestAndTheCheck) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* damaged : {"op/ophdcon.m", "op/opserv.m", "st/stock.m"}) {
+    Steps s(kit_rows, "config_damaged", "<ENTER>\n<ENTER>\n<F9>\n");
+    s.state.ordered = s.state.allocated = 1;
+    std::snprintf(s.state.header.code, sizeof s.state.header.code, "%-20.20s", "KIT");
+    ASSERT_GE(fixture::damage_rows(s.company.file(damaged)), 1) << damaged;
+    const bool code_test = std::string(damaged) == "op/ophdcon.m";
+    EXPECT_EXIT(code_test ? is_config_code(&s.c.order, &s.c.line) : config_check_step(&s.c.order, &s.c.line, &s.state),
+                ::testing::ExitedWithCode(1), std::string(damaged).substr(3))
+        << damaged;
+  }
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 // The quantities of a product line made from 5 of each configuration, 2
 // ordered and 1 allocated, by the program's mode and the product's free
 // stock: ordered only on standard orders, quotations and orders that do not
