@@ -23,6 +23,7 @@
 #include "src/mrp/roll/roll_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -345,6 +346,30 @@ TEST(StockRollLoad, UnreadableProjectRowsLeaveTheirOrdersOut) {
         },
         testing::ExitedWithCode(0), "");
   }
+}
+
+// An order header that cannot be read is told as such, not as a missing
+// header; its line is left out and the other orders load.
+TEST(StockRollLoad, AnUnreadableSalesHeaderIsToldNotTakenForMissing) {
+  const fixture::RunCompany company(roll_orders_company, "roll_load_header_unreadable", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/ophead.m"), "WHERE k1 = CAST('SO1       ' AS BLOB)"), 1);
+  setapp("st", "mr_stock_roll", 10);
+  mr_settings_forget();
+  mr_get_settings(0);
+  mr_roll_handles& files = mr_roll_files();
+  ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_options options;
+  mr_roll_load(files.work, "01", "P1", options, stock);
+  std::string references;
+  for (const mr_roll_entry& e : roll_entries(files.work)) references += field_text(e.reference, 11) + " ";
+  mr_settings_reset();
+  EXPECT_EQ(references, "PO1 SO4 ");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("cannot all be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("has no header"), std::string::npos) << capture;
 }
 
 TEST(StockRollLoad, KeyFormatAndTheLastSequence) {
