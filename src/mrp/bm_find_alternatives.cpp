@@ -9,6 +9,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -36,11 +37,30 @@ bool read_exact(int handle, const std::string& key, void* row, int length) {
   return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
 }
 
+// A read of the search that failed other than by a missing row or the end
+// of the table: the list would be short unseen.
+bool search_failed(int status) { return status < 0 && !dbstatus::no_row(status); }
+
+// The search's read of a row; *failed is set when the table failed.
+bool search_read(int handle, int mode, char* key, void* row, int length, bool* failed) {
+  if (handle < 0) return false;
+  const int status = ARead(handle, mode, key, 1, lockflag::none, row, length);
+  if (search_failed(status)) *failed = true;
+  return status >= 0;
+}
+
+bool search_exact(int handle, const std::string& key, void* row, int length, bool* failed) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return search_read(handle, readmode::exact, buffer, row, length, failed);
+}
+
 // Entries 1 to 9: the alternatives the item's stock row names, then those
 // their rows name (not the item, not twice), up to nine.
-void stock_alternatives(std::array<entry, all_entries>& list, const std::string& item, int stock_handle) {
+void stock_alternatives(std::array<entry, all_entries>& list, const std::string& item, int stock_handle,
+                        bool* failed) {
   stock_rec stock{};
-  if (!read_exact(stock_handle, item, &stock, sizeof stock)) return;
+  if (!search_exact(stock_handle, item, &stock, sizeof stock, failed)) return;
   std::size_t listed = 0;
   for (const auto& key : stock.alternative_keys) {
     if (listed == stock_entries) break;
@@ -49,7 +69,7 @@ void stock_alternatives(std::array<entry, all_entries>& list, const std::string&
   }
   for (std::size_t taken = 0; taken < listed && listed < stock_entries; ++taken) {
     stock_rec row{};
-    if (!read_exact(stock_handle, list[taken].key, &row, sizeof row)) continue;
+    if (!search_exact(stock_handle, list[taken].key, &row, sizeof row, failed)) continue;
     for (const auto& key : row.alternative_keys) {
       if (listed == stock_entries) break;
       const std::string alternative = fit_text(key, 22);
@@ -62,23 +82,23 @@ void stock_alternatives(std::array<entry, all_entries>& list, const std::string&
 
 // Entries 10 to 18: the lines after the item's main line of its position.
 void line_alternatives(std::array<entry, all_entries>& list, const std::string& item, const std::string& line_key,
-                       int line_handle) {
+                       int line_handle, bool* failed) {
   const std::string assembly = line_key.substr(0, 22);
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", assembly.c_str());
   bmassd_rec line{};
-  bool more = ARead(line_handle, readmode::exact, buffer, 1, lockflag::none, &line, sizeof line) >= 0 ||
-              ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
+  bool more = search_read(line_handle, readmode::exact, buffer, &line, sizeof line, failed);
+  if (!more && !*failed) more = search_read(line_handle, readmode::next, buffer, &line, sizeof line, failed);
   std::size_t listed = stock_entries;
   while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0 && listed < all_entries) {
     const bool main_line = fit_text(line.component, 22) == item && line.alternative[0] == '0';
     const std::string sequence(line.sequence, 3);
-    more = ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
+    more = search_read(line_handle, readmode::next, buffer, &line, sizeof line, failed);
     if (!main_line) continue;
     while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0 &&
            std::string(line.sequence, 3) == sequence && listed < all_entries) {
       list[listed++] = {fit_text(line.component, 22), std::string(line.bundle_key, bmassd_key_length)};
-      more = ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
+      more = search_read(line_handle, readmode::next, buffer, &line, sizeof line, failed);
     }
   }
 }
@@ -106,10 +126,15 @@ int bm_find_alternatives(const char* program, char* item_key, char* line_key, in
   const std::string line = fit_text(line_key, bmassd_key_length);
   const bool with_line = line_handle >= 0 && !blank_text(line.c_str(), bmassd_key_length);
   std::array<entry, all_entries> list{};
-  stock_alternatives(list, item, stock_handle);
-  if (with_line) line_alternatives(list, item, line, line_handle);
+  bool failed = false;
+  stock_alternatives(list, item, stock_handle, &failed);
+  if (with_line && !failed) line_alternatives(list, item, line, line_handle, &failed);
   const char* form = with_line ? "full_alternatives" : "alternatives";
   popdown();
+  if (failed) {
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return 1;
+  }
   if (list[0].key.empty() && list[stock_entries].key.empty()) {
     fpopmsg("no_alternatives", 0);
     return 1;

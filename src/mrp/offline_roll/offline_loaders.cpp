@@ -8,6 +8,8 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -35,15 +37,24 @@ bool loader_warehouse_wanted(const offline_run& run, const char* warehouse) {
 }
 
 // Reads the header of the number unless it is the one in hand; false (said)
-// when it is missing.
+// when it is missing or cannot be read.
 template <class Row>
 bool loader_header(int handle, const char* number, Row& header, bool& held, const char* missing) {
   if (held && std::memcmp(&header, number, 10) == 0) return true;
   char key[121] = {};
   std::memcpy(key, number, 10);
-  held = dbi_read(handle, 1, key, 1, 0, &header, sizeof header) >= 0;
-  if (!held) fpopmsg(missing, trimmed_right(field_text(number, 10)).c_str(), 0);
-  return held;
+  const int status = dbi_read(handle, 1, key, 1, 0, &header, sizeof header);
+  held = status >= 0;
+  if (held) return true;
+  if (status == dbstatus::missing) fpopmsg(missing, trimmed_right(field_text(number, 10)).c_str(), 0);
+  else roll_walk_failed(status);
+  return false;
+}
+
+// The lines table of orders whose headers opened: a company without it has
+// no such lines; one that cannot be opened is told.
+void loader_lines_not_open(const char* message, const char* directory, int file) {
+  if (*Geterrcode() != dbstatus::missing) roll_cannot_open(message, directory, file);
 }
 
 }  // namespace
@@ -55,7 +66,10 @@ void offline_load_sales(offline_run& run) {
     roll_cannot_open("cannot_open_so", s.op_directory, ophead_file);
     return;
   }
-  if (!roll_open_table(opdet_file, lines)) return;
+  if (!roll_open_table(opdet_file, lines)) {
+    loader_lines_not_open("cannot_open_so", s.op_directory, opdet_file);
+    return;
+  }
   ophead_rec header;
   bool held = false;
   opdet_rec line;
@@ -85,7 +99,10 @@ void offline_load_purchases(offline_run& run) {
     roll_cannot_open("cannot_open_po", s.po_directory, pohead_file);
     return;
   }
-  if (!roll_open_table(podet_file, lines)) return;
+  if (!roll_open_table(podet_file, lines)) {
+    loader_lines_not_open("cannot_open_po", s.po_directory, podet_file);
+    return;
+  }
   const double yield = roll_double(&run.stock, 1418);
   pohead_rec header;
   bool held = false;
@@ -133,13 +150,18 @@ void offline_load_works(offline_run& run) {
   if (run.settings.multi_warehouse) {
     // Key 2 leads with the warehouse: every warehouse's orders of the product.
     char key[121] = {};
-    for (int mode = 4; dbi_read(headers.handle(), mode, key, 2, 0, &order, sizeof order) >= 0; mode = 2)
+    int status;
+    for (int mode = 4; (status = dbi_read(headers.handle(), mode, key, 2, 0, &order, sizeof order)) >= 0; mode = 2)
       finished_product();
+    if (!dbstatus::no_row(status)) roll_walk_failed(status);
   } else {
     roll_each_row(headers.handle(), 2, stock_key(run.warehouse, run.product), offsetof(bmwoh_rec, warehouse), order,
                   finished_product);
   }
-  if (!roll_open_table(bmwod_file, lines)) return;
+  if (!roll_open_table(bmwod_file, lines)) {
+    loader_lines_not_open("cannot_open_wo", s.bm_directory, bmwod_file);
+    return;
+  }
   popup(fmsg("loading_bm_2", 0), nullptr);
   bmwoh_rec header;
   bool held = false;
@@ -182,7 +204,12 @@ void offline_load_groups(offline_run& run) {
     char key[121] = {};
     std::memcpy(key, period.group_number, 10);
     mrgrph_rec header;
-    if (dbi_read(headers.handle(), 1, key, 1, 0, &header, sizeof header) < 0 || header.type == 'M') return;
+    // A missing header leaves its line out; one that cannot be read is told.
+    if (const int status = dbi_read(headers.handle(), 1, key, 1, 0, &header, sizeof header); status < 0) {
+      if (status != dbstatus::missing) roll_walk_failed(status);
+      return;
+    }
+    if (header.type == 'M') return;
     offline_write(run, period.warehouse, day, '-', 'G', period.quantity, reference.c_str());
   });
   popup(fmsg("loading_gr_2", 0), nullptr);

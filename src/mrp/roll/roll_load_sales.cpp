@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/status.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
@@ -102,9 +103,12 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
     if (!header_held || std::memcmp(header.order_no, line.order_no, 10) != 0) {
       char key[121] = {};
       std::memcpy(key, line.order_no, 10);
-      header_held = dbi_read(headers.handle(), 1, key, 1, 0, &header, sizeof header) >= 0;
+      const int status = dbi_read(headers.handle(), 1, key, 1, 0, &header, sizeof header);
+      header_held = status >= 0;
       if (!header_held) {
-        fpopmsg("no_so_header", field_text(line.order_no, 10).c_str(), 0);
+        // Only a header not on file is missing; one that cannot be read is told.
+        if (status == dbstatus::missing) fpopmsg("no_so_header", field_text(line.order_no, 10).c_str(), 0);
+        else roll_walk_failed(status);
         return;
       }
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/globals/status.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
@@ -115,9 +116,12 @@ void works_components(int work_handle, mr_roll_load_state& state, int headers, i
     if (!order_held || std::memcmp(order.order_number, line.order_number, 10) != 0) {
       char key[121] = {};
       std::memcpy(key, line.order_number, 10);
-      order_held = dbi_read(headers, 1, key, 1, 0, &order, sizeof order) >= 0;
+      const int status = dbi_read(headers, 1, key, 1, 0, &order, sizeof order);
+      order_held = status >= 0;
       if (!order_held) {
-        fpopmsg("no_wo_header", field_text(line.order_number, 10).c_str(), 0);
+        // Only a header not on file is missing; one that cannot be read is told.
+        if (status == dbstatus::missing) fpopmsg("no_wo_header", field_text(line.order_number, 10).c_str(), 0);
+        else roll_walk_failed(status);
         return;
       }
     }

@@ -150,6 +150,15 @@ void online_product_roll(mr_roll_view& view, const char* warehouse, const char* 
   finish(0);
 }
 
+// The caller's product: false when it has no stock row, or, told, when its
+// row cannot be read.
+bool online_read_stock(int stock_handle, char* key, stock_rec& stock) {
+  if (dbi_read(stock_handle, readmode::exact, key, 1, 0, &stock, sizeof stock) >= 0) return true;
+  const int status = *Geterrcode();
+  if (status != dbstatus::missing) fpopmsg("entry_unreadable", "stock.m", std::to_string(status).c_str(), 0);
+  return false;
+}
+
 }  // namespace
 
 int mr_roll_choose_stock(const char* form, int first_field, int stock_handle, bool& positioned, char* warehouse,
@@ -332,8 +341,7 @@ int mr_stock_roll_online(const char* application, const char* program, const cha
   std::snprintf(read_key, sizeof read_key, "%-22.22s", stock_key_text);
   char warehouse[3], product[21];
   if (settings.context == 0) {
-    if (mr_locker("TEST", "st", "mr_stock_roll") == 0 &&
-        dbi_read(files.stock, 1, read_key, 1, 0, &view.stock, sizeof view.stock) >= 0) {
+    if (mr_locker("TEST", "st", "mr_stock_roll") == 0 && online_read_stock(files.stock, read_key, view.stock)) {
       mr_roll_set_product(view.stock, warehouse, product);
       if (settings.multi_warehouse) mr_roll_pool_stock(files.stock, view.stock);
       mr_roll_load(files.work, warehouse, product, view.options, view.stock);
@@ -342,7 +350,7 @@ int mr_stock_roll_online(const char* application, const char* program, const cha
       closform(online_details_form);
     }
     mr_settings_reset();
-  } else if (dbi_read(files.stock, 1, read_key, 1, 0, &view.stock, sizeof view.stock) >= 0) {
+  } else if (online_read_stock(files.stock, read_key, view.stock)) {
     if (caller_page != 0) openform(online_main_form);
     mr_roll_set_product(view.stock, warehouse, product);
     if (settings.multi_warehouse) mr_roll_pool_stock(files.stock, view.stock);

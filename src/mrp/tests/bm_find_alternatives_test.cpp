@@ -17,6 +17,7 @@
 #include "src/mrp/bm_find_alternatives.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -78,6 +79,27 @@ TEST(BmFindAlternatives, NineAtMostAndF1KeepsTheItem) {
     EXPECT_NE(capture.find(listed), std::string::npos) << listed << capture;
   EXPECT_EQ(capture.find("01Z5 "), std::string::npos) << capture;
   dbi_close(stock, 0);
+}
+
+// A stock row of the search that cannot be read, the item's or an
+// alternative's, is told: the list is not shown short, and nothing is chosen.
+TEST(BmFindAlternatives, AnUnreadableStockRowIsToldNotPassedOver) {
+  for (const char* damaged : {"X", "A"}) {
+    SCOPED_TRACE(damaged);
+    const fixture::RunCompany company(company_text(), std::string("bm-alternatives-unreadable-") + damaged, {},
+                                      "<ENTER>\n<F9>\n<F1>\n");
+    char key[23];
+    std::snprintf(key, sizeof key, "01%-20.20s", damaged);
+    ASSERT_EQ(fixture::damage_rows(company.file("st/stock.m"), std::string("WHERE k1 = CAST('") + key + "' AS BLOB)"), 1);
+    char item[23] = "01X                   ";
+    const int stock = stock_handle();
+    EXPECT_EQ(bm_find_alternatives("trial_kit_enquiry", item, nullptr, stock, -1), 1);
+    EXPECT_EQ(std::string(item), "01X                   ");
+    const std::string capture = capture_of(company);
+    EXPECT_NE(capture.find("The rows could not be read"), std::string::npos) << capture;
+    EXPECT_EQ(capture.find("There are no alternatives"), std::string::npos) << capture;
+    dbi_close(stock, 0);
+  }
 }
 
 // The line key of the kit KIT: slot, alternative indicator, day number.

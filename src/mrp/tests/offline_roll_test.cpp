@@ -12,6 +12,7 @@
 #include "src/mrp/offline_roll/offline_roll.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -169,6 +170,27 @@ TEST(OfflineRoll, EachLoaderCountsTheOpenQuantity) {
                        "** End **"),
             std::string::npos)
       << shown;
+}
+
+// An order header that cannot be read is told as such, not as a missing
+// header: the roll is not complete.
+TEST(OfflineRoll, AnUnreadableOrderHeaderIsToldNotTakenForMissing) {
+  const struct {
+    const char* table;
+    const char* missing;
+  } cases[] = {{"ophead.m", "Sales order SO1 has no header"}, {"pohead.m", "Purchase order PO1 has no header"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const fixture::RunCompany company(offline_orders_company(), std::string("offline_roll_header_") + c.table);
+    std::string path;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(company.path()))
+      if (file.path().filename() == c.table) path = file.path().string();
+    ASSERT_GE(fixture::damage_rows(path), 1) << path;
+    const fixture::ProgramRun run =
+        offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n");
+    EXPECT_NE(run.capture.find("The orders of the product cannot all be read"), std::string::npos) << run.capture;
+    EXPECT_EQ(run.capture.find(c.missing), std::string::npos) << run.capture;
+  }
 }
 
 // F9 on a works-order line opens its header: quantities with the order's

@@ -23,6 +23,7 @@
 #include "src/mrp/roll/roll_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -344,6 +345,38 @@ TEST(StockRollLoad, UnreadableProjectRowsLeaveTheirOrdersOut) {
           _exit(references == "PO1 " ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+  }
+}
+
+// An order header that cannot be read is told as such, not as a missing
+// header; its line is left out and the other orders load.
+TEST(StockRollLoad, AnUnreadableOrderHeaderIsToldNotTakenForMissing) {
+  const struct {
+    const char* table;
+    const char* order;
+    const char* loaded;
+  } cases[] = {{"op/ophead.m", "SO1       ", "PO1 SO4 "}, {"po/pohead.m", "PO1       ", "SO1 SO4 "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const fixture::RunCompany company(roll_orders_company, "roll_load_header_unreadable", {}, "<ENTER>\n<ENTER>\n");
+    ASSERT_EQ(fixture::damage_rows(company.file(c.table), std::string("WHERE k1 = CAST('") + c.order + "' AS BLOB)"), 1);
+    setapp("st", "mr_stock_roll", 10);
+    mr_settings_forget();
+    mr_get_settings(0);
+    mr_roll_handles& files = mr_roll_files();
+    ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+    stock_rec stock{};
+    std::snprintf(stock.warehouse, 3, "01");
+    std::snprintf(stock.product, sizeof stock.product, "P1");
+    mr_roll_options options;
+    mr_roll_load(files.work, "01", "P1", options, stock);
+    std::string references;
+    for (const mr_roll_entry& e : roll_entries(files.work)) references += field_text(e.reference, 11) + " ";
+    mr_settings_reset();
+    EXPECT_EQ(references, c.loaded);
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find("cannot all be read"), std::string::npos) << capture;
+    EXPECT_EQ(capture.find("has no header"), std::string::npos) << capture;
   }
 }
 

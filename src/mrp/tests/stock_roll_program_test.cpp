@@ -9,8 +9,10 @@
 
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
+#include "src/mrp/roll/stock_roll_online.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -259,6 +261,29 @@ TEST(StockRollProgram, F9ShowsTheHeaderOfTheHighlightedOrder) {
   EXPECT_NE(run.capture.find(" Status      5 Awaiting despatch", sale), std::string::npos) << run.capture;
   // Back on the page, the second line highlighted.
   EXPECT_NE(run.capture.find(">O1          1 10/02/25 30.00", sale), std::string::npos) << run.capture;
+}
+
+// Called for one product, by an order-line program or by the tag enquiry: a
+// stock row that cannot be read is said to be so, not passed over as a
+// product without a row.
+TEST(StockRollProgram, AnUnreadableStockRowOfTheCallersProductIsTold) {
+  const struct {
+    const char* application;
+    const char* program;
+    int caller_line;
+  } callers[] = {{"op", "order_lines", 0}, {"mr", "mr_tag_enq", 1}};
+  for (const auto& caller : callers) {
+    SCOPED_TRACE(caller.application);
+    const fixture::RunCompany company(roll_program_company, std::string("roll_unreadable_") + caller.application, {},
+                                      "<ENTER>\n<ENTER>\n");
+    ASSERT_EQ(fixture::damage_rows(company.file("st/stock.m")), 1);
+    EXPECT_EQ(mr_stock_roll_online(caller.application, caller.program, "01P1", caller.caller_line, 0), 0);
+    std::stringstream capture;
+    capture << std::ifstream(company.file("capture.txt")).rdbuf();
+    EXPECT_NE(capture.str().find("Entry stock.m cannot be read (status -"), std::string::npos) << capture.str();
+    EXPECT_EQ(capture.str().find("Stock roll of"), std::string::npos) << capture.str();
+    mr_settings_reset();
+  }
 }
 
 TEST(StockRollProgram, AFaultyGroupFenceEndsTheProgram) {
