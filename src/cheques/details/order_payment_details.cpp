@@ -13,6 +13,7 @@
 #include "src/cheques/terms/terms_page_display.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -68,7 +69,8 @@ bool default_order_terms(const ophead_rec& header, const char* document, const o
       // Without the customer's currency the set's amounts would be taken
       // as base-currency amounts: the document keeps its instalments.
       if (!dbstatus::no_row(*Geterrcode())) {
-        fpopmsg("rows_not_read", "slcust.m", 0);
+        // Consolidation and the invoice posting call inside their document.
+        tell_after_transaction("rows_not_read", "slcust.m", 0);
         return false;
       }
       customer = slcust_rec{};

@@ -7,9 +7,9 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/terms/terms_owner.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/cheques/terms/payment_terms_sets.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -69,7 +69,7 @@ set_amounts prepare_set_amounts(const char* currency, const char* document_date)
   if (!UsingDA0417() || !UsingDA0659() || !UsingDA0766() || blank(currency, 3)) return set_amounts::as_stored;
   if (currency_convert_dated(BaseCurr(), currency, SLCurrType(), SLYear(), SLPeriod(), document_date, "", 0, 0) == 0)
     return set_amounts::converted;
-  fpopmsg("rate_missing", SLYear(), currency, SLCurrType(), 0);
+  tell_after_transaction("rate_missing", SLYear(), currency, SLCurrType(), 0);
   return set_amounts::no_rate;
 }
 

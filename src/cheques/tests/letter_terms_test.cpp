@@ -428,7 +428,12 @@ TEST(LetterTerms, DefaultAmountsOfAnUnreadableCustomerChangeNothing) {
   std::memcpy(header.pay_terms_seq, "01", 2);
   std::strcpy(header.customer, "C1");
   std::strcpy(header.effective_date, "10/01/25");
+  // Inside the caller's document the message waits for its end.
+  ASSERT_GE(dbi_beginx(), 0);
   EXPECT_FALSE(default_order_terms(header, "D1", extension));
+  const std::string inside = run.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("The rows could not be read: slcust.m"), std::string::npos) << inside;
   EXPECT_NE(run.capture().find("The rows could not be read: slcust.m"), std::string::npos) << run.capture();
   EXPECT_STREQ(first_term_of("D1").terms, "5");  // the stored instalment kept
 }
@@ -442,7 +447,11 @@ TEST(LetterTerms, DefaultAmountsWithoutARateChangeNothing) {
   std::memcpy(header.pay_terms_seq, "01", 2);
   std::strcpy(header.customer, "C2");
   std::strcpy(header.effective_date, "10/01/25");
+  ASSERT_GE(dbi_beginx(), 0);
   EXPECT_FALSE(default_order_terms(header, "D1", extension));
+  const std::string inside = run.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("No exchange rate"), std::string::npos) << inside;
   EXPECT_NE(run.capture().find("No exchange rate"), std::string::npos) << run.capture();
   EXPECT_STREQ(first_term_of("D1").terms, "5");  // the stored instalment kept
 }

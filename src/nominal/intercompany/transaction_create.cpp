@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/system_log.h"
 #include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -51,11 +52,18 @@ void transfer_put(char (&field)[N], const char* value, std::size_t width) {
 }
 
 // A failure told to the operator, or to the system log when nobody answers.
-void transfer_tell(const char* message, const std::string& text) {
+void transfer_show(const char* message, const std::vector<const char*>& texts) {
+  const char* text = texts.empty() ? "" : texts[0];
   if (run_attended())
-    fpopmsg(message, text.c_str(), 0);
+    fpopmsg(message, text, 0);
   else
-    syslog_entry(fmsg(message, text.c_str(), 0), nullptr);
+    syslog_entry(fmsg(message, text, 0), nullptr);
+}
+
+// Met while the transaction is open, a message waits for its end: the
+// operator's key would otherwise keep the journal's rows locked.
+void transfer_tell(const char* message, const std::string& text) {
+  tell_after_transaction_list(message, {text}, transfer_show);
 }
 
 int transfer_page_number(const nljrn_rec& page) { return page.key[10] == '/' ? std::atoi(page.key + 11) : 0; }

@@ -253,6 +253,24 @@ TEST(TransactionCreate, AFailureWritesNothingAndLeavesTheJournalUnmarked) {
   }
 }
 
+// At a terminal the refusal waits for the end of the transaction that
+// takes in the creation: no key is waited for while its rows are held.
+TEST(TransactionCreate, ARefusalAtATerminalIsToldAfterTheTransaction) {
+  std::string text = transfer_company;
+  text.replace(text.find("ie_glj_header"), 13, "other_table");
+  fixture::RunCompany company(text, "ie_transaction_told", {}, "<ENTER>\n<ENTER>\n");
+  transfer_journal_write({'S', "C01", "", ""});
+  set_run_attended(true);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(ie_transaction_create("000000001", -1), 0);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  set_run_attended(false);
+  EXPECT_EQ(inside.find("No transaction type is set up"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("No transaction type is set up"), std::string::npos) << company.capture();
+  EXPECT_TRUE(transfer_headers(company).empty());
+}
+
 #ifdef KILL_SHIM_LIBRARY
 // Runs the creation in a program of its own (this test program, made to run
 // only the child below) in the current company.

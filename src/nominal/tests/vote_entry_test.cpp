@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,6 +192,18 @@ TEST(VoteEntry, NewEntryKeepsTheWholeItemReference) {
     std::snprintf(expected, sizeof expected, "CP%-41s", reference.c_str());
     EXPECT_EQ(std::string(row.key, sizeof row.key - 1), expected) << reference;
   }
+}
+// A table that cannot be opened may still hold the entry: the deletion
+// says so rather than pass for done.
+TEST(VoteEntry, AnEntryInATableThatCannotBeOpenedIsNotDeletedWithoutAWord) {
+  fixture::RunCompany company(vote_entry_company, "vote_entry_unopened");
+  {
+    std::ofstream damaged(company.file("nl/vlbatch.m"), std::ios::trunc);
+    damaged << std::string(4096, 'x');
+  }
+  vl_vote_delete("SR", "000001  CUST0001 REF1", "01");
+  EXPECT_NE(fixture::system_log_text().find("SR000001  CUST0001 REF1 could not be deleted"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 // A stored entry that cannot be read is neither entered nor taken for a

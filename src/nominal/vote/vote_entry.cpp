@@ -340,10 +340,14 @@ int vl_vote_check(const char* ledger_type, const char* bank, const char* referen
 void vl_vote_delete(const char* ledger_type, const char* reference, const char*) {
   ScopedApp context("vl", "vote_entry");
   if (!SysKeyExists("VL_INSTAL") || vote_entry_key_text("VL_INSTAL") == "NO") return;
-  const int handle = vl_batch_table_open(vote_entry_nl_directory(), 2, false);
-  if (handle < 0) return;
   char key[121];
   vote_entry_key(key, ledger_type, reference);
+  const int handle = vl_batch_table_open(vote_entry_nl_directory(), 2, false);
+  // No table holds no entry; one that cannot be opened may still hold it.
+  if (handle < 0) {
+    if (!dbstatus::no_row(handle)) vl_message("vote_entry_not_deleted", trimmed_right(key).c_str());
+    return;
+  }
   vlbatch_rec row{};
   // An entry that stays (held by another user, a failing table) is told:
   // the caller's document goes without it.

@@ -43,7 +43,14 @@ void select_item_extensions() { FXSelect(slitem_file_no, -1); }
 bool item_invoice_extension_remove(int table, const slitem_rec& item) {
   std::string key = journal_item_key(item.account, item.reference);
   key += item.key_end[0] ? item.key_end[0] : ' ';
-  const int status = dbi_read(table, 1, key.data(), 1, 1, nullptr, 0);
+  // Another user's hold on the row is waited out within the lock bound;
+  // the posting's transaction is open, so nobody is asked.
+  LockWait wait("sales-ledger invoice extension " + key);
+  int status;
+  do {
+    std::string tried = key;
+    status = dbi_read(table, 1, tried.data(), 1, 1, nullptr, 0);
+  } while (status == -8 && wait.again());
   if (status == -2) return true;
   return status >= 0 && AErase(table) >= 0;
 }

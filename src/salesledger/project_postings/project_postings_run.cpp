@@ -210,6 +210,20 @@ bool project_transaction_write(const project_run& run, const project_posting_rec
   std::snprintf(row.document_text2, sizeof row.document_text2, "%s", p.document_text2);
   std::snprintf(row.text_key, sizeof row.text_key, "%s", p.text_key);
   std::snprintf(row.extra_code, sizeof row.extra_code, "%s", p.extra_code);
+  // The transaction's kind follows the type of its whole expense code:
+  // work for expense types, resource for resource types, else none.
+  if (UsingDA0715()) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-20.20s", p.expense_code);
+    prer_rec expense_type{};
+    if (FileRead(prer_file, project_instance, "D", 1, key, 0, &expense_type, 0)) {
+      if (expense_type.kind[0] == 'E') row.kind[0] = 'W';
+      if (expense_type.kind[0] == 'R') row.kind[0] = 'R';
+    } else if (*Geterrcode() != dbstatus::missing) {
+      project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(p.expense_code));
+      return false;
+    }
+  }
   if (UsingDA0552()) std::snprintf(row.bom_reference, sizeof row.bom_reference, "%.9s", p.bom_reference1);
   // A text key names a general text to be linked, and goes no further.
   if (UsingProject("DA0583") && !blank(p.text_key, sizeof p.text_key - 1)) {

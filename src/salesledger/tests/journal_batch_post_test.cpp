@@ -236,8 +236,10 @@ TEST_F(JournalBatchPost, ARefusedJournalLeavesEveryItemAsItWas) {
 TEST_F(JournalBatchPost, AnAmountEqualToTheOutstandingClosesTheItem) {
   fixture::RunCompany company(ledger_rows, "jrn-exact", {}, "<F9>\n<ENTER>\n");
   batch_tables(company, {journal_row(1, {{"INV17", 100.0}}, 25.0)});
-  post("SJ0042");
-  EXPECT_STREQ(item("INV17").open_indicator, "C");
+  // The invoice extension row goes with the closed item, also when another
+  // user holds it a moment.
+  fixture::while_row_held_for(company.file("sl/slinvx.m"), "C1      INV17      ", 300, [&] { post("SJ0042"); });
+  EXPECT_STREQ(item("INV17").open_indicator, "C") << fixture::system_log_text();
   EXPECT_FALSE(invoice_extension_kept(company, "C1      INV17      "));
   // What the journal does not allocate stays open on its own item.
   const slitem_rec own = item("SJ0042/001");

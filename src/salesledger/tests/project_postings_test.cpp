@@ -275,3 +275,35 @@ TEST(ProjectPostings, ALedgerWithoutABillOfMaterialsPostingKeyPostsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The columns of the transaction's extension kept with the kind.
+struct prtrb_rec {
+  char key1[67];
+  char include[2];
+  char kind[2];
+};
+
+TEST(ProjectPostings, TheKindOfATransactionFollowsItsExpenseType) {
+  const std::string kinds = std::string(projects) + R"(row
+code "EXP"
+group "EXPENSES"
+exp_rev_ind "E"
+row
+code "RES"
+group "RESOURCE"
+exp_rev_ind "R"
+table prtrb
+)";
+  fixture::RunCompany company(kinds, "pr_postings_kinds", {"DA0715"});
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P1", "RES", "2505", 5}, {"P1", "LAB", "2505", 3}, {"P1", "EXP", "2505", 4}});
+  ASSERT_EQ(project_postings(file.c_str()), -1) << fixture::system_log_text();
+  // In key order: EXPENSES, LABOUR (a type of no kind), RESOURCE.
+  std::vector<std::string> found;
+  for (const prtrb_rec& row : fixture::rows_of<prtrb_rec>("pr/prtrb.m")) found.emplace_back(row.kind);
+  EXPECT_EQ(found, (std::vector<std::string>{"W", "", "R"}));
+}
+
+}  // namespace
