@@ -3,8 +3,11 @@
 #include "src/orderentry/shipping/ship_tail_totals.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/core/values/numbers.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -36,8 +39,10 @@ bool read_line(const char* mode, char* key, opdet_rec* line, opdet_xstruct* exte
 
 // Adds up the counted lines: the package quantity and the quantity that
 // weighs are chosen by the caller.
+// A line that cannot be read is told and leaves both figures as they were:
+// false then.
 template <class Counted, class Packages, class Quantity>
-void tail_totals(const char* order_no, Counted counted, Packages package_quantity, Quantity quantity,
+bool tail_totals(const char* order_no, Counted counted, Packages package_quantity, Quantity quantity,
                  int* packages, double* weight) {
   const bool legal_paper = LegalPaperIndia() || LegalPaperMode();
   char key[121];
@@ -46,8 +51,13 @@ void tail_totals(const char* order_no, Counted counted, Packages package_quantit
   double weight_total = 0;
   opdet_rec line{};
   opdet_xstruct extension{};
-  for (bool found = read_line("D", key, &line, &extension) || read_line("N", key, &line, &extension);
-       found && opdet_of_order(line, order_no); found = read_line("N", key, &line, &extension)) {
+  int ended = 0;  // the status of a read that found no line
+  auto next = [&](const char* mode) {
+    if (read_line(mode, key, &line, &extension)) return true;
+    ended = *Geterrcode();
+    return false;
+  };
+  for (bool found = next("D") || next("N"); found && opdet_of_order(line, order_no); found = next("N")) {
     if (!counted(line)) continue;
     if (legal_paper) {
       opdetl_rec lp_line{};
@@ -60,15 +70,20 @@ void tail_totals(const char* order_no, Counted counted, Packages package_quantit
     }
     weight_total += line_value_for_total(&line, quantity(line) * line.weight);
   }
+  if (ended < 0 && ended != -2 && ended != -4) {
+    fpopmsg("file_error", "opdet.m", std::to_string(ended).c_str(), 0);
+    return false;
+  }
   *packages = static_cast<int>(vemoround(package_total, 0, 0));
   *weight = weight_total;
+  return true;
 }
 
 }  // namespace
 
-void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* packages, double* weight) {
+bool ship_tail_totals_despatched(const char* order_no, long despatch_no, int* packages, double* weight) {
   const bool memo_test = StockFifoLifo() && despatch_no != -1;
-  tail_totals(
+  return tail_totals(
       order_no,
       [&](const opdet_rec& line) {
         if (ship_tail_totals_bundle_line(line)) return true;
@@ -79,8 +94,8 @@ void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* pa
       [](const opdet_rec& line) { return line.qty_despatched; }, packages, weight);
 }
 
-void ship_tail_totals_allocated(const char* order_no, int* packages, double* weight) {
-  tail_totals(
+bool ship_tail_totals_allocated(const char* order_no, int* packages, double* weight) {
+  return tail_totals(
       order_no,
       [](const opdet_rec& line) { return ship_tail_totals_bundle_line(line) || line.line_type[0] == opdet_line_type::stock; },
       [](const opdet_rec& line) { return line.unit_qty_allocated; },
@@ -89,8 +104,8 @@ void ship_tail_totals_allocated(const char* order_no, int* packages, double* wei
 
 void ship_tail_header_entry(ophead_rec* header, bool recount, ship_tail_lines lines) {
   if (recount) {
-    int packages = 0;
-    double weight = 0;
+    int packages = header->shipping_figure;
+    double weight = header->shipping_amount;
     if (lines == ship_tail_lines::despatched)
       ship_tail_totals_despatched(header->order_no, -1, &packages, &weight);
     else

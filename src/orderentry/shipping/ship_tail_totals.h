@@ -6,11 +6,13 @@
 // Stock lines ("P") and bundle lines ("B", "b") of the order, their
 // despatched package quantities and despatched quantity times unit weight.
 // With stock costed FIFO or LIFO and a despatch number other than -1, a
-// stock line counts only when it has a memo row of that despatch.
-void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* packages, double* weight);
+// stock line counts only when it has a memo row of that despatch. A line
+// that cannot be read is told ("file_error") and leaves both figures as they
+// were: false then.
+bool ship_tail_totals_despatched(const char* order_no, long despatch_no, int* packages, double* weight);
 // The same lines with their allocated package quantities and allocated
 // quantity times unit weight.
-void ship_tail_totals_allocated(const char* order_no, int* packages, double* weight);
+bool ship_tail_totals_allocated(const char* order_no, int* packages, double* weight);
 
 struct ophead_rec;
 

@@ -13,6 +13,7 @@
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/stock/shipping/ship_details.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -78,6 +79,22 @@ TEST(ShipTailTotals, QueueCostedStockLinesCountOnlyWithAMemoRowOfTheDespatch) {
   EXPECT_DOUBLE_EQ(weight, 1 * 10 + 2 * 1);
   ship_tail_totals_despatched("ORD1", -1, &packages, &weight);  // no despatch: every stock line
   EXPECT_EQ(packages, 6);
+}
+
+TEST(ShipTailTotals, ALineThatCannotBeReadIsToldAndLeavesTheFigures) {
+  fixture::RunCompany company(plain_settings + "system STLIFOFIFO \"\"\n", "ship_tail_damaged", {},
+                              "<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"),
+                                 "WHERE k1 = CAST('" + opdet_key("ORD1", 2) + "' AS BLOB)"),
+            1);
+  int packages = 99;
+  double weight = 9.5;
+  EXPECT_FALSE(ship_tail_totals_allocated("ORD1", &packages, &weight));
+  EXPECT_EQ(packages, 99);
+  EXPECT_DOUBLE_EQ(weight, 9.5);
+  EXPECT_NE(company.capture().find("opdet.m cannot be read"), std::string::npos) << company.capture();
+  EXPECT_FALSE(ship_tail_totals_despatched("ORD1", -1, &packages, &weight));
+  EXPECT_EQ(packages, 99);
 }
 
 TEST(ShipHeaderCopy, FieldsTravelBothWaysUnderTheRecordsFlags) {

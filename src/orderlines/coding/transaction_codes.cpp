@@ -54,9 +54,11 @@ int tranco_valid(const char* directory, const char* code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", code);
   tranco_rec row{};
-  const bool found = ARead(handle, 1, key, 1, 0, &row, sizeof row) >= 0;
+  const int status = ARead(handle, 1, key, 1, 0, &row, sizeof row);
+  // A row that cannot be read is told as the table is, not as a missing code.
+  if (status < 0 && status != -2 && status != -4) fpopmsg("tranco_file", 0);
   *Geterrcode() = dbi_close(handle, 0);
-  return found && row.status[0] != 'C' ? -1 : 0;
+  return status >= 0 && row.status[0] != 'C' ? -1 : 0;
 }
 
 int tranco_browse(const char* directory, char* code, const char* title) {

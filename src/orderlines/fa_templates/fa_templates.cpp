@@ -86,7 +86,7 @@ int line_fa_templates_drop(const char* line_key) {
   opdettp_rec link{};
   while (fa_link_read(line_key, true, &link))
     if (!erase_link_and_template(link)) return 0;
-  return -1;
+  return fa_links_ended() ? -1 : 0;
 }
 
 int line_fa_templates_delete_all(const char* line_key, opdet_xstruct* line_ext) {
@@ -116,20 +116,24 @@ int order_fa_links_reset(const char* order_number) {
   opdet_rec row{};
   if (!HandleFileRead(opdet_file, handle, "D", 1, key, lockflag::none, &row, 0) &&
       !HandleFileRead(opdet_file, handle, "N", 1, key, lockflag::none, &row, 0))
-    return -1;
+    return dbstatus::no_row(*Geterrcode()) ? -1 : 0;
   int done = -1;
   while (std::strncmp(key, order, kOrderNumber) == 0) {
     char line_key[fa_line_key_length + 1];
     std::snprintf(line_key, sizeof line_key, "%.14s", key);
     opdettp_rec link{};
-    if (fa_link_read(line_key, true, &link) &&
-        (!line_marked_without_templates(line_key) || !line_fa_templates_drop(line_key)))
+    if (fa_link_read(line_key, true, &link)) {
+      if (!line_marked_without_templates(line_key) || !line_fa_templates_drop(line_key)) done = 0;
+    } else if (!fa_links_ended()) {
       done = 0;
+    }
     // Back to the line, then on to the next.
     std::snprintf(key, sizeof key, "%s", line_key);
     if (!HandleFileRead(opdet_file, handle, "D", 1, key, lockflag::none, &row, 0) ||
-        !HandleFileRead(opdet_file, handle, "N", 1, key, lockflag::none, &row, 0))
+        !HandleFileRead(opdet_file, handle, "N", 1, key, lockflag::none, &row, 0)) {
+      if (!dbstatus::no_row(*Geterrcode())) done = 0;
       break;
+    }
   }
   return done;
 }

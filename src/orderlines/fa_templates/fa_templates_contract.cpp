@@ -53,5 +53,6 @@ int line_fa_templates_contract(const line_ctx* line) {
     if (!FileRewritex(fatemp_file, fa_update_instance, -1, &templ, &ext, key, 0, sizeof ext)) done = 0;
     FileUnlock(fatemp_file, fa_update_instance);
   }
+  if (!fa_links_ended()) done = 0;
   return done;
 }

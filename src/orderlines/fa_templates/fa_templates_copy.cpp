@@ -14,6 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -36,9 +37,15 @@ bool write_copy(const char* template_no, const char* line_key) {
   std::snprintf(new_key, sizeof new_key, "%-10.8s", number);
   std::memcpy(row.template_no, new_key, sizeof row.template_no);
   std::snprintf(row.asset_no, sizeof row.asset_no, "%-14.14s", asset);
+  // The copy and the line's link to it stand or fall together.
+  TransactionScope rows;
   FXSelect(fatemp_file, fatempa_file);
-  if (!FileWritex(fatemp_file, fa_update_instance, -1, &row, &ext, 0, 0, sizeof ext)) return false;
-  return fa_link_write(line_key, number);
+  if (!FileWritex(fatemp_file, fa_update_instance, -1, &row, &ext, 0, 0, sizeof ext) ||
+      !fa_link_write(line_key, number)) {
+    rows.fail("a copied fixed-asset template was left without its line");
+    return false;
+  }
+  return rows.commit();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -18,6 +19,8 @@ int default_fa_template(const char* code1, const char* code2, const char* code3,
     std::snprintf(key, sizeof key, "%10.10s%10.10s%10.10s", keep[0] ? code1 : "", keep[1] ? code2 : "",
                   keep[2] ? code3 : "");
     if (HandleFileRead(fadeftp_file, handle, "D", 1, key, lockflag::none, row, 0)) return -1;
+    // A row that cannot be read is not passed over for a less particular one.
+    if (!dbstatus::no_row(*Geterrcode())) break;
   }
   *row = fadeftp_rec{};
   return 0;

@@ -44,8 +44,8 @@ int fa_templates_reduce(double quantity, line_ctx* line) {
     char start[121];
     std::snprintf(start, sizeof start, "%s", line_key);
     BrTitle(fmsg("select_temp_to_del", 0));
-    BrFormat(1, "Template", 'S', static_cast<int>(fa_template_no_length), 0, link.template_no, 0);
-    BrFormat(2, "Description", 'S', 20, 0, nullptr, 0);
+    BrFormat(1, fmsg("template_no", 0), 'S', static_cast<int>(fa_template_no_length), 0, link.template_no, 0);
+    BrFormat(2, fmsg("description", 0), 'S', 20, 0, nullptr, 0);
     brfmtfld(2, template_description);
     brrange(line_key, line_key);
     BrSelect(0, kMostTagged, 0, 0);

@@ -59,6 +59,11 @@ bool fa_link_read(const char* line_key, bool first, opdettp_rec* link) {
   return std::strncmp(link->line_key, line_key, fa_line_key_length) == 0;
 }
 
+bool fa_links_ended() {
+  const int status = *Geterrcode();
+  return status >= 0 || dbstatus::no_row(status);
+}
+
 bool fa_link_write(const char* line_key, const char* template_no) {
   opdettp_rec link{};
   char text[fa_line_key_length + fa_template_no_length + 1];

@@ -45,6 +45,9 @@ inline constexpr int fa_update_instance = 2;
 // The line's first link row (first true) or the one after the link row last
 // read (first false), read without lock; false when the line has no more.
 bool fa_link_read(const char* line_key, bool first, opdettp_rec* link);
+// After fa_link_read gave false: whether that was the end of the line's
+// links rather than a read that failed.
+bool fa_links_ended();
 // Writes the link row of the line and template on the update instance
 // (a write there leaves the position of a walk); false when refused.
 bool fa_link_write(const char* line_key, const char* template_no);

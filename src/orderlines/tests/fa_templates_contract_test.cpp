@@ -12,6 +12,7 @@
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -70,4 +71,13 @@ TEST(LineFaTemplatesContract, WithoutContractsAnUnknownProductBlanksTheModel) {
   EXPECT_STREQ(ext.model_no, "");
   EXPECT_STREQ(ext.contract, "");
   EXPECT_STREQ(template_extension("T00003").model_no, "OLD");
+}
+
+TEST(LineFaTemplatesContract, ALinkRowThatCannotBeReadIsAFailureNotTheEnd) {
+  fixture::RunCompany company(contract_company("YES"), "fa_contract_damaged", {"DA0476"});
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdettp.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         1T00002%'"),
+            1);
+  const line_ctx line = contracted_line();
+  EXPECT_EQ(line_fa_templates_contract(&line), 0);
+  EXPECT_STREQ(template_extension("T00001").contract, "CN-2026-000017");
 }

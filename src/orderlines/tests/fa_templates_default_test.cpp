@@ -6,6 +6,7 @@
 
 #include "src/orderlines/fa_templates/fa_templates_default.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 TEST(DefaultFaTemplate, MostParticularCodesWin) {
   fixture::RunCompany company(R"(
@@ -40,4 +41,22 @@ codes "                             C"
     EXPECT_EQ(default_fa_template(c.code1, c.code2, c.code3, &row), c.found) << c.code1 << c.code2 << c.code3;
     EXPECT_EQ(std::string(row.template_fields), c.text) << c.code1 << c.code2 << c.code3;
   }
+}
+
+TEST(DefaultFaTemplate, ARowThatCannotBeReadIsNotPassedOver) {
+  fixture::RunCompany company(R"(
+system FAFILESDD "fa/"
+table fadeftp.m
+row
+codes "         A         B         C"
+30 "A, B and C"
+row
+codes "         A         B          "
+30 "A and B"
+)",
+                       "fa_default_damaged");
+  ASSERT_EQ(fixture::damage_rows(company.file("fa/fadeftp.m"), "WHERE CAST(k1 AS TEXT) LIKE '%C'"), 1);
+  fadeftp_rec row{};
+  EXPECT_EQ(default_fa_template("A", "B", "C", &row), 0);
+  EXPECT_EQ(std::string(row.template_fields), "");
 }

@@ -20,6 +20,7 @@
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -109,6 +110,20 @@ TEST(LineFaTemplates, DroppingALineErasesItsLinksTemplatesAndExtensionsOnly) {
   EXPECT_FALSE(has_template("T00003"));
   EXPECT_STREQ(ext.templates_attached, "N");
   EXPECT_EQ(int{ext.no_templates}, 0);
+}
+
+// A link row that cannot be read is not taken for the end of the line's
+// links: the drop and the order's reset fail, and the order's deletion with
+// them, rather than leave templates behind unseen.
+TEST(LineFaTemplates, ALinkRowThatCannotBeReadFailsTheDropAndTheReset) {
+  TemplateCompany company("fa_drop_damaged");
+  ASSERT_EQ(fixture::damage_rows(company.company.file("op/opdettp.m"),
+                                 "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         1T00001%'"),
+            1);
+  EXPECT_EQ(line_fa_templates_drop("ORD1         1"), 0);
+  EXPECT_TRUE(has_template("T00001"));
+  EXPECT_EQ(order_fa_links_reset("ORD1"), 0);
+  EXPECT_EQ(line_fa_templates_drop("ORD2         1"), -1);  // other lines are not touched by it
 }
 
 TEST(LineFaTemplates, DeletingOneTemplateCountsDownToNone) {

@@ -5,6 +5,7 @@
 
 #include "src/orderlines/coding/transaction_codes.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 TEST(TrancoValid, OpenCodesOnly) {
   fixture::RunCompany company(R"(
@@ -33,6 +34,21 @@ TEST(TrancoValid, AMissingTableIsToldOnlyWhenACodeIsGiven) {
   const std::string directory = company.file("nowhere/");
   EXPECT_EQ(tranco_valid(directory.c_str(), ""), 0);
   EXPECT_EQ(company.capture().find("transaction-code table"), std::string::npos) << "nothing opened";
+  EXPECT_EQ(tranco_valid(directory.c_str(), "OPEN"), 0);
+  EXPECT_NE(company.capture().find("The transaction-code table cannot be opened"), std::string::npos)
+      << company.capture();
+}
+
+TEST(TrancoValid, ADamagedRowIsToldAsTheTableNotAsAMissingCode) {
+  fixture::RunCompany company(R"(
+table bsexhib.m
+row
+  code "OPEN"
+  status ""
+)",
+                              "tranco-valid-damaged", {}, "<ENTER>\n");
+  const std::string directory = company.file("nl/");
+  ASSERT_EQ(fixture::damage_rows(directory + "bsexhib.m"), 1);
   EXPECT_EQ(tranco_valid(directory.c_str(), "OPEN"), 0);
   EXPECT_NE(company.capture().find("The transaction-code table cannot be opened"), std::string::npos)
       << company.capture();
