@@ -9,6 +9,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/confirmation/lines/despatch_line_row.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/stock/shipping/ship_details.h"
@@ -95,6 +96,22 @@ TEST(ShipTailTotals, ALineThatCannotBeReadIsToldAndLeavesTheFigures) {
   EXPECT_NE(company.capture().find("opdet.m cannot be read"), std::string::npos) << company.capture();
   EXPECT_FALSE(ship_tail_totals_despatched("ORD1", -1, &packages, &weight));
   EXPECT_EQ(packages, 99);
+}
+
+// The despatch's shipping totals worked out again (F9) over lines that
+// cannot all be read leave the header's figures as they were.
+TEST(ShipTailTotals, TheDespatchsRecountOverAnUnreadableLineKeepsTheHeadersFigures) {
+  fixture::RunCompany company(plain_settings + "system STLIFOFIFO \"\"\nsystem OPSHIPTOT \"YES\"\n",
+                              "ship_tail_despatch", {}, "<F9>\n<ENTER>\n<ENTER>\n<F9>\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"),
+                                 "WHERE k1 = CAST('" + opdet_key("ORD1", 2) + "' AS BLOB)"),
+            1);
+  ophead_rec header = ophead_new();
+  header.shipping_figure = 99;
+  header.shipping_amount = 9.5;
+  EXPECT_EQ(ship_totals_entry("ORD1", -1, &header, 0, 0, nullptr, 2), -1);
+  EXPECT_EQ(header.shipping_figure, 99);
+  EXPECT_DOUBLE_EQ(header.shipping_amount, 9.5);
 }
 
 TEST(ShipHeaderCopy, FieldsTravelBothWaysUnderTheRecordsFlags) {

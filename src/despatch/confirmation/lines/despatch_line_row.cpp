@@ -132,11 +132,14 @@ int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* heade
   int entered = 0;
   if (ship_totals_offered(bulk_mode, outcome)) {
     if (AskRecalcShipTail()) {
-      int packages = 0;
-      double weight = 0;
-      ship_tail_totals_despatched(order_key, memo_number, &packages, &weight);
-      header->shipping_figure = packages;
-      header->shipping_amount = weight;
+      // Lines that cannot be read to the end (told) leave the figures the
+      // header has.
+      int packages = header->shipping_figure;
+      double weight = header->shipping_amount;
+      if (ship_tail_totals_despatched(order_key, memo_number, &packages, &weight)) {
+        header->shipping_figure = packages;
+        header->shipping_amount = weight;
+      }
     }
     long packages = header->shipping_figure;
     ShipTailEntry(&packages, &header->shipping_amount, 0);
