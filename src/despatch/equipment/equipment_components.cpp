@@ -66,21 +66,62 @@ bool equipment_components_lock_template(equipment_build& build, const char* code
   }
 }
 
+// The template of a unit and, when it names one, its asset, held for the
+// component before its rows are written, so that no wait for another user
+// stands inside their transaction.
+struct HeldTemplate {
+  std::string code;
+  bool held = false;
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  std::string asset_no;
+  bool asset_held = false;
+};
+
+// The template locked and then its asset. While the asset is held by
+// another user the operator is told and the template let go meanwhile; in
+// the ASCII file run the template is kept and the asset left unlinked.
+// False when the template cannot be had.
+bool hold_template(equipment_build& build, const char* code, HeldTemplate& held) {
+  equipment_components_open_on_demand(fatemp_file);
+  held.code = code;
+  for (;;) {
+    if (!equipment_components_lock_template(build, code, &held.row, &held.ext)) return false;
+    held.held = true;
+    held.asset_no = field_text(held.row.asset_no, 14);
+    if (held.asset_no.empty()) return true;
+    equipment_components_open_on_demand(famast_file);
+    equipment_components_open_on_demand(famastc_file);
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", AssetLinkKey(held.asset_no.c_str()));
+    famast_rec asset{};
+    if (FileRead(famast_file, equipment_components_instance, "D", 1, key, lockflag::lock, &asset, 0)) {
+      held.asset_held = true;
+      return true;
+    }
+    if (*Geterrcode() != dbstatus::locked) return true;
+    if (build.ctx) {
+      equipment_report(build, "template_locked", held.asset_no.c_str());
+      return true;
+    }
+    FileUnlock(fatemp_file, equipment_components_instance);
+    held.held = false;
+    equipment_report(build, "template_locked", held.asset_no.c_str());
+  }
+}
+
+void release_template(HeldTemplate& held) {
+  if (held.asset_held) FileUnlock(famast_file, equipment_components_instance);
+  if (held.held) FileUnlock(fatemp_file, equipment_components_instance);
+  held.asset_held = held.held = false;
+}
+
 // The asset's link to the component: its model and serial, system,
 // component, contract and the order's customer.
 void link_asset(equipment_build& build, const char* asset_no, const equipment_work& work, const char* system,
                 const char* component, const char* serial) {
-  equipment_components_open_on_demand(famast_file);
-  equipment_components_open_on_demand(famastc_file);
   char key[121];
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(asset_no));
-  famast_rec asset{};
-  for (;;) {
-    if (FileRead(famast_file, equipment_components_instance, "D", 1, key, lockflag::lock, &asset, 0)) break;
-    if (*Geterrcode() != dbstatus::locked) return;
-    equipment_report(build, "template_locked", asset_no);
-    if (build.ctx) return;
-  }
   famastc_rec link{};
   const bool found = FileRead(famastc_file, equipment_components_instance, "D", 1, key, lockflag::lock, &link, 0);
   std::snprintf(link.asset_no, sizeof link.asset_no, "%s", AssetLinkKey(asset_no));
@@ -94,31 +135,26 @@ void link_asset(equipment_build& build, const char* asset_no, const equipment_wo
   if (!(found ? FileRewrite(famastc_file, equipment_components_instance, &link) : FileWrite(famastc_file, equipment_components_instance, &link, 0)))
     dbi_failx("the asset's link to the component was not written");
   FileUnlock(famastc_file, equipment_components_instance);
-  FileUnlock(famast_file, equipment_components_instance);
 }
 
-// The template takes the component's identity; the component takes the
-// template's asset number.
-void template_identity(equipment_build& build, const char* code, const equipment_work& work, const char* system,
+// The held template takes the component's identity; the component takes
+// the template's asset number.
+void template_identity(equipment_build& build, HeldTemplate& held, const equipment_work& work, const char* system,
                        const char* component, const char* serial, rbincom_rec& row) {
-  equipment_components_open_on_demand(fatemp_file);
-  fatemp_rec templ{};
-  fatempa_xstruct ext{};
-  if (!equipment_components_lock_template(build, code, &templ, &ext)) return;
+  if (!held.held) return;
+  fatempa_xstruct& ext = held.ext;
   std::snprintf(ext.serial_no, sizeof ext.serial_no, "%s", serial);
   std::snprintf(ext.contract, sizeof ext.contract, "%s", field_text(work.ext.contract_number, 15).c_str());
   std::snprintf(ext.system, sizeof ext.system, "%s", system);
   std::snprintf(ext.component, sizeof ext.component, "%s", component);
   std::snprintf(ext.model_no, sizeof ext.model_no, "%s", work.model);
   char key[121];
-  std::snprintf(key, sizeof key, "%-10.8s", code);
+  std::snprintf(key, sizeof key, "%-10.8s", held.code.c_str());
   FXSelect(fatemp_file, fatempa_file);
-  if (!FileRewritex(fatemp_file, equipment_components_instance, -1, &templ, &ext, key, 0, sizeof ext))
+  if (!FileRewritex(fatemp_file, equipment_components_instance, -1, &held.row, &ext, key, 0, sizeof ext))
     dbi_failx("the template of the component was not written");
-  FileUnlock(fatemp_file, equipment_components_instance);
-  const std::string asset_no = field_text(templ.asset_no, 14);
-  if (!asset_no.empty()) link_asset(build, asset_no.c_str(), work, system, component, serial);
-  std::memcpy(row.asset_no, fit_text(asset_no.c_str(), 14).c_str(), 14);
+  if (held.asset_held) link_asset(build, held.asset_no.c_str(), work, system, component, serial);
+  std::memcpy(row.asset_no, fit_text(held.asset_no.c_str(), 14).c_str(), 14);
 }
 
 // The component's number: from the ASCII file in its run, else the one
@@ -246,12 +282,15 @@ int build_component(equipment_build& build, equipment_work& work, const char* sy
   }
   rbincom_rec row{};
   fill_component(work, system, component, serial, row);
+  HeldTemplate held;
+  if (!equipment_blank(code, fa_template_no_length)) hold_template(build, code, held);
   TransactionScope rows;
-  if (!equipment_blank(code, fa_template_no_length))
-    template_identity(build, code, work, system, component, serial, row);
+  template_identity(build, held, work, system, component, serial, row);
   equipment_components_open_on_demand(rbincom_file);
   const bool written = FileWrite(rbincom_file, equipment_components_instance, &row, 0) && (!with_serial || write_history(row, system, component, build));
-  if (!written || !rows.commit()) {
+  const bool committed = written && rows.commit();
+  release_template(held);
+  if (!committed) {
     rows.fail("the component and its history were not written");
     ++build.progress.errors;
     if (with_serial) FileUnlock(rbmodsr_file, equipment_components_instance);

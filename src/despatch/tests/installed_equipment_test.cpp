@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
 #include "src/common/general_text.h"
@@ -25,6 +27,12 @@
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/equipment/installed_systems.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/assets/asset_links.h"
+#include "src/assets/asset_master_table.h"
+#include "src/assets/fixed_assets/fa_template_row.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/child_at_terminal.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
 
@@ -258,6 +266,58 @@ TEST(InstalledEquipment, FileRunRefusesAnInstalledSerialAndTakesTheFileNumbers) 
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(field_text(history[0].model_serial + 10, 20), "SN1");
   EXPECT_EQ(fixture::rows_of<rbmodsr_rec>(company.file("rb/rbmodsr.m")).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit's template names an asset another user holds: the operator is
+// told, with the template free and nothing of the component's rows held
+// meanwhile; once the asset is let go the template and the asset take the
+// component.
+TEST(InstalledEquipment, AHeldAssetIsWaitedForWithItsTemplateFree) {
+  DespatchCompany company(installed_equipment_company_text("YES", "", true) +
+                              "system FAFILESDD \"fa/\"\ntable opdettp.m\nrow\nline_key \"0000000100   1\"\n"
+                              "template_no \"T00001\"\ntable fatemp.m\nrow\ntemplate_no \"T00001\"\nasset_no \"A1\"\n"
+                              "table fatempa.m\nrow\nbase_key \"T00001\"\n"
+                              "table famast.m\nrow\nasset_number \"A1              \"\ntable famastc.m\ntable opheadf.m\n",
+                          "desp_equip_asset_held", {"DA0476"});
+  mark_lines(company, "S", "Y");
+  set_line_templates("0000000100   1", "Y", 1);
+  fixture::RowHeldElsewhere asset(company.file("fa/famast.m"), "A1              ");
+  ASSERT_TRUE(asset.held());
+  fixture::ChildAtTerminal child([&] {
+    despatch_run run;
+    if (despatch_start_up(run, "N", "0000000100", "").has_value()) return 11;
+    setapp("op", "despatch_confirm", 0);
+    ophead_rec header{};
+    std::memcpy(header.order_no, "0000000100", 10);
+    std::memcpy(header.customer, "C1", 2);
+    std::memcpy(header.date_despatched, "02/01/25", 8);
+    build_installed_systems(header, 0, nullptr);
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  // Past the notes of the side tables this company lacks; keys to spare
+  // are taken by the pop-up, which comes again while the asset is held.
+  child.type("\r\r\r\r\r\r\r\r");
+  ASSERT_TRUE(child.shows("is in use by another user"));
+  usleep(300000);
+  fatemp_rec templ{};
+  EXPECT_GE(fixture::read_locked_meanwhile(company.file("fa/fatemp.m"), "T00001    ", templ), 0)
+      << "the template is free while the operator reads the message";
+  asset.release();
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  bool linked = false;
+  for (const fatemp_rec& row : fixture::rows_of<fatemp_rec>(company.file("fa/fatemp.m")))
+    linked = linked || text(row.template_no, 6) == "T00001";
+  EXPECT_TRUE(linked);
+  const std::vector<rbincom_rec> components = fixture::rows_of<rbincom_rec>(company.file("rb/rbincom.m"));
+  ASSERT_FALSE(components.empty());
+  EXPECT_EQ(text(components[0].asset_no, 2), "A1");
+  EXPECT_EQ(fixture::rows_of<famastc_rec>(company.file("fa/famastc.m")).size(), 1u);
 }
 
 }  // namespace
