@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/values/numbers.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
