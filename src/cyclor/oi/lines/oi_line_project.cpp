@@ -3,13 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/browses/project_browse.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line_project.h"
@@ -19,6 +16,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
+#include "src/orderlines/row_wait.h"
 #include "src/stock/queues/project_reservations.h"
 
 namespace {
@@ -75,20 +73,10 @@ int oi_put_line_project(const char* line_key, const char* project_code) {
   // transaction's rows would stay held while a pop-up stood), the wait is
   // bounded and, once it is over, the transaction failed and the operator
   // told after it.
-  std::optional<LockWait> bounded_wait;
-  int status;
-  while ((status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) ==
-         dbstatus::locked) {
-    if (!dbi_in_transaction()) {
-      fpopmsg("record_in_use", 0);
-      continue;
-    }
-    if (!bounded_wait) bounded_wait.emplace(std::string("project row of line ") + key);
-    if (!bounded_wait->again()) {
-      tell_after_transaction("record_in_use", 0);
-      return 0;
-    }
-  }
+  const int status = read_while_held({"record_in_use", "", std::string("project row of line ") + key, true}, [&] {
+    return ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  });
+  if (status == dbstatus::locked) tell_after_transaction("record_in_use", 0);
   if (status < 0) return 0;
   set_row_text(row.project_code, project_code);
   const int rewritten = ARewrite(table.handle(), &row, sizeof row, 0);

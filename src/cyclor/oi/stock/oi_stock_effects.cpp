@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -41,6 +40,7 @@
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/orderlines/row_wait.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -348,22 +348,14 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
   // Inside the transaction nobody is asked: the order's rows would stay held
   // as long as the pop-up stood. The wait is bounded; past it the order is
   // failed (rolled back whole) and the operator told once it is over.
-  std::optional<LockWait> bounded_wait;
-  int status;
-  for (;;) {
+  const int status = read_while_held({"order_locked", order_no, "order header " + order_no, true}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", ophead_key(order->header->order_no).c_str());
-    status = ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
-    if (status != -8) break;
-    if (!dbi_in_transaction()) {
-      fpopmsg("order_locked", order_no.c_str(), 0);
-      continue;
-    }
-    if (!bounded_wait) bounded_wait.emplace("order header " + order_no);
-    if (!bounded_wait->again()) {
-      tell_after_transaction("order_locked", order_no.c_str(), 0);
-      return;
-    }
+    return ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
+  });
+  if (status == dbstatus::locked) {
+    tell_after_transaction("order_locked", order_no.c_str(), 0);
+    return;
   }
   if (!row_read(status, "order header")) return;
   AuditHeaderBefore(0, audit_kind_header, order->header);

@@ -3,12 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
@@ -32,6 +30,7 @@
 #include "src/orderlines/stock/stock_error.h"
 #include "src/salesledger/tables/slsups_table.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/orderlines/row_wait.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -56,38 +55,32 @@ void position(int stock_handle, const char* key) {
   row_read(ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0), "stock row");
 }
 
-// Reads a row with all active extension tables, waiting while it is held:
-// outside a transaction with the message per try; inside one for a bounded
+// Reads a row with all active extension tables, waiting while it is held
+// (read_while_held): outside a transaction with the message per try; inside one for a bounded
 // while, nobody asked (past the bound the transaction is failed and the
 // message told once it ends). False when it could not be read (gone, held
 // too long, or the table failed: told).
 bool read_replacement(int stock_handle, const char* key, stock_rec* stock, stock_xstruct* ext, int select,
                       const char* locked_message) {
   const int lock = MasterOrDA0651() ? 0 : 1;
-  std::optional<LockWait> bounded_wait;
-  for (;;) {
+  const std::string shown = field_text(key, 22);
+  const int status = read_while_held({locked_message, shown, "stock row " + shown, true}, [&] {
     FXSelect(stock_file, select);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
-    if (readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext)) return true;
-    const int status = *Geterrcode();
-    if (status != dbstatus::locked) {
-      tell_after_transaction("rows_not_read", dbi_error_text(), 0);
-      row_read(status, "stock row");
-      *Geterrcode() = status;
-      return false;
-    }
-    if (!dbi_in_transaction()) {
-      fpopmsg(locked_message, field_text(key, 22).c_str(), 0);
-      continue;
-    }
-    if (!bounded_wait) bounded_wait.emplace("stock row " + field_text(key, 22));
-    if (!bounded_wait->again()) {
-      tell_after_transaction(locked_message, field_text(key, 22).c_str(), 0);
-      *Geterrcode() = status;
-      return false;
-    }
+    return readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext)
+               ? 0
+               : *Geterrcode();
+  });
+  if (status >= 0) return true;
+  if (status == dbstatus::locked) {
+    tell_after_transaction(locked_message, shown.c_str(), 0);
+  } else {
+    tell_after_transaction("rows_not_read", dbi_error_text(), 0);
+    row_read(status, "stock row");
   }
+  *Geterrcode() = status;
+  return false;
 }
 
 void take_over(opdet_rec* line, const char* key, char* key_text, int row, bool show) {
