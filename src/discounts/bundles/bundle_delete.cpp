@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/globals/status.h"
 #include "src/cyclor/oi/lines/oi_delete_line.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/document_failure.h"

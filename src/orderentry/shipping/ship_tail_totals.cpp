@@ -71,7 +71,7 @@ bool tail_totals(const char* order_no, Counted counted, Packages package_quantit
     }
     weight_total += line_value_for_total(&line, quantity(line) * line.weight);
   }
-  if (ended < 0 && ended != -2 && ended != -4) {
+  if (ended < 0 && !dbstatus::no_row(ended)) {
     fpopmsg("file_error", "opdet.m", std::to_string(ended).c_str(), 0);
     return false;
   }

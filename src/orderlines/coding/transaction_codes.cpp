@@ -11,6 +11,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -56,7 +57,7 @@ int tranco_valid(const char* directory, const char* code) {
   tranco_rec row{};
   const int status = ARead(handle, 1, key, 1, 0, &row, sizeof row);
   // A row that cannot be read is told as the table is, not as a missing code.
-  if (status < 0 && status != -2 && status != -4) fpopmsg("tranco_file", 0);
+  if (status < 0 && !dbstatus::no_row(status)) fpopmsg("tranco_file", 0);
   *Geterrcode() = dbi_close(handle, 0);
   return status >= 0 && row.status[0] != 'C' ? -1 : 0;
 }
