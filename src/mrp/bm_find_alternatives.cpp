@@ -31,12 +31,6 @@ struct entry {
   std::string line_key;  // the alternative line's key (entries 10 to 18)
 };
 
-bool read_exact(int handle, const std::string& key, void* row, int length) {
-  char buffer[121] = {};
-  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
-}
-
 // A read of the search that failed other than by a missing row or the end
 // of the table: the list would be short unseen.
 bool search_failed(int status) { return status < 0 && !dbstatus::no_row(status); }
@@ -53,6 +47,12 @@ bool search_exact(int handle, const std::string& key, void* row, int length, boo
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   return search_read(handle, readmode::exact, buffer, row, length, failed);
+}
+
+// An exact read that tells no failure apart from a missing row.
+bool read_exact(int handle, const std::string& key, void* row, int length) {
+  bool failed = false;
+  return search_exact(handle, key, row, length, &failed);
 }
 
 // Entries 1 to 9: the alternatives the item's stock row names, then those

@@ -17,7 +17,7 @@
 int fa_pl_line_template_check(const fa_context& context, const char* template_no, const char* nominal_code,
                               double* amount);
 
-// The ten template numbers of an invoice's extension part into elements 1
+// The ten template numbers of an invoice's extension into elements 1
 // to 10 of the form's array field "fa_tempno".
 void fa_pl_tempno_show(const char* form, const plinv_xstruct& extension);
 void fa_sl_tempno_show(const char* form, const slinv_xstruct& extension);

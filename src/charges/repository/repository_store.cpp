@@ -189,8 +189,8 @@ int CGRepAddToMaster(LinkedList* list, int clear) {
   return failed ? -1 : static_cast<int>(savepoint.written.size());
 }
 
-// The rows deleted and written together; -1 when either part failed (a sum
-// would let a failure of one part pass as a count).
+// The rows deleted and written together; -1 when the deletion or the adding
+// failed (a sum would let one failure pass as a count).
 int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added) {
   const int deleted = CGRepDeleteFromMasterUsingList(to_delete, clear_deleted);
   const int added = CGRepAddToMaster(to_add, clear_added);

@@ -349,9 +349,9 @@ TEST(ChargeRepository, DeleteFromMasterUsingList) {
   CGFreeRepList(list);
 }
 
-// Replacing deletes the first list's rows and adds the second's; a part
+// Replacing deletes the first list's rows and adds the second's; a side
 // that failed makes the whole result a failure, not a smaller count.
-TEST(ChargeRepository, ReplaceMasterFailsWhenEitherPartFails) {
+TEST(ChargeRepository, ReplaceMasterFailsWhenEitherSideFails) {
   fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
                                     repository_row('Y', "DISC", line_key, 2, "b")),
                        "charge_repository_replace");

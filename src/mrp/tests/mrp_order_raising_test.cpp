@@ -874,7 +874,7 @@ TEST(MrpOrderRaising, ADirectWorksOrderGivenUpHalfWayFailsTheCallersTransaction)
   dbi_close(headers, 0);
 }
 
-// 01BETA (1 of 01COMP1 a piece) is superseded from day 1 by 01BETN (3 of
+// 01BETA (1 of 01COMP1 each) is superseded from day 1 by 01BETN (3 of
 // 01COMP2), and planned after 01ASSY, whose bill nothing supersedes.
 constexpr const char* kRaisingSuperseded = R"(
 table bmaltx.m
