@@ -178,6 +178,22 @@ bool project_text_link(const project_run& run, const project_posting_rec& p, con
   return linked;
 }
 
+// The kind of the line's whole expense code ('\0' when the code has no
+// type row); false (told) when its type could not be read.
+bool project_expense_kind(const project_run& run, const project_posting_rec& p, char* kind) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", p.expense_code);
+  prer_rec expense_type{};
+  if (FileRead(prer_file, project_instance, "D", 1, key, 0, &expense_type, 0)) {
+    *kind = expense_type.kind[0];
+    return true;
+  }
+  *kind = '\0';
+  if (*Geterrcode() == dbstatus::missing) return true;
+  project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(p.expense_code));
+  return false;
+}
+
 bool project_transaction_write(const project_run& run, const project_posting_rec& p, const std::string& group,
                                const char* number) {
   prtr_rec row{};
@@ -213,16 +229,10 @@ bool project_transaction_write(const project_run& run, const project_posting_rec
   // The transaction's kind follows the type of its whole expense code:
   // work for expense types, resource for resource types, else none.
   if (UsingDA0715()) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-20.20s", p.expense_code);
-    prer_rec expense_type{};
-    if (FileRead(prer_file, project_instance, "D", 1, key, 0, &expense_type, 0)) {
-      if (expense_type.kind[0] == 'E') row.kind[0] = 'W';
-      if (expense_type.kind[0] == 'R') row.kind[0] = 'R';
-    } else if (*Geterrcode() != dbstatus::missing) {
-      project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(p.expense_code));
-      return false;
-    }
+    char kind = '\0';
+    if (!project_expense_kind(run, p, &kind)) return false;
+    if (kind == 'E') row.kind[0] = 'W';
+    if (kind == 'R') row.kind[0] = 'R';
   }
   if (UsingDA0552()) std::snprintf(row.bom_reference, sizeof row.bom_reference, "%.9s", p.bom_reference1);
   // A text key names a general text to be linked, and goes no further.
@@ -262,17 +272,10 @@ bool project_bom_key_set(const project_run& run, const project_posting_rec& p) {
 // and the line posted without it). False (told) when the type could not
 // be read.
 bool project_bom_post(project_run& run, project_posting_rec& p) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-20.20s", p.expense_code);
-  prer_rec expense_type{};
-  const bool found = FileRead(prer_file, project_instance, "D", 1, key, 0, &expense_type, 0) != 0;
-  if (!found && *Geterrcode() != dbstatus::missing) {
-    project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(p.expense_code));
-    return false;
-  }
-  const char kind = expense_type.kind[0];
+  char kind = '\0';
+  if (!project_expense_kind(run, p, &kind)) return false;
   std::string reference;
-  if (found && (kind == 'E' || kind == 'B')) {
+  if (kind == 'E' || kind == 'B') {
     const double amount = std::strncmp(p.source_ledger, "PL", 2) == 0 ? p.alternative_amount : p.quantity;
     if (pb_actuals_posting(p.project, p.expense_code, p.source_ledger, field_text(p.bom_reference1, 9).c_str(),
                            field_text(p.bom_reference2, 9).c_str(), amount, p.value) == -1)
