@@ -56,10 +56,11 @@ std::vector<opdet_rec> lines_after(const std::string& rows, const char* mode) {
 TEST(DespatchWholeOrder, AllocatedLinesGoNothingAllocatedDependsOnTheMode) {
   const std::string rows = "table stock.m\n" + stock_item("P1", 20, 10, 4) + stock_item("P2", 0, 0, 4) +
                            "table opdet.m\n" + order_line(1, "P", "P1", 10, 10, 10) +
-                           order_line(2, "P", "P2", 5, 0, 10) + order_line(3, "C", "", 0, 0, 0);
+                           order_line(2, "P", "P2", 5, 0, 10) + order_line(3, "C", "", 0, 0, 0) +
+                           order_line(4, "P", "P1", 5, 3, 10) + "  78 \"P\"\n  218 2.0\n  523 2.0\n";
   for (const char* mode : {"", "N"}) {
     const std::vector<opdet_rec> lines = lines_after(rows, mode);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].order_line_status[0], 'D') << mode;
     EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10) << mode;
     EXPECT_DOUBLE_EQ(lines[0].value, 100) << mode;
@@ -69,6 +70,9 @@ TEST(DespatchWholeOrder, AllocatedLinesGoNothingAllocatedDependsOnTheMode) {
     EXPECT_EQ(lines[1].order_line_status[0], *mode ? '\0' : 'D') << mode;
     EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 0) << mode;
     EXPECT_EQ(lines[2].order_line_status[0], '\0') << mode;
+    // Part despatched already: never despatched again.
+    EXPECT_EQ(lines[3].order_line_status[0], 'P') << mode;
+    EXPECT_DOUBLE_EQ(lines[3].qty_despatched, 2) << mode;
   }
 }
 
