@@ -131,6 +131,7 @@ void despatch_orders(bulk_state& bulk) {
     run.gosub.call("customer_currency", [&] { customer_currency(run); });
     run.gosub.call("L2500", [&] { L2500(run); });
     whole_order_issue_question(run);
+    whole_order_bundle_checks(run);
     const bool short_transactions = MasterOrDA0651() != 0;
     if (short_transactions) run.order_lock_pending = 0;
     despatch_order_begin(run);

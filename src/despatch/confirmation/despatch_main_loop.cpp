@@ -240,7 +240,10 @@ void main_loop_despatch_order(despatch_run& run, int key) {
   }
   const bool whole = run.whole_order && run.lines_despatched < run.despatchable_lines;
   if (key == fkey::f7) enter_by_line(run);
-  if (whole) whole_order_issue_question(run);
+  if (whole) {
+    whole_order_issue_question(run);
+    whole_order_bundle_checks(run);
+  }
   popup(fmsg("desp_in_progress", 0), nullptr);
   despatch_order_begin(run);
   if (whole) run.gosub.call("L4000", [&] { L4000(run); });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ struct despatch_run {
   // The lines the entry by line accepted, by line number: written once the
   // entry has ended, in the order's document.
   std::map<int, despatch_entry> entries;
+
+  // The order's bundle headers that cannot be despatched, by line number:
+  // checked before the whole-order despatch, which passes them over.
+  std::set<int> blocked_bundles;
 
   // The completion of the order.
   int despatch_outcome = 0;  // 1 all despatched in full, 0 in part, -1 nothing

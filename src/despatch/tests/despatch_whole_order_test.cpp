@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/order/despatch_whole_order.h"
 #include "src/datafile/access/file_open.h"
@@ -54,10 +56,11 @@ std::vector<opdet_rec> lines_after(const std::string& rows, const char* mode) {
 TEST(DespatchWholeOrder, AllocatedLinesGoNothingAllocatedDependsOnTheMode) {
   const std::string rows = "table stock.m\n" + stock_item("P1", 20, 10, 4) + stock_item("P2", 0, 0, 4) +
                            "table opdet.m\n" + order_line(1, "P", "P1", 10, 10, 10) +
-                           order_line(2, "P", "P2", 5, 0, 10) + order_line(3, "C", "", 0, 0, 0);
+                           order_line(2, "P", "P2", 5, 0, 10) + order_line(3, "C", "", 0, 0, 0) +
+                           order_line(4, "P", "P1", 5, 3, 10) + "  78 \"P\"\n  218 2.0\n  523 2.0\n";
   for (const char* mode : {"", "N"}) {
     const std::vector<opdet_rec> lines = lines_after(rows, mode);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].order_line_status[0], 'D') << mode;
     EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10) << mode;
     EXPECT_DOUBLE_EQ(lines[0].value, 100) << mode;
@@ -67,6 +70,9 @@ TEST(DespatchWholeOrder, AllocatedLinesGoNothingAllocatedDependsOnTheMode) {
     EXPECT_EQ(lines[1].order_line_status[0], *mode ? '\0' : 'D') << mode;
     EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 0) << mode;
     EXPECT_EQ(lines[2].order_line_status[0], '\0') << mode;
+    // Part despatched already: never despatched again.
+    EXPECT_EQ(lines[3].order_line_status[0], 'P') << mode;
+    EXPECT_DOUBLE_EQ(lines[3].qty_despatched, 2) << mode;
   }
 }
 
@@ -80,6 +86,46 @@ TEST(DespatchWholeOrder, BundleCostFromItsComponents) {
   EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 4);
   EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 2);
   for (const opdet_rec& line : lines) EXPECT_EQ(line.order_line_status[0], 'D');
+}
+
+// Bundle 1 (components 4 x 3.00 and 2 x 5.00 per 2 kits) is followed by
+// bundle 4, whose component has no stock row, then a plain line. The blocked
+// bundle is shown before the order's document begins, and nothing during it;
+// it and its component stay as they were, bundle 1 still takes its
+// components' cost, and the plain line goes.
+TEST(DespatchWholeOrder, ABlockedBundleIsShownFirstThenPassedOver) {
+  const std::string rows = "system OPWTCOST \"YES\"\nsystem WORKDD \"work/\"\ntable stock.m\n" +
+                           stock_item("P1", 20, 4, 3) + stock_item("P2", 20, 2, 5) + stock_item("KIT", 0, 0, 0) +
+                           stock_item("P3", 20, 1, 2) + "table opdet.m\n" + order_line(1, "B", "KIT", 2, 2, 40) +
+                           order_line(2, "P", "P1", 4, 4, 0, "B   1") + order_line(3, "P", "P2", 2, 2, 0, "B   1") +
+                           order_line(4, "B", "KIT", 1, 1, 40) + order_line(5, "P", "P9", 1, 1, 0, "B   4") +
+                           order_line(6, "P", "P3", 1, 1, 10);
+  DespatchCompany company(rows, "desp_whole_blocked", {}, "<F9>\n");
+  std::filesystem::create_directories(company.file("work"));
+  despatch_run run;
+  ASSERT_FALSE(despatch_start_up(run, "", "0000000100", "").has_value());
+  std::memcpy(run.header.order_no, "0000000100", 10);
+  std::strcpy(run.header.customer, "C1");
+  std::strcpy(run.header.date_despatched, "02/01/25");
+  run.whole_order = -1;
+  run.local_decimals = 2;
+  whole_order_bundle_checks(run);
+  const std::vector<std::string> shown = fixture::capture_waits(company.capture());
+  ASSERT_EQ(shown.size(), 1u) << company.capture();
+  EXPECT_TRUE(fixture::shows(shown[0], "component 01P9 has no stock record")) << shown[0];
+  despatch_order_begin(run);
+  run.gosub.call("L4000", [&] { L4000(run); });
+  EXPECT_TRUE(despatch_order_end(run));
+  EXPECT_EQ(fixture::capture_waits(company.capture()).size(), 1u) << company.capture();
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_DOUBLE_EQ(lines[0].cost, 11.00);
+  for (int i : {0, 1, 2, 5}) EXPECT_EQ(lines[i].order_line_status[0], 'D') << i;
+  for (int i : {3, 4}) {
+    EXPECT_EQ(lines[i].order_line_status[0], '\0') << i;
+    EXPECT_DOUBLE_EQ(lines[i].qty_despatched, 0) << i;
+  }
+  EXPECT_DOUBLE_EQ(lines[5].qty_despatched, 1);
 }
 
 // With cost queues the automatic or manual issue is asked for each order

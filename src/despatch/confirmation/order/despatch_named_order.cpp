@@ -29,6 +29,7 @@ void opndesp(despatch_run& run) {
   std::snprintf(run.header.date_despatched, sizeof run.header.date_despatched, "%.8s", Getsysdate());
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2500", [&] { L2500(run); });
+  whole_order_bundle_checks(run);
   despatch_order_begin(run);
   run.gosub.call("L4000", [&] { L4000(run); });
   run.gosub.call("L8000", [&] { L8000(run); });

@@ -166,6 +166,18 @@ void whole_order_issue_question(despatch_run& run) {
   }
 }
 
+void whole_order_bundle_checks(despatch_run& run) {
+  run.blocked_bundles.clear();
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  char key[121];
+  despatch_lines_position(run, order, key);
+  while (despatch_next_line(run, key, order))
+    if (despatch_bundle_header(run.line) &&
+        bundle_despatch_check(run.line, run.line.warehouse, run.line.product, 0) != 0)
+      run.blocked_bundles.insert(opdet_lineno(run.line));
+}
+
 void L4000(despatch_run& run) {
   run.gosub.enter("L4000");
   pending_bundle bundle;
@@ -178,10 +190,10 @@ void L4000(despatch_run& run) {
   while (!despatch_document_failed(run)) {
     if (!have_line && !despatch_next_line(run, key, order)) break;
     have_line = false;
-    if (despatch_bundle_header(run.line) &&
-        bundle_despatch_check(run.line, run.line.warehouse, run.line.product, 0) != 0) {
-      bundle = pending_bundle{};
-      if (!skip_components(run, key, order)) break;
+    if (despatch_bundle_header(run.line) && run.blocked_bundles.count(opdet_lineno(run.line)) != 0) {
+      // The bundle before it has had all its components: it takes their cost.
+      close_bundle(run, bundle);
+      if (despatch_document_failed(run) || !skip_components(run, key, order)) break;
       have_line = true;
       continue;
     }
