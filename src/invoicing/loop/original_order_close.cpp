@@ -8,18 +8,17 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/row_wait.h"
 
 namespace {
 
@@ -37,7 +36,9 @@ std::string original_of(const invoice_run& run) {
   return trimmed_right(std::string(link.original_line, 10));
 }
 
-// Every header whose number begins with the prefix is invoiced.
+// Every header whose number begins with the prefix is invoiced. A header
+// that cannot be read is not taken for the end of them: false, the
+// document failed.
 bool all_parts_invoiced(int handle, const std::string& prefix) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
@@ -46,23 +47,27 @@ bool all_parts_invoiced(int handle, const std::string& prefix) {
   if (!document_placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the parts of an original order"))
     return false;
   ophead_rec part{};
-  while (ARead(handle, readmode::next, key, 1, lockflag::none, &part, sizeof part) >= 0 &&
+  int status;
+  while ((status = ARead(handle, readmode::next, key, 1, lockflag::none, &part, sizeof part)) >= 0 &&
          std::strncmp(part.order_no, prefix.c_str(), prefix.size()) == 0)
     if (part.status[0] != '8') return false;
-  return true;
+  return !read_failed(status) || document_failed("the parts of original order " + prefix + " could not be read");
 }
 
-// The order has a line that is not a comment.
+// The order has a line that is not a comment; true too when its lines
+// cannot be read (the document failed), so that it is never closed on a
+// guess.
 bool has_real_lines(int handle, const std::string& order) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
   if (!document_placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the lines of an original order"))
     return true;
   opdet_rec line{};
-  while (ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
+  int status;
+  while ((status = ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line)) >= 0 &&
          std::strncmp(line.order_no, key, 10) == 0)
     if (line.line_type[0] != 'C') return true;
-  return false;
+  return read_failed(status) && !document_failed("the lines of original order " + order + " could not be read");
 }
 
 }  // namespace
@@ -79,25 +84,26 @@ void loop_original_order_close(invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", original.c_str());
   ophead_rec head{};
-  LockWait wait("original order " + original);
-  int status;
-  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head)) == dbstatus::locked) {
-    if (run_attended())
-      fpopmsg("try_upd_orig_stat", original.c_str(), 0);
-    else if (!wait.again())
-      break;
-  }
-  // Held past the run's wait: the document's transaction has failed.
+  // The invoice's rows are written by now: an original order another user
+  // holds is waited for within the run's bound, never behind a pop-up, and
+  // one still held then fails the document.
+  const RowWait held{"try_upd_orig_stat", original, "original order " + original, true};
+  const int status = read_while_held(
+      held, [&] { return ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head); });
   if (status < 0 && status != dbstatus::locked && !dbstatus::no_row(status))
     document_failed("the original order " + original + " could not be read");
   if (status >= 0) {
     const std::size_t width = trimmed_right(SysKeyValue("OPLASTORD", "10")).size();
     const std::string prefix = original.substr(0, std::min(width ? width : original.size(), original.size()));
-    if (all_parts_invoiced(handle, prefix) && !has_real_lines(run.h_opdet, original) &&
-        ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head) >= 0) {
-      head.status[0] = '8';
-      if (ARewrite(handle, &head, sizeof head, 1) != dbstatus::ok)
-        document_failed("the original order " + original + " could not be closed");
+    if (all_parts_invoiced(handle, prefix) && !has_real_lines(run.h_opdet, original)) {
+      // The walk over the parts moved the handle off the original.
+      if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head) < 0) {
+        document_failed("the original order " + original + " could not be read");
+      } else {
+        head.status[0] = '8';
+        if (ARewrite(handle, &head, sizeof head, 1) != dbstatus::ok)
+          document_failed("the original order " + original + " could not be closed");
+      }
     }
     dbi_unlock(handle, 0);
   }

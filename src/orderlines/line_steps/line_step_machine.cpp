@@ -155,6 +155,9 @@ constexpr int kProjectField = 3;  // warehouse, product, project
 
 void input_row(order_ctx* order, line_ctx* line) {
   if (line->toggle > 1 && (UsingDA0431() || UsingDA0730())) return toggle_input(order, line);
+  // F12 on the array itself always steps forward: a left key met on a
+  // toggle screen counts for that screen's F12 alone.
+  toggle_backwards() = false;
   const char* form = oi_line_form();
   WRecordSourceLocation("GETARRAY", kLineStepMachineSourceFile, __LINE__);
   if (display_only(order, line)) {

@@ -407,3 +407,23 @@ display_key "ORD2         90001"
   for (const char* step : {"linestep_details", "linestep_price_entry", "linestep_value_entry"})
     EXPECT_EQ(capture.find(step), std::string::npos) << step;
 }
+
+// The toggle screens of the array (DA0431): F12 opens the first of them,
+// the left key there steps back to the array, and F12 on the array opens
+// the first toggle screen again - stepping back once does not leave F12
+// stepping back from the array for good.
+TEST(OrderLinesEntry, F12OpensTheToggleScreenAgainAfterASteppingBack) {
+  fixture::RunCompany company(entry_tables, "lines_entry_toggles", {"DA0431"});
+  EXPECT_EXIT(
+      {
+        company.script("<F12>\n<LEFT>\n<F12>\n");
+        int back_orders = 1;
+        enter_lines(&back_orders);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("--- wait 2: GETKEY"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("--- wait 3: GETARRAY"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("--- wait 4: GETKEY"), std::string::npos) << "F12 left the array as it was\n" << capture;
+}

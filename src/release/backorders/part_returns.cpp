@@ -422,6 +422,10 @@ bool despatch_shortfall_return(const char* order_no, opdet_rec* line, int decima
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", returned.order_no);
   if (!dbi_failedx() && done != 1 && part_line_key_settle(opdet, oporigx, key)) {
+    // The despatch's header handle is this instance, which putting the
+    // original order on back order may have moved and let go: the read puts
+    // it back on this order, held. The stored row goes to a copy of its own,
+    // so that the changes the despatch holds for its own rewrite stay.
     ophead_rec header{};
     if (orig_order_header_read(FileHandle(ophead_file, part_returns_update_instance), order_no, &header, 1) &&
         part_returns_read_line(opdet, key, &returned, lockflag::none) < 0)
