@@ -198,7 +198,7 @@ bool HierHasChildren(const hier_row* row) {
 
 int hierarchy::closes_cycle(const hier_row* row, int start) {
   if (start) cycle_target().assign(row->parent, hier_code_length);
-  if (!HierHasChildren(row)) return 0;
+  // A member without members of its own closes nothing: the walk finds none.
   std::set<std::string> walked;
   return target_below(std::string(row->member, hier_code_length), cycle_target(), walked);
 }
