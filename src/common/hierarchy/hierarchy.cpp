@@ -42,18 +42,20 @@ hier_row make_row(const std::string& parent, const char* code, const char* descr
   return row;
 }
 
-std::vector<hier_row> members_of(const std::string& code) {
-  std::vector<hier_row> members;
+bool members_of(const std::string& code, std::vector<hier_row>& members) {
+  members.clear();
   const int handle = table_handle();
   char key[121];
   std::snprintf(key, sizeof key, "%s", padded(code.c_str()).c_str());
   hier_row row{};
   // Positioned on the code: no row of that key is the usual answer.
-  if (read_failed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof row))) return members;
-  while (ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
-         std::memcmp(row.parent, padded(code.c_str()).data(), hier_code_length) == 0)
+  if (read_failed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof row))) return false;
+  for (;;) {
+    const int status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
+    if (status < 0) return !read_failed(status);
+    if (std::memcmp(row.parent, padded(code.c_str()).data(), hier_code_length) != 0) return true;
     members.push_back(row);
-  return members;
+  }
 }
 
 int read_row(const std::string& parent, const std::string& member, hier_row* row) {
@@ -103,16 +105,19 @@ using namespace hierarchy;
 
 namespace {
 
-// The walk of the cycle check: whether the target lies below the member.
-// Each code is walked once, so rows that already loop cannot make it endless.
-bool target_below(const std::string& member, const std::string& target, std::set<std::string>& walked) {
-  if (!walked.insert(member).second) return false;
-  for (const hier_row& row : members_of(member)) {
+// The walk of the cycle check: 1 when the target lies below the member, 0
+// when not, -1 when the table failed on the way. Each code is walked once,
+// so rows that already loop cannot make it endless.
+int target_below(const std::string& member, const std::string& target, std::set<std::string>& walked) {
+  if (!walked.insert(member).second) return 0;
+  std::vector<hier_row> members;
+  if (!members_of(member, members)) return -1;
+  for (const hier_row& row : members) {
     const std::string code(row.member, hier_code_length);
-    if (code == target) return true;
-    if (target_below(code, target, walked)) return true;
+    if (code == target) return 1;
+    if (const int below = target_below(code, target, walked)) return below;
   }
-  return false;
+  return 0;
 }
 
 std::string& cycle_target() {
@@ -168,11 +173,10 @@ bool hierarchy::member_row(const std::string& parent, const char* code, const ch
     return false;
   }
   *row = make_row(parent, code, description);
-  if (hier_is_ancestor(row, 1)) {
-    fpopmsg("recursive_hierarchy", 0);
-    return false;
-  }
-  return true;
+  const int cycle = hierarchy::closes_cycle(row, 1);
+  if (cycle < 0) fpopmsg("table_failed", dbi_error_text(), 0);
+  if (cycle > 0) fpopmsg("recursive_hierarchy", 0);
+  return cycle == 0;
 }
 
 int hier_is_leaf(const char* code, int handle) {
@@ -192,12 +196,15 @@ bool HierHasChildren(const hier_row* row) {
          std::memcmp(next.parent, code.data(), hier_code_length) == 0;
 }
 
-bool hier_is_ancestor(const hier_row* row, int start) {
+int hierarchy::closes_cycle(const hier_row* row, int start) {
   if (start) cycle_target().assign(row->parent, hier_code_length);
-  if (!HierHasChildren(row)) return false;
+  // A member without members of its own closes nothing: the walk finds none.
   std::set<std::string> walked;
   return target_below(std::string(row->member, hier_code_length), cycle_target(), walked);
 }
+
+// A walk the table failed on counts as closing a cycle: nothing is added on it.
+bool hier_is_ancestor(const hier_row* row, int start) { return hierarchy::closes_cycle(row, start) != 0; }
 
 int hier_add_member(const char* parent, const char* code, const char* description) {
   Application application;

@@ -97,27 +97,28 @@ int read_locked(hier_row* row) {
 void delete_rows(const hier_row& row, bool with_members) {
   std::vector<hier_row> deleted;
   std::string held_code, failure;
+  bool failed = false;
   {
     TransactionScope together;
     std::vector<hier_row> rows;
-    if (with_members) rows = members_of(member_code(row));
+    // Members that could not all be read are not deleted in part.
+    failed = with_members && !members_of(member_code(row), rows);
     rows.push_back(row);
-    for (hier_row& one : rows) {
+    for (std::size_t i = 0; i < rows.size() && !failed; ++i) {
+      hier_row& one = rows[i];
       int status = read_locked(&one);
       if (dbstatus::no_row(status)) continue;
       if (status >= 0) status = AErase(table_handle());
       if (status == dbstatus::locked) held_code = trimmed_right(member_code(one));
-      if (status < 0) {
-        failure = dbi_error_text();
-        break;
-      }
-      deleted.push_back(one);
+      failed = status < 0;
+      if (!failed) deleted.push_back(one);
     }
-    if (held_code.empty() && failure.empty() && !together.commit()) failure = dbi_error_text();
+    failed = failed || !together.commit();
+    if (failed) failure = dbi_error_text();
   }
   if (!held_code.empty()) {
     fpopmsg("code_held", held_code.c_str(), 0);
-  } else if (!failure.empty()) {
+  } else if (failed) {
     fpopmsg("not_deleted", failure.c_str(), 0);
   } else {
     for (hier_row& gone : deleted) Application::call_caller(state().deleted, &gone);
@@ -276,15 +277,20 @@ void hier_copy_top(const hier_row& source) {
   hier_row top{};
   if (!ask_top(&top)) return;
   const std::string code = member_code(top);
+  std::vector<hier_row> members;
+  if (!members_of(member_code(source), members)) {
+    fpopmsg("table_failed", dbi_error_text(), 0);
+    return;
+  }
   std::vector<hier_row> rows{top};
-  for (const hier_row& member : members_of(member_code(source))) {
+  for (const hier_row& member : members) {
     const hier_row copy = make_row(code, member.member, member.description);
     // The rows copied so far hang under the new code, which the cycle check
     // stops at: checked before any is written, each answers as after them.
-    if (code == member_code(member) || hier_is_ancestor(&copy, 1)) {
-      fpopmsg("copy_recursive", 0);
-      return;
-    }
+    const int cycle = code == member_code(member) ? 1 : closes_cycle(&copy, 1);
+    if (cycle < 0) fpopmsg("table_failed", dbi_error_text(), 0);
+    if (cycle > 0) fpopmsg("copy_recursive", 0);
+    if (cycle) return;
     rows.push_back(copy);
   }
   write_rows(rows);

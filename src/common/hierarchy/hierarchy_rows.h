@@ -14,8 +14,12 @@ int& table_handle();
 // The code blank-padded or cut to 10 characters.
 std::string padded(const char* code);
 hier_row make_row(const std::string& parent, const char* code, const char* description);
-// The rows whose parent is the code, in key order.
-std::vector<hier_row> members_of(const std::string& code);
+// The rows whose parent is the code, in key order; false when the table
+// failed before their end (the list is then not all of them).
+bool members_of(const std::string& code, std::vector<hier_row>& members);
+// The cycle check of hier_is_ancestor: 1 when adding the row would close a
+// cycle, 0 when not, -1 when the table failed on the walk.
+int closes_cycle(const hier_row* row, int start);
 // The row of the parent and member by key 1: 1 read, 0 none, or the failed
 // read's status.
 int read_row(const std::string& parent, const std::string& member, hier_row* row);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
@@ -30,10 +31,12 @@ namespace {
 
 constexpr int user_instance = 3;
 
-bool read_user(const char* code, pouser_rec* user) {
+// 1 when the user is on file, 0 when not, -1 when the table failed.
+int read_user(const char* code, pouser_rec* user) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", code ? code : "");
-  return FileRead(pouser_file, user_instance, "D", 1, key, 0, user, 0) != 0;
+  if (FileRead(pouser_file, user_instance, "D", 1, key, 0, user, 0)) return 1;
+  return read_failed(*Geterrcode()) ? -1 : 0;
 }
 
 int refuse(int quiet, const char* message, const char* code) {
@@ -61,11 +64,19 @@ class AuthoriserForm {
       if (blank_text(date_sent, 8)) getinitval("authoriser_details", "date_sent", date_sent, 9);
     }
     for (;;) {
+      // The name of the code shown, blank for a code not on file (not the
+      // name of a code asked before).
       pouser_rec user{};
-      if (authorising_ && check_ && read_user(code, &user))
-        putfield("authoriser_details", "auth_name", user.users_name, 0);
-      fkeys(authorising_ ? join_msgs("1", "2", "9", nullptr) : join_msgs("1", "9", nullptr), 0);
-      setkeys(fkey::abandon, 1, 2, 1, fkey::accept, 1, 0);
+      if (authorising_ && check_)
+        putfield("authoriser_details", "auth_name", read_user(code, &user) == 1 ? user.users_name : "", 0);
+      // F2 (the browse of the users) only where the legend offers it.
+      if (authorising_) {
+        fkeys(join_msgs("1", "2", "9", nullptr), 0);
+        setkeys(fkey::abandon, 1, 2, 1, fkey::accept, 1, 0);
+      } else {
+        fkeys(join_msgs("1", "9", nullptr), 0);
+        setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+      }
       WRecordSourceLocation("VALIDGET", "authoriser", 1);
       getfield("authoriser_details", 1, 1, "auth_code", code, "S10", "date_sent", date_sent, "D8", 0);
       if (*Getfnkey() != 2) return *Getfnkey();
@@ -87,7 +98,10 @@ int po_authorising(const char* module) {
 int authoriser_check(const char* module, const char* code, double invoice_value, int check, int quiet) {
   if (!po_authorising(module) || !check) return -1;
   pouser_rec user{};
-  if (!read_user(code, &user)) return refuse(quiet, "auth_not_on_file", code);
+  const int found = read_user(code, &user);
+  // A table that fails is not taken for a user not on file.
+  if (found < 0) return refuse(quiet, "users_not_read", dbi_error_text());
+  if (found == 0) return refuse(quiet, "auth_not_on_file", code);
   if (user.authorise_invoices[0] != 'Y' && user.authorise_invoices[0] != 'y')
     return refuse(quiet, "not_allowed_invs", code);
   if (vemoround(user.invoice_limit, 9, 0) < vemoround(invoice_value, 9, 0))

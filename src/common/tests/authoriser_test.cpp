@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/common/ledger/authoriser.h"
@@ -85,6 +86,43 @@ TEST(Authoriser, AnInvoicesAuthorisationRowIsDeleted) {
   invoice_authorisation_delete(key);
   invoice_authorisation_delete("S1      NOSUCH        ");
   EXPECT_FALSE(FileRead(poinvha_file, 1, "D", 1, key, 0, &row, 0));
+}
+
+// Without purchase orders the legend offers no F2: the key does not end the
+// input (nor open the browse of the users).
+TEST(Authoriser, NoBrowseOfTheUsersWithoutPurchaseOrders) {
+  std::string tables = users;
+  const std::string yes = "PO_INSTAL \"YES\"";
+  tables.replace(tables.find(yes), yes.size(), "PO_INSTAL \"NO\"");
+  fixture::RunCompany company(tables, "authoriser_no_f2", {}, "<F2>\nU2<F9>\n<F1>\n");
+  char code[11] = "", date[9] = "01/03/25";
+  EXPECT_EQ(validate_authoriser("pl", code, date, 50.0, 0, 0), -1);
+  EXPECT_STREQ(code, "U2");
+  EXPECT_EQ(company.capture().find("Purchasing users"), std::string::npos) << company.capture();
+}
+
+// The name beside the code is that of the code asked: a code not on file
+// shows none, not the name of the code asked before.
+TEST(Authoriser, ACodeNotOnFileShowsNoName) {
+  fixture::RunCompany company(users, "authoriser_name", {}, "U9<F9>\n<ENTER>\n<F1>\n");
+  char code[11] = "U2", date[9] = "01/03/25";
+  EXPECT_EQ(validate_authoriser("pl", code, date, 50.0, 0, 0), 0);
+  const std::string capture = company.capture();
+  const std::size_t refused = capture.find("U9 is not a purchasing user");
+  ASSERT_NE(refused, std::string::npos) << capture;
+  EXPECT_NE(capture.rfind("Ben Brown", refused), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("Ben Brown", refused), std::string::npos) << capture;
+}
+
+// A users table that cannot be read is said as such, not taken for a user
+// not on file; the authoriser is not valid.
+TEST(Authoriser, AnUnreadableUsersTableIsNotAUserNotOnFile) {
+  fixture::RunCompany company(users, "authoriser_unreadable", {}, "<ENTER>\n");
+  std::ofstream(company.file("po/pouser.m")) << std::string(4096, 'x');
+  EXPECT_EQ(authoriser_check("pl", "U1", 10.0, 1, 0), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("The purchasing users could not be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("not a purchasing user"), std::string::npos) << capture;
 }
 
 }  // namespace

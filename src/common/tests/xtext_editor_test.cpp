@@ -97,6 +97,24 @@ TEST(ExtendedTextEditor, ACustomersTextTurnsItsIncludeSetting) {
   list_free(&list);
 }
 
+// Where the caller does not let the include setting change, saving the
+// customer's text keeps the setting it had.
+TEST(ExtendedTextEditor, ACustomersTextKeepsItsIncludeSettingWhereItMayNotChange) {
+  fixture::RunCompany company("table slctxt\nrow\n customer \"C1\"\n line_number \"  1\"\n text \"Terms\"\n include \"y\"\n",
+                              "xtext_include_kept", {}, "<ENTER>\nMore terms<F11>\n<F9>\n");
+  xtext_maintain(1, "C1", 0);
+  LinkedList list{};
+  xtext_list_create(&list);
+  bool include = false;
+  EXPECT_EQ(xtext_load(1, &list, "C1", &include), 1);
+  EXPECT_TRUE(include);
+  xtext_line line{};
+  ASSERT_TRUE(list_read_nth_seq(&list, 1, &line));
+  EXPECT_STREQ(line.text, "More terms");  // saved
+  list_free(&list);
+  EXPECT_EQ(company.capture().find("The text is"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -44,8 +44,9 @@ class Editor {
     if (lines_a_page_ < 1) return;
     xtext_list_create(&list_);
     // A text that could not be read is not edited: saving what was read
-    // of it would replace the stored text.
-    if (xtext_load(type_, &list_, owner_.c_str(), type_ == 1 && include_allowed_ ? &include_ : nullptr) < 0) {
+    // of it would replace the stored text. A customer's text keeps its
+    // include setting when it is saved, changed or not.
+    if (xtext_load(type_, &list_, owner_.c_str(), type_ == 1 ? &include_ : nullptr) < 0) {
       const std::string why = dbi_error_text();
       fpopmsg("not_read", why.c_str(), 0);
     } else {

@@ -12,7 +12,9 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
+#include "platform/screen/vscreen.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/header/header_program.h"
@@ -282,6 +284,34 @@ row
   EXPECT_EQ(list.list_file, 114);
   EXPECT_EQ(ExplodeCoveredSystem("explode_covd_system", &context, &list, "I"), 3);
   EXPECT_EQ(list.present[1][1], 1);
+  closform("explode_covd_system");
+}
+
+// A page that begins among a system's components shows the system on its
+// first row.
+TEST(ContractUsers, APageOfComponentsShowsTheirSystemOnItsFirstRow) {
+  std::string rows = users_company;
+  rows += "table rbinsys.m\nrow\n  system_number \"S1\"\n  description \"Boiler\"\ntable rbincom.m\n";
+  for (int n = 1; n <= 9; ++n)
+    rows += "row\n  system_number \"S1\"\n  component_number \"P" + std::to_string(n) + "\"\n";
+  rows += "table rbcoveq.m\n";
+  fixture::RunCompany company(rows, "contract_covered_pages");
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+  std::snprintf(context.customer, sizeof context.customer, "%s", "CUST02");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "G1");
+  std::snprintf(context.system, sizeof context.system, "%s", "S1");
+  openform("explode_covd_system");
+  SelectionList list;
+  EXPECT_EQ(ExplodeCoveredSystem("explode_covd_system", &context, &list, "I"), 8);  // S1, P1 to P7
+  *Getgotkey() = fkey::f6;
+  EXPECT_EQ(ExplodeCoveredSystem("explode_covd_system", &context, &list, "P"), 2);
+  std::string first_row;
+  for (const std::string& line : vscreen().compose())
+    if (line.find("P8") != std::string::npos) first_row = line;
+  EXPECT_EQ(first_row.rfind("S1", 0), 0u) << first_row;
   closform("explode_covd_system");
 }
 

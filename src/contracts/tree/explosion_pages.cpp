@@ -84,6 +84,9 @@ int searched_row(const ExplosionRows& rows, int* column) {
 
 void show_row(const SelectionList& list, const ExplosionRow& row, int occurrence) {
   for (const auto& field : row.fields) putarray(list.form, field.first.c_str(), occurrence, field.second.c_str(), 0);
+  if (occurrence == 1)
+    for (const auto& field : row.page_top_fields)
+      putarray(list.form, field.first.c_str(), occurrence, field.second.c_str(), 0);
 }
 
 }  // namespace

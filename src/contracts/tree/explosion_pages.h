@@ -21,6 +21,9 @@ struct ExplosionRow {
   std::string owner;
   std::vector<std::pair<int, std::string>> records;
   std::vector<std::pair<std::string, std::string>> fields;
+  // Fields shown besides when the row is the first of a page (the parent
+  // it hangs from).
+  std::vector<std::pair<std::string, std::string>> page_top_fields;
   ToggleRow toggle{};
 };
 using ExplosionRows = std::vector<ExplosionRow>;

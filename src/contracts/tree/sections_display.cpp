@@ -128,6 +128,7 @@ struct SectionsBuilder {
         row.present[column + 2] = !component_column;
         if (!component_column) row.records.emplace_back(column + 2, display_key(row, column + 2));
       }
+      row.page_top_fields.emplace_back("system_number", system);
       row.fields.emplace_back("component_number", number);
       row.fields.emplace_back("serial_number", serial);
       row.fields.emplace_back("description", component.description);
