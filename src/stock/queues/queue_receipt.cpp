@@ -39,6 +39,7 @@
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_work_file.h"
 #include "src/stock/traced/serial_receipt.h"
+#include "src/stock/updates/pending_stock_updates.h"
 
 namespace {
 
@@ -288,9 +289,12 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
                                          movement_module, held, &record, record.lot_no, abort_flag, stock_extension,
                                          date) >= 0;
     } else if (transaction) {
+      // Nothing came in: the row is read again as a receipt reads it, with
+      // its lock unless its changes wait in the pending list.
       char key[121];
       std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(stock));
-      if (ARead(stock_handle, readmode::exact, key, 1, lockflag::lock, stock, sizeof *stock) < 0 && abort_flag)
+      const int lock = StockUpdatesDeferred(movement_module) ? lockflag::none : lockflag::lock;
+      if (ARead(stock_handle, readmode::exact, key, 1, lock, stock, sizeof *stock) < 0 && abort_flag)
         *abort_flag = 1;
     }
     if (standard) {

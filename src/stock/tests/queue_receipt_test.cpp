@@ -19,6 +19,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "src/stock/updates/pending_stock_updates.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -187,6 +188,29 @@ TEST(QueueReceipt, AStockRowThatCannotBeUpdatedFailsTheReceipt) {
   EXPECT_NE(r.log().find("The stock record of 01P1 could not be updated"), std::string::npos) << r.log();
   EXPECT_EQ(r.queue().size(), 1u);
   EXPECT_TRUE(r.history().empty());
+  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
+}
+
+// Order processing that defers its stock updates reads the row again
+// without its lock when nothing came in: a row another user holds does not
+// abort the transaction of a return that got no sequence.
+TEST(QueueReceipt, NothingReceivedUnderDeferredUpdatesReadsTheRowWithoutItsLock) {
+  Receipts r("receipt_deferred_none", {{"STBATINFO", "NO"}}, "DA0651\n", "999999");
+  ASSERT_GE(dbi_unlock(r.handle_, 0), 0);
+  StartStockUpdates();
+  int abort_flag = 0;
+  fixture::while_row_held_elsewhere(r.company_.stock_path("stock.m"), "01P1                  ", [&] {
+    char bin[11] = "";
+    stock_settings.move_value = 10;
+    EXPECT_DOUBLE_EQ(QueueReceipt("R", "op", r.handle_, &r.stock_, 2, "01/02/24", "", "ORD0000001", "Cust", "",
+                                  bin, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, "10:15:00", &abort_flag, nullptr, nullptr),
+                     0);
+  });
+  EndStockUpdates();
+  EXPECT_EQ(abort_flag, 0);
+  EXPECT_NE(r.log().find("No more queue records"), std::string::npos) << r.log();
+  EXPECT_EQ(r.queue().size(), 1u);
   EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
 }
 
