@@ -130,23 +130,23 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     if (transaction && abort_flag) *abort_flag = 0;
     if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
         WarehouseCurrencyDiffers(stock)) {
-      StockShow("curr_differs");
+      ReceiptShow("curr_differs");
       return refused();
     }
     const char l = letter ? letter[0] : '\0';
     if (l == '\0' || !std::strchr(kQueueReceiptLetters, l)) {
-      StockShow("bad_movement_type");
+      ReceiptShow("bad_movement_type");
       return refused();
     }
     const bool transfer = l == 'T' || l == 'N';
     const bool serial = stock->serial_flag[0] == 'S';
     const std::string key_text = StockKeyText(stock);
     if (transfer && serial && blank_text(serial_no, 20)) {
-      StockShow("bad_serial_number");
+      ReceiptShow("bad_serial_number");
       return refused();
     }
     if (quantity <= 0) {
-      if (quantity < 0) StockShow("bad_queue_qty", key_text.c_str());
+      if (quantity < 0) ReceiptShow("bad_queue_qty", key_text.c_str());
       return refused();
     }
     if (StatusCodesApply(stock) && (StatusCodeTable() < 0 || StatusAuditTable() < 0 || HeldAuditTable() < 0))
@@ -312,7 +312,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       const std::string why = dbi_error_text();
       dbi_failx(fmsg("stock_not_updated", key_text.c_str(), why.c_str(), 0));
       if (abort_flag) *abort_flag = 1;
-      if (!transaction) StockShow("stock_not_updated", key_text.c_str(), why.c_str());
+      if (!transaction) ReceiptShow("stock_not_updated", key_text.c_str(), why.c_str());
       return refused();
     }
     if (batch_return) {

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "platform/screen/screen_session.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/status_code_tables.h"
@@ -212,6 +214,27 @@ TEST(QueueReceipt, NothingReceivedUnderDeferredUpdatesReadsTheRowWithoutItsLock)
   EXPECT_NE(r.log().find("No more queue records"), std::string::npos) << r.log();
   EXPECT_EQ(r.queue().size(), 1u);
   EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
+}
+
+// With an operator at the screen, what a receipt inside the run's
+// transaction has to say is told when the transaction has ended, not while
+// its rows are held.
+TEST(QueueReceipt, AnOperatorIsToldOnceTheTransactionHasEnded) {
+  Receipts r("receipt_told_after");
+  std::ofstream(r.company_.dir() + "/keys.txt") << "<ENTER>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({r.company_.dir() + "/keys.txt", r.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  const auto capture = [&] { return stock_fixture::file_text(r.company_.dir() + "/capture.txt"); };
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(r.receive("G", -2, 30), 0);
+  EXPECT_DOUBLE_EQ(r.receive("C", 2, 30), 0);
+  EXPECT_EQ(capture().find("must be above zero"), std::string::npos) << capture();
+  EXPECT_EQ(dbi_commitx(), 0);
+  const std::string told = capture();
+  const auto first = told.find("01P1: the quantity to receive must be above zero");
+  EXPECT_NE(first, std::string::npos) << told;
+  EXPECT_NE(told.find("Unknown stock receipt", first), std::string::npos) << told;
 }
 
 // Without cost queues the whole quantity comes in: no record, but the stock

@@ -21,6 +21,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/queues/queue_sequence.h"
@@ -158,6 +159,14 @@ void reserve_for_project(int queue, const stque_rec& record, const char* project
 
 receipt_handover& ReceiptHandover() { return handover; }
 
+void ReceiptShowList(const char* key, const std::vector<const char*>& texts) {
+  if (!StockOperatorPresent()) {
+    StockShowList(key, texts);
+    return;
+  }
+  tell_after_transaction_list(key, std::vector<std::string>(texts.begin(), texts.end()), StockShowList);
+}
+
 bool ReceiptPalletsApply(const stock_rec* stock) {
   static const bool pallet_info = SysKeyYes("STPALINFO", "10") != 0;
   return UsingDA0405() && cost_queues() && pallet_info && traced(stock);
@@ -186,7 +195,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
   const bool serial = stock->serial_flag[0] == 'S';
   if (serial) record->qty_remaining = record->qty_free = 1;
   if (vemoround(record->qty_remaining, decimals, 0) <= 0) {
-    StockShow("bad_queue_qty", key_text.c_str());
+    ReceiptShow("bad_queue_qty", key_text.c_str());
     return 0;
   }
   const int queue = queue_handle >= 0 ? queue_handle : FileHandle(kStqueFile, 2);
@@ -206,7 +215,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       next = NextQueueSequence(queue, stock_key, date, time_text);
     }
     if (!next) {
-      if (!StockReadFailed(*Geterrcode())) StockShow("no_more_queue", key_text.c_str());
+      if (!StockReadFailed(*Geterrcode())) ReceiptShow("no_more_queue", key_text.c_str());
       return 0;
     }
     std::snprintf(record->queue_key, sizeof record->queue_key, "%-22.22s%-6.6s", stock_key, next);
@@ -217,12 +226,12 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       std::snprintf(serial_no, sizeof serial_no, "%.20s", record->serial_no);
       if (!serial_lock->held()) {
         serial_lock.reset();
-        StockShow("serial_lock_failed", key_text.c_str(), serial_no);
+        ReceiptShow("serial_lock_failed", key_text.c_str(), serial_no);
         return 0;
       }
       if (SerialNumberUsable(letter, queue, stock->product, record->serial_no) != 0) {
         serial_lock.reset();
-        StockShow("serial_number_used", key_text.c_str(), serial_no);
+        ReceiptShow("serial_number_used", key_text.c_str(), serial_no);
         return 0;
       }
     }
