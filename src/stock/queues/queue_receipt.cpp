@@ -14,6 +14,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -103,14 +104,17 @@ double refused() {
 }
 
 // The project a receipt is posted to: with DA0432, for module "op", the
-// project of the customer of the order the reference names.
-std::string receipt_project(const char* module, const char* reference) {
-  if (!UsingDA0432() || !ModuleIs(module, "op")) return "";
+// project of the customer of the order the reference names (none when there
+// is no such order). False when the order table could not be read.
+bool receipt_project(const char* module, const char* reference, std::string* project) {
+  project->clear();
+  if (!UsingDA0432() || !ModuleIs(module, "op")) return true;
   ophead_rec header{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", reference ? reference : "");
-  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return "";
-  return CustomerProjectCode(std::string(header.customer, strnlen(header.customer, sizeof header.customer)).c_str());
+  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return !read_failed(file_status(0));
+  *project = CustomerProjectCode(std::string(header.customer, strnlen(header.customer, sizeof header.customer)).c_str());
+  return true;
 }
 
 }  // namespace
@@ -183,7 +187,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
                   stock->product, serial_no ? serial_no : "");
 
-    const std::string project_code = receipt_project(movement_module, reference);
+    // An order that cannot be read is no order without a project: nothing
+    // is received, and the document it belongs to cannot stand.
+    std::string project_code;
+    if (!receipt_project(movement_module, reference, &project_code)) {
+      const std::string why = dbi_error_text();
+      dbi_failx(fmsg("rows_not_read", why.c_str(), 0));
+      if (abort_flag) *abort_flag = 1;
+      ReceiptShow("rows_not_read", why.c_str());
+      return refused();
+    }
     const bool elements = ReceiptProjectElements(movement_module, l);
     const ProjectListsScope lists(elements);
 

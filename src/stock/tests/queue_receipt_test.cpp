@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -235,6 +236,23 @@ TEST(QueueReceipt, AnOperatorIsToldOnceTheTransactionHasEnded) {
   const auto first = told.find("01P1: the quantity to receive must be above zero");
   EXPECT_NE(first, std::string::npos) << told;
   EXPECT_NE(told.find("Unknown stock receipt", first), std::string::npos) << told;
+}
+
+// A return posted to its customer's project (DA0432) whose order table
+// cannot be read receives nothing and fails its document, rather than
+// posting without a project.
+TEST(QueueReceipt, AnOrderThatCannotBeReadReceivesNothing) {
+  Receipts r("receipt_order_unread", {{"STBATINFO", "NO"}, {"OPFILESDD", "op"}}, "DA0432\n");
+  std::filesystem::create_directories(r.company_.dir() + "/op/ophead.m");  // no table: a directory
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(r.receive("R", 2, 10, "op"), 0);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_NE(r.log().find("could not be read"), std::string::npos) << r.log();
+  EXPECT_EQ(r.queue().size(), 1u);
+  EXPECT_TRUE(r.history().empty());
+  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
 }
 
 // Without cost queues the whole quantity comes in: no record, but the stock
