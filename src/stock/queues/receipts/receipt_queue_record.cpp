@@ -58,6 +58,15 @@ bool project_receipt(char letter, const char* module) {
          (letter == 'J' && ModuleIs(module, "st"));
 }
 
+// A read that failed rather than found a row or none, told as the
+// receipt's messages are; false for a row or none.
+bool receipt_read_failed(int status) {
+  if (!read_failed(status)) return false;
+  const std::string why = dbi_error_text();
+  ReceiptShow("rows_not_read", why.c_str());
+  return true;
+}
+
 // The check and the write of a serial-numbered record are serialised: in
 // transaction mode by the serial-number run lock "STSNLOCK" (a discrete
 // transaction of its own), otherwise on the "STSNCHAR" row of sysdir.m, held
@@ -80,7 +89,7 @@ class SerialLock {
       sysdir_rec row{};
       const int status = ARead(handle_, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
       if (status != dbstatus::locked) {
-        held_ = !StockReadFailed(status);
+        held_ = !receipt_read_failed(status);
         return;
       }
       if (!run_attended()) {
@@ -215,7 +224,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       next = NextQueueSequence(queue, stock_key, date, time_text);
     }
     if (!next) {
-      if (!StockReadFailed(*Geterrcode())) ReceiptShow("no_more_queue", key_text.c_str());
+      if (!receipt_read_failed(*Geterrcode())) ReceiptShow("no_more_queue", key_text.c_str());
       return 0;
     }
     std::snprintf(record->queue_key, sizeof record->queue_key, "%-22.22s%-6.6s", stock_key, next);
