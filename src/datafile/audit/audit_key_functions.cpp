@@ -89,9 +89,8 @@ void copy_text_value(char* row, AuditValueRow* value, char direction, int width,
     value->text_kind = width <= 32 ? 'F' : 'M';
     return;
   }
-  std::snprintf(row + kValueAt, static_cast<std::size_t>(width) + 1, "%.*s", width, value->column_value);
-  std::snprintf(row + previous_at, static_cast<std::size_t>(width) + 1, "%.*s", width,
-                value->prev_column_value);
+  put(row, kValueAt, value->column_value, width);
+  put(row, previous_at, value->prev_column_value, width);
 }
 
 struct Slot {

@@ -110,8 +110,8 @@ TEST_F(AuditHookTest, ChangedColumnWritesEventKeyAndValueRows) {
   const auto values = rows_of(company_, "ceauvf.m", 99);
   ASSERT_EQ(values.size(), 2u);
   EXPECT_EQ(values[1].substr(0, 32), reference + "customer_order      ");
-  EXPECT_STREQ(values[1].c_str() + 33, "PO-NEW");
-  EXPECT_STREQ(values[1].c_str() + 66, "PO-OLD");
+  EXPECT_STREQ(values[1].c_str() + 33, "PO-NEW                          ");
+  EXPECT_STREQ(values[1].c_str() + 66, "PO-OLD                          ");
   // A rewrite that changes no audited column records nothing more.
   row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
   ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);

@@ -89,6 +89,37 @@ TEST(AuditKeyFunctions, ValueSlotsByType) {
   EXPECT_EQ(std::memcmp(back.prev_column_value, &before, 2), 0);
 }
 
+// Text values are stored blank-padded to their widths, whatever the row
+// buffer held before, and read back without the padding.
+TEST(AuditKeyFunctions, TextValuesArePaddedToTheirWidths) {
+  struct Case {
+    void (*copy)(char*, char*, char);
+    int width;
+    int previous_at;
+    char kind;
+  } cases[] = {{CopyCEAUVF, 32, 66, 'F'}, {CopyCEAUVM, 80, 114, 'M'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    AuditValueRow value{};
+    std::strcpy(value.audit_reference, "000000000009");
+    std::strcpy(value.column_name, "name");
+    std::strcpy(value.column_value, "NEW");
+    std::strcpy(value.prev_column_value, "OLD NAME");
+    std::vector<char> row(static_cast<std::size_t>(c.previous_at + c.width + 1), '#');
+    KeysCEAUV(row.data(), reinterpret_cast<char*>(&value), 'O', 0);
+    c.copy(row.data(), reinterpret_cast<char*>(&value), 'O');
+    EXPECT_EQ(std::string(row.data() + 33, static_cast<std::size_t>(c.width) + 1),
+              "NEW" + std::string(static_cast<std::size_t>(c.width) - 3, ' ') + std::string(1, '\0'));
+    EXPECT_EQ(std::string(row.data() + c.previous_at, static_cast<std::size_t>(c.width)),
+              "OLD NAME" + std::string(static_cast<std::size_t>(c.width) - 8, ' '));
+    AuditValueRow back{};
+    c.copy(row.data(), reinterpret_cast<char*>(&back), 'I');
+    EXPECT_STREQ(back.column_value, "NEW");
+    EXPECT_STREQ(back.prev_column_value, "OLD NAME");
+    EXPECT_EQ(back.text_kind, c.kind);
+  }
+}
+
 TEST(AuditKeyFunctions, PartsAreCutToTheirWidths) {
   AuditKeyRecord record{};
   std::strcpy(record.table_name, "one_part_table");

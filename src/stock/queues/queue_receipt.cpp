@@ -14,6 +14,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -39,6 +40,7 @@
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_work_file.h"
 #include "src/stock/traced/serial_receipt.h"
+#include "src/stock/updates/pending_stock_updates.h"
 
 namespace {
 
@@ -102,14 +104,17 @@ double refused() {
 }
 
 // The project a receipt is posted to: with DA0432, for module "op", the
-// project of the customer of the order the reference names.
-std::string receipt_project(const char* module, const char* reference) {
-  if (!UsingDA0432() || !ModuleIs(module, "op")) return "";
+// project of the customer of the order the reference names (none when there
+// is no such order). False when the order table could not be read.
+bool receipt_project(const char* module, const char* reference, std::string* project) {
+  project->clear();
+  if (!UsingDA0432() || !ModuleIs(module, "op")) return true;
   ophead_rec header{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", reference ? reference : "");
-  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return "";
-  return CustomerProjectCode(std::string(header.customer, strnlen(header.customer, sizeof header.customer)).c_str());
+  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return !read_failed(file_status(0));
+  *project = CustomerProjectCode(std::string(header.customer, strnlen(header.customer, sizeof header.customer)).c_str());
+  return true;
 }
 
 }  // namespace
@@ -129,23 +134,23 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     if (transaction && abort_flag) *abort_flag = 0;
     if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
         WarehouseCurrencyDiffers(stock)) {
-      StockShow("curr_differs");
+      ReceiptShow("curr_differs");
       return refused();
     }
     const char l = letter ? letter[0] : '\0';
     if (l == '\0' || !std::strchr(kQueueReceiptLetters, l)) {
-      StockShow("bad_movement_type");
+      ReceiptShow("bad_movement_type");
       return refused();
     }
     const bool transfer = l == 'T' || l == 'N';
     const bool serial = stock->serial_flag[0] == 'S';
     const std::string key_text = StockKeyText(stock);
     if (transfer && serial && blank_text(serial_no, 20)) {
-      StockShow("bad_serial_number");
+      ReceiptShow("bad_serial_number");
       return refused();
     }
     if (quantity <= 0) {
-      if (quantity < 0) StockShow("bad_queue_qty", key_text.c_str());
+      if (quantity < 0) ReceiptShow("bad_queue_qty", key_text.c_str());
       return refused();
     }
     if (StatusCodesApply(stock) && (StatusCodeTable() < 0 || StatusAuditTable() < 0 || HeldAuditTable() < 0))
@@ -182,7 +187,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
                   stock->product, serial_no ? serial_no : "");
 
-    const std::string project_code = receipt_project(movement_module, reference);
+    // An order that cannot be read is no order without a project: nothing
+    // is received, and the document it belongs to cannot stand.
+    std::string project_code;
+    if (!receipt_project(movement_module, reference, &project_code)) {
+      const std::string why = dbi_error_text();
+      dbi_failx(fmsg("rows_not_read", why.c_str(), 0));
+      if (abort_flag) *abort_flag = 1;
+      ReceiptShow("rows_not_read", why.c_str());
+      return refused();
+    }
     const bool elements = ReceiptProjectElements(movement_module, l);
     const ProjectListsScope lists(elements);
 
@@ -288,9 +302,12 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
                                          movement_module, held, &record, record.lot_no, abort_flag, stock_extension,
                                          date) >= 0;
     } else if (transaction) {
+      // Nothing came in: the row is read again as a receipt reads it, with
+      // its lock unless its changes wait in the pending list.
       char key[121];
       std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(stock));
-      if (ARead(stock_handle, readmode::exact, key, 1, lockflag::lock, stock, sizeof *stock) < 0 && abort_flag)
+      const int lock = StockUpdatesDeferred(movement_module) ? lockflag::none : lockflag::lock;
+      if (ARead(stock_handle, readmode::exact, key, 1, lock, stock, sizeof *stock) < 0 && abort_flag)
         *abort_flag = 1;
     }
     if (standard) {
@@ -308,7 +325,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       const std::string why = dbi_error_text();
       dbi_failx(fmsg("stock_not_updated", key_text.c_str(), why.c_str(), 0));
       if (abort_flag) *abort_flag = 1;
-      if (!transaction) StockShow("stock_not_updated", key_text.c_str(), why.c_str());
+      if (!transaction) ReceiptShow("stock_not_updated", key_text.c_str(), why.c_str());
       return refused();
     }
     if (batch_return) {

@@ -7,11 +7,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "platform/screen/screen_session.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/status_code_tables.h"
@@ -19,6 +22,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "src/stock/updates/pending_stock_updates.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -185,6 +189,67 @@ TEST(QueueReceipt, AStockRowThatCannotBeUpdatedFailsTheReceipt) {
     EXPECT_LT(dbi_commitx(), 0);
   });
   EXPECT_NE(r.log().find("The stock record of 01P1 could not be updated"), std::string::npos) << r.log();
+  EXPECT_EQ(r.queue().size(), 1u);
+  EXPECT_TRUE(r.history().empty());
+  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
+}
+
+// Order processing that defers its stock updates reads the row again
+// without its lock when nothing came in: a row another user holds does not
+// abort the transaction of a return that got no sequence.
+TEST(QueueReceipt, NothingReceivedUnderDeferredUpdatesReadsTheRowWithoutItsLock) {
+  Receipts r("receipt_deferred_none", {{"STBATINFO", "NO"}}, "DA0651\n", "999999");
+  ASSERT_GE(dbi_unlock(r.handle_, 0), 0);
+  StartStockUpdates();
+  int abort_flag = 0;
+  fixture::while_row_held_elsewhere(r.company_.stock_path("stock.m"), "01P1                  ", [&] {
+    char bin[11] = "";
+    stock_settings.move_value = 10;
+    EXPECT_DOUBLE_EQ(QueueReceipt("R", "op", r.handle_, &r.stock_, 2, "01/02/24", "", "ORD0000001", "Cust", "",
+                                  bin, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, "10:15:00", &abort_flag, nullptr, nullptr),
+                     0);
+  });
+  EndStockUpdates();
+  EXPECT_EQ(abort_flag, 0);
+  EXPECT_NE(r.log().find("No more queue records"), std::string::npos) << r.log();
+  EXPECT_EQ(r.queue().size(), 1u);
+  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
+}
+
+// With an operator at the screen, what a receipt inside the run's
+// transaction has to say is told when the transaction has ended, not while
+// its rows are held.
+TEST(QueueReceipt, AnOperatorIsToldOnceTheTransactionHasEnded) {
+  Receipts r("receipt_told_after");
+  std::ofstream(r.company_.dir() + "/keys.txt") << "<ENTER>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({r.company_.dir() + "/keys.txt", r.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  const auto capture = [&] { return stock_fixture::file_text(r.company_.dir() + "/capture.txt"); };
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(r.receive("G", -2, 30), 0);
+  EXPECT_DOUBLE_EQ(r.receive("C", 2, 30), 0);
+  EXPECT_EQ(capture().find("must be above zero"), std::string::npos) << capture();
+  EXPECT_EQ(dbi_commitx(), 0);
+  const std::string told = capture();
+  const auto first = told.find("01P1: the quantity to receive must be above zero");
+  EXPECT_NE(first, std::string::npos) << told;
+  EXPECT_NE(told.find("Unknown stock receipt", first), std::string::npos) << told;
+}
+
+// A return posted to its customer's project (DA0432) whose order table
+// cannot be read receives nothing and fails its document, rather than
+// posting without a project.
+TEST(QueueReceipt, AnOrderThatCannotBeReadReceivesNothing) {
+  Receipts r("receipt_order_unread", {{"STBATINFO", "NO"}, {"OPFILESDD", "op"}}, "DA0432\n");
+  std::filesystem::create_directories(r.company_.dir() + "/op/ophead.m");  // no table: a directory
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(r.receive("R", 2, 10, "op"), 0);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_NE(r.log().find("could not be read"), std::string::npos) << r.log();
   EXPECT_EQ(r.queue().size(), 1u);
   EXPECT_TRUE(r.history().empty());
   EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);

@@ -21,6 +21,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/queues/queue_sequence.h"
@@ -57,6 +58,15 @@ bool project_receipt(char letter, const char* module) {
          (letter == 'J' && ModuleIs(module, "st"));
 }
 
+// A read that failed rather than found a row or none, told as the
+// receipt's messages are; false for a row or none.
+bool receipt_read_failed(int status) {
+  if (!read_failed(status)) return false;
+  const std::string why = dbi_error_text();
+  ReceiptShow("rows_not_read", why.c_str());
+  return true;
+}
+
 // The check and the write of a serial-numbered record are serialised: in
 // transaction mode by the serial-number run lock "STSNLOCK" (a discrete
 // transaction of its own), otherwise on the "STSNCHAR" row of sysdir.m, held
@@ -79,7 +89,7 @@ class SerialLock {
       sysdir_rec row{};
       const int status = ARead(handle_, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
       if (status != dbstatus::locked) {
-        held_ = !StockReadFailed(status);
+        held_ = !receipt_read_failed(status);
         return;
       }
       if (!run_attended()) {
@@ -158,6 +168,14 @@ void reserve_for_project(int queue, const stque_rec& record, const char* project
 
 receipt_handover& ReceiptHandover() { return handover; }
 
+void ReceiptShowList(const char* key, const std::vector<const char*>& texts) {
+  if (!StockOperatorPresent()) {
+    StockShowList(key, texts);
+    return;
+  }
+  tell_after_transaction_list(key, std::vector<std::string>(texts.begin(), texts.end()), StockShowList);
+}
+
 bool ReceiptPalletsApply(const stock_rec* stock) {
   static const bool pallet_info = SysKeyYes("STPALINFO", "10") != 0;
   return UsingDA0405() && cost_queues() && pallet_info && traced(stock);
@@ -186,7 +204,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
   const bool serial = stock->serial_flag[0] == 'S';
   if (serial) record->qty_remaining = record->qty_free = 1;
   if (vemoround(record->qty_remaining, decimals, 0) <= 0) {
-    StockShow("bad_queue_qty", key_text.c_str());
+    ReceiptShow("bad_queue_qty", key_text.c_str());
     return 0;
   }
   const int queue = queue_handle >= 0 ? queue_handle : FileHandle(kStqueFile, 2);
@@ -206,7 +224,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       next = NextQueueSequence(queue, stock_key, date, time_text);
     }
     if (!next) {
-      if (!StockReadFailed(*Geterrcode())) StockShow("no_more_queue", key_text.c_str());
+      if (!receipt_read_failed(*Geterrcode())) ReceiptShow("no_more_queue", key_text.c_str());
       return 0;
     }
     std::snprintf(record->queue_key, sizeof record->queue_key, "%-22.22s%-6.6s", stock_key, next);
@@ -217,12 +235,12 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       std::snprintf(serial_no, sizeof serial_no, "%.20s", record->serial_no);
       if (!serial_lock->held()) {
         serial_lock.reset();
-        StockShow("serial_lock_failed", key_text.c_str(), serial_no);
+        ReceiptShow("serial_lock_failed", key_text.c_str(), serial_no);
         return 0;
       }
       if (SerialNumberUsable(letter, queue, stock->product, record->serial_no) != 0) {
         serial_lock.reset();
-        StockShow("serial_number_used", key_text.c_str(), serial_no);
+        ReceiptShow("serial_number_used", key_text.c_str(), serial_no);
         return 0;
       }
     }

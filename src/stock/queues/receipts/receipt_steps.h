@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <vector>
 
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
@@ -25,6 +26,15 @@ receipt_handover& ReceiptHandover();
 // status codes ("DA0545", cost queues, batch-traced).
 bool ReceiptPalletsApply(const stock_rec* stock);
 bool StatusCodesApply(const stock_rec* stock);
+// A message of the receipt, as StockShow gives it; for an operator met
+// while the run's transaction is open, told once that has ended, so that no
+// pop-up keeps the transaction's rows held.
+void ReceiptShowList(const char* key, const std::vector<const char*>& texts);
+template <class... Texts>
+void ReceiptShow(const char* key, Texts... texts) {
+  ReceiptShowList(key, {texts...});
+}
+
 // Whether the receipt splits into pallets: pallets apply and the receipt is
 // a works-order receipt (F), a goods receipt (G) of a module other than
 // "st" or a component returned to a works order (K of "bm").

@@ -135,7 +135,7 @@ int ReceiptStockUpdate(const char* letter, int stock_handle, stock_rec* stock, d
       if (OnOrderDiagOn()) OnOrderDiagLog(stock, "fifo_in", Getc_appid(), 1, 0, stock->on_order_qty, -q);
       stock->on_order_qty = vemoround(stock->on_order_qty - q, decimals, 0);
       if (stock->on_order_qty < 0 && !MasterOrDA0651()) {
-        StockShow("onoqty_error", StockKeyText(stock).c_str());
+        ReceiptShow("onoqty_error", StockKeyText(stock).c_str());
         stock->on_order_qty = 0;
       }
       add_to_slot(stock, 6, q, decimals);
