@@ -19,6 +19,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -54,7 +55,7 @@ paycat_rec letter_dates_category(const char* code) {
   held_table<paycat_handle, 0> categories;
   paycat_rec category{};
   if (read_paycat_short(code, lockflag::none, &category)) return category;
-  if (!dbstatus::no_row(*Geterrcode())) fpopmsg("rows_not_read", "cmpaycat.m", 0);
+  if (!dbstatus::no_row(*Geterrcode())) tell_after_transaction("rows_not_read", "cmpaycat.m", 0);
   return paycat_rec{};
 }
 
@@ -111,7 +112,7 @@ const char* category_due_date(const char* date, char* out, const char* method, c
     if (status == dbstatus::ok && std::strncmp(term.set_key, key, 4) == 0)
       days = std::atoi(term.terms);
     else if (status != dbstatus::ok && !dbstatus::no_row(status))
-      fpopmsg("rows_not_read", "cmpayt.m", 0);
+      tell_after_transaction("rows_not_read", "cmpayt.m", 0);
   }
   long day = datchk(date);
   if (day > 0) {

@@ -22,6 +22,7 @@
 #include "src/cheques/letters/letter_dates.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -94,8 +95,10 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2) {
   char path[512];
   evalpath(path, SysKeyValue("CMFILESDD", "10"), "cmforbid.m");
   const int handle = dbi_open(path, 0, 0, 0);
+  // Met while a document's transaction is open (a letter or an invoice
+  // being posted), the operator is told once it is over.
   if (handle < 0) {
-    fpopmsg("forbid_file_not_found", 0);
+    tell_after_transaction("forbid_file_not_found", 0);
     return 0;
   }
   long day = datchk(date);
@@ -112,7 +115,7 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2) {
     if (status != dbstatus::ok) {
       // The due date stands, but the operator must know its forbidden
       // dates were not looked at.
-      fpopmsg("rows_not_read", "cmforbid.m", 0);
+      tell_after_transaction("rows_not_read", "cmforbid.m", 0);
       break;
     }
     for (int i = 0; i < 10; ++i) {

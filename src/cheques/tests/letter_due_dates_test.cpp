@@ -116,6 +116,17 @@ TEST(LetterDueDate, MissingForbiddenDatesTableLeavesTheDate) {
   EXPECT_NE(run.capture().find("The forbidden dates table cannot be opened"), std::string::npos);
 }
 
+// Inside a document's transaction the operator is told once it is over: a
+// pop-up waiting there would keep the document's rows locked.
+TEST(LetterDueDate, AMissingForbiddenDatesTableIsToldAfterTheDocument) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\ntable cmpaycat.m\n", "letter_due", {"DA0417"}, "\r\r");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(due({}, "15/08/21", 0, "KI", "FA"), "15/08/21");
+  EXPECT_EQ(run.capture().find("The forbidden dates table cannot be opened"), std::string::npos) << run.capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(run.capture().find("The forbidden dates table cannot be opened"), std::string::npos) << run.capture();
+}
+
 // A category table that cannot be read fails the letter's transaction,
 // naming the table: a due date of the wrong kind must not be kept.
 TEST(LetterDueDate, UnreadableCategoryTableFailsTheLetter) {

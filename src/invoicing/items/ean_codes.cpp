@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
@@ -189,7 +190,7 @@ int ean_save(ean_rec* ean) {
   const std::string text = blank(ean->code) ? "" : ean_text(ean);
   if (ean->exists && text.empty()) {
     ean_delete(ean);
-    return 1;
+    return ean->exists ? 0 : 1;
   }
   ceean_rec row{};
   if (!ean->exists) {
@@ -212,5 +213,6 @@ int ean_save(ean_rec* ean) {
 void ean_delete(ean_rec* ean) {
   if (!UsingDA0658() || !ean->exists) return;
   ceean_rec row{};
-  if (read_row(*ean, 1, row) && FileDelete(ceean_file, row_instance)) ean->exists = 0;
+  if (read_row(*ean, 1, row) ? FileDelete(ceean_file, row_instance) != 0 : dbstatus::no_row(*Geterrcode()))
+    ean->exists = 0;
 }

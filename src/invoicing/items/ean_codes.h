@@ -79,6 +79,9 @@ int ean_validate(ean_rec* ean);
 // Writes, rewrites or deletes the code's row as it changed; 1, or 0 when
 // the storage refused the change.
 int ean_save(ean_rec* ean);
+// Erases the code's row; the code no longer exists once it is gone (also
+// when it was gone already), and still exists when the row could not be
+// erased (held by another user, or refused by the storage).
 void ean_delete(ean_rec* ean);
 // Declares the code's two fields after *field_no (advanced by 2).
 void ean_fields(int* field_no, ean_rec* ean);

@@ -12,6 +12,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -109,6 +110,24 @@ TEST(EanCodes, SavingWritesChangesAndClearingDeletesTheRow) {
   ASSERT_EQ(ean_validate(&fresh), -1);
   EXPECT_EQ(ean_save(&fresh), 1);
   EXPECT_EQ(ean_read(0, &fresh), -1);
+}
+
+// A change that cannot be made is not reported as saved: a cleared or
+// changed code whose row another user holds stays as it is.
+TEST(EanCodes, ACodeWhoseRowIsHeldElsewhereIsNotSaved) {
+  for (const char* typed_code : {"", "2001234"}) {
+    fixture::RunCompany company(codes, "ean_save_held", {"DA0658"});
+    ean_rec stock{};
+    ean_init(ean_type::stock, "01", "WIDGET", &stock);
+    ASSERT_EQ(ean_read(0, &stock), -1);
+    std::snprintf(stock.code, sizeof stock.code, "%-13s", typed_code);
+    fixture::while_row_held_elsewhere(company.file("ce/ceean.m"), "201WIDGET              ",
+                                      [&] { EXPECT_EQ(ean_save(&stock), 0) << '"' << typed_code << '"'; });
+    ean_rec stored{};
+    ean_init(ean_type::stock, "01", "WIDGET", &stored);
+    ASSERT_EQ(ean_read(0, &stored), -1);
+    EXPECT_STREQ(ean_text(&stored), "1234567890128");
+  }
 }
 
 TEST(EanCodes, WithoutTheFeatureNothingIsReadOrDeclared) {

@@ -288,11 +288,7 @@ void enquiry_key_loop(enquiry_run* run) {
     enquiry_line_page_currency(run);
     const int key = order_screen_key(run);
     run->last_key = key;
-    if (key == fkey::abandon || key == fkey::accept) {
-      if (run->line_view > 1) closform(toggle_form);
-      run->line_view = 1;
-      return;
-    }
+    if (key == fkey::abandon || key == fkey::accept) break;
     if (key == fkey::f3 || ++run->page > run->totals.pages) {
       run->page = 1;
       run->last_line = 0;
@@ -305,4 +301,8 @@ void enquiry_key_loop(enquiry_run* run) {
     enquiry_forget_page_currency_fields(*run);
     enquiry_line_page(run);
   }
+  // Leaving the order (F1, F9 or the limit of page changes) ends a toggled
+  // line view: the next order starts on its normal lines.
+  if (run->line_view > 1) closform(toggle_form);
+  run->line_view = 1;
 }

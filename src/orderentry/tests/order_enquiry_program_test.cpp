@@ -331,6 +331,24 @@ TEST(OrderEnquiryProgram, F12AlternatesTheLinesAndTheirAnalysisCode) {
   EXPECT_TRUE(order_enquiry_program_shows(order_screens[2], "50.00")) << order_screens[2];
 }
 
+// The key loop of an order ends after a thousand page changes; a toggled
+// view ends with it, so the next order shows its normal lines.
+TEST(OrderEnquiryProgram, TheLimitOfPageChangesEndsAToggledView) {
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, "table opxtxt.m\n"),
+                                    "enq-toggle-limit", std::vector<std::string>{"DA0730"});
+  std::string keys = "<F9>\n<F9>\n<F12>\n";
+  for (int change = 2; change <= 1000; ++change) keys += "<F6>\n";
+  keys += "000043<F9>\n<F1>\n<F1>\n<F1>\n";
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "\"\"", keys);
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::string last;
+  for (const std::string& screen : screens(run.capture))
+    if (order_enquiry_program_shows(screen, "GETKEY") && order_enquiry_program_shows(screen, " Order  000043")) last = screen;
+  ASSERT_FALSE(last.empty()) << run.capture.substr(run.capture.size() > 20000 ? run.capture.size() - 20000 : 0);
+  EXPECT_TRUE(order_enquiry_program_shows(last, "   1 01 P1")) << last;
+  EXPECT_FALSE(order_enquiry_program_shows(last, "Analysis code 1")) << last;
+}
+
 TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
   const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, "table slcusta.m\n"),
                                     "enq-taxes", std::vector<std::string>{"DA0460"});

@@ -9,6 +9,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/release/document_steps.h"
@@ -27,8 +28,11 @@ void select_vat_columns() {
 }
 
 // The project row of the key read with lock: the operator is told with
-// "record_locked" while another user holds it; without an operator the wait
-// is bounded. False when it is missing or stays held.
+// "record_locked" while another user holds it. Without an operator, or
+// inside a transaction (whose rows a pop-up would keep locked while it
+// waits), the wait is bounded; past the bound the transaction has failed
+// and the operator is told once it is over. False when it is missing or
+// stays held.
 bool read_project_locked(const std::string& key, ponlext_rec* row, bool* held) {
   char text[121];
   std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
@@ -37,9 +41,10 @@ bool read_project_locked(const std::string& key, ponlext_rec* row, bool* held) {
   for (;;) {
     if (FileRead(ponlext_file, update_instance, "D", 1, text, 1, row, 0)) return true;
     if (*Geterrcode() != dbstatus::locked) return false;
-    if (!run_attended()) {
+    if (!run_attended() || dbi_in_transaction()) {
       if (!wait.again()) {
         *held = true;
+        if (run_attended()) tell_after_transaction("record_locked", text, 0);
         return false;
       }
       continue;

@@ -24,6 +24,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/purchasing/commitments/projects/project_commitment_table.h"
+#include "src/purchasing/commitments/projects/project_history_rows.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
@@ -246,6 +247,70 @@ TEST(DocumentCommitments, ProjectCommitmentsAndTheirSummaries) {
   for (const char* project : {"P3", "P2", "P1"})
     EXPECT_EQ(amounts_of<prsj_rec>(company, "prsj.m", padded(project, 20) + "202603"), (std::vector<double>{0, 0}))
         << project;
+}
+
+// The project history row of an invoice ("A") settles the currency project
+// commitment only when the line's invoiced amount exceeds what it received:
+// its outstanding value becomes its value less the invoiced amount, and the
+// change of its outstanding base goes to the summaries, which hold base
+// amounts (for an order in euros at 2 the change is half the value's).
+TEST(DocumentCommitments, AnInvoiceHistoryRowSettlesTheProjectBeyondWhatWasReceived) {
+  struct Case {
+    const char* name;
+    double received;            // quantity, at 10.00
+    double outstanding;         // value of the project commitment after
+    double summary;             // base amount of P3's summary after
+  };
+  const Case cases[] = {
+      {"covered by the receipts", 4, 60, 30},
+      {"beyond the receipts", 2, 30, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(document_commitments_company_text(projects), "po_project_settle", {"DA0269"});
+    ponlext_rec link{};
+    std::snprintf(link.type, 30, "%s", "OPO00000001   1        000000");
+    std::snprintf(link.project, sizeof link.project, "P3");
+    std::snprintf(link.exprev, sizeof link.exprev, "MAT-01");
+    std::snprintf(link.period, sizeof link.period, "2603");
+    ASSERT_TRUE(FileWrite(ponlext_file, 2, &link, 0));
+    pohead_rec header = order_header();
+    std::memcpy(header.currency, "EUR", 3);
+    header.exchange_rate = 2;
+    podet_rec line = order_line(1);
+    ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
+    ASSERT_DOUBLE_EQ(fixture::rows_of<prco_rec>(company.file("pr/prco.m")).at(0).base_outstanding, 30);
+    // The invoice history row of 30.00 of the line's first coding line.
+    nlcohis_rec invoiced{};
+    std::snprintf(invoiced.key1, sizeof invoiced.key1, "%s", "4000-100        2PO00000001   1     0     2");
+    std::snprintf(invoiced.type, sizeof invoiced.type, "A");
+    std::snprintf(invoiced.currency, sizeof invoiced.currency, "EUR");
+    invoiced.rate = 2;
+    invoiced.value = -30;
+    invoiced.base_value = -15;
+    ASSERT_TRUE(FileWrite(nlcohis_file, 2, &invoiced, 0));
+    char coding_key[121] = "OPO00000001   1        000000";
+    ponlcode_rec coding{};
+    ASSERT_TRUE(FileRead(ponlcode_file, 1, "D", 1, coding_key, 0, &coding, 0));
+    line.unit_price = 10;
+    line.qty_received = c.received;
+    line.amount = 30;
+    char tagged_header[tagged_header_size], tagged_line[tagged_line_size];
+    tag_document('O', &header, order_header_size, tagged_header);
+    tag_document('O', &line, order_line_size, tagged_line);
+    {
+      commitment_document document("invoicing order line PO00000001/1");
+      post_project_history_row(&coding, &link, "202603", invoiced.key1, tagged_line, tagged_header, nullptr, "C",
+                               "A", "N");
+      EXPECT_TRUE(document.end());
+    }
+    const auto rows = fixture::rows_of<prco_rec>(company.file("pr/prco.m"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[1].type, "A");
+    EXPECT_DOUBLE_EQ(rows[0].outstanding, c.outstanding);
+    EXPECT_EQ(amounts_of<prsj_rec>(company, "prsj.m", padded("P3", 20) + "202603"),
+              (std::vector<double>{c.summary, 0}));
+  }
 }
 
 // A project row another user holds is waited for within the lock-wait

@@ -25,6 +25,8 @@
 #include "src/purchasing/commitments/gross/gross_closing.h"
 #include "src/purchasing/commitments/gross/gross_received_rows.h"
 #include "src/purchasing/commitments/projects/project_commitment_rows.h"
+#include "src/purchasing/commitments/projects/project_summary_tables.h"
+#include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/commitments/gross/gross_receipts.h"
 #include "src/purchasing/commitments/invoices/order_receipt_invoice.h"
 #include "src/purchasing/orders/podetc_table.h"
@@ -406,6 +408,66 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   EXPECT_DOUBLE_EQ(double{raised[0].outstanding}, 100);  // line 1 left alone
   EXPECT_DOUBLE_EQ(double{raised[1].outstanding}, 0);
   EXPECT_DOUBLE_EQ(double{raised[2].outstanding}, 0);
+}
+
+// Project P1 with expense MAT-01 (group G1, type MAT), for the project side
+// of the gross postings.
+constexpr const char* gross_postings_projects = R"(
+system PR_INSTAL "YES"
+system PRPERIOD "2603"
+table prer.m
+row
+  code "MAT-01"
+  group "G1"
+row
+  code "MAT"
+table prpj.m
+row
+  code "P1"
+table prsjg.m
+table prsgg.m
+table prstg.m
+table prseg.m
+table prco.m
+table prcog.m
+)";
+
+// A line written off takes its project commitment with it: outstanding 0,
+// the outstanding amount out of the project's summary, and an "X" project
+// history row of no amount.
+TEST(GrossPostings, AWrittenOffLinesProjectCommitmentFollows) {
+  fixture::RunCompany company(gross_postings_company_text() + gross_postings_projects, "po_gross_close_project",
+                              {"DA0269", "DA0585"});
+  ponlext_rec link{};
+  std::snprintf(link.type, 30, "%s", "OPO00000001   2        000000");
+  std::snprintf(link.project, sizeof link.project, "P1");
+  std::snprintf(link.exprev, sizeof link.exprev, "MAT-01");
+  std::snprintf(link.period, sizeof link.period, "2603");
+  ASSERT_TRUE(FileWrite(ponlext_file, 2, &link, 0));
+  Order order;
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  ASSERT_TRUE(FileWrite(pohead_file, 2, &order.header, 0));
+  ASSERT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
+  const std::string summary_key = "P1                  202603";
+  const auto summary = [&] {
+    for (const prsj_rec& row : fixture::rows_of<prsj_rec>(company.file("pr/prsjg.m")))
+      if (std::string(row.key1, summary_key.size()) == summary_key) return double{row.amounts[2]};
+    return -1.0;
+  };
+  ASSERT_DOUBLE_EQ(summary(), 30);
+
+  EXPECT_TRUE(close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr));
+  const auto rows = fixture::rows_of<prco_rec>(company.file("pr/prcog.m"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0].type, "C");
+  EXPECT_EQ(rows[0].outstanding, 0);
+  EXPECT_EQ(rows[0].base_outstanding, 0);
+  EXPECT_STREQ(rows[1].type, "X");
+  EXPECT_STREQ(rows[1].reference, "CLOSE1");
+  for (double amount : {rows[1].value, rows[1].base_value, rows[1].outstanding, rows[1].base_outstanding})
+    EXPECT_EQ(amount, 0);
+  EXPECT_DOUBLE_EQ(summary(), 0);
 }
 
 // Inserts into the table's rows refused from now on, as a full disk would

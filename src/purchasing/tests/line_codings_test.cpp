@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/purchasing/coding/line_codings.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/po_line_coding_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -75,6 +79,27 @@ TEST(LineCodings, DeletingALineAndADocument) {
   dbi_close(projects, 0);
   po_nl_codes_delete_group("PO1          1", 'D');
   EXPECT_EQ(keys_left(company), (std::vector<std::string>{"OPO2 1"}));
+}
+
+// A project row another user holds while the caller's document is open is
+// waited for within the bound, with no pop-up inside the transaction; the
+// document then stores nothing and the operator is told once it is over.
+TEST(LineCodings, AProjectRowHeldElsewhereInsideADocumentIsToldAfterIt) {
+  fixture::RunCompany company(codings(), "po_line_codings_held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  write_project("OPO1          1        000000", "PROJ1", "EXP1");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  set_run_attended(true);
+  fixture::while_row_held_elsewhere(company.file("po/ponlext.m"), "OPO1          1        000000", [&] {
+    TransactionScope document;
+    double total = 0;
+    po_nl_codes_delete("PO1          1", 'O', 1, &total);
+    EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+    EXPECT_FALSE(document.commit());
+  });
+  set_run_attended(false);
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+  EXPECT_EQ(keys_left(company), (std::vector<std::string>{"OPO1 1", "OPO1 2", "OPO1 2", "OPO2 1", "RPO1 1"}));
 }
 
 TEST(LineCodings, AnUnknownTypeEndsTheRun) {

@@ -75,12 +75,13 @@ int reconcile_invoice_totals(int handle, currency_conversion* conversion, const 
   if (converted == base_total) return 0;
 
   const double difference = converted - base_total;
+  // The message names the row and entry that took the difference.
+  const std::string line_number = chosen.row_key.substr(offsetof(slinv_rec, row_number) + 1, 3);
   std::snprintf(key, sizeof key, "%s", invoice_key);
   for (bool first = true; next_row(handle, invoice_key, key, first, 1, &row); first = false) {
     row.amount = converted;
     if (row_key(row) == chosen.row_key) row.value[chosen.position] += difference;
     if (!HandleFileRewrite(slinv_file, handle, &row)) return -1;
-    const std::string line_number = std::string(row.row_number + 1, 3);
     char position[12];
     std::snprintf(position, sizeof position, "%d", chosen.position + 1);
     char amounts[3][32];

@@ -132,9 +132,13 @@ TEST(CurrencyReconcile, DifferenceGoesToTheLargestGoodsEntry) {
   EXPECT_NEAR(rows[1].value[0], 33.33, 1e-9);
   EXPECT_NEAR(rows[0].amount, 100.0, 1e-9);
   EXPECT_NEAR(rows[1].amount, 100.0, 1e-9);
-  EXPECT_NE(log.find("line 001 entry 2 adjusted by                 0.01: base total                99.99"),
-            std::string::npos)
-      << log;
+  // Each row's rewrite is logged, naming the row and entry that took the
+  // difference.
+  const std::string adjusted = "line 001 entry 2 adjusted by                 0.01: base total                99.99";
+  const std::size_t first = log.find(adjusted);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find(adjusted, first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("line 002"), std::string::npos) << log;
 }
 
 TEST(CurrencyReconcile, WithoutGoodsTheLargestEntryOfAnyKind) {
