@@ -24,6 +24,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderentry/plain_order_numbers.h"
+#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -127,7 +128,7 @@ bool move_lines(opdet_rec* line, const char* order_no, const char* back_order, i
       } else {
         FXSelect(opdet_file, -1);
         if (!deletex(opdet_file, opdet, remembered, 1)) return false;
-        lp_delete(1, remembered, legal_paper_line);
+        if (!legal_paper_done(lp_delete(1, remembered, legal_paper_line))) return false;
       }
     }
     char line_no[5];
