@@ -37,7 +37,8 @@ static_assert(offsetof(orig_part_row_rec, despatch_pick) == 190);
 
 // Fills the part number, status, date, quantities and line key of the part
 // line of the key from its order's header and its line (a missing header
-// ends the run with "oo_gone"). -1, or 0 when the line is missing.
+// ends the run with "oo_gone"). -1, or 0 when the line could not be had
+// (its read's status in the status code).
 int orig_part_row(const char* line_key, orig_part_row_rec* part);
 
 // Lets the operator choose the part of the line's original line. With the
@@ -47,6 +48,7 @@ int orig_part_row(const char* line_key, orig_part_row_rec* part);
 // goes to line_key (15 bytes), its line to line and its section and
 // promise date to part. -1 when a part was chosen; 0 when the line has no
 // row or the operator left the window, and 0 with the document failed
-// (row_read) when a row of the original line could not be read.
+// (row_read) when a row of the original line or the chosen part's line
+// could not be read.
 int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, char* line_key, opdet_rec* line,
                    int amend_check);

@@ -193,3 +193,39 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
     dbi_abortx();
   }
 }
+
+// A part line that cannot be read (damaged) is never taken for the part
+// chosen, nor left out of the parts offered: the choice fails the document,
+// the key stays the original line's.
+TEST(OriginalOrderViews, ADamagedPartLineFailsTheChoice) {
+  struct Case {
+    const char* what;
+    int seq;  // the opdet.m row damaged
+    const char* key;
+    const char* keys;  // the message told; F9 on any window offered
+  };
+  const Case cases[] = {{"the only part", 3, "ORD1         3", "<ENTER>\n"},
+                        {"the second of two parts", 4, "ORD1         1", "<F9>\n<ENTER>\n"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    fixture::RunCompany company(original_orders(), std::string("orig_damaged_line_") + std::to_string(t.seq),
+                                {"DA0282"});
+    company.script(t.keys);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
+    const std::string damage = "UPDATE rows SET record = x'00' WHERE seq = " + std::to_string(t.seq);
+    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    OrderContexts c(order_mode::load_orders, 2);
+    orig_part_row_rec part{};
+    char key[15];
+    std::snprintf(key, sizeof key, "%s", t.key);
+    opdet_rec line{};
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, 0), 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+    EXPECT_STREQ(key, t.key);
+    EXPECT_EQ(line.order_no[0], '\0');
+  }
+}
