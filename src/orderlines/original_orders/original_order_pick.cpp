@@ -173,9 +173,17 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   if (!row_read(file_status(found), "original line of the line") || !found) return 0;
   const int parts = orig_line_part_count(oporigx_handle, own.original_line);
   if (parts == 0) return 0;
+  // A warehouse or product the check let the operator change (an unsplit
+  // line only) stays as entered in the line read.
+  const auto keep_entered = [&] {
+    if (changed != -1) return;
+    std::memcpy(line->warehouse, warehouse, sizeof warehouse);
+    std::memcpy(line->product, product, sizeof product);
+  };
 
   if (!SysKeyYes("OPORIGBROW", "10") && parts == 1) {
     if (!original_order_pick_read_line(opdet_handle, own.line_key, line_key, line)) return 0;
+    keep_entered();
     copy_section(part, own);
     std::snprintf(part->promise_date, sizeof part->promise_date, "%.9s", line->crsd);
     return -1;
@@ -189,9 +197,6 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   if (!choose_part(rows, *line, &chosen)) return 0;
   if (!original_order_pick_read_line(opdet_handle, chosen.line_key, line_key, line)) return 0;
   *part = chosen;
-  if (changed == -1) {
-    std::memcpy(line->warehouse, warehouse, sizeof warehouse);
-    std::memcpy(line->product, product, sizeof product);
-  }
+  keep_entered();
   return -1;
 }

@@ -123,6 +123,22 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
   EXPECT_STREQ(key, "ORD1         1");
 }
 
+// A line of one part may change its warehouse: the part taken without a
+// window keeps the warehouse entered, the rest comes from the stored line.
+TEST(OriginalOrderViews, AnUnsplitLineKeepsTheWarehouseEntered) {
+  fixture::RunCompany company(original_orders(), "orig_pick_amended", {"DA0282"});
+  OrderContexts c(order_mode::load_orders, 2);
+  orig_part_row_rec part{};
+  char key[15] = "ORD1         3";
+  opdet_rec line{};
+  std::snprintf(line.warehouse, sizeof line.warehouse, "W2");
+  std::snprintf(line.product, sizeof line.product, "%-20s", "GADGET");
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, -1), -1);
+  EXPECT_STREQ(line.warehouse, "W2");
+  EXPECT_STREQ(line.product, "GADGET              ");
+  EXPECT_DOUBLE_EQ(line.qty_ordered, 2);
+}
+
 TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
   struct Case {
     char status;
