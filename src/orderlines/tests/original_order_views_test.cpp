@@ -172,8 +172,8 @@ TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
 }
 
 // A damaged row of the original lines (the second part of original line 1,
-// ORD1/1 line 1) is not the end of the parts: the counts and the choice
-// fail the document rather than take the line as a single part.
+// ORD1/1 line 1) is not the end of the parts: the counts, the sum and the
+// choice fail the document rather than take the line as a single part.
 TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
   fixture::RunCompany company(original_orders(), "orig_damaged", {"DA0282"});
   sqlite3* db = nullptr;
@@ -192,6 +192,15 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
   const Case cases[] = {
       {"part count", [](int links, int) { return orig_line_part_count(links, "ORD1         1"); }, 0},
       {"line count", [](int links, int) { return orig_line_count(links, "ORD1"); }, -1},
+      {"sum of the original line",
+       [](int links, int lines) {
+         opdet_rec line{};
+         opdet_xstruct line_ext{};
+         char line_key[15], next[15];
+         char marker = ' ';
+         return orig_line_sum("ORD1         1", links, lines, &line, line_key, next, &marker, &line_ext);
+       },
+       0},
       {"pick of the original line",
        [](int links, int lines) {
          orig_part_row_rec part{};
