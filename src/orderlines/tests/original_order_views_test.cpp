@@ -217,6 +217,17 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
     EXPECT_NE(dbi_failedx(), nullptr);
     dbi_abortx();
   }
+  // The page after original line 1 meets the damaged row while it looks
+  // for its first line: no page, the document failed and the operator told.
+  company.script("<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  char cursor[58] = {};
+  ASSERT_EQ(dbi_beginx(), 0);
+  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 1, 0, 1, links, 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_STREQ(cursor, "              ");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos);
 }
 
 // A part line that cannot be read (damaged) is never taken for the part
