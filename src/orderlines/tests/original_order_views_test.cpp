@@ -155,6 +155,28 @@ TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
   }
 }
 
+// The order's first cross-reference row damaged: the totals do not take
+// the order for one without lines; the operator is told.
+TEST(OriginalOrderViews, TotalsOverADamagedFirstRowAreRefused) {
+  fixture::RunCompany company(original_orders(), "orig_totals_damaged", {"DA0282"}, "<ENTER>\n");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  OrderContexts c(order_mode::load_orders, 2);
+  order_totals totals{};
+  int lines = 0, open = 0, back = 0;
+  ASSERT_EQ(dbi_beginx(), 0);
+  orig_order_totals_add(&c.header, c.order.mode, &totals, "ORD1", c.files.opdet, &lines, &open, &back, &c.currency,
+                        nullptr, &c.header_ext, FileHandle(oporigx_file, 2));
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_EQ(lines, 0);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos);
+}
+
 TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
   fixture::RunCompany company(original_orders(), "orig_totals", {"DA0282"});
   OrderContexts c(order_mode::load_orders, 2);
