@@ -32,10 +32,12 @@ constexpr int kOriginalOrderPickLineKey = 14;
 // Instance of the order tables the part rows are read through.
 constexpr int kPartInstance = 2;
 
-// The chosen part's line into line and its key into line_key. Neither is
-// touched when the line cannot be had: the operator is told, and a read
-// that failed rather than found nothing fails the document.
-bool original_order_pick_read_line(int opdet_handle, const char* chosen_key, char* line_key, opdet_rec* line) {
+// The chosen part's line into line (its extension columns into line_ext
+// when given) and its key into line_key. None is touched when the line
+// cannot be had: the operator is told, and a read that failed rather than
+// found nothing fails the document.
+bool original_order_pick_read_line(int opdet_handle, const char* chosen_key, char* line_key, opdet_rec* line,
+                                   opdet_xstruct* chosen_ext) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", chosen_key);
   opdet_rec read{};
@@ -51,6 +53,7 @@ bool original_order_pick_read_line(int opdet_handle, const char* chosen_key, cha
   }
   std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%.14s", chosen_key);
   *line = read;
+  if (chosen_ext) *chosen_ext = line_ext;
   return true;
 }
 
@@ -158,7 +161,7 @@ int orig_part_row(const char* line_key, orig_part_row_rec* part) {
 }
 
 int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, char* line_key, opdet_rec* line,
-                   int amend_check) {
+                   opdet_xstruct* line_ext, int amend_check) {
   char warehouse[sizeof line->warehouse], product[sizeof line->product];
   std::memcpy(warehouse, line->warehouse, sizeof warehouse);
   std::memcpy(product, line->product, sizeof product);
@@ -182,7 +185,7 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   };
 
   if (!SysKeyYes("OPORIGBROW", "10") && parts == 1) {
-    if (!original_order_pick_read_line(opdet_handle, own.line_key, line_key, line)) return 0;
+    if (!original_order_pick_read_line(opdet_handle, own.line_key, line_key, line, line_ext)) return 0;
     keep_entered();
     copy_section(part, own);
     std::snprintf(part->promise_date, sizeof part->promise_date, "%.9s", line->crsd);
@@ -195,7 +198,7 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   if (rows.empty()) return 0;
   orig_part_row_rec chosen{};
   if (!choose_part(rows, *line, &chosen)) return 0;
-  if (!original_order_pick_read_line(opdet_handle, chosen.line_key, line_key, line)) return 0;
+  if (!original_order_pick_read_line(opdet_handle, chosen.line_key, line_key, line, line_ext)) return 0;
   *part = chosen;
   keep_entered();
   return -1;

@@ -12,7 +12,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
@@ -102,13 +104,13 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
   orig_part_row_rec part{};
   char key[15] = "ORD1         3";
   opdet_rec line{};
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), -1);
   EXPECT_STREQ(part.section, "S1        ");
   EXPECT_STREQ(line.product, "GADGET              ");
   EXPECT_EQ(company.capture().find("Parts of line"), std::string::npos);
 
   std::snprintf(key, sizeof key, "%s", "ORD1         1");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), -1);
   EXPECT_STREQ(key, "ORD1/1       1");
   EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
   EXPECT_STREQ(part.status, "7 ");
@@ -119,7 +121,7 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
 
   // Leaving the window picks nothing.
   std::snprintf(key, sizeof key, "%s", "ORD1         1");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), 0);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), 0);
   EXPECT_STREQ(key, "ORD1         1");
 }
 
@@ -133,10 +135,40 @@ TEST(OriginalOrderViews, AnUnsplitLineKeepsTheWarehouseEntered) {
   opdet_rec line{};
   std::snprintf(line.warehouse, sizeof line.warehouse, "W2");
   std::snprintf(line.product, sizeof line.product, "%-20s", "GADGET");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, -1), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, nullptr, -1), -1);
   EXPECT_STREQ(line.warehouse, "W2");
   EXPECT_STREQ(line.product, "GADGET              ");
   EXPECT_DOUBLE_EQ(line.qty_ordered, 2);
+}
+
+// The part chosen comes with its own extension columns: its customer
+// order number, not the first part's that the summed row carried.
+TEST(OriginalOrderViews, TheChosenPartBringsItsExtensionColumns) {
+  constexpr int customer_order_table = 196;  // opdetco.m
+  fixture::RunCompany company(original_orders() + "table opdetco.m\n", "orig_pick_extension", {"DA0282", "DA0408"},
+                              "<DOWN>\n<F9>\n");
+  for (const auto& [key_text, number] :
+       {std::pair<const char*, const char*>{"ORD1         1", "PO-FIRST"}, {"ORD1/1       1", "PO-SECOND"}}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text);
+    opdet_rec row{};
+    opdet_xstruct extension{};
+    FXSelect(opdet_file, customer_order_table);
+    ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+    std::snprintf(extension.customer_order_no, sizeof extension.customer_order_no, "%s", number);
+    FXSelect(opdet_file, customer_order_table);
+    ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &extension, key, 0, sizeof extension));
+    FileUnlock(opdet_file, 2);
+  }
+  OrderContexts c(order_mode::load_orders, 2);
+  orig_part_row_rec part{};
+  char key[15] = "ORD1         1";
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  std::snprintf(line_ext.customer_order_no, sizeof line_ext.customer_order_no, "PO-FIRST");
+  ASSERT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, &line_ext, 0), -1);
+  EXPECT_STREQ(key, "ORD1/1       1");
+  EXPECT_EQ(trimmed_right(line_ext.customer_order_no), "PO-SECOND");
 }
 
 TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
@@ -228,7 +260,7 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
          orig_part_row_rec part{};
          char key[15] = "ORD1         1";
          opdet_rec line{};
-         return orig_line_pick(&part, lines, links, key, &line, 0);
+         return orig_line_pick(&part, lines, links, key, &line, nullptr, 0);
        },
        0},
   };
@@ -280,7 +312,7 @@ TEST(OriginalOrderViews, ADamagedPartLineFailsTheChoice) {
     std::snprintf(key, sizeof key, "%s", t.key);
     opdet_rec line{};
     ASSERT_EQ(dbi_beginx(), 0);
-    EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, 0), 0);
+    EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, nullptr, 0), 0);
     EXPECT_NE(dbi_failedx(), nullptr);
     dbi_abortx();
     EXPECT_STREQ(key, t.key);
