@@ -13,7 +13,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
 #include "src/cyclor/rows/order_header.h"
@@ -21,9 +20,11 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderentry/plain_order_numbers.h"
+#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -52,8 +53,11 @@ void set_line_key(opdet_rec* line, const char* order_no, const char* line_no) {
   line->key_end[0] = '\0';
 }
 
-// The comment line that tells the order a back order follows.
+// The comment line that tells the order a back order follows. It starts
+// from an empty row: the buffer holds the last line read, which may be the
+// next order's, and none of its columns belong on a comment.
 void back_order_comment(opdet_rec* line, const char* order_no, int line_no, const char* back_order) {
+  *line = opdet_new();
   auto blank = [](char* field, int width) {
     std::memset(field, ' ', width);
     field[width] = '\0';
@@ -74,9 +78,6 @@ void back_order_comment(opdet_rec* line, const char* order_no, int line_no, cons
   blank(line->disc_code, 4);
   blank(line->nl_cat, 3);
   blank(line->vat_code, 3);
-  line->qty_ordered = line->qty_allocated = line->qty_despatched = 0;
-  line->list_price = line->net_price = line->discount = line->value = line->margin = 0;
-  line->cost = line->weight = 0;
   std::snprintf(line->description2, sizeof line->description2, "%-40.40s",
                 fmsg("back_order_to_follow", trimmed_right(back_order).c_str(), 0));
 }
@@ -127,7 +128,7 @@ bool move_lines(opdet_rec* line, const char* order_no, const char* back_order, i
       } else {
         FXSelect(opdet_file, -1);
         if (!deletex(opdet_file, opdet, remembered, 1)) return false;
-        lp_delete(1, remembered, legal_paper_line);
+        if (!legal_paper_done(lp_delete(1, remembered, legal_paper_line))) return false;
       }
     }
     char line_no[5];
@@ -174,6 +175,8 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
                       const order_status_texts& texts, int ophead, int opdet, int cut_long, int suffix_limit,
                       int move_comments, int value_decimals, back_order_split_result* out) {
   *out = back_order_split_result{};
+  // A split that fails leaves the buffer as it came, as the rows are.
+  const ophead_rec given = *header;
   // The number is kept apart: the caller may pass the header's own field,
   // which takes the back order's number for a while.
   char order_no[11];
@@ -183,7 +186,8 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   TransactionScope split;
   auto fail = [&](const char* message, const char* text = "") {
     split.fail("the back order could not be made");
-    fpopmsg(message, text, 0);
+    *header = given;
+    tell_after_transaction(message, text, 0);
     out->result = -1;
   };
   // The order's header stored as the buffer holds it, its row (read with
@@ -238,8 +242,9 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   const double remainder = header->order_discount - out->back_discount;
   if (!back_order_discount(ophead, back_order, out->back_discount)) return fail("back_order_not_written");
   if (!split.commit()) {
+    *header = given;
     out->result = -1;
-    fpopmsg("back_order_not_written", 0);
+    tell_after_transaction("back_order_not_written", 0);
     return;
   }
 
@@ -247,7 +252,7 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   if (const int status = ARead(ophead, readmode::exact, key, 1, lockflag::lock, header, sizeof *header); status < 0) {
-    fpopmsg("system_error", std::to_string(status).c_str(), 0);
+    tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
     out->result = -1;
     return;
   }
@@ -256,7 +261,7 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   header->order_discount = remainder;
 
   fkeys(0);
-  fpopmsg("back_order_created", trimmed_right(back_order).c_str(), 0);
+  tell_after_transaction("back_order_created", trimmed_right(back_order).c_str(), 0);
   scrflush(1);
   show_status_and_hold(header, texts, &out->status_number);
 }

@@ -9,9 +9,9 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/order_numbering.h"
 
 int next_plain_order_number(int ophead, const char* series, char* buffer) {
@@ -45,7 +45,7 @@ int next_plain_order_number(int ophead, const char* series, char* buffer) {
   if (rewritten < 0) dbi_unlock(sysdir, 0);
   *Geterrcode() = dbi_close(sysdir, 0);
   if (rewritten < 0) {
-    fpopmsg("system_error", std::to_string(rewritten).c_str(), 0);
+    tell_after_transaction("system_error", std::to_string(rewritten).c_str(), 0);
     return -1;
   }
   std::snprintf(buffer, 11, "%.10s", candidate);

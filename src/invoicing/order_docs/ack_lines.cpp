@@ -370,8 +370,10 @@ void ack_original_lines(ack_run& run, const std::function<void()>& each) {
   while (order.compare(0, 10, original, 0, 10) == 0) {
     char line_key[16] = "", next_key[16] = "", marker = ' ';
     if (!orig_line_sum(original.c_str(), links, FileHandle(opdet_file, 1), &run.line, line_key, next_key, &marker,
-                       &run.line_ext))
+                       &run.line_ext)) {
+      if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
       return;
+    }
     run.orig_line_no = original.size() > 10 ? original.substr(10) : std::string();
     each();
     original = std::string(next_key, strnlen(next_key, 14));

@@ -2,6 +2,7 @@
 // keystroke script on a company made for the test, its spool and the
 // orders it marks.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -349,8 +350,11 @@ TEST(AckProgram, DistributionUnitsAndTheStatementBlock) {
 
 // With original orders (DA0282) an original order lists each original
 // line once, as the sum of the lines linked to it.
-TEST(AckProgram, AnOriginalOrderSumsTheLinesOfEachOriginalLine) {
-  const std::string text = std::string(ledger_currency) + R"(
+namespace {
+
+// Order 000100 of two lines that are the parts of one original line.
+std::string ack_original_order() {
+  return std::string(ledger_currency) + R"(
 system TESTCOMPANY "YES"
 system OP_INSTAL "YES"
 system LEGALPAPER "NONE"
@@ -400,7 +404,12 @@ table opcustin.m
 table stfdesc.m
 table ceean.m
 )";
-  const fixture::RunCompany company(text, "ack_original", {"DA0282"});
+}
+
+}  // namespace
+
+TEST(AckProgram, AnOriginalOrderSumsTheLinesOfEachOriginalLine) {
+  const fixture::RunCompany company(ack_original_order(), "ack_original", {"DA0282"});
   const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string spool = order_docs_test::spools(company.path());
@@ -410,6 +419,23 @@ table ceean.m
   EXPECT_TRUE(order_docs_test::shows(spool, "5.00 EA")) << spool;
   EXPECT_TRUE(order_docs_test::shows(spool, "10.00")) << spool;
   EXPECT_EQ(ack_indicator("000100"), 'A');
+}
+
+// The second part's cross reference damaged: the original line is not
+// printed short of it; the run fails and the order stays unacknowledged.
+TEST(AckProgram, AnOriginalLineWhosePartCannotBeReadFailsTheRun) {
+  const fixture::RunCompany company(ack_original_order(), "ack_original_damaged", {"DA0282"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const fixture::ProgramRun run =
+      order_docs_test::run_program(company, "op:spool_acknows", std::string(ack_all_keys) + "<ENTER>\n");
+  EXPECT_NE(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(order_docs_test::shows(order_docs_test::spools(company.path()), "3.00 EA"));
+  EXPECT_NE(ack_indicator("000100"), 'A');
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
+#include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -128,9 +129,35 @@ TEST(BackOrderSplit, NoPlainNumberLeftRefusesTheSplit) {
   EXPECT_EQ(back_order_split_read_line("000100", 1).order_line_status[0], 'B') << "the line stays where it was";
 }
 
+// A split refused after a part number in use gives the buffer back as it
+// came: the order's own number and hold flag, ready for the caller to store.
+TEST(BackOrderSplit, ARefusedSplitLeavesTheHeaderBufferAsItCame) {
+  fixture::RunCompany company(header_rows({"12345/1", "12345/2"}) + "table opdet.m\n" +
+                                  line_row("12345/1", 1, "P", "B", 5, 0, 10),
+                              "back-order-refused", {}, "<ENTER>\n<ENTER>\n");
+  ophead_rec header = back_order_split_read_header("12345/1");
+  header.hold_indicator[0] = 'H';
+  header.ack_sent_indicator[0] = 'A';
+  opdet_rec line{};
+  char flag[2] = "";
+  back_order_split_result out;
+  // 12345/2 is in use and the limit is reached; no series gives a plain number.
+  split_back_order(&header, &line, flag, header.order_no, texts, FileHandle(ophead_file, 2),
+                   FileHandle(opdet_file, 2), 0, 2, 0, 2, &out);
+  EXPECT_EQ(out.result, -1);
+  EXPECT_EQ(std::string(header.order_no, 10), "12345/1   ");
+  EXPECT_EQ(header.hold_indicator[0], 'H');
+  EXPECT_EQ(header.ack_sent_indicator[0], 'A');
+  EXPECT_NE(back_order_split_read_header("12345/1").hold_indicator[0], 'H') << "nothing stored";
+  EXPECT_EQ(back_order_split_read_line("12345/1", 1).order_line_status[0], 'B');
+  EXPECT_NE(company.capture().find("The number series OPLASTORD has no further number"), std::string::npos);
+}
+
 TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   std::string text = "system OPLASTORD \"000500\"\n" + header_rows({"000100"}) + "table opdet.m\n" +
-                     line_row("000100", 1, "P", "B", 5, 0, 10) +  // moves whole
+                     // moves whole; the walk ends on its copy on the back order, whose
+                     // columns must not reach the comment line
+                     line_row("000100", 1, "P", "B", 5, 0, 10) + "  507 5.0\n  539 10.0\n  732 \"B   1\"\n" +
                      line_row("000100", 2, "P", "B", 5, 2, 10) +  // 2 stay, 3 move
                      line_row("000100", 3, "P", " ", 4, 4, 5) +   // stays
                      line_row("000100", 4, "C", " ", 0, 0, 0);    // a comment stays
@@ -162,6 +189,9 @@ TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   EXPECT_EQ(comment.line_type[0], 'C');
   EXPECT_EQ(std::string(comment.warehouse, 2), "di");
   EXPECT_EQ(trimmed_right(comment.description2), "Back order 000100/1 to follow");
+  EXPECT_DOUBLE_EQ(comment.unit_qty_ordered, 0);
+  EXPECT_DOUBLE_EQ(comment.unit_net_price, 0);
+  EXPECT_TRUE(blank_text(comment.bundle_link, 5)) << "the comment is no bundle component";
 
   EXPECT_DOUBLE_EQ(back_order_split_read_line("000100/1", 1).qty_ordered, 5);
   EXPECT_DOUBLE_EQ(back_order_split_read_line("000100/1", 1).value, 50);

@@ -160,7 +160,10 @@ int orig_line_sum(const char* original_line_key, int oporigx_handle, int opdet_h
   Key key = {};
   std::snprintf(key, sizeof key, "%s", wanted);
   oporigx_rec row{};
-  if (!read_row(oporigx_handle, "D", 2, key, &row)) return 0;
+  // A row that could not be read is no end of the parts: the sum would
+  // leave them out.
+  const int found = read_status(oporigx_handle, "D", 2, key, &row);
+  if (!row_read(found, "original line") || found != dbstatus::ok) return 0;
   bool first = true;
   for (;;) {
     opdet_rec part{};
@@ -178,7 +181,9 @@ int orig_line_sum(const char* original_line_key, int oporigx_handle, int opdet_h
       add_part(*line, part);
       *marker = fmsg("oo_multiple", 0)[0];
     }
-    if (!read_row(oporigx_handle, "N", 2, key, &row)) {
+    const int status = read_status(oporigx_handle, "N", 2, key, &row);
+    if (!row_read(status, "part of the original line")) return 0;
+    if (status != dbstatus::ok) {
       std::snprintf(next_key, kLineKey + 1, "%-14s", "");
       return -1;
     }

@@ -31,7 +31,9 @@ int next_orig_line_key(int oporigx_handle, const char* line_key, char* out_key);
 // added. *marker is blank for one part, else the first character of
 // "oo_multiple". next_key (15 bytes) gets the key 2 of the row after the
 // parts, blank at the end of the table. 0 when the original line has no
-// row; a part whose line is gone ends the run ("order_line_gone").
+// row, and 0 with the document failed (row_read) when one of its rows
+// could not be read; a part whose line is gone ends the run
+// ("order_line_gone").
 int orig_line_sum(const char* original_line_key, int oporigx_handle, int opdet_handle, opdet_rec* line,
                   char* line_key, char* next_key, char* marker, opdet_xstruct* line_ext);
 

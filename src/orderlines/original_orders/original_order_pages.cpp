@@ -10,7 +10,9 @@
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -25,6 +27,14 @@ constexpr int kOriginalOrderPagesLineKey = 14;
 
 bool original_order_pages_read_row(int handle, const char* mode, char* key, oporigx_rec* row) {
   return HandleFileRead(oporigx_file, handle, mode, 2, key, lockflag::none, row, 0) != 0;
+}
+
+// Whether a read of the page's rows found a row or none; one that failed
+// fails the document and is told.
+bool pages_read(int status) {
+  if (row_read(status, "original lines of the page")) return true;
+  tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+  return false;
 }
 
 std::string padded_base(const char* number) {
@@ -77,14 +87,18 @@ void orig_lines_page(int first, int last, int show_margin, int line_handle, char
   char key[kOriginalOrderPagesLineKey + 7];
   std::snprintf(key, sizeof key, "%s", start);
   oporigx_rec row{};
-  original_order_pages_read_row(oporigx_handle, "D", key, &row);
+  const bool placed = original_order_pages_read_row(oporigx_handle, "D", key, &row);
   oi_saved_fields(0, nullptr, 0);
 
-  // The page starts at the first original line after the start line.
+  // The page starts at the first original line after the start line. A
+  // row that could not be read shows no page, rather than a page that ends
+  // early.
   std::snprintf(cursor, kOriginalOrderPagesLineKey + 1, "%-14s", "");
+  if (!placed && !pages_read(*Geterrcode())) return;
   bool found = false;
   while ((found = original_order_pages_read_row(oporigx_handle, "N", key, &row)) && std::strncmp(row.original_line, start, kOriginalOrderPagesLineKey) == 0) {
   }
+  if (!found && !pages_read(*Geterrcode())) return;
   if (found && std::strncmp(row.original_line, base.c_str(), kOriginalPagesOrderNumber) == 0)
     std::snprintf(cursor, kOriginalOrderPagesLineKey + 1, "%s", row.original_line);
 

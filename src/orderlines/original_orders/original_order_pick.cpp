@@ -18,6 +18,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
@@ -31,12 +32,29 @@ constexpr int kOriginalOrderPickLineKey = 14;
 // Instance of the order tables the part rows are read through.
 constexpr int kPartInstance = 2;
 
-bool original_order_pick_read_line(int opdet_handle, const char* line_key, opdet_rec* line) {
+// The chosen part's line into line (its extension columns into line_ext
+// when given) and its key into line_key. None is touched when the line
+// cannot be had: the operator is told, and a read that failed rather than
+// found nothing fails the document.
+bool original_order_pick_read_line(int opdet_handle, const char* chosen_key, char* line_key, opdet_rec* line,
+                                   opdet_xstruct* chosen_ext) {
   char key[121];
-  std::snprintf(key, sizeof key, "%.14s", line_key);
+  std::snprintf(key, sizeof key, "%.14s", chosen_key);
+  opdet_rec read{};
   opdet_xstruct line_ext{};
   FXSelect(opdet_file, -1);
-  return readx(opdet_file, opdet_handle, "D", 1, key, lockflag::none, line, &line_ext, 0, 0, sizeof line_ext) != 0;
+  if (!readx(opdet_file, opdet_handle, "D", 1, key, lockflag::none, &read, &line_ext, 0, 0, sizeof line_ext)) {
+    const int status = *Geterrcode();
+    if (row_read(status, "line of the part chosen"))
+      tell_after_transaction("order_line_gone", key, 0);
+    else
+      tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+    return false;
+  }
+  std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%.14s", chosen_key);
+  *line = read;
+  if (chosen_ext) *chosen_ext = line_ext;
+  return true;
 }
 
 // The quantity decimals of the line: its own digit, else the system's.
@@ -85,6 +103,8 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
                                   part.despatch_pick))
         return {};
       rows.push_back(part);
+    } else if (!row_read(*Geterrcode(), "line of a part")) {
+      return {};
     }
     status = read_part(oporigx_handle, "N", key, &row);
   } while (status == dbstatus::ok &&
@@ -141,7 +161,7 @@ int orig_part_row(const char* line_key, orig_part_row_rec* part) {
 }
 
 int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, char* line_key, opdet_rec* line,
-                   int amend_check) {
+                   opdet_xstruct* line_ext, int amend_check) {
   char warehouse[sizeof line->warehouse], product[sizeof line->product];
   std::memcpy(warehouse, line->warehouse, sizeof warehouse);
   std::memcpy(product, line->product, sizeof product);
@@ -156,10 +176,17 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   if (!row_read(file_status(found), "original line of the line") || !found) return 0;
   const int parts = orig_line_part_count(oporigx_handle, own.original_line);
   if (parts == 0) return 0;
+  // A warehouse or product the check let the operator change (an unsplit
+  // line only) stays as entered in the line read.
+  const auto keep_entered = [&] {
+    if (changed != -1) return;
+    std::memcpy(line->warehouse, warehouse, sizeof warehouse);
+    std::memcpy(line->product, product, sizeof product);
+  };
 
   if (!SysKeyYes("OPORIGBROW", "10") && parts == 1) {
-    std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%s", own.line_key);
-    original_order_pick_read_line(opdet_handle, line_key, line);
+    if (!original_order_pick_read_line(opdet_handle, own.line_key, line_key, line, line_ext)) return 0;
+    keep_entered();
     copy_section(part, own);
     std::snprintf(part->promise_date, sizeof part->promise_date, "%.9s", line->crsd);
     return -1;
@@ -171,12 +198,8 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   if (rows.empty()) return 0;
   orig_part_row_rec chosen{};
   if (!choose_part(rows, *line, &chosen)) return 0;
+  if (!original_order_pick_read_line(opdet_handle, chosen.line_key, line_key, line, line_ext)) return 0;
   *part = chosen;
-  std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%.14s", chosen.line_key);
-  original_order_pick_read_line(opdet_handle, line_key, line);
-  if (changed == -1) {
-    std::memcpy(line->warehouse, warehouse, sizeof warehouse);
-    std::memcpy(line->product, product, sizeof product);
-  }
+  keep_entered();
   return -1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
@@ -10,7 +11,9 @@
 #include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/oi/totals/oi_totals_show.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -33,9 +36,16 @@ void first_original_line(int oporigx_handle, const char* order_number, char* out
   const std::string padded(key);
   oporigx_rec row{};
   std::snprintf(out, kOriginalOrderTotalsLineKey + 1, "%-14s", "");
-  if ((HandleFileRead(oporigx_file, oporigx_handle, "D", 2, key, lockflag::none, &row, 0) ||
-       HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0)) &&
-      std::strncmp(row.original_line, padded.c_str(), kOriginalTotalsOrderNumber) == 0)
+  // A row that could not be read is no order without lines: the document
+  // fails and the operator is told.
+  int status = file_status(HandleFileRead(oporigx_file, oporigx_handle, "D", 2, key, lockflag::none, &row, 0));
+  if (status != dbstatus::ok && !read_failed(status))
+    status = file_status(HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0));
+  if (!row_read(status, "original lines of the order")) {
+    tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+    return;
+  }
+  if (status == dbstatus::ok && std::strncmp(row.original_line, padded.c_str(), kOriginalTotalsOrderNumber) == 0)
     std::snprintf(out, kOriginalOrderTotalsLineKey + 1, "%s", row.original_line);
 }
 

@@ -12,7 +12,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
@@ -102,13 +104,13 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
   orig_part_row_rec part{};
   char key[15] = "ORD1         3";
   opdet_rec line{};
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), -1);
   EXPECT_STREQ(part.section, "S1        ");
   EXPECT_STREQ(line.product, "GADGET              ");
   EXPECT_EQ(company.capture().find("Parts of line"), std::string::npos);
 
   std::snprintf(key, sizeof key, "%s", "ORD1         1");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), -1);
   EXPECT_STREQ(key, "ORD1/1       1");
   EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
   EXPECT_STREQ(part.status, "7 ");
@@ -119,8 +121,54 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
 
   // Leaving the window picks nothing.
   std::snprintf(key, sizeof key, "%s", "ORD1         1");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), 0);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), 0);
   EXPECT_STREQ(key, "ORD1         1");
+}
+
+// A line of one part may change its warehouse: the part taken without a
+// window keeps the warehouse entered, the rest comes from the stored line.
+TEST(OriginalOrderViews, AnUnsplitLineKeepsTheWarehouseEntered) {
+  fixture::RunCompany company(original_orders(), "orig_pick_amended", {"DA0282"});
+  OrderContexts c(order_mode::load_orders, 2);
+  orig_part_row_rec part{};
+  char key[15] = "ORD1         3";
+  opdet_rec line{};
+  std::snprintf(line.warehouse, sizeof line.warehouse, "W2");
+  std::snprintf(line.product, sizeof line.product, "%-20s", "GADGET");
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, nullptr, -1), -1);
+  EXPECT_STREQ(line.warehouse, "W2");
+  EXPECT_STREQ(line.product, "GADGET              ");
+  EXPECT_DOUBLE_EQ(line.qty_ordered, 2);
+}
+
+// The part chosen comes with its own extension columns: its customer
+// order number, not the first part's that the summed row carried.
+TEST(OriginalOrderViews, TheChosenPartBringsItsExtensionColumns) {
+  constexpr int customer_order_table = 196;  // opdetco.m
+  fixture::RunCompany company(original_orders() + "table opdetco.m\n", "orig_pick_extension", {"DA0282", "DA0408"},
+                              "<DOWN>\n<F9>\n");
+  for (const auto& [key_text, number] :
+       {std::pair<const char*, const char*>{"ORD1         1", "PO-FIRST"}, {"ORD1/1       1", "PO-SECOND"}}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text);
+    opdet_rec row{};
+    opdet_xstruct extension{};
+    FXSelect(opdet_file, customer_order_table);
+    ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+    std::snprintf(extension.customer_order_no, sizeof extension.customer_order_no, "%s", number);
+    FXSelect(opdet_file, customer_order_table);
+    ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &extension, key, 0, sizeof extension));
+    FileUnlock(opdet_file, 2);
+  }
+  OrderContexts c(order_mode::load_orders, 2);
+  orig_part_row_rec part{};
+  char key[15] = "ORD1         1";
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  std::snprintf(line_ext.customer_order_no, sizeof line_ext.customer_order_no, "PO-FIRST");
+  ASSERT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, &line_ext, 0), -1);
+  EXPECT_STREQ(key, "ORD1/1       1");
+  EXPECT_EQ(trimmed_right(line_ext.customer_order_no), "PO-SECOND");
 }
 
 TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
@@ -137,6 +185,28 @@ TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
     EXPECT_STREQ(part.date, t.date);
     EXPECT_STREQ(part.part, "  1");
   }
+}
+
+// The order's first cross-reference row damaged: the totals do not take
+// the order for one without lines; the operator is told.
+TEST(OriginalOrderViews, TotalsOverADamagedFirstRowAreRefused) {
+  fixture::RunCompany company(original_orders(), "orig_totals_damaged", {"DA0282"}, "<ENTER>\n");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  OrderContexts c(order_mode::load_orders, 2);
+  order_totals totals{};
+  int lines = 0, open = 0, back = 0;
+  ASSERT_EQ(dbi_beginx(), 0);
+  orig_order_totals_add(&c.header, c.order.mode, &totals, "ORD1", c.files.opdet, &lines, &open, &back, &c.currency,
+                        nullptr, &c.header_ext, FileHandle(oporigx_file, 2));
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_EQ(lines, 0);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos);
 }
 
 TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
@@ -156,8 +226,8 @@ TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
 }
 
 // A damaged row of the original lines (the second part of original line 1,
-// ORD1/1 line 1) is not the end of the parts: the counts and the choice
-// fail the document rather than take the line as a single part.
+// ORD1/1 line 1) is not the end of the parts: the counts, the sum and the
+// choice fail the document rather than take the line as a single part.
 TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
   fixture::RunCompany company(original_orders(), "orig_damaged", {"DA0282"});
   sqlite3* db = nullptr;
@@ -176,12 +246,21 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
   const Case cases[] = {
       {"part count", [](int links, int) { return orig_line_part_count(links, "ORD1         1"); }, 0},
       {"line count", [](int links, int) { return orig_line_count(links, "ORD1"); }, -1},
+      {"sum of the original line",
+       [](int links, int lines) {
+         opdet_rec line{};
+         opdet_xstruct line_ext{};
+         char line_key[15], next[15];
+         char marker = ' ';
+         return orig_line_sum("ORD1         1", links, lines, &line, line_key, next, &marker, &line_ext);
+       },
+       0},
       {"pick of the original line",
        [](int links, int lines) {
          orig_part_row_rec part{};
          char key[15] = "ORD1         1";
          opdet_rec line{};
-         return orig_line_pick(&part, lines, links, key, &line, 0);
+         return orig_line_pick(&part, lines, links, key, &line, nullptr, 0);
        },
        0},
   };
@@ -191,5 +270,52 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
     EXPECT_EQ(t.call(links, c.files.opdet), t.answer);
     EXPECT_NE(dbi_failedx(), nullptr);
     dbi_abortx();
+  }
+  // The page after original line 1 meets the damaged row while it looks
+  // for its first line: no page, the document failed and the operator told.
+  company.script("<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  char cursor[58] = {};
+  ASSERT_EQ(dbi_beginx(), 0);
+  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 1, 0, 1, links, 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_STREQ(cursor, "              ");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos);
+}
+
+// A part line that cannot be read (damaged) is never taken for the part
+// chosen, nor left out of the parts offered: the choice fails the document,
+// the key stays the original line's.
+TEST(OriginalOrderViews, ADamagedPartLineFailsTheChoice) {
+  struct Case {
+    const char* what;
+    int seq;  // the opdet.m row damaged
+    const char* key;
+    const char* keys;  // the message told; F9 on any window offered
+  };
+  const Case cases[] = {{"the only part", 3, "ORD1         3", "<ENTER>\n"},
+                        {"the second of two parts", 4, "ORD1         1", "<F9>\n<ENTER>\n"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    fixture::RunCompany company(original_orders(), std::string("orig_damaged_line_") + std::to_string(t.seq),
+                                {"DA0282"});
+    company.script(t.keys);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
+    const std::string damage = "UPDATE rows SET record = x'00' WHERE seq = " + std::to_string(t.seq);
+    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    OrderContexts c(order_mode::load_orders, 2);
+    orig_part_row_rec part{};
+    char key[15];
+    std::snprintf(key, sizeof key, "%s", t.key);
+    opdet_rec line{};
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, nullptr, 0), 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+    EXPECT_STREQ(key, t.key);
+    EXPECT_EQ(line.order_no[0], '\0');
   }
 }
