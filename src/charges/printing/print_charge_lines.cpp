@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int section_digit = 9;  // "cgdetail_1": the tenth character numbers the section
-constexpr int entity_position = 9, entity_width = 40;  // of key 1: the entity a row charges
+constexpr int entity_position = 10, entity_width = 40;  // of key 1: the entity a row charges
 
 // What stays loaded between calls.
 struct PrintCache {
@@ -201,7 +201,8 @@ struct Pass {
 };
 
 // Loads what the class, form and entity need; false when the form has no
-// charge field of the class or mixes fields (nothing more is printed).
+// charge field of the class, mixes fields or the rows could not be read
+// (nothing more is printed).
 bool prepare(const std::string& charge_class, const char* name, const char* form, const char* block,
              const char* entity_key, const char* qualifier, int field_count) {
   PrintCache& kept = cache();
@@ -226,7 +227,13 @@ bool prepare(const std::string& charge_class, const char* name, const char* form
   }
   const std::string entity = std::string(qualifier ? qualifier : "") + "/" + (entity_key ? entity_key : "");
   if (kept.entity != entity || kept.rows_class != charge_class) {
-    kept.rows = cg_load_print_rows(charge_class, qualifier, entity_key);
+    if (!cg_load_print_rows(charge_class, qualifier, entity_key, &kept.rows)) {
+      // Charges read in part print none: the caller's fields print alone,
+      // and the next call reads the rows again.
+      kept.entity = "NOENTITY";
+      if (field_count != 0) printout(block, field_count);
+      return false;
+    }
     kept.entity = entity;
     kept.rows_class = charge_class;
   }

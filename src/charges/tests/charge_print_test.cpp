@@ -21,6 +21,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ class Document {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   FILE* spool() const { return spool_; }
+  std::string file(const std::string& relative) const { return company_.file(relative); }
 
   LinkedList* classes = CGCreateClassList();
   cg_print_continuation continuation{};
@@ -246,6 +248,25 @@ TEST(ChargePrint, AFullPageResumesAtTheRowThatDidNotFit) {
     expected += line;
   }
   EXPECT_EQ(document.text(), expected);
+}
+
+// A row of the entity that cannot be read: none of its charges print, not
+// the ones read before it; the caller's own fields still do, and the failure
+// is logged.
+TEST(ChargePrint, ARepositoryRowThatCannotBeReadPrintsNoCharges) {
+  Document document("print_unread_row");
+  for (int n = 1; n <= 3; ++n) store("DISC", "ORD1", n, "S1", n);
+  ASSERT_EQ(fixture::damage_rows(document.file("ce/cgrepos.m"),
+                                 std::string("WHERE k1 = CAST('") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002") +
+                                     "' AS BLOB)"),
+            1);
+  document.use("charge_form");
+  usefield(1, "line_note", 0, "first", "");
+  document.print("D", "ORD1", 1);
+  EXPECT_EQ(*Getprinterr(), 0);
+  EXPECT_EQ(document.text(), "                                          first\n");
+  EXPECT_NE(fixture::run_log_text().find("table cgrepos.m could not be read"), std::string::npos)
+      << fixture::run_log_text();
 }
 
 TEST(ChargePrint, FormsWithoutOrWithMixedChargeFields) {
