@@ -152,9 +152,13 @@ int order_discounts_apportion(ophead_rec* header) {
                                        value_decimals, 0);
   std::vector<cgrepos_rec> work;
   LinkedList* marked = CGCreateRepList();
+  // A discount row or charge code that cannot be read must not pass for one
+  // that is not shared out: the reported failures are counted.
+  const int failed_before = cg_failed_read_count();
   apportioned_discounts_load(marked, order_no);
   CGRepListEach(marked, 0, "", [&](const cgrepos_rec& row) { return work.push_back(row), true; });
   CGFreeRepList(marked);
+  if (cg_failed_read_count() != failed_before) return 0;
   if (work.empty()) return -1;
   std::vector<std::string> lines;
   if (!discounted_lines(order_no, lines)) return 0;

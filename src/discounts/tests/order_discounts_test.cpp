@@ -111,6 +111,26 @@ TEST(OrderDiscounts, OnlyChargesMarkedForApportionmentAreShared) {
   EXPECT_STREQ(stored(company)[0].lineord, "O");
 }
 
+// A discount row or its charge code that cannot be read fails the share-out:
+// the order's lines and stored rows stay as they were.
+TEST(OrderDiscounts, AnUnreadDiscountOrChargeCodeFailsTheApportionment) {
+  const struct {
+    const char* table;
+    std::string key;
+  } cases[] = {{"ce/cgchcode.m", "S1  0001"}, {"ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002")}};
+  for (const auto& c : cases) {
+    const std::string discounts = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1", 2, 4);
+    fixture::RunCompany company(company_text(line_row(1, "P", 30, 3), discounts), "order_disc_unread");
+    ASSERT_EQ(fixture::damage_rows(company.path() + "/" + c.table, "WHERE k1 = CAST('" + c.key + "' AS BLOB)"), 1)
+        << c.table;
+    ophead_rec header = ophead_new();
+    set_row_text(header.order_no, "ORD1");
+    EXPECT_EQ(order_discounts_apportion(&header), 0) << c.table;
+    EXPECT_DOUBLE_EQ(stored_line(company, 1).net_price, 10) << c.table;
+    EXPECT_DOUBLE_EQ(header.order_discount, 0) << c.table;
+  }
+}
+
 TEST(OrderDiscounts, CopiedToANewOrderNumber) {
   const std::string rows = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1         1", 1, 2, "L") +
                            order_discounts_discount_row("ORD2", 1, 7);
