@@ -58,7 +58,8 @@ void fill_row(section_browse_row* row, const opsect_rec& section, int oporigx) {
   oporigx_rec link{};
   if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return;
   std::snprintf(row->hdkey, sizeof row->hdkey, "%.10s", link.line_key);
-  std::snprintf(row->despatch, sizeof row->despatch, "%c%c", link.line_key[8], link.line_key[9]);
+  // Characters 8 and 9 of the row, counted from 1.
+  std::snprintf(row->despatch, sizeof row->despatch, "%c%c", link.line_key[7], link.line_key[8]);
 }
 
 }  // namespace

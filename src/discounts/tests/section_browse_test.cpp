@@ -69,6 +69,19 @@ TEST(SectionBrowse, TheSectionsOfTheOrderWithTheirLinks) {
   EXPECT_EQ(screen.find("Other order"), std::string::npos) << screen;
 }
 
+// A section's link row gives the linked order and, from its characters 8
+// and 9, the despatch column.
+TEST(SectionBrowse, TheLinkOfASectionGivesItsOrderAndDespatch) {
+  const std::string linked = std::string(sections) +
+                             "row\n 0 \"ORD1234567   2\"\n 16 \"ORD1234567   2\"\n 32 \"ORD1      A2\"\n";
+  const fixture::RunCompany company(linked, "section_browse_despatch", sections_on, "<DOWN>\n<F9>\n");
+  Browse b;
+  ASSERT_EQ(b.run(0), -1) << company.capture();
+  EXPECT_STREQ(b.row.section, "A2        ");
+  EXPECT_STREQ(b.row.hdkey, "ORD1234567");
+  EXPECT_STREQ(b.row.despatch, "56");
+}
+
 TEST(SectionBrowse, F13OpensTheSectionScreenAndTheWindowComesBack) {
   const fixture::RunCompany company(sections, "section_browse_edit", sections_on, "<F13>\n<F1>\n<F1>\n");
   Browse b;
