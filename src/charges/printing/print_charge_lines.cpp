@@ -15,11 +15,11 @@
 #include "platform/core/output/print.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/charges/printing/print_parts.h"
+#include "src/datafile/access/told_after.h"
 
 namespace {
 
@@ -72,8 +72,9 @@ void report_no_class() {
     printlog(cg_message("no_class").c_str(), 0);
     return;
   }
+  // A document prints inside its transaction: the pop-up waits for its end.
   ScopedApp app("ce", "ce_charge_calc");
-  fpopmsg("no_class", 0);
+  tell_after_transaction("no_class", 0);
 }
 
 // One class pass over one block: the class, its rows and the caller's

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/print_form.h"
 #include "platform/core/output/spool.h"
@@ -119,8 +121,8 @@ void store(const char* charge_class, const char* entity, int sequence, const cha
 // the run's classes; the printed text when the spool closes.
 class Document {
  public:
-  explicit Document(const char* tag, const std::string& more = "")
-      : company_(std::string(ledger_currency) + more + fixture(), tag) {
+  explicit Document(const char* tag, const std::string& more = "", const std::string& keys = "")
+      : company_(std::string(ledger_currency) + more + fixture(), tag, std::vector<std::string>{}, keys) {
     const std::filesystem::path res = company_.file("res");
     std::filesystem::create_directories(res / "prints" / "op");
     std::filesystem::create_directory_symlink(std::string(CYCLOR_SOURCE_DIR) + "/resources/messages",
@@ -153,6 +155,7 @@ class Document {
   }
   FILE* spool() const { return spool_; }
   std::string file(const std::string& relative) const { return company_.file(relative); }
+  std::string capture() const { return company_.capture(); }
 
   LinkedList* classes = CGCreateClassList();
   cg_print_continuation continuation{};
@@ -267,6 +270,21 @@ TEST(ChargePrint, ARepositoryRowThatCannotBeReadPrintsNoCharges) {
   EXPECT_EQ(document.text(), "                                          first\n");
   EXPECT_NE(fixture::run_log_text().find("table cgrepos.m could not be read"), std::string::npos)
       << fixture::run_log_text();
+}
+
+// At the screen, a document printed inside its transaction is told of the
+// missing class once the transaction is over, not while its rows are held.
+TEST(ChargePrint, NoClassIsToldAtTheScreenOnceTheTransactionEnds) {
+  Document document("print_no_class_told", "", "<ENTER>\n");
+  set_run_attended(true);
+  CGClearClassList(document.classes);
+  document.use("charge_form");
+  ASSERT_GE(dbi_beginx(), 0);
+  document.print("D");
+  EXPECT_EQ(document.capture().find("No charge class"), std::string::npos) << document.capture();
+  EXPECT_EQ(dbi_commitx(), 0);
+  set_run_attended(false);
+  EXPECT_NE(document.capture().find("No charge class was given"), std::string::npos) << document.capture();
 }
 
 TEST(ChargePrint, FormsWithoutOrWithMixedChargeFields) {
