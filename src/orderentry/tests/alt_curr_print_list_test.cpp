@@ -145,6 +145,20 @@ TEST(AltCurrPrintList, AnUnreadableCustomerConvertsNothing) {
   EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
+// Print settings that cannot be read convert nothing, and are told rather
+// than taken for a program without settings.
+TEST(AltCurrPrintList, UnreadableSettingsAreTold) {
+  fixture::RunCompany company(
+      currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n  print_totals \"Y\"\n",
+      "altcurr-settings-unread", {"DA0659"}, "<ENTER>\n");
+  write_customer("C1", "USD", "EUR", ' ');
+  ASSERT_EQ(fixture::damage_rows(buildpath("CEFILESDD", "cealtrp.m")), 1);
+  start(header_for("C1"), "EUR", 2.0);
+  EXPECT_EQ(item(alt_curr_print_list("10.00", 'D', -3)), "");
+  EXPECT_EQ(item(alt_curr_print_list("12.50", 'T', -1)), "");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(AltCurrPrintList, ItemsStayInPlaceAsTheListGrows) {
   fixture::RunCompany company(currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n",
                               "altcurr-grow", {"DA0659"});

@@ -88,11 +88,16 @@ void read_print_settings(const char* customer) {
   if (FileOpenInstance(cealtrp_file, settings_instance, 0) < 0) return;
   char key[121];
   std::snprintf(key, sizeof key, "%-20s%-20s", getprog(), customer);
-  if (!FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0) &&
-      *Geterrcode() == -2) {
+  bool read = FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0);
+  if (!read && *Geterrcode() == dbstatus::missing) {
     std::snprintf(key, sizeof key, "%-20s%-20s", getprog(), "");
-    if (!FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0))
-      std::memset(&list.settings, 0, sizeof list.settings);
+    read = FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0);
+  }
+  if (!read) {
+    // Without settings nothing is converted; a table that failed is told.
+    const int status = *Geterrcode();
+    std::memset(&list.settings, 0, sizeof list.settings);
+    if (status != dbstatus::missing) oi_system_error(status);
   }
   FileCloseInstance(cealtrp_file, settings_instance);
 }
