@@ -202,13 +202,19 @@ struct Pass {
 };
 
 // Loads what the class, form and entity need; false when the form has no
-// charge field of the class, mixes fields or the rows could not be read
-// (nothing more is printed).
+// charge field of the class, mixes fields or the layout or rows could not be
+// read (nothing more is printed).
 bool prepare(const std::string& charge_class, const char* name, const char* form, const char* block,
              const char* entity_key, const char* qualifier, int field_count) {
   PrintCache& kept = cache();
   if (kept.charge_class != charge_class) {
-    cg_load_class_layout(charge_class, &kept.layout);
+    if (!cg_load_class_layout(charge_class, &kept.layout)) {
+      // Reported; no class is current, so that the next call reads it again.
+      kept.charge_class = "XXXX";
+      kept.form = "NOFORM";
+      if (field_count != 0) printout(block, field_count);
+      return false;
+    }
     kept.charge_class = charge_class;
   }
   if (kept.form != form || kept.form_class != charge_class) {

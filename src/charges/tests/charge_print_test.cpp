@@ -287,6 +287,23 @@ TEST(ChargePrint, NoClassIsToldAtTheScreenOnceTheTransactionEnds) {
   EXPECT_NE(document.capture().find("No charge class was given"), std::string::npos) << document.capture();
 }
 
+// A class layout that cannot be read prints no charges and is not kept:
+// once the table reads again, so do the charges.
+TEST(ChargePrint, AnUnreadLayoutIsReadAgainOnTheNextCall) {
+  Document document("print_unread_layout");
+  store("DISC", "ORD1", 1, "S1", 5);
+  const std::string table = document.file("ce/cgpfldx.m"), sound = table + ".sound";
+  std::filesystem::copy_file(table, sound);
+  ASSERT_GE(fixture::damage_rows(table), 1);
+  document.use("charge_form");
+  document.print("D");
+  EXPECT_NE(fixture::run_log_text().find("table cgpfldx.m could not be read"), std::string::npos)
+      << fixture::run_log_text();
+  std::filesystem::copy_file(sound, table, std::filesystem::copy_options::overwrite_existing);
+  document.print("D");
+  EXPECT_EQ(document.text(), "Volume discount                      5.00\n");
+}
+
 TEST(ChargePrint, FormsWithoutOrWithMixedChargeFields) {
   Document document("print_plain_forms");
   store("DISC", "ORD1", 1, "S1", 5);
