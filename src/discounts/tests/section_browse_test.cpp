@@ -12,6 +12,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -80,6 +81,16 @@ TEST(SectionBrowse, TheLinkOfASectionGivesItsOrderAndDespatch) {
   EXPECT_STREQ(b.row.section, "A2        ");
   EXPECT_STREQ(b.row.hdkey, "ORD1234567");
   EXPECT_STREQ(b.row.despatch, "56");
+}
+
+// A section that cannot be read is told; no window shows the order short
+// of it.
+TEST(SectionBrowse, ASectionThatCannotBeReadIsTold) {
+  const fixture::RunCompany company(sections, "section_browse_unread", sections_on, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opsect.m"), "WHERE k1 = CAST('ORD1      A2        ' AS BLOB)"), 1);
+  Browse b;
+  EXPECT_EQ(b.run(0), 0);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(SectionBrowse, F13OpensTheSectionScreenAndTheWindowComesBack) {
