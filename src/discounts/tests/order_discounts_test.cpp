@@ -153,6 +153,27 @@ TEST(OrderDiscounts, CopiedToANewOrderNumber) {
   }
 }
 
+// One of the order's discounts cannot be read: none is copied, and with
+// delete_old none of the old ones goes.
+TEST(OrderDiscounts, ACopyMeetingAnUnreadRowCopiesNothing) {
+  const std::string rows = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1", 2, 3);
+  for (int delete_old : {0, 1}) {
+    fixture::RunCompany company(company_text("", rows), "order_disc_copy_unread");
+    ASSERT_EQ(fixture::damage_rows(company.path() + "/ce/cgrepos.m",
+                                   std::string("WHERE k1 = CAST('") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
+                                       "' AS BLOB)"),
+              1);
+    EXPECT_EQ(order_discounts_copy("ORD1", "ORD2", delete_old), -1) << delete_old;
+    cgrepos_rec first{};
+    EXPECT_TRUE(fixture::read_row(company.path() + "/ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002"),
+                                  &first, sizeof first))
+        << delete_old;
+    EXPECT_FALSE(fixture::read_row(company.path() + "/ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD2", "0001"),
+                                   &first, sizeof first))
+        << delete_old;
+  }
+}
+
 TEST(OrderDiscounts, AnAmountAddedToOneStoredRow) {
   fixture::RunCompany company(company_text("", order_discounts_discount_row("ORD1", 1, 10)), "order_disc_add");
   EXPECT_EQ(cgrepos_add_amount(CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001"), 2.5), 0);
