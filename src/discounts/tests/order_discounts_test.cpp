@@ -273,3 +273,23 @@ TEST(OrderDiscounts, TheSalesAnalysisOfALinesMoneyDiscounts) {
     EXPECT_DOUBLE_EQ(written[1].amount, sign * 6);
   }
 }
+
+// A discount of the line that cannot be read: the analysis writes nothing
+// and fails the invoice's transaction.
+TEST(OrderDiscounts, TheSalesAnalysisMeetingAnUnreadDiscountFails) {
+  const std::string line_key = opdet_key("ORD1", 1);
+  const std::string rows = order_discounts_discount_row(line_key.c_str(), 1, 4, "L") +
+                           order_discounts_discount_row(line_key.c_str(), 2, 6, "L");
+  fixture::RunCompany company(company_text("", rows) + "table opsadisc.m\n", "order_disc_analysis_unread");
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/ce/cgrepos.m",
+                                 std::string("WHERE k1 = CAST('") +
+                                     CGRepKey('Y', "DISC", "OPORD", line_key.c_str(), "0002") + "' AS BLOB)"),
+            1);
+  discount_analysis_source source{};
+  std::snprintf(source.customer, sizeof source.customer, "C1");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(discount_sales_analysis(line_key.c_str(), &source), -1);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
+  EXPECT_TRUE(fixture::rows_of<opsadisc_rec>(company.path() + "/op/opsadisc.m").empty());
+}
