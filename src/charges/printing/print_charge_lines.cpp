@@ -15,16 +15,16 @@
 #include "platform/core/output/print.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/charges/printing/print_parts.h"
+#include "src/datafile/access/told_after.h"
 
 namespace {
 
 constexpr int section_digit = 9;  // "cgdetail_1": the tenth character numbers the section
-constexpr int entity_position = 9, entity_width = 40;  // of key 1: the entity a row charges
+constexpr int entity_position = 10, entity_width = 40;  // of key 1: the entity a row charges
 
 // What stays loaded between calls.
 struct PrintCache {
@@ -72,8 +72,9 @@ void report_no_class() {
     printlog(cg_message("no_class").c_str(), 0);
     return;
   }
+  // A document prints inside its transaction: the pop-up waits for its end.
   ScopedApp app("ce", "ce_charge_calc");
-  fpopmsg("no_class", 0);
+  tell_after_transaction("no_class", 0);
 }
 
 // One class pass over one block: the class, its rows and the caller's
@@ -201,12 +202,19 @@ struct Pass {
 };
 
 // Loads what the class, form and entity need; false when the form has no
-// charge field of the class or mixes fields (nothing more is printed).
+// charge field of the class, mixes fields or the layout or rows could not be
+// read (nothing more is printed).
 bool prepare(const std::string& charge_class, const char* name, const char* form, const char* block,
              const char* entity_key, const char* qualifier, int field_count) {
   PrintCache& kept = cache();
   if (kept.charge_class != charge_class) {
-    cg_load_class_layout(charge_class, &kept.layout);
+    if (!cg_load_class_layout(charge_class, &kept.layout)) {
+      // Reported; no class is current, so that the next call reads it again.
+      kept.charge_class = "XXXX";
+      kept.form = "NOFORM";
+      if (field_count != 0) printout(block, field_count);
+      return false;
+    }
     kept.charge_class = charge_class;
   }
   if (kept.form != form || kept.form_class != charge_class) {
@@ -226,7 +234,13 @@ bool prepare(const std::string& charge_class, const char* name, const char* form
   }
   const std::string entity = std::string(qualifier ? qualifier : "") + "/" + (entity_key ? entity_key : "");
   if (kept.entity != entity || kept.rows_class != charge_class) {
-    kept.rows = cg_load_print_rows(charge_class, qualifier, entity_key);
+    if (!cg_load_print_rows(charge_class, qualifier, entity_key, &kept.rows)) {
+      // Charges read in part print none: the caller's fields print alone,
+      // and the next call reads the rows again.
+      kept.entity = "NOENTITY";
+      if (field_count != 0) printout(block, field_count);
+      return false;
+    }
     kept.entity = entity;
     kept.rows_class = charge_class;
   }

@@ -61,9 +61,10 @@ struct cg_print_row {
 };
 
 // The active rows of the class, qualifier and entity in key order, free-goods
-// rows left out.
-std::vector<cg_print_row> cg_load_print_rows(const std::string& charge_class, const char* qualifier,
-                                             const char* entity_key);
+// rows left out; false when a read of the repository failed (reported), the
+// rows then empty.
+bool cg_load_print_rows(const std::string& charge_class, const char* qualifier, const char* entity_key,
+                        std::vector<cg_print_row>* rows);
 // Whether rows without a value print too: "OPZERODISC" is "YES".
 bool cg_print_zero_rows();
 // Whether the row prints: a row with a value, or any row when zero rows print.

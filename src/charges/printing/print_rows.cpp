@@ -30,12 +30,15 @@ void currency_decimals_of(cg_print_row& row) {
 
 }  // namespace
 
-std::vector<cg_print_row> cg_load_print_rows(const std::string& charge_class, const char* qualifier,
-                                             const char* entity_key) {
+bool cg_load_print_rows(const std::string& charge_class, const char* qualifier, const char* entity_key,
+                        std::vector<cg_print_row>* rows) {
   char prefix[cg_repos_prefix_length + 1];
   std::snprintf(prefix, sizeof prefix, "Y%-4.4s%-5.5s%-40.40s", charge_class.c_str(), qualifier ? qualifier : "",
                 entity_key ? entity_key : "");
-  std::vector<cg_print_row> rows;
+  rows->clear();
+  // The walk ends at the last row of the entity and at a failed read alike:
+  // the count of reported failures tells them apart.
+  const int failed_before = cg_failed_read_count();
   cgrepos_rec row;
   for (int first = 1; CGRepReadNextByPrefix(print_instance, prefix, &row, &first);) {
     if (field_text(row.chg_type, sizeof row.chg_type) == "FOC") continue;
@@ -48,9 +51,11 @@ std::vector<cg_print_row> cg_load_print_rows(const std::string& charge_class, co
     }
     printed.row = row;
     currency_decimals_of(printed);
-    rows.push_back(printed);
+    rows->push_back(printed);
   }
-  return rows;
+  if (cg_failed_read_count() == failed_before) return true;
+  rows->clear();
+  return false;
 }
 
 bool cg_print_zero_rows() { return SysKeyYes("OPZERODISC", "00") != 0; }

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/print_form.h"
 #include "platform/core/output/spool.h"
@@ -21,6 +23,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -118,8 +121,8 @@ void store(const char* charge_class, const char* entity, int sequence, const cha
 // the run's classes; the printed text when the spool closes.
 class Document {
  public:
-  explicit Document(const char* tag, const std::string& more = "")
-      : company_(std::string(ledger_currency) + more + fixture(), tag) {
+  explicit Document(const char* tag, const std::string& more = "", const std::string& keys = "")
+      : company_(std::string(ledger_currency) + more + fixture(), tag, std::vector<std::string>{}, keys) {
     const std::filesystem::path res = company_.file("res");
     std::filesystem::create_directories(res / "prints" / "op");
     std::filesystem::create_directory_symlink(std::string(CYCLOR_SOURCE_DIR) + "/resources/messages",
@@ -151,6 +154,8 @@ class Document {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   FILE* spool() const { return spool_; }
+  std::string file(const std::string& relative) const { return company_.file(relative); }
+  std::string capture() const { return company_.capture(); }
 
   LinkedList* classes = CGCreateClassList();
   cg_print_continuation continuation{};
@@ -246,6 +251,57 @@ TEST(ChargePrint, AFullPageResumesAtTheRowThatDidNotFit) {
     expected += line;
   }
   EXPECT_EQ(document.text(), expected);
+}
+
+// A row of the entity that cannot be read: none of its charges print, not
+// the ones read before it; the caller's own fields still do, and the failure
+// is logged.
+TEST(ChargePrint, ARepositoryRowThatCannotBeReadPrintsNoCharges) {
+  Document document("print_unread_row");
+  for (int n = 1; n <= 3; ++n) store("DISC", "ORD1", n, "S1", n);
+  ASSERT_EQ(fixture::damage_rows(document.file("ce/cgrepos.m"),
+                                 std::string("WHERE k1 = CAST('") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002") +
+                                     "' AS BLOB)"),
+            1);
+  document.use("charge_form");
+  usefield(1, "line_note", 0, "first", "");
+  document.print("D", "ORD1", 1);
+  EXPECT_EQ(*Getprinterr(), 0);
+  EXPECT_EQ(document.text(), "                                          first\n");
+  EXPECT_NE(fixture::run_log_text().find("table cgrepos.m could not be read"), std::string::npos)
+      << fixture::run_log_text();
+}
+
+// At the screen, a document printed inside its transaction is told of the
+// missing class once the transaction is over, not while its rows are held.
+TEST(ChargePrint, NoClassIsToldAtTheScreenOnceTheTransactionEnds) {
+  Document document("print_no_class_told", "", "<ENTER>\n");
+  set_run_attended(true);
+  CGClearClassList(document.classes);
+  document.use("charge_form");
+  ASSERT_GE(dbi_beginx(), 0);
+  document.print("D");
+  EXPECT_EQ(document.capture().find("No charge class"), std::string::npos) << document.capture();
+  EXPECT_EQ(dbi_commitx(), 0);
+  set_run_attended(false);
+  EXPECT_NE(document.capture().find("No charge class was given"), std::string::npos) << document.capture();
+}
+
+// A class layout that cannot be read prints no charges and is not kept:
+// once the table reads again, so do the charges.
+TEST(ChargePrint, AnUnreadLayoutIsReadAgainOnTheNextCall) {
+  Document document("print_unread_layout");
+  store("DISC", "ORD1", 1, "S1", 5);
+  const std::string table = document.file("ce/cgpfldx.m"), sound = table + ".sound";
+  std::filesystem::copy_file(table, sound);
+  ASSERT_GE(fixture::damage_rows(table), 1);
+  document.use("charge_form");
+  document.print("D");
+  EXPECT_NE(fixture::run_log_text().find("table cgpfldx.m could not be read"), std::string::npos)
+      << fixture::run_log_text();
+  std::filesystem::copy_file(sound, table, std::filesystem::copy_options::overwrite_existing);
+  document.print("D");
+  EXPECT_EQ(document.text(), "Volume discount                      5.00\n");
 }
 
 TEST(ChargePrint, FormsWithoutOrWithMixedChargeFields) {

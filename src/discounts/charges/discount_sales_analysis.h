@@ -36,5 +36,6 @@ static_assert(offsetof(opsadisc_rec, amount) == 54);
 static_assert(offsetof(opsadisc_rec, currency) == 62);
 
 // Writes one row per active "DISC" row of the line that is not free of
-// charge, numbered from 1. The number written, or -1 when a write failed.
+// charge, numbered from 1. The number written, or -1 when a discount could
+// not be read or a row written: the open transaction is then marked failed.
 int discount_sales_analysis(const char* line_key, const discount_analysis_source* analysis);

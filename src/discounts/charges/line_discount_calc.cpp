@@ -128,7 +128,15 @@ bool line_discount_calc(order_ctx* order, line_ctx* context) {
   if (create_list) {
     line_list = CGCreateRepList();
     create_list = false;
-    if (!new_line) CGRepLoadList(line_list, 'Y', classes, "OPORD", line_key.c_str());
+    // Stored discounts read in part would price the line, and could be
+    // stored back, without the rest.
+    if (!new_line && !keep_stored_discounts(line_list, classes, line_key.c_str())) {
+      CGFreeRepList(line_list);
+      line_list = nullptr;
+      create_list = true;
+      CGFreeClassList(classes);
+      return false;  // the prices stay
+    }
   }
 
   LinkedList* schemes = CGCreateSchemeList();

@@ -93,7 +93,9 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
   const std::string order_no = order_number(order);
   if (recalc_mode) {
     disc_recalc_switch(0);
-    CGRepLoadList(lists.repository, 'Y', lists.classes, "OPORD", order_no.c_str());
+    // Stored discounts read in part are neither shown nor stored back: the
+    // order's discount stays and its change fails.
+    if (!keep_stored_discounts(lists.repository, lists.classes, order_no.c_str())) return;
   } else if (!disc_recalc_switch(-1)) {
     calculate(order, lists);
   }

@@ -122,7 +122,11 @@ int order_discounts_copy(const char* old_order_no, const char* new_order_no, int
   std::snprintf(prefix, sizeof prefix, "%.10s%.10s", CGRepKey('Y', "DISC", "OPORD", "", ""), old_entity);
   std::vector<cgrepos_rec> rows;
   cgrepos_rec row{};
+  const int failed_before = cg_failed_read_count();
   for (int first = 1; CGRepReadNextByPrefix(kScanInstance, prefix, &row, &first);) rows.push_back(row);
+  // The walk ends at a row that cannot be read as at the last: a copy of
+  // part of the discounts would pass for all of them.
+  const bool read_whole = cg_failed_read_count() == failed_before;
 
   LinkedList* copies = CGCreateRepList();
   for (cgrepos_rec copy : rows) {
@@ -135,7 +139,7 @@ int order_discounts_copy(const char* old_order_no, const char* new_order_no, int
     CGRepAddToList(copies, &copy);
   }
   Changes changes;
-  bool ok = true;
+  bool ok = read_whole;
   if (delete_old)
     for (const cgrepos_rec& old : rows) ok = ok && delete_stored(old.repos_key1);
   const int written = ok ? CGRepAddToMaster(copies, 1) : -1;
@@ -152,9 +156,13 @@ int order_discounts_apportion(ophead_rec* header) {
                                        value_decimals, 0);
   std::vector<cgrepos_rec> work;
   LinkedList* marked = CGCreateRepList();
+  // A discount row or charge code that cannot be read must not pass for one
+  // that is not shared out: the reported failures are counted.
+  const int failed_before = cg_failed_read_count();
   apportioned_discounts_load(marked, order_no);
   CGRepListEach(marked, 0, "", [&](const cgrepos_rec& row) { return work.push_back(row), true; });
   CGFreeRepList(marked);
+  if (cg_failed_read_count() != failed_before) return 0;
   if (work.empty()) return -1;
   std::vector<std::string> lines;
   if (!discounted_lines(order_no, lines)) return 0;

@@ -7,7 +7,9 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/run.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -58,7 +60,8 @@ void fill_row(section_browse_row* row, const opsect_rec& section, int oporigx) {
   oporigx_rec link{};
   if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return;
   std::snprintf(row->hdkey, sizeof row->hdkey, "%.10s", link.line_key);
-  std::snprintf(row->despatch, sizeof row->despatch, "%c%c", link.line_key[8], link.line_key[9]);
+  // Characters 8 and 9 of the row, counted from 1.
+  std::snprintf(row->despatch, sizeof row->despatch, "%c%c", link.line_key[7], link.line_key[8]);
 }
 
 }  // namespace
@@ -71,7 +74,13 @@ int section_list_build(section_browse_row* row, LinkedList* list, LinkBrowse* br
   std::snprintf(key, sizeof key, "%.14s", line_key);
   oporigx_rec link{};
   if (!origx_read(origx_type::exact, 1, oporigx, key, &link)) {
-    fpopmsg("no_oo_order", key, 0);
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) {
+      fpopmsg("no_oo_order", key, 0);
+    } else {
+      // The table failed: told as such, the run ends all the same.
+      fpopmsg("system_error", std::to_string(status).c_str(), 0);
+    }
     finish(0);
   }
   // The sections of the original order that the line's row names, the same
@@ -85,6 +94,11 @@ int section_list_build(section_browse_row* row, LinkedList* list, LinkBrowse* br
     fill_row(row, section, oporigx);
     list_write(list, row);
     found = opsect_read(2, 1, opsect, key, &section) != 0;
+  }
+  // A section that cannot be read leaves no list short of it.
+  if (!found && !dbstatus::no_row(*Geterrcode())) {
+    fpopmsg("system_error", std::to_string(*Geterrcode()).c_str(), 0);
+    return 0;
   }
   if (list->record_count == 0) return 0;
   linkbrow_init(browse, list, row, "formbrowse", "section");

@@ -26,6 +26,7 @@
 #include "src/orderlines/price_steps/price_entry_step.h"
 #include "platform/screen/forms.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -129,6 +130,24 @@ TEST(LineDiscountCalc, ACalculationThatMeetsAFailedTableKeepsTheStoredDiscounts)
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+// One of the line's stored discounts cannot be read: the line is not priced
+// from the others, and its document fails.
+TEST(LineDiscountCalc, AStoredDiscountThatCannotBeReadFailsTheLine) {
+  const std::string second = "row\nrepos_key1 \"YDISCOPORDORD1         1                          0002\"\n"
+                             "repos_key2 \"202506S1  0001S1  0001\"\nline_order \"L\"\ncharge_type \"AMT\"\n"
+                             "tran_curr_value 2.0\n";
+  scheme_company::Company company(discount_tables(stored_discount() + second), "line_discount_unread");
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/ce/cgrepos.m",
+                                 "WHERE k1 = CAST('YDISCOPORDORD1         1                          0002' AS BLOB)"),
+            1);
+  Step step;  // as stored: 2 at 50
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_FALSE(step.run(fkey::none));
+  EXPECT_DOUBLE_EQ(step.c.line.line.net_price, 50);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
 }
 
 TEST(LineDiscountCalc, PricesOfAZeroQuantityOrAZeroResult) {

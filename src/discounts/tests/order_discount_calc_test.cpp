@@ -18,6 +18,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -94,4 +95,25 @@ TEST(OrderDiscountCalc, AHeldStoredDiscountFailsTheOrdersChangeOnF9) {
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+// A stored discount that cannot be read: the window does not show or store
+// the others, the order keeps its discount and its change fails.
+TEST(OrderDiscountCalc, AStoredDiscountThatCannotBeReadFailsTheOrdersChange) {
+  const std::string second = std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002") +
+                             "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\n"
+                             "tran_curr_value 2.0\n";
+  scheme_company::Company company(order_level_tables(stored_discount() + second), "order_discount_unread");
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/ce/cgrepos.m", std::string("WHERE k1 = CAST('") +
+                                                                       CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002") +
+                                                                       "' AS BLOB)"),
+            1);
+  company.script("<F9>\n");
+  discount_order::Contexts w;
+  w.c.header.order_discount = -6;
+  ASSERT_EQ(dbi_beginx(), 0);
+  order_discount_calc(1, &w.c.order);
+  EXPECT_DOUBLE_EQ(w.c.header.order_discount, -6);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
 }

@@ -111,6 +111,26 @@ TEST(OrderDiscounts, OnlyChargesMarkedForApportionmentAreShared) {
   EXPECT_STREQ(stored(company)[0].lineord, "O");
 }
 
+// A discount row or its charge code that cannot be read fails the share-out:
+// the order's lines and stored rows stay as they were.
+TEST(OrderDiscounts, AnUnreadDiscountOrChargeCodeFailsTheApportionment) {
+  const struct {
+    const char* table;
+    std::string key;
+  } cases[] = {{"ce/cgchcode.m", "S1  0001"}, {"ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002")}};
+  for (const auto& c : cases) {
+    const std::string discounts = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1", 2, 4);
+    fixture::RunCompany company(company_text(line_row(1, "P", 30, 3), discounts), "order_disc_unread");
+    ASSERT_EQ(fixture::damage_rows(company.path() + "/" + c.table, "WHERE k1 = CAST('" + c.key + "' AS BLOB)"), 1)
+        << c.table;
+    ophead_rec header = ophead_new();
+    set_row_text(header.order_no, "ORD1");
+    EXPECT_EQ(order_discounts_apportion(&header), 0) << c.table;
+    EXPECT_DOUBLE_EQ(stored_line(company, 1).net_price, 10) << c.table;
+    EXPECT_DOUBLE_EQ(header.order_discount, 0) << c.table;
+  }
+}
+
 TEST(OrderDiscounts, CopiedToANewOrderNumber) {
   const std::string rows = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1         1", 1, 2, "L") +
                            order_discounts_discount_row("ORD2", 1, 7);
@@ -130,6 +150,27 @@ TEST(OrderDiscounts, CopiedToANewOrderNumber) {
     EXPECT_EQ(keys, expected) << delete_old;
     for (const cgrepos_rec& row : stored(company))
       EXPECT_EQ(std::string(row.repos_key3, 5 + 10), std::string("OPORD") + std::string(row.repos_key1 + 10, 10));
+  }
+}
+
+// One of the order's discounts cannot be read: none is copied, and with
+// delete_old none of the old ones goes.
+TEST(OrderDiscounts, ACopyMeetingAnUnreadRowCopiesNothing) {
+  const std::string rows = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1", 2, 3);
+  for (int delete_old : {0, 1}) {
+    fixture::RunCompany company(company_text("", rows), "order_disc_copy_unread");
+    ASSERT_EQ(fixture::damage_rows(company.path() + "/ce/cgrepos.m",
+                                   std::string("WHERE k1 = CAST('") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
+                                       "' AS BLOB)"),
+              1);
+    EXPECT_EQ(order_discounts_copy("ORD1", "ORD2", delete_old), -1) << delete_old;
+    cgrepos_rec first{};
+    EXPECT_TRUE(fixture::read_row(company.path() + "/ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD1", "0002"),
+                                  &first, sizeof first))
+        << delete_old;
+    EXPECT_FALSE(fixture::read_row(company.path() + "/ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD2", "0001"),
+                                   &first, sizeof first))
+        << delete_old;
   }
 }
 
@@ -231,4 +272,24 @@ TEST(OrderDiscounts, TheSalesAnalysisOfALinesMoneyDiscounts) {
     EXPECT_DOUBLE_EQ(written[0].amount, sign * 4);
     EXPECT_DOUBLE_EQ(written[1].amount, sign * 6);
   }
+}
+
+// A discount of the line that cannot be read: the analysis writes nothing
+// and fails the invoice's transaction.
+TEST(OrderDiscounts, TheSalesAnalysisMeetingAnUnreadDiscountFails) {
+  const std::string line_key = opdet_key("ORD1", 1);
+  const std::string rows = order_discounts_discount_row(line_key.c_str(), 1, 4, "L") +
+                           order_discounts_discount_row(line_key.c_str(), 2, 6, "L");
+  fixture::RunCompany company(company_text("", rows) + "table opsadisc.m\n", "order_disc_analysis_unread");
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/ce/cgrepos.m",
+                                 std::string("WHERE k1 = CAST('") +
+                                     CGRepKey('Y', "DISC", "OPORD", line_key.c_str(), "0002") + "' AS BLOB)"),
+            1);
+  discount_analysis_source source{};
+  std::snprintf(source.customer, sizeof source.customer, "C1");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(discount_sales_analysis(line_key.c_str(), &source), -1);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
+  EXPECT_TRUE(fixture::rows_of<opsadisc_rec>(company.path() + "/op/opsadisc.m").empty());
 }

@@ -12,6 +12,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -67,6 +68,29 @@ TEST(SectionBrowse, TheSectionsOfTheOrderWithTheirLinks) {
   EXPECT_NE(screen.find("A1         Ground floor         A 01/03/26"), std::string::npos) << screen;
   EXPECT_NE(screen.find("ORD1"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Other order"), std::string::npos) << screen;
+}
+
+// A section's link row gives the linked order and, from its characters 8
+// and 9, the despatch column.
+TEST(SectionBrowse, TheLinkOfASectionGivesItsOrderAndDespatch) {
+  const std::string linked = std::string(sections) +
+                             "row\n 0 \"ORD1234567   2\"\n 16 \"ORD1234567   2\"\n 32 \"ORD1      A2\"\n";
+  const fixture::RunCompany company(linked, "section_browse_despatch", sections_on, "<DOWN>\n<F9>\n");
+  Browse b;
+  ASSERT_EQ(b.run(0), -1) << company.capture();
+  EXPECT_STREQ(b.row.section, "A2        ");
+  EXPECT_STREQ(b.row.hdkey, "ORD1234567");
+  EXPECT_STREQ(b.row.despatch, "56");
+}
+
+// A section that cannot be read is told; no window shows the order short
+// of it.
+TEST(SectionBrowse, ASectionThatCannotBeReadIsTold) {
+  const fixture::RunCompany company(sections, "section_browse_unread", sections_on, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opsect.m"), "WHERE k1 = CAST('ORD1      A2        ' AS BLOB)"), 1);
+  Browse b;
+  EXPECT_EQ(b.run(0), 0);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(SectionBrowse, F13OpensTheSectionScreenAndTheWindowComesBack) {

@@ -19,6 +19,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST(AltCurrPrintList, AnUnreadableCustomerConvertsNothing) {
   EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
+// Print settings that cannot be read convert nothing, and are told rather
+// than taken for a program without settings.
+TEST(AltCurrPrintList, UnreadableSettingsAreTold) {
+  fixture::RunCompany company(
+      currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n  print_totals \"Y\"\n",
+      "altcurr-settings-unread", {"DA0659"}, "<ENTER>\n");
+  write_customer("C1", "USD", "EUR", ' ');
+  ASSERT_EQ(fixture::damage_rows(buildpath("CEFILESDD", "cealtrp.m")), 1);
+  start(header_for("C1"), "EUR", 2.0);
+  EXPECT_EQ(item(alt_curr_print_list("10.00", 'D', -3)), "");
+  EXPECT_EQ(item(alt_curr_print_list("12.50", 'T', -1)), "");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(AltCurrPrintList, ItemsStayInPlaceAsTheListGrows) {
   fixture::RunCompany company(currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n",
                               "altcurr-grow", {"DA0659"});
@@ -213,4 +228,23 @@ TEST(OrderSetPrintRate, AHeaderAnotherUserHoldsIsCountedAndLeftAlone) {
   ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 0, &stored, &extension, 0, 0, sizeof extension));
   EXPECT_STREQ(extension.alt_currcode, "") << "no rate was stored";
   unsetenv("CYCLOR_LOCKWAIT");
+}
+
+// A header whose row cannot be read is counted and told as a failed table,
+// not as one another user holds.
+TEST(OrderSetPrintRate, AHeaderThatCannotBeReadIsNotTakenForOneInUse) {
+  fixture::RunCompany company(currencies() + "system OP_INSTAL \"YES\"\nsystem RB_INSTAL \"NO\"\n"
+                                             "system LEGALPAPER \"NONE\"\nsystem OPPARTREL \"NO\"\n"
+                                             "table cerate.m\n",
+                              "altcurr-rate-unread", {"DA0659"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  write_customer("C1", "USD", "EUR", ' ');
+  ophead_rec header = header_for("C1");
+  ASSERT_TRUE(FileWrite(ophead_file, 2, &header, 0));
+  ASSERT_EQ(fixture::damage_rows(buildpath("OPFILESDD", "ophead.m")), 1);
+  int errors = 0;
+  EXPECT_EQ(order_set_print_rate(&header, &errors, "GBP", "01", "15/01/25"), 0);
+  EXPECT_EQ(errors, 1);
+  const std::string screen = company.capture();
+  EXPECT_EQ(screen.find("is in use by another user"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("-9"), std::string::npos) << screen;
 }

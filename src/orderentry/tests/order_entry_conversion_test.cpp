@@ -143,8 +143,8 @@ TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
 // Under DA0514 a line's history row goes with it: written for the new
 // order's line, gone from the converted quotation.
 TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
-  const fixture::RunCompany run_company(company("NO", "NOUPDATE") + "table opdeth.m\n", "oe-convert-history",
-                                        {"DA0514"});
+  const fixture::RunCompany run_company(company("NO", "NOUPDATE") + "table opdeth.m\ntable cgrepos.m\n",
+                                        "oe-convert-history", {"DA0514"});
   write_partial_release_row();
   const opdeth_rec history = opdeth_new_line("Q1           1");
   ASSERT_EQ(FileWrite(opdeth_file, 2, &history, 0), 1);

@@ -69,9 +69,10 @@ void show_page_figures(const order_ctx* order, const line_ctx* line, currency_co
     std::string value, cost;
     if (FileRead(opdet_file, kCurrencyToggleLineInstance, "D", 1, key, 0, &stored, 0) && stored.line_type[0] != ' ' &&
         stored.line_type[0] != '\0' && stored.line_type[0] != 'C') {
-      const bool bundle = stored.line_type[0] == 'B' || stored.line_type[0] == 'b' || stored.bundle_link[0] == 'B';
+      // A bundle's components show no value; the bundle's own line does.
+      const bool bundle = stored.line_type[0] == 'b' || stored.bundle_link[0] == 'B';
       const double amount = customer_internal(order->customer_ext)
-                                ? stored.unit_qty_ordered * stored.cost
+                                ? vemoround(stored.unit_qty_ordered * stored.cost, order->currency->value_decimals, 0)
                                 : stored.value;
       if (!bundle) value = money(format, currency_convert(amount, conversion, -1));
       const char status = order->header->status[0];

@@ -10,6 +10,8 @@
 
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/currency_view/line_currency_toggle.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_tables.h"
@@ -93,4 +95,84 @@ system SLALTCURR "EUR"
   EXPECT_NE(during.find("6.15"), std::string::npos) << during;
   EXPECT_EQ(later.find("50.00"), std::string::npos) << later;
   EXPECT_EQ(std::memcmp(&current_conversion, &before, sizeof before), 0);
+}
+
+// On the page, a bundle's own line shows its value converted; its
+// components (type "b", or marked as a bundle's) show none.
+TEST(LineCurrencyToggle, ABundleShowsItsValueAndItsComponentsNone) {
+  fixture::RunCompany company(euro_rates + R"(row
+  0 "     EUR  "
+  11 "Euro"
+  79 2
+row
+  0 "EUR25GBP01"
+  43 "*"
+  77 "Y"
+  79 2
+system SLALTCURR "EUR"
+)",
+                              "currency_toggle_bundle", {"DA0659"}, "<F14>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2);
+  totals_of(c);
+  cerate_rec rate{};
+  std::snprintf(rate.key, sizeof rate.key, "%-3.3s%02d%-3.3s%-2.2s%-8.8s%-2.2s", "EUR", 25, "GBP", "01", "", "");
+  rate.rate = 0.5;
+  pricing_fixture::write_row(company.file("ce/cerate.m"), &rate, sizeof rate);
+  const struct {
+    char type;
+    const char* marker;
+    double value;
+  } lines[] = {{'B', "", 46}, {'b', "", 34}, {'P', "B   1", 38}};
+  for (int n = 0; n < 3; ++n) {
+    opdet_rec line = opdet_new();
+    opdet_set_key(line, "ORD1", n + 1);
+    line.line_type[0] = lines[n].type;
+    std::snprintf(line.bundle_link, sizeof line.bundle_link, "%s", lines[n].marker);
+    line.value = lines[n].value;
+    ASSERT_TRUE(FileWrite(opdet_file, 2, &line, 0));
+  }
+  line_currency_toggle(&c.order, &c.line);
+  const std::string during = company.capture();
+  EXPECT_NE(during.find("23.00"), std::string::npos) << during;
+  EXPECT_EQ(during.find("17.00"), std::string::npos) << during;
+  EXPECT_EQ(during.find("19.00"), std::string::npos) << during;
+}
+
+// An internal customer's order is valued at cost: a line's value is its
+// ordered quantity at cost, rounded to the order's value decimals before it
+// is converted.
+TEST(LineCurrencyToggle, AnOrderAtCostShowsTheLinesCostValueRounded) {
+  fixture::RunCompany company(euro_rates + R"(row
+  0 "     EUR  "
+  11 "Euro"
+  79 3
+row
+  0 "EUR25GBP01"
+  43 "*"
+  77 "Y"
+  79 3
+system SLALTCURR "EUR"
+)",
+                              "currency_toggle_at_cost", {"DA0659", "DA0432"}, "<F14>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2);
+  totals_of(c);
+  c.customer_ext.internal[0] = 'Y';
+  cerate_rec rate{};
+  std::snprintf(rate.key, sizeof rate.key, "%-3.3s%02d%-3.3s%-2.2s%-8.8s%-2.2s", "EUR", 25, "GBP", "01", "", "");
+  rate.rate = 0.5;
+  pricing_fixture::write_row(company.file("ce/cerate.m"), &rate, sizeof rate);
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, "ORD1", 1);
+  line.line_type[0] = 'P';
+  line.unit_qty_ordered = 3;
+  line.cost = 0.4115;  // 1.2345 at cost, 1.23 at two decimals
+  ASSERT_TRUE(FileWrite(opdet_file, 2, &line, 0));
+  line_currency_toggle(&c.order, &c.line);
+  const std::string during = company.capture();
+  EXPECT_NE(during.find("0.615"), std::string::npos) << during;
+  EXPECT_EQ(during.find("0.617"), std::string::npos) << during;
 }

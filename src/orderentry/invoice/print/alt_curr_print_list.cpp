@@ -88,11 +88,16 @@ void read_print_settings(const char* customer) {
   if (FileOpenInstance(cealtrp_file, settings_instance, 0) < 0) return;
   char key[121];
   std::snprintf(key, sizeof key, "%-20s%-20s", getprog(), customer);
-  if (!FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0) &&
-      *Geterrcode() == -2) {
+  bool read = FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0);
+  if (!read && *Geterrcode() == dbstatus::missing) {
     std::snprintf(key, sizeof key, "%-20s%-20s", getprog(), "");
-    if (!FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0))
-      std::memset(&list.settings, 0, sizeof list.settings);
+    read = FileRead(cealtrp_file, settings_instance, "D", 1, key, 0, &list.settings, 0);
+  }
+  if (!read) {
+    // Without settings nothing is converted; a table that failed is told.
+    const int status = *Geterrcode();
+    std::memset(&list.settings, 0, sizeof list.settings);
+    if (status != dbstatus::missing) oi_system_error(status);
   }
   FileCloseInstance(cealtrp_file, settings_instance);
 }
@@ -190,13 +195,19 @@ int order_set_print_rate(const ophead_rec* header, int* errors, const char* curr
   std::snprintf(key, sizeof key, "%s", number.c_str());
   FXSelect(ophead_file, opheadeu_file);
   if (!FileReadx(ophead_file, header_lock_instance, -1, "D", 1, key, 1, &row, &row_extension, 0, 0,
-                 sizeof row_extension))
-    return failed("record_locked");
-  int result = 1;
-  if (currency_convert_dated(extension.alt_currcode, customer_currency, ledger, year, period, date, "", 1, 1) != 0) {
-    printlog(fmsg("order_not_spooled", number.c_str(), 0), 0);
-    result = failed("order_not_spooled");
-  } else {
+                 sizeof row_extension)) {
+    const int status = *Geterrcode();
+    if (status == dbstatus::locked || status == dbstatus::table_held || status == dbstatus::missing)
+      return failed("record_locked");
+    // The table failed: told as such, not as a header in use.
+    oi_system_error(status);
+    if (errors) ++*errors;
+    return 0;
+  }
+  bool rated = currency_convert_dated(extension.alt_currcode, customer_currency, ledger, year, period, date, "", 1,
+                                      1) == 0;
+  int rewrite_status = 0;
+  if (rated) {
     std::snprintf(row_extension.alt_currcode, sizeof row_extension.alt_currcode, "%s",
                   current_conversion.target_currency);
     row_extension.alt_rate1 = current_conversion.exchange_rate1;
@@ -204,12 +215,17 @@ int order_set_print_rate(const ophead_rec* header, int* errors, const char* curr
     std::memcpy(row_extension.alt_op1, current_conversion.operator1, sizeof row_extension.alt_op1);
     std::memcpy(row_extension.alt_op2, current_conversion.operator2, sizeof row_extension.alt_op2);
     FXSelect(ophead_file, opheadeu_file);
-    if (!FileRewritex(ophead_file, header_lock_instance, -1, &row, &row_extension, key, 0, sizeof row_extension)) {
-      oi_system_error(*Geterrcode());
-      if (errors) ++*errors;
-      result = 0;
-    }
+    if (!FileRewritex(ophead_file, header_lock_instance, -1, &row, &row_extension, key, 0, sizeof row_extension))
+      rewrite_status = *Geterrcode();
   }
+  // The header is let go before the operator is told anything.
   FileUnlock(ophead_file, header_lock_instance);
-  return result;
+  if (!rated) {
+    printlog(fmsg("order_not_spooled", number.c_str(), 0), 0);
+    return failed("order_not_spooled");
+  }
+  if (rewrite_status == 0) return 1;
+  oi_system_error(rewrite_status);
+  if (errors) ++*errors;
+  return 0;
 }
