@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/confirmation/order/despatch_discount_rows.h"
@@ -78,6 +79,21 @@ TEST(DespatchDiscountRows, OrderRowsScaledByRatio) {
   EXPECT_DOUBLE_EQ(rows[2].chg_value, 4);  // another order's row
   EXPECT_DOUBLE_EQ(discount_rows_scale(0, 60, "0000000100"), 0);
   EXPECT_EQ(repository(company).size(), 1u);
+}
+
+// A discount row of the order that cannot be read is not the end of its
+// rows: the despatch's document cannot commit with the rows after it unscaled.
+TEST(DespatchDiscountRows, ARowThatCannotBeReadFailsTheDocument) {
+  DespatchCompany company("table cgrepos.m\n" + discount_row("0000000100", "0001", "AMT", "GBP", 10, "10.000000") +
+                              discount_row("0000000100", "0002", "AMT", "GBP", 5, "5.000000"),
+                          "desp_disc_unread");
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cgrepos.m"),
+                                 "WHERE k1 = CAST('YDISCOPORD0000000100                              0002' AS BLOB)"),
+            1);
+  ASSERT_EQ(dbi_beginx(), 0);
+  discount_rows_scale(60, 100, "0000000100");
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ bool kind_is(const cgrepos_rec& row, const char* kind) { return std::strncmp(row
 
 bool percentage_row(const cgrepos_rec& row) { return std::strncmp(row.ratequal, "PERCENTAGE", 10) == 0; }
 
+// A discount row that cannot be changed: the despatch's document cannot
+// commit without it.
+void change_failed() {
+  dbi_failx(fmsg("discount_not_written", std::to_string(*Geterrcode()).c_str(), nullptr));
+}
+
 // Calls the visitor with each "DISC" row of the entity, the repository's
 // current row.
 void for_each_discount_row(const char* entity_key, const std::function<void(cgrepos_rec&)>& visit) {
@@ -34,16 +40,13 @@ void for_each_discount_row(const char* entity_key, const std::function<void(cgre
   char key[121];
   std::snprintf(key, sizeof key, "%s", CGRepKey(active, "DISC", "OPORD", entity_key, ""));
   cgrepos_rec row{};
-  for (bool found = FileReadFrom(cgrepos_file, instance, 1, key, &row);
-       found && CGRepMatch(active, "DISC", "OPORD", entity_key, row.repos_key1) == 0;
+  bool found = FileReadFrom(cgrepos_file, instance, 1, key, &row);
+  for (; found && CGRepMatch(active, "DISC", "OPORD", entity_key, row.repos_key1) == 0;
        found = FileRead(cgrepos_file, instance, "N", 1, key, lockflag::none, &row, 0))
     visit(row);
-}
-
-// A discount row that cannot be changed: the despatch's document cannot
-// commit without it.
-void change_failed() {
-  dbi_failx(fmsg("discount_not_written", std::to_string(*Geterrcode()).c_str(), nullptr));
+  // A row that cannot be read is not the last: the difference would go onto
+  // the row before it and the rest stay unchanged.
+  if (!found && !dbstatus::no_row(*Geterrcode())) change_failed();
 }
 
 void rewrite(const cgrepos_rec& row) {
