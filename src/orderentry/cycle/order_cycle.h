@@ -89,6 +89,7 @@ struct order_cycle {
   bool back_orders = false;       // a back-to-back order takes back orders whatever "OPBACKORD" says
   bool header_from_lines = false; // DA0723: the line entry asked for the header; F1 there goes back
   bool partial_release_lines = false;  // the lines take the header's partial-release flag as it is written
+  bool purchase_links_dropped = false; // without "OPPOBACK": the links of the order as read go with its header
   double counted_value = 0;       // the order's value already in the customer's order balance
   char counted_account[11] = "";  // the account whose order balance holds it
   double outstanding = 0;         // filled by the credit check

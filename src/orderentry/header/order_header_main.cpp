@@ -35,6 +35,7 @@
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/header/order_header_write.h"
 #include "src/orderlines/line_pages.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
@@ -171,7 +172,8 @@ void rewrite_dates(order_cycle* c) {
     dbi_unlock(cycle_header_handle(), 0);
     return;
   }
-  int status = ARewrite(cycle_header_handle(), &h, sizeof h, 0);
+  int status = dropped_purchase_links_erased(c) ? ARewrite(cycle_header_handle(), &h, sizeof h, 0)
+                                                : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
   // With legal paper off the row's write answers 0 and leaves the status.
   if (status >= 0 && !lp_write(lp_write_rewrite, 1, &c->order->header_lp, lp_record::order_header) &&
       *Geterrcode() < 0)
