@@ -99,7 +99,7 @@ struct order_cycle {
   char order_type_before[12] = "";      // the order type and channel as the details began
   char channel_before[12] = "";
   char planning_level_before = ' ';     // the transport planning level as the details began
-  ophead_rec header_before{};           // the header as the main form began
+  ophead_rec header_before{};           // the header as read or last stored
   char postcode_before[34] = "";        // and its postcode
   lp_change_memory legal_paper_keys{};  // the header's legal-paper tax codes as the details began
   std::int32_t back_order_lines = 0;

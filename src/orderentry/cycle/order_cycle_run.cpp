@@ -28,14 +28,13 @@
 
 namespace {
 
-// The header as the order was read or begun, for what the completion
-// compares with it: the customer the order started with, the planning
-// values and the back-to-back flag. Kept across every return to the main
-// form, so that a change made before a detour is still seen as a change.
+// The header as the order was read or begun, for what the main form's
+// checks and the header's write compare with it: the back-to-back flag,
+// the required date, the address and postcode. Kept
+// across every return to the main form, so that a change made before a
+// detour is still seen as a change.
 void remember_header_as_read(order_cycle* c) {
-  const ophead_rec& h = c->order->header;
-  std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
-  c->header_before = h;
+  c->header_before = c->order->header;
   std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
 }
 

@@ -330,9 +330,10 @@ void order_entry_keys(const order_cycle& c) {
 
 main_form_result order_header_main(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  // The customer defaults are taken again only for a customer changed since
+  // this form began; what the header is compared with when it is stored
+  // stays as the order was read or last stored.
   std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
-  c->header_before = h;
-  std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
   int start = 1;
   for (;;) {
     const int count = bind_main_fields(c);

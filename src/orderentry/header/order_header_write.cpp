@@ -202,6 +202,9 @@ bool write_order_header(order_cycle* c) {
   }
   replan_notices.tell();
   c->purchase_links_dropped = false;
+  // A later write compares with the header as now stored.
+  c->header_before = h;
+  std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
   // The value now stands in this account's balance.
   std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
                 order_balance_account(h, c->settings->statement_orders));

@@ -21,9 +21,11 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/credit/advance_rows.h"
 #include "src/purchasing/po_header_table.h"
+#include "src/release/transport/transport_tables.h"
 #include "src/release/order_links.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/header_extension.h"
 #include "tools/kill_points.h"
 #include "tools/other_process.h"
 #include "tools/program_run.h"
@@ -757,6 +759,60 @@ row
   const std::string shown = run.capture.substr(main_form, run.capture.find("--- ", main_form) - main_form);
   EXPECT_NE(shown.find("P1"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Order value                 40.00"), std::string::npos) << shown;
+}
+
+// Under transport planning an amendment whose required date changed sends
+// its plan back for re-planning, also when the operator went back from the
+// details to the main form after the change.
+TEST(OrderEntryCycle, AChangedRequiredDateIsReplannedAfterADetour) {
+  for (const char* detour : {"", "<F1>\n<F9>\n"}) {
+    SCOPED_TRACE(*detour ? "back to the main form once" : "straight on");
+    const fixture::RunCompany company(company_text(R"(
+table ophdrpc.m
+table ophdtp.m
+table opdttp.m
+table opordtp.m
+row
+  0 "000061        "
+  28 5
+table opldhd.m
+table opdmsup.m
+table slcsttp.m
+table optrnsd.m
+row
+  0 "000061        "
+  16 "0"
+  18 "00000001LOAD0001001"
+table tpexpb.m
+row
+  0 "00000001"
+  101 "2"
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)"),
+                                      "oe-cycle-replan", std::vector<std::string>{"DA0746", "DA0820"});
+    fixture::set_planning_level("000061", '0', '2');
+    const fixture::ProgramRun run = order_entry(
+        company, std::string("000061<F9>\n<DOWN><CLEAR>20/01/26<F9>\n") + detour + "<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F9>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000061", &found).date_required, "20/01/26") << run.capture;
+    const std::vector<tpexpb_rec> batches = fixture::rows_of<tpexpb_rec>(company.file("op/tpexpb.m"));
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_STREQ(batches[0].status, "3") << run.capture;  // the batch is to be planned again
+  }
 }
 
 // Pick confirmation of an order with a serial-tracked line asks for its
