@@ -56,6 +56,9 @@ bool new_sales_order(const order_cycle& c) {
   return !c.amendment && c.run->mode->program_mode == 'O';
 }
 
+// Whether the main form may change the customer.
+bool customer_on_main(const order_cycle& c) { return !(c.amendment && !c.settings->amend_customer); }
+
 bool short_name_on_main(const order_cycle& c) { return intphase_check() != 0 && !pick_confirmation(c); }
 
 bool warehouse_on_main(const order_cycle& c) {
@@ -111,7 +114,9 @@ void warehouse_lookup(order_cycle* c) {
 // more ("f2_b2b_browse").
 void customer_or_back_to_back_lookup(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  const bool customer_lookup = field_exists(kOrderHeaderMainForm, "customer_number");
+  // A customer the amendment may not change ("OPAMENDCUS" "NO") is not
+  // changed through the look-up either.
+  const bool customer_lookup = field_exists(kOrderHeaderMainForm, "customer_number") && customer_on_main(*c);
   bool browse = back_to_back_lookup_applies(*c);
   if (customer_lookup && browse) {
     const int choice = pcselbrw(fmsg("customers", 0), fmsg("back_to_backs", 0), nullptr);
@@ -128,6 +133,7 @@ void customer_or_back_to_back_lookup(order_cycle* c) {
     back_to_back_browse(*c);
     return;
   }
+  if (!customer_lookup) return;
   int chosen = 0;
   slcust_rec customer{};
   const ophead_rec saved = h;
@@ -147,7 +153,7 @@ int bind_main_fields(order_cycle* c) {
   bind("date_promised", h.date_promised, "D8");
   if (view_only) return n;
   bind("customer_order", h.customer_order, "S20");
-  if (!(c->amendment && !c->settings->amend_customer)) bind("customer_number", h.customer, "S8");
+  if (customer_on_main(*c)) bind("customer_number", h.customer, "S8");
   bind("ship_site", h.ship_site, "U2");
   bind("cust_alpha", h.cust_alpha, "S8");
   bind("hwo_make", h.hwo_make, "S1");
