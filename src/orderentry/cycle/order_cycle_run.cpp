@@ -77,9 +77,10 @@ bool prepare_amendment(order_cycle* c) {
       return false;
     }
   }
-  // A missing customer leaves the order in the base currency; one that
-  // cannot be read is no missing one.
-  if (const int status = read_customer(h.customer, &c->customer); status < 0) {
+  // The customer with its extension rows (its location among them); a
+  // missing one leaves the order in the base currency; one that cannot be
+  // read is no missing one.
+  if (const int status = read_customer_extended(h.customer, &c->customer, &c->customer_ext); status < 0) {
     if (status != dbstatus::missing) {
       oi_system_error(status);
       release_order_locks();
@@ -90,6 +91,7 @@ bool prepare_amendment(order_cycle* c) {
   char currency[4];
   std::snprintf(currency, sizeof currency, "%.3s", c->customer.currency);
   oi_order_currency(&c->currency, currency, 0);
+  order_header_details_show_currency(*c);
   // The recount stores its totals in the header as it stands: the header
   // as read, before the flags below change it, which only the header's
   // own write stores.

@@ -723,9 +723,10 @@ table opdet.m
 }
 
 // An amendment's main form shows the order's first page of lines and its
-// value before any key.
+// value before any key, and with currency conversions (DA0659) the
+// customer's currency.
 TEST(OrderEntryCycle, AnAmendmentShowsItsLinesAndValueOnTheMainForm) {
-  const fixture::RunCompany company(company_text(R"(
+  std::string text = company_text(R"(
 table ophead.m
 row
   order_no "000061"
@@ -750,15 +751,22 @@ row
   226 10.0
   234 10.0
   250 40.0
-)"),
-                                    "oe-cycle-amendment-lines");
-  const fixture::ProgramRun run = order_entry(company, "000061<F9>\n<F1>\n<F1>\n");
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::size_t main_form = run.capture.find("GET order_header_main");
-  ASSERT_NE(main_form, std::string::npos) << run.capture;
-  const std::string shown = run.capture.substr(main_form, run.capture.find("--- ", main_form) - main_form);
-  EXPECT_NE(shown.find("P1"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Order value                 40.00"), std::string::npos) << shown;
+)");
+  const std::string c1 = "customer \"C1\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  234 \"GBP\"\n");
+  for (const bool conversions : {false, true}) {
+    SCOPED_TRACE(conversions ? "DA0659" : "plain");
+    const fixture::RunCompany company(text, "oe-cycle-amendment-lines",
+                                      conversions ? std::vector<std::string>{"DA0659"} : std::vector<std::string>{});
+    const fixture::ProgramRun run = order_entry(company, "000061<F9>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::size_t main_form = run.capture.find("GET order_header_main");
+    ASSERT_NE(main_form, std::string::npos) << run.capture;
+    const std::string shown = run.capture.substr(main_form, run.capture.find("--- ", main_form) - main_form);
+    EXPECT_NE(shown.find("P1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Order value                 40.00"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("GBP Pound Sterling") != std::string::npos, conversions) << shown;
+  }
 }
 
 // Under transport planning an amendment whose required date changed sends
