@@ -66,6 +66,7 @@ bool order_change::commit() {
   if (!stored && !dbi_failedx()) dbi_failx("the order could not be stored");
   if (dbi_commitx() >= 0) {
     c_->counted_value = value;
+    c_->purchase_links_dropped = false;
     // The order stays the operator's until its cycle ends.
     lock_order_header(c_);
     return true;

@@ -89,6 +89,7 @@ struct order_cycle {
   bool back_orders = false;       // a back-to-back order takes back orders whatever "OPBACKORD" says
   bool header_from_lines = false; // DA0723: the line entry asked for the header; F1 there goes back
   bool partial_release_lines = false;  // the lines take the header's partial-release flag as it is written
+  bool purchase_links_dropped = false; // without "OPPOBACK": the links of the order as read go with its header
   double counted_value = 0;       // the order's value already in the customer's order balance
   char counted_account[11] = "";  // the account whose order balance holds it
   double outstanding = 0;         // filled by the credit check
@@ -98,7 +99,7 @@ struct order_cycle {
   char order_type_before[12] = "";      // the order type and channel as the details began
   char channel_before[12] = "";
   char planning_level_before = ' ';     // the transport planning level as the details began
-  ophead_rec header_before{};           // the header as the main form began
+  ophead_rec header_before{};           // the header as read or last stored
   char postcode_before[34] = "";        // and its postcode
   lp_change_memory legal_paper_keys{};  // the header's legal-paper tax codes as the details began
   std::int32_t back_order_lines = 0;

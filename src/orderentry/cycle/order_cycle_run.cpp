@@ -24,19 +24,17 @@
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/order_status_text.h"
-#include "src/release/order_links.h"
 #include "src/release/transport/transport_plan_lock.h"
 
 namespace {
 
-// The header as the order was read or begun, for what the completion
-// compares with it: the customer the order started with, the planning
-// values and the back-to-back flag. Kept across every return to the main
-// form, so that a change made before a detour is still seen as a change.
+// The header as the order was read or begun, for what the main form's
+// checks and the header's write compare with it: the back-to-back flag,
+// the required date, the address and postcode. Kept
+// across every return to the main form, so that a change made before a
+// detour is still seen as a change.
 void remember_header_as_read(order_cycle* c) {
-  const ophead_rec& h = c->order->header;
-  std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
-  c->header_before = h;
+  c->header_before = c->order->header;
   std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
 }
 
@@ -46,20 +44,14 @@ char back_to_back_letter(const ophead_rec& h) {
 }
 
 // Without back-to-back orders ("OPPOBACK") an order keeps no links to
-// purchase orders: they are erased and its flag becomes "N". False when a
-// link could not be erased (told).
-bool back_to_back_without_purchasing(order_cycle* c) {
+// purchase orders: its flag becomes "N", and its cross references and links
+// are erased with the header that stores it, so that an amendment left
+// unstored keeps both.
+void back_to_back_without_purchasing(order_cycle* c) {
   ophead_rec& h = c->order->header;
   const char flag = back_to_back_letter(h);
-  if (c->settings->back_to_back || (flag != 'y' && flag != 'c')) return true;
-  char number[11];
-  std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
-  if (!delete_order_xrefs(c->settings->order_dir, 1, number) || !delete_b2b_links(number, 1)) {
-    oi_system_error(*Geterrcode());
-    return false;
-  }
-  std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
-  return true;
+  c->purchase_links_dropped = !c->settings->back_to_back && (flag == 'y' || flag == 'c');
+  if (c->purchase_links_dropped) std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
 }
 
 // An existing order (or one just created by conversion) prepared for
@@ -85,25 +77,10 @@ bool prepare_amendment(order_cycle* c) {
       return false;
     }
   }
-  if (h.hwo_make[0] == '\0' || h.hwo_make[0] == ' ')
-    ask_works_order_flag(h.hwo_make);
-  else
-    normalise_works_order_flag(h.hwo_make);
-  const char b2b = back_to_back_letter(h);
-  if (b2b != 'y' && b2b != 'c' && b2b != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
-  if (!back_to_back_without_purchasing(c)) {
-    release_order_locks();
-    return false;
-  }
-  if (c->settings->back_to_back)
-    putfield("main", "make_prompt", fmsg("wo_btb_title", 0), "back_to_back", h.back_to_back, 0);
-  else
-    putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
-  show_main_warehouse(*c);
-  c->start_status = h.status[0];
-  // A missing customer leaves the order in the base currency; one that
-  // cannot be read is no missing one.
-  if (const int status = read_customer(h.customer, &c->customer); status < 0) {
+  // The customer with its extension rows (its location among them); a
+  // missing one leaves the order in the base currency; one that cannot be
+  // read is no missing one.
+  if (const int status = read_customer_extended(h.customer, &c->customer, &c->customer_ext); status < 0) {
     if (status != dbstatus::missing) {
       oi_system_error(status);
       release_order_locks();
@@ -114,14 +91,32 @@ bool prepare_amendment(order_cycle* c) {
   char currency[4];
   std::snprintf(currency, sizeof currency, "%.3s", c->customer.currency);
   oi_order_currency(&c->currency, currency, 0);
-  show_order_status("main", h.status, c->run->mode->word, h.hold_indicator);
-  if (c->run->mode->program_mode == 'O')
-    putfield("main", "picking_status", picked_flag_text(h.picking_status, false), 0);
-  putfield("main", "customer_number", h.customer, "cust_alpha", h.cust_alpha, 0);
+  order_header_details_show_currency(*c);
+  // The recount stores its totals in the header as it stands: the header
+  // as read, before the flags below change it, which only the header's
+  // own write stores.
   order_totals_recount(c);
   c->counted_value = c->totals.net_value;
   std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
                 order_balance_account(h, c->settings->statement_orders));
+  if (h.hwo_make[0] == '\0' || h.hwo_make[0] == ' ')
+    ask_works_order_flag(h.hwo_make);
+  else
+    normalise_works_order_flag(h.hwo_make);
+  const char b2b = back_to_back_letter(h);
+  if (b2b != 'y' && b2b != 'c' && b2b != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+  back_to_back_without_purchasing(c);
+  if (c->settings->back_to_back)
+    putfield("main", "make_prompt", fmsg("wo_btb_title", 0), "back_to_back", h.back_to_back, 0);
+  else
+    putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
+  show_main_warehouse(*c);
+  c->start_status = h.status[0];
+  show_order_status("main", h.status, c->run->mode->word, h.hold_indicator);
+  if (c->run->mode->program_mode == 'O')
+    putfield("main", "picking_status", picked_flag_text(h.picking_status, false), 0);
+  putfield("main", "customer_number", h.customer, "cust_alpha", h.cust_alpha, 0);
+  order_lines_first_page(c);
   return true;
 }
 

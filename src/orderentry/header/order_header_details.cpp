@@ -122,12 +122,6 @@ void order_made_forward(order_cycle* c) {
   if (warning) fpopmsg("backorder_warning", 0);
 }
 
-// With currency conversions (DA0659) the order's currency on "main".
-void order_header_details_show_currency(const order_cycle& c) {
-  if (!UsingDA0659()) return;
-  const char* code = c.currency.currency_code;
-  putfield("main", "currcode", code, "currdesc", blank(code) ? "" : currency_name(code), 0);
-}
 
 // The status of a new order or the forward state of an amendment, with the
 // credit check of sales orders.
@@ -275,6 +269,12 @@ bool customer_read_again(order_cycle* c) {
 }
 
 }  // namespace
+
+void order_header_details_show_currency(const order_cycle& c) {
+  if (!UsingDA0659()) return;
+  const char* code = c.currency.currency_code;
+  putfield("main", "currcode", code, "currdesc", blank(code) ? "" : currency_name(code), 0);
+}
 
 bool forward_order(const ophead_rec& h, long forward_limit) {
   const char flag = static_cast<char>(std::tolower(static_cast<unsigned char>(h.back_to_back[0])));

@@ -13,6 +13,9 @@ enum class details_result {
 
 details_result order_header_details(order_cycle* cycle);
 
+// With currency conversions (DA0659) the order's currency on "main".
+void order_header_details_show_currency(const order_cycle& cycle);
+
 // Whether an order with this back-to-back flag and required date is a
 // forward order: its required date on or after the forward limit.
 bool forward_order(const ophead_rec& header, long forward_limit);

@@ -35,6 +35,7 @@
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/header/order_header_write.h"
 #include "src/orderlines/line_pages.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
@@ -54,6 +55,9 @@ char lower_first(const char* text) { return static_cast<char>(std::tolower(stati
 bool new_sales_order(const order_cycle& c) {
   return !c.amendment && c.run->mode->program_mode == 'O';
 }
+
+// Whether the main form may change the customer.
+bool customer_on_main(const order_cycle& c) { return !(c.amendment && !c.settings->amend_customer); }
 
 bool short_name_on_main(const order_cycle& c) { return intphase_check() != 0 && !pick_confirmation(c); }
 
@@ -110,7 +114,9 @@ void warehouse_lookup(order_cycle* c) {
 // more ("f2_b2b_browse").
 void customer_or_back_to_back_lookup(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  const bool customer_lookup = field_exists(kOrderHeaderMainForm, "customer_number");
+  // A customer the amendment may not change ("OPAMENDCUS" "NO") is not
+  // changed through the look-up either.
+  const bool customer_lookup = field_exists(kOrderHeaderMainForm, "customer_number") && customer_on_main(*c);
   bool browse = back_to_back_lookup_applies(*c);
   if (customer_lookup && browse) {
     const int choice = pcselbrw(fmsg("customers", 0), fmsg("back_to_backs", 0), nullptr);
@@ -127,6 +133,7 @@ void customer_or_back_to_back_lookup(order_cycle* c) {
     back_to_back_browse(*c);
     return;
   }
+  if (!customer_lookup) return;
   int chosen = 0;
   slcust_rec customer{};
   const ophead_rec saved = h;
@@ -146,7 +153,7 @@ int bind_main_fields(order_cycle* c) {
   bind("date_promised", h.date_promised, "D8");
   if (view_only) return n;
   bind("customer_order", h.customer_order, "S20");
-  if (!(c->amendment && !c->settings->amend_customer)) bind("customer_number", h.customer, "S8");
+  if (customer_on_main(*c)) bind("customer_number", h.customer, "S8");
   bind("ship_site", h.ship_site, "U2");
   bind("cust_alpha", h.cust_alpha, "S8");
   bind("hwo_make", h.hwo_make, "S1");
@@ -171,7 +178,8 @@ void rewrite_dates(order_cycle* c) {
     dbi_unlock(cycle_header_handle(), 0);
     return;
   }
-  int status = ARewrite(cycle_header_handle(), &h, sizeof h, 0);
+  int status = dropped_purchase_links_erased(c) ? ARewrite(cycle_header_handle(), &h, sizeof h, 0)
+                                                : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
   // With legal paper off the row's write answers 0 and leaves the status.
   if (status >= 0 && !lp_write(lp_write_rewrite, 1, &c->order->header_lp, lp_record::order_header) &&
       *Geterrcode() < 0)
@@ -328,9 +336,10 @@ void order_entry_keys(const order_cycle& c) {
 
 main_form_result order_header_main(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  // The customer defaults are taken again only for a customer changed since
+  // this form began; what the header is compared with when it is stored
+  // stays as the order was read or last stored.
   std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
-  c->header_before = h;
-  std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
   int start = 1;
   for (;;) {
     const int count = bind_main_fields(c);

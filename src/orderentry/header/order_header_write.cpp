@@ -24,6 +24,7 @@
 #include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/lines/lines_partial_release.h"
+#include "src/release/order_links.h"
 #include "src/release/transport/transport_replanning.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -97,6 +98,15 @@ int new_header_stored(order_cycle* c) {
 
 }  // namespace
 
+bool dropped_purchase_links_erased(order_cycle* c) {
+  if (!c->purchase_links_dropped) return true;
+  // The header as read again after a refusal holds the stored flag.
+  std::snprintf(c->order->header.back_to_back, sizeof c->order->header.back_to_back, "N");
+  char number[11];
+  std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
+  return delete_order_xrefs(c->settings->order_dir, 1, number) && delete_b2b_links(number, 1);
+}
+
 void select_header_extensions() {
   for (int file : header_extensions) FXSelect(ophead_file, file);
 }
@@ -110,6 +120,7 @@ int rewrite_order_header(order_cycle* c) {
   if (const int status = ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
       status < 0)
     return status;
+  if (!dropped_purchase_links_erased(c)) return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
   select_header_extensions();
   const int ok = rewritex(ophead_file, cycle_header_handle(), &h, &c->header_ext, key, 0, sizeof c->header_ext);
   const int status = ok ? dbstatus::ok : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
@@ -190,6 +201,10 @@ bool write_order_header(order_cycle* c) {
     return false;
   }
   replan_notices.tell();
+  c->purchase_links_dropped = false;
+  // A later write compares with the header as now stored.
+  c->header_before = h;
+  std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
   // The value now stands in this account's balance.
   std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
                 order_balance_account(h, c->settings->statement_orders));

@@ -15,9 +15,15 @@
 // transaction was refused (reported, nothing stored).
 bool write_order_header(order_cycle* cycle);
 
+// Inside the transaction that stores the header: an order whose flag became
+// "N" for want of back-to-back orders has it "N" again and its purchase
+// cross references and back-to-back links erased. False when one could not
+// be read or erased (the status code says why).
+bool dropped_purchase_links_erased(order_cycle* cycle);
+
 // Rewrites the locked header (made the handle's current row again) with its
-// extension tables, its legal-paper row and the audit amendment; the
-// write's status.
+// extension tables, its legal-paper row and the audit amendment, and the
+// dropped purchase links above; the write's status.
 int rewrite_order_header(order_cycle* cycle);
 
 // Reads the order's header by its number with lock (waiting with

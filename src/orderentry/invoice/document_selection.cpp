@@ -182,8 +182,9 @@ void automatic_bits(invoice_entry_run* run, invoice_document* document) {
     document->mode |= order_mode::names_document;
 }
 
-// A new document's header and legal-paper row: dates today, the customer, short name, ship site
-// and warehouse from the form's initial values.
+// A new document's header and legal-paper row: dates today, the customer,
+// the short name (under the financial calendar, which asks for it), ship
+// site and warehouse from the form's initial values.
 void start_new_header(const invoice_entry_run& run, invoice_document* document) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   ophead_rec& header = document->header;
@@ -198,7 +199,7 @@ void start_new_header(const invoice_entry_run& run, invoice_document* document) 
     std::snprintf(date, 10, "%s", Getsysdate());
   if (credit(run.mode)) set_row_text(header.ship_flag, LegalPaperMode() ? "Y" : "N");
   getinitval("main", "customer_number", header.customer, sizeof header.customer);
-  getinitval("main", "short_name", header.short_name, sizeof header.short_name);
+  if (run.settings.intphase) getinitval("main", "short_name", header.short_name, sizeof header.short_name);
   getinitval("main", "ship_site", header.ship_site, sizeof header.ship_site);
   if (run.settings.warehouse_prompt) getinitval("main", "warehouse", header.warehouse, sizeof header.warehouse);
   document->counted_value = 0;

@@ -16,6 +16,7 @@
 #include "src/cyclor/oi/oi_discount_rules.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/lines/oi_line_array.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
@@ -33,6 +34,7 @@
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_pages.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/pricing/prices/price_tables.h"
@@ -136,6 +138,23 @@ void order_totals_recount(order_cycle* c) {
                   &c->order->header_lp, &c->header_ext, 0);
   c->open_lines = open;
   c->back_order_lines = back;
+}
+
+void order_lines_first_page(order_cycle* c) {
+  open_line_form(c);
+  int low = 1, high = 1;
+  arraylim(oi_line_form(), "product", &low, &high);
+  const int rows = high - low + 1 > 8 ? 8 : high - low + 1;
+  const ophead_rec& h = c->order->header;
+  const order_cycle_settings& s = *c->settings;
+  char start[32] = "";
+  if (c->order->original_order)
+    orig_lines_page(1, rows, s.show_margin, cycle_line_handle(), h.status[0], &h, &c->currency, start, 0,
+                    s.unit_mode, 0, FileHandle(oporigx_file, 2), 0);
+  else
+    oi_show_rows(1, rows, s.show_margin, cycle_line_handle(), h.status[0], &h, &c->currency, start, 0, s.unit_mode,
+                 0, 0, 0);
+  useform("main");
 }
 
 void order_context_setup(order_cycle* c) {

@@ -34,3 +34,8 @@ void after_details(order_cycle* cycle);
 // Recounts the totals from the order's lines into the header (which the
 // order-input library rewrites with them) and shows them.
 void order_totals_recount(order_cycle* cycle);
+
+// The line form opened over "main" with the first page of the order's
+// lines (of its original order, for an original order); "main" stays the
+// current form.
+void order_lines_first_page(order_cycle* cycle);

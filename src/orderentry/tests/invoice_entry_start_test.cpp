@@ -222,17 +222,22 @@ TEST(InvoiceEntryStart, TheHeaderWarehouseMustBeOnFile) {
 }
 
 TEST(InvoiceEntryStart, TheCustomerOfAStoredDocumentIsOfferedUnlessForbidden) {
+  // The invoice of C1 at "7"; STOP typed in the fourth field (the customer,
+  // or the alpha code when the customer is not offered), then F9; or F2 on
+  // the header, where the look-up (when offered) shows the customers and
+  // the third, STOP, is chosen.
+  const std::string typed = "000011<F9>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<F1>\n<F1>\n<F1>\n";
+  const std::string looked_up = "000011<F9>\n<F2>\n<DOWN><DOWN><F9>\n<F1>\n<F1>\n<F1>\n";
   struct Case {
     const char* setting;
-    bool changed;  // the header took customer STOP
+    const std::string& keys;
+    bool changed;  // the header took customer STOP, or the look-up offered it
   };
-  for (const Case& c : {Case{"", true}, Case{"system OPAMENDCUS \"NO\"\n", false}}) {
-    SCOPED_TRACE(c.setting);
+  for (const Case& c : {Case{"", typed, true}, Case{"system OPAMENDCUS \"NO\"\n", typed, false},
+                        Case{"", looked_up, true}, Case{"system OPAMENDCUS \"NO\"\n", looked_up, false}}) {
+    SCOPED_TRACE(std::string(c.setting) + c.keys);
     const fixture::RunCompany company(company_text(c.setting), "ie-amend-customer");
-    // The invoice of C1 at "7"; STOP typed in the fourth field (the
-    // customer, or the alpha code when the customer is not offered); F9.
-    const fixture::ProgramRun run =
-        invoice_entry(company, "I", "000011<F9>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<F1>\n<F1>\n<F1>\n");
+    const fixture::ProgramRun run = invoice_entry(company, "I", c.keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run, "Stopped Customer"), c.changed) << run.capture;
   }

@@ -21,8 +21,11 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/credit/advance_rows.h"
 #include "src/purchasing/po_header_table.h"
+#include "src/release/transport/transport_tables.h"
+#include "src/release/order_links.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/header_extension.h"
 #include "tools/kill_points.h"
 #include "tools/other_process.h"
 #include "tools/program_run.h"
@@ -666,6 +669,157 @@ row
     bool found = false;
     EXPECT_STREQ(stored_header("000061", &found).hold_indicator, c.hold) << run.capture;
     EXPECT_EQ(fixture::rows_of<pohead_rec>(company.file("po/pohead.m")).size(), c.orders) << run.capture;
+  }
+}
+
+// Without back-to-back orders an amended back-to-back order gives up its
+// purchase cross reference and link with the header that stores its flag
+// "N"; an amendment abandoned on the main form keeps both and the flag.
+TEST(OrderEntryCycle, BackToBackLinksOfAnAmendmentGoWithItsHeader) {
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* flag;
+    std::size_t rows;
+  } cases[] = {
+      {"abandoned", "000061<F9>\n<F1>\n<F1>\n", "y", 1},
+      {"completed", "000061<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n", "N", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fixture::RunCompany company(company_text(R"(
+table optopo.m
+row
+  0 "000061       1"
+  16 "PO0001     1"
+  32 "N"
+table opxref.m
+row
+  0 "000061       1"
+  15 "PO0001"
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "y"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)"),
+                                      "oe-cycle-b2b-off");
+    const fixture::ProgramRun run = order_entry(company, c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000061", &found).back_to_back, c.flag) << run.capture;
+    EXPECT_EQ(fixture::rows_of<optopo_rec>(company.file("op/optopo.m")).size(), c.rows) << run.capture;
+    EXPECT_EQ(fixture::rows_of<opxref_rec>(company.file("op/opxref.m")).size(), c.rows) << run.capture;
+  }
+}
+
+// An amendment's main form shows the order's first page of lines and its
+// value before any key, and with currency conversions (DA0659) the
+// customer's currency.
+TEST(OrderEntryCycle, AnAmendmentShowsItsLinesAndValueOnTheMainForm) {
+  std::string text = company_text(R"(
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000061"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  226 10.0
+  234 10.0
+  250 40.0
+)");
+  const std::string c1 = "customer \"C1\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  234 \"GBP\"\n");
+  for (const bool conversions : {false, true}) {
+    SCOPED_TRACE(conversions ? "DA0659" : "plain");
+    const fixture::RunCompany company(text, "oe-cycle-amendment-lines",
+                                      conversions ? std::vector<std::string>{"DA0659"} : std::vector<std::string>{});
+    const fixture::ProgramRun run = order_entry(company, "000061<F9>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::size_t main_form = run.capture.find("GET order_header_main");
+    ASSERT_NE(main_form, std::string::npos) << run.capture;
+    const std::string shown = run.capture.substr(main_form, run.capture.find("--- ", main_form) - main_form);
+    EXPECT_NE(shown.find("P1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Order value                 40.00"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("GBP Pound Sterling") != std::string::npos, conversions) << shown;
+  }
+}
+
+// Under transport planning an amendment whose required date changed sends
+// its plan back for re-planning, also when the operator went back from the
+// details to the main form after the change.
+TEST(OrderEntryCycle, AChangedRequiredDateIsReplannedAfterADetour) {
+  for (const char* detour : {"", "<F1>\n<F9>\n"}) {
+    SCOPED_TRACE(*detour ? "back to the main form once" : "straight on");
+    const fixture::RunCompany company(company_text(R"(
+table ophdrpc.m
+table ophdtp.m
+table opdttp.m
+table opordtp.m
+row
+  0 "000061        "
+  28 5
+table opldhd.m
+table opdmsup.m
+table slcsttp.m
+table optrnsd.m
+row
+  0 "000061        "
+  16 "0"
+  18 "00000001LOAD0001001"
+table tpexpb.m
+row
+  0 "00000001"
+  101 "2"
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)"),
+                                      "oe-cycle-replan", std::vector<std::string>{"DA0746", "DA0820"});
+    fixture::set_planning_level("000061", '0', '2');
+    const fixture::ProgramRun run = order_entry(
+        company, std::string("000061<F9>\n<DOWN><CLEAR>20/01/26<F9>\n") + detour + "<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F9>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000061", &found).date_required, "20/01/26") << run.capture;
+    const std::vector<tpexpb_rec> batches = fixture::rows_of<tpexpb_rec>(company.file("op/tpexpb.m"));
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_STREQ(batches[0].status, "3") << run.capture;  // the batch is to be planned again
   }
 }
 

@@ -184,8 +184,8 @@ TEST(OrderEntryHeaderFields, SettlementCategoryOnTheCodes) {
 }
 
 // "OPAMENDCUS" "NO" leaves the customer out of an amendment's main form
-// (what is typed there lands in the alpha code) but not out of a new
-// order's; otherwise an amendment may change the customer, whose defaults
+// (what is typed there lands in the alpha code, and the look-up on F2
+// changes nothing) but not out of a new order's; otherwise an amendment may change the customer, whose defaults
 // then replace the header's.
 TEST(OrderEntryHeaderFields, CustomerReadOnlyInAmendmentsUnderOpamendcus) {
   const std::string existing_order = R"(
@@ -206,6 +206,8 @@ row
 table opdet.m
 )";
   const std::string amend_to_c3 = "000060<F9>\n" + order_entry_header_fields_downs(4) + "C3<F9>\n<F9>\n<F9>\n" + released;
+  // F2 on the main form, the third customer chosen in the look-up.
+  const std::string lookup_c3 = "000060<F9>\n<F2>\n<DOWN><DOWN><F9>\n<F9>\n<F9>\n<F9>\n" + released;
   const struct {
     const char* name;
     const char* amend_customer;
@@ -216,6 +218,8 @@ table opdet.m
   } cases[] = {
       {"amendment may change the customer", "YES", amend_to_c3, "000060", "C3", "Third Customer"},
       {"amendment keeps the customer", "NO", amend_to_c3, "000060", "C1", "Kept Street"},
+      {"look-up may change the customer", "YES", lookup_c3, "000060", "C3", "Third Customer"},
+      {"look-up keeps the customer", "NO", lookup_c3, "000060", "C1", "Kept Street"},
       {"new order under NO", "NO", header_keys + released, "000043", "C1", "First Customer"},
   };
   for (const auto& c : cases) {

@@ -325,7 +325,7 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   fixture::RunCompany company(order_fixture("00000001"), "order_date_change", planning, "<ENTER>\n<ENTER>\n");
   plan_lines('2');
   Order order('1', '2');
-  set_row_text(order.header.date_received, "10/03/27");
+  set_row_text(order.header.date_required, "10/03/27");
   set_row_text(order.header.back_to_back, "c");
   char previous[6][34] = {};
   order_address_date_changed(order.header, order.ext, "01/03/27", previous);
@@ -344,7 +344,7 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
 
   // Nothing changed: nothing happens.
   Order same('1', '2');
-  set_row_text(same.header.date_received, "01/03/27");
+  set_row_text(same.header.date_required, "01/03/27");
   order_address_date_changed(same.header, same.ext, "01/03/27", previous);
   EXPECT_STREQ(same.ext.planning_status, "2");
 }

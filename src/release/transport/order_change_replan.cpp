@@ -27,7 +27,8 @@ bool address_changed(const ophead_rec& header, const ophead_xstruct& header_ext,
 
 void order_address_date_changed(const ophead_rec& header, ophead_xstruct& header_ext, const char* previous_date,
                                 const char previous_address[6][34]) {
-  const std::string new_date = field_text(header.date_received, sizeof header.date_received);
+  // The order's required date, of which the caller kept the previous one.
+  const std::string new_date = field_text(header.date_required, sizeof header.date_required);
   const std::string old_date = trimmed_right(previous_date);
   const bool date_changed = new_date != old_date;
   if (!date_changed && !address_changed(header, header_ext, previous_address)) return;

@@ -404,7 +404,9 @@ header_entry_result header_entry(invoice_entry_run* run, invoice_document* docum
         }
       } else if (field == "short_name") {
         if (ini_browse(document->header.short_name)) putfield("main", "short_name", document->header.short_name, 0);
-      } else {
+      } else if (!document->existing || run->settings.amend_customer) {
+        // A stored document's customer, not offered under "OPAMENDCUS"
+        // "NO", is not changed through the look-up either.
         start = customer_lookup(document, form);
       }
       continue;
