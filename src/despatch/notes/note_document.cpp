@@ -57,7 +57,9 @@ double base_amount(const note_run& run, double amount) {
 
 void format_note_totals(note_run& run) {
   const char* value = run.currency.value_format;
-  const double charges = run.header.customer_amount;
+  // The order's own discount (stored negative): the "d" totals are the
+  // discounted ones.
+  const double charges = run.header.order_discount;
   std::string* t = run.totals;
   t[note_total::order_actual_value] = formatted(value, base_amount(run, run.actual_total));
   t[note_total::order_list_value] = formatted(value, base_amount(run, run.list_total));

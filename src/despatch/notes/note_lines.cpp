@@ -74,8 +74,19 @@ bool note_lines_read_stock(note_run& run) {
   return run.stock_found;
 }
 
+// In a multi-unit mode a line without decimals of its own takes its
+// product's (in the run's copy of the line only).
+void product_decimals(note_run& run) {
+  if (run.multi_unit == 0 || !run.stock_found || blank_text(run.stock.unit, 6)) return;
+  if (blank_text(run.line.qty_dec, 1) && !blank_text(run.stock.qty_decimals, 1))
+    run.line.qty_dec[0] = run.stock.qty_decimals[0];
+}
+
+// The unit table gives the decimals of a line without its own only in the
+// multiple-unit mode.
 void line_decimals(note_run& run) {
-  run.line_decimals = unit_decimals(1, run.line.unit, nullptr, run.line.qty_dec, run.qty_decimals);
+  run.line_decimals =
+      unit_decimals(run.multi_unit == 1 ? 1 : 0, run.line.unit, nullptr, run.line.qty_dec, run.qty_decimals);
   std::snprintf(run.line_format, sizeof run.line_format, "%%-20.%1df", run.line_decimals);
 }
 
@@ -164,6 +175,7 @@ void stock_labels(note_run& run) {
 void format_stock(note_run& run) {
   if (!run.stock_installed) return;
   note_lines_read_stock(run);
+  product_decimals(run);
   alternative_unit(run);
   line_decimals(run);
   const bool bundle = run.line.line_type[0] == 'B' || run.line.line_type[0] == 'b';

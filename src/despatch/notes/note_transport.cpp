@@ -50,12 +50,14 @@ void PrintDPSTransportDetails(note_run& run, const optrnsd_rec& row) {
   });
 }
 
-// Block "prod_info" for each product type of the row up to the first
-// empty one, its quantity in the value format.
-void print_product_type_qty(note_run& run, const optrnsd_rec& row) {
+// Block "prod_info" for each product type of the row, its quantity in the
+// value format: under the heading up to the first empty type, after a line
+// every type that is filled.
+void print_product_type_qty(note_run& run, const optrnsd_rec& row, bool up_to_first_empty) {
   for (int slot = 0; slot < transport_slots; ++slot) {
     const std::string type = field_text(row.type_names[slot], 15);
-    if (type.empty()) return;
+    if (type.empty() && up_to_first_empty) return;
+    if (type.empty()) continue;
     char quantity[32];
     std::snprintf(quantity, sizeof quantity, run.currency.value_format, row.quantities[slot]);
     print_paged(run, "prod_info", [&] {
@@ -66,11 +68,11 @@ void print_product_type_qty(note_run& run, const optrnsd_rec& row) {
   }
 }
 
-void print_transport(note_run& run, const std::string& key) {
+void print_transport(note_run& run, const std::string& key, bool up_to_first_empty) {
   optrnsd_rec row;
   if (!read_transport(key, &row)) return;
   PrintDPSTransportDetails(run, row);
-  print_product_type_qty(run, row);
+  print_product_type_qty(run, row, up_to_first_empty);
 }
 
 }  // namespace
@@ -79,12 +81,12 @@ void print_order_transport(note_run& run) {
   if (!UsingDA0746And0820()) return;
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.order_no.c_str(), "");
-  print_transport(run, key);
+  print_transport(run, key, true);
 }
 
 void print_line_transport(note_run& run) {
   if (!UsingDA0746And0820() || !planned_per_line(run)) return;
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
-  print_transport(run, key);
+  print_transport(run, key, false);
 }

@@ -51,8 +51,10 @@ void ask_fields(pick_run& run, option_texts& t) {
   run.print_despatch = t.print_despatch[0];
   run.sequence = t.sequence[0];
   run.services = t.services[0];
-  // A zone left empty is no zone.
+  // A zone left empty is no zone; a letter is kept in lower case, as the
+  // checks and the print compare it.
   if (zone_asked(run) && zone[0] == '\0') std::strcpy(zone, " ");
+  if (zone_asked(run)) zone[0] = pick_print_options_lower(zone[0]);
 }
 
 const char* sequence_refusal(const pick_run& run) {

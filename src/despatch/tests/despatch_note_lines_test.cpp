@@ -46,6 +46,21 @@ TEST(DespatchNoteLines, OneOrderShowsWhatFollowsAfterItsDespatches) {
   EXPECT_NE(text.find(detail("WIDGET", "Blue widget", "10", "3", "7", "")), std::string::npos) << text;
 }
 
+// A line without decimals of its own prints with its product's in a
+// multi-unit mode.
+TEST(DespatchNoteLines, ALineWithoutDecimalsTakesItsProductsWithSeveralUnits) {
+  std::string text = company_text("system OPMULTUNIT \"MULTIPLE\"\n");
+  const std::string line_decimals = "  274 0.5\n  495 \"0\"\n";
+  ASSERT_NE(text.find(line_decimals), std::string::npos);
+  text.replace(text.find(line_decimals), line_decimals.size(), "  274 0.5\n");
+  const std::string stock = "  0 \"01WIDGET\"\n  332 \"EA\"\n";
+  text.insert(text.find(stock) + stock.size(), "  496 \"3\"\n");
+  fixture::RunCompany company(text, "note_lines_decimals");
+  const std::string printed_text = printed(company, "000007", 2);
+  EXPECT_NE(printed_text.find(detail("WIDGET", "Blue widget", "10.000", "3.000", "3.000", "B1")), std::string::npos)
+      << printed_text;
+}
+
 TEST(DespatchNoteLines, SerialNumbersPrintAsRangesBetweenTheirHeadAndTail) {
   fixture::RunCompany company(company_text("system OPSERANGED \"YES\"\n"), "note_lines_serials", {"DA0431"});
   const std::string text = printed(company, "000008", 2);

@@ -40,7 +40,9 @@ row
   18 "00000002LOAD0002007"
   44 "09:30"
   50 "WEIGHT"
+  82 "PALLETS"
   450 12.5
+  466 3.0
 )";
 
 // The order planned at the level given: as a whole, with a plan row of
@@ -81,6 +83,8 @@ TEST(DespatchNoteTransport, AnOrderPlannedPerLineShowsEachLinesRowAfterIt) {
   EXPECT_LT(widget, note.find("Delivery:"));
   EXPECT_LT(note.find("Delivery:"), note.find("Fitting service"));
   EXPECT_EQ(column(line_with(note, "WEIGHT"), 18, 20), "12.50") << note;
+  // A filled type after an empty one still prints after a line.
+  EXPECT_EQ(column(line_with(note, "PALLETS"), 18, 20), "3.00") << note;
   EXPECT_EQ(note.find("VOLUME"), std::string::npos) << note;
 }
 

@@ -2,6 +2,8 @@
 // decimals, a currency kept from the previous document, and documents
 // without a customer, a currency or a rate.
 #include "src/despatch/notes/document_currency.h"
+#include "src/despatch/notes/note_document.h"
+#include "src/despatch/notes/note_run.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,29 @@ TEST(DocumentCurrency, CurrencyDecimalsSwitchedOffKeepTheStockDecimals) {
   const Document d = document_for(state, "C1");
   EXPECT_DOUBLE_EQ(d.rate, 0.25);
   EXPECT_EQ(d.format, "%-20.2f");
+}
+
+}  // namespace
+
+namespace {
+
+// The discounted totals of a document's tail take the order's discount,
+// never the customer's credit limit the header also carries.
+TEST(DocumentCurrency, DiscountedTotalsTakeTheOrdersDiscount) {
+  fixture::RunCompany company(currency_company, "currency_totals");
+  note_run run;
+  run.currency = started();
+  run.currency.rate = 2;
+  run.actual_total = 100;
+  run.list_total = 120;
+  run.header.order_discount = -5;
+  run.header.customer_amount = 1000;
+  format_note_totals(run);
+  const auto total = [&](int which) { return std::stod(run.totals[which]); };
+  EXPECT_DOUBLE_EQ(total(note_total::d_for_actual_value), 95);
+  EXPECT_DOUBLE_EQ(total(note_total::disc_for_list_value), 115);
+  EXPECT_DOUBLE_EQ(total(note_total::d_order_actual_value), 190);
+  EXPECT_DOUBLE_EQ(total(note_total::order_actual_value), 200);
 }
 
 }  // namespace

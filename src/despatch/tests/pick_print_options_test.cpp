@@ -23,6 +23,7 @@ struct switches {
 struct outcome {
   int key;
   std::string capture;
+  char zone;
 };
 
 // The options asked on a run with the switches, from the keys. The form
@@ -37,8 +38,9 @@ outcome ask(const char* keys, switches on, pick_run& run) {
   picking_statics().zones_on = on.zones_on;
   picking_statics().zone[0] = '\0';
   run.gosub.call("get_opts", [&] { get_opts(run); });
+  const char zone = picking_statics().zone[0];
   picking_statics() = {};
-  return {*Getfnkey(), company.capture()};
+  return {*Getfnkey(), company.capture(), zone};
 }
 
 TEST(PickPrintOptions, AnswersInEitherCaseAreAccepted) {
@@ -99,6 +101,15 @@ TEST(PickPrintOptions, AnEmptyZoneIsNoZone) {
   EXPECT_EQ(*Getfnkey(), fkey::accept) << company.capture();
   EXPECT_EQ(picking_statics().zone[0], ' ');
   picking_statics() = {};
+}
+
+TEST(PickPrintOptions, AZoneInUpperCaseIsTakenAsItsLetter) {
+  pick_run run;
+  const outcome o = ask("d\nn\n<ENTER>\n<ENTER>\nn\nZ<F9>\n", {1, 1, 0}, run);
+  EXPECT_EQ(o.key, fkey::accept) << o.capture;
+  EXPECT_EQ(o.capture.find("Pick zone order: answer"), std::string::npos) << o.capture;
+  EXPECT_EQ(run.sep_by_order, 'n');
+  EXPECT_EQ(o.zone, 'z');
 }
 
 TEST(PickPrintOptions, TheAnalysisOrderIsAskedForSequenceA) {
