@@ -367,10 +367,13 @@ TEST_F(QelRunReports, TheSystemLogTakesStartEndAndLogLines) {
   EXPECT_EQ(log.find("Report log  ", logged + 1), std::string::npos) << "a null text writes no entry";
   EXPECT_NE(log.find("logged.q"), std::string::npos);
   EXPECT_NE(log.find("half way"), std::string::npos);
-  // With -l nothing is logged, not even the report's own lines.
+  // With -l the run's start and end are not logged; the report's own lines are.
   std::filesystem::remove(dir() + "/system.log");
   EXPECT_EQ(run_qel(dir(), {"-l", "logged.q"}).status, 0);
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/system.log"));
+  const std::string quiet = qel_test::qel_program_read(dir() + "/system.log");
+  EXPECT_EQ(quiet.find("Report started"), std::string::npos) << quiet;
+  EXPECT_EQ(quiet.find("Report ended"), std::string::npos) << quiet;
+  EXPECT_NE(quiet.find("half way"), std::string::npos) << quiet;
 }
 
 // Money in two currencies meets in the base currency (10 USD at 1.25 is 8
