@@ -415,6 +415,22 @@ TEST_F(QelRunMoney, MoneyAndUnitOperators) {
             "\"GBP|Pound Sterling|SPOT|Spot rates\"\n\"0.050000|8.00\"\n\"BOX|30.000\"\n\"2.000000|1\"\n`null'\n");
 }
 
+// A unit variable declared with a unit keeps it: units assigned to it are
+// converted into that unit (6 EACH are 0.5 BOX of 12). One declared without
+// a unit takes the unit it is given.
+TEST_F(QelRunMoney, AUnitVariableDeclaredWithAUnitKeepsIt) {
+  const QelRun run = run_qel(company_.company().path(), {"-l", "-e",
+      "define b := unitvalue(0, \"BOX\") unit, f unit, "
+      "  r record q := unitvalue(0, \"BOX\") unit, p unit end record program "
+      "  b := unitvalue(6, \"EACH\") f := unitvalue(6, \"EACH\") "
+      "  print b, \"|\", unitname(b), \"|\", f, \"|\", unitname(f) "
+      "  r.q := unitvalue(24, \"EACH\") r.p := unitvalue(24, \"EACH\") "
+      "  print r.q, \"|\", unitname(r.q), \"|\", r.p, \"|\", unitname(r.p) "
+      "end program"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "\"0.500|BOX|6|EACH\"\n\"2.000|BOX|24|EACH\"\n");
+}
+
 TEST_F(QelRunReports, ParametersFromPromptsDefaultsAndArguments) {
   const std::string program = "parameter p := prompt(\"Count\", 3) integer program print p * 2 end program";
   const QelRun asked = run_qel(dir(), {"-l", "-e", program}, "7\n");
