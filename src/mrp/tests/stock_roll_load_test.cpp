@@ -21,6 +21,7 @@
 #include "src/mrp/roll/roll_entry.h"
 #include "src/mrp/roll/roll_mrp.h"
 #include "src/mrp/roll/roll_tables.h"
+#include "src/mrp/roll/stock_roll_online.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -427,6 +428,17 @@ TEST(StockRollLoad, AWalkOverOrdersThatFailsIsTold) {
   int rows = 0;
   roll_each_row(9999, 2, std::string("P1"), 0, row, [&] { ++rows; });  // a handle that is not open
   EXPECT_EQ(rows, 0);
+  EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
+}
+
+// The roll's walk over its entries (screen pages and print) tells a read
+// that fails rather than ending the roll there as if it were complete.
+TEST(StockRollLoad, AWalkOverTheRollThatFailsIsTold) {
+  const fixture::RunCompany company(roll_settings_company(""), "roll_entries_walk_fails", {}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_roll_entry entry;
+  mr_roll_options options;
+  EXPECT_EQ(mr_roll_next_entry(9999, entry, options), 0);  // a handle that is not open
   EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
 }
 
