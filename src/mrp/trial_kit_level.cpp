@@ -402,7 +402,9 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
           bell();
           break;
         }
+        popup(fmsg("searching", 0), nullptr);
         mr_stock_roll_choose("bm", "trial_kit_enquiry", shown[index].component.c_str());
+        popdown();
         openform(head_form);
         openform(list_form);
         if (trial_kit_header_show(run, head_form, assembly, run.level, nullptr) < 0) {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmassh_table.h"
 #include "src/mrp/works_orders/route_tables.h"
@@ -43,10 +45,14 @@ bool alternative_row_of(const char* row, const char* key22) {
   return std::memcmp(row + offsetof(bom_alt_xref_rec, by_day_key), key22, 22) == 0;
 }
 
+// The searches answer only found or not: a table that cannot be read ends
+// the run rather than have a works order made to the wrong bill or route.
+bool alternative_read(int result, int file) { return file_row_or_stop(result, FileName(file)); }
+
 bool alternative_header_read(const alternative_family& family, const char* row, void* header) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", row + offsetof(bom_alt_xref_rec, alternative_key));
-  return FileRead(family.header_file, 1, "D", 1, key, 0, header, 0) != 0;
+  return alternative_read(FileRead(family.header_file, 1, "D", 1, key, 0, header, 0), family.header_file);
 }
 
 int alternative_superseding_find(const alternative_family& family, const char* finished_key, void* header,
@@ -56,8 +62,9 @@ int alternative_superseding_find(const alternative_family& family, const char* f
   char key[121];
   std::snprintf(key, sizeof key, "%s      ", key22);  // before the first start day
   char* row = static_cast<char*>(xref);
-  for (bool found = FileReadFrom(family.xref_file, 1, 2, key, row) != 0; found && alternative_row_of(row, key22);
-       found = FileRead(family.xref_file, 1, "N", 2, key, 0, row, 0) != 0) {
+  for (bool found = alternative_read(FileReadFrom(family.xref_file, 1, 2, key, row), family.xref_file);
+       found && alternative_row_of(row, key22);
+       found = alternative_read(FileRead(family.xref_file, 1, "N", 2, key, 0, row, 0), family.xref_file)) {
     const char active = row[family.active_offset];
     if (active == 'N' || active == 'n') continue;
     const int start = alternative_day_number(row + offsetof(bom_alt_xref_rec, start_day), 6, 0);
@@ -75,10 +82,10 @@ int alternative_nth(const alternative_family& family, const char* finished_key, 
   char key[121];
   std::snprintf(key, sizeof key, "%s%06d  ", key22, alternative_plain_day);
   char* row = static_cast<char*>(xref);
-  bool found = FileRead(family.xref_file, 1, "D", 2, key, 0, row, 0) != 0;
+  bool found = alternative_read(FileRead(family.xref_file, 1, "D", 2, key, 0, row, 0), family.xref_file);
   for (int read = 1; found && alternative_row_of(row, key22); ++read) {
     if (read == n) return alternative_header_read(family, row, header) ? 1 : 0;
-    found = FileRead(family.xref_file, 1, "N", 2, key, 0, row, 0) != 0;
+    found = alternative_read(FileRead(family.xref_file, 1, "N", 2, key, 0, row, 0), family.xref_file);
   }
   return 0;
 }
@@ -107,11 +114,11 @@ int route_header_find(const char* route_key, int* is_master) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", route_key);
   wsrouth_rec header;
-  if (!blank(key, 2) && FileRead(wsrouth_file, 1, "D", 1, key, 0, &header, 0)) {
+  if (!blank(key, 2) && alternative_read(FileRead(wsrouth_file, 1, "D", 1, key, 0, &header, 0), wsrouth_file)) {
     *is_master = 1;
     return 1;
   }
-  return FileRead(wsaltrh_file, 1, "D", 1, key, 0, &header, 0) ? 1 : 0;
+  return alternative_read(FileRead(wsaltrh_file, 1, "D", 1, key, 0, &header, 0), wsaltrh_file) ? 1 : 0;
 }
 
 char route_default_resolve(char* route_key, const char* superseding_route, const char* default_route,

@@ -8,6 +8,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/mrp/mrp_planning_tables.h"
 #include "src/mrp/roll/roll_entry.h"
@@ -67,8 +68,13 @@ bool forecast_pass(int work_handle, mr_roll_load_state& state, int headers, int 
     if (!header_held || std::memcmp(header.group_number, period.group_number, 10) != 0) {
       char key[121] = {};
       std::memcpy(key, period.group_number, 10);
-      header_held = dbi_read(headers, 1, key, 1, 0, &header, sizeof header) >= 0;
-      if (!header_held) return;
+      const int status = dbi_read(headers, 1, key, 1, 0, &header, sizeof header);
+      header_held = status >= 0;
+      if (!header_held) {
+        // A group not on file is passed over; one that cannot be read is told.
+        if (status != dbstatus::missing) roll_walk_failed(status);
+        return;
+      }
     }
     const bool mps = header.type == 'M';
     const int demand_fence = mps ? s.mps_demand_fence : s.group_demand_fence;

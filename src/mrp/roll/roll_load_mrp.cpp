@@ -10,6 +10,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/mrp/bmassh_table.h"
 #include "src/mrp/bmwod_table.h"
@@ -45,6 +46,15 @@ bool mrp_known_type(const mr_planned_record& p) {
 
 std::string mrp_line_key(const mr_planned_record& p) { return std::string(p.message_order, 14); }
 
+// A row read by key 1: true when read; a row not on file is false, one that
+// cannot be read is told as well.
+bool mrp_row_read(int handle, char* key, void* row, int size) {
+  const int status = dbi_read(handle, 1, key, 1, 0, row, size);
+  if (status >= 0) return true;
+  if (status != dbstatus::missing) roll_walk_failed(status);
+  return false;
+}
+
 }  // namespace
 
 int mr_roll_wo_line_reduce(const char* line_key, double* quantity, double change_quantity) {
@@ -56,7 +66,7 @@ int mr_roll_wo_line_reduce(const char* line_key, double* quantity, double change
   char key[121] = {};
   std::memcpy(key, line_key, 14);
   bmwod_rec line;
-  if (dbi_read(lines.handle(), 1, key, 1, 0, &line, sizeof line) < 0 || line.quantity_required == 0) return 0;
+  if (!mrp_row_read(lines.handle(), key, &line, sizeof line) || line.quantity_required == 0) return 0;
   const double whole = std::max(line.quantity_issued + line.quantity_allocated, line.quantity_required);
   *quantity = vemoround(change_quantity / line.quantity_required * whole,
                         std::atoi(std::string(line.decimals, 1).c_str()), 0);
@@ -72,7 +82,7 @@ int mr_roll_wo_line_cancel(const char* line_key, double* quantity) {
   char key[121] = {};
   std::memcpy(key, line_key, 14);
   bmwod_rec line;
-  if (dbi_read(lines.handle(), 1, key, 1, 0, &line, sizeof line) < 0) return 0;
+  if (!mrp_row_read(lines.handle(), key, &line, sizeof line)) return 0;
   *quantity = std::max(line.quantity_issued + line.quantity_allocated, line.quantity_required);
   return 1;
 }
@@ -163,12 +173,12 @@ void mr_roll_mrp_adjust(mr_planned_record& p, const stock_rec& stock, int works_
   if (p.action == 'N') {
     std::memcpy(key, p.warehouse, 22);
     bmassh_rec assembly;
-    if (dbi_read(assemblies, 1, key, 1, 0, &assembly, sizeof assembly) < 0) return;
+    if (!mrp_row_read(assemblies, key, &assembly, sizeof assembly)) return;
     percentage = roll_double(&assembly, mrp_assembly_reject_offset);
   } else {
     std::memcpy(key, p.message_order, 10);
     bmwoh_rec order;
-    if (dbi_read(works_orders, 1, key, 1, 0, &order, sizeof order) < 0) return;
+    if (!mrp_row_read(works_orders, key, &order, sizeof order)) return;
     percentage = order.reject_percentage;
   }
   if (percentage != 0) scale((100 - percentage) / 100);

@@ -11,11 +11,13 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/mrp/roll/roll_entry_detail.h"
 #include "src/mrp/roll/roll_stock_fields.h"
+#include "src/mrp/roll/roll_tables.h"
 #include "src/mrp/roll/stock_roll_online.h"
 #include "src/stock/rows/stock_key.h"
 
@@ -107,7 +109,8 @@ const char* mr_roll_action_mark(char flag) {
 
 int mr_roll_next_entry(int work_handle, mr_roll_entry& entry, const mr_roll_options& o) {
   char key[121] = {};
-  while (dbi_read(work_handle, 2, key, 1, 0, &entry, sizeof entry) >= 0) {
+  int status = 0;
+  while ((status = dbi_read(work_handle, 2, key, 1, 0, &entry, sizeof entry)) >= 0) {
     const bool mrp_or_plain = o.include_mrp || entry.flag == 'N';
     bool shown;
     switch (entry.source) {
@@ -125,6 +128,8 @@ int mr_roll_next_entry(int work_handle, mr_roll_entry& entry, const mr_roll_opti
     }
     if (shown) return 1;
   }
+  // A roll cut short by a read that failed is told, not shown as the whole.
+  if (!dbstatus::no_row(status)) roll_walk_failed(status);
   return 0;
 }
 

@@ -169,12 +169,14 @@ void mr_roll_erase_product(int work_handle, const char* warehouse, const char* p
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
   (void)dbi_read(work_handle, 1, key, 1, 0, nullptr, 0);  // positions before the product's first entry
   mr_roll_entry entry;
-  while (dbi_read(work_handle, 2, key, 1, 0, &entry, sizeof entry) >= 0 &&
+  // The entries left by a failed read or erase would be shown as the new
+  // choice's, so either is told.
+  int status = 0;
+  while ((status = dbi_read(work_handle, 2, key, 1, 0, &entry, sizeof entry)) >= 0 &&
          std::memcmp(entry.key, prefix.data(), stock_roll_prefix_length) == 0) {
-    const int status = dbi_erase(work_handle, 0);
-    if (status < 0) {  // the entries left would be shown as the new choice's
-      fpopmsg("roll_not_erased", trimmed_right(product).c_str(), std::to_string(status).c_str(), 0);
-      break;
-    }
+    status = dbi_erase(work_handle, 0);
+    if (status < 0) break;
   }
+  if (status < 0 && !dbstatus::no_row(status))
+    fpopmsg("roll_not_erased", trimmed_right(product).c_str(), std::to_string(status).c_str(), 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,6 +32,7 @@
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -180,6 +182,30 @@ TEST(BomAlternatives, InactiveOrHeaderlessRowsArePassedOver) {
   dbi_close(headers, 0);
   EXPECT_EQ(alternatives_found("01A", 160), "none");
   EXPECT_EQ(alternatives_found("01A", 0), "V1PLAIN") << "the search goes on past a row without header";
+}
+
+// A cross-reference or alternative header that cannot be read ends the
+// run: it is not passed over, which would make the order to the master.
+TEST(BomAlternatives, AnUnreadableRowEndsTheSearch) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* table;
+    const char* key;
+  } cases[] = {{"bm/bmaltx.m", "01A                   V1FIRST                 "},
+               {"bm/bmalth.m", "V1FIRST               "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    EXPECT_EXIT(
+        {
+          const fixture::RunCompany company(kAlternativesCompany, "alt_unreadable");
+          if (fixture::damage_rows(company.file(c.table), std::string("WHERE k1 = CAST('") + c.key + "' AS BLOB)") !=
+              1)
+            std::exit(2);
+          alternatives_found("01A", 160);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), "cannot be read");
+  }
 }
 
 TEST(BomAlternatives, NthPlainAlternative) {

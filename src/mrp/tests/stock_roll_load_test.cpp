@@ -21,6 +21,7 @@
 #include "src/mrp/roll/roll_entry.h"
 #include "src/mrp/roll/roll_mrp.h"
 #include "src/mrp/roll/roll_tables.h"
+#include "src/mrp/roll/stock_roll_online.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -430,11 +431,22 @@ TEST(StockRollLoad, AWalkOverOrdersThatFailsIsTold) {
   EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
 }
 
+// The roll's walk over its entries (screen pages and print) tells a read
+// that fails rather than ending the roll there as if it were complete.
+TEST(StockRollLoad, AWalkOverTheRollThatFailsIsTold) {
+  const fixture::RunCompany company(roll_settings_company(""), "roll_entries_walk_fails", {}, "<ENTER>\n");
+  setapp("st", "mr_stock_roll", 10);
+  mr_roll_entry entry;
+  mr_roll_options options;
+  EXPECT_EQ(mr_roll_next_entry(9999, entry, options), 0);  // a handle that is not open
+  EXPECT_NE(company.capture().find("cannot all be read"), std::string::npos) << company.capture();
+}
+
 // An erase that fails is told; one that works leaves no entry. The project
 // switch is held for the process's life, so this runs in a fresh process.
 int roll_erase_told() {
   const std::string text = std::string(roll_orders_company) + "system PR_INSTAL \"YES\"\n";
-  const fixture::RunCompany company(text, "roll_erase_fails", {"DA0558"}, "<ENTER>\n");
+  const fixture::RunCompany company(text, "roll_erase_fails", {"DA0558"}, "<ENTER>\n<ENTER>\n");
   setapp("st", "mr_stock_roll", 10);
   mr_settings_forget();
   mr_get_settings(-1);
@@ -446,10 +458,11 @@ int roll_erase_told() {
   if (!mr_roll_write_entry(files.work, state, entry)) return 3;
   mr_roll_options options;
   options.projects_changed = -1;
+  const std::string told = "Product P1: the entries of the earlier project choice cannot be removed";
+  mr_roll_erase_product(9999, "01", "P1", options);  // a handle that cannot read
+  if (company.capture().find(told) == std::string::npos) return 6;
   mr_roll_erase_product(files.reading, "01", "P1", options);  // a handle that cannot erase
-  if (company.capture().find("Product P1: the entries of the earlier project choice cannot be removed") ==
-      std::string::npos)
-    return 4;
+  if (company.capture().find(told, company.capture().find(told) + 1) == std::string::npos) return 4;
   mr_roll_erase_product(files.work, "01", "P1", options);
   return roll_entries(files.work).empty() ? 0 : 5;
 }

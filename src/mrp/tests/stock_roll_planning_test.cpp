@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -146,6 +148,70 @@ TEST(StockRollPlanning, UseUpMovesAndRejects) {
   EXPECT_DOUBLE_EQ(entries[7].quantity, -30);
   mr_settings_reset();
   unsetenv("CYCLOR_NOW");
+}
+
+// The roll's entries of the planning company, with the assembly of P1
+// rejecting 10 % and a planned works order for 100 of it; the row of the
+// table given (when any) damaged so that it cannot be read.
+std::vector<mr_roll_entry> planning_entries_damaged(const char* table, const char* key, std::string& capture) {
+  std::string text = planning_company;
+  const std::string assemblies = "table bmassh.m\n";
+  text.replace(text.find(assemblies), assemblies.size(), assemblies + "row\n  0 \"01P1\"\n  336 10.0\n");
+  text += "row\n  type \"W\"\n  warehouse \"01\"\n  product \"P1\"\n  record_number \"000002\"\n  action \"N\"\n"
+          "  day 45705\n  alt_warehouse \"01\"\n  order_quantity 100.0\n";
+  const fixture::RunCompany company(text, "roll_planning_damaged", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  if (table != nullptr) {
+    EXPECT_EQ(fixture::damage_rows(company.file(table), std::string("WHERE k1 = CAST('") + key + "' AS BLOB)"), 1);
+  }
+  setapp("st", "mr_stock_roll", 10);
+  setenv("CYCLOR_NOW", "2025-01-31 09:00:00", 1);
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  mr_settings_forget();
+  mr_get_settings(-1);
+  mr_roll_handles& files = mr_roll_files();
+  EXPECT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_options options;
+  mr_roll_load(files.work, "01", "P1", options, stock);
+  std::vector<mr_roll_entry> entries;
+  mr_roll_entry entry;
+  char position[121] = {};
+  for (int mode = 4; dbi_read(files.work, mode, position, 1, 0, &entry, sizeof entry) >= 0; mode = 2)
+    entries.push_back(entry);
+  mr_settings_reset();
+  unsetenv("CYCLOR_NOW");
+  capture = company.capture();
+  return entries;
+}
+
+// A forecast group or an assembly that cannot be read is told, not taken for
+// one that is not on file: the group's periods and the rejects are not
+// passed over in silence.
+TEST(StockRollPlanning, UnreadableGroupsAndAssembliesAreTold) {
+  const struct {
+    const char* table;
+    const char* key;
+    const char* forecasts;  // the groups of the forecast entries
+    double planned;         // the planned works order's entry
+  } cases[] = {{nullptr, "", "G1 G2 ", 90},
+               {"mr/mrgrph.m", "G1        ", "G2 ", 90},
+               {"bm/bmassh.m", "01P1                  ", "G1 G2 ", 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table == nullptr ? "none damaged" : c.table);
+    std::string capture;
+    const std::vector<mr_roll_entry> entries = planning_entries_damaged(c.table, c.key, capture);
+    std::string forecasts;
+    double planned = -1;
+    for (const mr_roll_entry& e : entries) {
+      if (e.source == 'X') forecasts += std::string(e.reference, 2) + " ";
+      if (e.source == 'W' && e.flag == 'N') planned = e.quantity;
+    }
+    EXPECT_EQ(forecasts, c.forecasts);
+    EXPECT_DOUBLE_EQ(planned, c.planned);
+    EXPECT_EQ(capture.find("cannot all be read") != std::string::npos, c.table != nullptr) << capture;
+  }
 }
 
 }  // namespace

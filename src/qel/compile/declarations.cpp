@@ -1,6 +1,8 @@
 #include "src/qel/compile/declarations.h"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "src/qel/compile/initialisers.h"
 #include "src/qel/compile/names.h"
@@ -51,6 +53,7 @@ type_node* dclrecord(tree_node* declarations) {
   for (tree_node* d = declarations; d; d = d->right.node) count += list_length(d->left.node->left.node);
   type_node* record = new_record_type(count);
   int index = 0;
+  std::vector<int> lines;  // the declaration line of each component so far
   for (tree_node* d = declarations; d; d = d->right.node) {
     tree_node* decl = d->left.node;
     if (decl->op == O_CONDEC) comp_error("record fields cannot be `constant'");
@@ -60,6 +63,15 @@ type_node* dclrecord(tree_node* declarations) {
       auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
       pushpos(newvar->at);
       field->name = newvar->left.text;
+      // A second component of one name could never be reached.
+      for (int i = 0; i < index; ++i) {
+        if (std::strcmp(record->fields[i]->name, field->name) == 0) {
+          comp_error("%s declared twice in this record; last declared on line %d", field->name,
+                     lines[static_cast<std::size_t>(i)]);
+          break;
+        }
+      }
+      lines.push_back(newvar->at.line);
       field->type = decl->right.node && decl->right.node->type ? decl->right.node->type : basic().text;
       if (!decl->right.node || !decl->right.node->type) comp_error("must give type in variable declaration");
       // In a parameter section initialisers belong to the parameter entry.

@@ -94,6 +94,16 @@ const char* variables_field_name(const tree_node* dot) {
                                                          : "";
 }
 
+// A unit variable or field declared with an initial unit value is fixed to
+// its unit: the units assigned to it are converted into that unit.
+bool variables_unit_fixed(const tree_node* node) {
+  if (node->op == O_VAR) return node->left.symbol->init != nullptr;
+  if (node->op != O_DOT) return false;
+  const location outer = var_lvalue(node->left.node, kCurrentValue, nullptr);
+  const int index = variables_field_index(outer.type, variables_field_name(node));
+  return index >= 0 && outer.type->fields[index]->init != nullptr;
+}
+
 }  // namespace
 
 void vars_init() {
@@ -167,7 +177,7 @@ val var_assign(const tree_node* node, const val& value) {
   val converted = value;
   if (at.type->code == T_UNIT && value.type->code == T_UNIT) {
     converted = val_fetch(value.type, &value.payload);
-    unit_for_assign(at.holder->unit, converted, false);
+    unit_for_assign(at.holder->unit, converted, variables_unit_fixed(node));
   }
   if (converted.type != at.type) {
     if (converted.type->code == T_VOID) {

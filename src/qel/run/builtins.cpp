@@ -169,7 +169,9 @@ void bi_putenv(const val& name, const val& value) {
 
 void bi_writelog(const val& text) {
   const val t = builtins_text(text);
-  if (builtins_null(t) || !run_settings().logging) return;
+  if (builtins_null(t)) return;
+  // The report's own lines are logged whatever the run's -l says: it
+  // suppresses only the run's start and end entries.
   update_log(run_settings().report_name, t.payload.text);
 }
 

@@ -92,6 +92,15 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
   EXPECT_EQ(redeclared.out, "** 2 error(s) in all\n");
   EXPECT_EQ(redeclared.status, 1);
 
+  // One record may not have two components of one name; two records may
+  // each have one.
+  const QelRun twice = run_qel(dir(), {"-c", "-l", "-e",
+                                       "define r record a integer,\n b date, a char(3) end record, "
+                                       "s record a integer end record program end program"});
+  EXPECT_EQ(twice.err, "\"<argument>\", line 2: a declared twice in this record; last declared on line 1\n");
+  EXPECT_EQ(twice.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(twice.status, 1);
+
   const QelRun good = run_qel(dir(), {"-c", "-l", "-e", "define x integer program x := 1 + 2 * 3 end program"});
   EXPECT_EQ(good.err, "");
   EXPECT_EQ(good.out, "");

@@ -367,10 +367,13 @@ TEST_F(QelRunReports, TheSystemLogTakesStartEndAndLogLines) {
   EXPECT_EQ(log.find("Report log  ", logged + 1), std::string::npos) << "a null text writes no entry";
   EXPECT_NE(log.find("logged.q"), std::string::npos);
   EXPECT_NE(log.find("half way"), std::string::npos);
-  // With -l nothing is logged, not even the report's own lines.
+  // With -l the run's start and end are not logged; the report's own lines are.
   std::filesystem::remove(dir() + "/system.log");
   EXPECT_EQ(run_qel(dir(), {"-l", "logged.q"}).status, 0);
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/system.log"));
+  const std::string quiet = qel_test::qel_program_read(dir() + "/system.log");
+  EXPECT_EQ(quiet.find("Report started"), std::string::npos) << quiet;
+  EXPECT_EQ(quiet.find("Report ended"), std::string::npos) << quiet;
+  EXPECT_NE(quiet.find("half way"), std::string::npos) << quiet;
 }
 
 // Money in two currencies meets in the base currency (10 USD at 1.25 is 8
@@ -410,6 +413,22 @@ TEST_F(QelRunMoney, MoneyAndUnitOperators) {
   EXPECT_EQ(run.out,
             "\"13.00|GBP\"\n\"1|1\"\n40.000000\n\"-10.00|USD|2.00|USD\"\n"
             "\"GBP|Pound Sterling|SPOT|Spot rates\"\n\"0.050000|8.00\"\n\"BOX|30.000\"\n\"2.000000|1\"\n`null'\n");
+}
+
+// A unit variable declared with a unit keeps it: units assigned to it are
+// converted into that unit (6 EACH are 0.5 BOX of 12). One declared without
+// a unit takes the unit it is given.
+TEST_F(QelRunMoney, AUnitVariableDeclaredWithAUnitKeepsIt) {
+  const QelRun run = run_qel(company_.company().path(), {"-l", "-e",
+      "define b := unitvalue(0, \"BOX\") unit, f unit, "
+      "  r record q := unitvalue(0, \"BOX\") unit, p unit end record program "
+      "  b := unitvalue(6, \"EACH\") f := unitvalue(6, \"EACH\") "
+      "  print b, \"|\", unitname(b), \"|\", f, \"|\", unitname(f) "
+      "  r.q := unitvalue(24, \"EACH\") r.p := unitvalue(24, \"EACH\") "
+      "  print r.q, \"|\", unitname(r.q), \"|\", r.p, \"|\", unitname(r.p) "
+      "end program"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "\"0.500|BOX|6|EACH\"\n\"2.000|BOX|24|EACH\"\n");
 }
 
 TEST_F(QelRunReports, ParametersFromPromptsDefaultsAndArguments) {
