@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/run/appstate.h"
@@ -46,8 +47,17 @@ int CGErrorLevel() {
 
 namespace {
 // The warning's text stands in the place of the message key.
-void cg_warning_shown(const char* text, const std::vector<const char*>&) { poplist(text, nullptr); }
+void cg_warning_shown(const char* text, const std::vector<const char*>& lines) {
+  poplist(text, lines.empty() ? nullptr : lines.front(), nullptr);
+}
 }  // namespace
+
+void cg_tell_operator(const char* text, const char* second_line) {
+  if (!run_attended()) return;
+  std::vector<std::string> lines;
+  if (second_line) lines.emplace_back(second_line);
+  tell_after_transaction_list(text, lines, cg_warning_shown);
+}
 
 void CGReportError(const char* text) {
   const int level = CGErrorLevel();

@@ -18,6 +18,10 @@ int CGErrorLevel();
 // level 2 the run ends with it.
 void CGReportError(const char* text);
 
+// Shows a text (and a second line, or none) to an operator present: at once,
+// or once the transaction open has ended, never while it holds its rows.
+void cg_tell_operator(const char* text, const char* second_line = nullptr);
+
 // The text of an engine message key filled with the texts, looked up in the
 // engine's own messages ("ce", "ce_charge_calc") whoever called; the status
 // code is kept.

@@ -10,7 +10,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
+#include "src/charges/engine_support.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/repository/order_charges.h"
@@ -27,7 +27,7 @@ constexpr int order_prefix_length = 15;  // "OPORD" and the order number in 10
 
 void order_split_rows_report(const char* text, const char* key) {
   printlog(text, key, 0);
-  if (run_attended()) poplist(text, key, nullptr);
+  cg_tell_operator(text, key);
 }
 
 // The rows of the order and of its lines, read whole before any is

@@ -9,7 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
+#include "src/charges/engine_support.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
@@ -25,9 +25,7 @@ constexpr int copy_read_instance = 1;
 // present, with the key of the row concerned on a second line.
 void repository_store_report(const char* text, const char* key = nullptr) {
   printlog(text, key ? key : "", 0);
-  if (!run_attended()) return;
-  if (key) poplist(text, key, nullptr);
-  else poplist(text, nullptr);
+  cg_tell_operator(text, key);
 }
 
 // The first stored row of the prefix, read with lock: 1 when it belongs to

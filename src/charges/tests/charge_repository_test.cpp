@@ -10,6 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "platform/globals/globals.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -325,6 +326,26 @@ TEST(ChargeRepository, FailedAddToMasterStoresNoneOfTheList) {
     EXPECT_EQ(stored_rows(), stored) << in_transaction;
     CGFreeRepList(list);
   }
+}
+
+// A store that fails inside the caller's transaction, with an operator
+// present: the failure is logged at once but shown only once the
+// transaction has ended, never while it holds its rows.
+TEST(ChargeRepository, AFailedStoreIsShownOnceTheCallersTransactionEnds) {
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", "ZFULL", 9999, "")),
+                              "charge_repository_told_after", {}, "<ENTER>\n");
+  set_run_attended(true);
+  LinkedList* list = CGCreateRepList();
+  cgrepos_rec row = list_row("DISC", "ZFULL", "0001", "new");
+  list_try_write(list, &row);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(CGRepAddToMaster(list, 1), -1);
+  EXPECT_NE(fixture::run_log_text().find("CGRepAddToMaster - Write failed"), std::string::npos);
+  EXPECT_EQ(company.capture().find("CGRepAddToMaster - Write failed"), std::string::npos) << company.capture();
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("CGRepAddToMaster - Write failed"), std::string::npos) << company.capture();
+  set_run_attended(false);
+  CGFreeRepList(list);
 }
 
 // Deleting by list deletes every row found and reports the missing ones.

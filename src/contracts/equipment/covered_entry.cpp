@@ -39,6 +39,7 @@
 #include "src/contracts/usage/usage_browses.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 
 namespace {
@@ -170,7 +171,8 @@ bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& r
   bool written = true;
   for (const rbuhist_rec& reading : readings)
     if (written && !FileWrite(rbuhist_file, covered_entry_write_instance, &reading, 0)) {
-      fpopmsg("error_writing_rbuh", 0);
+      // Said once the rows written so far are given up, not while held.
+      tell_after_transaction("error_writing_rbuh", 0);
       written = false;
     }
   rbconts_rec section{};

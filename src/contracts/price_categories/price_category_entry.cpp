@@ -260,6 +260,7 @@ bool allow_code(const contract_maint_ctx* c, const rbprcat_rec& row) {
   rballpc_rec allowed{};
   const char* key = AllowedCategoryKey(c->coverage_contract, c->coverage_group, c->price_category);
   if (FileGetRow(rballpc_file, 1, key, &allowed, nullptr, 0, 0)) return true;
+  if (!dbstatus::no_row(*Geterrcode())) return false;
   AllowedCategoryDefaults(c->coverage_contract, c->coverage_group, c->price_category, &allowed);
   std::memcpy(allowed.description, row.description, sizeof allowed.description);
   return FileWrite(rballpc_file, price_category_entry_write_instance, &allowed, 1) != 0;
@@ -271,13 +272,17 @@ void price_category_entry_save(CategoryScreen& s) {
   contract_maint_ctx* c = s.context;
   rbprcat_rec& row = s.edit.row;
   bool written;
+  bool duplicate = false;  // another user added the period meanwhile
   {
     TransactionScope rows;
     if (s.exists) {
       written = rewrite_contract_row(rbprcat_file, std::string(row.key, 51).c_str(), &row);
     } else {
-      written = allow_code(c, row) && FileWrite(rbprcat_file, price_category_entry_write_instance, &row, 1) != 0;
-      if (!written && *Geterrcode() == dbstatus::duplicate) fpopmsg("price_cat_exists", 0);
+      written = allow_code(c, row);
+      if (written) {
+        written = FileWrite(rbprcat_file, price_category_entry_write_instance, &row, 1) != 0;
+        duplicate = !written && *Geterrcode() == dbstatus::duplicate;
+      }
     }
     written = written && BandTableSave(*s.bands, c->coverage_contract, c->coverage_group, c->charge,
                                        c->price_category, c->price_category_date, s.decimals);
@@ -286,8 +291,11 @@ void price_category_entry_save(CategoryScreen& s) {
     else
       rows.fail("the price category could not be written");
   }
+  // Told once the rows are given up, never while their transaction holds them.
   if (!written) {
-    if (*Geterrcode() != dbstatus::duplicate)
+    if (duplicate)
+      fpopmsg("price_cat_exists", 0);
+    else
       fpopmsg("price_cat_not_written", trimmed_right(fit_text(c->price_category, 10)).c_str(), 0);
     return;
   }

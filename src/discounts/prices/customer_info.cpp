@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/discounts/prices/customer_info_program.h"
@@ -32,7 +33,9 @@ constexpr int info_instance = 2;
 void custinf_write_failed(const opcustin_rec& row, int status) {
   const std::string pair = trimmed_right(std::string_view(row.product, sizeof row.product)) + "/" +
                            trimmed_right(std::string_view(row.customer, sizeof row.customer));
-  fpopmsg("custinf_write_error", pair.c_str(), std::to_string(status).c_str(), 0);
+  // The last-price routines write inside the document's transaction: the
+  // message waits for its end rather than hold its rows.
+  tell_after_transaction("custinf_write_error", pair.c_str(), std::to_string(status).c_str(), 0);
 }
 
 double last_price_default_count() {

@@ -192,6 +192,23 @@ TEST(LastPrices, AFailedCountIsShownAndNotKept) {
       << company.capture();
 }
 
+// The same failure inside a document's transaction is not shown while the
+// transaction holds its rows, only once it has ended.
+TEST(LastPrices, AFailedCountInsideATransactionIsShownAfterIt) {
+  const fixture::RunCompany company(last_prices_company_text("YES", "2"), "last_prices_count_fails_inside",
+                                    std::vector<std::string>{}, "<ENTER>\n");
+  ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
+  opcustin_rec row = last_prices_information(company)[0];
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(dbi_read(FileHandle(opcustin_file, 2), readmode::exact, "", 1, lockflag::none, nullptr, 0),
+            dbstatus::missing);
+  EXPECT_EQ(custinf_count_use(&row), -1);
+  const char* shown = "Customer product information WIDGET/C1 not written";
+  EXPECT_EQ(company.capture().find(shown), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find(shown), std::string::npos) << company.capture();
+}
+
 // An order whose header cannot be read (its table damaged) is not taken for
 // one that is gone: the run ends naming the table.
 TEST(LastPrices, AnUnreadableOrderEndsTheRun) {
