@@ -14,6 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/vote/vote_messages.h"
 #include "src/nominal/vote_mapping.h"
@@ -35,8 +36,10 @@ struct MappingSettings {
 MappingSettings settings;
 
 // Opens the mapping list, again while another user holds the whole table:
-// the handle, -2 when the company has no list, else the failure (an
-// unattended run past its wait bound answers the held table).
+// the handle, -2 when the company has no list, else the failure. At a
+// terminal with one pop-up a try; unattended, or inside a caller's
+// transaction (whose rows a pop-up would keep held), within the bound of an
+// unattended wait, the held table then the answer.
 int open_mapping_list() {
   const std::string path = settings.directory + "gclist.m";
   LockWait wait("vote-ledger mapping list");
@@ -44,17 +47,25 @@ int open_mapping_list() {
     int handle = -1;
     const int status = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
     if (status != dbstatus::table_held) return status >= 0 ? handle : status;
-    if (!run_attended()) {
-      if (!wait.again()) return status;
-      continue;
-    }
-    fpopmsg("file_in_use", "gclist.m", 0);
+    if (run_attended() && !dbi_in_transaction())
+      fpopmsg("file_in_use", "gclist.m", 0);
+    else if (!wait.again())
+      return status;
   }
 }
 
 // A mapping table that failed is named; its answer is none, never the
-// plan's default, which would post the line to another vote code.
+// plan's default, which would post the line to another vote code. A
+// caller's document in hand would be stored under no vote code: it fails,
+// and the table is told once its transaction is over.
 std::optional<std::string> mapping_failed(const char* table) {
+  if (dbi_in_transaction()) {
+    dbi_failx((std::string("the vote-ledger mapping table ") + table + " could not be read").c_str());
+    if (run_attended()) {
+      tell_after_transaction("rows_not_read", table, 0);
+      return std::nullopt;
+    }
+  }
   vl_message("rows_not_read", table);
   return std::nullopt;
 }

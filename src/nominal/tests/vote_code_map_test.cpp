@@ -2,10 +2,16 @@
 // default, and the last answer kept.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/nominal/vote_code_map.h"
 #include "tools/run_company.h"
 
@@ -58,6 +64,49 @@ TEST(VoteCodeMap, AnUnreadableMappingListGivesNoCode) {
       << fixture::system_log_text();
   std::filesystem::copy_file(list + ".kept", list, std::filesystem::copy_options::overwrite_existing);
   EXPECT_STREQ(vl_map_code("4000-100"), "V100");
+}
+
+// Inside a caller's transaction (a commitment posting maps its codes) a
+// mapping list another user holds whole is waited for a bounded while,
+// asking nobody even at a terminal; the document then fails rather than be
+// stored under no vote code, and the table is told once it is over.
+TEST(VoteCodeMap, AListHeldElsewhereInsideATransactionFailsItAskingNothing) {
+  fixture::RunCompany company(vote_code_map_company, "vote_code_map_held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const std::string list = company.file("gc/gclist.m");
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  std::fflush(nullptr);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(ready[0]);
+    close(release[1]);
+    const int handle = dbi_genbeginclrdwn(list.c_str(), nullptr, (list + ".cd").c_str(), 0, 0);
+    const char answer = handle >= 0 ? 'y' : 'n';
+    (void)!write(ready[1], &answer, 1);
+    char end;
+    (void)!read(release[0], &end, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char answer = 'n';
+  (void)!read(ready[0], &answer, 1);
+  close(ready[0]);
+  ASSERT_EQ(answer, 'y') << "the mapping list could not be held";
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_STREQ(vl_map_code("5000"), "");
+  const std::string inside = company.capture();
+  EXPECT_NE(dbi_failedx(), nullptr) << "the document does not stand";
+  dbi_abortx();
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  close(release[1]);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(inside.find("gclist.m"), std::string::npos) << "nothing asked inside\n" << inside;
+  EXPECT_NE(company.capture().find("gclist.m"), std::string::npos) << company.capture();
 }
 
 }  // namespace

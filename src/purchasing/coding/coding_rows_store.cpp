@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/core/values/numbers.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/coding/coding_context.h"
@@ -27,13 +29,16 @@ using po_coding::coding_instance;
 
 double coding_rows_store_rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
 
-// The keys of the line's codings on file, in key order.
+// The keys of the line's codings on file, in key order. A coding that
+// cannot be read ends the run: the line shown and written back short of it
+// would add up wrong, the coding kept beside the rows written.
 std::vector<std::string> stored_keys(const std::string& prefix) {
   std::vector<std::string> keys;
   ponlcode_rec row{};
-  for (bool found = po_coding::first_with_prefix(prefix, prefix, &row); found;
-       found = po_coding::next_with_prefix(keys.back(), prefix, &row))
+  bool found = po_coding::first_with_prefix(prefix, prefix, &row);
+  for (; found; found = po_coding::next_with_prefix(keys.back(), prefix, &row))
     keys.push_back(po_coding::row_key(row));
+  file_row_or_stop(found, FileName(ponlcode_file));
   return keys;
 }
 
@@ -112,7 +117,8 @@ po_nl_row* po_nl_rows_load(const char* reference, char type, const char* categor
   for (const std::string& key : stored_keys(prefix)) {
     ponlcode_rec row{};
     ponlcode_xstruct extension{};
-    if (!po_coding::read_row(key, &row, &extension)) continue;
+    // Gone since the walk: not shown. One that cannot be read ends the run.
+    if (!file_row_or_stop(po_coding::read_row(key, &row, &extension), FileName(ponlcode_file))) continue;
     last = po_nl_row_append(last, failure);
     if (!head) head = last;
     std::snprintf(last->nominal_code, sizeof last->nominal_code, "%.16s", row.nominal_code);

@@ -14,6 +14,7 @@
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -200,6 +201,26 @@ TEST(LineNlCoding, ACodingHeldByAnotherUserRefusesTheWholeLine) {
     EXPECT_EQ(stored_codings(),
               (std::vector<Coding>{{"000000", "4000", 100}, {"000001", "5000", 60}, {"000002", "6000", 40}}));
   }
+}
+
+// A stored coding that cannot be read ends the screen before it shows the
+// line short of it: the rows accepted would be written beside the coding
+// left on file, the line's codings then adding up to more than the line.
+TEST(LineNlCoding, AnUnreadableStoredCodingEndsTheScreen) {
+  const fixture::RunCompany company(
+      line_nl_coding_company_text(stored_coding(0, "4000", 100) + stored_coding(1, "5000", 60) + stored_coding(2, "6000", 40)),
+      "po_line_nl_coding_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/po/ponlcode.m",
+                                 "WHERE substr(CAST(k1 AS TEXT), 1, 29) = 'OPO00000001   1        000001'"),
+            1);
+  // Shown short, the first row would take the whole line and be accepted.
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit", "200.00"), "<ENTER>\n<CLEAR>200<F9>\n<F1>\n");
+  EXPECT_NE(run.status, 0) << run.output << run.capture;
+  EXPECT_NE((run.output + run.capture).find("ponlcode.m cannot be read"), std::string::npos) << run.output << run.capture;
+  ponlcode_rec row{};
+  ponlcode_xstruct extension{};
+  ASSERT_TRUE(po_coding::read_row(po_coding::line_prefix("PO00000001   1", 'O') + "000000", &row, &extension));
+  EXPECT_DOUBLE_EQ(row.value, 100) << "nothing written";
 }
 
 TEST(LineNlCoding, APostingCodeIsSpreadAndShownBeforeItIsAccepted) {

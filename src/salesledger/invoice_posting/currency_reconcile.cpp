@@ -30,12 +30,21 @@ struct chosen_entry {
 };
 
 // Reads the invoice's next row (the first one with first set) without
-// changing the key it started from; false past its rows.
-bool next_row(int handle, const char* invoice_key, char* key, bool first, int lock, slinv_rec* row) {
-  const bool read = first ? (HandleFileRead(slinv_file, handle, "D", 1, key, lock, row, 0) ||
-                             HandleFileRead(slinv_file, handle, "N", 1, key, lock, row, 0))
-                          : HandleFileRead(slinv_file, handle, "N", 1, key, lock, row, 0);
-  return read && std::memcmp(row, invoice_key, invoice_key_length) == 0;
+// changing the key it started from: 1 a row, 0 past its rows, -1 a row
+// that could not be read (held by another user, or a storage failure).
+int next_row(int handle, const char* invoice_key, char* key, bool first, int lock, slinv_rec* row) {
+  const char* mode = "N";
+  if (first) {
+    // The invoice key places the handle before the invoice's rows (or on a
+    // row of exactly that key, read again under the lock asked for).
+    if (HandleFileRead(slinv_file, handle, "D", 1, key, 0, row, 0))
+      mode = "D";
+    else if (*Geterrcode() != -2 && *Geterrcode() != -4)
+      return -1;
+  }
+  if (!HandleFileRead(slinv_file, handle, mode, 1, key, lock, row, 0))
+    return *Geterrcode() == -2 || *Geterrcode() == -4 ? 0 : -1;
+  return std::memcmp(row, invoice_key, invoice_key_length) == 0 ? 1 : 0;
 }
 
 std::string row_key(const slinv_rec& row) {
@@ -59,7 +68,8 @@ int reconcile_invoice_totals(int handle, currency_conversion* conversion, const 
   std::snprintf(key, sizeof key, "%s", invoice_key);
   slinv_rec row{};
   bool rows = false;
-  for (bool first = true; next_row(handle, invoice_key, key, first, 0, &row); first = false) {
+  int read = 0;
+  for (bool first = true; (read = next_row(handle, invoice_key, key, first, 0, &row)) > 0; first = false) {
     rows = true;
     for (int n = 0; n < invoice_slots; ++n) {
       base_total = vemoround(base_total + row.value[n], base_decimals, 0);
@@ -69,6 +79,8 @@ int reconcile_invoice_totals(int handle, currency_conversion* conversion, const 
       if (size > choice.size) choice = {row_key(row), n, size};
     }
   }
+  // Totals of only some of the rows would put a wrong difference on them.
+  if (read < 0) return -1;
   if (!rows) return 0;
   const chosen_entry& chosen = goods.position >= 0 ? goods : any;
   const double converted = currency_convert(currency_total, conversion, -1);
@@ -78,7 +90,7 @@ int reconcile_invoice_totals(int handle, currency_conversion* conversion, const 
   // The message names the row and entry that took the difference.
   const std::string line_number = chosen.row_key.substr(offsetof(slinv_rec, row_number) + 1, 3);
   std::snprintf(key, sizeof key, "%s", invoice_key);
-  for (bool first = true; next_row(handle, invoice_key, key, first, 1, &row); first = false) {
+  for (bool first = true; (read = next_row(handle, invoice_key, key, first, 1, &row)) > 0; first = false) {
     row.amount = converted;
     if (row_key(row) == chosen.row_key) row.value[chosen.position] += difference;
     if (!HandleFileRewrite(slinv_file, handle, &row)) return -1;
@@ -95,5 +107,7 @@ int reconcile_invoice_totals(int handle, currency_conversion* conversion, const 
                        amounts[1], amounts[2], 0);
     if (log) printlog(text, 0);
   }
-  return 1;
+  // A row left as it was (another user holds it) would no longer agree
+  // with the rows rewritten: the caller's document fails.
+  return read < 0 ? -1 : 1;
 }

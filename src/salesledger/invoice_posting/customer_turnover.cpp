@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
@@ -15,6 +16,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -45,8 +47,11 @@ void add_to_customer_amount(slcust_rec& customer, int at, double amount) {
 }
 
 // The customer row of the key read with lock, waiting while another user
-// holds it (an unattended run within the run's bound): 1 read, 0 missing,
-// -1 storage failure or a wait given up.
+// holds it: at a terminal with one pop-up a try, and inside the run's
+// transaction (whose rows a pop-up would keep held) or unattended within
+// the bound of an unattended wait, the customer then told once the
+// transaction has ended. 1 read, 0 missing, -1 storage failure or a wait
+// given up.
 int customer_locked(const char* account, slcust_rec* customer) {
   LockWait wait(std::string("customer ") + account);
   for (;;) {
@@ -55,10 +60,11 @@ int customer_locked(const char* account, slcust_rec* customer) {
     if (FileRead(slcust_file_no, customer_instance, "D", 1, key, 1, customer, 0)) return 1;
     if (*Geterrcode() == -2) return 0;
     if (*Geterrcode() != -8) return -1;
-    if (!run_attended()) {
-      if (!wait.again()) return -1;
-    } else {
+    if (run_attended() && !dbi_in_transaction()) {
       fpopmsg("customer_lock", account, 0);
+    } else if (!wait.again()) {
+      if (run_attended()) tell_after_transaction("customer_lock", account, 0);
+      return -1;
     }
   }
 }
@@ -106,7 +112,7 @@ bool customer_turnover_write(invoice_posting& run) {
     const int read = customer_locked(entry.customer, &customer);
     if (read < 0) return false;
     if (read == 0) {
-      if (run_attended()) fpopmsg("cust_not_found", entry.customer, 0);
+      if (run_attended()) tell_after_transaction("cust_not_found", entry.customer, 0);
       invoice_post_log("customer_error", "customer_no_error", entry.customer, "invoice_no_error",
                        run.last_document.c_str());
       ++run.totals.accounts_missing;

@@ -150,9 +150,12 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
     summary.rate_operator = op;
     summary.year = year;
     summary.period = period;
-    if (period_mode) {
+    if (period_mode) summary.account = field_text(row.control_account, 16);
+    // Control lines per invoice carry its customer, posting date and
+    // document date; a batch's control line, one for all its customers, is
+    // dated today.
+    if (period_mode && !files->batch_control) {
       summary.line_date = posting_date;
-      summary.account = field_text(row.control_account, 16);
       summary.customer = field_text(row.customer, 8);
       summary.extra_text = date;
     } else {
@@ -210,7 +213,7 @@ void invoice_bill_lines(const invoice_posting& run, const slinv_rec& row, const 
     summary.rate_operator = rate_operator_of(currency);
     summary.year = field_text(row.year, 4);
     summary.period = field_text(row.period, 2);
-    if (period_mode) {
+    if (period_mode && !files->batch_control) {
       summary.line_date = field_text(row.tax_point_date, 8);
       summary.customer = field_text(row.customer, 8);
       summary.extra_text = field_text(row.invoice_date, 8);

@@ -13,6 +13,7 @@
 #include "src/salesledger/invoice_posting/invoice_number.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -157,6 +158,24 @@ TEST(CurrencyReconcile, AgreeingOrMissingInvoicesAreLeft) {
   EXPECT_EQ(result, 0);
   reconciled("", "reconcile-none", &result);
   EXPECT_EQ(result, 0);
+}
+
+// A row of the invoice that another user holds cannot take the converted
+// total: the reconciliation fails rather than leave the rows disagreeing.
+TEST(CurrencyReconcile, ARowHeldElsewhereFailsTheReconciliation) {
+  fixture::RunCompany company(std::string(base_currency) + reconcile_row("/001", {{'G', 100, 33.33}}) +
+                                  reconcile_row("/002", {{'G', 200, 66.66}}),
+                              "reconcile-held");
+  currency_conversion conversion{};
+  std::snprintf(conversion.target_currency, sizeof conversion.target_currency, "GBP");
+  std::snprintf(conversion.source_currency, sizeof conversion.source_currency, "EUR");
+  conversion.exchange_rate1 = 1.0 / 3.0;
+  std::snprintf(conversion.operator1, sizeof conversion.operator1, "*");
+  int result = 9;
+  fixture::while_row_held_elsewhere(company.file("sl/slinv.m"), "SI0001C1      INV1      /002  ", [&] {
+    result = reconcile_invoice_totals(-1, &conversion, "SI0001", "C1", "INV1", false, false);
+  });
+  EXPECT_EQ(result, -1);
 }
 
 TEST(CreditReference, InvoiceCustomerWhenAskedAndOnFile) {

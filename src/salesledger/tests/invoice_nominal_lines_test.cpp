@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/globals/globals.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "tools/run_company.h"
 
 namespace {
 
-slinv_rec nominal_invoice_row(const char* number, double goods, double vat) {
+slinv_rec nominal_invoice_row(const char* number, double goods, double vat, const char* customer = "C1") {
   slinv_rec row{};
-  std::snprintf(reinterpret_cast<char*>(&row), 31, "%-6.6s%-8.8s%-10.10s%-6.6s", "SI0001", "C1", number, "/001");
+  std::snprintf(reinterpret_cast<char*>(&row), 31, "%-6.6s%-8.8s%-10.10s%-6.6s", "SI0001", customer, number, "/001");
   std::snprintf(row.invoice_date, sizeof row.invoice_date, "10/03/25");
   std::snprintf(row.currency, sizeof row.currency, "GBP");
   row.rate = 1;
@@ -58,7 +59,9 @@ TEST(InvoiceNominalLines, EntriesCreditTheirAccountsAndTheSummaryDebitsControl) 
     invoice_nominal_files files;
     ASSERT_TRUE(invoice_nominal_start(run, &files));
     invoice_row_nominal_lines(run, nominal_invoice_row("INV1", 80, 20), &files);
-    invoice_row_nominal_lines(run, nominal_invoice_row("INV2", 100, 20), &files);
+    // The second invoice is another customer's: a batch's control line
+    // serves both.
+    invoice_row_nominal_lines(run, nominal_invoice_row("INV2", 100, 20, "C2"), &files);
     invoice_control_lines(run, &files);
     EXPECT_FALSE(files.failed);
     EXPECT_EQ(files.lines, 4);
@@ -80,8 +83,11 @@ TEST(InvoiceNominalLines, EntriesCreditTheirAccountsAndTheSummaryDebitsControl) 
     if (batch) {
       EXPECT_EQ(reference(lines[5]), "SI0001    ");
       EXPECT_DOUBLE_EQ(base_amount(lines[5]), 220);
+      EXPECT_EQ(lines[5].substr(26, 8), std::string(Getsysdate()).substr(0, 8)) << "dated today";
     } else {
       EXPECT_EQ(reference(lines[5]), "INV1      ");
+      EXPECT_EQ(lines[5].substr(26, 8), "10/03/25") << "the invoice's document date";
+      EXPECT_EQ(lines[5].substr(139, 8), "12/03/25") << "the invoice's posting date";
       EXPECT_DOUBLE_EQ(base_amount(lines[5]), 100);
       EXPECT_EQ(reference(lines[6]), "INV2      ");
       EXPECT_DOUBLE_EQ(base_amount(lines[6]), 120);

@@ -454,6 +454,26 @@ TEST(InvoicePosting, MissingCustomerIsReportedAndCounted) {
   EXPECT_NE(log.find("C9"), std::string::npos);
 }
 
+// A customer another user holds at the turnover update is waited for a
+// bounded while inside the run's transaction, asking nothing even at a
+// terminal; the batch is then rolled back whole and the operator is told
+// of the customer once the transaction is over.
+TEST(InvoicePosting, CustomerHeldAtTheTurnoverUpdateAsksNothingInsideTheRun) {
+  fixture::RunCompany company(company_text(), "inv-post-customer-held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_for(company.file("sl/slcust.m"), "C1      ", 1500,
+                              [] { sl_invoice_post_run("SI0001", "", 0, "op", 1); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N") << "the batch given up is rolled back";
+  EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "N");
+  const std::string capture = company.capture();
+  const std::size_t told = capture.find("Customer C1");
+  ASSERT_NE(told, std::string::npos) << capture;
+  EXPECT_EQ(capture.find("Customer C1", told + 1), std::string::npos) << "told once, after the run\n" << capture;
+}
+
 // Customer C3 with one open invoice item of 100 dated (and due) on the day.
 std::string credit_company(const char* limit, const char* item_date, const char* days) {
   return std::string("system SLCREDDAYS \"") + days + "\"\nsystem SLCRCHECK \"I\"\n" +
