@@ -11,11 +11,11 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -120,7 +120,7 @@ double ConvertCreditLimit(double amount, const char* currency) {
   const int found = exchange_rate_read(base.c_str(), year.c_str(), code.c_str(), type.c_str(), period.c_str(),
                                        Getsysdate(), "");
   if (found != 0 && found != -2) {
-    fpopmsg("rate_missing", year.c_str(), code.c_str(), type.c_str(), 0);
+    tell_after_transaction("rate_missing", year.c_str(), code.c_str(), type.c_str(), 0);
     return amount;
   }
   const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
@@ -142,13 +142,13 @@ int CheckCustomerCredit(const char* customer, const char* statistical, double or
     read = read_credit_customer(statistical, &account, &extension);
     if (read == CustomerRead::failed) return credit_result::over;
     if (read == CustomerRead::found) checked = fit_text(statistical, account_width);
-    else fpopmsg("no_stat_cust", statistical, 0);
+    else tell_after_transaction("no_stat_cust", statistical, 0);
   }
   if (read != CustomerRead::found) {
     read = read_credit_customer(customer, &account, &extension);
     if (read == CustomerRead::failed) return credit_result::over;
     if (read == CustomerRead::missing) {
-      fpopmsg("no_customer", customer ? customer : "", 0);
+      tell_after_transaction("no_customer", customer ? customer : "", 0);
       return credit_result::no_customer;
     }
     checked = fit_text(customer, account_width);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "src/pricing/oldest_overdue_item.h"
 #include "src/stock/credit/customer_credit.h"
 #include "tools/run_company.h"
@@ -160,6 +161,25 @@ TEST_F(CustomerCredit, StatisticalCustomerOrTheCustomer) {
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("Statistical customer NOBODY does not exist"), std::string::npos);
   EXPECT_NE(screens.find("Customer NOBODY does not exist"), std::string::npos);
+}
+
+// The invoice posting checks credit inside its transaction: what the check
+// meets is told once the transaction is over, not while it holds its rows.
+TEST_F(CustomerCredit, InsideATransactionItsMessagesAreToldAfterIt) {
+  std::string fixture(ledger_currency);
+  fixture += credit_company;
+  fixture::RunCompany company(fixture, "credit_told_after", {}, "<ENTER>\n<ENTER>\n");
+  double balance = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(CheckCustomerCredit("NOBODY", "", 0, &balance, 0), credit_result::no_customer);
+  EXPECT_DOUBLE_EQ(ConvertCreditLimit(1000, "USD"), 1000);
+  const char* missing = "Customer NOBODY does not exist";
+  const char* no_rate = "No exchange rate for year 25, currency USD";
+  EXPECT_EQ(company.capture().find(missing), std::string::npos);
+  EXPECT_EQ(company.capture().find(no_rate), std::string::npos);
+  dbi_abortx();
+  EXPECT_NE(company.capture().find(missing), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find(no_rate), std::string::npos) << company.capture();
 }
 
 }  // namespace
