@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
@@ -205,6 +206,8 @@ int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line) {
        status = dbi_read(line_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     if (std::strncmp(row.warehouse, "di", 2) == 0) return 0;
   }
+  // Lines that cannot be read are never taken for an order without one.
+  (void)row_or_stop(status, "opdet.m");
   fpopmsg("must_enter_di_line", 0);
   --line->row;
   return -1;

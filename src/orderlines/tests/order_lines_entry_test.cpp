@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
@@ -20,6 +23,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -290,6 +295,42 @@ lineno "   2"
   EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), -1);
   EXPECT_EQ(c.line.row, 2);
   EXPECT_NE(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
+}
+
+// Order lines that cannot be read end the run (its end is caught here as
+// the message it reports): they are never taken for an order without its
+// "di" line, which the operator would be asked to enter.
+TEST(OrderLinesEntry, DiLineCheckStopsOnLinesThatCannotBeRead) {
+  fixture::RunCompany company(R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system LEGALPAPER "NONE"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+18 "W1"
+)",
+                              "lines_entry_di_damaged", {}, "<ENTER>\n");
+  const int handle = FileHandle(opdet_file, 1);
+  std::ofstream(std::string(FilePrefix(opdet_file)) + FileName(opdet_file), std::ios::binary | std::ios::trunc)
+      << std::string(8192, 'x');
+  OrderContexts c;
+  c.line.row = 3;
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, "ORD1");
+  set_fatal_reporter([](const char* text) { throw std::runtime_error(text); });
+  std::string ended;
+  try {
+    di_line_missing(&header, handle, &c.line);
+  } catch (const std::runtime_error& end) {
+    ended = end.what();
+  }
+  set_fatal_reporter(nullptr);
+  EXPECT_NE(ended.find("opdet.m"), std::string::npos) << ended;
+  EXPECT_EQ(c.line.row, 3);
+  EXPECT_EQ(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
 }
 
 // The keys of a row: no insert before the first line, the F6 pop-up of
