@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -53,9 +54,23 @@ void position_on_order(order_ctx* order, line_ctx* line) {
   }
 }
 
+// The header's legal-paper row read with lock, waiting while another user
+// holds it; the status of the read (no row is an order without one).
+int lock_header_lp(order_ctx* order, const char* key) {
+  int status;
+  do {
+    char lp_key[121];
+    std::snprintf(lp_key, sizeof lp_key, "%s", key);
+    status = lp_read(1, 0, lp_key, 1, order->header_lp, lp_record::order_header) ? 0 : *Geterrcode();
+    if (status == kLocked) fpopmsg("order_locked", trimmed_right(order->header->order_no).c_str(), 0);
+  } while (status == kLocked);
+  return dbstatus::no_row(status) ? 0 : status;
+}
+
 // Reads the header with lock, waiting while another user holds it; the run
-// ends when it cannot be read. Its legal-paper row is read with lock and its
-// before-image kept for the audit.
+// ends when it cannot be read. Its legal-paper row, rewritten with it, is
+// read with lock the same way, and the header's before-image is kept for
+// the audit.
 void lock_header(order_ctx* order) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
@@ -63,12 +78,10 @@ void lock_header(order_ctx* order) {
   while ((status = dbi_read(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header)) == kLocked) {
     fpopmsg("order_locked", order->header->order_no, 0);
   }
+  if (status >= 0 && order->header_lp && LegalPaperMode()) {
+    if (const int lp_status = lock_header_lp(order, key); lp_status < 0) status = lp_status;
+  }
   if (status >= 0) {
-    if (order->header_lp) {
-      char lp_key[121];
-      std::snprintf(lp_key, sizeof lp_key, "%s", key);
-      lp_read(1, 0, lp_key, 1, order->header_lp, lp_record::order_header);
-    }
     *Geterrcode() = status;
     AuditHeaderBefore(0, audit_kind_header, order->header);
   }

@@ -33,6 +33,8 @@
 #include "src/orderlines/tests/stock_line_entry.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -84,6 +86,8 @@ int enter_lines(int* back_orders, int fixed_assets = 0) {
   c.files.ophead = FileHandle(ophead_file, 2);
   c.order.back_order_lines = back_orders;
   c.order.fixed_assets = fixed_assets;
+  opheadl_rec header_lp{};  // as the order programs hand it (used under legal paper)
+  c.order.header_lp = &header_lp;
   order_lines_entry(&c.order, 0);
   return c.order.ended_by_f11;
 }
@@ -127,6 +131,42 @@ TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
   EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// Under legal paper another user holds the header's legal-paper row, which
+// is rewritten with the header: the operator is told and the row is read
+// again (the script answers once, so the second wait ends the run), never
+// entered and rewritten over the other user's hold.
+TEST(OrderLinesEntry, AHeldLegalPaperRowIsWaitedFor) {
+  std::string tables = entry_tables;
+  tables.replace(tables.find("system LEGALPAPER \"NONE\""), 24, "system LEGALPAPER \"INVOICE\"");
+  tables += "table opheadl.m\nrow\n  0 \"ORD1\"\n";
+  fixture::RunCompany company(tables.c_str(), "lines_entry_lp_held");
+  const int child = fixture::with_row_held(
+      [&] {
+        opheadl_rec held{};
+        char key[121] = "ORD1      ";
+        EXPECT_EQ(lp_read(1, 1, key, 1, &held, lp_record::order_header), -1);
+      },
+      [](char) {},
+      [&] {
+        EXPECT_EXIT(
+            {
+              company.script("<ENTER>\n");
+              int back_orders = 1;
+              enter_lines(&back_orders);
+              std::exit(0);
+            },
+            ::testing::ExitedWithCode(3), "");
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      });
+  EXPECT_EQ(child, 0);
+  lp_unlock(1, lp_record::order_header);
+  const std::string capture = company.capture();
+  const std::string locked = "Order ORD1 is in use by another user";
+  const std::size_t first = capture.find(locked);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
 }
 
 // Another user holds the header when line entry starts: the operator is told
