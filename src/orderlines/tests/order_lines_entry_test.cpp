@@ -167,6 +167,15 @@ TEST(OrderLinesEntry, AHeldLegalPaperRowIsWaitedFor) {
   const std::size_t first = capture.find(locked);
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
+  // Free again, the row is read with the header and F1 leaves line entry.
+  EXPECT_EXIT(
+      {
+        company.script("<F1>\n");
+        int back_orders = 1;
+        enter_lines(&back_orders);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Another user holds the header when line entry starts: the operator is told
