@@ -16,9 +16,7 @@
 #include "src/cyclor/oi/lines/oi_line_fetch.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/lines/oi_std_comment.h"
-#include "src/cyclor/oi/oi_section_entry.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/detail_steps/line_section_keys.h"
@@ -44,22 +42,12 @@ bool fetched_as_other_kind(const line_ctx& line) {
   return line.reading == -1 && type != '\0' && type != ' ' && type != opdet_line_type::comment;
 }
 
-// Whether the standard comment of the code in the product field is on file
-// (when it cannot be read, the expansion says why).
-bool standard_comment_on_file(const line_ctx& line) {
-  char code[121];
-  std::snprintf(code, sizeof code, "%-6.6s", line.line.product);
-  opcomm_rec comment{};
-  return FileRead(opcomm_file, 1, "D", 1, code, 0, &comment, 0) != 0;
-}
-
 // The standard comment of the code in the product field, as comment lines.
 int expand_standard_comment(order_ctx* order, line_ctx* line) {
   if (fetched_as_other_kind(*line)) return refuse_change();
   // With sections the operator names the lines' section (and may open its
   // screen) before the row's transaction begins, so that none waits on him.
-  const bool section_asked = order->sections && standard_comment_on_file(*line);
-  if (section_asked) oi_section_entry(order, line);
+  const bool section_asked = oi_std_comment_section(order, line);
   // The comment lines written are the row's change: they are stored with
   // the order's header when the row ends, or none of them is.
   const bool began_here = !line_transaction_open();

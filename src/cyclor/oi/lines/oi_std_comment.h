@@ -13,3 +13,9 @@ inline constexpr int opcomm_file = 23;
 // sections the lines' section is asked first, unless ask_section is false
 // (the caller asked it before its transaction began).
 void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx, bool ask_section = true);
+
+// With sections, the section of the standard comment's lines asked as
+// oi_insert_std_comment asks it, for a caller that asks it before its
+// transaction begins; true when it was asked (sections on and the comment
+// on file; one that cannot be read is left to oi_insert_std_comment to say).
+bool oi_std_comment_section(order_ctx* order, line_ctx* line_ctx);
