@@ -131,9 +131,9 @@ std::vector<line_entry_field> details_fields(const char* form, order_ctx* order,
   add(&fields, "tran_code3", l.analysis_code_3, "S10", false);
   if (!component || opdet_bundle(l)) add(&fields, "unit", l.unit, "S6", false);
   if (OPPartRelease()) {
-    const bool entered = ((order->mode & order_mode::sales_order) && order->header_ext->partial_release[0] == 'Y' &&
-                          !component) ||
-                         UsingDA0683();
+    // Entered in order entry only, where F9 checks it.
+    const bool entered = (order->mode & order_mode::sales_order) &&
+                         ((order->header_ext->partial_release[0] == 'Y' && !component) || UsingDA0683());
     if (entered) {
       add(&fields, "partial_rel_flag", ext.partial_release, "S1", false);
     } else {

@@ -25,8 +25,10 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/units/unit_windows.h"
+#include "src/mrp/offline_roll/offline_roll.h"
 #include "src/mrp/trial_kit_enquiry.h"
 #include "src/orderlines/contracts/contract_sections.h"
+#include "src/orderlines/detail_steps/details_prompts.h"
 #include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/detail_steps/line_section_keys.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
@@ -204,6 +206,24 @@ void kit_availability(details_session& s) {
                     quantity);
 }
 
+// F8 (order entry, a stock line, stock installed): the stock roll of the
+// product, the version the system keys choose. The roll has a form of the
+// same name as the details form, so the details form is closed while it
+// runs and made ready again after it, the labels typed kept.
+void stock_roll(details_session& s) {
+  order_ctx& order = *s.order;
+  opdet_rec& l = s.line->line;
+  if (!(order.mode & order_mode::sales_order) || !opdet_stock(l) || !order.modules || !order.modules->stock) return;
+  char key[23];
+  set_stock_key(key, l.warehouse, l.product);
+  char labels[sizeof l.label_qty];
+  std::memcpy(labels, l.label_qty, sizeof labels);
+  closform(s.form);
+  mr_stock_roll_choose("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key);
+  line_details_prompts(&order, s.line, s.work);
+  std::memcpy(l.label_qty, labels, sizeof labels);
+}
+
 // F6: the next contract number of the contract series.
 void next_contract(details_session& s) {
   if (!RBInstalled()) return;
@@ -237,6 +257,7 @@ void details_key(details_session& s, int key, int field) {
     case fkey::f4: kit_availability(s); break;
     case fkey::f6: next_contract(s); break;
     case fkey::f7: units(s); break;
+    case fkey::f8: stock_roll(s); break;
     case fkey::f10: details_section_screen(s); break;
     case fkey::f11:
     case fkey::f12:

@@ -208,13 +208,14 @@ int invoice_quantity_validate(order_ctx* order, line_ctx* line, stock_context* w
     work->return_field = 1;
     return 0;
   }
+  // A credit note that names its invoice may not credit more of a line than
+  // it had: a higher quantity is cut back to it and shown again; the same
+  // or a lower one is taken.
   if ((UsingProject("DA0611") || UsingDA0263()) && (order->mode & order_mode::credits_invoice) &&
-      line->reading == -1 && opdet_stock(l)) {
-    if (l.qty_despatched > line->summary.qty_moved) {
-      l.qty_despatched = line->summary.qty_moved;
-      l.unit_qty_despatched = line->summary.unit_qty_moved;
-      fpopmsg("quantity_exceeded", 0);
-    }
+      line->reading == -1 && opdet_stock(l) && l.qty_despatched > line->summary.qty_moved) {
+    l.qty_despatched = line->summary.qty_moved;
+    l.unit_qty_despatched = line->summary.unit_qty_moved;
+    fpopmsg("quantity_exceeded", 0);
     work->return_field = 1;
     return 0;
   }

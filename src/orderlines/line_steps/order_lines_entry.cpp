@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -20,6 +21,7 @@
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
@@ -52,9 +54,23 @@ void position_on_order(order_ctx* order, line_ctx* line) {
   }
 }
 
+// The header's legal-paper row read with lock, waiting while another user
+// holds it; the status of the read (no row is an order without one).
+int lock_header_lp(order_ctx* order, const char* key) {
+  int status;
+  do {
+    char lp_key[121];
+    std::snprintf(lp_key, sizeof lp_key, "%s", key);
+    status = lp_read(1, 0, lp_key, 1, order->header_lp, lp_record::order_header) ? 0 : *Geterrcode();
+    if (status == kLocked) fpopmsg("order_locked", trimmed_right(order->header->order_no).c_str(), 0);
+  } while (status == kLocked);
+  return dbstatus::no_row(status) ? 0 : status;
+}
+
 // Reads the header with lock, waiting while another user holds it; the run
-// ends when it cannot be read. Its legal-paper row is read with lock and its
-// before-image kept for the audit.
+// ends when it cannot be read. Its legal-paper row, rewritten with it, is
+// read with lock the same way, and the header's before-image is kept for
+// the audit.
 void lock_header(order_ctx* order) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
@@ -62,12 +78,10 @@ void lock_header(order_ctx* order) {
   while ((status = dbi_read(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header)) == kLocked) {
     fpopmsg("order_locked", order->header->order_no, 0);
   }
+  if (status >= 0 && order->header_lp && LegalPaperMode()) {
+    if (const int lp_status = lock_header_lp(order, key); lp_status < 0) status = lp_status;
+  }
   if (status >= 0) {
-    if (order->header_lp) {
-      char lp_key[121];
-      std::snprintf(lp_key, sizeof lp_key, "%s", key);
-      lp_read(1, 0, lp_key, 1, order->header_lp, lp_record::order_header);
-    }
     *Geterrcode() = status;
     AuditHeaderBefore(0, audit_kind_header, order->header);
   }
@@ -205,6 +219,8 @@ int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line) {
        status = dbi_read(line_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     if (std::strncmp(row.warehouse, "di", 2) == 0) return 0;
   }
+  // Lines that cannot be read are never taken for an order without one.
+  (void)row_or_stop(status, "opdet.m");
   fpopmsg("must_enter_di_line", 0);
   --line->row;
   return -1;

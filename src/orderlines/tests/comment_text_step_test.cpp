@@ -15,6 +15,8 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -176,3 +178,28 @@ TEST(CommentTextStep, AStandardCommentIsStoredWholeOrNotAtAll) {
   EXPECT_EQ(stored_comment(2), "P:");
   EXPECT_EQ(stored_comment(3), "<none>");
 }
+
+// With sections the operator names the comment's section, and creates it
+// on its screen, before the row's transaction begins: the section is his
+// own doing and stays when the comment lines are rolled back (their second
+// line's key is taken).
+TEST(CommentTextStep, TheSectionOfAStandardCommentIsAskedBeforeTheRowsTransaction) {
+  fixture::RunCompany company(std::string(comments) + "row\norder_no \"ORD1\"\nlineno \"   2\"\nline_type \"P\"\n" +
+                                  "table opsect.m\ntable oporigx.m\n",
+                              "comment_text_section", {"DA0277", "DA0282"}, "A1<F9>\n<F9>\n");
+  CommentFixture f;
+  f.c.order.sections = 1;
+  f.c.files.opsect = FileHandle(opsect_file, 2);
+  f.c.files.oporigx = FileHandle(oporigx_file, 2);
+  set_row_text(f.c.line.line.product, "DELIV");
+  set_row_text(f.c.line.line.crsd, "05/03/26");
+  line_transaction_arm(true);
+  run_line_steps(&f.c.order, &f.c.line, &f.work, 4);
+  EXPECT_FALSE(line_transaction_commit());
+  line_transaction_arm(false);
+  EXPECT_EQ(stored_comment(1), "<none>");
+  char key[121] = "ORD1      A1        ";
+  opsect_rec section{};
+  EXPECT_EQ(opsect_read(1, 1, FileHandle(opsect_file, 2), key, &section), -1) << company.capture();
+}
+

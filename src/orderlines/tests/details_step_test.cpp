@@ -13,6 +13,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/detail_steps/details_fields.h"
 #include "src/orderlines/detail_steps/details_step.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/product_step.h"
@@ -340,6 +341,30 @@ TEST(DetailsStep, FeatureFieldsAreTypedOnTheForm) {
     f.take_product();
     EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
     EXPECT_EQ(fit_text(f.c.line.line_ext.planning_required, 1), "N") << company.capture();
+  }
+}
+
+// The partial-release flag is typed in order entry only (where F9 checks
+// it), with DA0683 too; an invoice shows the order's flag copied in.
+TEST(DetailsStep, PartialReleaseFlagIsTypedInOrderEntryOnly) {
+  const std::string tables = std::string(details_tables) + "system OPPARTREL \"YES\"\n";
+  fixture::RunCompany company(tables, "details_partial_release_modes", {"DA0683"});
+  const struct {
+    unsigned mode;
+    bool typed;
+  } cases[] = {{order_mode::sales_order | order_mode::allocates, true},
+               {order_mode::direct_invoice | order_mode::invoice, false},
+               {order_mode::direct_invoice | order_mode::credit_note, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.mode);
+    OrderContexts c{t.mode};
+    set_row_text(c.header_ext.partial_release, "N");
+    c.line.line = opdet_new();
+    set_row_text(c.line.line_ext.partial_release, "x");
+    details_texts texts{};
+    const auto fields = details_fields("details", &c.order, &c.line, line_kind::stock_line, &texts);
+    EXPECT_EQ(details_field_number(fields, "partial_rel_flag") != 0, t.typed);
+    EXPECT_EQ(fit_text(c.line.line_ext.partial_release, 1), t.typed ? "x" : "N");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "src/orderlines/detail_steps/line_details_validate.h"
 #include "src/orderlines/contracts/line_contract_details.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -154,6 +155,32 @@ TEST(LineValidation, InvoiceDespatchQuantity) {
       EXPECT_DOUBLE_EQ(f.c.line.line.qty_despatched, std::strtod(t.despatch, nullptr));
       EXPECT_EQ(f.c.line.line.order_line_status[0], 'D');
     }
+  }
+}
+
+// A credit note that names its invoice (DA0611): a stored stock line may
+// be credited for what it had or less; more is cut back to it and refused.
+TEST(LineValidation, CreditNamingItsInvoiceMayNotCreditMore) {
+  const struct {
+    const char* despatch;
+    int result;
+    double kept;
+  } cases[] = {{"3", 1, 3}, {"5", 1, 5}, {"6", 0, 5}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.despatch);
+    fixture::RunCompany company(validation_tables, std::string("line_credit_named_") + t.despatch, {"DA0611"},
+                                "<ENTER>\n");
+    QuantityFixture f(order_mode::direct_invoice | order_mode::credit_note | order_mode::credits_invoice);
+    opheadl_rec header_lp{};
+    f.c.order.header_lp = &header_lp;
+    f.c.line.reading = -1;
+    f.c.line.summary.qty_moved = f.c.line.summary.unit_qty_moved = 5;
+    f.c.line.line.unit_qty_ordered = 5;
+    f.typed("", t.despatch);
+    EXPECT_EQ(invoice_quantity_validate(&f.c.order, &f.c.line, &f.work), t.result);
+    EXPECT_DOUBLE_EQ(f.c.line.line.qty_despatched, t.kept);
+    EXPECT_EQ(company.capture().find("The quantity cannot be more than was invoiced") != std::string::npos,
+              t.result == 0);
   }
 }
 

@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
@@ -20,6 +23,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -28,6 +33,8 @@
 #include "src/orderlines/tests/stock_line_entry.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -79,6 +86,8 @@ int enter_lines(int* back_orders, int fixed_assets = 0) {
   c.files.ophead = FileHandle(ophead_file, 2);
   c.order.back_order_lines = back_orders;
   c.order.fixed_assets = fixed_assets;
+  opheadl_rec header_lp{};  // as the order programs hand it (used under legal paper)
+  c.order.header_lp = &header_lp;
   order_lines_entry(&c.order, 0);
   return c.order.ended_by_f11;
 }
@@ -122,6 +131,51 @@ TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
   EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// Under legal paper another user holds the header's legal-paper row, which
+// is rewritten with the header: the operator is told and the row is read
+// again (the script answers once, so the second wait ends the run), never
+// entered and rewritten over the other user's hold.
+TEST(OrderLinesEntry, AHeldLegalPaperRowIsWaitedFor) {
+  std::string tables = entry_tables;
+  tables.replace(tables.find("system LEGALPAPER \"NONE\""), 24, "system LEGALPAPER \"INVOICE\"");
+  tables += "table opheadl.m\nrow\n  0 \"ORD1\"\n";
+  fixture::RunCompany company(tables.c_str(), "lines_entry_lp_held");
+  const int child = fixture::with_row_held(
+      [&] {
+        opheadl_rec held{};
+        char key[121] = "ORD1      ";
+        EXPECT_EQ(lp_read(1, 1, key, 1, &held, lp_record::order_header), -1);
+      },
+      [](char) {},
+      [&] {
+        EXPECT_EXIT(
+            {
+              company.script("<ENTER>\n");
+              int back_orders = 1;
+              enter_lines(&back_orders);
+              std::exit(0);
+            },
+            ::testing::ExitedWithCode(3), "");
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      });
+  EXPECT_EQ(child, 0);
+  lp_unlock(1, lp_record::order_header);
+  const std::string capture = company.capture();
+  const std::string locked = "Order ORD1 is in use by another user";
+  const std::size_t first = capture.find(locked);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
+  // Free again, the row is read with the header and F1 leaves line entry.
+  EXPECT_EXIT(
+      {
+        company.script("<F1>\n");
+        int back_orders = 1;
+        enter_lines(&back_orders);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Another user holds the header when line entry starts: the operator is told
@@ -290,6 +344,42 @@ lineno "   2"
   EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), -1);
   EXPECT_EQ(c.line.row, 2);
   EXPECT_NE(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
+}
+
+// Order lines that cannot be read end the run (its end is caught here as
+// the message it reports): they are never taken for an order without its
+// "di" line, which the operator would be asked to enter.
+TEST(OrderLinesEntry, DiLineCheckStopsOnLinesThatCannotBeRead) {
+  fixture::RunCompany company(R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system LEGALPAPER "NONE"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+18 "W1"
+)",
+                              "lines_entry_di_damaged", {}, "<ENTER>\n");
+  const int handle = FileHandle(opdet_file, 1);
+  std::ofstream(std::string(FilePrefix(opdet_file)) + FileName(opdet_file), std::ios::binary | std::ios::trunc)
+      << std::string(8192, 'x');
+  OrderContexts c;
+  c.line.row = 3;
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, "ORD1");
+  set_fatal_reporter([](const char* text) { throw std::runtime_error(text); });
+  std::string ended;
+  try {
+    di_line_missing(&header, handle, &c.line);
+  } catch (const std::runtime_error& end) {
+    ended = end.what();
+  }
+  set_fatal_reporter(nullptr);
+  EXPECT_NE(ended.find("opdet.m"), std::string::npos) << ended;
+  EXPECT_EQ(c.line.row, 3);
+  EXPECT_EQ(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
 }
 
 // The keys of a row: no insert before the first line, the F6 pop-up of

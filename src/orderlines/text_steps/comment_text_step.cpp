@@ -45,6 +45,9 @@ bool fetched_as_other_kind(const line_ctx& line) {
 // The standard comment of the code in the product field, as comment lines.
 int expand_standard_comment(order_ctx* order, line_ctx* line) {
   if (fetched_as_other_kind(*line)) return refuse_change();
+  // With sections the operator names the lines' section (and may open its
+  // screen) before the row's transaction begins, so that none waits on him.
+  const bool section_asked = oi_std_comment_section(order, line);
   // The comment lines written are the row's change: they are stored with
   // the order's header when the row ends, or none of them is.
   const bool began_here = !line_transaction_open();
@@ -54,7 +57,7 @@ int expand_standard_comment(order_ctx* order, line_ctx* line) {
     return -2;
   };
   *Geterrcode() = 0;
-  oi_insert_std_comment(order, line);
+  oi_insert_std_comment(order, line, !section_asked);
   if (*Geterrcode() == -2) return back_to_the_operator();
   if (line->line.line_type[0] != opdet_line_type::comment) {
     const int result = back_to_the_operator();

@@ -85,7 +85,17 @@ int oi_std_comment_read_row_line(int handle, const char* key, opdet_rec* found, 
 
 }  // namespace
 
-void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
+bool oi_std_comment_section(order_ctx* order, line_ctx* line_ctx) {
+  if (!order->sections) return false;
+  char code[121];
+  std::snprintf(code, sizeof code, "%-6.6s", line_ctx->line.product);
+  opcomm_rec comment{};
+  if (!FileRead(opcomm_file, 1, "D", 1, code, 0, &comment, 0)) return false;
+  oi_section_entry(order, line_ctx);
+  return true;
+}
+
+void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx, bool ask_section) {
   opdet_rec& line = line_ctx->line;
   char code[121];
   std::snprintf(code, sizeof code, "%-6.6s", line.product);
@@ -101,7 +111,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
     *Geterrcode() = -2;
     return;
   }
-  if (order->sections) oi_section_entry(order, line_ctx);
+  if (order->sections && ask_section) oi_section_entry(order, line_ctx);
   set_row_text(line.product, "");
   const std::string kind = field_text_untrimmed(line.warehouse);
   const int handle = order->files->opdet;
