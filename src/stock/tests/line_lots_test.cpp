@@ -210,6 +210,16 @@ TEST(LineLots, AcceptingChecksLotsOnOtherPagesSoMismatchedLotsAreNotSaved) {
   EXPECT_TRUE(l.rows().empty());
 }
 
+// Lots that cannot be read are not offered for entry: what could be read,
+// saved, would replace every lot the line has.
+TEST(LineLots, UnreadableLotsAreNotOfferedForEntry) {
+  LineLots l("lot_entry_unreadable");
+  std::ofstream(l.dir() + "/op/oplott.m") << std::string(4096, 'x');
+  const std::string capture = run_entry(l, "<ENTER>\n<F1>\n");
+  EXPECT_NE(stock_fixture::file_text(capture).find("The lots of ORD0000001   1 cannot be read"), std::string::npos)
+      << stock_fixture::file_text(capture);
+}
+
 TEST(LineLots, ThereIsNoPageAfterTheHundredth) {
   LineLots l("lot_entry_pages");
   std::string script;

@@ -173,14 +173,22 @@ void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   const std::string wanted(key, 14);
   oplott_rec row{};
-  for (bool read = FileReadFrom(oplott_file, 2, 1, key, &row);
-       read && std::memcmp(row.lot_key, wanted.data(), 14) == 0; read = FileRead(oplott_file, 2, "N", 1, key, 0, &row, 0)) {
+  bool read = FileReadFrom(oplott_file, 2, 1, key, &row);
+  for (; read && std::memcmp(row.lot_key, wanted.data(), 14) == 0; read = FileRead(oplott_file, 2, "N", 1, key, 0, &row, 0)) {
     lot_entry e{};
     std::snprintf(e.lot_number, sizeof e.lot_number, "%.13s", row.lot_number);
     std::snprintf(e.expiry_date, sizeof e.expiry_date, "%.9s", row.expiry_date);
     e.quantity = row.lot_quantity;
     std::snprintf(e.calc_date, sizeof e.calc_date, "%.9s", row.calc_date);
     list_write(&list, &e);
+  }
+  // Lots that could not all be read are not offered: saved, the part shown
+  // would replace every lot the line has.
+  if (!read && read_failed(*Geterrcode())) {
+    const std::string status = std::to_string(*Geterrcode());
+    fpopmsg("lots_unread", wanted.c_str(), status.c_str(), 0);
+    list_free(&list);
+    return;
   }
   const int per_line = fields_per_line(ctx);
   int page = 1, field = 1;
