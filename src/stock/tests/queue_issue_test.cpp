@@ -707,6 +707,35 @@ TEST(QueueIssue, AnIssueKeepsToStockFreeOfAllocations) {
   EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 2);
 }
 
+// Records chosen on the batch screen are issued as the automatic issue
+// takes them: the status quantity of the record's code comes down too. A
+// return to a supplier without a batch is chosen on the screen: record
+// 000001 tagged (F5), taken (F9), the 2 still needed confirmed (F9).
+TEST(QueueIssue, ARecordChosenOnTheScreenLowersItsStatusQuantity) {
+  queue_settings(0);
+  IssueCompany company("issue-chosen-status", R"(
+table stquea.m
+row
+  queue_key "01WIDGET              000001"
+  status_code "QC"
+table ststcode.m
+table ststataud.m
+table stheldaud.m
+)",
+                       {"DA0545"}, "<F5>\n<F9>\n<F9>\n");
+  company.add_queue({"000001", 3, 3, 2.0});
+  ststcode_rec qc{};
+  std::snprintf(reinterpret_cast<char*>(&qc), 36, "%s%s%-10.10s", kWidget, kStatusCodeType, "QC");
+  qc.status_qty = 3;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/ststcode.m"), &qc, sizeof qc));
+  company.change_stock([](stock_rec& s) { s.batch_flag[0] = 'B'; });
+  EXPECT_DOUBLE_EQ(company.issue("B", 2, "", "st"), 2) << company.run().capture();
+  EXPECT_DOUBLE_EQ(company.queue()[0].qty_free, 1);
+  const auto quantities = fixture::rows_of<ststcode_rec>(company.run().file("st/ststcode.m"));
+  ASSERT_EQ(quantities.size(), 1u);
+  EXPECT_DOUBLE_EQ(quantities[0].status_qty, 1);
+}
+
 // An issue posts its value (the stock account down, the sales issue account
 // up) and takes what it issued off the status quantity of the record's code.
 TEST(QueueIssue, AnIssueIsPostedAndLowersItsStatusQuantity) {

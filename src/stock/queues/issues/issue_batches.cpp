@@ -641,7 +641,12 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
     }
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
     record.qty_free = vemoround(record.qty_free, 10, 0);
-    if (rows_changed && changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) publish(record, taken);
+    if (rows_changed && changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) {
+      publish(record, taken);
+      // As in the queue pass: the status quantities of its codes and the
+      // cost elements of the projects follow what the record gave.
+      report_taken(record, extension, taken, true);
+    }
   }
   dbi_unlock(scan_, 0);
   if (allocations_ >= 0) dbi_unlock(allocations_, 0);
