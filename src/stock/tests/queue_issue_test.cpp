@@ -220,6 +220,18 @@ TEST(QueueIssue, RefusedMovementsChangeNothing) {
   EXPECT_TRUE(company.memos().empty());
 }
 
+// Inside the caller's transaction the operator is told once it has ended:
+// no pop-up stands while the document's rows are held.
+TEST(QueueIssue, AMessageMetInsideTheTransactionIsToldAfterIt) {
+  queue_settings(0);
+  IssueCompany company("issue-told-after", "", {}, "<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(company.issue("C", 5), 0);
+  EXPECT_EQ(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
+}
+
 // The line's allocation rows are used first, in their own order, each
 // deleted when used up; then free stock in queue order. Despatching more
 // than the row had allocated leaves its allocated quantity at 0.
