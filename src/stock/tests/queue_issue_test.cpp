@@ -4,6 +4,8 @@
 // movement letter, items without queues, and the diagnostics of a despatch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +220,31 @@ TEST(QueueIssue, RefusedMovementsChangeNothing) {
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 7);
   EXPECT_TRUE(company.history().empty());
   EXPECT_TRUE(company.memos().empty());
+}
+
+// An item without cost queues issued to a project with bill-of-materials
+// project posting: its value reaches the project postings as a queue layer's
+// does, out of stock and to the receiving side.
+TEST(QueueIssue, AnItemWithoutQueuesIsPostedToTheProjects) {
+  queue_settings(2, 'N');
+  IssueCompany company("issue-no-queues-projects", R"(
+system BM_INSTAL "YES"
+system BMPRPOST "YES"
+system PR_INSTAL "YES"
+system STNLMOVTYP "D"
+system STNLBSACC "1000-00"
+system STNLSTIACC "5000-00"
+system LOCALDEC "2"
+table stprtr.m
+table prpj.m
+)",
+                       {"DA0550"});
+  company.change_stock([](stock_rec& s) { s.average_cost = 2; });
+  EXPECT_DOUBLE_EQ(company.issue("J", 3, "", "st"), 3);
+  const auto posted = fixture::rows_of<stprtr_rec>(company.run().file("st/stprtr.m"));
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_DOUBLE_EQ(posted[0].amount + posted[1].amount, 0);
+  EXPECT_DOUBLE_EQ(std::abs(posted[0].amount), 6);
 }
 
 // Inside the caller's transaction the operator is told once it has ended:
@@ -480,6 +507,11 @@ TEST(QueueIssue, AnItemWithoutQueuesIssuesAtItsCostType) {
   EXPECT_DOUBLE_EQ(history[0].quantity, -3);
   EXPECT_DOUBLE_EQ(history[0].unit_cost, 4);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 0);
+  // A sale may take stock below nothing; an issue from less than nothing
+  // issues nothing (not the shortfall as a negative quantity).
+  EXPECT_DOUBLE_EQ(company.issue("V", 3), 3);
+  EXPECT_DOUBLE_EQ(company.issue("D", 2, "", "st"), 0);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, -3);
 }
 
 // "ALLOC_DIAG" "YES": a despatch of 4 on a row with 6 allocated appends one
