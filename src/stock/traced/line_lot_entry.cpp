@@ -151,6 +151,8 @@ int LineExpiryDays(lot_entry_ctx* ctx) {
   FXSelect(stock_file, kStockexFile);
   const bool found = FileReadx(stock_file, 1, -1, "D", 1, key, 0, &stock, &extension, 0, sizeof stock,
                                sizeof extension) != 0;
+  // A product that cannot be read has no known expiry days: none is no answer.
+  if (!found && read_failed(*Geterrcode())) return -1;
   ctx->expiry_days = found ? static_cast<int>(extension.exp_days) : 0;
   if (expire_on()) ExpiryFromCalcDate(ctx->expiry_date, ctx->date, ctx->expiry_days);
   return ctx->expiry_days;
@@ -158,7 +160,13 @@ int LineExpiryDays(lot_entry_ctx* ctx) {
 
 void lot_maintenance(lot_entry_ctx* ctx, const char* line_key) {
   ScopedApp app("op", "lot_maintenance");
-  LineExpiryDays(ctx);
+  // With expiry dates worked out from the product's days, days that cannot
+  // be read would give every lot its calculation date as expiry date.
+  if (LineExpiryDays(ctx) < 0 && expire_on()) {
+    const std::string status = std::to_string(*Geterrcode());
+    fpopmsg("product_unread", field_text(ctx->stock_key, 22).c_str(), status.c_str(), 0);
+    return;
+  }
   if (ctx->expiry_days == 0 && expire_on()) fpopmsg("no_expire", 0);
   openform(kLineLotEntryForm);
   LineLotEntry(ctx, line_key);
