@@ -175,3 +175,19 @@ TEST(OriginalOrderRows, AReloadedRowShowsItsOriginalLineSummed) {
   EXPECT_NE(row.find("10.00"), std::string::npos) << row;
   EXPECT_EQ(row.substr(row.find_last_not_of(' ')), "*") << row;
 }
+
+// A line that cannot be read when its row is shown again is said, and the
+// line in hand is kept: it once became an empty line in the context.
+TEST(OrderLineRows, AReloadedLineThatCannotBeReadIsKept) {
+  fixture::RunCompany company(original_orders(), "oi_reload_unreadable", {}, "<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  hold_line(c, "ORD1         1");
+  const double ordered = c.line.line.qty_ordered;
+  ASSERT_GE(fixture::damage_rows(company.file("op/opdet.m")), 1);
+  oi_reload_row(0, c.files.opdet, &c.line.line, &c.line.line_ext, &c.currency, "W1WIDGET              ", 1, 0, '5',
+                &c.order, 1);
+  EXPECT_EQ(std::string(c.line.line.order_no, 4), "ORD1");
+  EXPECT_DOUBLE_EQ(c.line.line.qty_ordered, ordered);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}

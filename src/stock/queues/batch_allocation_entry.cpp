@@ -21,10 +21,16 @@ int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no,
   std::snprintf(reference, sizeof reference, "%c%-10.10s%-4.4s", 'S', order_no, line_no);
   const int decimals = StockQtyDecimals(stock);
   for (;;) {
-    const double allocated = vemoround(OrderLineAllocatedQty(reference), decimals, 0);
+    double held = 0;
+    const bool known = ReadOrderLineAllocatedQty(reference, &held);
+    const double allocated = vemoround(held, decimals, 0);
     AllocationEnquiry(order_no, 'A', line_no, stock);
     const int key = *Getgotkey();
-    if (key == fkey::f8) {
+    // What the line holds decides what is allocated or given back: short
+    // of rows that could not be read, F9 would allocate beyond the order.
+    if ((key == fkey::f8 || key == fkey::accept) && !known) {
+      fpopmsg("allocation_unread", 0);
+    } else if (key == fkey::f8) {
       if (allocated > 0)
         QueueAllocate("S", "", stock, "", -allocated, required_date, reference + 1, "", project);
       else

@@ -50,6 +50,9 @@ int ConsumeReservation(const char* project, const char* audit_project, const stq
 
 // The sum of the reference's allocation rows (15 characters); 0 when none.
 double OrderLineAllocatedQty(const char* reference);
+// The same sum into total; false when the rows could not all be read (the
+// table failed or cannot be opened), the sum then short of them.
+bool ReadOrderLineAllocatedQty(const char* reference, double* total);
 
 // The expiry switch ("STEXPIRY" "YES") and the warning days ("STWARNDAYS")
 // of the allocations, as the last QueueAllocate read them.

@@ -22,7 +22,7 @@ using RowKey = std::string;  // queue key and reference
 constexpr int kRowKeyLength = kQueueKeyLength + 15;
 
 // The reference's allocation rows in key order (oldest first).
-std::vector<stalloc_rec> rows_of(int rows, const char* reference) {
+std::vector<stalloc_rec> rows_of(int rows, const char* reference, bool* complete = nullptr) {
   char ref[16];
   std::snprintf(ref, sizeof ref, "%-15.15s", reference);
   char key[121];
@@ -39,7 +39,8 @@ std::vector<stalloc_rec> rows_of(int rows, const char* reference) {
   }
   // A table that fails part way leaves a list (and a total) short of rows:
   // the open document cannot stand on it.
-  (void)row_read(status, "the allocation rows of a line");
+  const bool read = row_read(status, "the allocation rows of a line");
+  if (complete) *complete = read;
   return found;
 }
 
@@ -127,9 +128,16 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
 }
 
 double OrderLineAllocatedQty(const char* reference) {
-  const int rows = AllocationRowTable(-1);
-  if (rows < 0) return 0;
   double total = 0;
-  for (const stalloc_rec& row : rows_of(rows, reference)) total += row.qty_allocated;
+  (void)ReadOrderLineAllocatedQty(reference, &total);
   return total;
+}
+
+bool ReadOrderLineAllocatedQty(const char* reference, double* total) {
+  *total = 0;
+  const int rows = AllocationRowTable(-1);
+  if (rows < 0) return false;
+  bool complete = false;
+  for (const stalloc_rec& row : rows_of(rows, reference, &complete)) *total += row.qty_allocated;
+  return complete;
 }

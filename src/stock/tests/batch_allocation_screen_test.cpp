@@ -9,6 +9,7 @@
 
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/queues/allocation_enquiry.h"
+#include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"
@@ -153,6 +154,25 @@ TEST(BatchDeallocationScreen, GivesBackTheChosenRowsOfTheLineOnly) {
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 5);  // never above what remains
   const std::string capture = company.capture();
   EXPECT_EQ(capture.find("S000102"), std::string::npos) << capture;
+}
+
+// The line's allocation that cannot all be read decides nothing: F9 on it
+// once allocated the ordered quantity less the rows read, beyond the order.
+TEST(BatchAllocationEntryScreen, AllocationThatCannotBeReadIsNeitherAddedToNorGivenBack) {
+  for (const char* key : {"<F9>", "<F8>"}) {
+    AllocationCompany company(std::string("batch-entry-unreadable-") + key[2],
+                              std::string("<ENTER>\n") + key + "\n<ENTER>\n<ENTER>\n<F1>\n");
+    company.allocation_row("000001", kReference, 2);
+    company.allocation_row("000002", kReference, 1);
+    ASSERT_EQ(fixture::damage_rows(company.file("st/stalloc.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationEntry(&stock, 6, "000101", "   1", "20/12/26", "");
+    EXPECT_NE(company.capture().find("The allocations of the line could not be read"), std::string::npos)
+        << key << company.capture();
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), 5) << key;
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), 3) << key;
+  }
 }
 
 }  // namespace

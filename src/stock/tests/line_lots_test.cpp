@@ -17,6 +17,7 @@
 #include "src/stock/traced/line_lot_checks.h"
 #include "src/stock/traced/line_lot_entry.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -208,6 +209,28 @@ TEST(LineLots, AcceptingChecksLotsOnOtherPagesSoMismatchedLotsAreNotSaved) {
   const std::string capture = run_entry(l, "A\n4<F6>\n<F9>\n<ENTER>\n<F1>\n");
   EXPECT_NE(stock_fixture::file_text(capture).find("lot quantities do not make up"), std::string::npos);
   EXPECT_TRUE(l.rows().empty());
+}
+
+// Lots that cannot be read are not offered for entry: what could be read,
+// saved, would replace every lot the line has.
+TEST(LineLots, UnreadableLotsAreNotOfferedForEntry) {
+  LineLots l("lot_entry_unreadable");
+  std::ofstream(l.dir() + "/op/oplott.m") << std::string(4096, 'x');
+  const std::string capture = run_entry(l, "<ENTER>\n<F1>\n");
+  EXPECT_NE(stock_fixture::file_text(capture).find("The lots of ORD0000001   1 cannot be read"), std::string::npos)
+      << stock_fixture::file_text(capture);
+}
+
+// With expiry dates worked out from the product's days, a product that
+// cannot be read is said: taken for one without days, F9 would store each
+// lot's calculation date as its expiry date.
+TEST(LineLots, AProductThatCannotBeReadIsNotTakenForOneWithoutExpiryDays) {
+  LineLots l("lot_entry_product_unreadable", {{"OPEXPIRE", "YES"}});
+  ASSERT_GE(fixture::damage_rows(l.company_.company_.stock_path("stock.m")), 1);
+  const std::string capture = run_entry(l, "<ENTER>\n<F1>\n");
+  EXPECT_NE(stock_fixture::file_text(capture).find("cannot be read"), std::string::npos)
+      << stock_fixture::file_text(capture);
+  EXPECT_EQ(stock_fixture::file_text(capture).find("no expiry days"), std::string::npos);
 }
 
 TEST(LineLots, ThereIsNoPageAfterTheHundredth) {

@@ -4,6 +4,8 @@
 // movement letter, items without queues, and the diagnostics of a despatch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +220,43 @@ TEST(QueueIssue, RefusedMovementsChangeNothing) {
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 7);
   EXPECT_TRUE(company.history().empty());
   EXPECT_TRUE(company.memos().empty());
+}
+
+// An item without cost queues issued to a project with bill-of-materials
+// project posting: its value reaches the project postings as a queue layer's
+// does, out of stock and to the receiving side.
+TEST(QueueIssue, AnItemWithoutQueuesIsPostedToTheProjects) {
+  queue_settings(2, 'N');
+  IssueCompany company("issue-no-queues-projects", R"(
+system BM_INSTAL "YES"
+system BMPRPOST "YES"
+system PR_INSTAL "YES"
+system STNLMOVTYP "D"
+system STNLBSACC "1000-00"
+system STNLSTIACC "5000-00"
+system LOCALDEC "2"
+table stprtr.m
+table prpj.m
+)",
+                       {"DA0550"});
+  company.change_stock([](stock_rec& s) { s.average_cost = 2; });
+  EXPECT_DOUBLE_EQ(company.issue("J", 3, "", "st"), 3);
+  const auto posted = fixture::rows_of<stprtr_rec>(company.run().file("st/stprtr.m"));
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_DOUBLE_EQ(posted[0].amount + posted[1].amount, 0);
+  EXPECT_DOUBLE_EQ(std::abs(posted[0].amount), 6);
+}
+
+// Inside the caller's transaction the operator is told once it has ended:
+// no pop-up stands while the document's rows are held.
+TEST(QueueIssue, AMessageMetInsideTheTransactionIsToldAfterIt) {
+  queue_settings(0);
+  IssueCompany company("issue-told-after", "", {}, "<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(company.issue("C", 5), 0);
+  EXPECT_EQ(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
 }
 
 // The line's allocation rows are used first, in their own order, each
@@ -468,6 +507,11 @@ TEST(QueueIssue, AnItemWithoutQueuesIssuesAtItsCostType) {
   EXPECT_DOUBLE_EQ(history[0].quantity, -3);
   EXPECT_DOUBLE_EQ(history[0].unit_cost, 4);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 0);
+  // A sale may take stock below nothing; an issue from less than nothing
+  // issues nothing (not the shortfall as a negative quantity).
+  EXPECT_DOUBLE_EQ(company.issue("V", 3), 3);
+  EXPECT_DOUBLE_EQ(company.issue("D", 2, "", "st"), 0);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, -3);
 }
 
 // "ALLOC_DIAG" "YES": a despatch of 4 on a row with 6 allocated appends one
@@ -705,6 +749,35 @@ TEST(QueueIssue, AnIssueKeepsToStockFreeOfAllocations) {
   EXPECT_DOUBLE_EQ(company.issue("D", 5, "", "st"), 3);
   EXPECT_DOUBLE_EQ(company.issue("V", 2), 2);  // a sale is not limited
   EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 2);
+}
+
+// Records chosen on the batch screen are issued as the automatic issue
+// takes them: the status quantity of the record's code comes down too. A
+// return to a supplier without a batch is chosen on the screen: record
+// 000001 tagged (F5), taken (F9), the 2 still needed confirmed (F9).
+TEST(QueueIssue, ARecordChosenOnTheScreenLowersItsStatusQuantity) {
+  queue_settings(0);
+  IssueCompany company("issue-chosen-status", R"(
+table stquea.m
+row
+  queue_key "01WIDGET              000001"
+  status_code "QC"
+table ststcode.m
+table ststataud.m
+table stheldaud.m
+)",
+                       {"DA0545"}, "<F5>\n<F9>\n<F9>\n");
+  company.add_queue({"000001", 3, 3, 2.0});
+  ststcode_rec qc{};
+  std::snprintf(reinterpret_cast<char*>(&qc), 36, "%s%s%-10.10s", kWidget, kStatusCodeType, "QC");
+  qc.status_qty = 3;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/ststcode.m"), &qc, sizeof qc));
+  company.change_stock([](stock_rec& s) { s.batch_flag[0] = 'B'; });
+  EXPECT_DOUBLE_EQ(company.issue("B", 2, "", "st"), 2) << company.run().capture();
+  EXPECT_DOUBLE_EQ(company.queue()[0].qty_free, 1);
+  const auto quantities = fixture::rows_of<ststcode_rec>(company.run().file("st/ststcode.m"));
+  ASSERT_EQ(quantities.size(), 1u);
+  EXPECT_DOUBLE_EQ(quantities[0].status_qty, 1);
 }
 
 // An issue posts its value (the stock account down, the sales issue account

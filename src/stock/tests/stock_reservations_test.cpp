@@ -284,7 +284,8 @@ TEST(StockReservations, UninspectedStockIsReservedWhenTheOperatorAgrees) {
 
 // A refusal met inside a transaction whose owner keeps the messages is told
 // once that owner's keeper ends, after the transaction; with no keeper it
-// is told at once, as before.
+// is told after the transaction too: no pop-up stands while its rows are
+// held.
 TEST(StockReservations, ARefusalInsideAKeptTransactionIsToldOnceItIsOver) {
   Reservations r("resv_told_after", "B", {});
   std::ofstream(r.company_.dir() + "/keys.txt") << "<ENTER>\n<ENTER>\n";
@@ -304,8 +305,9 @@ TEST(StockReservations, ARefusalInsideAKeptTransactionIsToldOnceItIsOver) {
   EXPECT_NE(capture().find("not that much free stock"), std::string::npos) << capture();
   ASSERT_EQ(dbi_beginx(), 0);
   ShowReservationMessageAfter(reservation_code::queue_busy);
-  EXPECT_NE(capture().find("The batch is in use"), std::string::npos) << capture();
+  EXPECT_EQ(capture().find("The batch is in use"), std::string::npos) << capture();
   dbi_abortx();
+  EXPECT_NE(capture().find("The batch is in use"), std::string::npos) << capture();
 }
 
 TEST(StockReservations, ReservableStock) {

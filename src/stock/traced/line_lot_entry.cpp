@@ -151,6 +151,8 @@ int LineExpiryDays(lot_entry_ctx* ctx) {
   FXSelect(stock_file, kStockexFile);
   const bool found = FileReadx(stock_file, 1, -1, "D", 1, key, 0, &stock, &extension, 0, sizeof stock,
                                sizeof extension) != 0;
+  // A product that cannot be read has no known expiry days: none is no answer.
+  if (!found && read_failed(*Geterrcode())) return -1;
   ctx->expiry_days = found ? static_cast<int>(extension.exp_days) : 0;
   if (expire_on()) ExpiryFromCalcDate(ctx->expiry_date, ctx->date, ctx->expiry_days);
   return ctx->expiry_days;
@@ -158,7 +160,13 @@ int LineExpiryDays(lot_entry_ctx* ctx) {
 
 void lot_maintenance(lot_entry_ctx* ctx, const char* line_key) {
   ScopedApp app("op", "lot_maintenance");
-  LineExpiryDays(ctx);
+  // With expiry dates worked out from the product's days, days that cannot
+  // be read would give every lot its calculation date as expiry date.
+  if (LineExpiryDays(ctx) < 0 && expire_on()) {
+    const std::string status = std::to_string(*Geterrcode());
+    fpopmsg("product_unread", field_text(ctx->stock_key, 22).c_str(), status.c_str(), 0);
+    return;
+  }
   if (ctx->expiry_days == 0 && expire_on()) fpopmsg("no_expire", 0);
   openform(kLineLotEntryForm);
   LineLotEntry(ctx, line_key);
@@ -173,14 +181,22 @@ void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   const std::string wanted(key, 14);
   oplott_rec row{};
-  for (bool read = FileReadFrom(oplott_file, 2, 1, key, &row);
-       read && std::memcmp(row.lot_key, wanted.data(), 14) == 0; read = FileRead(oplott_file, 2, "N", 1, key, 0, &row, 0)) {
+  bool read = FileReadFrom(oplott_file, 2, 1, key, &row);
+  for (; read && std::memcmp(row.lot_key, wanted.data(), 14) == 0; read = FileRead(oplott_file, 2, "N", 1, key, 0, &row, 0)) {
     lot_entry e{};
     std::snprintf(e.lot_number, sizeof e.lot_number, "%.13s", row.lot_number);
     std::snprintf(e.expiry_date, sizeof e.expiry_date, "%.9s", row.expiry_date);
     e.quantity = row.lot_quantity;
     std::snprintf(e.calc_date, sizeof e.calc_date, "%.9s", row.calc_date);
     list_write(&list, &e);
+  }
+  // Lots that could not all be read are not offered: saved, the part shown
+  // would replace every lot the line has.
+  if (!read && read_failed(*Geterrcode())) {
+    const std::string status = std::to_string(*Geterrcode());
+    fpopmsg("lots_unread", wanted.c_str(), status.c_str(), 0);
+    list_free(&list);
+    return;
   }
   const int per_line = fields_per_line(ctx);
   int page = 1, field = 1;

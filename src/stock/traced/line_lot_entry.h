@@ -44,7 +44,8 @@ void lot_maintenance(lot_entry_ctx* ctx, const char* line_key);
 
 // The product's expiry days (integer part of stockex.m's exp_days; 0 when
 // the product is missing); with "OPEXPIRE" "YES" the context's expiry date
-// follows from its date. The days are stored in the context.
+// follows from its date. The days are stored in the context. -1, the
+// context unchanged, when the product cannot be read.
 int LineExpiryDays(lot_entry_ctx* ctx);
 
 // The paged entry on the open form "main"; F9 saves, F1 leaves the rows as

@@ -17,6 +17,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/common/lines/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -333,11 +334,14 @@ void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, cons
   ophead_rec header{};
   opheadl_rec header_lp{};
   cestate_rec state{};
-  if (FileRead(ophead_file, header_instance, "D", 1, key, 0, &header, 0) &&
-      lp_read(1, 1, key, 0, &header_lp, lp_record::order_header)) {
+  // A row that cannot be read is no row that is missing: totals short of
+  // it would be stored as the order's.
+  if (file_row_or_stop(FileRead(ophead_file, header_instance, "D", 1, key, 0, &header, 0), "ophead") &&
+      file_row_or_stop(lp_read(1, 1, key, 0, &header_lp, lp_record::order_header), "opheadl")) {
     char state_key[121];
     std::snprintf(state_key, sizeof state_key, "%-2.2s", header_lp.del_state);
-    if (!FileRead(cestate_file, header_instance, "D", 1, state_key, 0, &state, 0)) state = cestate_rec{};
+    if (!file_row_or_stop(FileRead(cestate_file, header_instance, "D", 1, state_key, 0, &state, 0), "cestate"))
+      state = cestate_rec{};
   }
   if (selector->service_sums) lp_service_codes(freight_code, insurance_code);
   const double* base_pct = is_yes(header_lp.reduced_base) ? &state.icms_base_pct : nullptr;
@@ -349,7 +353,7 @@ void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, cons
     char lp_key[121] = {};
     std::memcpy(lp_key, line.order_no, sizeof line.order_no + sizeof line.lineno);
     opdetl_rec line_lp{};
-    if (!lp_read(1, 0, lp_key, 0, &line_lp, lp_record::order_line)) return;
+    if (!file_row_or_stop(lp_read(1, 0, lp_key, 0, &line_lp, lp_record::order_line), "opdetl")) return;
     add_line_totals(totals, selector,
                     {line.warehouse, line.product, line.value, line.vat_amount, line_lp.icms_tax_type,
                      line_lp.icms_value, line_lp.icms_disc_value},
@@ -370,7 +374,7 @@ void lp_so_totals(lp_totals* totals, const lp_totals_selector* selector, const c
     char lp_key[121] = {};
     std::memcpy(lp_key, line.key, line_key_width);
     sodetl_rec line_lp{};
-    if (!lp_read(1, 0, lp_key, 0, &line_lp, lp_record::schedule_line)) return;
+    if (!file_row_or_stop(lp_read(1, 0, lp_key, 0, &line_lp, lp_record::schedule_line), "sodetl")) return;
     add_line_totals(totals, selector,
                     {line.warehouse, line.product, line.value, line.vat_amount, line_lp.icms_tax_type,
                      line_lp.icms_value, line_lp.icms_disc_value},

@@ -3,6 +3,7 @@
 // service sums and the document totals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -283,6 +285,21 @@ TEST(LegalPaperTax, OrderTotalsAddTheSelectedFiguresOfTheOrdersLines) {
   EXPECT_DOUBLE_EQ(only_services.freight, 33);
   EXPECT_DOUBLE_EQ(only_services.icms, 0);
   EXPECT_DOUBLE_EQ(only_services.ipi, 0);
+}
+
+// A line's legal-paper row that cannot be read is not a line without one:
+// the totals would be stored short of it and of every line after it.
+TEST(LegalPaperTax, OrderTotalsStopTheRunOnALineRowThatCannotBeRead) {
+  fixture::RunCompany company(kTaxPaperOrder, "lp_order_totals_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdetl.m"), "WHERE k1 = CAST('SO1          2' AS BLOB)"), 1);
+  const auto totals_of_order = [] {
+    lp_totals totals{};
+    const lp_totals_selector all{1, 1, 1, 1, 1};
+    char freight[21] = "", insurance[21] = "";
+    lp_order_totals(&totals, &all, "SO1", FileHandle(opdet_file, 1), freight, insurance, 2);
+    std::exit(0);
+  };
+  EXPECT_EXIT(totals_of_order(), testing::ExitedWithCode(1), "opdetl cannot be read");
 }
 
 // A sales document's lines from a line table of the caller; its ICMS base is

@@ -16,6 +16,7 @@
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
@@ -338,6 +339,13 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
   char marker = ' ';
   if (!(order->orig_orders ? sum_original_line(order, line_handle, key, line, line_ext, &marker)
                            : readx_line(line_handle, key, line, line_ext))) {
+    // A line that cannot be read is said, and the line in hand stays as it
+    // was: zeroed, it would stand for the line from then on.
+    const int status = *Geterrcode();
+    if (!order->orig_orders && !row_read(status, "order line")) {
+      if (!dbi_in_transaction()) oi_system_error(status);
+      return;
+    }
     std::memset(line, 0, sizeof *line);
     std::memset(line_ext, 0, sizeof *line_ext);
   }

@@ -281,19 +281,7 @@ void Batches::report_taken(const stque_rec& record, const queue_xstruct& extensi
                            extension.status_code, extension.held_reason_code, extension.stock_held_flag,
                            extension.status_code, extension.held_reason_code, 0, 0);
   if (!IssueProjectElements(call_.module, call_.letter[0])) return;
-  stquepr_rec layer{};
-  const char letter = call_.letter[0];
-  if ((letter == 'W' && std::strcmp(call_.module, "bm") == 0) || letter == 'J') {
-    char key[121];
-    std::snprintf(key, sizeof key, "%.28s", record.queue_key);
-    if (!FileRead(kStqueprFile, 1, "D", 1, key, 0, &layer, 0)) layer = stquepr_rec{};
-  } else if (letter == 'K') {
-    std::snprintf(layer.project, sizeof layer.project, "%.21s", stock_settings.receiving_project);
-    std::snprintf(layer.material_head, sizeof layer.material_head, "%.21s", stock_settings.material_head);
-    std::snprintf(layer.overhead_head, sizeof layer.overhead_head, "%.21s", stock_settings.overhead_head);
-    std::snprintf(layer.labour_head, sizeof layer.labour_head, "%.21s", stock_settings.labour_head);
-    std::snprintf(layer.outwork_head, sizeof layer.outwork_head, "%.21s", stock_settings.outwork_head);
-  }
+  const stquepr_rec layer = IssueProjectLayer(call_, record.queue_key);
   stock_settings_rec record_values = stock_settings;
   double values[4];
   values_of(record, taken, values);
@@ -641,7 +629,12 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
     }
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
     record.qty_free = vemoround(record.qty_free, 10, 0);
-    if (rows_changed && changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) publish(record, taken);
+    if (rows_changed && changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) {
+      publish(record, taken);
+      // As in the queue pass: the status quantities of its codes and the
+      // cost elements of the projects follow what the record gave.
+      report_taken(record, extension, taken, true);
+    }
   }
   dbi_unlock(scan_, 0);
   if (allocations_ >= 0) dbi_unlock(allocations_, 0);

@@ -16,6 +16,7 @@
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
 
 namespace {
 
@@ -46,6 +47,24 @@ void SetIssueNarratives(issue_call& call, const char* narrative) {
   std::snprintf(source, sizeof source, "%.2s", call.stock->warehouse);
   call.to_narrative = cut(fmsg("to_warehouse", destination, 0), 60);
   call.from_narrative = cut(fmsg("from_warehouse", source, 0), 60);
+}
+
+stquepr_rec IssueProjectLayer(const issue_call& call, const char* queue_key) {
+  stquepr_rec layer{};
+  const char letter = call.letter[0];
+  if ((letter == 'W' && ModuleIs(call.module, "bm")) || letter == 'J') {
+    if (!queue_key) return layer;
+    char key[121];
+    std::snprintf(key, sizeof key, "%.28s", queue_key);
+    if (!FileRead(kStqueprFile, 1, "D", 1, key, 0, &layer, 0)) layer = stquepr_rec{};
+  } else if (letter == 'K') {
+    std::snprintf(layer.project, sizeof layer.project, "%.21s", stock_settings.receiving_project);
+    std::snprintf(layer.material_head, sizeof layer.material_head, "%.21s", stock_settings.material_head);
+    std::snprintf(layer.overhead_head, sizeof layer.overhead_head, "%.21s", stock_settings.overhead_head);
+    std::snprintf(layer.labour_head, sizeof layer.labour_head, "%.21s", stock_settings.labour_head);
+    std::snprintf(layer.outwork_head, sizeof layer.outwork_head, "%.21s", stock_settings.outwork_head);
+  }
+  return layer;
 }
 
 bool RelockIssueStock(const issue_call& call, int lock) {

@@ -63,6 +63,12 @@ bool IsTransfer(const issue_call& call);
 // sets the abort flag. True when read.
 bool RelockIssueStock(const issue_call& call, int lock = lockflag::lock);
 
+// The project details the cost-element lists take for what a record of
+// the queue gave (queue key null: an item without queues): the record's
+// stquepr.m row for W of "bm" and for J, the receiving project of the stock
+// settings for K, none for the other letters.
+stquepr_rec IssueProjectLayer(const issue_call& call, const char* queue_key);
+
 // Receives a transferred quantity into the destination's queue (QueueReceipt
 // with the source record's attributes; null source: none). The destination
 // row is read with its lock (without in transaction mode), asking while

@@ -8,6 +8,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/queues/issues/queue_issue.h"
+#include "src/stock/postings/project_lists.h"
+#include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/rows/stock_key.h"
@@ -59,7 +61,8 @@ double IssueWithoutQueues(const char* letter, const char* module, int stock_hand
       vemoround(stock->qty_in_stock - q, call.decimals, 0) < 0) {
     StockShortfall("issue_reduced", "issued_only", stock, stock->qty_in_stock, q, call.decimals);
     q = vemoround(stock->qty_in_stock, call.decimals, 0);
-    if (q <= 0) return q;
+    // Nothing in stock (or less than nothing) issues nothing.
+    if (q <= 0) return 0;
   }
   stque_rec record{};
   std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s",
@@ -80,6 +83,12 @@ double IssueWithoutQueues(const char* letter, const char* module, int stock_hand
   if (UpdateStockAfterIssue(call.letter, stock_handle, stock, date, -q, module, abort_flag, 0, project, 0) < 0) {
     if (!MasterOrDA0651()) ReportStockNotIssued(stock);
     return 0;
+  }
+  // The movement's value by cost element for the project postings, as a
+  // queue layer's would be.
+  if (IssueProjectElements(module, l)) {
+    const stquepr_rec layer = IssueProjectLayer(call, nullptr);
+    AddMovementToLists(&layer, &stock_settings);
   }
   return q;
 }
