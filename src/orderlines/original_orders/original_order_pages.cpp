@@ -29,10 +29,11 @@ bool original_order_pages_read_row(int handle, const char* mode, char* key, opor
   return HandleFileRead(oporigx_file, handle, mode, 2, key, lockflag::none, row, 0) != 0;
 }
 
-// Whether a read of the page's rows found a row or none; one that failed
-// fails the document and is told.
+// Whether a read of the page's rows found a row or none (a company without
+// the cross-reference table has none); one that failed fails the document
+// and is told.
 bool pages_read(int status) {
-  if (row_read(status, "original lines of the page")) return true;
+  if (status == dbstatus::error || row_read(status, "original lines of the page")) return true;
   tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
   return false;
 }
