@@ -9,6 +9,7 @@
 // the file of mode "A" cannot be opened; -3, -4, -5 the refusals of mode
 // "A"; after a file run 0, or -2 when the run log holds a refusal. In modes
 // "I" and "N" an order a failure kept from despatch (rolled back, or its
-// header not read) gives 4, a table whose file failed 1. The interactive
+// header not read) gives 4, a table whose file failed 1; in mode "P" so does
+// an order refused (held, on despatch hold, ...): it was made ready to go. The interactive
 // and bulk modes end the run through finish, with those statuses.
 int despatch_confirm(const char* run_mode, const char* order_no, const char* file_name);

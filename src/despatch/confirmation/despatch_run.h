@@ -32,6 +32,7 @@ struct ascii_import_ctx;
 struct despatch_run {
   // The call.
   std::string run_mode;   // "", "I", "N" (also for "P"), "B" or "A"
+  bool pick_list_order = false;  // "P": an order that despatch by pick list has just made ready
   std::string order_no;
   std::string file_name;  // the ASCII despatch file of mode "A"
   char saved_app[APPSTATE_SIZE] = {};

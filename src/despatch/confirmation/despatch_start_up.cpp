@@ -99,6 +99,7 @@ void check_other_modes(despatch_run& run) {
   run.back_order_source = 3;
   if (mode == "P") {
     run.run_mode = "N";
+    run.pick_list_order = true;
     run.back_order_mode = 2;
     run.back_order_source = 4;
   }

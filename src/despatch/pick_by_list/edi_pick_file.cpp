@@ -15,6 +15,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/screen/text_view.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -95,8 +96,12 @@ void edi_log(ascii_import_ctx& ctx, int level, const opdet_rec* line, const char
 int edi_order_check(ascii_import_ctx& ctx, ophead_rec& header) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", ctx.order_number);
+  // A row that cannot be read is told as such, never as one not on file.
   if (FileRead(ophead_file, edi_pick_file_instance, "D", 1, key, 0, &header, 0) != 1) {
-    edi_log(ctx, 0, nullptr, fmsg("order_missing", key, nullptr));
+    const int status = *Geterrcode();
+    edi_log(ctx, 0, nullptr,
+            dbstatus::no_row(status) ? fmsg("order_missing", key, nullptr)
+                                     : fmsg("order_unreadable", key, status_name(status), nullptr));
     return 0;
   }
   int passed = 1;
@@ -107,7 +112,10 @@ int edi_order_check(ascii_import_ctx& ctx, ophead_rec& header) {
     std::snprintf(ctx.customer_name, sizeof ctx.customer_name, "%s",
                   field_text(customer.name, sizeof customer.name).c_str());
   } else {
-    edi_log(ctx, 0, nullptr, fmsg("customer_missing", customer_key, nullptr));
+    const int status = *Geterrcode();
+    edi_log(ctx, 0, nullptr,
+            dbstatus::no_row(status) ? fmsg("customer_missing", customer_key, nullptr)
+                                     : fmsg("customer_unreadable", customer_key, status_name(status), nullptr));
     passed = 0;
   }
   if (header.hold_indicator[0] == 'H') {

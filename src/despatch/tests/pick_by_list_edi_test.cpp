@@ -148,6 +148,28 @@ TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {
   EXPECT_DOUBLE_EQ(pick_by_list_edi_line_of(company).qty_allocated, 6);
 }
 
+// An order or customer row that cannot be read is logged as such, not as
+// one missing, and the order is rejected with nothing allocated.
+TEST(PickByListEdi, UnreadableOrderOrCustomerIsNoMissingOne) {
+  const struct {
+    const char* table;
+    const char* logged;
+  } cases[] = {{"op/ophead.m", "Order 0000000200 could not be read"},
+               {"sl/slcust.m", "Customer C1         could not be read"}};
+  for (const auto& c : cases) {
+    PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_unreadable");
+    std::ofstream(company.file("op/pick1")) << order_file("0000000200", "4");
+    ASSERT_EQ(fixture::damage_rows(company.file(c.table)), 1) << c.table;
+    const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", "N"));
+    EXPECT_EQ(run.status, 4) << c.table << run.output << run.capture;
+    const std::string log = company.run_log();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.table << "\n" << log;
+    EXPECT_EQ(log.find("not on file"), std::string::npos) << c.table << "\n" << log;
+    EXPECT_NE(log.find("The order is rejected"), std::string::npos) << c.table << "\n" << log;
+    EXPECT_DOUBLE_EQ(pick_by_list_edi_line_of(company).qty_allocated, 6) << c.table;
+  }
+}
+
 // Files that once made a run of nothing, or of the wrong thing, with status
 // 0: keywords not in capitals, and a quantity "1O" read as 1 (the whole text
 // is the number). Nothing is allocated, the log says why, the status is 4.

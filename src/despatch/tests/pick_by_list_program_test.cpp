@@ -123,6 +123,30 @@ TEST(PickByListProgram, AnOrderThatCannotBeMadeReadyCountsFailedOnly) {
   EXPECT_EQ(header.status[0], '6');
 }
 
+// The order is made ready, but its customer is on despatch hold: the
+// despatch refuses it, and the run counts no order despatched and ends with
+// status 4.
+TEST(PickByListProgram, AnOrderMadeReadyButNotDespatchedIsNoneDespatched) {
+  std::string rows = pick_by_list_fixture::base_rows();
+  const std::string customer = "  20 \"Acme Ltd\"\n";
+  rows.replace(rows.find(customer), customer.size(), customer + "  923 \"Y\"\n");
+  PickByListCompany company("system SL_INSTAL \"YES\"\n" + rows, "pbl_despatch_held");
+  // F8 on the prompt, F9 for the pick list, ENTER on the hold message, F9 on
+  // the summary.
+  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<ENTER>\n<F9>\n");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("is on despatch hold"), std::string::npos) << run.capture;
+  const std::string summary = screen_text(run.capture, "Orders read");
+  EXPECT_NE(summary.find("Orders fully picked           1"), std::string::npos) << run.capture;
+  EXPECT_NE(summary.find("Orders despatched             0"), std::string::npos) << summary;
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '5');
+}
+
 // F9, partially picked, line 1 marked with F8 in the browse: line 1 takes
 // its picked 4 and is despatched, line 2 (picked 1, allocated 3, not marked)
 // gives its allocation back and is despatched with nothing (the release

@@ -21,9 +21,16 @@ void opndesp(despatch_run& run) {
   run.gosub.enter("opndesp");
   popup(fmsg("desp_in_progress", 0), nullptr);
   run.whole_order = -1;
+  const int failed_before = run.orders_failed;
   run.gosub.call("ordread", [&] { ordread(run); });
   if (*Geterrcode() < 0) {
-    count_held_refusal(run);
+    // An order that despatch by pick list made ready was to go now: whatever
+    // keeps it back (a customer on despatch hold, say) is a failure of the
+    // run, never an order despatched.
+    if (run.pick_list_order && run.orders_failed == failed_before)
+      ++run.orders_failed;
+    else
+      count_held_refusal(run);
     return;
   }
   std::snprintf(run.header.date_despatched, sizeof run.header.date_despatched, "%.8s", Getsysdate());
