@@ -12,7 +12,9 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen_session.h"
 #include "src/audit/header_audit.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_generation.h"
@@ -23,6 +25,7 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/sleeping.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
@@ -39,6 +42,7 @@
 namespace {
 
 constexpr int header_lp_slot = 1;
+constexpr int held_header_retry_ms = 200;
 constexpr int line_lp_slot = 1;
 constexpr std::size_t slcust_letter_flag = 744;      // "Y": the customer takes no letters
 constexpr std::size_t slcust_bank_account = 459;
@@ -85,14 +89,23 @@ bool letter_total_reached(const invoice_run& run, double total) {
 int loop_header_read(invoice_run& run) {
   std::string key = loop_steps_order_key(run);
   LockWait wait("order header " + key);
+  bool shown = false;
   int status;
   while ((status = header_read_once(run, key.data())) == dbstatus::locked) {
     if (run_attended()) {
-      fpopmsg("order_locked", key.c_str(), 0);
+      // The message stands while the run reads again, asking no key: the
+      // document's transaction is open.
+      if (!shown) {
+        popup(fmsg("order_locked", key.c_str(), 0), nullptr);
+        screen_show();
+        shown = true;
+      }
+      sleep_ms(held_header_retry_ms);
     } else if (!wait.again()) {
       break;
     }
   }
+  if (shown) popdown();
   if (status >= 0) AuditHeaderBefore(0, audit_kind_header, &run.head);
   *Geterrcode() = status;
   return status;

@@ -14,6 +14,7 @@
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/child_at_terminal.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -155,6 +156,34 @@ TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsToldWithNothingHeld) {
   child.type("\r\r\r");
   EXPECT_EQ(child.exit_code(), 10);
   EXPECT_STREQ(header_of(company, "000002").status, "7");
+}
+
+// A header another user holds is waited for with the message standing and
+// no key asked inside the document's transaction: once the other user lets
+// it go the run goes on by itself.
+TEST(InvoiceOrderLoop, AHeldHeaderIsWaitedForAskingNoKey) {
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-header-wait");
+  fixture::ChildAtTerminal child([&company] {
+    int result = 11;
+    fixture::while_row_held_for(company.file("op/ophead.m"), "000001      ", 1500, [&] {
+      result = run_instant(company, "000001") == invoice_run_result::completed ? 10 : 11;
+    });
+    return result;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Order 000001     is in use by another user: waiting"));
+  // No key typed: the document is invoiced and committed once the header
+  // is free, before the run asks anything.
+  bool invoiced = false;
+  for (int tries = 0; tries < 50 && !invoiced; ++tries) {
+    child.shows("\x1b");  // reads what the child's screen wrote meanwhile
+    invoiced = std::string(header_of(company, "000001").status) == "8";
+    if (!invoiced) usleep(100 * 1000);
+  }
+  EXPECT_TRUE(invoiced);
+  child.type("\r\r\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_STREQ(header_of(company, "000001").status, "8");
 }
 
 TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
