@@ -19,6 +19,7 @@
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_generation.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/cheques/held_table.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -30,6 +31,7 @@
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/told_after.h"
 #include "src/invoicing/run/run_log.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
@@ -185,6 +187,8 @@ void loop_letters_prepare(invoice_run& run) {
   // The statement account; a blank one is the order's customer.
   const char* account = blank(run.head.customer_stat) ? run.head.customer : run.head.customer_stat;
   if (!run.is_credit && run.letters_on && customer_read(account, &run.letter_cust)) {
+    // The categories' table, open for the read when no caller holds it.
+    held_table<paycat_handle, 0> categories;
     paycat_rec category{};
     if (!read_paycat_short(run.head_x.payment_category, 0, &category)) category = paycat_rec{};
     const bool customer_refuses = reinterpret_cast<const char*>(&run.letter_cust)[slcust_letter_flag] == 'Y';
@@ -193,7 +197,8 @@ void loop_letters_prepare(invoice_run& run) {
       if (customer_text_blank(&run.letter_cust, slcust_bank_account, 20) &&
           customer_text_blank(&run.cust_x, slcust_x_bank_account, 20)) {
         bank_log_form(run.letter_cust);
-        fpopmsg("bank_system_log", run.letter_cust.customer, 0);
+        // The header is held: the operator is told once the document is over.
+        tell_after_transaction("bank_system_log", run.letter_cust.customer, 0);
       }
     }
   }
