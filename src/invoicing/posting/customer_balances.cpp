@@ -176,11 +176,12 @@ void customer_error(invoice_run& run, int status) {
 }
 
 void system_error(invoice_run& run, const std::string& text) {
+  // Nothing of the document in hand is left (no transaction open is no
+  // harm), and nothing of it stays held while the message stands: the run
+  // ends as failed.
+  dbi_abortx();
   fpopmsg("error_message", text.c_str(), 0);
   run_log_block("sys_form", "system_error", {{"order_number", 0, run.order_no}, {"error_message", 0, text.c_str()}});
   if (UsingDA0263()) DisconnectTAXHandles();
-  // Nothing of the document in hand is left (no transaction open is no
-  // harm): the run ends as failed.
-  dbi_abortx();
   finish(exit_status::failed);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
@@ -16,6 +17,7 @@
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/customer_balances.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -223,6 +225,37 @@ TEST(CustomerBalances, AHeldCustomerInsideTheDocumentAsksNothingAndRefusesIt) {
   slcust_rec row{};
   ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "CUST1   ", &row, sizeof row));
   EXPECT_DOUBLE_EQ(row.order_balance, 500);
+}
+
+// A customer row that cannot be read ends the run: the document is rolled
+// back before the operator is shown why, so that nothing of it stays held
+// while the message stands.
+TEST(CustomerBalances, AnUnreadableCustomerEndsTheRunWithNothingHeld) {
+  fixture::RunCompany company(one_account, "balances_unreadable");
+  fixture::ChildAtTerminal child([&company] {
+    setapp("op", "spool_invoices", 10);
+    auto run = std::make_unique<invoice_run>();
+    if (dbi_beginx() < 0) return 3;
+    const int heads = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    char key[121] = "ORD1        ";
+    if (dbi_read(heads, 1, key, 1, 1, &run->head, sizeof run->head) < 0) return 4;
+    run->h_slcust = -1;  // the customer table failed
+    update_customer_accounts(*run);
+    return 5;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("cannot be read"));
+  {
+    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "ORD1        ";
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0)
+        << "the order is free while the message stands";
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\r\r\r");
+  EXPECT_EQ(child.exit_code(), exit_status::failed);
 }
 
 }  // namespace
