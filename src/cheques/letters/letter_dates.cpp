@@ -22,6 +22,8 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/salesledger/customer_read.h"
+#include "src/salesledger/invoice_posting/invoice_history.h"
 
 const char* terms_due_date(const char* terms_type, const char* payment_days, const char* date, int days,
                            int output_form, const char* forbid_code_1, const char* forbid_code_2) {
@@ -85,13 +87,21 @@ const char* method_due_date(const char* method, const char* default_method, cons
   return terms_text_due_date(method, date, days, output_form);
 }
 
-const char* customer_due_date(const char* method, const char* date, int days, int output_form) {
+const char* customer_due_date(const char* method, const char* customer, const char* date, int days,
+                              int output_form) {
   std::string terms;
   if (UsingDA0417()) {
     terms = category_terms(method, days);
   } else {
-    const std::string name = std::string("SLCREDCAT") + method;
-    terms = SysKeyExists(name.c_str()) ? SysKeyValue(name.c_str(), "10") : method;
+    // The customer's credit reference names the terms record; without one
+    // (or without the customer) the method text is the terms text, and a
+    // blank method the run's default terms ("SLCREDCAT" itself).
+    terms = method && !blank(method) ? method : SysKeyExists("SLCREDCAT") ? SysKeyValue("SLCREDCAT", "10") : "";
+    slcust_rec row{};
+    if (customer && !blank(customer) && customer_read(customer, &row)) {
+      const std::string name = std::string("SLCREDCAT") + trimmed_right(credit_reference_text(row));
+      if (SysKeyExists(name.c_str())) terms = SysKeyValue(name.c_str(), "10");
+    }
   }
   return terms_text_due_date(terms, date, days, output_form);
 }

@@ -14,10 +14,12 @@ const char* terms_due_date(const char* terms_type, const char* payment_days, con
 
 // The due date by a customer's payment method: with the cash-management
 // tables its payment category gives the terms type and the days given;
-// else the system record "SLCREDCAT" of the method gives type and days
-// ("E30"), the method text itself when that record is missing. A terms
-// text without days takes the days given.
-const char* customer_due_date(const char* method, const char* date, int days, int output_form);
+// else the system record "SLCREDCAT" followed by the customer's credit
+// reference gives type and days ("E30"), the method text itself when that
+// record (or the customer) is missing, and for a blank method the record
+// "SLCREDCAT" itself. A terms text without days takes the days given.
+const char* customer_due_date(const char* method, const char* customer, const char* date, int days,
+                              int output_form);
 
 // The due date by a payment method: with the cash-management tables the
 // category of the method (of the default method when it is blank) gives the

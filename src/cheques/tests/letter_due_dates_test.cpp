@@ -161,7 +161,33 @@ TEST(LetterDates, TermsDueDateTakesEndOfMonthDaysAndPaymentDays) {
   EXPECT_STREQ(terms_due_date("N", "10  25  ", "02/04/21", 10, 0), "25/04/21");
   EXPECT_STREQ(terms_due_date("N", "10  25  ", "16/04/21", 10, 0), "10/05/21");
   EXPECT_STREQ(terms_due_date("N", "", "15/03/21", 30, 1), "210414");
-  EXPECT_STREQ(customer_due_date("E30", "15/03/21", 0, 0), "30/04/21");
+  EXPECT_STREQ(customer_due_date("E30", "", "15/03/21", 0, 0), "30/04/21");
+}
+
+// Without the cash-management tables the customer's credit category names
+// its terms record; a customer whose category has none, or a missing
+// customer, keeps the method's terms, and a blank method the default terms.
+TEST(LetterDates, TheCustomersCreditCategoryChoosesItsTerms) {
+  fixture::RunCompany run(R"(
+system SLCREDCAT "N10"
+system SLCREDCAT30 "E30"
+table slcust.m
+row
+  0 "CUST1"
+  224 "30"
+row
+  0 "CUST2"
+  224 "60"
+)",
+                          "letter_credit_terms");
+  struct Case {
+    const char* method;
+    const char* customer;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"", "CUST1", "30/04/21"}, Case{"N5", "CUST2", "20/03/21"}, Case{"", "CUST2", "25/03/21"},
+                        Case{"N5", "GONE", "20/03/21"}})
+    EXPECT_STREQ(customer_due_date(c.method, c.customer, "15/03/21", 0, 0), c.expected) << c.method << " " << c.customer;
 }
 
 TEST(LetterStatus, TextsOfTheStatuses) {

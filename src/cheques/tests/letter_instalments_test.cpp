@@ -165,12 +165,19 @@ TEST(LetterInstalments, AnOrdersOwnTermsComeBeforeThePaymentTerms) {
 }
 
 TEST(LetterInstalments, AMissingPaymentTypeWritesNothing) {
-  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"}, "<ENTER>\n");
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"}, "<ENTER>\n<ENTER>\n");
   instalment_document document = credit_note();
   document.terms_class = "LOST";
   EXPECT_EQ(document_instalments(document), -1);
   EXPECT_NE(run.capture().find("Payment type GONE is not on file"), std::string::npos) << run.capture();
   EXPECT_TRUE(instalments_of("C1      CN0001    ").empty());
+  // Met inside the posting's transaction, the message waits for its end.
+  ASSERT_GE(dbi_beginx(), 0);
+  const std::size_t told = run.capture().size();
+  EXPECT_EQ(document_instalments(document), -1);
+  EXPECT_EQ(run.capture().find("Payment type GONE is not on file", told), std::string::npos) << run.capture();
+  dbi_abortx();
+  EXPECT_NE(run.capture().find("Payment type GONE is not on file", told), std::string::npos) << run.capture();
   document.terms_class = "NONE";
   EXPECT_EQ(document_instalments(document), 0) << "a set without terms gives no instalments";
 }

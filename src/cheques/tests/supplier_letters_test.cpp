@@ -4,6 +4,8 @@
 // status texts and the order's terms deleted.
 #include <gtest/gtest.h>
 
+#include "platform/core/storage/dbi.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -237,13 +239,22 @@ TEST(SupplierLetters, UnreadableSupplierTermsWriteNoLetters) {
 }
 
 TEST(SupplierLetters, AMissingPaymentTypeWritesNoLetter) {
-  fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"}, "<ENTER>\n");
+  fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"}, "<ENTER>\n<ENTER>\n");
   const plsupp_rec supplier = supplier_letters_supplier();
   supplier_letters_call call = supplier_letters_document(supplier, "PINV4", 100.0);
   call.terms_class = "LOST";
   EXPECT_EQ(supplier_letter_terms(call), -1);
   EXPECT_NE(run.capture().find("Payment type GONE is not on file"), std::string::npos) << run.capture();
   EXPECT_TRUE(supplier_letters_of("PINV4").empty());
+
+  // Met inside the caller's document, the message waits for its end: the
+  // document's rows are not held while it stands.
+  ASSERT_GE(dbi_beginx(), 0);
+  const std::size_t told = run.capture().size();
+  EXPECT_EQ(supplier_letter_terms(call), -1);
+  EXPECT_EQ(run.capture().find("Payment type GONE is not on file", told), std::string::npos) << run.capture();
+  dbi_abortx();
+  EXPECT_NE(run.capture().find("Payment type GONE is not on file", told), std::string::npos) << run.capture();
 }
 
 TEST(SupplierLetters, ANegativeLetterPrintsItsAbsoluteAmount) {

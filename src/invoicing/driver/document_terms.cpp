@@ -190,7 +190,7 @@ void document_due_date_and_terms(invoice_run& run) {
     if (cat.instalments >= 1)
       instalment_due_date(run, days, cat.instalments);
     else if (days.any)
-      set_text(run.due_date, customer_due_date(run.head_x.payment_category, run.doc_inv_date, 0, 0));
+      set_text(run.due_date, customer_due_date(run.head_x.payment_category, run.head.customer, run.doc_inv_date, 0, 0));
     terms_text_read(run, cat.instalments);
   } else if (run.is_credit && statement_customer_read(run)) {
     if (UsingDA0417()) {
@@ -199,10 +199,10 @@ void document_due_date_and_terms(invoice_run& run) {
       if (cat.letters_flag == 'Y' || (cat.letters_flag == 'N' && cat.instalments > 0))
         instalment_due_date(run, days, cat.instalments);
       else
-        set_text(run.due_date, customer_due_date(run.head_x.payment_category, run.doc_inv_date, 0, 0));
+        set_text(run.due_date, customer_due_date(run.head_x.payment_category, run.head.customer, run.doc_inv_date, 0, 0));
       terms_text_read(run, cat.instalments);
     } else {
-      set_text(run.due_date, customer_due_date(run.cred_cat.c_str(), run.doc_inv_date, 0, 0));
+      set_text(run.due_date, customer_due_date(run.cred_cat.c_str(), run.head.customer_stat, run.doc_inv_date, 0, 0));
     }
   } else if (run.bank_fields) {
     char key[121];

@@ -77,7 +77,7 @@ void document_dates(invoice_run& run) {
   } else if (run.is_credit) {
     copy_text(run.due_date, run.doc_inv_date, sizeof run.doc_inv_date);
   } else {
-    copy_text(run.due_date, customer_due_date(pay_cat, run.doc_inv_date, 0, 0), 10);
+    copy_text(run.due_date, customer_due_date(pay_cat, head.customer, run.doc_inv_date, 0, 0), 10);
     if (read_into_cust(run, head.customer))
       copy_text(run.doc_credit_ref, credit_reference_text(run.cust), sizeof run.doc_credit_ref - 1);
   }

@@ -12,21 +12,26 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen_session.h"
 #include "src/audit/header_audit.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_generation.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/cheques/held_table.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/sleeping.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/told_after.h"
 #include "src/invoicing/run/run_log.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
@@ -39,6 +44,7 @@
 namespace {
 
 constexpr int header_lp_slot = 1;
+constexpr int held_header_retry_ms = 200;
 constexpr int line_lp_slot = 1;
 constexpr std::size_t slcust_letter_flag = 744;      // "Y": the customer takes no letters
 constexpr std::size_t slcust_bank_account = 459;
@@ -85,14 +91,23 @@ bool letter_total_reached(const invoice_run& run, double total) {
 int loop_header_read(invoice_run& run) {
   std::string key = loop_steps_order_key(run);
   LockWait wait("order header " + key);
+  bool shown = false;
   int status;
   while ((status = header_read_once(run, key.data())) == dbstatus::locked) {
     if (run_attended()) {
-      fpopmsg("order_locked", key.c_str(), 0);
+      // The message stands while the run reads again, asking no key: the
+      // document's transaction is open.
+      if (!shown) {
+        popup(fmsg("order_locked", key.c_str(), 0), nullptr);
+        screen_show();
+        shown = true;
+      }
+      sleep_ms(held_header_retry_ms);
     } else if (!wait.again()) {
       break;
     }
   }
+  if (shown) popdown();
   if (status >= 0) AuditHeaderBefore(0, audit_kind_header, &run.head);
   *Geterrcode() = status;
   return status;
@@ -172,6 +187,8 @@ void loop_letters_prepare(invoice_run& run) {
   // The statement account; a blank one is the order's customer.
   const char* account = blank(run.head.customer_stat) ? run.head.customer : run.head.customer_stat;
   if (!run.is_credit && run.letters_on && customer_read(account, &run.letter_cust)) {
+    // The categories' table, open for the read when no caller holds it.
+    held_table<paycat_handle, 0> categories;
     paycat_rec category{};
     if (!read_paycat_short(run.head_x.payment_category, 0, &category)) category = paycat_rec{};
     const bool customer_refuses = reinterpret_cast<const char*>(&run.letter_cust)[slcust_letter_flag] == 'Y';
@@ -180,7 +197,8 @@ void loop_letters_prepare(invoice_run& run) {
       if (customer_text_blank(&run.letter_cust, slcust_bank_account, 20) &&
           customer_text_blank(&run.cust_x, slcust_x_bank_account, 20)) {
         bank_log_form(run.letter_cust);
-        fpopmsg("bank_system_log", run.letter_cust.customer, 0);
+        // The header is held: the operator is told once the document is over.
+        tell_after_transaction("bank_system_log", run.letter_cust.customer, 0);
       }
     }
   }

@@ -5,7 +5,8 @@
 struct invoice_run;
 
 // Reads the order run.order_no with its extensions and lock, waiting while
-// another user holds it (bounded when nobody can answer); keeps the
+// another user holds it (at a terminal with "order_locked" standing and no
+// key asked, bounded when nobody can answer); keeps the
 // before-image for the audit trail. The read's status.
 int loop_header_read(invoice_run& run);
 

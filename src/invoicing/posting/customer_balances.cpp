@@ -24,6 +24,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/told_after.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_log.h"
 
@@ -33,8 +34,11 @@ constexpr std::size_t last_invoice_date_at = 292;
 constexpr std::size_t cost_of_sales_at = 407;
 
 // Reads the customer with lock, waiting while another user holds it: at a
-// terminal with the pop-up at each try, unattended within the run's bound
-// (past it the document's transaction has failed). The read's status.
+// terminal with no transaction open with the pop-up at each try; inside the
+// document's transaction, or unattended, within the run's bound and asking
+// nothing, so that the document's rows are not held while a pop-up stands
+// (past the bound the transaction has failed, and an operator is told
+// "customer_locked" once it is over). The read's status.
 int read_customer_locked(invoice_run& run, const char* account, slcust_rec& customer) {
   char key[16];
   std::snprintf(key, sizeof key, "%-8.8s", account);
@@ -42,10 +46,12 @@ int read_customer_locked(invoice_run& run, const char* account, slcust_rec& cust
   for (;;) {
     const int status = ARead(run.h_slcust, readmode::exact, key, 1, lockflag::lock, &customer, sizeof customer);
     if (status != dbstatus::locked) return status;
-    if (run_attended())
+    if (run_attended() && !dbi_in_transaction()) {
       fpopmsg("customer_locked", account, 0);
-    else if (!wait.again())
+    } else if (!wait.again()) {
+      if (run_attended()) tell_after_transaction_list("customer_locked", {trimmed_right(key)});
       return status;
+    }
   }
 }
 
@@ -170,11 +176,12 @@ void customer_error(invoice_run& run, int status) {
 }
 
 void system_error(invoice_run& run, const std::string& text) {
+  // Nothing of the document in hand is left (no transaction open is no
+  // harm), and nothing of it stays held while the message stands: the run
+  // ends as failed.
+  dbi_abortx();
   fpopmsg("error_message", text.c_str(), 0);
   run_log_block("sys_form", "system_error", {{"order_number", 0, run.order_no}, {"error_message", 0, text.c_str()}});
   if (UsingDA0263()) DisconnectTAXHandles();
-  // Nothing of the document in hand is left (no transaction open is no
-  // harm): the run ends as failed.
-  dbi_abortx();
   finish(exit_status::failed);
 }

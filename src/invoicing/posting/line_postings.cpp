@@ -219,8 +219,10 @@ void post_line(invoice_run& run) {
   // 11: the fixed assets of a line integrated through "OPFAINT".
   if (fa_line_integrated(run)) fa_line_integrate(run);
 
-  // 13: cost of sales, from stock to cost.
-  const bool cos_on = std::strncmp(run.cos_mode, "YES", 3) == 0;
+  // 12-13: cost of sales, from stock to cost; none for a line of an
+  // automatic credit note that puts no stock back ("n").
+  const bool stock_kept = run.da0611_on && run.line_x.update_stk[0] == 'n';
+  const bool cos_on = std::strncmp(run.cos_mode, "YES", 3) == 0 && !stock_kept;
   if (run.ln_cost != 0 && cos_on && (!service || std::strncmp(run.serv_cos, "YES", 3) == 0)) {
     const bool own_accounts = !(service && is_blank(line.nl_stock_ac));
     const bool jc_access = SysKeyYes("OPJCACCESS", "10");

@@ -13,10 +13,12 @@
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/oi/lines/oi_line_reference.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/posting/analysis_detail.h"
@@ -78,8 +80,19 @@ double list_value(const invoice_run& run, const opdet_rec& line, double quantity
   return foreign_document(run) ? to_home(run, value) : value;
 }
 
-double line_cost(const invoice_run& run, const opdet_rec& line, double quantity) {
+// The cost of a line in the home currency. With "OPCOSADJ" the number
+// a foreign document's line keeps beside its code turns its cost into the
+// home currency (divided by it after a "/", else multiplied).
+double line_cost(const invoice_run& run, const opdet_rec& line, double quantity, bool cost_adjusted) {
   if (!foreign_document(run)) return line.cost * quantity;
+  if (cost_adjusted) {
+    char operation = ' ';
+    const double factor = oi_line_extra_value(run.qty_dec, &operation, line);
+    if (factor > 0) {
+      const double unit_cost = operation == '/' ? line.cost / factor : line.cost * factor;
+      return vemoround(unit_cost * quantity, run.local_dec, 0);
+    }
+  }
   return to_home(run, line.cost * quantity);
 }
 
@@ -196,6 +209,7 @@ void record_sales_history(invoice_run& run) {
     run.disc_pct = 100 * discount / (goods - discount);
   }
   const bool consolidated = run.consolidate && run.run_params.consolidate[0] == 'Y' && run.head.consol_flag[0] == 'O';
+  const bool cost_adjusted = SysKeyYes("OPCOSADJ", "00") != 0;
 
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
@@ -223,7 +237,7 @@ void record_sales_history(invoice_run& run) {
       row.quantity = quantity;
       row.value = value;
       row.list_value = list_value(run, line, quantity);
-      row.cost = line_cost(run, line, quantity);
+      row.cost = line_cost(run, line, quantity, cost_adjusted);
       if (std::strncmp(line.unit, "*value", 6) == 0) row.quantity = row.cost = 0;
       put_padded(row.warehouse, std::string_view(line.warehouse, strnlen(line.warehouse, 2)), 2);
       std::memcpy(row.product, line.product, 21);

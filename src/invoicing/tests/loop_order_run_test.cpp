@@ -5,15 +5,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/invoicing/loop/order_loop_steps.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/child_at_terminal.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -157,6 +160,34 @@ TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsToldWithNothingHeld) {
   EXPECT_STREQ(header_of(company, "000002").status, "7");
 }
 
+// A header another user holds is waited for with the message standing and
+// no key asked inside the document's transaction: once the other user lets
+// it go the run goes on by itself.
+TEST(InvoiceOrderLoop, AHeldHeaderIsWaitedForAskingNoKey) {
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-header-wait");
+  fixture::ChildAtTerminal child([&company] {
+    int result = 11;
+    fixture::while_row_held_for(company.file("op/ophead.m"), "000001      ", 1500, [&] {
+      result = run_instant(company, "000001") == invoice_run_result::completed ? 10 : 11;
+    });
+    return result;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Order 000001     is in use by another user: waiting"));
+  // No key typed: the document is invoiced and committed once the header
+  // is free, before the run asks anything.
+  bool invoiced = false;
+  for (int tries = 0; tries < 50 && !invoiced; ++tries) {
+    child.shows("\x1b");  // reads what the child's screen wrote meanwhile
+    invoiced = std::string(header_of(company, "000001").status) == "8";
+    if (!invoiced) usleep(100 * 1000);
+  }
+  EXPECT_TRUE(invoiced);
+  child.type("\r\r\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  EXPECT_STREQ(header_of(company, "000001").status, "8");
+}
+
 TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
   fixture::RunCompany company(loop_order_company_text("7"), "loop-held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EXIT(run_instant(company, "000003"), testing::ExitedWithCode(0), "");
@@ -194,6 +225,39 @@ TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
   EXPECT_STREQ(header_of(company, "000003").status, "7");
   EXPECT_STREQ(header_of(company, "000004").status, "5");
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "0000042");
+}
+
+// A customer who pays by letters but has no bank details is logged, and the
+// operator told once the document's transaction is over, not while its
+// header is held.
+TEST(InvoiceOrderLoop, ALetterCustomerWithoutBankDetailsIsToldAfterTheDocument) {
+  fixture::RunCompany company(std::string(ledger_currency) + R"(
+system CMFILESDD "cm/"
+table cmpaycat.m
+row
+  0 "LET"
+  26 "Y"
+table slcust.m
+row
+  0 "CUST01"
+  20 "Customer One"
+)",
+                              "loop-letters-bank", {"DA0417"}, "<ENTER>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  auto run = std::make_unique<invoice_run>();
+  std::snprintf(run->head.order_no, sizeof run->head.order_no, "%-10.10s", "000001");
+  std::snprintf(run->head.customer, sizeof run->head.customer, "%-8.8s", "CUST01");
+  std::snprintf(run->head_x.payment_category, sizeof run->head_x.payment_category, "%-4.4s", "LET");
+  run->head.status[0] = '8';  // a reprint: nothing is totalled in advance
+  run->instant = true;
+  run->letters_on = true;
+  ASSERT_GE(dbi_beginx(), 0);
+  loop_letters_prepare(*run);
+  EXPECT_TRUE(run->letters_due);
+  EXPECT_EQ(company.capture().find("has no bank details"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("Customer CUST01   pays by letters but has no bank details"), std::string::npos)
+      << company.capture();
 }
 
 }  // namespace

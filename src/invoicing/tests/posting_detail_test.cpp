@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/customer_balances.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "tools/child_at_terminal.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -189,6 +193,69 @@ TEST(CustomerBalances, AMissingCustomerIsLoggedAndCounted) {
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("GONE"), std::string::npos) << log;
   EXPECT_NE(log.find("INV42"), std::string::npos) << log;
+}
+
+// A customer row held by another user while the document's transaction is
+// open is waited for a bounded while without a pop-up; past the wait the
+// document is refused whole and the operator told once it is over.
+TEST(CustomerBalances, AHeldCustomerInsideTheDocumentAsksNothingAndRefusesIt) {
+  fixture::RunCompany company(one_account, "balances_held");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+  auto run = std::make_unique<invoice_run>();
+  char key[121] = "ORD1        ";
+  const int heads = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  EXPECT_EQ(dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head), 0);
+  dbi_close(heads, 0);
+  run->inv_cost = 30;
+  run->inv_goods = 80;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "CUST1   ", [&] {
+    set_run_attended(true);
+    run->h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 2, 0, 0);
+    ASSERT_GE(dbi_beginx(), 0);
+    update_customer_accounts(*run);
+    EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+    dbi_close(run->h_slcust, 0);
+    set_run_attended(false);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(company.capture().find("CUST1 is in use by another user"), std::string::npos) << company.capture();
+  slcust_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "CUST1   ", &row, sizeof row));
+  EXPECT_DOUBLE_EQ(row.order_balance, 500);
+}
+
+// A customer row that cannot be read ends the run: the document is rolled
+// back before the operator is shown why, so that nothing of it stays held
+// while the message stands.
+TEST(CustomerBalances, AnUnreadableCustomerEndsTheRunWithNothingHeld) {
+  fixture::RunCompany company(one_account, "balances_unreadable");
+  fixture::ChildAtTerminal child([&company] {
+    setapp("op", "spool_invoices", 10);
+    auto run = std::make_unique<invoice_run>();
+    if (dbi_beginx() < 0) return 3;
+    const int heads = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    char key[121] = "ORD1        ";
+    if (dbi_read(heads, 1, key, 1, 1, &run->head, sizeof run->head) < 0) return 4;
+    run->h_slcust = -1;  // the customer table failed
+    update_customer_accounts(*run);
+    return 5;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("cannot be read"));
+  {
+    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121] = "ORD1        ";
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0)
+        << "the order is free while the message stands";
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\r\r\r");
+  EXPECT_EQ(child.exit_code(), exit_status::failed);
 }
 
 }  // namespace

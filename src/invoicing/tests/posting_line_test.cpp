@@ -101,6 +101,27 @@ TEST(LinePostings, AServiceLineWithoutServiceCostPostsNoCostOfSales) {
   EXPECT_EQ(line.entries(), (std::vector<Entry>{{"4000", 'G', 100, "JOB1"}, {"2200", 'V', 20, ""}}));
 }
 
+// A line of an automatic credit note that puts no stock back moves no cost
+// of sales; one that does, or a run without those credit notes, does.
+TEST(LinePostings, ACreditLineThatReturnsNoStockPostsNoCostOfSales) {
+  fixture::RunCompany company("", "line_no_stock_back");
+  for (const bool journal : {true, false}) {
+    LineRun line;
+    line.run->da0611_on = journal;
+    std::snprintf(line.run->line_x.update_stk, sizeof line.run->line_x.update_stk, "n");
+    post_line(*line.run);
+    if (journal)
+      EXPECT_EQ(line.entries(), (std::vector<Entry>{{"4000", 'G', 100, "JOB1"}, {"2200", 'V', 20, ""}}));
+    else
+      EXPECT_EQ(line.entries().size(), 4u);
+  }
+  LineRun returned;
+  returned.run->da0611_on = true;
+  std::snprintf(returned.run->line_x.update_stk, sizeof returned.run->line_x.update_stk, "y");
+  post_line(*returned.run);
+  EXPECT_EQ(returned.entries().size(), 4u);
+}
+
 TEST(LinePostings, AFreeLineWithCostIsZeroGoodsAndStockAndCostCarryTheirJobCodes) {
   fixture::RunCompany company(zero_goods_keys, "line_zero_goods");
   LineRun line;

@@ -313,6 +313,26 @@ TEST(SalesHistory, UnderAustralianTaxEveryLineIsLoggedBesideItsHistory) {
   EXPECT_DOUBLE_EQ(logged[0].history_66, 60);
 }
 
+// With "OPCOSADJ" a foreign document's line that keeps a number beside its
+// code records its cost turned into the home currency by that number, not
+// by the document's rate; a line without one takes the rate.
+TEST(SalesHistory, AnAdjustedForeignCostTakesTheLinesNumber) {
+  std::string rows = std::string("system OPCOSADJ \"YES\"\n") + company_rows;
+  rows.insert(rows.find("  266 20.0"), "  296 \"ORD1         1/4\"\n");
+  fixture::RunCompany company(rows, "history_cost_adjusted");
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.qty_dec = 2;
+  run.inv_goods = 110;
+  std::strcpy(run.doc_curr, "USD");
+  run.doc_rate = 3;
+  record_sales_history(run);
+  const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_DOUBLE_EQ(history[0].cost, 10);     // 20 / 4 for each of 2
+  EXPECT_DOUBLE_EQ(history[1].cost, 8.33);   // 25 at the rate of 3
+}
+
 TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
   fixture::RunCompany company(company_rows, "history_spread");
   PostingRun posting(company);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/row_access.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
@@ -226,7 +227,8 @@ int instalments_write(const instalment_document& document, const std::vector<ter
     paytype_xstruct type_ext{};
     if (!read_paytype(term.payment_type, &type, &type_ext)) {
       rows.fail("an instalment's payment type is not on file");
-      fpopmsg("payment_type_missing", term.payment_type, 0);
+      // Inside the posting's transaction the operator is told once it is over.
+      tell_after_transaction("payment_type_missing", term.payment_type, 0);
       return -1;
     }
     instalment_rec row{};

@@ -22,6 +22,7 @@
 #include "src/cheques/terms/order_terms.h"
 #include "src/common/system_log.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
@@ -227,7 +228,8 @@ int supplier_letter_terms(const supplier_letters_call& call) {
     paytype_xstruct type_ext{};
     if (!read_paytype(t.payment_type, &type, &type_ext)) {
       letters.fail("a supplier letter's payment type is not on file");
-      fpopmsg("payment_type_missing", t.payment_type, 0);
+      // Inside a caller's document the operator is told once it is over.
+      tell_after_transaction("payment_type_missing", t.payment_type, 0);
       return -1;
     }
     char type_code[3] = {};
