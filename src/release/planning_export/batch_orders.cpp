@@ -172,9 +172,28 @@ int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
 int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", order_number);
-  TransactionScope scope;
+  // The customer's defaults and the lines of a line-planned order are
+  // chosen before anything is held: the operator's tagging is no part of
+  // the transaction.
   ophead_rec header{};
   ophead_xstruct header_ext{};
+  slcust_xstruct defaults{};
+  bool from_defaults = false;
+  char defaults_account[9] = "";  // the customer whose defaults were asked for
+  char lines[20][15];
+  int picked = 0;
+  if (read_order_planning(order, false, &header, &header_ext)) {
+    char level = header_ext.planning_level[0];
+    if (level == ' ' || level == '\0') {
+      std::snprintf(defaults_account, sizeof defaults_account, "%.8s", header.customer);
+      from_defaults = customer_tp_defaults(defaults_account, &defaults) != 0;
+      if (from_defaults) level = defaults.def_plan_level[0];
+    }
+    if (level == planning_level::by_line) picked = order_lines_pick(order, lines);
+  }
+  TransactionScope scope;
+  header = ophead_rec{};
+  header_ext = ophead_xstruct{};
   if (!read_order_planning(order, true, &header, &header_ext)) {
     const int status = *Geterrcode();
     scope.fail("its header could not be had");
@@ -189,8 +208,11 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   char account[9];
   std::snprintf(account, sizeof account, "%.8s", header.customer);
   char level = header_ext.planning_level[0];
-  slcust_xstruct defaults{};
-  const bool from_defaults = (level == ' ' || level == '\0') && customer_tp_defaults(account, &defaults);
+  if (level != ' ' && level != '\0') {
+    from_defaults = false;
+  } else if (!defaults_account[0] || std::strcmp(account, defaults_account) != 0) {  // not asked, or another customer
+    from_defaults = customer_tp_defaults(account, &defaults) != 0;
+  }
   if (from_defaults) {
     level = defaults.def_plan_level[0];
     batch_orders_set_char(header_ext.planning_level, level);
@@ -210,9 +232,7 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
     const tplan_selection open{};
     optrnsd_rec order_detail{};
     if (level == planning_level::by_line) {
-      char lines[20][15];
-      const int count = order_lines_pick(order, lines);
-      for (int i = 0; i < count; ++i)
+      for (int i = 0; i < picked; ++i)
         if (add_order_lines_to_batch(header, header_ext, batch, open, from_defaults ? &defaults : nullptr,
                                      &order_detail, lines[i], nullptr))
           added = -1;
