@@ -78,7 +78,20 @@ int order_offered(char* row) {
   return header->hold_indicator[0] != 'H' && header->status[0] >= '1' && header->status[0] <= '6';
 }
 
-int line_offered(char* row) { return reinterpret_cast<const opdet_rec*>(row)->line_type[0] == opdet_line_type::stock; }
+// A stock line still to plan: planning asked for, not in a batch, and no
+// transport detail of its own yet.
+int line_offered(char* row) {
+  const opdet_rec* shown = reinterpret_cast<const opdet_rec*>(row);
+  if (shown->line_type[0] != opdet_line_type::stock) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", shown->order_no);
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  if (!read_line_planning(key, false, &line, &line_ext)) return 0;
+  if (line_ext.planning_required[0] != 'Y' || !batch_orders_status_open(line_ext.planning_status[0])) return 0;
+  if (FileFindKey(optrnsd_file, 1, "D", 1, key)) return 0;
+  return no_row_of(optrnsd_file, 1) ? 1 : 0;
+}
 
 int tagged_keys(char keys[20][15]) {
   int count = 0;

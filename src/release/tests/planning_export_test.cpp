@@ -299,9 +299,10 @@ TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
 // while the operator chooses, nothing of it is held.
 namespace {
 
-// In the child: ORD1 planned by line, its line to plan; then the order
-// added to batch 00000400. 10 plus the answer.
-int add_line_planned_order() {
+// In the child: ORD1 planned by line, its line to plan (with a transport
+// detail of its own already when detailed); then the order added to batch
+// 00000400. 10 plus the answer.
+int add_line_planned_order(bool detailed = false) {
   setapp("op", "dps_export", 10);
   ophead_rec header{};
   ophead_xstruct header_ext{};
@@ -319,6 +320,11 @@ int add_line_planned_order() {
   opordtp_rec plan{};
   std::snprintf(plan.key, sizeof plan.key, "%-14.14s", "ORD1         1");
   if (!FileWrite(opordtp_file, 2, &plan, 0)) return 5;
+  if (detailed) {
+    optrnsd_rec detail{};
+    std::snprintf(detail.key, sizeof detail.key, "%-14.14s", "ORD1         1");
+    if (!FileWrite(optrnsd_file, 2, &detail, 0)) return 7;
+  }
   tpexpb_rec batch{};
   std::snprintf(batch.batch, sizeof batch.batch, "00000400");
   batch.plan_day = datchk("01/03/26");
@@ -330,7 +336,7 @@ int add_line_planned_order() {
 
 TEST(PlanningBatchOrders, LinesAreTaggedBeforeTheOrderIsHeld) {
   fixture::RunCompany company(build_company(), "batch_add_lines", planning_export_planning);
-  fixture::ChildAtTerminal child(add_line_planned_order);
+  fixture::ChildAtTerminal child([] { return add_line_planned_order(); });
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.shows("Lines to add"));
   char key[121] = "ORD1";
@@ -345,7 +351,7 @@ TEST(PlanningBatchOrders, LinesAreTaggedBeforeTheOrderIsHeld) {
 TEST(PlanningBatchOrders, ATaggedLineGoesIntoTheBatch) {
   fixture::RunCompany company(build_company(), "batch_add_line", planning_export_planning);
   {
-    fixture::ChildAtTerminal child(add_line_planned_order);
+    fixture::ChildAtTerminal child([] { return add_line_planned_order(); });
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.shows("Lines to add"));
     child.type("\033[15~");  // F5 tags the line
@@ -359,4 +365,19 @@ TEST(PlanningBatchOrders, ATaggedLineGoesIntoTheBatch) {
   EXPECT_EQ(std::string(row.batch_load_drop, 8), "00000400");
   EXPECT_EQ(row.action[0], 'A');
   EXPECT_EQ(order_planning_status("ORD1"), '1');
+}
+
+// A line with a transport detail of its own is not offered for tagging.
+TEST(PlanningBatchOrders, ADetailedLineIsNotOffered) {
+  fixture::RunCompany company(build_company(), "batch_add_detailed", planning_export_planning);
+  {
+    fixture::ChildAtTerminal child([] { return add_line_planned_order(true); });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("Lines to add"));
+    child.type("\033[15~");  // F5: no row to tag
+    child.type("\033[20~");  // F9: nothing to take
+    child.type("\033OP");    // F1
+    EXPECT_EQ(child.exit_code(), 10);
+  }
+  EXPECT_NE(order_planning_status("ORD1"), '1');
 }
