@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -388,6 +389,7 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   dbi_close(handle, 0);
   ASSERT_EQ(rows.size(), 3u);  // comment lines too follow the order's mode
   EXPECT_EQ(rows[0].change_code, demand_change::date_earlier);  // the order date is later
+  EXPECT_EQ(rows[0].required_day, datchk("10/03/27")) << "the supply side hears the new date";
 
   // Nothing changed: nothing happens.
   Order same('1', '2');
