@@ -27,6 +27,7 @@
 #include "src/release/planning_export/batch_build.h"
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/planning_export/planning_screens.h"
+#include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_quantities.h"
 
 namespace {
@@ -73,9 +74,35 @@ void format_alpha(char* text, char* row) {
 
 int active_row(char* row) { return reinterpret_cast<const optrnsd_rec*>(row)->action[0] != detail_action::withdrawn; }
 
+int line_offered(char* row);
+
+// An order still to plan: not held, of status "1" to "6", and either
+// planned as a whole, not in a batch and without a transport detail, or
+// planned by line with a line still to plan.
 int order_offered(char* row) {
-  const ophead_rec* header = reinterpret_cast<const ophead_rec*>(row);
-  return header->hold_indicator[0] != 'H' && header->status[0] >= '1' && header->status[0] <= '6';
+  const ophead_rec* shown = reinterpret_cast<const ophead_rec*>(row);
+  if (shown->hold_indicator[0] == 'H' || shown->status[0] < '1' || shown->status[0] > '6') return 0;
+  char order[11];
+  std::snprintf(order, sizeof order, "%.10s", shown->order_no);
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  if (!read_order_planning(order, false, &header, &header_ext)) return 0;
+  const char level = header_ext.planning_level[0];
+  if (level == planning_level::by_order) {
+    if (!batch_orders_status_open(header_ext.planning_status[0])) return 0;
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", transport_detail_key(header, ""));
+    if (FileFindKey(optrnsd_file, 1, "D", 1, key)) return 0;
+    return no_row_of(optrnsd_file, 1) ? 1 : 0;
+  }
+  if (level != planning_level::by_line) return 0;
+  for (const std::string& line_key : order_line_keys(order)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key.c_str());
+    opdet_rec line{};
+    if (FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0) && line_offered(reinterpret_cast<char*>(&line))) return 1;
+  }
+  return 0;
 }
 
 // A stock line still to plan: planning asked for, not in a batch, and no

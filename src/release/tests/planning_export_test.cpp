@@ -381,3 +381,26 @@ TEST(PlanningBatchOrders, ADetailedLineIsNotOffered) {
   }
   EXPECT_NE(order_planning_status("ORD1"), '1');
 }
+
+// Only orders still to plan are offered for tagging: ORD1 without a
+// planning level is not, ORD2 planned as a whole and not in a batch is.
+TEST(PlanningBatchOrders, OnlyOrdersStillToPlanAreOffered) {
+  fixture::RunCompany company(build_company(), "batch_pick_orders", planning_export_planning);
+  fixture::ChildAtTerminal child([] {
+    setapp("op", "dps_export", 10);
+    ophead_rec header{};
+    ophead_xstruct header_ext{};
+    if (!read_order_planning("ORD2", true, &header, &header_ext)) return 1;
+    std::snprintf(header_ext.planning_level, sizeof header_ext.planning_level, "0");
+    if (!rewrite_order_planning(header, header_ext)) return 2;
+    FileUnlock(ophead_file, 2);
+    char keys[20][15];
+    const int count = order_multi_pick(keys);
+    return count == 1 && std::strncmp(keys[0], "ORD2", 4) == 0 ? 10 : 20 + count;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("ORD2"));
+  child.type("\033[15~");  // F5 tags the first row offered
+  child.type("\033[20~");  // F9
+  EXPECT_EQ(child.exit_code(), 10);
+}
