@@ -81,7 +81,7 @@ int write_b2b_link(const char* key_text, int key_number, const char* sales_line,
 
 bool delete_b2b_links(const char* key_text, int side) {
   char wanted[kLineKey + 1];
-  std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
+  link_search_key(key_text, wanted);
   const std::size_t length = std::strlen(wanted);
   optopo_rec row{};
   if (length > kOrderNumber) {

@@ -41,11 +41,12 @@ long day_of(const char* text, std::size_t size) {
 }
 
 // The line's ship date for an order planned by line when "OPSHIPDATE" says
-// so, else the order date.
+// so, else the order's required date (the date whose change the order's
+// date reaction reports with these rows).
 long required_day(const ophead_rec& header, const ophead_xstruct* header_ext, const opdet_rec& line) {
   if (header_ext && header_ext->planning_level[0] == '1' && SysKeyYes("OPSHIPDATE", "10"))
     return day_of(line.crsd, sizeof line.crsd);
-  return day_of(header.date_received, sizeof header.date_received);
+  return day_of(header.date_required, sizeof header.date_required);
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ const dictionary::TableDefinition optopo_definition{
 static const dictionary::Registration opxref_registration(opxref_definition);
 static const dictionary::Registration optopo_registration(optopo_definition);
 
+void link_search_key(const char* key_text, char (&wanted)[15]) {
+  std::snprintf(wanted, sizeof wanted, "%.14s", key_text ? key_text : "");
+  if (std::strlen(wanted) <= kLinksOrderNumber) {
+    char number[kLinksOrderNumber + 1];
+    std::snprintf(number, sizeof number, "%-10.10s", wanted);
+    std::snprintf(wanted, sizeof wanted, "%s", number);
+  }
+}
+
 int has_order_xref(const char* directory, int key_number, const char* prefix) {
   const std::string path = cross_reference_path(directory);
   PathTable table(path, 0);
@@ -67,7 +76,7 @@ int has_order_xref(const char* directory, int key_number, const char* prefix) {
     return std::filesystem::exists(path, ignored) ? -1 : 0;
   }
   char wanted[kOrderLinksLineKey + 1];
-  std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
+  link_search_key(prefix, wanted);
   const std::size_t length = std::strlen(wanted);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
@@ -85,7 +94,7 @@ int has_order_xref(const char* directory, int key_number, const char* prefix) {
 
 int has_b2b_link(const char* key_text, int side) {
   char wanted[kOrderLinksLineKey + 1];
-  std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
+  link_search_key(key_text, wanted);
   const std::size_t length = std::strlen(wanted);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
@@ -158,7 +167,7 @@ bool delete_order_xrefs(const char* directory, int key_number, const char* prefi
     return !std::filesystem::exists(path, ignored);  // no table: nothing to erase
   }
   char wanted[kOrderLinksLineKey + 1];
-  std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
+  link_search_key(prefix, wanted);
   const std::size_t length = std::strlen(wanted);
   opxref_rec row{};
   for (;;) {

@@ -47,6 +47,12 @@ extern const dictionary::TableDefinition optopo_definition;
 // could not be read, which callers take as a link (it keeps what they guard).
 int has_order_xref(const char* directory, int key_number, const char* prefix);
 
+// The key the link routines look for: a line key (more than 10
+// characters) as given, at most 14; an order or purchase-order number
+// blank-padded to its 10 characters, so that it is no prefix of a longer
+// number that begins with it.
+void link_search_key(const char* key_text, char (&wanted)[15]);
+
 // -1 when the line (a key of more than 10 characters: its row) or the order
 // (the first row after the order number) has a back-to-back link on the side
 // (1 sales, 2 purchase) whose counterpart is not blank; else 0.

@@ -318,6 +318,8 @@ deletion_result delete_order(order_cycle* c) {
   const bool mark = c->settings->mark_deleted;
   const bool deferred = DeferStockUpdates();
   // The operator's answers are in: the whole deletion is one transaction.
+  // Batches sent back for re-planning are told once it stands.
+  replan_notices_kept replan_notices;
   if (dbi_beginx() < 0) {
     oi_system_error(dbstatus::error);
     putfield("main", "progress_message", "", 0);
@@ -380,6 +382,7 @@ deletion_result delete_order(order_cycle* c) {
     putfield("main", "progress_message", "", 0);
     return deletion_result::refused;
   }
+  replan_notices.tell();
   c->counted_value = 0;
   log_deletion(c->order->number);
   putfield("main", "progress_message", "", 0);

@@ -27,6 +27,7 @@
 #include "src/release/planning_export/batch_build.h"
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/planning_export/planning_screens.h"
+#include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_quantities.h"
 
 namespace {
@@ -73,12 +74,51 @@ void format_alpha(char* text, char* row) {
 
 int active_row(char* row) { return reinterpret_cast<const optrnsd_rec*>(row)->action[0] != detail_action::withdrawn; }
 
+int line_offered(char* row);
+
+// An order still to plan: not held, of status "1" to "6", and either
+// planned as a whole, not in a batch and without a transport detail, or
+// planned by line with a line still to plan.
 int order_offered(char* row) {
-  const ophead_rec* header = reinterpret_cast<const ophead_rec*>(row);
-  return header->hold_indicator[0] != 'H' && header->status[0] >= '1' && header->status[0] <= '6';
+  const ophead_rec* shown = reinterpret_cast<const ophead_rec*>(row);
+  if (shown->hold_indicator[0] == 'H' || shown->status[0] < '1' || shown->status[0] > '6') return 0;
+  char order[11];
+  std::snprintf(order, sizeof order, "%.10s", shown->order_no);
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  if (!read_order_planning(order, false, &header, &header_ext)) return 0;
+  const char level = header_ext.planning_level[0];
+  if (level == planning_level::by_order) {
+    if (!batch_orders_status_open(header_ext.planning_status[0])) return 0;
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", transport_detail_key(header, ""));
+    if (FileFindKey(optrnsd_file, 1, "D", 1, key)) return 0;
+    return no_row_of(optrnsd_file, 1) ? 1 : 0;
+  }
+  if (level != planning_level::by_line) return 0;
+  for (const std::string& line_key : order_line_keys(order)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key.c_str());
+    opdet_rec line{};
+    if (FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0) && line_offered(reinterpret_cast<char*>(&line))) return 1;
+  }
+  return 0;
 }
 
-int line_offered(char* row) { return reinterpret_cast<const opdet_rec*>(row)->line_type[0] == opdet_line_type::stock; }
+// A stock line still to plan: planning asked for, not in a batch, and no
+// transport detail of its own yet.
+int line_offered(char* row) {
+  const opdet_rec* shown = reinterpret_cast<const opdet_rec*>(row);
+  if (shown->line_type[0] != opdet_line_type::stock) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", shown->order_no);
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  if (!read_line_planning(key, false, &line, &line_ext)) return 0;
+  if (line_ext.planning_required[0] != 'Y' || !batch_orders_status_open(line_ext.planning_status[0])) return 0;
+  if (FileFindKey(optrnsd_file, 1, "D", 1, key)) return 0;
+  return no_row_of(optrnsd_file, 1) ? 1 : 0;
+}
 
 int tagged_keys(char keys[20][15]) {
   int count = 0;
@@ -172,9 +212,28 @@ int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
 int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", order_number);
-  TransactionScope scope;
+  // The customer's defaults and the lines of a line-planned order are
+  // chosen before anything is held: the operator's tagging is no part of
+  // the transaction.
   ophead_rec header{};
   ophead_xstruct header_ext{};
+  slcust_xstruct defaults{};
+  bool from_defaults = false;
+  char defaults_account[9] = "";  // the customer whose defaults were asked for
+  char lines[20][15];
+  int picked = 0;
+  if (read_order_planning(order, false, &header, &header_ext)) {
+    char level = header_ext.planning_level[0];
+    if (level == ' ' || level == '\0') {
+      std::snprintf(defaults_account, sizeof defaults_account, "%.8s", header.customer);
+      from_defaults = customer_tp_defaults(defaults_account, &defaults) != 0;
+      if (from_defaults) level = defaults.def_plan_level[0];
+    }
+    if (level == planning_level::by_line) picked = order_lines_pick(order, lines);
+  }
+  TransactionScope scope;
+  header = ophead_rec{};
+  header_ext = ophead_xstruct{};
   if (!read_order_planning(order, true, &header, &header_ext)) {
     const int status = *Geterrcode();
     scope.fail("its header could not be had");
@@ -189,8 +248,11 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   char account[9];
   std::snprintf(account, sizeof account, "%.8s", header.customer);
   char level = header_ext.planning_level[0];
-  slcust_xstruct defaults{};
-  const bool from_defaults = (level == ' ' || level == '\0') && customer_tp_defaults(account, &defaults);
+  if (level != ' ' && level != '\0') {
+    from_defaults = false;
+  } else if (!defaults_account[0] || std::strcmp(account, defaults_account) != 0) {  // not asked, or another customer
+    from_defaults = customer_tp_defaults(account, &defaults) != 0;
+  }
   if (from_defaults) {
     level = defaults.def_plan_level[0];
     batch_orders_set_char(header_ext.planning_level, level);
@@ -210,9 +272,7 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
     const tplan_selection open{};
     optrnsd_rec order_detail{};
     if (level == planning_level::by_line) {
-      char lines[20][15];
-      const int count = order_lines_pick(order, lines);
-      for (int i = 0; i < count; ++i)
+      for (int i = 0; i < picked; ++i)
         if (add_order_lines_to_batch(header, header_ext, batch, open, from_defaults ? &defaults : nullptr,
                                      &order_detail, lines[i], nullptr))
           added = -1;

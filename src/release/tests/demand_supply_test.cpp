@@ -82,7 +82,8 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   fixture::RunCompany company(works_orders, "demand_supply_row", {"DA0746", "DA0820"});
   OrderContexts c;
   set_row_text(c.header.customer, "CUST1");
-  set_row_text(c.header.date_received, "01/03/27");
+  set_row_text(c.header.date_received, "20/02/27");
+  set_row_text(c.header.date_required, "01/03/27");
   c.header_ext.planning_level[0] = '1';
   const opdet_rec line = widget_line(1);
   write_opdmsup_row(c.header, &c.header_ext, line, c.line.line_ext, 3, demand_change::quantity_up);
@@ -108,7 +109,7 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_STREQ(covered.no_works_order, "N");
 
   const opdmsup_rec& uncovered = rows[1];
-  EXPECT_EQ(uncovered.required_day, datchk("01/03/27"));  // the order date
+  EXPECT_EQ(uncovered.required_day, datchk("01/03/27"));  // the order's required date
   EXPECT_STREQ(uncovered.wo_number, "");
   EXPECT_EQ(uncovered.wo_quantity, 0);
   EXPECT_EQ(int{uncovered.wo_day}, 0);

@@ -81,3 +81,34 @@ TEST(OrderLinks, BackToBackLinksByLineOrderAndSide) {
   };
   for (const auto& k : cases) EXPECT_EQ(has_b2b_link(k.key, k.side), k.linked) << k.side << " " << k.key;
 }
+
+// An order number is the whole number: the links of ORD1 are not those of
+// ORD10, which begins with the same characters.
+TEST(OrderLinks, AnOrderNumberIsNoPrefixOfLongerNumbers) {
+  fixture::RunCompany company(R"(table opxref.m
+row
+sales_line "ORD1         1"
+pop_number "PO1"
+row
+sales_line "ORD10        1"
+pop_number "PO10"
+table optopo.m
+row
+sales_line "ORD1         1"
+row
+sales_line "ORD10        1"
+purchase_line "PO10         1"
+)",
+                              "links_whole_number");
+  EXPECT_EQ(has_b2b_link("ORD1", 1), 0) << "ORD1's link names no purchase line";
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_TRUE(delete_order_xrefs(nullptr, 1, "ORD1"));
+  EXPECT_TRUE(delete_b2b_links("ORD1", 1));
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), 0);
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD10"), 1) << "ORD10's cross reference stays";
+  EXPECT_EQ(has_b2b_link("ORD10", 1), -1) << "ORD10's link stays";
+  optopo_rec row{};
+  EXPECT_EQ(read_b2b_link("ORD1         1", 1, &row), 0);
+  EXPECT_EQ(read_b2b_link("ORD10        1", 1, &row), -1);
+}

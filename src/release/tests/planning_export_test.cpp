@@ -24,6 +24,7 @@
 #include "src/release/planning_export/planning_selection.h"
 #include "src/release/tests/transport_stock.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "tools/child_at_terminal.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -292,4 +293,114 @@ TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
     spooled += fixture::read_file(entry.path().string());
   EXPECT_NE(spooled.find("ORD1"), std::string::npos) << spooled;
   EXPECT_NE(spooled.find("New"), std::string::npos) << "marked as added by this run: " << spooled;
+}
+
+// The lines of a line-planned order are tagged before the order is taken:
+// while the operator chooses, nothing of it is held.
+namespace {
+
+// In the child: ORD1 planned by line, its line to plan (with a transport
+// detail of its own already when detailed); then the order added to batch
+// 00000400. 10 plus the answer.
+int add_line_planned_order(bool detailed = false) {
+  setapp("op", "dps_export", 10);
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  if (!read_order_planning("ORD1", true, &header, &header_ext)) return 1;
+  std::snprintf(header_ext.planning_level, sizeof header_ext.planning_level, "1");
+  if (!rewrite_order_planning(header, header_ext)) return 2;
+  FileUnlock(ophead_file, 2);
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  if (!read_line_planning("ORD1         1", true, &line, &line_ext)) return 3;
+  std::snprintf(line_ext.planning_required, sizeof line_ext.planning_required, "Y");
+  std::snprintf(line_ext.planning_status, sizeof line_ext.planning_status, "0");
+  if (!rewrite_line_planning(line, line_ext)) return 4;
+  FileUnlock(opdet_file, 2);
+  opordtp_rec plan{};
+  std::snprintf(plan.key, sizeof plan.key, "%-14.14s", "ORD1         1");
+  if (!FileWrite(opordtp_file, 2, &plan, 0)) return 5;
+  if (detailed) {
+    optrnsd_rec detail{};
+    std::snprintf(detail.key, sizeof detail.key, "%-14.14s", "ORD1         1");
+    if (!FileWrite(optrnsd_file, 2, &detail, 0)) return 7;
+  }
+  tpexpb_rec batch{};
+  std::snprintf(batch.batch, sizeof batch.batch, "00000400");
+  batch.plan_day = datchk("01/03/26");
+  if (!FileWrite(tpexpb_file, 2, &batch, 0)) return 6;
+  return 10 + add_order_to_batch(batch, "ORD1");
+}
+
+}  // namespace
+
+TEST(PlanningBatchOrders, LinesAreTaggedBeforeTheOrderIsHeld) {
+  fixture::RunCompany company(build_company(), "batch_add_lines", planning_export_planning);
+  fixture::ChildAtTerminal child([] { return add_line_planned_order(); });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Lines to add"));
+  char key[121] = "ORD1";
+  ophead_rec header{};
+  EXPECT_EQ(FileRead(ophead_file, 2, "D", 1, key, lockflag::lock, &header, 0), 1)
+      << "the order is free while its lines are tagged";
+  FileUnlock(ophead_file, 2);
+  child.type("\033OP");  // F1: nothing tagged
+  EXPECT_EQ(child.exit_code(), 10);
+}
+
+TEST(PlanningBatchOrders, ATaggedLineGoesIntoTheBatch) {
+  fixture::RunCompany company(build_company(), "batch_add_line", planning_export_planning);
+  {
+    fixture::ChildAtTerminal child([] { return add_line_planned_order(); });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("Lines to add"));
+    child.type("\033[15~");  // F5 tags the line
+    child.type("\033[20~");  // F9
+    ASSERT_TRUE(child.shows("Order ORD1 added to the batch"));
+    child.type("\r");
+    EXPECT_EQ(child.exit_code(), 9);
+  }
+  optrnsd_rec row{};
+  ASSERT_TRUE(read_detail("ORD1         1", &row));
+  EXPECT_EQ(std::string(row.batch_load_drop, 8), "00000400");
+  EXPECT_EQ(row.action[0], 'A');
+  EXPECT_EQ(order_planning_status("ORD1"), '1');
+}
+
+// A line with a transport detail of its own is not offered for tagging.
+TEST(PlanningBatchOrders, ADetailedLineIsNotOffered) {
+  fixture::RunCompany company(build_company(), "batch_add_detailed", planning_export_planning);
+  {
+    fixture::ChildAtTerminal child([] { return add_line_planned_order(true); });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("Lines to add"));
+    child.type("\033[15~");  // F5: no row to tag
+    child.type("\033[20~");  // F9: nothing to take
+    child.type("\033OP");    // F1
+    EXPECT_EQ(child.exit_code(), 10);
+  }
+  EXPECT_NE(order_planning_status("ORD1"), '1');
+}
+
+// Only orders still to plan are offered for tagging: ORD1 without a
+// planning level is not, ORD2 planned as a whole and not in a batch is.
+TEST(PlanningBatchOrders, OnlyOrdersStillToPlanAreOffered) {
+  fixture::RunCompany company(build_company(), "batch_pick_orders", planning_export_planning);
+  fixture::ChildAtTerminal child([] {
+    setapp("op", "dps_export", 10);
+    ophead_rec header{};
+    ophead_xstruct header_ext{};
+    if (!read_order_planning("ORD2", true, &header, &header_ext)) return 1;
+    std::snprintf(header_ext.planning_level, sizeof header_ext.planning_level, "0");
+    if (!rewrite_order_planning(header, header_ext)) return 2;
+    FileUnlock(ophead_file, 2);
+    char keys[20][15];
+    const int count = order_multi_pick(keys);
+    return count == 1 && std::strncmp(keys[0], "ORD2", 4) == 0 ? 10 : 20 + count;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("ORD2"));
+  child.type("\033[15~");  // F5 tags the first row offered
+  child.type("\033[20~");  // F9
+  EXPECT_EQ(child.exit_code(), 10);
 }

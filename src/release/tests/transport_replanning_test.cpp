@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -223,6 +227,28 @@ TEST(TransportReplanning, ABatchMarkedInATransactionIsToldOnceItIsCommitted) {
   EXPECT_EQ(child.exit_code(), 10);
 }
 
+// Without a keeper the notice of a mark inside a transaction waits for its
+// end all the same: no pop-up stands while the batch is held.
+TEST(TransportReplanning, AMarkInATransactionWithoutAKeeperIsToldAtItsEnd) {
+  fixture::RunCompany company(order_fixture("00000002"), "replan_unkept", planning);
+  fixture::ChildAtTerminal child([] {
+    if (dbi_beginx() < 0) return 11;
+    mark_transport_replan("ORD1         1");
+    if (dbi_commitx() < 0) return 12;
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("must be re-planned"));
+  char key[121] = "00000001";
+  tpexpb_rec batch{};
+  EXPECT_EQ(FileRead(tpexpb_file, 2, "D", 1, key, lockflag::lock, &batch, 0), 1)
+      << "the batch is free while the operator reads the notice";
+  EXPECT_STREQ(batch.status, "3");
+  FileUnlock(tpexpb_file, 2);
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 10);
+}
+
 // A transaction rolled back takes its notice with it, unshown; the batch
 // marked again later is told then.
 TEST(TransportReplanning, ARolledBackMarkIsNotTold) {
@@ -321,6 +347,28 @@ TEST(TransportReplanning, OrderLevelToLineLevelAndToNone) {
   EXPECT_STREQ(again.ext.planning_status, "0");
 }
 
+// A change that fails half-way (here the batch table cannot be read when the
+// order goes back for re-planning) is refused whole: the order's plan and
+// detail stay as they were.
+TEST(TransportReplanning, ALevelChangeThatFailsChangesNothing) {
+  fixture::RunCompany company(order_fixture("00000001", "row\nkey \"ORD1\"\npriority 5\n",
+                                            "row\nkey \"ORD1\"\nbatch_load_drop \"00000001LOAD0001\"\n"),
+                              "level_change_failed", planning, "<ENTER>\n<ENTER>\n");
+  plan_lines('0');
+  std::ofstream(std::string(FilePrefix(tpexpb_file)) + FileName(tpexpb_file), std::ios::trunc) << "not a table\n";
+  Order order('1', '2');
+  EXPECT_EQ(change_planning_level(order.header, order.ext, "CUST1", "ORD1", '0'), 0);
+  EXPECT_STREQ(order.ext.planning_status, "2");
+  EXPECT_FALSE(dbi_in_transaction());
+  opordtp_rec plan{};
+  ASSERT_TRUE(read_row(opordtp_file, "ORD1          ", &plan)) << "the order's plan stays";
+  EXPECT_EQ(plan.priority, 5);
+  optrnsd_rec detail{};
+  ASSERT_TRUE(read_row(optrnsd_file, "ORD1          ", &detail));
+  EXPECT_STREQ(detail.action, "");
+  EXPECT_FALSE(read_row(opordtp_file, "ORD1         1", &plan));
+}
+
 TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   fixture::RunCompany company(order_fixture("00000001"), "order_date_change", planning, "<ENTER>\n<ENTER>\n");
   plan_lines('2');
@@ -341,6 +389,7 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   dbi_close(handle, 0);
   ASSERT_EQ(rows.size(), 3u);  // comment lines too follow the order's mode
   EXPECT_EQ(rows[0].change_code, demand_change::date_earlier);  // the order date is later
+  EXPECT_EQ(rows[0].required_day, datchk("10/03/27")) << "the supply side hears the new date";
 
   // Nothing changed: nothing happens.
   Order same('1', '2');

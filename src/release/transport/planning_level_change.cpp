@@ -14,6 +14,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -168,7 +169,7 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
   std::string batch;
   bool details_found = false;
   if (!one_batch(order_key, batch, details_found)) {
-    fpopmsg("mix_of_lines", 0);
+    tell_after_transaction("mix_of_lines", 0);
     return 0;
   }
   bool replanned = false;
@@ -204,12 +205,10 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
   return mark_transport_replan(order_key.c_str()) ? -1 : 0;
 }
 
-}  // namespace
-
-int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
-                          const char* order_number, char previous_level) {
-  char order_key[15];
-  std::snprintf(order_key, sizeof order_key, "%-14.14s", order_number);
+// The change carried out inside the open transaction: -1 done, 0 refused
+// or failed (the transaction then marked failed, or nothing written).
+int level_change(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
+                 const char* order_key, char previous_level) {
   const char level = header_ext.planning_level[0];
   int done = -1;
   if (previous_level == planning_level::by_order) {
@@ -236,8 +235,39 @@ int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, 
     set_row_text(header_ext.planning_status, "0");
   }
   if (const char* failure = dbi_failedx()) {
-    fpopmsg("planning_level_not_changed", trimmed_right(order_key).c_str(), failure, 0);
+    tell_after_transaction("planning_level_not_changed", trimmed_right(order_key).c_str(), failure, 0);
     return 0;
   }
+  return done;
+}
+
+}  // namespace
+
+int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
+                          const char* order_number, char previous_level) {
+  char order_key[15];
+  std::snprintf(order_key, sizeof order_key, "%-14.14s", order_number);
+  // Within the caller's document the change is part of it.
+  if (dbi_in_transaction()) return level_change(header, header_ext, customer, order_key, previous_level);
+  // Otherwise the plans, details and lines change together or not at all,
+  // and the batches sent back for re-planning are told once they stand.
+  const ophead_xstruct before = header_ext;
+  replan_notices_kept replan_notices;
+  if (dbi_beginx() < 0) {
+    fpopmsg("planning_level_not_changed", trimmed_right(order_key).c_str(), dbi_error_text(), 0);
+    return 0;
+  }
+  const int done = level_change(header, header_ext, customer, order_key, previous_level);
+  if (done != -1) {
+    dbi_abortx();
+    header_ext = before;
+    return 0;
+  }
+  if (dbi_commitx() < 0) {
+    header_ext = before;
+    fpopmsg("planning_level_not_changed", trimmed_right(order_key).c_str(), dbi_error_text(), 0);
+    return 0;
+  }
+  replan_notices.tell();
   return done;
 }

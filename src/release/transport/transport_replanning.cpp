@@ -14,6 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_tables.h"
@@ -124,10 +125,12 @@ bool mark_transport_replan(const char* key_text) {
     FileUnlock(tpexpb_file, transport_replanning_update_instance);
     if (!rewritten) return replanning_failed("batch", batch_key);
     if (!last_notice.shown || std::strcmp(last_notice.batch, batch_key) != 0) {
+      // Inside a transaction the notice waits for its end: a pop-up there
+      // would hold the batch and every row the transaction changed.
       if (keeper)
         kept_batches.emplace_back(batch_key);
       else
-        fpopmsg("replan_batch", batch_key, 0);
+        tell_after_transaction("replan_batch", batch_key, 0);
     }
     last_notice.shown = true;
     std::snprintf(last_notice.batch, sizeof last_notice.batch, "%.8s", batch_key);

@@ -27,7 +27,8 @@ bool withdraw_transport_plan(const char* key, char* status);
 bool send_back_for_replanning(char* status);
 
 // Puts the batch and the load of the key's detail row into status "3",
-// telling the operator once per batch in a row ("replan_batch"). False when
+// telling the operator once per batch in a row ("replan_batch"; inside a
+// transaction once it has ended). False when
 // a row could not be read or rewritten: the open transaction is then marked
 // failed.
 bool mark_transport_replan(const char* key);
@@ -56,7 +57,9 @@ class replan_notices_kept {
 // refused with "mix_of_lines" (a switch to order level with the lines' details
 // in several batches, or planned and unplanned lines mixed): nothing changed;
 // 0 also when a row could not be read or written ("planning_level_not_changed"
-// with the reason; the open transaction is marked failed).
+// with the reason; the open transaction is marked failed). Called with no
+// transaction open, the change is one transaction of its own: all of it
+// stands or none, and header_ext is left as it was when refused.
 int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
                           const char* order_number, char previous_level);
 
