@@ -22,6 +22,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/document_steps.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/planning_export/batch_build.h"
