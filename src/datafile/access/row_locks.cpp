@@ -33,6 +33,12 @@ constexpr int kUnattendedRetrySeconds = 10;
 constexpr std::size_t kSingleLineChars = 78;
 constexpr int kFirstInstanceForLookups = 1;
 constexpr int kRowMessageType = 3;
+// rbcovgp.m: its key is the contract (15 characters, the key of rbconth.m)
+// followed by the coverage group (10).
+constexpr int kCoverageGroupFile = 108;
+constexpr int kContractFile = 105;
+constexpr std::size_t kContractChars = 15;
+constexpr std::size_t kCoverageKeyChars = 25;
 
 // The primary-key part of a key: its first n characters, n the length of
 // the table's primary key.
@@ -155,7 +161,15 @@ int FileRowMessage(int file, const char* key_text, const char* message_key, int 
   const std::string key = key_text ? key_text : "";
   std::vector<std::string> lines;
   const std::string described = fmsg(message_key, description.c_str(), 0);
-  if (trimmed_right(described).size() + key.size() > kSingleLineChars) {
+  if (file == kCoverageGroupFile) {
+    // The group names the row; its contract follows on a line of its own.
+    const std::string padded = key + std::string(kCoverageKeyChars - std::min(key.size(), kCoverageKeyChars), ' ');
+    const std::string contract = padded.substr(0, kContractChars);
+    const std::string group = padded.substr(kContractChars, kCoverageKeyChars - kContractChars);
+    const std::string contract_description = trimmed_right(FileDescription(kContractFile, "key").c_str());
+    lines.push_back(fmsg(message_key, description.c_str(), group.c_str(), 0));
+    lines.push_back(fmsg("file_row_extra", contract_description.c_str(), contract.c_str(), 0));
+  } else if (trimmed_right(described).size() + key.size() > kSingleLineChars) {
     lines.push_back(described);
     lines.push_back(key);
   } else {

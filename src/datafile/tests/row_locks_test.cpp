@@ -223,6 +223,22 @@ TEST(RowLocks, RowMessageLines) {
             (std::vector<std::string>{"SomeRoutine", "File not defined", "1300"}));
 }
 
+// A coverage group's key holds its contract (15 characters) and the group
+// (10): the message names the group, and the contract on a line of its own.
+TEST(RowLocks, CoverageGroupMessageNamesGroupAndContract) {
+  Company company("RowLocksCoverage");
+  company.build();
+  Shown::capture();
+  const std::string key = "CONTRACT-000017GROUP-A   ";
+  EXPECT_EQ(FileRowMessage(108, key.c_str(), "file_row_in_use", 3), 0);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  const std::vector<std::string>& lines = Shown::popups()[0];
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], fmsg("file_row_in_use", FileDescription(108, "key").c_str(), "GROUP-A   ", 0));
+  EXPECT_EQ(lines[1], fmsg("file_row_extra", FileDescription(105, "key").c_str(), "CONTRACT-000017", 0));
+  EXPECT_EQ(lines[2], fmsg("press_label", datafile_outside_calls().key_label(31), 0));
+}
+
 TEST(RowLocks, LookUpsByPrimaryKey) {
   Company company("RowLocksGetRow");
   company.build();
