@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,25 @@ TEST(DespatchDiscountRows, OrderRowsScaledByRatio) {
   EXPECT_DOUBLE_EQ(rows[2].chg_value, 4);  // another order's row
   EXPECT_DOUBLE_EQ(discount_rows_scale(0, 60, "0000000100"), 0);
   EXPECT_EQ(repository(company).size(), 1u);
+}
+
+// With the scheme shares in use, an order row of a scheme with share rows is
+// divided by the shares that moved (15 of 100) and that moved part counts in
+// the discount; a row of a scheme without share rows keeps to the ratio.
+TEST(DespatchDiscountRows, SchemeSharesDivideTheirOrderRows) {
+  DespatchCompany company("table cgrepos.m\n" + discount_row("0000000100", "0001", "AMT", "GBP", 10, "10.000000") +
+                              "  55 \"202506S1  0001S1  0001\"\n" +
+                              discount_row("0000000100", "0002", "PCT", "PERCENTAGE", 5) +
+                              "table opheadsc.m\nrow\n  0 \"S1  0000000100   100001\"\n  24 60.0\n  32 15.0\n"
+                              "row\n  0 \"S1  0000000100   200001\"\n  24 40.0\n",
+                          "desp_disc_shares", {"DA0514", "DA0864"});
+  EXPECT_NEAR(discount_rows_scale(60, 100, "0000000100"), -4.5, 1e-9);
+  const std::vector<cgrepos_rec> rows = repository(company);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(rows[0].chg_value, 8.5, 1e-9);
+  EXPECT_NEAR(rows[0].trancurrval, 8.5, 1e-9);
+  EXPECT_NEAR(std::atof(rows[0].rateval), 8.5, 1e-9);
+  EXPECT_NEAR(rows[1].chg_value, 3, 1e-9);  // no shares: by the ratio
 }
 
 // A discount row of the order that cannot be read is not the end of its

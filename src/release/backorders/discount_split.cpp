@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,13 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
 
 }  // namespace
 
+std::optional<double> back_order_discount_split(const std::string& scheme, cgrepos_rec* row, int numbering,
+                                                const std::string& source_entity, const std::string& back_entity) {
+  const std::vector<opheadsc_rec> shares = share_rows(scheme, source_entity);
+  if (shares.empty()) return std::nullopt;
+  return split_by_share(shares, row, numbering, back_entity);
+}
+
 void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* running_total, bool write) {
   const opdet_rec& line = *split.back_line;
   const std::string back_entity = field_text_untrimmed(line.order_no, opdet_key_length);
@@ -367,10 +375,10 @@ double split_order_discounts(const back_order_pass& pass, double source_value, d
       continue;
     }
     if (shares) {
-      const std::vector<opheadsc_rec> scheme_shares =
-          share_rows(CGExtractChargeScheme(row.repos_key2, cgrepos_file), source_entity);
-      if (!scheme_shares.empty()) {
-        moved_discount += split_by_share(scheme_shares, &row, numbering, back_entity);
+      const std::optional<double> moved = back_order_discount_split(
+          CGExtractChargeScheme(row.repos_key2, cgrepos_file), &row, numbering, source_entity, back_entity);
+      if (moved) {
+        moved_discount += *moved;
         continue;
       }
     }

@@ -4,6 +4,9 @@
 // and order discounts in proportion to the value moved.
 #pragma once
 
+#include <optional>
+#include <string>
+
 struct back_order_pass;
 struct cgrepos_rec;
 struct opdet_rec;
@@ -48,3 +51,13 @@ int move_foc_line(const back_order_pass& pass, const cgrepos_rec& row, const cha
 // part and the free-of-charge lines (without a back order they stay). The
 // back order's share of the discount value, as a negative amount.
 double split_order_discounts(const back_order_pass& pass, double source_value, double moved_value);
+
+// Divides one order-level row by the share rows of its scheme in the source
+// order (opheadsc.m, scheme and order): the row keeps what has not moved of
+// its four amounts (and of an "AMT" amount text) and is rewritten; shares
+// that moved are cleared, the others deleted. With numbering the moved part
+// is written as a row of the back entity under its next sequence. The moved
+// part of the discount value; none, and the row unchanged, when the order
+// has no share rows of the scheme.
+std::optional<double> back_order_discount_split(const std::string& scheme, cgrepos_rec* row, int numbering,
+                                                const std::string& source_entity, const std::string& back_entity);

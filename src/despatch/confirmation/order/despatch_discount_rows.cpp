@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -16,7 +17,9 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/order_discounts.h"
+#include "src/release/backorders/discount_split.h"
 
 namespace {
 
@@ -124,7 +127,17 @@ double discount_rows_scale(double new_amount, double old_amount, const char* ent
   // Without an old amount there is nothing to scale from: the rows stay.
   const double ratio = old_amount != 0 ? new_amount / old_amount : 1;
   double total = 0;
+  const bool shares = UsingDA0514And0864() != 0;
+  const std::string order(entity_key, strnlen(entity_key, 10));
   for_each_discount_row(entity_key, [&](cgrepos_rec& row) {
+    if (shares) {
+      const std::optional<double> moved =
+          back_order_discount_split(CGExtractChargeScheme(row.repos_key2, cgrepos_file), &row, 0, order, "");
+      if (moved) {
+        total += *moved;
+        return;
+      }
+    }
     if (new_amount == 0) {
       erase();
       return;

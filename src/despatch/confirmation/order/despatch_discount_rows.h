@@ -24,5 +24,8 @@ void line_discount_amount_rows(cgrepos_rec* row, double value_before, double lin
                                int decimals, double quantity_now, double quantity_before, double* total);
 
 // Scales the entity's "DISC" rows by new / old (a new amount of 0 deletes
-// them); minus the total of their charge values.
+// them); minus the total of their charge values. With DA0514 and DA0864 a
+// row whose scheme has share rows in the order is divided by those shares
+// instead (back_order_discount_split, nothing written for a back order) and
+// the part that moved counts in the total.
 double discount_rows_scale(double new_amount, double old_amount, const char* entity_key);
