@@ -10,7 +10,9 @@
 
 void order_xtext_delete_all(const char* order_no) {
   TransactionScope together;
+  // Line texts are kept under their line keys, the order number
+  // left-aligned in its 10 characters.
   char prefix[11];
-  std::snprintf(prefix, sizeof prefix, "%10.10s", order_no ? order_no : "");
+  std::snprintf(prefix, sizeof prefix, "%-10.10s", order_no ? order_no : "");
   if (xtext_delete(5, order_no) && FileDeleteByPrefix(opxtxt_file, 1, prefix, 10) >= 0) together.commit();
 }

@@ -164,17 +164,21 @@ row
   text "From the schedule"
 table opxtxt
 row
-  owner_key "        O1   1"
+  owner_key "O1           1"
   line_number "  1"
   text "Line one a"
 row
-  owner_key "        O1   1"
+  owner_key "O1           1"
   line_number "  2"
   text "Line one b"
 row
-  owner_key "        O1   2"
+  owner_key "O1           2"
   line_number "  1"
   text "Line two"
+row
+  owner_key "O10          1"
+  line_number "  1"
+  text "Another order"
 )",
                          "xtext_copies");
   xtext_header_copy(4, "O7", "SCHEDULE1");
@@ -186,16 +190,20 @@ row
   EXPECT_EQ(headers[4], (StoredLine{order_key("O8", 1), "di", "First"}));
   EXPECT_EQ(headers[5], (StoredLine{order_key("O8", 2), "ds", "Second"}));
 
-  // The line texts of the order: the numbers run on across its lines.
+  // The line texts of the order, under the line keys line entry writes
+  // (the order number left-aligned) although the number comes as typed:
+  // the numbers run on across its lines.
   xtext_line_copy(5, "O9", "O1");
   const std::vector<StoredLine> lines = xtext_stored<opxtxt_rec>(opxtxt_file);
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[3].key, "        O9   1  1");
-  EXPECT_EQ(lines[4].key, "        O9   1  2");
-  EXPECT_EQ(lines[5], (StoredLine{"        O9   2  3", "", "Line two"}));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[4].key, "O9           1  1");
+  EXPECT_EQ(lines[5].key, "O9           1  2");
+  EXPECT_EQ(lines[6], (StoredLine{"O9           2  3", "", "Line two"}));
 
   order_xtext_delete_all("O1");
-  EXPECT_EQ(xtext_stored<opxtxt_rec>(opxtxt_file).size(), 3u);
+  const std::vector<StoredLine> left = xtext_stored<opxtxt_rec>(opxtxt_file);
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left[0].text, "Another order");
   EXPECT_EQ(order_texts(ophtxt_file).size(), 4u);  // O2, O7 and O8 stay
 }
 

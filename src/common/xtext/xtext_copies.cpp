@@ -38,7 +38,9 @@ void copy_owner_texts(int from_type, const char* old_owner, int to_type, const c
 // each key kept and the line numbers running on across the order.
 void copy_order_line_texts(const char* new_order, const char* old_order) {
   char key[121];
-  std::snprintf(key, sizeof key, "%10.10s", old_order ? old_order : "");
+  // Line texts are kept under their line keys, the order number
+  // left-aligned in its 10 characters.
+  std::snprintf(key, sizeof key, "%-10.10s", old_order ? old_order : "");
   const std::string prefix = key;
   TransactionScope together;
   // Positioned on the order: no row of its number alone is the usual answer.
@@ -53,7 +55,7 @@ void copy_order_line_texts(const char* new_order, const char* old_order) {
     if (prefix.compare(0, 10, row.owner_key, 10) != 0) break;
     opxtxt_rec copy = row;
     char new_key[32];
-    std::snprintf(new_key, sizeof new_key, "%10.10s%4.4s%3d", new_order ? new_order : "", row.owner_key + 10,
+    std::snprintf(new_key, sizeof new_key, "%-10.10s%4.4s%3d", new_order ? new_order : "", row.owner_key + 10,
                   ++number);
     std::memcpy(copy.owner_key, new_key, sizeof copy.owner_key + sizeof copy.line_number);
     if (!FileWrite(opxtxt_file, 2, &copy, 0)) return;

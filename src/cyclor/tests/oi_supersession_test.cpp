@@ -7,6 +7,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -206,6 +207,28 @@ TEST(Alternatives, EmptyFirstAlternativeEndsAtOnce) {
   EXPECT_EQ(oi_alternatives(&o.stock.row, &ext, &o.line.line, key_text, company.stock_handle, 1), 0);
   EXPECT_NE(company.capture().find("Product 01WIDGET has no (further) alternatives"), std::string::npos)
       << company.capture();
+}
+
+// An alternative not on file is passed over; one that cannot be read ends
+// the walk, the line keeping its product, rather than offer the next one.
+TEST(Alternatives, AnAlternativeThatCannotBeReadEndsTheWalk) {
+  std::string text = order_stock::company_text("", "table stocksu.m\n");
+  const std::string alternatives = "  92 \"01GONE                \"\n  116 \"01ALT1                \"\n"
+                                   "  140 \"01ALT2                \"\nrow\n  warehouse \"01\"\n  product \"ALT1\"\n"
+                                   "  description \"Unreadable\"\nrow\n  warehouse \"01\"\n  product \"ALT2\"\n"
+                                   "  description \"Readable\"\n";
+  text.insert(text.find("table stque.m"), alternatives);
+  Company company(text, "alternatives-damaged", "<F9>\n<F1>\n<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stock.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 6) = '01ALT1'"), 1);
+  Order o(company.stock_handle, order_mode::load_orders);
+  o.lock_stock();
+  stock_xstruct ext{};
+  char key_text[23] = "";
+  EXPECT_EQ(oi_alternatives(&o.stock.row, &ext, &o.line.line, key_text, company.stock_handle, 1), 0);
+  EXPECT_EQ(std::string(o.stock.row.product, 6), "WIDGET");
+  EXPECT_STREQ(key_text, "");
+  EXPECT_NE(company.capture().find("The rows could not be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("Readable"), std::string::npos) << company.capture();
 }
 
 }  // namespace

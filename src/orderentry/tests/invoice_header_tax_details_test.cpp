@@ -13,6 +13,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ TEST(InvoiceHeaderTaxDetails, ANewDocumentTakesTheCustomersTaxOperations) {
   EXPECT_STREQ(row.cust_icms_taxop, "C01");
   EXPECT_STREQ(row.cust_icms_code, "3");
   EXPECT_STREQ(row.cust_icms_b_code, "B");
+}
+
+// A customer row that cannot be read refuses the customer as a table that
+// failed, not as a customer without tax operations.
+TEST(InvoiceHeaderTaxDetails, AnUnreadableCustomerRowIsNoBlankRow) {
+  const fixture::RunCompany company(
+      legal_paper_company("row\n  0 \"   \"\nrow\n  0 \"I01\"\n  35 \"2\"\nrow\n  0 \"C01\"\n  37 \"3\"\n"),
+      "ie-lp-damaged");
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcustl.m")), 1);
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run, "Table slcustl.m cannot be read")) << run.capture;
+  char key[121] = "000021    ";
+  opheadl_rec row{};
+  EXPECT_FALSE(FileRead(opheadl_file, 3, "D", 1, key, 0, &row, 0)) << run.capture;
 }
 
 // The address block's legal-paper fields: a state not on file is refused;

@@ -5,6 +5,7 @@
 
 #include "src/pricing/vat/vat_codes.h"
 #include "tools/pricing_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -37,6 +38,19 @@ TEST(VatCodes, MissingCodeEndsTheRunInFatalModes) {
   double rate = 0;
   EXPECT_DEATH(vat_rate("X", &rate, 1), "VAT code X");
   EXPECT_DEATH(vat_rate("   ", &rate, 2), "default VAT code is blank");
+}
+
+// A code row that cannot be read is no missing code: the silent reads end
+// the run too, rather than give no rate or no non-recoverable share.
+TEST(VatCodes, ACodeRowThatCannotBeReadEndsTheRun) {
+  pricing_fixture::Company company("vat_damaged");
+  company.build();
+  company.add_vat_code("S", 20);
+  ASSERT_EQ(fixture::damage_rows(company.path_of("cevat")), 1);
+  double rate = 0;
+  EXPECT_DEATH(vat_non_recov_rate("S", &rate, 0, ""), "cevat.m cannot be read");
+  EXPECT_DEATH(vat_rate("S", &rate, 0), "cevat.m cannot be read");
+  EXPECT_DEATH(vat_code_read("S", nullptr, -1, 0, nullptr, nullptr), "cevat.m cannot be read");
 }
 
 TEST(VatCodes, SubstituteOneLevel) {

@@ -14,6 +14,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
@@ -86,6 +87,9 @@ int vat_code_read(const char* code, cevat_rec* row, int mode, int blank_allowed,
   } else {
     found = vat_codes_held_read(held_vat_codes(), cevat_file, key, row, sizeof *row);
   }
+  // A code row that cannot be read is no missing code, whatever the mode:
+  // the run ends naming the table.
+  found = file_row_or_stop(found, "cevat.m");
   bool ledger_refused = false;
   if (found && UsingDA0370() &&
       !vat_ledger_allowed(code, allowed_ledgers, FileHandle(cevat_file, 1))) {
@@ -106,8 +110,9 @@ int vat_ledger_allowed(const char* code, const char* allowed_ledgers, int handle
   cevat_xstruct extension{};
   std::string key = vat_codes_code_key(code);
   FXSelect(cevat_file, cevatg_file);
-  if (!FileReadx(cevat_file, 1, handle, "D", 1, key.data(), 0, &row, &extension, 0,
-                 unsigned(cevat_size), unsigned(cevat_xstruct_size)))
+  if (!file_row_or_stop(FileReadx(cevat_file, 1, handle, "D", 1, key.data(), 0, &row, &extension, 0,
+                                  unsigned(cevat_size), unsigned(cevat_xstruct_size)),
+                        "cevat.m"))
     return 0;
   const char ledger = extension.ledger[0] ? extension.ledger[0] : ' ';
   return std::strchr(allowed_ledgers, ledger) ? 1 : 0;

@@ -2,7 +2,8 @@
 // its rate, accounts and non-recoverable rate, the code that replaces it, and
 // the VAT code of a customer class and a product class by the VAT matrix.
 // The checks answer -1 valid and 0 not; mode 1 and 2 end the run on a
-// failure, -1 shows it in a pop-up, 0 is silent.
+// failure, -1 shows it in a pop-up, 0 is silent. A code row that cannot be
+// read (a table that failed) ends the run in every mode.
 #pragma once
 
 #include "src/pricing/vat/vat_tables.h"

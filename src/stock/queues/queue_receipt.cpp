@@ -132,10 +132,10 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     StockAppScope scope;
     const char* movement_module = ModuleIs(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
     if (transaction && abort_flag) *abort_flag = 0;
-    if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
-        WarehouseCurrencyDiffers(stock)) {
-      ReceiptShow("curr_differs");
-      return refused();
+    if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm"))) {
+      const WarehouseCurrency currency = WarehouseCurrencyDiffers(stock);
+      if (currency == WarehouseCurrency::other) ReceiptShow("curr_differs");
+      if (currency != WarehouseCurrency::base) return refused();
     }
     const char l = letter ? letter[0] : '\0';
     if (l == '\0' || !std::strchr(kQueueReceiptLetters, l)) {

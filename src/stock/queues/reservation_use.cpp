@@ -106,6 +106,8 @@ int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* rec
     const int answer = AskLockedRetry("bat_rec_locked", key, wait);
     if (answer < 0) return 0;
     if (answer > 0) {
+      // A record that could not be read has not gone: the issue ends.
+      if (StockReadFailed(*Geterrcode())) return 1;
       StockShow("queue_gone", key);
       return 0;
     }

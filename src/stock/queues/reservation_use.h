@@ -31,8 +31,9 @@ struct queue_xstruct;
 // and not held, inspected as the pass takes it, and not expired unless the
 // operator says "use_expired"): -1 with the record read with its lock (and
 // its attributes) through the queue handle, 0 to pass the row over (the
-// record unlocked). An uninspected record passed over in the first pass
-// sets *skipped_uninspected.
+// record unlocked), 1 when the record could not be read (the operator, or
+// the run's log, told why): the issue ends there. An uninspected record
+// passed over in the first pass sets *skipped_uninspected.
 int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* record, queue_xstruct* extension,
                         bool* skipped_uninspected, const char* project, bool first_pass, char letter, bool expiry,
                         long movement_day);

@@ -619,6 +619,42 @@ table stkhstsr.m
   EXPECT_STREQ(audit[0].program, "FIFO_OUT");
 }
 
+// A reserved record that cannot be read has not gone: the issue ends there,
+// issuing nothing, rather than pass it over for free stock.
+TEST(QueueIssue, AReservedRecordThatCannotBeReadEndsTheIssue) {
+  queue_settings(2);
+  IssueCompany company("issue-reserved-damaged", R"(
+system PR_INSTAL "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+)",
+                       {"DA0558"});
+  company.add_queue({"000001", 3, 3, 2.0});
+  company.add_queue({"000002", 4, 2, 3.0});  // 2 reserved for PRJ1
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000002", "PRJ1");
+  reservation.reserved_qty = 2;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
+  ASSERT_EQ(fixture::damage_rows(company.run().file("st/stque.m"),
+                                 "WHERE k1 = CAST('01WIDGET              000002' AS BLOB)"),
+            1);
+
+  const std::size_t logged = fixture::run_log_text().size();
+  char batch[62] = {};
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 3, "05/02/24", "CUST01", kQueueIssueLine,
+                              "sale", "", "", batch, "", &abort_flag, "PRJ1"),
+                   0);
+  EXPECT_EQ(abort_flag, 1);
+  const std::string added = fixture::run_log_text().substr(logged);
+  EXPECT_NE(added.find("could not be read"), std::string::npos) << added;
+  EXPECT_EQ(added.find("no longer on file"), std::string::npos) << added;
+  EXPECT_EQ(fixture::rows_of<stresrv_rec>(company.run().file("st/stresrv.m")).size(), 1u);
+}
+
 // Two reservations of the project, the first used up and deleted: the
 // issue goes on with the next one rather than free stock.
 TEST(QueueIssue, AUsedUpReservationIsDeletedAndTheNextOneTaken) {

@@ -21,6 +21,11 @@
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/warehouse_table.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "tools/test_rows.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "tools/other_process.h"
@@ -241,6 +246,46 @@ TEST(QueueReceipt, AnOperatorIsToldOnceTheTransactionHasEnded) {
 // A return posted to its customer's project (DA0432) whose order table
 // cannot be read receives nothing and fails its document, rather than
 // posting without a project.
+// Purchases come in at the base currency only: a warehouse not on file
+// keeps the base currency, one in another currency refuses them, and so
+// does one whose row cannot be read rather than pass for the base currency.
+TEST(QueueReceipt, APurchaseNeedsAWarehouseKnownToKeepTheBaseCurrency) {
+  Receipts r("receipt_currency", {{"STBATINFO", "NO"}, {"BASECURR", "GBP"}}, "DA0398\n");
+  r.company_.create({"stkwh", dictionary::registered_file(stkwhmt_file)->name.c_str()});
+  const auto receive = [&r](double received, const char* message) {
+    const std::size_t logged = r.log().size();
+    const double before = r.stored().qty_in_stock;
+    EXPECT_DOUBLE_EQ(r.receive("G", 3, 15, "po"), received);
+    const std::string added = r.log().substr(logged);
+    if (message) {
+      EXPECT_NE(added.find(message), std::string::npos) << added;
+    } else {
+      EXPECT_EQ(added, "");
+    }
+    EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, before + received);
+  };
+  {
+    SCOPED_TRACE("not on file");
+    receive(3, nullptr);
+  }
+  stkwh_rec warehouse{};
+  std::snprintf(warehouse.warehouse, sizeof warehouse.warehouse, "01");
+  stkwh_xstruct extension{};
+  std::snprintf(extension.currency, sizeof extension.currency, "EUR");
+  FXSelect(stkwh_file, stkwhmt_file);
+  ASSERT_EQ(FileWritex(stkwh_file, 2, -1, &warehouse, &extension, 0, unsigned(stkwh_size), unsigned(sizeof extension)),
+            1);
+  {
+    SCOPED_TRACE("another currency");
+    receive(0, "another currency than the base currency");
+  }
+  ASSERT_EQ(fixture::damage_rows(r.company_.stock_path("stkwh.m")), 1);
+  {
+    SCOPED_TRACE("damaged");
+    receive(0, "could not be read");
+  }
+}
+
 TEST(QueueReceipt, AnOrderThatCannotBeReadReceivesNothing) {
   Receipts r("receipt_order_unread", {{"STBATINFO", "NO"}, {"OPFILESDD", "op"}}, "DA0432\n");
   std::filesystem::create_directories(r.company_.dir() + "/op/ophead.m");  // no table: a directory

@@ -3,8 +3,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
@@ -13,6 +17,9 @@
 namespace {
 
 constexpr int kReadSlot = 0;
+
+// No row of the key, or no table of it in the company.
+bool absent_row(int status) { return dbstatus::no_row(status) || status == dbstatus::error; }
 
 template <std::size_t N>
 void copy_code(char (&to)[N], const char* from) {
@@ -34,7 +41,14 @@ bool lp_customer_tax_operations(const char* customer_code, opheadl_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", customer_code);
   slcustl_rec customer{};
-  lp_read(1, kReadSlot, key, 0, &customer, lp_record::customer);
+  // A customer without a row (or a company without the table) has blank
+  // codes, which the operation reads then refuse; a row that cannot be read
+  // is no blank row.
+  if (!lp_read(1, kReadSlot, key, 0, &customer, lp_record::customer) && !absent_row(*Geterrcode())) {
+    const std::string status = std::to_string(*Geterrcode());
+    fpopmsg("file_error", FileName(slcustl_file), status.c_str(), 0);
+    return false;
+  }
   cetaxop_rec ipi{}, icms{};
   if (!lp_tax_operation_read(customer.ipi_taxop, &ipi) || !lp_tax_operation_read(customer.icms_taxop, &icms))
     return false;

@@ -254,7 +254,15 @@ int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line,
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", alternative);
     stock_rec candidate{};
-    if (ARead(stock_handle, 1, buffer, 1, 0, &candidate, sizeof candidate) < 0) continue;
+    if (const int status = ARead(stock_handle, 1, buffer, 1, 0, &candidate, sizeof candidate); status < 0) {
+      // An alternative not on file is passed over; one that cannot be read
+      // ends the walk as F1 does, the operator told why.
+      if (!read_failed(status)) continue;
+      tell_after_transaction("rows_not_read", dbi_error_text(), 0);
+      row_read(status, "stock row");
+      key = fkey::abandon;
+      break;
+    }
     putarray("oi_line_form", "warehouse", row, std::string(candidate.warehouse, 2).c_str(), "product", row,
              std::string(candidate.product, 20).c_str(), "description", row, candidate.description, nullptr);
     fkeys(fmsg("list_10", 0), 0);

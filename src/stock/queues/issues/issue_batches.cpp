@@ -253,7 +253,10 @@ bool Batches::lock_reservation(int handle, const char* key, stresrv_rec* row) {
   std::snprintf(read_key, sizeof read_key, "%s", key);
   for (;;) {
     if (ARead(handle, readmode::exact, read_key, 1, lockflag::lock, row, sizeof *row) >= 0) return true;
-    if (AskLockedRetry("res_rec_locked", key, wait) != 0) return false;
+    const int answer = AskLockedRetry("res_rec_locked", key, wait);
+    // A row gone is passed over; one that could not be read ends the issue.
+    if (answer > 0) read_answered(*Geterrcode());
+    if (answer != 0) return false;
   }
 }
 
@@ -413,9 +416,13 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
          same_key(row.queue_key)) {
     stque_rec record{};
     queue_xstruct extension{};
-    if (!ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, project, first_pass,
-                             call_.letter[0], state_.expiry, datchk(call_.date)))
-      continue;
+    const int usable = ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, project,
+                                           first_pass, call_.letter[0], state_.expiry, datchk(call_.date));
+    if (usable > 0) {
+      fail();
+      break;
+    }
+    if (usable == 0) continue;
     if (!lock_reservation(handle, key, &row)) {
       dbi_unlock(scan_, 0);
       continue;

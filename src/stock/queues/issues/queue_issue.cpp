@@ -164,10 +164,10 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     state.expiry = std::strcmp(trimmed_right(SysKeyValue("STEXPIRY", "10")).c_str(), "YES") == 0;
     clear_movement_costs();
     const std::string own_reference = issue_reference(l, reference, state.outbound);
-    if (UsingDA0398() && (queue_issue_module_is(issue_module, "po") || queue_issue_module_is(issue_module, "bm")) &&
-        WarehouseCurrencyDiffers(stock)) {
-      StockShow("curr_differs");
-      return 0;
+    if (UsingDA0398() && (queue_issue_module_is(issue_module, "po") || queue_issue_module_is(issue_module, "bm"))) {
+      const WarehouseCurrency currency = WarehouseCurrencyDiffers(stock);
+      if (currency == WarehouseCurrency::other) StockShow("curr_differs");
+      if (currency != WarehouseCurrency::base) return 0;
     }
     if (l == '\0' || !std::strchr(kLetters, l)) {
       StockShow("bad_movement");
