@@ -48,6 +48,9 @@ bool planning_level_change_written(order_cycle* c) {
   char& status = ext.planning_status[0];
   status = status == '\0' || status == ' ' || status == '0' ? '0' : '3';
   ext.planning_status[1] = '\0';
+  // Carried out once in this transaction: rolled back, the header is read
+  // again with the level stored.
+  c->planning_level_pending = false;
   return true;
 }
 

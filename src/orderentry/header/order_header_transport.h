@@ -23,7 +23,7 @@ bool planning_level_changed(order_cycle* cycle);
 // the codes is carried out on the order's lines and plans; after it a blank
 // plan status becomes "0" and any other than "0" becomes "3". False when
 // it was refused or failed (told once the transaction has ended; the
-// transaction is then to be refused).
+// transaction is then to be refused). Carried out, it is not kept any more.
 bool planning_level_change_written(order_cycle* cycle);
 
 // After the header's commit: the level now stored is the one a later

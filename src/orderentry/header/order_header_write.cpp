@@ -119,6 +119,9 @@ int rewrite_order_header(order_cycle* c) {
   ophead_rec& h = c->order->header;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", h.order_no);
+  // Whatever stores the header carries out a level change still kept.
+  if (!planning_level_change_written(c) && !dbi_failedx())
+    dbi_failx("the order's planning level was not changed");
   // The routines before may have moved the handle to other rows: the
   // header (its lock held) is made its current row again.
   if (const int status = ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
