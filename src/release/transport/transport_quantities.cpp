@@ -91,7 +91,7 @@ int line_transport_quantities(const opdet_rec& line, optrnsd_rec* row, int round
     if (dbstatus::no_row(status))
       std::snprintf(text, sizeof text, "%s", fmsg("missing_stock_item", key, 0));
     else
-      std::snprintf(text, sizeof text, "%s", fmsg("stock_not_read", key, std::to_string(status).c_str(), 0));
+      std::snprintf(text, sizeof text, "%s", fmsg("stock_not_read", std::to_string(status).c_str(), key, 0));
     tplan_log_error(text);
     return 0;
   }
