@@ -8,6 +8,7 @@
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/frame/order_selection.h"
+#include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 
@@ -21,6 +22,8 @@ bool order_value_settled(order_cycle* c, double* value) {
 }
 
 void order_as_stored(order_cycle* c) {
+  // The header read again holds the stored planning level.
+  c->planning_level_pending = false;
   if (lock_order_header(c) >= 0) order_totals_recount(c);
 }
 
@@ -67,6 +70,7 @@ bool order_change::commit() {
   if (dbi_commitx() >= 0) {
     c_->counted_value = value;
     c_->purchase_links_dropped = false;
+    planning_level_stored(c_);
     // The order stays the operator's until its cycle ends.
     lock_order_header(c_);
     return true;

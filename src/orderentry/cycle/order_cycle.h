@@ -98,7 +98,8 @@ struct order_cycle {
   char partial_release_before[2] = "";  // the header's partial-release flag as the details began
   char order_type_before[12] = "";      // the order type and channel as the details began
   char channel_before[12] = "";
-  char planning_level_before = ' ';     // the transport planning level as the details began
+  char planning_level_before = ' ';     // the transport planning level as stored
+  bool planning_level_pending = false;  // changed on the codes: the lines and plans follow with the header's write
   ophead_rec header_before{};           // the header as read or last stored
   char postcode_before[34] = "";        // and its postcode
   lp_change_memory legal_paper_keys{};  // the header's legal-paper tax codes as the details began

@@ -18,6 +18,8 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/enquiry/enquiry_order_run.h"
 
 bool order_has_pay_method(const ophead_rec& header, const ophead_xstruct& extension) {
   char method[5];
@@ -35,7 +37,9 @@ void order_terms(const ophead_rec& header, const ophead_xstruct& extension) {
   header_pay_method(method, header, extension);
   paycat_handle(1, 0);
   paymeth_rec row{};
-  if (!read_paycat(method, lockflag::none, &row)) fpopmsg("method_not_on_file", method, 0);
+  // A method the table cannot give is not said to be missing.
+  if (!read_paycat(method, lockflag::none, &row) && !enquiry_table_failed(UsingDA0417() ? "cmpaycat.m" : "slpaym.m"))
+    fpopmsg("method_not_on_file", method, 0);
   paycat_handle(2, 0);
   int page = 1;
   for (;;) {

@@ -333,7 +333,7 @@ int order_header_codes(order_cycle* c) {
   }
   std::snprintf(c->order_type_before, sizeof c->order_type_before, "%s", c->header_ext.order_type);
   std::snprintf(c->channel_before, sizeof c->channel_before, "%s", c->header_ext.channel_number);
-  c->planning_level_before = c->header_ext.planning_level[0];
+  if (!c->planning_level_pending) c->planning_level_before = c->header_ext.planning_level[0];
   show_code_prompts(*c);
   std::snprintf(t.smt_disc, sizeof t.smt_disc, "%.5f", h.smt_disc);
   std::snprintf(t.smt_days, sizeof t.smt_days, "%d", h.smt_days);

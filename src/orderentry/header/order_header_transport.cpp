@@ -31,16 +31,32 @@ std::string transport_planning_key_bar(const order_cycle& c) {
 }
 
 bool planning_level_changed(order_cycle* c) {
+  const ophead_xstruct& ext = c->header_ext;
+  c->planning_level_pending = c->amendment && ext.planning_level[0] != c->planning_level_before;
+  if (!c->planning_level_pending) return true;
+  if (planning_level_change_allowed(ext, c->order->number, c->planning_level_before)) return true;
+  c->planning_level_pending = false;
+  return false;
+}
+
+bool planning_level_change_written(order_cycle* c) {
   ophead_xstruct& ext = c->header_ext;
-  if (!c->amendment || ext.planning_level[0] == c->planning_level_before) return true;
+  if (!c->planning_level_pending || ext.planning_level[0] == c->planning_level_before) return true;
   if (change_planning_level(c->order->header, ext, c->order->header.customer, c->order->number,
                             c->planning_level_before) != -1)
     return false;
   char& status = ext.planning_status[0];
   status = status == '\0' || status == ' ' || status == '0' ? '0' : '3';
   ext.planning_status[1] = '\0';
-  c->planning_level_before = ext.planning_level[0];
+  // Carried out once in this transaction: rolled back, the header is read
+  // again with the level stored.
+  c->planning_level_pending = false;
   return true;
+}
+
+void planning_level_stored(order_cycle* c) {
+  c->planning_level_pending = false;
+  c->planning_level_before = c->header_ext.planning_level[0];
 }
 
 void order_transport_details(order_cycle* c) {

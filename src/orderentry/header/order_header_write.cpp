@@ -73,6 +73,10 @@ void customer_value_moved(order_cycle* c) {
 // An amendment's header rewritten with what follows it; the status.
 int amended_header_stored(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  // A planning level changed on the codes goes with the header, before
+  // the re-planning that follows the order's new date or address.
+  if (!planning_level_change_written(c) && !dbi_failedx())
+    dbi_failx("the order's planning level was not changed");
   if (transport_planning_on() && !pick_confirmation(*c)) transport_replanning(c);
   if (c->partial_release_lines && !lines_partial_release_set(cycle_line_handle(), &h, &c->header_ext))
     return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
@@ -115,6 +119,9 @@ int rewrite_order_header(order_cycle* c) {
   ophead_rec& h = c->order->header;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", h.order_no);
+  // Whatever stores the header carries out a level change still kept.
+  if (!planning_level_change_written(c) && !dbi_failedx())
+    dbi_failx("the order's planning level was not changed");
   // The routines before may have moved the handle to other rows: the
   // header (its lock held) is made its current row again.
   if (const int status = ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
@@ -202,6 +209,7 @@ bool write_order_header(order_cycle* c) {
   }
   replan_notices.tell();
   c->purchase_links_dropped = false;
+  planning_level_stored(c);
   // A later write compares with the header as now stored.
   c->header_before = h;
   std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);

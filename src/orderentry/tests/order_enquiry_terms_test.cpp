@@ -119,6 +119,20 @@ TEST(OrderEnquiryTerms, MethodNotOnFileIsReportedAndTheTermsStillShown) {
   EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "001  10      8.00")) << run.capture;
 }
 
+// A method table that cannot be read is told as such, not as a method that
+// is not on file.
+TEST(OrderEnquiryTerms, AnUnreadableMethodTableIsNotAMissingMethod) {
+  std::string text = terms_company("LC");
+  const std::string methods = "table slpaym.m\nrow\nmethod \"LC\"\ndescription \"Letter\"\nletters_flag \"Y\"\n";
+  text.erase(text.find(methods), methods.size());
+  const fixture::RunCompany company(text, "enq-terms-unread");
+  const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000043", "<F4>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "Table slpaym.m cannot be read")) << run.capture;
+  EXPECT_FALSE(order_enquiry_terms_shows(run.capture, "not on file")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "001  10      8.00")) << run.capture;
+}
+
 TEST(OrderEnquiryTerms, NoKeyWithoutAPaymentMethod) {
   const fixture::RunCompany company(terms_company("LC"), "enq-terms");
   const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000041", "<F4>\n<F1>\n");

@@ -13,6 +13,8 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/common/xtext/xtext_tables.h"
 #include "src/orderentry/tests/order_entry_company.h"
+#include "src/release/transport/transport_tables.h"
+#include "tools/header_extension.h"
 #include "src/tax/ec/ec_rows.h"
 
 using namespace order_entry_company;
@@ -176,6 +178,110 @@ TEST(OrderEntryFeatures, PlanningLevelOnTheCodes) {
   constexpr int ophdtp_table = 1034;
   EXPECT_EQ(header_ext_text("000043", ophdtp_table, &ophead_xstruct::planning_level), "1") << run.capture;
   EXPECT_EQ(header_ext_text("000043", ophdtp_table, &ophead_xstruct::planning_status), "0") << run.capture;
+}
+
+namespace {
+
+// Order 000061 planned by line: its stock line needs planning and has a plan.
+const std::string line_planned_order = R"(
+table ophdrpc.m
+table ophdtp.m
+table opdttp.m
+table opordtp.m
+row
+  0 "000061       1"
+  28 5
+table optrnsd.m
+table tpexpb.m
+table opldhd.m
+table opdmsup.m
+table slcsttp.m
+table ophead.m
+)" + entered_order_row("000061") + R"(table opdet.m
+row
+  order_no "000061"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  226 10.0
+  234 10.0
+  250 40.0
+)";
+
+void line_needs_planning(const char* number, int lineno) {
+  const std::string key_text = opdet_key(number, lineno);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  opdet_rec row{};
+  opdet_xstruct extension{};
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.planning_required, sizeof extension.planning_required, "Y");
+  std::snprintf(extension.planning_status, sizeof extension.planning_status, "0");
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(opdet_file, 2);
+}
+
+std::string line_planning_required(const char* number, int lineno) {
+  const std::string key_text = opdet_key(number, lineno);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  opdet_rec row{};
+  opdet_xstruct extension{};
+  FXSelect(opdet_file, 1033);
+  if (!FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return "missing";
+  return extension.planning_required;
+}
+
+std::vector<std::string> plan_keys(const fixture::RunCompany& company) {
+  std::vector<std::string> keys;
+  for (const opordtp_rec& plan : fixture::rows_of<opordtp_rec>(company.file("op/opordtp.m")))
+    keys.emplace_back(plan.key, 14);
+  return keys;
+}
+
+}  // namespace
+
+// An amendment that takes an order planned by line to planning as a whole:
+// the change reaches the lines and plans only with the header that stores
+// it. Abandoned after the plan entry, header, line and line plan stay as
+// they were; stored, the line's plan gives way to the order's.
+TEST(OrderEntryFeatures, APlanningLevelChangeGoesWithTheHeader) {
+  constexpr int ophdtp_table = 1034;
+  const std::string to_order_level = "000061<F9>\n<F9>\n<F9>\n" + downs(25) + "<CLEAR>0<F9>\n";
+  {
+    SCOPED_TRACE("abandoned");
+    const fixture::RunCompany company(company_text(line_planned_order), "oe-features-level-abandoned",
+                                      {"DA0746", "DA0820"});
+    fixture::set_planning_level("000061", '1', '0');
+    line_needs_planning("000061", 1);
+    const fixture::ProgramRun run = order_entry(company, to_order_level + "<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("Transport plan"), std::string::npos) << run.capture;
+    EXPECT_EQ(header_ext_text("000061", ophdtp_table, &ophead_xstruct::planning_level), "1") << run.capture;
+    EXPECT_EQ(line_planning_required("000061", 1), "Y") << run.capture;
+    EXPECT_EQ(plan_keys(company), std::vector<std::string>{"000061       1"}) << run.capture;
+  }
+  {
+    SCOPED_TRACE("stored");
+    const fixture::RunCompany company(company_text(line_planned_order), "oe-features-level-stored",
+                                      {"DA0746", "DA0820"});
+    fixture::set_planning_level("000061", '1', '0');
+    line_needs_planning("000061", 1);
+    const fixture::ProgramRun run = order_entry(company, to_order_level + "5<F9>\n<F1>\n<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(header_ext_text("000061", ophdtp_table, &ophead_xstruct::planning_level), "0") << run.capture;
+    EXPECT_EQ(header_ext_text("000061", ophdtp_table, &ophead_xstruct::planning_status), "0") << run.capture;
+    EXPECT_EQ(line_planning_required("000061", 1), "Y") << run.capture;
+    // The plan the operator entered on the header is the order's.
+    const std::vector<opordtp_rec> plans = fixture::rows_of<opordtp_rec>(company.file("op/opordtp.m"));
+    ASSERT_EQ(plans.size(), 1u) << run.capture;
+    EXPECT_EQ(std::string(plans[0].key, 14), "000061        ");
+    EXPECT_EQ(plans[0].priority, 5);
+  }
 }
 
 // A converted quotation hands its header texts to the new order and loses

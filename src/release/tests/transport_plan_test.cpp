@@ -39,6 +39,8 @@ row
   narr_key "073TRUCK1"
   description "Truck with trailer"
 table opordtp.m
+table optrnsd.m
+table tpexpb.m
 table opdet.m
 table slcust.m
 row

@@ -1,6 +1,6 @@
 // Transport quantities of order lines: weight and volume slots, the unit
 // figures of "STWEIGHT" and "OPTPLVOLF", the fresh detail row and the error
-// logged for a missing stock item.
+// logged for a missing or unreadable stock item.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,6 +57,17 @@ TEST(TransportQuantities, WeightAndVolumeOfALineByOrderedOrAllocatedQuantity) {
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Transport planning"), std::string::npos) << log;
   EXPECT_NE(log.find("Stock item 01NONE"), std::string::npos) << log;
+}
+
+// A stock table that cannot be read is logged as a read error, not as a
+// missing item.
+TEST(TransportQuantities, AnUnreadableStockTableIsNotLoggedAsAMissingItem) {
+  fixture::RunCompany company("system OPTPLTYP01 \"WEIGHT\"\nsystem OPTPLTYP02 \"VOLUME\"\n", "transport_qty_unread");
+  optrnsd_rec row{};
+  EXPECT_EQ(line_transport_quantities(p1_line(5, 0), &row, 0, 0), 0);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Stock read error -1 on 01P1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("missing"), std::string::npos) << log;
 }
 
 TEST(TransportQuantities, UnitFiguresFollowTheSourceKeysAndRounding) {

@@ -312,6 +312,36 @@ TEST(TransportReplanning, LineLevelToOrderLevel) {
   }
 }
 
+// The check alone, as the header's form makes it before the change is
+// carried out with the header: only a switch from line to order level reads
+// the lines, and a refusal changes nothing.
+TEST(TransportReplanning, TheLevelChangeCheckAlone) {
+  const struct {
+    const char* second_batch;
+    char previous;
+    char level;
+    bool allowed;
+  } cases[] = {
+      {"00000001", '1', '0', true},
+      {"00000002", '1', '0', false},  // two batches
+      {"00000002", '0', '1', true},   // the other way is not checked
+      {"00000002", '1', '2', true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(1, k.previous) + " to " + k.level + " " + k.second_batch);
+    fixture::RunCompany company(order_fixture(k.second_batch), "level_check", planning, "<ENTER>\n");
+    plan_lines('1');
+    Order order(k.level, '0');
+    EXPECT_EQ(planning_level_change_allowed(order.ext, "ORD1", k.previous), k.allowed);
+    EXPECT_EQ(company.capture().find("not all in one planning batch") != std::string::npos, !k.allowed)
+        << company.capture();
+    optrnsd_rec detail{};
+    EXPECT_TRUE(read_row(optrnsd_file, "ORD1         1", &detail));
+    EXPECT_STREQ(detail.action, "");
+    EXPECT_EQ(batch_status("00000001"), "1");
+  }
+}
+
 TEST(TransportReplanning, OrderLevelToLineLevelAndToNone) {
   fixture::RunCompany company(order_fixture("00000001", "row\nkey \"ORD1\"\npriority 5\nplan_zone \"SOUTH\"\n",
                                             "row\nkey \"ORD1\"\nbatch_load_drop \"00000001LOAD0001\"\n"),
@@ -396,6 +426,17 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   set_row_text(same.header.date_required, "01/03/27");
   order_address_date_changed(same.header, same.ext, "01/03/27", previous);
   EXPECT_STREQ(same.ext.planning_status, "2");
+}
+
+// A details table that cannot be read is told, not shown as an order
+// without details; the status stays.
+TEST(TransportDetailsScreen, AnUnreadableTableIsToldNotShownEmpty) {
+  fixture::RunCompany company("table tpexpb.m\n", "details_unreadable", planning, "<ENTER>\n");
+  char status[2] = "2";
+  transport_details_screen(status, "ORD3", 0);
+  EXPECT_STREQ(status, "2");
+  EXPECT_NE(company.capture().find("Table optrnsd.m cannot be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("Batch"), std::string::npos) << company.capture();
 }
 
 TEST(TransportDetailsScreen, ShowsTheAnswerPagesTypesAndGuardsAPlannedStatus) {

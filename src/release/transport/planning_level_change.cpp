@@ -49,18 +49,6 @@ bool put_row(int file, const char* key_text, Row& row) {
   return stored || document_failed(std::string("a planning row of ") + key + " could not be written");
 }
 
-// Erases the row of the key when there is one.
-bool planning_level_change_erase_row(int file, const char* key_text) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-14.14s", key_text);
-  opordtp_rec held{};
-  if (!FileLockRow(file, planning_level_change_update_instance, key, &held, nullptr, lockwait::retry, 0))
-    return no_row_of(file, planning_level_change_update_instance) || document_failed(std::string("a planning row of ") + key + " could not be read");
-  const bool erased = FileDelete(file, planning_level_change_update_instance) != 0;
-  FileUnlock(file, planning_level_change_update_instance);
-  return erased || document_failed(std::string("a planning row of ") + key + " could not be erased");
-}
-
 bool fixed_status(char status) {
   return status == planning_status::planned ||
          (status == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10"));
@@ -113,9 +101,12 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
   if (!walked) document_failed("the lines of " + order_key + " could not be read or rewritten");
 }
 
+// What the lines allow for a switch from line to order level.
+enum class lines_batch { one, mixed, unreadable };
+
 // The lines' details must lie in one batch, and planned lines may not be
-// mixed with unplanned ones. The batch found, or false when refused.
-bool one_batch(const std::string& order_key, std::string& batch, bool& details_found) {
+// mixed with unplanned ones. The batch found; why a row could not be read.
+lines_batch one_batch(const std::string& order_key, std::string& batch, bool& details_found, std::string& why) {
   bool other_status = false;
   bool mixed = false;
   const bool walked = walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
@@ -130,7 +121,7 @@ bool one_batch(const std::string& order_key, std::string& batch, bool& details_f
     optrnsd_rec detail{};
     if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0)) {
       if (no_row_of(optrnsd_file, 1)) return true;
-      document_failed(std::string("the transport detail of ") + key + " could not be read");
+      why = std::string("the transport detail of ") + key + " could not be read";
       return false;
     }
     const std::string found(detail.batch_load_drop, strnlen(detail.batch_load_drop, 8));
@@ -139,8 +130,11 @@ bool one_batch(const std::string& order_key, std::string& batch, bool& details_f
     if (found != batch) mixed = true;
     return true;
   });
-  if (!walked) document_failed("the lines of " + order_key + " could not be read");
-  return !(mixed || (details_found && other_status));
+  if (!walked) {
+    if (why.empty()) why = "the lines of " + order_key + " could not be read";
+    return lines_batch::unreadable;
+  }
+  return mixed || (details_found && other_status) ? lines_batch::mixed : lines_batch::one;
 }
 
 // The order's own plan from the customer's defaults.
@@ -154,8 +148,22 @@ void customer_plan(const char* customer, const std::string& order_key, const std
     if (!no_row_of(slcust_file_no, 1)) document_failed(std::string("customer ") + key + " could not be read");
     return;
   }
-  if (!planning_level_change_erase_row(opordtp_file, order_key.c_str())) return;
+  // A plan the operator entered for the order on its header, before the
+  // header that makes the order planned as a whole is stored, stands: it
+  // takes the lines' batch. Otherwise the customer's defaults make it.
+  char plan_key[121];
+  std::snprintf(plan_key, sizeof plan_key, "%s", order_key.c_str());
   opordtp_rec plan{};
+  if (FileLockRow(opordtp_file, planning_level_change_update_instance, plan_key, &plan, nullptr, lockwait::retry, 0)) {
+    std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
+    const bool rewritten = FileRewrite(opordtp_file, planning_level_change_update_instance, &plan) != 0;
+    FileUnlock(opordtp_file, planning_level_change_update_instance);
+    if (!rewritten) document_failed("the plan of " + order_key + " could not be written");
+    return;
+  }
+  if (!no_row_of(opordtp_file, planning_level_change_update_instance))
+    return (void)document_failed("the plan of " + order_key + " could not be read");
+  plan = opordtp_rec{};
   std::snprintf(plan.key, sizeof plan.key, "%s", order_key.c_str());
   std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
   plan_row_from_customer(account_ext, &plan);
@@ -168,7 +176,10 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
                    const std::string& order_key) {
   std::string batch;
   bool details_found = false;
-  if (!one_batch(order_key, batch, details_found)) {
+  std::string why;
+  const lines_batch lines = one_batch(order_key, batch, details_found, why);
+  if (lines == lines_batch::unreadable) return document_failed(why) ? -1 : 0;
+  if (lines == lines_batch::mixed) {
     tell_after_transaction("mix_of_lines", 0);
     return 0;
   }
@@ -242,6 +253,27 @@ int level_change(const ophead_rec& header, ophead_xstruct& header_ext, const cha
 }
 
 }  // namespace
+
+bool planning_level_change_allowed(const ophead_xstruct& header_ext, const char* order_number, char previous_level) {
+  if (previous_level != planning_level::by_line || header_ext.planning_level[0] != planning_level::by_order)
+    return true;
+  char order_key[15];
+  std::snprintf(order_key, sizeof order_key, "%-14.14s", order_number);
+  std::string batch;
+  bool details_found = false;
+  std::string why;
+  switch (one_batch(order_key, batch, details_found, why)) {
+    case lines_batch::one:
+      return true;
+    case lines_batch::mixed:
+      fpopmsg("mix_of_lines", 0);
+      return false;
+    case lines_batch::unreadable:
+      fpopmsg("planning_level_not_changed", trimmed_right(order_key).c_str(), why.c_str(), 0);
+      return false;
+  }
+  return false;
+}
 
 int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
                           const char* order_number, char previous_level) {

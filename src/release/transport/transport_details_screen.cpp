@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -56,6 +57,20 @@ void product_type_list(std::vector<product_type_entry>* list, const optrnsd_rec&
   }
 }
 
+namespace {
+
+// After a read that found nothing: true when the row is missing; a table
+// that could not be read is told (the screen is then not shown, the status
+// left as it was).
+bool details_table_told(const char* table) {
+  const int status = *Geterrcode();
+  if (dbstatus::no_row(status)) return true;
+  fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
+  return false;
+}
+
+}  // namespace
+
 void transport_details_screen(char* status, const char* detail_key, int display_only) {
   char saved[APPSTATE_SIZE];
   saveapp(saved);
@@ -67,6 +82,10 @@ void transport_details_screen(char* status, const char* detail_key, int display_
   optrnsd_rec detail{};
   char batch[9] = "", load[9] = "", drop[4] = "";
   const bool found = FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0) != 0;
+  if (!found && !details_table_told("optrnsd.m")) {
+    restapp(saved);
+    return;
+  }
   if (found) {
     product_type_list(&screen.types, detail);
     split_batch_load_drop(detail.batch_load_drop, batch, load, drop);
@@ -77,7 +96,13 @@ void transport_details_screen(char* status, const char* detail_key, int display_
   tpexpb_rec batch_row{};
   char batch_key[121];
   std::snprintf(batch_key, sizeof batch_key, "%-8.8s", batch);
-  if (!FileRead(tpexpb_file, 1, "D", 1, batch_key, 0, &batch_row, 0)) batch_row = tpexpb_rec{};
+  if (!FileRead(tpexpb_file, 1, "D", 1, batch_key, 0, &batch_row, 0)) {
+    if (!details_table_told("tpexpb.m")) {
+      restapp(saved);
+      return;
+    }
+    batch_row = tpexpb_rec{};
+  }
   std::string status_text = planning_status_text(status[0]);
   char arrival[11] = "";
   if (detail.arrival_day) datconv(arrival, detail.arrival_day);

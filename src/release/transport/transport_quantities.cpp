@@ -13,6 +13,7 @@
 #include "platform/core/values/times.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -83,8 +84,14 @@ int line_transport_quantities(const opdet_rec& line, optrnsd_rec* row, int round
   set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
   if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) {
+    // A stock table that could not be read is logged as such, not as a
+    // missing item.
+    const int status = *Geterrcode();
     char text[33];
-    std::snprintf(text, sizeof text, "%s", fmsg("missing_stock_item", key, 0));
+    if (dbstatus::no_row(status))
+      std::snprintf(text, sizeof text, "%s", fmsg("missing_stock_item", key, 0));
+    else
+      std::snprintf(text, sizeof text, "%s", fmsg("stock_not_read", std::to_string(status).c_str(), key, 0));
     tplan_log_error(text);
     return 0;
   }

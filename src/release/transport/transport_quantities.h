@@ -17,7 +17,8 @@ struct stock_rec;
 int product_type_slot(const char* type_name);
 
 // Sets the weight and volume slots of the row from the line's stock item:
-// -1 done, 0 when the stock row is missing (logged as "missing_stock_item").
+// -1 done, 0 when the stock row is missing (logged as "missing_stock_item")
+// or could not be read (logged as "stock_not_read" with the status).
 // rounded: round to whole units; allocated -1: the allocated quantity, else
 // the ordered one.
 int line_transport_quantities(const opdet_rec& line, optrnsd_rec* row, int rounded, int allocated);

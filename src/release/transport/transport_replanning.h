@@ -63,6 +63,13 @@ class replan_notices_kept {
 int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
                           const char* order_number, char previous_level);
 
+// The check of change_planning_level alone, made without a transaction on
+// the form that changed the level, so that its refusal is shown before the
+// change is carried out with the header that stores it: false when the
+// lines refuse the switch ("mix_of_lines") or could not be read
+// ("planning_level_not_changed" with the reason), the message shown.
+bool planning_level_change_allowed(const ophead_xstruct& header_ext, const char* order_number, char previous_level);
+
 // After the order's date or delivery address changed: demand-supply rows of
 // its back-to-back lines for a new date, and planned items sent back for
 // re-planning. previous_address: the five name and address lines and the
