@@ -52,11 +52,14 @@ void pq_put_at(char* row, std::size_t offset, std::size_t width, const std::stri
 
 // The supplier's address, currency and rate; blank supplier data and rate 1
 // when the supplier is not on file. The supplier's row goes to the caller,
-// read once for the whole header: true when it is on file.
-bool pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char mode,
-                        char* extension, plsupp_rec& supplier) {
+// read once for the whole header: 1 when it is on file, 0 when not, -1 when
+// it could not be read (nothing filled: the header must not be written).
+int pq_header_supplier(poreq_rec* header, const char* supplier_code, const char* company, char mode,
+                       char* extension, plsupp_rec& supplier) {
   header->exchange_rate = 1;
-  if (read_company_supplier(company, supplier_code, &supplier) != 1) {
+  const int found = read_company_supplier(company, supplier_code, &supplier);
+  if (found < 0) return -1;
+  if (found != 1) {
     pq_put(header->supplier, "", 8);
     pq_put(header->supplier_alpha, "", 8);
     pq_put(header->currency, "");
@@ -64,7 +67,7 @@ bool pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
     for (auto& line : header->address) pq_put(line, "", 32);
     pq_put(header->price_list_currency, "", 3);
     pq_put(header->own_price_list, "", 3);
-    return false;
+    return 0;
   }
   postcode_address(&supplier, mode == 'M' ? "MR" : "PO");
   pq_put(header->supplier, field_text(supplier.supplier, 8), 8);
@@ -80,19 +83,19 @@ bool pq_header_supplier(poreq_rec* header, const char* supplier_code, const char
   // Read quietly: the header is written in the caller's transaction.
   if (!company_exchange_rate(company, currency.c_str(), &rate, &conversion, true)) {
     pq_put(header->currency, "   ");
-    return true;
+    return 1;
   }
   if (UsingDA0659()) {
     std::memcpy(extension + pq_ext_rate1, &conversion.exchange_rate1, sizeof(double));
     std::memcpy(extension + pq_ext_rate2, &conversion.exchange_rate2, sizeof(double));
     pq_put_at(extension, pq_ext_op1, 1, field_text(conversion.operator1, 1));
     pq_put_at(extension, pq_ext_op2, 1, field_text(conversion.operator2, 1));
-    return true;
+    return 1;
   }
   if (rate.rate != 0)
     header->exchange_rate =
         rate.currency_operator[0] == '/' ? vemoround(rate.rate, 6, 0) : vemoround(1 / rate.rate, 6, 0);
-  return true;
+  return 1;
 }
 
 // The header's price list from the supplier's row: a blank list, or one the
@@ -116,6 +119,7 @@ int pq_status_checked(char status, poreq_rec* header, int on_file) {
     const std::string supplier = field_text(header->supplier, 8);
     if (supplier.empty()) return pq_code::supplier_blank;
     if (on_file < 0) on_file = read_company_supplier(field_text(header->company, 8).c_str(), supplier.c_str(), nullptr);
+    if (on_file < 0) return pq_code::write_failed;
     if (on_file != 1) return pq_code::supplier_missing;
     pq_put(header->approval, buyer, 8);
   } else if (status != '0' && status != '1') {
@@ -204,7 +208,9 @@ int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_re
   pq_put(header->requisition_number, request.number ? request.number : "", 10);
   const std::string company = field_text(Get_wdname(), 8);
   plsupp_rec supplier_row{};
-  const bool on_file = pq_header_supplier(header, supplier, company.c_str(), request.mode, extension, supplier_row);
+  const int supplier_found = pq_header_supplier(header, supplier, company.c_str(), request.mode, extension, supplier_row);
+  if (supplier_found < 0) return pq_code::write_failed;
+  const bool on_file = supplier_found == 1;
   pq_put(header->text, "", 20);
   pq_put(header->approval, request.text ? request.text : "", 8);
   pouser_rec buyer{};

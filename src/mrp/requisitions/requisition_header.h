@@ -48,7 +48,8 @@ pq_conversion_rates pq_header_conversion_rates(const char* extension);
 // pq_code. Neither mode waits on the operator (the header is written in
 // the caller's transaction): a missing buyer, a missing series or a bad
 // "PQTYPEMRP" refuse the header with their code, which the caller tells
-// after its rollback (attended, a missing buyer then ends the run). The
+// after its rollback (attended, a missing buyer then ends the run); a
+// supplier that cannot be read gives pq_code::write_failed. The
 // supplier's address is arranged for a purchase order when attended.
 int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_request& request, int handle,
                      char* extension);

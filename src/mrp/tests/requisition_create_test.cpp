@@ -22,6 +22,7 @@
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/file_opens.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -192,6 +193,26 @@ TEST(RequisitionHeader, TheSupplierIsReadOnce) {
     EXPECT_EQ(field_text(header.supplier_name, 32), "Supplier one");
     EXPECT_EQ(opens.count(), 1);
   }
+}
+
+// A supplier row that cannot be read is no supplier missing: the header is
+// refused as unwritten rather than stored without its supplier, and no
+// number of the series is spent on it.
+TEST(RequisitionHeader, AnUnreadableSupplierIsNotTakenForNone) {
+  RequisitionCreateCompany fixture("requisition_supplier_damaged");
+  ASSERT_GT(fixture::damage_rows(fixture.company.file("pl/plsupp.m")), 0);
+  for (const char status : {'0', '2'}) {
+    SCOPED_TRACE(status);
+    poreq_rec header{};
+    EXPECT_EQ(requisition_create(&header, "S1", status), pq_code::write_failed);
+  }
+  poreq_rec header{};
+  std::memcpy(header.supplier, "S1      ", 8);
+  EXPECT_EQ(pq_status_from_authority('2', &header), pq_code::write_failed);
+  char key[121] = "R00010    ";
+  poreq_rec stored{};
+  EXPECT_FALSE(FileRead(poreq_file, 1, "D", 1, key, 0, &stored, 0)) << "nothing written";
+  EXPECT_EQ(trimmed_right(SysKeyValue("POLASTREQ", "00")), "R00009");
 }
 
 TEST(RequisitionHeader, AMissingBuyerIsRefused) {
