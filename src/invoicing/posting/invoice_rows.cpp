@@ -35,13 +35,13 @@
 namespace {
 
 constexpr int slinv_instance = 2;
+constexpr std::size_t sl_key_length = 28;
 
 // Under DA0848 the invoice history keeps its copy of each row as written.
 bool history_copy(const slinv_rec& row) {
   if (!UsingDA0848() || invoice_history_update(row, 0)) return true;
   return document_failed("the invoice history of " + std::string(row.batch, 24) + " could not be written");
 }
-constexpr std::size_t sl_key_length = 28;
 
 // The settlement discount of a percentage on the document's base.
 double invoice_rows_settlement_amount(const invoice_run& run, double percentage) {
