@@ -30,11 +30,18 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_pairs.h"
 #include "src/salesledger/invoice_posting/currency_reconcile.h"
+#include "src/salesledger/invoice_posting/invoice_history.h"
 
 namespace {
 
 constexpr int slinv_instance = 2;
 constexpr std::size_t sl_key_length = 28;
+
+// Under DA0848 the invoice history keeps its copy of each row as written.
+bool history_copy(const slinv_rec& row) {
+  if (!UsingDA0848() || invoice_history_update(row, 0)) return true;
+  return document_failed("the invoice history of " + std::string(row.batch, 24) + " could not be written");
+}
 
 // The settlement discount of a percentage on the document's base.
 double invoice_rows_settlement_amount(const invoice_run& run, double percentage) {
@@ -192,6 +199,7 @@ bool rewrite_home_gross(const char* prefix, double home_gross) {
     FXSelect(slinv_file, -1);
     if (!FileRewritex(slinv_file, slinv_instance, -1, &row, &x, nullptr, 0, 0))
       return document_failed("a sales-ledger invoice row could not be rewritten with its home gross");
+    if (!history_copy(row)) return false;
     FXSelect(slinv_file, -1);
     found = FileReadx(slinv_file, slinv_instance, -1, "N", 1, key, 1, &row, &x, 0, 0, 0);
   }
@@ -239,6 +247,10 @@ bool write_invoice_rows(invoice_run& run, const char* prefix) {
       row.amount = vemoround(home_gross, run.local_dec, 0);
     }
     slinv_xstruct x{};
+    // The declared values the row's entries gathered while it was built.
+    const std::size_t sequence = std::strtoul(row.batch + 25, nullptr, 10);
+    if (UsingDA0483() && sequence >= 1 && sequence <= run.sl_rows_x.size())
+      std::memcpy(x.assess_value, run.sl_rows_x[sequence - 1].assess_value, sizeof x.assess_value);
     if (UsingDA0417()) put_padded(x.payment_category, row_text(run.head_x.payment_category), 4);
     if (UsingDA0659() && foreign_document(run)) conversion_rates(run.doc_conversion, x);
     if (UsingDA0476() && run.h_fixed_asset >= 0) tfa_flags_copy(run.h_fixed_asset, row.batch, x, run.tfa_row);
@@ -248,6 +260,7 @@ bool write_invoice_rows(invoice_run& run, const char* prefix) {
     if (!FileWritex(slinv_file, slinv_instance, -1, &row, &x, 1, 0, 0))
       return document_failed("the sales-ledger invoice row " + std::string(row.batch, sl_key_length) +
                              " could not be written");
+    if (!history_copy(row)) return false;
     run.sl_item_written = 1;
     ++run.doc_rows_written;
     run.sl_last_row = row;

@@ -210,6 +210,10 @@ void write_analysis_row(invoice_run& run) {
       document_failed("the fixed-asset row " + row_key + " could not be written to the run's work table");
   }
   if (ec_trade_active() == -1) write_ec_rows(run);
+  // The row's declared values wait beside it for its copy into slinv.m.
+  if (run.sl_inv_seq == 1) run.sl_rows_x.clear();
+  run.sl_rows_x.resize(run.sl_inv_seq);
+  std::memcpy(run.sl_rows_x.back().assess_value, run.sl_inv_x.assess_value, sizeof run.sl_inv_x.assess_value);
 
   sl_row_analysis_reset(row, run.cos_mode, run.def_vat_code);
   sl_row_projects_reset(run.sl_proj_row);

@@ -363,6 +363,7 @@ struct invoice_run {
   // The current sales-ledger row of the document and its companion rows.
   slinv_rec sl_inv_row{};
   slinv_xstruct sl_inv_x{};
+  std::vector<slinv_xstruct> sl_rows_x;  // the extension columns of the document's rows, by sequence
   sl_proj_row_rec sl_proj_row{};   // project and cost codes of the row's entries
   sl_proj_row_rec sl_proj_work{};  // the project work row read back while posting
   char nl_anal_row[360] = {};      // three analysis codes of 11 a posting line, at 30 + 33 i

@@ -20,6 +20,7 @@
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/tax/australian/australian_tax_log.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -231,6 +232,64 @@ TEST(PostingRows, AForeignDocumentCarriesTheSumOfItsHomeEntriesInEveryRow) {
   EXPECT_NEAR(rows[1].amount, home, 1e-9);
   EXPECT_DOUBLE_EQ(rows[0].rate, 3);
   EXPECT_DOUBLE_EQ(rows[0].foreign_amount, 20);
+}
+
+// Under the invoice history a posted document's rows keep their copy in
+// slinvh.m, a foreign document's with the home gross its rows end with.
+TEST(PostingRows, TheInvoiceHistoryKeepsTheDocumentAsPosted) {
+  fixture::RunCompany company(std::string(company_rows) + "table slinvh.m\n", "posting_history", {"DA0848"});
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  std::strcpy(run.doc_curr, "USD");
+  run.doc_rate = 2;
+  run.inv_gross = 22;
+  for (int i = 0; i < 11; ++i) posting.post(("40-" + std::to_string(i)).c_str(), "G", 2);
+  write_analysis_row(run);
+  post_invoice_rows(run);
+
+  ASSERT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 2u);
+  const auto history = fixture::rows_of<slinvh_rec>(company.file("sl/slinvh.m"));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(std::string(history[0].bytes, 24), "BATCH1STAT1   INV0001   ");
+  double gross, foreign;
+  std::memcpy(&gross, history[0].bytes + 121, sizeof gross);
+  std::memcpy(&foreign, history[0].bytes + 113, sizeof foreign);
+  EXPECT_DOUBLE_EQ(gross, 11);
+  EXPECT_DOUBLE_EQ(foreign, 22);
+}
+
+// The slinvvc.m row of an invoice row: its key, then the ten entries'
+// declared values.
+#pragma pack(push, 1)
+struct declared_columns {
+  char key[30];
+  double value[10];
+};
+#pragma pack(pop)
+
+// Under declared values each row of the document keeps the values its own
+// entries gathered, also when the document runs into a second row.
+TEST(PostingRows, EachRowKeepsTheDeclaredValuesOfItsEntries) {
+  fixture::RunCompany company(std::string(company_rows) + "table slinvvc.m\n", "posting_declared", {"DA0483"});
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.inv_gross = 30;
+  for (int i = 0; i < 11; ++i) {
+    run.post_declared = 1 + i;
+    posting.post(("40-" + std::to_string(i)).c_str(), "G", 1);
+  }
+  run.post_declared = 100;
+  posting.post("40-0", "G", 1);  // its first row is gone: an entry of the second
+  write_analysis_row(run);
+  post_invoice_rows(run);
+
+  const auto rows = fixture::rows_of<declared_columns>(company.file("sl/slinvvc.m"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].key, 28), "BATCH1STAT1   INV0001   /001");
+  EXPECT_DOUBLE_EQ(rows[0].value[0], 1);
+  EXPECT_DOUBLE_EQ(rows[0].value[9], 10);
+  EXPECT_DOUBLE_EQ(rows[1].value[0], 11);
+  EXPECT_DOUBLE_EQ(rows[1].value[1], 100);
 }
 
 // The slinve.m row of an invoice row: its key, then the two rates and
