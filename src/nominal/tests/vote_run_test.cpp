@@ -207,6 +207,29 @@ TEST(VoteRun, CashBookReceiptSpreadsItsVatByMethod) {
   }
 }
 
+// A goods line without a VAT code still carries what the transaction's
+// other lines of no VAT code add to it: the vote lines add up to the bank
+// line. Without such other lines there is no VAT line to write.
+TEST(VoteRun, CashBookGoodsLineWithoutVatCodeKeepsItsShare) {
+  vote_run_environment environment;
+  std::string text = vote_run_cash_book("22");
+  text.replace(text.find("996 \"V\""), 7, "996 \"O\"");
+  text.replace(text.find("1014 \"S\"\n1018 \"S\"\n"), 18, "");
+  {
+    fixture::RunCompany company(text, "vote_run_cb_blank_vat");
+    vl_posting("CR", "CB000001", "05");
+    vote_run_expect(vote_run_posted_lines(company.path()),
+                    {{"10-4000", "G", -100.0}, {"10-4000", "V", -20.0}, {"10-8000", "", 120.0}});
+  }
+  text.replace(text.find("742 20.0\n"), 9, "");
+  text.replace(text.find("326 120.0"), 9, "326 100.0");
+  {
+    fixture::RunCompany company(text, "vote_run_cb_blank_vat_alone");
+    vl_posting("CR", "CB000001", "05");
+    vote_run_expect(vote_run_posted_lines(company.path()), {{"10-4000", "G", -100.0}, {"10-8000", "", 100.0}});
+  }
+}
+
 // The bank line of a cash-book batch is dated as the batch's last row,
 // here the second row of its one transaction.
 TEST(VoteRun, CashBookBankLineTakesTheDateOfTheBatchsLastRow) {
