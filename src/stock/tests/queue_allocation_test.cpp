@@ -21,6 +21,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -222,6 +223,35 @@ TEST(QueueAllocation, AQueueRecordThatHasGoneIsNotGivenBack) {
   EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 3);
   EXPECT_NE(a.log().find("Queue record 01P1                  000001 is no longer on file"), std::string::npos)
       << a.log();
+}
+
+// Giving back when the line's newest row cannot be read changes nothing: it
+// once gave back the older rows read before it in its place.
+TEST(QueueAllocation, ALineWhoseRowsCannotAllBeReadGivesNothingBack) {
+  Allocations a("alloc_unreadable");
+  a.add("000000", 3);
+  a.add("000001", 4);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 5);
+  ASSERT_EQ(fixture::damage_rows(a.company_.stock_path("stalloc.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
+  EXPECT_DOUBLE_EQ(a.allocate(-2), 0);
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 0);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 2);
+  EXPECT_NE(a.log().find("the allocation rows of a line not read"), std::string::npos) << a.log();
+}
+
+// An allocation row that cannot be read ends the allocation, told, with
+// what it took before: it once passed the record over in silence and took
+// the next one.
+TEST(QueueAllocation, AnAllocationRowThatCannotBeReadEndsTheAllocation) {
+  Allocations a("alloc_row_unreadable");
+  a.add("000000", 3);
+  a.add("000001", 4);
+  EXPECT_DOUBLE_EQ(a.allocate(2), 2);
+  ASSERT_EQ(fixture::damage_rows(a.company_.stock_path("stalloc.m")), 1);
+  EXPECT_DOUBLE_EQ(a.allocate(3), 0);
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 1);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 4);
+  EXPECT_NE(a.log().find("allocation row not read"), std::string::npos) << a.log();
 }
 
 // A project's reservations are used first when the operator agrees: the
