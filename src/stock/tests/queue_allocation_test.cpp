@@ -177,6 +177,23 @@ TEST(QueueAllocation, HeldRecordsAreNotAllocated) {
   EXPECT_EQ(a.allocated(), "000001 3;");
 }
 
+// Attributes that cannot be read may hold the record: it is passed over as
+// held, and told. It was once taken as not held and allocated.
+TEST(QueueAllocation, ARecordWhoseAttributesCannotBeReadIsNotAllocated) {
+  Allocations a("alloc_held_unreadable", {}, "DA0545\n");
+  a.company_.create({"stquea"});
+  a.add("000000", 3);
+  a.add("000001", 3);
+  stquea_rec attributes{};
+  std::snprintf(attributes.queue_key, sizeof attributes.queue_key, "%-22.22s%s", "01P1", "000000");
+  std::snprintf(attributes.stock_held_flag, sizeof attributes.stock_held_flag, "n");
+  a.company_.write(a.company_.stock_path("stquea.m"), &attributes, sizeof attributes);
+  ASSERT_EQ(fixture::damage_rows(a.company_.stock_path("stquea.m")), 1);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 3);
+  EXPECT_EQ(a.allocated(), "000001 3;");
+  EXPECT_NE(a.log().find("could not be read"), std::string::npos) << a.log();
+}
+
 // Without an operator a record or row another user holds ends that part of
 // the work, and what was done before it counts: the allocation returns what
 // it wrote rows for, the deallocation what it gave back.
