@@ -35,7 +35,11 @@ int ConsumeReservation(const char* project, const char* audit_project, const stq
   for (;;) {
     const int status = ARead(reservations.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
     if (status >= 0) break;
-    if (status != dbstatus::locked || !StockRowHeld(wait, "res_rec_locked", key)) return 0;
+    if (status == dbstatus::locked && StockRowHeld(wait, "res_rec_locked", key)) continue;
+    // A reservation that has gone is not used; one that cannot be read is
+    // told as well.
+    if (status != dbstatus::locked) row_read(status, "project reservation");
+    return 0;
   }
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   char audit_key[121];

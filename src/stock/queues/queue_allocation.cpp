@@ -259,7 +259,11 @@ class Allocation {
     int status;
     while ((status = ARead(rows_, readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == dbstatus::locked)
       if (!StockRowHeld(wait, "allocation_locked", key)) return false;
-    if (status < 0 && status != dbstatus::missing) return false;
+    // An allocation table that failed ends the allocation with what it took.
+    if (status < 0 && status != dbstatus::missing) {
+      row_read(status, "allocation row");
+      return give_up();
+    }
     if (reserved > 0 && !ConsumeReservation(taking_from_.c_str(), project_, &record, reserved, decimals_, stolen_)) {
       dbi_unlock(rows_, 0);
       return false;

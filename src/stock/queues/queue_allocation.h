@@ -34,8 +34,8 @@ double AllocateBatches(const char* reference, const char* module, stock_rec* sto
 // allocation row or queue record that has gone is passed over ("alloc_gone",
 // "queue_gone") and not counted, and a queue record another user holds in a
 // run without an operator ends the work with what was given back so far.
-// 0 when the reference has no rows, or one of them was held before anything
-// changed.
+// 0 when the reference has no rows, or one of them was held or could not be
+// read before anything changed.
 double DeallocateBatches(const char* reference, const char* module, stock_rec* stock, const char* text_a,
                          double quantity, const char* required_date, const char* text_b, int queue_handle,
                          int alloc_handle);

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/stock/stock_app.h"
 
 int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag) {
   char key[121] = {};
@@ -14,7 +16,12 @@ int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag) 
 const char* QueueHeldFlag(const stque_rec* record) {
   static char flag[2];
   stquea_rec row{};
-  flag[0] = ReadAttributeRow(record->queue_key, &row, 1) ? row.stock_held_flag[0] : 'n';
+  if (ReadAttributeRow(record->queue_key, &row, 1))
+    flag[0] = row.stock_held_flag[0];
+  else
+    // A record without attributes is not held; one whose attributes cannot
+    // be read may be, so it is taken as held (passed over), and told.
+    flag[0] = StockReadFailed(*Geterrcode()) ? 'y' : 'n';
   flag[1] = '\0';
   return flag;
 }

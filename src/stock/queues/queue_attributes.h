@@ -8,5 +8,6 @@
 int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag);
 
 // The held flag of the record's attribute row as a one-character text ("y"
-// held by its status code); "n" when it has no attribute row.
+// held by its status code); "n" when it has no attribute row, "y" when the
+// row cannot be read (told).
 const char* QueueHeldFlag(const stque_rec* record);

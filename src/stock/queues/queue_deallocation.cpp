@@ -67,7 +67,11 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
   const double wanted = vemoround(quantity, decimals, 0);
   // The rows needed, newest first, each taken under its lock before anything
   // changes; a row held too long gives up with nothing changed.
-  const std::vector<stalloc_rec> line_rows = rows_of(rows, reference);
+  bool complete = false;
+  const std::vector<stalloc_rec> line_rows = rows_of(rows, reference, &complete);
+  // Rows that cannot all be read decide nothing: the newest would be missed
+  // and older ones given back in their place.
+  if (!complete) return 0;
   std::vector<RowKey> collected;
   double total = 0;
   for (auto it = line_rows.rbegin(); it != line_rows.rend() && vemoround(total, decimals, 0) < wanted; ++it) {
@@ -79,6 +83,10 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
       return 0;
     }
     if (status < 0) {
+      if (StockReadFailed(status)) {
+        dbi_unlock(rows, 0);
+        return 0;
+      }
       StockShow("alloc_gone", key.c_str());
       continue;
     }

@@ -21,6 +21,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -176,6 +177,23 @@ TEST(QueueAllocation, HeldRecordsAreNotAllocated) {
   EXPECT_EQ(a.allocated(), "000001 3;");
 }
 
+// Attributes that cannot be read may hold the record: it is passed over as
+// held, and told. It was once taken as not held and allocated.
+TEST(QueueAllocation, ARecordWhoseAttributesCannotBeReadIsNotAllocated) {
+  Allocations a("alloc_held_unreadable", {}, "DA0545\n");
+  a.company_.create({"stquea"});
+  a.add("000000", 3);
+  a.add("000001", 3);
+  stquea_rec attributes{};
+  std::snprintf(attributes.queue_key, sizeof attributes.queue_key, "%-22.22s%s", "01P1", "000000");
+  std::snprintf(attributes.stock_held_flag, sizeof attributes.stock_held_flag, "n");
+  a.company_.write(a.company_.stock_path("stquea.m"), &attributes, sizeof attributes);
+  ASSERT_EQ(fixture::damage_rows(a.company_.stock_path("stquea.m")), 1);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 3);
+  EXPECT_EQ(a.allocated(), "000001 3;");
+  EXPECT_NE(a.log().find("could not be read"), std::string::npos) << a.log();
+}
+
 // Without an operator a record or row another user holds ends that part of
 // the work, and what was done before it counts: the allocation returns what
 // it wrote rows for, the deallocation what it gave back.
@@ -222,6 +240,35 @@ TEST(QueueAllocation, AQueueRecordThatHasGoneIsNotGivenBack) {
   EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 3);
   EXPECT_NE(a.log().find("Queue record 01P1                  000001 is no longer on file"), std::string::npos)
       << a.log();
+}
+
+// Giving back when the line's newest row cannot be read changes nothing: it
+// once gave back the older rows read before it in its place.
+TEST(QueueAllocation, ALineWhoseRowsCannotAllBeReadGivesNothingBack) {
+  Allocations a("alloc_unreadable");
+  a.add("000000", 3);
+  a.add("000001", 4);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 5);
+  ASSERT_EQ(fixture::damage_rows(a.company_.stock_path("stalloc.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
+  EXPECT_DOUBLE_EQ(a.allocate(-2), 0);
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 0);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 2);
+  EXPECT_NE(a.log().find("the allocation rows of a line not read"), std::string::npos) << a.log();
+}
+
+// An allocation row that cannot be read ends the allocation, told, with
+// what it took before: it once passed the record over in silence and took
+// the next one.
+TEST(QueueAllocation, AnAllocationRowThatCannotBeReadEndsTheAllocation) {
+  Allocations a("alloc_row_unreadable");
+  a.add("000000", 3);
+  a.add("000001", 4);
+  EXPECT_DOUBLE_EQ(a.allocate(2), 2);
+  ASSERT_EQ(fixture::damage_rows(a.company_.stock_path("stalloc.m")), 1);
+  EXPECT_DOUBLE_EQ(a.allocate(3), 0);
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 1);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 4);
+  EXPECT_NE(a.log().find("allocation row not read"), std::string::npos) << a.log();
 }
 
 // A project's reservations are used first when the operator agrees: the
