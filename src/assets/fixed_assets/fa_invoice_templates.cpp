@@ -162,17 +162,15 @@ int fa_template_unhold(const char* directory, const char* template_no, int hold)
   if (ARead(hold, 1, key, 1, 0, &held, sizeof held) < 0) return 0;
   fa_invoice_template_table table(directory);
   if (!table.open) return 0;
-  char template_key[121];
-  std::snprintf(template_key, sizeof template_key, "%-10.8s", template_no);
+  // Another user's hold is waited for.
   fatemp_rec current{};
-  const int status = ARead(table.handle, 1, template_key, 1, lockflag::lock, &current, sizeof current);
   int written;
-  if (status >= 0)
+  if (fa_template_read(table.handle, template_no, &current, 0))
     written = ARewrite(table.handle, &held.row, sizeof held.row, 1);
-  else if (dbstatus::no_row(status))
+  else if (dbstatus::no_row(*Geterrcode()))
     written = AWrite(table.handle, &held.row, sizeof held.row, 0);
   else
-    written = status;
+    written = *Geterrcode();
   dbi_unlock(table.handle, 0);
   return written >= 0 ? 1 : 0;
 }
