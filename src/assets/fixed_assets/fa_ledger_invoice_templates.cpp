@@ -169,7 +169,7 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
       fatemp_rec current{};
       const bool on_file = fa_template_read(table.handle, number.c_str(), &current, 0) == 1;
       if (!on_file && !dbstatus::no_row(*Geterrcode())) {
-        if (*Geterrcode() != dbstatus::locked) tell_after_transaction_list("read_err_temp", {number});
+        if (*Geterrcode() != dbstatus::locked) tell_after_transaction_list("read_err_temp");
         continue;
       }
       int written;
