@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
@@ -110,6 +113,14 @@ int fa_template_row_delete(const char* template_no, int handle, int confirm) {
     if (status != dbstatus::locked) {
       tell_after_transaction_list("read_err_temp");
       return 0;
+    }
+    // At a terminal outside a transaction the operator may give up with F1;
+    // any other key tries again.
+    if (run_attended() && !dbi_in_transaction()) {
+      const std::string message = fmsg("template_locked", template_no, 0);
+      allowkey(fkey::abandon, fkey::confirm, 0);
+      if (poplist(message.c_str(), nullptr) == fkey::abandon) return 0;
+      continue;
     }
     if (!fa_held_row_wait(wait, "template_locked", template_no)) return 0;
   }
