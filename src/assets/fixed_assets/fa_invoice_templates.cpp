@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
@@ -111,6 +114,14 @@ int fa_template_row_delete(const char* template_no, int handle, int confirm) {
       tell_after_transaction_list("read_err_temp");
       return 0;
     }
+    // At a terminal outside a transaction the operator may give up with F1;
+    // any other key tries again.
+    if (run_attended() && !dbi_in_transaction()) {
+      const std::string message = fmsg("template_locked", template_no, 0);
+      allowkey(fkey::abandon, fkey::confirm, 0);
+      if (poplist(message.c_str(), nullptr) == fkey::abandon) return 0;
+      continue;
+    }
     if (!fa_held_row_wait(wait, "template_locked", template_no)) return 0;
   }
   if (confirm == -1 && !AConfDel(handle, 0, nullptr)) {
@@ -162,17 +173,15 @@ int fa_template_unhold(const char* directory, const char* template_no, int hold)
   if (ARead(hold, 1, key, 1, 0, &held, sizeof held) < 0) return 0;
   fa_invoice_template_table table(directory);
   if (!table.open) return 0;
-  char template_key[121];
-  std::snprintf(template_key, sizeof template_key, "%-10.8s", template_no);
+  // Another user's hold is waited for.
   fatemp_rec current{};
-  const int status = ARead(table.handle, 1, template_key, 1, lockflag::lock, &current, sizeof current);
   int written;
-  if (status >= 0)
+  if (fa_template_read(table.handle, template_no, &current, 0))
     written = ARewrite(table.handle, &held.row, sizeof held.row, 1);
-  else if (dbstatus::no_row(status))
+  else if (dbstatus::no_row(*Geterrcode()))
     written = AWrite(table.handle, &held.row, sizeof held.row, 0);
   else
-    written = status;
+    written = *Geterrcode();
   dbi_unlock(table.handle, 0);
   return written >= 0 ? 1 : 0;
 }

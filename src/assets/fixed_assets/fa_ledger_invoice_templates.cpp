@@ -163,8 +163,15 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
       if (ARead(hold, 1, key, 1, 0, &held, fa_hold_size(layout)) < 0) continue;
       char template_key[121];
       std::snprintf(template_key, sizeof template_key, "%-10.8s", held.row.template_no);
+      const std::string number = fa_template_number_text(held.row);
+      // Another user's hold is waited for; a row that cannot be read is
+      // not taken for one gone.
       fatemp_rec current{};
-      const bool on_file = ARead(table.handle, 1, template_key, 1, lockflag::lock, &current, sizeof current) >= 0;
+      const bool on_file = fa_template_read(table.handle, number.c_str(), &current, 0) == 1;
+      if (!on_file && !dbstatus::no_row(*Geterrcode())) {
+        if (*Geterrcode() != dbstatus::locked) tell_after_transaction_list("read_err_temp");
+        continue;
+      }
       int written;
       if (layout.holds_extension) {
         FXSelect(fatemp_file, fatempa_file);
@@ -176,7 +183,7 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
                            : AWrite(table.handle, &held.row, sizeof held.row, 0)) >= 0;
       }
       dbi_unlock(table.handle, 0);
-      if (!written) tell_after_transaction_list("temp_write_err", {fa_template_number_text(held.row)});
+      if (!written) tell_after_transaction_list("temp_write_err", {number});
     }
   });
 }
@@ -197,7 +204,8 @@ void fa_ledger_values_sync(const fa_ledger_layout& layout, const char* directory
           if (ARewrite(table.handle, &temp, sizeof temp, 1) < 0) tell_after_transaction_list("temp_write_err", {number});
         }
         dbi_unlock(table.handle, 0);
-      } else if (hold >= 0) {
+      } else if (hold >= 0 && dbstatus::no_row(*Geterrcode())) {
+        // Only a template gone is put back from its held copy.
         fa_template_unhold(directory, number.c_str(), hold);
       }
     }

@@ -20,6 +20,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -115,6 +116,24 @@ TEST(FaInvoiceTemplates, DeleteByNumberAndBlankNumber) {
   EXPECT_TRUE(template_on_file("T00002", &row));
   EXPECT_EQ(fa_template_delete_by_number("T00001", "fa/", 0), 0);  // gone: not read
   EXPECT_NE(company.capture().find("The template could not be read"), std::string::npos);
+}
+
+// A template another user holds is not deleted: told so at a terminal,
+// the operator tries again with ENTER and gives up with F1; it stays.
+TEST(FaInvoiceTemplates, DeleteOfAHeldTemplateIsGivenUpWithF1) {
+  fixture::RunCompany company(invoice_company, "fa_delete_held", {}, "<ENTER>\n<F1>\n");
+  set_run_attended(true);
+  int deleted = -1;
+  fixture::while_row_held_elsewhere(company.file("fa/fatemp.m"), "T00001    ",
+                                    [&] { deleted = fa_template_delete_by_number("T00001", "fa/", 0); });
+  set_run_attended(false);
+  EXPECT_EQ(deleted, 0);
+  const std::string capture = company.capture();
+  const std::size_t first = capture.find("Template T00001 is in use by another user");
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find("Template T00001 is in use by another user", first + 1), std::string::npos) << capture;
+  fatemp_rec row{};
+  EXPECT_TRUE(template_on_file("T00001", &row));
 }
 
 TEST(FaInvoiceTemplates, HeldCopyIsKeptOnceAndPutBack) {

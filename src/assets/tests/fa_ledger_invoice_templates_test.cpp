@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/plinv_table.h"
+#include "src/assets/fixed_assets/fa_invoice_templates.h"
 #include "src/salesledger/tables/slinv_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -146,6 +150,40 @@ TEST(FaLedgerInvoiceTemplates, HeldRestoredAndSynced) {
     EXPECT_DOUBLE_EQ(row.cap, 80);
     wk_remove(hold);
   }
+}
+
+// A template another user holds a moment while its held copy is put back
+// is waited for, not taken for one gone: the copy is written over it.
+TEST(FaLedgerInvoiceTemplates, HeldCopiesWaitForATemplateInUse) {
+  setenv("CYCLOR_LOCKWAIT", "5", 1);
+  for (const ledger_case& ledger : ledgers) {
+    SCOPED_TRACE(ledger.name);
+    fixture::RunCompany company(ledger_company(ledger), std::string("fa_hold_busy_") + ledger.name,
+                                ledger.features, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+    const int invoice = FileHandle(ledger.file, 1);
+    const int hold = wk_create(ledger.hold_size, 34, 0);
+    const int single = wk_create(static_cast<int>(sizeof(fa_template_hold_rec)), 34, 0);
+    ASSERT_GE(hold, 0);
+    ASSERT_GE(single, 0);
+    ledger.save("fa/", invoice, hold, kInvoice);
+    ASSERT_EQ(fa_template_hold("fa/", "T00001", single), 1);
+    const std::string fatemp = company.file("fa/fatemp.m");
+    fatemp_rec row{};
+    // by the invoice's lines
+    ledger.sync("fa/", invoice, -1, kInvoice);
+    fixture::while_row_held_for(fatemp, "T00001    ", 300, [&] { ledger.restore("fa/", kInvoice, hold, invoice); });
+    ASSERT_TRUE(template_read("T00001", &row));
+    EXPECT_DOUBLE_EQ(row.cap, 100);
+    // one template by its number
+    ledger.sync("fa/", invoice, -1, kInvoice);
+    fixture::while_row_held_for(fatemp, "T00001    ", 300,
+                                [&] { EXPECT_EQ(fa_template_unhold("fa/", "T00001", single), 1); });
+    ASSERT_TRUE(template_read("T00001", &row));
+    EXPECT_DOUBLE_EQ(row.cap, 100);
+    wk_remove(single);
+    wk_remove(hold);
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 TEST(FaLedgerInvoiceTemplates, DeletedWithTheInvoicesNewRows) {
