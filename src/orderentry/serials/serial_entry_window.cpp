@@ -126,7 +126,10 @@ void serial_range_fill(LinkedList* list, int page, int rows, int total, int fiel
   for (int slot = 0; slot < count && serial_record_read(list, first + slot, &record); ++slot) {
     if (slots[slot][0] == '\0') continue;
     std::memcpy(record.wh_product, wh_product, sizeof record.wh_product);
-    std::snprintf(record.serial_no, sizeof record.serial_no, "%-20.20s", slots[slot]);
+    // Kept without trailing blanks, as a typed number is: the duplicate
+    // tests compare the numbers as they stand.
+    std::snprintf(record.serial_no, sizeof record.serial_no, "%.20s",
+                  trimmed_right(std::string(slots[slot], strnlen(slots[slot], sizeof slots[slot]))).c_str());
     list_rewrite(list, &record);
   }
 }

@@ -280,6 +280,22 @@ TEST(SerialEntryWindow, PagesOfTenRows) {
   }
 }
 
+// A number filled from a range and the same number typed on another row
+// of the product are one number twice.
+TEST(SerialEntryWindow, ARangeFilledNumberTypedAgainIsADuplicate) {
+  fixture::RunCompany company(
+      order_text(line_row(1, "WIDGET", 2), "", "system OPSNDUPLIC \"FORBIDDEN\"\n", "@###", "@#"),
+      "serial-range-duplicate", {},
+      "<ENTER>\nWIDGET\nA001\n<ENTER>\nWIDGET<F4>\n<ENTER>\nA001\n<ENTER>\n<F9>\n<F9>\n<ENTER>\n<F1>\n");
+  char settings[15][32] = {};
+  LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
+                    settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
+                    settings[14]);
+  serial_entry_window("ORD6");
+  EXPECT_NE(company.capture().find("Serial number A001 is already in use"), std::string::npos) << company.capture();
+  EXPECT_TRUE(stored_rows(company).empty());
+}
+
 TEST(SerialEntryCheck, NumbersNotFittingTheFormatAreAskedAbout) {
   const struct {
     const char* serial;
