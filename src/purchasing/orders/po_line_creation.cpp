@@ -110,6 +110,11 @@ void apply_source(podet_rec* row, podet_xstruct* extension, const char* source, 
   if (tolerances)
     for (int i = 0; i < 4; ++i)
       copy_text(extension->tolerances[i], sizeof extension->tolerances[i], po_line_creation_field(tolerances + tolerance_offsets[i], 30));
+}
+
+// The source's coding lines, copied to the line once it is on file under
+// its final number.
+void copy_source_codings(const podet_rec* row, const char* source) {
   po_nl_codes_copy('S', po_line_creation_field(source, source_key_length).c_str(), 'O', std::string(row->order_no, 14).c_str());
 }
 
@@ -246,7 +251,8 @@ podet_rec* create_po_line(char mode, const char* order_number, const char* due_d
         copy_text(extension.analysis[3 + i], sizeof extension.analysis[3 + i], po_line_creation_field(analysis + analysis_offsets[i], 10));
     }
   }
-  if (UsingDA0534() && source_code && !blank_text(source_code, 10) && source) apply_source(&row, &extension, source, tolerances);
+  const bool sourced = UsingDA0534() && source_code && !blank_text(source_code, 10) && source;
+  if (sourced) apply_source(&row, &extension, source, tolerances);
   if (UsingProject("DA0596"))
     copy_text(extension.drawing_number, sizeof extension.drawing_number, po_line_creation_field(bytes(stock) + stock_drawing_offset, 21));
 
@@ -268,6 +274,7 @@ podet_rec* create_po_line(char mode, const char* order_number, const char* due_d
     close_table();
     return nullptr;
   }
+  if (sourced) copy_source_codings(&row, source);
 
   const double goods_value = row.stock_qty * row.currency_price;
   if (UsingDA0370And0361())

@@ -265,6 +265,35 @@ TEST(PoLineCreation, ANumberTakenMeanwhileMovesTheLineOn) {
   dbi_close(handle, 0);
 }
 
+// The source's codings belong to the line as written, not to the number
+// another program took first.
+TEST(PoLineCreation, ASourcesCodingsFollowTheLineWhenItsNumberMovesOn) {
+  fixture::RunCompany company(po_line_creation_company_text("table podetpg.m\n"), "po_line_source_taken",
+                              {"DA0534", "DA0533"});
+  for (const char* entry : {"SSCHED1          1     000000" "7000", "SSCHED1          1     000001" "7100"}) {
+    ponlcode_rec coding{};
+    std::memcpy(coding.type, entry, ponlcode_key_length);
+    std::snprintf(coding.nominal_code, sizeof coding.nominal_code, "%s", entry + ponlcode_key_length);
+    ASSERT_TRUE(FileWrite(ponlcode_file, 2, &coding, 0));
+  }
+  char source[125] = {};
+  std::memcpy(source, "SCHED1          1     ", 22);
+  const int handle = dbi_open(company.file("po/podet.m").c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(set_range_filter(handle, "line_no", "   4", ""), 0);
+  Call call;
+  call.handle = handle;
+  call.source_code = "SCHED";
+  call.source = source;
+  const podet_rec row = create(call);
+  EXPECT_EQ(std::string(row.order_no, 14), "PO00000001   3");
+  ponlcode_rec coding{};
+  EXPECT_FALSE(coding_of(1, &coding)) << "another program's line got the source's codings";
+  ASSERT_TRUE(coding_of(3, &coding));
+  EXPECT_STREQ(coding.nominal_code, "7000");
+  dbi_close(handle, 0);
+}
+
 TEST(PoLineCreation, AFailedWriteRecordsNothing) {
   fixture::RunCompany company(po_line_creation_company_text(), "po_line_refused", {"DA0269"});
   const int handle = dbi_open(company.file("po/podet.m").c_str(), 0, 0, 0);  // read only
