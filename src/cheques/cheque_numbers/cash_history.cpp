@@ -69,12 +69,13 @@ bool cheque_register_cb(const cbtranh_rec& history, const cash_history_source& s
   cbbatch_rec document{};
   const std::string wanted(key, 26);
   if (!cbbatch_read(&document, 0, 0, 'D', 1, key) || std::strncmp(document.key, wanted.c_str(), 26) != 0) {
-    fpopmsg("system_error", wanted.c_str(), 0);
+    // The posting's transaction is open: the message waits for its end.
+    tell_after_transaction("system_error", wanted.c_str(), 0);
     return false;
   }
   cbchq_rec row = cheque_register_row(history, source);
   std::snprintf(row.name, sizeof row.name, "%-31.31s", document.name);
-  for (int i = 0; i < 4; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-30.30s", document.address[i]);
+  for (int i = 0; i < 4; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-31.31s", document.address[i]);
   return cheque_register_write(&row);
 }
 

@@ -258,4 +258,44 @@ row
   }
 }
 
+// A cash-book cheque takes its payee and address from its document, each
+// line whole; one whose document is not in the batch fails the history, and
+// says so once the posting's transaction has ended, not while it holds the
+// bank's rows.
+TEST(CashBookHistory, CashBookChequesAreRegisteredFromTheirDocument) {
+  const std::string address(31, 'A');
+  fixture::RunCompany company("system CBFILESDD \"cb/\"\ntable cbtranh.m\ntable cbchq.m\ntable cbbatch.m\nrow\n"
+                              "  0 \"00000001        R1      S1     1\"\n  " +
+                                  std::to_string(offsetof(cbbatch_rec, name)) + " \"Payee One\"\n  " +
+                                  std::to_string(offsetof(cbbatch_rec, address)) + " \"" + address + "\"\n",
+                              "cash_book_cheque_document");
+  company.script("<ENTER>\n");
+  cbtran_rec transaction{};
+  std::snprintf(transaction.period_key, sizeof transaction.period_key, "2501C");
+  std::snprintf(transaction.type, sizeof transaction.type, "C/B");
+  std::snprintf(transaction.account, sizeof transaction.account, "%-8.8s", "S1");
+  transaction.amount = 25;
+  for (const char* document : {"R1", "R2"}) {
+    std::snprintf(transaction.reference, sizeof transaction.reference, "%-10.10s", document[1] == '1' ? "000779" : "000780");
+    const cash_history_source source{"BANK1", "00000001", document, "S1", 'C', "", nullptr};
+    ASSERT_GE(dbi_beginx(), 0);
+    const int sequence = cash_history_write(transaction, source);
+    if (document[1] == '1') {
+      EXPECT_GT(sequence, 0);
+      EXPECT_GE(dbi_commitx(), 0);
+      cbchq_rec row{};
+      char key[121];
+      std::snprintf(key, sizeof key, "%-16.16s%-10.10s", "BANK1", "000779");
+      ASSERT_EQ(cbchq_read(&row, 0, 0, 'D', 1, key), 1);
+      EXPECT_EQ(field_text(row.name, sizeof row.name), "Payee One");
+      EXPECT_EQ(field_text(row.address[0], sizeof row.address[0]), address);
+    } else {
+      EXPECT_EQ(sequence, 0);
+      EXPECT_EQ(company.capture().find("Unexpected status"), std::string::npos) << "asked inside the transaction";
+      dbi_abortx();
+      EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+    }
+  }
+}
+
 }  // namespace
