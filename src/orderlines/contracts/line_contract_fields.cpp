@@ -88,6 +88,10 @@ void contracted_default(line_ctx* line, const char* product, unsigned mode) {
     if (FileRead(rbmod_file, kLineContractFieldsInstance, "D", 1, key, 0, &model, 0)) {
       const char contracted = model.reserved_72[0];
       ext.contracted[0] = contracted == 'V' || contracted == '\0' ? ' ' : contracted;
+    } else if (!no_such_row(rbmod_file, "rbmod.m")) {
+      // The model cannot be read: the operator, told so, chooses the flag
+      // rather than the line passing as not contracted.
+      ext.contracted[0] = ' ';
     }
   }
   line->contract_open = ext.contracted[0] == ' ' ? 1 : 0;

@@ -270,3 +270,16 @@ TEST(LineContractFields, AnUnreadableContractIsNoNewContract) {
     EXPECT_EQ(capture.find("not an authorised user"), std::string::npos) << capture;
   }
 }
+
+// A contract model that cannot be read is told, and the flag is left to the
+// operator instead of defaulting to "not contracted".
+TEST(LineContractFields, AnUnreadableContractModelLeavesTheFlagOpen) {
+  fixture::RunCompany company(contract_tables, "contract_default_unreadable", {}, "<ENTER>\n");
+  std::ofstream(buildpath("RBFILESDD", "rbmod.m"), std::ios::trunc) << "no table\n";
+  OrderContexts c;
+  contracted_default(&c.line, "LATHE", order_mode::sales_order);
+  EXPECT_EQ(std::string(c.line.line_ext.contracted, 1), " ");
+  EXPECT_EQ(c.line.contract_open, 1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Table rbmod.m cannot be read"), std::string::npos) << capture;
+}
