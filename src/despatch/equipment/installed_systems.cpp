@@ -144,14 +144,19 @@ bool find_main(equipment_build& build, const std::string& system_key, equipment_
   return list_read(&build.components, "D", 0, key, &main) && main.ext.contracted[0] == 'S';
 }
 
+enum class temporary_system { none, installed, unreadable };
+
 // Whether the line's temporary system number is an installed system of a
-// line without contract.
-bool temporary_system_installed(const equipment_work& main) {
-  if (main.ext.contracted[0] != 'S' || equipment_blank(main.ext.temp_system_number, system_width)) return false;
+// line without contract; unreadable when its row cannot be read, so that no
+// new system is made in its place.
+temporary_system temporary_system_installed(const equipment_work& main) {
+  if (main.ext.contracted[0] != 'S' || equipment_blank(main.ext.temp_system_number, system_width))
+    return temporary_system::none;
   installed_systems_open_on_demand(rbinsys_file);
   char key[121];
   std::snprintf(key, sizeof key, "%s", fit_text(main.ext.temp_system_number, system_width).c_str());
-  return FileFindKey(rbinsys_file, installed_systems_instance, "D", 1, key) != 0;
+  if (FileFindKey(rbinsys_file, installed_systems_instance, "D", 1, key)) return temporary_system::installed;
+  return dbstatus::no_row(*Geterrcode()) ? temporary_system::none : temporary_system::unreadable;
 }
 
 // The systems from the first number on (created, or the installed ones
@@ -287,7 +292,11 @@ void build_systems_for_group(equipment_build& build, equipment_work& main) {
       !lock_contract_coverage(build, main.ext.contract_number, main.ext.coverage_group, coverage_contract))
     return;
   char system[system_width + 1] = {};
-  if (temporary_system_installed(main)) {
+  const temporary_system temporary = temporary_system_installed(main);
+  if (temporary == temporary_system::unreadable) {
+    ++build.progress.errors;
+    equipment_report(build, "system_unreadable", field_text(main.ext.temp_system_number, system_width).c_str());
+  } else if (temporary == temporary_system::installed) {
     std::snprintf(system, sizeof system, "%s", field_text(main.ext.temp_system_number, system_width).c_str());
     std::snprintf(main.ext.system_number, sizeof main.ext.system_number, "%s", system);
     list_rewrite(&build.components, &main);

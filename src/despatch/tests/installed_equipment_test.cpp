@@ -164,6 +164,19 @@ TEST(InstalledEquipment, InstalledTemporarySystemTakesTheComponents) {
   EXPECT_EQ(syskey_value(company, "RBLASTSYS"), "0000000009");
 }
 
+// The temporary system's row damaged: the group is told and not built, and
+// no new system is made in place of the installed one.
+TEST(InstalledEquipment, UnreadableTemporarySystemBuildsNoNewSystem) {
+  DespatchCompany company(installed_equipment_company_text("YES", "row\n  0 \"T1\"\n  system_status \"S\"\n"),
+                          "desp_equip_temp_damaged");
+  mark_lines(company, "S", "Y");
+  ASSERT_EQ(fixture::damage_rows(company.file("rb/rbinsys.m")), 1);
+  const fixture::ProgramRun run = despatch_named(company, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_NE(run.capture.find("System T1 cannot be read"), std::string::npos) << run.capture;
+  EXPECT_TRUE(components_of(company).empty());
+  EXPECT_EQ(syskey_value(company, "RBLASTSYS"), "0000000009");
+}
+
 TEST(InstalledEquipment, ContractGroupWithoutItsMainLineBuildsNothing) {
   DespatchCompany company(installed_equipment_company_text("YES", ""), "desp_equip_nomain");
   mark_lines(company, "E", "N");
