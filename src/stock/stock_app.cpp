@@ -78,14 +78,10 @@ int StockReadLocked(int handle, const char* key, void* row, int length, const ch
 void StockShowList(const char* key, const std::vector<const char*>& texts) {
   if (StockOperatorPresent()) {
     // No pop-up stands while the open transaction holds its rows: the
-    // operator is told once it has ended.
-    if (dbi_in_transaction()) {
-      std::vector<std::string> kept;
-      for (const char* text : texts) kept.emplace_back(text ? text : "");
-      tell_after_transaction_list(key, kept);
-      return;
-    }
-    fpopmsg_list(key, texts);
+    // operator is told once it has ended (at once with none open).
+    std::vector<std::string> kept;
+    for (const char* text : texts) kept.emplace_back(text ? text : "");
+    tell_after_transaction_list(key, kept);
     return;
   }
   std::vector<const char*> list = texts;
