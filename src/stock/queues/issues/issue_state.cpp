@@ -11,6 +11,7 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
@@ -56,7 +57,7 @@ stquepr_rec IssueProjectLayer(const issue_call& call, const char* queue_key) {
     if (!queue_key) return layer;
     char key[121];
     std::snprintf(key, sizeof key, "%.28s", queue_key);
-    if (!FileRead(kStqueprFile, 1, "D", 1, key, 0, &layer, 0)) layer = stquepr_rec{};
+    if (!file_row_or_stop(FileRead(kStqueprFile, 1, "D", 1, key, 0, &layer, 0), "stquepr.m")) layer = stquepr_rec{};
   } else if (letter == 'K') {
     std::snprintf(layer.project, sizeof layer.project, "%.21s", stock_settings.receiving_project);
     std::snprintf(layer.material_head, sizeof layer.material_head, "%.21s", stock_settings.material_head);
