@@ -39,11 +39,11 @@ int next_row(int handle, const char* invoice_key, char* key, bool first, int loc
     // row of exactly that key, read again under the lock asked for).
     if (HandleFileRead(slinv_file, handle, "D", 1, key, 0, row, 0))
       mode = "D";
-    else if (*Geterrcode() != -2 && *Geterrcode() != -4)
+    else if (!dbstatus::no_row(*Geterrcode()))
       return -1;
   }
   if (!HandleFileRead(slinv_file, handle, mode, 1, key, lock, row, 0))
-    return *Geterrcode() == -2 || *Geterrcode() == -4 ? 0 : -1;
+    return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
   return std::memcmp(row, invoice_key, invoice_key_length) == 0 ? 1 : 0;
 }
 
