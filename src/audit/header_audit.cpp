@@ -112,8 +112,9 @@ void ask_pending_reason(const char*, const std::vector<const char*>&) {
   PendingReason pending = std::move(pending_reasons().front());
   pending_reasons().pop_front();
   StatusKept status;
-  char key[121];
-  std::snprintf(key, sizeof key, "%.42s", pending.audit_row.table_name);
+  // The key as stored: the row's first 42 bytes, whatever they hold.
+  char key[121] = {};
+  std::memcpy(key, pending.audit_row.table_name, 42);
   opaud_rec stored{};
   const int read = ARead(FileHandle(opaud_file, 2), readmode::exact, key, 1, lockflag::none, &stored, sizeof stored);
   if (read >= 0) {
