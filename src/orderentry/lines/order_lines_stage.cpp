@@ -35,6 +35,7 @@
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/pricing/prices/price_tables.h"
@@ -150,10 +151,10 @@ void order_lines_first_page(order_cycle* c) {
   char start[32] = "";
   if (c->order->original_order)
     orig_lines_page(1, rows, s.show_margin, cycle_line_handle(), h.status[0], &h, &c->currency, start, 0,
-                    s.unit_mode, 0, FileHandle(oporigx_file, 2), 0);
+                    s.unit_mode, 0, FileHandle(oporigx_file, 2), customer_internal(&c->customer_ext));
   else
     oi_show_rows(1, rows, s.show_margin, cycle_line_handle(), h.status[0], &h, &c->currency, start, 0, s.unit_mode,
-                 0, 0, 0);
+                 0, 0, customer_internal(&c->customer_ext));
   useform("main");
 }
 
