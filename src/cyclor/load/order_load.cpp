@@ -57,8 +57,10 @@ void open_tables(order_load_state& run) {
   run.files.ophead = order_load_open_table(s.op_dir, ophead_table, 2);
   run.templates = order_load_open_table(s.op_dir, ophead_table, 2);
   run.files.opdet = order_load_open_table(s.op_dir, opdet_table, 2);
-  // A line that cannot be written fails its order's transaction in any
-  // case, so its insert may be answered at the next exchange.
+  // A header or line that cannot be written fails its order's transaction
+  // in any case, so its insert may be answered at the next exchange. The
+  // header's number was looked up free under the series record's lock.
+  dbi_late_inserts(run.files.ophead);
   dbi_late_inserts(run.files.opdet);
   dbi_close(order_load_open_table(s.sl_dir, slcust_table, 2), 0);
   dbi_close(order_load_open_table(s.st_dir, stock_table, 2), 0);
