@@ -82,6 +82,29 @@ std::string enquiry_lists_currency_description(const enquiry_run& run) {
   return run.currency_code[0] ? run.currency_desc : fmsg("local_currency", 0);
 }
 
+// The key of the first order (or of the first line that is not a comment
+// line) of the table in the mode's key order; empty for an empty table.
+std::string first_key_of_table(enquiry_run* run) {
+  char key[121] = {};
+  if (run->mode == 'p') {
+    opdet_rec line{};
+    opdet_xstruct extension{};
+    const int handle = enquiry_product_line_handle();
+    const char* mode = "F";
+    bool found = false;
+    do {
+      found = readx(opdet_file, handle, mode, 2, key, lockflag::none, &line, &extension, 0, sizeof line,
+                    sizeof extension) != 0;
+      mode = "N";
+    } while (found && opdet_comment(line));
+    if (!found && !enquiry_end_of_table()) list_read_failed("opdet.m");
+    return found ? trimmed_right(field_text(line.product)) : "";
+  }
+  const bool found = enquiry_read_header("F", enquiry_key_number(run->mode), key, run);
+  if (!found && !enquiry_end_of_table()) list_read_failed("ophead.m");
+  return found ? header_key_of(run->header, run->mode) : "";
+}
+
 // The key of the first group: the entered key, or after F9 on "no_key_rec"
 // the next key on file; an empty key starts at the first key. False when
 // the operator left.
@@ -115,6 +138,8 @@ bool group_start(enquiry_run* run, enquiry_list* list) {
   }
   if (found && found_key == list->group_key) return true;
   if (!list->group_key.empty() && !enquiry_key_not_found(*run)) return false;
+  // F9 on a key past the last one: the first key of the table.
+  if (!found && !list->group_key.empty()) found_key = first_key_of_table(run);
   list->group_key = found_key;
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -42,9 +43,10 @@ std::string enquiry_print_formatted(const char* format, double value) {
   return text;
 }
 
+// The code as its two-character field holds it, trailing blanks and all.
 bool printed_code(const char* code) {
-  return blank_field(code) || std::strcmp(code, "d") == 0 || std::strcmp(code, "di") == 0 ||
-         std::strcmp(code, "ds") == 0;
+  const std::string kind = trimmed_right(code);
+  return kind.empty() || kind == "d" || kind == "di" || kind == "ds";
 }
 
 // The stored text lines of an owner (an order, a line) of the text type;

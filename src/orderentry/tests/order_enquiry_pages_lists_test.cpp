@@ -252,3 +252,32 @@ TEST(OrderEnquiryLists, AnUnreadableTableEndsTheListFailed) {
     EXPECT_FALSE(order_enquiry_pages_lists_shows(run.capture, "No record for")) << run.capture;
   }
 }
+
+// A key past the last one of the table, answered with F9 on "no_key_rec",
+// lists the first key of the table (alpha code ALPHA1, product P1), never
+// "no orders".
+TEST(OrderEnquiryLists, AKeyPastTheLastListsTheFirstKeyAfterF9) {
+  struct Case {
+    const char* keys;
+    const char* order;  // an order of the first key
+    const char* other;  // an order of another key
+  };
+  const Case cases[] = {
+      {"<DOWN><F9>\nZZZ<F7>\n<F9>\n<F1>\n<F1>\n<F1>\n", "000043", "000042"},
+      {"<DOWN><DOWN><DOWN><F9>\nP9<F7>\n<F9>\n<F1>\n<F1>\n<F1>\n", "000043", "000041"},
+  };
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-list-past-end");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "\"\"", c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, "No record for")) << run.capture;
+    EXPECT_FALSE(order_enquiry_pages_lists_shows(run.capture, "No orders for the key")) << run.capture;
+    std::vector<std::string> lists;
+    for (const std::string& screen : screens_of(run.capture, "GETFIELD"))
+      if (order_enquiry_pages_lists_shows(screen, "Page 1 of 1")) lists.push_back(screen);
+    ASSERT_EQ(lists.size(), 1u) << run.capture;
+    EXPECT_TRUE(order_enquiry_pages_lists_shows(lists[0], c.order)) << lists[0];
+    EXPECT_FALSE(order_enquiry_pages_lists_shows(lists[0], c.other)) << lists[0];
+  }
+}

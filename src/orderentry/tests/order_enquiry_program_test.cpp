@@ -211,7 +211,8 @@ TEST(OrderEnquiryProgram, ListPagesByIndexAndCreditNotesNegative) {
 TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
   std::string texts = "table ophtxt.m\n";
   const char* rows[][3] = {
-      {"  1", "d", "Deliver before noon"}, {"  2", "x", "Internal remark"}, {"  3", "", "Fragile"}};
+      {"  1", "d", "Deliver before noon"}, {"  2", "x", "Internal remark"}, {"  3", "", "Fragile"},
+      {"  4", "d ", "Ring the bell"}};  // a code as the two-character field holds it
   for (const auto& row : rows)
     texts += std::string("row\nowner_key \"000041\"\nline_number \"") + row[0] + "\"\nprint_code \"" + row[1] +
              "\"\ntext \"" + row[2] + "\"\n";
@@ -226,6 +227,7 @@ TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
   const std::string& spool = spools[0];
   EXPECT_TRUE(order_enquiry_program_shows(spool, "Deliver before noon")) << spool;
   EXPECT_TRUE(order_enquiry_program_shows(spool, "Fragile")) << spool;
+  EXPECT_TRUE(order_enquiry_program_shows(spool, "Ring the bell")) << spool;
   EXPECT_FALSE(order_enquiry_program_shows(spool, "Internal remark")) << spool;
   EXPECT_TRUE(order_enquiry_program_shows(spool, "Keep dry")) << spool;
   // A forward order: ordered 2, nothing allocated or despatched printed.

@@ -9,6 +9,8 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
@@ -94,19 +96,26 @@ std::string account_alt_currency(int kind, const char* account) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   std::string found;
+  bool read = false;
   if (kind == 0) {
     slcust_rec customer{};
     slcust_xstruct extension{};
     FXSelect(slcust_file_no, slcusteu_file);
-    if (FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &customer, &extension, 0, sizeof customer, sizeof extension))
-      found = trimmed_right(std::string(extension.alt_currcode, strnlen(extension.alt_currcode, 3)));
+    read = FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &customer, &extension, 0, sizeof customer,
+                     sizeof extension) != 0;
+    if (read) found = trimmed_right(std::string(extension.alt_currcode, strnlen(extension.alt_currcode, 3)));
   } else {
     plsupp_rec supplier{};
     char extension[plsupp_x_size] = {};
     FXSelect(plsupp_file, plsuppeu_file);
-    if (FileReadx(plsupp_file, 1, -1, "D", 1, key, 0, &supplier, extension, 0, sizeof supplier, sizeof extension))
+    read = FileReadx(plsupp_file, 1, -1, "D", 1, key, 0, &supplier, extension, 0, sizeof supplier,
+                     sizeof extension) != 0;
+    if (read)
       found = trimmed_right(std::string(extension + plsupp_alt_currency_at, strnlen(extension + plsupp_alt_currency_at, 3)));
   }
+  // An account that could not be read may have a currency of its own: the
+  // ledger's default is no answer for it, and nothing is kept.
+  if (!read && *Geterrcode() != dbstatus::missing) return "";
   if (found.empty()) found = trimmed_right(SysKeyValue(kind == 0 ? "SLALTCURR" : "PLALTCURR", "00")).substr(0, 3);
   cache() = {code, kind, found};
   return found;

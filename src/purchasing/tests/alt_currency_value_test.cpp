@@ -3,6 +3,7 @@
 // currency, refused arguments and an account without an alternative.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "src/purchasing/alt_currency/alt_currency_value.h"
@@ -108,4 +109,23 @@ TEST(AltCurrencyValue, WithoutAlternativeCurrenciesNothingHappens) {
   const Shown shown = register_value(100, "GBP", 7);
   EXPECT_EQ(shown.result, 0);
   EXPECT_EQ(shown.text, "untouched");
+}
+
+// A supplier table that cannot be read says nothing of the supplier's own
+// alternative currency: the amount is not converted into the ledger's
+// default instead, it stays in its own currency.
+TEST(AltCurrencyValue, AnUnreadableAccountHasNoAlternative) {
+  fixture::RunCompany company(company_text, "alt_currency_unreadable", {"DA0659"}, "<ENTER>\n<ENTER>\n");
+  std::ofstream(company.file("pl/plsupp.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  Shown shown;
+  char text[64] = "";
+  char code[4] = "";
+  shown.result = alt_currency_value(alt_currency_action::register_value, 1, "SUPP9", "main", "total", 0, 100, 2,
+                                    nullptr, "GBP", "01", "15", "01/01/15", "01", 0, 1, 0, 0, 0, "", 0, text, code,
+                                    &shown.state);
+  EXPECT_EQ(shown.result, 0);
+  const Shown switched = switch_display(0);
+  EXPECT_EQ(switched.state, 1);
+  EXPECT_EQ(switched.currency, "GBP");
+  remove_all();
 }
