@@ -11,9 +11,11 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "src/audit/audit_row_tables.h"
+#include "src/audit/enquiries/enquiry_paint.h"
 #include "src/audit/enquiries/enquiry_load.h"
 #include "src/audit/enquiries/enquiry_tables.h"
 #include "src/audit/enquiries/linked_enquiries.h"
+#include "src/audit/header_audit_tables.h"
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/tests/enquiry_fixture.h"
 #include "src/datafile/directory/table_description.h"
@@ -257,4 +259,25 @@ TEST(EnquiryDialogue, TableByKeyShowsTheRowOrTheRange) {
   EXPECT_TRUE(shows(waits[0], "c01") && shows(waits[0], " y")) << waits[0];
   EXPECT_TRUE(shows(waits[1], "C") && !shows(waits[1], ">A") && !shows(waits[1], " B ")) << waits[1];
   EXPECT_FALSE(shows(waits[1], "%%")) << waits[1];
+}
+
+// A row of the order-header audit shows the one value column of the type of
+// the column it recorded; its other columns always show.
+TEST(EnquiryPaint, AnOrderHeaderAuditRowShowsTheValueOfItsTypeOnly) {
+  fixture::RunCompany company("table opaud.m\n", "enq_paint_audit");
+  DbTable* table = db_describe("sop_audit", nullptr);
+  ASSERT_NE(table, nullptr);
+  const char* const values[] = {"character_value", "integer_value", "double_value", "date_value", "ddmmyy_value"};
+  for (const int type : {1, 3, 5, 7, 53}) {
+    opaud_rec row{};
+    row.column_type = type;
+    const char* image = reinterpret_cast<const char*>(&row);
+    for (const char* name : values) {
+      const DbColumn* column = db_findcol(table, name);
+      ASSERT_NE(column, nullptr) << name;
+      EXPECT_EQ(CellShown(table, *column, image), column->type == type) << name << " in a row of type " << type;
+    }
+    EXPECT_TRUE(CellShown(table, *db_findcol(table, "order_no"), image));
+  }
+  db_undescribe(table);
 }

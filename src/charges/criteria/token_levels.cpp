@@ -41,7 +41,9 @@ void CGFreeLevelList(LinkedList* levels) { cg_free_list(levels); }
 
 int CGTokenLevel(LinkedList* path, const token_list_rec* token) {
   if (!list_created(token->sub_tokens)) return plain_level(path, *token);
-  int level = 0, sum = 0;
+  // A first part that needs no row lets the later parts raise the level to
+  // their highest; a first part on a data level allows no higher part.
+  int level = 0, sum = 0, first_level = 0;
   bool first = true;
   token_list_rec part;
   for (const char* mode = "F"; list_read(token->sub_tokens, mode, 0, nullptr, &part); mode = "N") {
@@ -52,9 +54,9 @@ int CGTokenLevel(LinkedList* path, const token_list_rec* token) {
     const int part_level = plain_level(path, part);
     if (part_level == error_level) return error_level;
     if (first) {
-      level = part_level;
+      level = first_level = part_level;
       first = false;
-    } else if (level == no_data_level) {
+    } else if (first_level == no_data_level) {
       if (part_level > level) level = part_level;
     } else if (part_level > level) {
       return error_level;

@@ -122,11 +122,19 @@ TEST(TokenValueSets, LevelsOfTokensOnThePath) {
   part_on(two_levels, 2, "sop_order_detail");
   Token raised("C_D", token_kind::unit_value, {{token_kind::unit_code, "C", {}}, {token_kind::unit_value, "D", {}}});
   part_on(raised, 2, "sop_order_detail");
+  // After a first part that needs no row, the header and then a line part
+  // raise the level to the line's.
+  Token raised_twice("C_E_D", token_kind::unit_value,
+                     {{token_kind::unit_code, "C", {}}, {token_kind::unit_value, "E", {}},
+                      {token_kind::unit_value, "D", {}}});
+  part_on(raised_twice, 2, "sop_order_header");
+  part_on(raised_twice, 3, "sop_order_detail");
   const struct {
     const Token* token;
     int level;
   } cases[] = {{&variable, -1}, {&header, 1},        {&line, 2},       {&off_path, 0},
-               {&line_sum, 1},  {&own_level_sum, 0}, {&two_levels, 0}, {&raised, 2}};
+               {&line_sum, 1},  {&own_level_sum, 0}, {&two_levels, 0}, {&raised, 2},
+               {&raised_twice, 2}};
   for (const auto& c : cases) EXPECT_EQ(CGTokenLevel(order.path, &c.token->record), c.level) << c.token->record.text;
 }
 
