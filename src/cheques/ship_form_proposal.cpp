@@ -6,8 +6,10 @@
 
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/unaligned.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/path_table.h"
 
@@ -23,7 +25,10 @@ int ship_form_proposal(const char* department, double* number) {
   const std::string name = "LASTSHFM" + std::string(department ? department : "").substr(0, 2);
   char key[121] = {};
   name.copy(key, sizeof row.key_name - 1);
-  if (sysdir.handle() < 0 || ARead(sysdir.handle(), 1, key, 1, 0, &row, sizeof row) < 0) {
+  // A counter that cannot be read is no missing series: the run stops
+  // naming the table.
+  const int status = sysdir.handle() < 0 ? dbstatus::error : ARead(sysdir.handle(), 1, key, 1, 0, &row, sizeof row);
+  if (!row_or_stop(status, "sysdir.m")) {
     fpopmsg("shipform_missing", name.c_str(), 0);
     return 0;
   }

@@ -20,29 +20,42 @@
 
 namespace {
 
-bool trial_kit_explode_read_exact(int handle, const std::string& key, void* row, int length) {
+// The tables' names for the message of a table that cannot be read: a
+// component, phantom or line lost to a damaged read would give a kit that
+// is wrong without a word, so such a read ends the run naming the table.
+const char* table_of(const trial_kit_run& run, int handle) {
+  if (handle == run.work) return run.work_path.c_str();
+  if (handle == run.lines) return "bmassd.m";
+  if (handle == run.headers) return "bmassh.m";
+  return "stock.m";
+}
+
+bool trial_kit_explode_read_exact(const trial_kit_run& run, int handle, const std::string& key, void* row,
+                                  int length) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+  return handle >= 0 &&
+         row_or_stop(ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length), table_of(run, handle));
 }
 
 // The first row at or after the key, by key 1 of the handle.
-bool read_from(int handle, const std::string& key, int key_no, void* row, int length) {
+bool read_from(const trial_kit_run& run, int handle, const std::string& key, int key_no, void* row, int length) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  if (ARead(handle, readmode::exact, buffer, key_no, lockflag::none, row, length) >= 0) return true;
-  return ARead(handle, readmode::next, buffer, key_no, lockflag::none, row, length) >= 0;
+  if (row_or_stop(ARead(handle, readmode::exact, buffer, key_no, lockflag::none, row, length), table_of(run, handle)))
+    return true;
+  return row_or_stop(ARead(handle, readmode::next, buffer, key_no, lockflag::none, row, length), table_of(run, handle));
 }
 
-bool read_next(int handle, int key_no, void* row, int length) {
+bool read_next(const trial_kit_run& run, int handle, int key_no, void* row, int length) {
   char buffer[121] = {};
-  return ARead(handle, readmode::next, buffer, key_no, lockflag::none, row, length) >= 0;
+  return row_or_stop(ARead(handle, readmode::next, buffer, key_no, lockflag::none, row, length), table_of(run, handle));
 }
 
 long expiry_day(const bmassd_rec& line) { return std::atol(std::string(line.effective_date, 6).c_str()); }
 
 bool stock_read(const trial_kit_run& run, const std::string& key, stock_rec* stock) {
-  return trial_kit_explode_read_exact(run.stock, key, stock, sizeof *stock);
+  return trial_kit_explode_read_exact(run, run.stock, key, stock, sizeof *stock);
 }
 
 // The quantity per assembly of the component's rows on the levels above
@@ -52,10 +65,10 @@ double other_levels(const trial_kit_run& run, const std::string& component) {
   trial_kit_work_rec row{};
   char current[3];
   std::snprintf(current, sizeof current, "%02d", run.level);
-  bool more = read_from(run.work, component, 2, &row, sizeof row);
+  bool more = read_from(run, run.work, component, 2, &row, sizeof row);
   while (more && std::memcmp(row.component, component.data(), 22) == 0 && std::memcmp(row.level, current, 2) != 0) {
     sum += row.qty_per_assembly;
-    more = read_next(run.work, 2, &row, sizeof row);
+    more = read_next(run, run.work, 2, &row, sizeof row);
   }
   return sum;
 }
@@ -87,7 +100,8 @@ void add_component(trial_kit_run& run, const bmassd_rec& line, double quantity) 
 // A phantom (header marked "Y") or an item of type "B" is exploded in place.
 bool exploded_in_place(const trial_kit_run& run, const std::string& component) {
   bmassh_rec header{};
-  if (trial_kit_explode_read_exact(run.headers, component, &header, sizeof header) && header.phantom[0] == 'Y') return true;
+  if (trial_kit_explode_read_exact(run, run.headers, component, &header, sizeof header) && header.phantom[0] == 'Y')
+    return true;
   stock_rec stock{};
   return stock_read(run, component, &stock) && stock.stock_type[0] == 'B';
 }
@@ -110,7 +124,7 @@ std::string trial_kit_work_key(int level, const std::string& component) {
 
 bool trial_kit_work_read(const trial_kit_run& run, int level, const std::string& component,
                          trial_kit_work_rec* row) {
-  return trial_kit_explode_read_exact(run.work, trial_kit_work_key(level, component), row, sizeof *row);
+  return trial_kit_explode_read_exact(run, run.work, trial_kit_work_key(level, component), row, sizeof *row);
 }
 
 trial_kit_figures trial_kit_row_figures(const trial_kit_run& run, const trial_kit_work_rec& row, double quantity) {
@@ -168,15 +182,15 @@ void trial_kit_explode(trial_kit_run& run, const std::string& assembly, double m
                        int nested) {
   bmassd_rec line{};
   std::string last_sequence;
-  bool more = read_from(run.lines, assembly, 1, &line, sizeof line);
+  bool more = read_from(run, run.lines, assembly, 1, &line, sizeof line);
   while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0) {
     if (std::string(line.sequence, 3) == last_sequence) {
-      more = read_next(run.lines, 1, &line, sizeof line);
+      more = read_next(run, run.lines, 1, &line, sizeof line);
       continue;
     }
     // The position's first version in force on the run day.
     while (expiry_day(line) < run_day) {
-      more = read_next(run.lines, 1, &line, sizeof line);
+      more = read_next(run, run.lines, 1, &line, sizeof line);
       if (!more || std::memcmp(line.bundle_key, assembly.data(), 22) != 0) return;
     }
     last_sequence.assign(line.sequence, 3);
@@ -196,10 +210,10 @@ void trial_kit_explode(trial_kit_run& run, const std::string& assembly, double m
         run.phantom_path.pop_back();
       }
       bmassd_rec again{};
-      trial_kit_explode_read_exact(run.lines, line_key, &again, sizeof again);  // back on the line taken
+      trial_kit_explode_read_exact(run, run.lines, line_key, &again, sizeof again);  // back on the line taken
     } else if (line.component_type[0] == 'P') {
       add_component(run, line, quantity);
     }
-    more = read_next(run.lines, 1, &line, sizeof line);
+    more = read_next(run, run.lines, 1, &line, sizeof line);
   }
 }

@@ -23,10 +23,12 @@ risk_amounts risk_amounts_of(const slitem_rec& item) {
   return {item.base_value, item.amount, item.original_amount, item.outstanding_amount};
 }
 
+// A letter's item is keyed by the customer, the letter's two-character
+// class and the first 8 characters of the letter number.
 bool letter_of_item(const slitem_rec& item, letter_rec* row, letter_ext* extension) {
   letters_session letters;
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%-10.10s", item.reference);
+  std::snprintf(key, sizeof key, "%-10.8s", item.reference + 2);
   return read_letter(key, 1, 0, row, extension) != 0;
 }
 

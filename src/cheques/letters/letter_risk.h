@@ -7,8 +7,9 @@
 
 struct slitem_rec;
 
-// The payment type of the item's letter (the letter number is the item's
-// reference); blank when the letter or its extension is missing.
+// The payment type of the item's letter (the letter number follows the
+// letter's two-character class in the item's key); blank when the letter or
+// its extension is missing.
 std::string letter_item_paytype(const slitem_rec& item);
 // The days at risk of the payment type; 0 when it is missing.
 int paytype_days_at_risk(const char* pay_type);

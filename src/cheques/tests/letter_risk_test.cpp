@@ -55,7 +55,10 @@ slitem_rec risk_letter_item(const char* number, int days_overdue) {
     EXPECT_EQ(write_letter(&row, &extension, '1'), 1);
   }
   slitem_rec item{};
-  std::memcpy(item.reference, std::string(number).append(10, ' ').data(), sizeof item.reference);
+  // Keyed as the letter's items are written: customer, class, number.
+  char key[32];
+  std::snprintf(key, sizeof key, "%-8.8s%2.2s%-8.8s", "C001", "CP", number);
+  std::memcpy(item.account, key, sizeof item.account + sizeof item.reference);
   const std::string due = date_text(datchk(Getsysdate()) - days_overdue);
   std::snprintf(item.due_date, sizeof item.due_date, "%s", due.c_str());
   item.base_value = 100;
@@ -103,7 +106,7 @@ TEST(LetterRisk, PastTheDaysAtRiskOrWithoutItsLetter) {
   const slitem_rec recent = risk_letter_item("000003", 2);
   EXPECT_DOUBLE_EQ(risk_amount_by_mode(recent, "B", 0), 0);  // "SLSHOWRISK" shows it
   slitem_rec orphan = recent;
-  std::memcpy(orphan.reference, "999999    ", sizeof orphan.reference);
+  std::memcpy(orphan.reference, "CP999999  ", sizeof orphan.reference);
   char mode[2] = "A";
   EXPECT_DOUBLE_EQ(letter_risk_amount(orphan, mode, 0, Getsysdate(), 1), 0);
   EXPECT_STREQ(mode, "E");

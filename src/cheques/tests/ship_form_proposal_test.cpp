@@ -7,6 +7,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 TEST(ShipFormProposal, TheFormAfterTheCounterOrPlainPaper) {
   fixture::RunCompany company(R"(
@@ -28,4 +29,20 @@ system LASTSHFM04 "-5"
     EXPECT_EQ(number, c.number) << c.department;
   }
   EXPECT_NE(company.capture().find("LASTSHFM09"), std::string::npos) << company.capture();
+}
+
+// A counter row that cannot be read is not taken for a missing series.
+TEST(ShipFormProposal, AnUnreadableCounterEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company("system LASTSHFM01 \"0000000119\"\n", "ship_form_unreadable", {}, "<ENTER>\n");
+        setapp("op", "op_pick_list", 10);
+        // Key 1 of the row: "LASTSHFM01" filled with NULs to 12 bytes.
+        if (fixture::damage_rows(company.file("sysdir.m"), "WHERE k1 = x'4C4153545348464D30310000'") != 1) std::exit(2);
+        double number = 0;
+        ship_form_proposal("01", &number);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "sysdir.m cannot be read");
 }

@@ -40,7 +40,8 @@ void settings_read(int calling_context) {
   preq_forget_handles();  // the tables were closed since the last run
   mr_settings& s = settings_record;
   std::memset(&s, 0, sizeof s);
-  std::snprintf(s.work_file_name, sizeof s.work_file_name, "mr%05d.t", uniqueno() % 100000);
+  // The whole run number: two runs must never share a work file.
+  std::snprintf(s.work_file_name, sizeof s.work_file_name, "mr%05d.t", uniqueno());
   s.context = calling_context;
   std::memset(s.title, ' ', sizeof s.title - 1);
   std::memset(s.requisition_status, ' ', sizeof s.requisition_status - 1);

@@ -227,6 +227,20 @@ row
   EXPECT_NE(capture.str().find("01LP contains itself"), std::string::npos) << capture.str();
 }
 
+// A stock row that cannot be read is no component without stock: the kit
+// would lose it without a word, so the run ends naming the table.
+TEST(TrialKitExplode, AStockRowThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fixture::RunCompany company(bom_company, "trial-kit-unreadable-stock");
+        if (fixture::damage_rows(company.path() + "/st/stock.m") < 1) std::exit(2);
+        exploded(' ', 'y');
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "stock.m cannot be read");
+}
+
 TEST(TrialKitExplode, BulkIssuesAndUninspectedFollowTheOptions) {
   const fixture::RunCompany company(bom_company, "trial-kit-explode-options");
   EXPECT_EQ(exploded('y', 'n').count("01XB"), 0u);

@@ -414,6 +414,13 @@ bool group_transaction_count(const char* group, const char* journal, int* count,
 
 void transaction_group_enquiry(const char* group, int currency_handle) {
   const ScopedApp enquiry("nl", "transaction_enquiry");
+  // The enquiry's own instances of both tables are closed on every way out.
+  struct group_tables {
+    ~group_tables() {
+      FileClose(nltran_file, group_transaction_instance);
+      FileClose(nlmast_file, group_master_instance);
+    }
+  } const tables;
   if (FileOpen(nltran_file, group_transaction_instance, 0) < 0 || FileOpen(nlmast_file, group_master_instance, 0) < 0) {
     fpopmsg("file_not_available", "nltran.m", 0);
     return;

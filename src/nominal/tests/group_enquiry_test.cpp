@@ -47,12 +47,25 @@ std::string group_test_spool(const fixture::RunCompany& company) {
   return text.str();
 }
 
+// Whether the process holds a file of the name open.
+bool group_test_file_open(const std::string& name) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.size() >= name.size() && target.compare(target.size() - name.size(), name.size(), name) == 0)
+      return true;
+  }
+  return false;
+}
+
 TEST(GroupEnquiry, AnEmptyGroupShowsNoScreen) {
   fixture::RunCompany company(group_test_company(), "group_empty", std::vector<std::string>{}, "<ENTER>\n");
   transaction_group_enquiry("G000000099", -1);
   EXPECT_NE(company.capture().find("There are no transactions in group G000000099"), std::string::npos)
       << company.capture();
   EXPECT_EQ(company.capture().find("Transaction group"), std::string::npos) << company.capture();
+  EXPECT_FALSE(group_test_file_open("/nltran.m")) << "the enquiry closes its tables";
+  EXPECT_FALSE(group_test_file_open("/nlmast.m")) << "the enquiry closes its tables";
 }
 
 TEST(GroupEnquiry, PagesCurrenciesAndThePrint) {
@@ -76,6 +89,7 @@ TEST(GroupEnquiry, PagesCurrenciesAndThePrint) {
   const std::string print = group_test_spool(company);
   EXPECT_NE(print.find("4000             25 20 000000001"), std::string::npos) << print;
   EXPECT_NE(print.find("G000000001"), std::string::npos) << print;
+  EXPECT_FALSE(group_test_file_open("/nltran.m")) << "the enquiry closes its tables";
 }
 
 TEST(GroupEnquiry, EachModeShowsItsCurrencysDecimals) {
