@@ -197,6 +197,11 @@ void post_line(invoice_run& run) {
       run.post_ec_nature[0] = ec_line.nat_of_tranac[0] ? ec_line.nat_of_tranac[0] : ' ';
       run.post_ec_flag[0] = ec_line.stat_ind[0] ? ec_line.stat_ind[0] : 'N';
     }
+    if (!run.doc_ec_taken) {
+      run.doc_ec_nature[0] = run.post_ec_nature[0];
+      run.doc_ec_flag[0] = run.post_ec_flag[0];
+      run.doc_ec_taken = true;
+    }
   }
   if (UsingDA0483()) run.post_declared = vemoround(run.line_x.assess_value * line.qty_despatched, run.doc_dec, 0);
 
