@@ -44,6 +44,9 @@ void document_set_up(invoice_run& run) {
   const char* range_key = run.is_credit ? "OPSERANGEC" : "OPSERANGEI";
   run.serial_ranges = UsingDA0431() && SysKeyYes(range_key, "00") ? -1 : 0;
   run.comment_only = run.head.comment_only[0] == 'Y' ? -1 : 0;
+  run.doc_ec_nature[0] = ' ';
+  run.doc_ec_flag[0] = 'N';
+  run.doc_ec_taken = false;
 }
 
 // The pseudo line of a comment-only document: the document totals on one

@@ -83,6 +83,8 @@ void taxed_discount(invoice_run& run) {
     vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, run.disc_goods + run.disc_excise, run.disc_supp_vat,
                      run.vat_analysis, 0);
   set_posting(run, run.nl_disc.c_str(), 'G', run.disc_vat_code, run.disc_goods);
+  run.post_ec_nature[0] = run.doc_ec_nature[0];
+  run.post_ec_flag[0] = run.doc_ec_flag[0];
   if (!UsingDA0514()) post_add(run);
   const vat_account_choice choice = vat_account_of(run, run.disc_vat_code);
   const bool by_rule = run.da0370_on && choice.has_rounding_rule;

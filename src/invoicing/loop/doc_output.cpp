@@ -4,12 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/edi/edi_fields.h"
@@ -88,6 +92,19 @@ void edi_references(invoice_run& run) {
   std::snprintf(run.edi_credit_date, sizeof run.edi_credit_date, "%.2s%.2s%.2s", date, date + 3, date + 6);
 }
 
+// A spool file that cannot be opened (its directory missing or full) takes
+// no document: the document is left as it is for a later run, rather than
+// posted with nothing printed.
+void spool_not_opened(invoice_run& run, const char* title) {
+  const std::string spool = fmsg(title, 0);
+  const std::string order = trimmed_right(run.order_no);
+  const std::string text = fmsg("spool_not_opened", spool.c_str(), order.c_str(), 0);
+  printlog(text.c_str(), 0);
+  if (!run.instant) return;
+  run.tail_message = text;
+  tell_after_transaction_list("spool_not_opened", {spool, order});
+}
+
 }  // namespace
 
 int doc_output_choose(invoice_run& run) {
@@ -98,7 +115,13 @@ int doc_output_choose(invoice_run& run) {
 
   int result;
   if (run.instant) {
-    spoolopn(instant_spool_class, fmsg(instant_title(run), 0), &run.instant_spool, &run.instant_spool_no, "");
+    const char* title = instant_title(run);
+    if (spoolopn(instant_spool_class, fmsg(title, 0), &run.instant_spool, &run.instant_spool_no, "") != 0 ||
+        !run.instant_spool) {
+      run.instant_spool = nullptr;
+      spool_not_opened(run, title);
+      return 0;
+    }
     run.spool_count = 1;
     result = 1;
   } else {
@@ -110,8 +133,14 @@ int doc_output_choose(invoice_run& run) {
     const bool edi_spooled = run.edi_doc && (run.is_credit ? run.edi_crn_spool : run.edi_inv_spool) == 1;
     batch_output out = output_of(run, run.is_credit, edi_spooled, run.dd_doc, run.not_printed_doc);
     if (*out.count == 0) {
-      spoolopn(batch_spool_class, fmsg(out.title, 0), &out.spool->stream, &out.spool->number, "");
-      out.spool->opened = out.spool->stream != nullptr;
+      if (spoolopn(batch_spool_class, fmsg(out.title, 0), &out.spool->stream, &out.spool->number, "") != 0 ||
+          !out.spool->stream) {
+        out.spool->stream = nullptr;
+        out.spool->opened = false;
+        spool_not_opened(run, out.title);
+        return 0;
+      }
+      out.spool->opened = true;
       ++run.spool_count;
     }
     ++*out.count;

@@ -9,7 +9,8 @@ struct invoice_run;
 inline constexpr int invoice_spool_limit = 12;
 
 // 1 in instant mode (the document's own spool opened); -1 in batch mode
-// when the document was given an output; 0 when the spool limit leaves it
+// when the document was given an output; 0 when the spool limit, or a spool
+// file that cannot be opened (logged, and told in instant mode), leaves it
 // unprinted for this run.
 int doc_output_choose(invoice_run& run);
 

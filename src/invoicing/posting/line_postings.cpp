@@ -47,9 +47,12 @@ void blank_projects(invoice_run& run) {
   run.post_project[0] = run.post_cost_code[0] = run.post_project_ref[0] = '\0';
 }
 
-// The line's project row by its own key, then by the header's second order
-// number, then by a consolidated line's former key; a missing row blanks the
-// codes.
+// The line's project row by its own key; else, for a line consolidated from
+// another order, by the line's former key; else by the line number under
+// the header's second order number (the document it was converted or
+// back-ordered from), when there is one. A consolidated order's header
+// carries the second order number of one of its sources only, which would
+// name another order's line. A missing row blanks the codes.
 void read_line_project(invoice_run& run) {
   blank_projects(run);
   const int handle = FileHandle(opdetpr_file, 0) >= 0 ? FileHandle(opdetpr_file, 0)
@@ -59,13 +62,12 @@ void read_line_project(invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
   bool found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
-  if (!found && !is_blank(run.head.consol_ord)) {
-    std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.head.consol_ord, run.line.lineno);
-    found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
-  }
-  if (!found && run.head.consol_flag[0] == 'O') {
+  if (!found && !is_blank(run.line.orig_ordno)) {
     // A consolidated line keeps its key from before consolidation.
     std::snprintf(key, sizeof key, "%.14s", oi_line_extra_code(run.line));
+    found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
+  } else if (!found && !is_blank(run.head.orig_order_no)) {
+    std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.head.orig_order_no, run.line.lineno);
     found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
   }
   if (!found) return;
@@ -194,6 +196,11 @@ void post_line(invoice_run& run) {
     if (ec_detail_read(entity, &ec_line, 11, 0, 0)) {
       run.post_ec_nature[0] = ec_line.nat_of_tranac[0] ? ec_line.nat_of_tranac[0] : ' ';
       run.post_ec_flag[0] = ec_line.stat_ind[0] ? ec_line.stat_ind[0] : 'N';
+    }
+    if (!run.doc_ec_taken) {
+      run.doc_ec_nature[0] = run.post_ec_nature[0];
+      run.doc_ec_flag[0] = run.post_ec_flag[0];
+      run.doc_ec_taken = true;
     }
   }
   if (UsingDA0483()) run.post_declared = vemoround(run.line_x.assess_value * line.qty_despatched, run.doc_dec, 0);

@@ -353,6 +353,11 @@ struct invoice_run {
   double post_amount = 0;
   char post_ec_nature[2] = " ";
   char post_ec_flag[2] = "N";
+  // The EC nature and flag of the document: those of its first posted line
+  // (EC trade), which the order discount's goods posting carries too.
+  char doc_ec_nature[2] = " ";
+  char doc_ec_flag[2] = "N";
+  bool doc_ec_taken = false;
   char post_anal[3][12] = {};      // analysis codes of the posting (with nl_anal)
   char post_job[11] = "", post_job2[11] = "";
   char post_project[21] = "", post_cost_code[21] = "", post_project_ref[31] = "";

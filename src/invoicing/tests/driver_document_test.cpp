@@ -182,6 +182,35 @@ TEST(DriverDocument, OrderDiscountPrintsAfterTheLinesAndCountsInTheTotals) {
   EXPECT_NEAR(doc.run->inv_vat, 18, 1e-9);
 }
 
+// With EC trade statistics the order discount's goods entry carries the EC
+// nature and flag of the document, its first line's; its VAT entry none.
+TEST(DriverDocument, TheOrderDiscountCarriesTheDocumentsEcNatureAndFlag) {
+  const std::string ec = std::string(company) + R"(
+system SL_INSTAL "YES"
+table slcuste.m
+table opdete.m
+row
+  0 "SO1          3"
+  30 "Y"
+  42 "1"
+)";
+  fixture::RunCompany co(ec, "inv_doc_discount_ec");
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  doc.run->head.order_discount = -10;
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const invoice_run& run = *doc.run;
+  std::vector<std::string> entries;
+  for (int i = 0; i < 10; ++i) {
+    const std::string nominal(run.sl_inv_row.nominal_code[i], strnlen(run.sl_inv_row.nominal_code[i], 4));
+    if (nominal == "DISC" || nominal == "4000")
+      entries.push_back(nominal + " " + run.sl_inv_row.goods_vat[i][0] + " " + run.entry_ec_flag[i][0] +
+                        run.entry_ec_nature[i][0]);
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"4000 G Y1", "DISC G Y1"}));
+}
+
 // A line that cannot be read fails the document, whichever order the lines
 // are taken in: the invoice is not printed and posted without it.
 TEST(DriverDocument, AnUnreadableLineFailsTheDocument) {

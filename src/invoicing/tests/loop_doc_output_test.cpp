@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/print.h"
@@ -101,6 +103,58 @@ TEST(DocumentOutput, AnUnreadableCustomerOfAnEdiRunFailsTheDocument) {
   const std::string why = failed ? failed : "";
   dbi_abortx();
   EXPECT_NE(why.find("customer CUST1"), std::string::npos) << why;
+}
+
+// A spool directory that cannot be made (here: under a plain file).
+struct UnusableSpoolDirectory {
+  explicit UnusableSpoolDirectory(const fixture::RunCompany& company) {
+    const char* was = std::getenv("CYCLOR_SPOOLDIR");
+    if (was) kept = was;
+    had = was != nullptr;
+    blocker = company.file("not_a_directory");
+    std::ofstream(blocker) << "x";
+    setenv("CYCLOR_SPOOLDIR", (blocker + "/spool").c_str(), 1);
+  }
+  ~UnusableSpoolDirectory() { restore(); }
+  void restore() {
+    if (had)
+      setenv("CYCLOR_SPOOLDIR", kept.c_str(), 1);
+    else
+      unsetenv("CYCLOR_SPOOLDIR");
+  }
+  std::string blocker, kept;
+  bool had = false;
+};
+
+// A document whose spool file cannot be opened is left for a later run, in
+// either mode, rather than posted with nothing printed; a later document
+// of the same output opens it once it can.
+TEST(DocumentOutput, ASpoolThatCannotBeOpenedLeavesTheDocumentForALaterRun) {
+  fixture::RunCompany company("", "doc-output-no-spool", std::vector<std::string>{}, "<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  UnusableSpoolDirectory unusable(company);
+  auto run = batch_run();
+  set_order(*run, "SO000001", ' ', ' ');
+  EXPECT_EQ(doc_output_choose(*run), 0);
+  EXPECT_EQ(run->inv_count, 0);
+  EXPECT_EQ(run->spool_count, 0);
+  EXPECT_FALSE(run->ordinary.invoices.opened);
+
+  auto instant = std::make_unique<invoice_run>();
+  instant->instant = true;
+  set_order(*instant, "SO000002", ' ', ' ');
+  EXPECT_EQ(doc_output_choose(*instant), 0);
+  EXPECT_EQ(instant->instant_spool, nullptr);
+  EXPECT_NE(instant->tail_message.find("SO000002"), std::string::npos) << instant->tail_message;
+  EXPECT_NE(company.capture().find("cannot be opened"), std::string::npos) << company.capture();
+
+  unusable.restore();
+  set_order(*run, "SO000003", ' ', ' ');
+  EXPECT_EQ(doc_output_choose(*run), -1);
+  EXPECT_EQ(run->inv_count, 1);
+  EXPECT_EQ(run->spool_count, 1);
+  EXPECT_TRUE(run->ordinary.invoices.opened);
+  close_spools(*run);
 }
 
 TEST(DocumentOutput, OverflowPrintsTheFooterOfThePageBeingClosed) {

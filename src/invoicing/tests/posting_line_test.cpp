@@ -196,4 +196,45 @@ TEST(LinePostings, WithProjectsTheGoodsEntryCarriesTheLinesProjectAndTheVatDoesN
   EXPECT_EQ(posting_line_text(row.nominal_description[1], 32), "");
 }
 
+// A line without a project row of its own takes the row of the line it came
+// from: a consolidated line its former key, a line of a converted or
+// back-ordered document the same line number of the header's second order.
+TEST(LinePostings, ALineWithoutItsOwnProjectRowTakesTheRowOfTheLineItCameFrom) {
+  constexpr const char* rows = R"(
+table opdetpr.m
+row
+  0 "ORIG1        1"
+  15 "PROJ-ORIG"
+  36 "COST-ORIG"
+row
+  0 "SRC1         5"
+  15 "PROJ-SRC"
+  36 "COST-SRC"
+)";
+  struct Case {
+    const char* what;
+    const char* header_second_order;
+    const char* line_from_order;  // set on a consolidated line
+    const char* line_former_key;
+    const char* project;
+  } const cases[] = {
+      {"back-ordered document", "ORIG1", "", "", "PROJ-ORIG"},
+      {"consolidated line", "", "SRC1", "SRC1         5", "PROJ-SRC"},
+      {"consolidated from a back order", "ORIG1", "SRC1", "SRC1         5", "PROJ-SRC"},
+      {"no row anywhere", "ORIG9", "", "", ""},
+  };
+  fixture::RunCompany company(rows, "line_projects_from");
+  for (const Case& c : cases) {
+    LineRun line;
+    invoice_run& run = *line.run;
+    run.projects_on = true;
+    std::strcpy(run.cos_mode, "NO");
+    std::snprintf(run.head.orig_order_no, sizeof run.head.orig_order_no, "%s", c.header_second_order);
+    std::snprintf(run.line.orig_ordno, sizeof run.line.orig_ordno, "%s", c.line_from_order);
+    std::snprintf(run.line.line_ref, sizeof run.line.line_ref, "%-14.14s", c.line_former_key);
+    post_line(run);
+    EXPECT_EQ(posting_line_text(run.sl_proj_row.project[0], 21), c.project) << c.what;
+  }
+}
+
 }  // namespace
