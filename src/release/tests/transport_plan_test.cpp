@@ -15,6 +15,7 @@
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_tables.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -123,6 +124,20 @@ TEST(TransportPlanEntry, ZeroDefaultPriorityIsRefusedUntilOneIsTyped) {
   ASSERT_TRUE(read_plan("ORD1         2", &plan));
   EXPECT_EQ(plan.priority, 4);
   EXPECT_STREQ(plan.vehicle_type, "T1");
+}
+
+// A customer row that cannot be read gives no defaults: the operator is told
+// and no plan is kept, rather than one typed over empty defaults.
+TEST(TransportPlanEntry, UnreadableCustomerOpensNoPlan) {
+  fixture::RunCompany company(plan_company, "plan_customer_damaged", {"DA0746", "DA0820"});
+  set_customer_defaults({3, "T1", {}});
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
+  // Priority 4 and F9 would keep a plan; the pop-up waits for Enter.
+  company.script("4<F9>\n<ENTER>\n");
+  EXPECT_EQ(transport_plan_entry("CUST1", "ORD3"), 0);
+  EXPECT_TRUE(holds(company.capture(), "The customer CUST1 cannot be read"));
+  opordtp_rec plan{};
+  EXPECT_FALSE(read_plan("ORD3", &plan));
 }
 
 TEST(TransportPlanEntry, LookUpEntersTheFirstFourCharactersAndExistingPlanIsRewritten) {
