@@ -385,3 +385,37 @@ TEST(DpsExportProgram, AnExportThatWritesNothingMarksNothingSent) {
   EXPECT_EQ(stored_batch("00000100").status[0], '0');
   EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// An item whose sources are not all on file is logged and left out; the
+// rest of the batch is exported. Here the customer has no transport-planning
+// row; the batch's withdrawn row still gives its record.
+TEST(DpsExportProgram, AnItemWithoutItsSourcesIsLoggedAndLeftOut) {
+  const fixture::RunCompany company(export_company, "dps_export_sources", planning);
+  setapp("op", "dps_export", 10);
+  optrnsd_rec withdrawn{};
+  std::snprintf(withdrawn.key, sizeof withdrawn.key, "ORD7          ");
+  std::snprintf(withdrawn.batch_load_drop, sizeof withdrawn.batch_load_drop, "00000100");
+  std::snprintf(withdrawn.action, sizeof withdrawn.action, "D");
+  ASSERT_TRUE(FileWrite(optrnsd_file, 2, &withdrawn, 0));
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  ASSERT_TRUE(read_order_planning("SO12345678", true, &header, &header_ext));
+  std::snprintf(header_ext.planning_level, sizeof header_ext.planning_level, "0");
+  std::snprintf(header_ext.planning_status, sizeof header_ext.planning_status, "1");
+  ASSERT_TRUE(rewrite_order_planning(header, header_ext));
+  FileUnlock(ophead_file, 2);
+  tpexpb_rec batch{};
+  char key[121] = "00000100";
+  ASSERT_TRUE(FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0));
+  const std::string path = company.path() + "/out.csv";
+  FILE* stream = topen(path.c_str(), "w", 0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(export_planning_batch(batch, stream, path), 1) << company.capture();
+  const std::vector<std::string> lines = split(fixture::read_file(path), '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].substr(0, 4), "T,D,");
+  const std::string log = fixture::system_log_text();
+  EXPECT_TRUE(holds(log, "No transport details for customer CUST1")) << log;
+  EXPECT_TRUE(holds(log, "Not exported: SO12345678")) << log;
+  EXPECT_EQ(stored_batch("00000100").status[0], '1');
+}
