@@ -180,6 +180,21 @@ TEST(TransportEnquiry, OrderPlanShownReadOnlyAndUnplannedLevelRefused) {
   EXPECT_TRUE(holds(screens, "The order is not transport planned"));
 }
 
+TEST(TransportPlanView, AMissingPlanAndAnUnreadableOneAreToldApart) {
+  fixture::RunCompany company(plan_company, "plan_view_unreadable", {"DA0746", "DA0820"});
+  opordtp_rec plan{};
+  std::snprintf(plan.key, sizeof plan.key, "%-14.14s", "ORD4");
+  ASSERT_TRUE(FileWrite(opordtp_file, 2, &plan, 0));
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opordtp.m")), 1);
+  company.script("<ENTER>\n<ENTER>\n");
+  transport_plan_view("ORD4");
+  transport_plan_view("ORD6");
+  const std::string screens = company.capture();
+  EXPECT_TRUE(holds(screens, "The transport plan ORD4 cannot be read")) << screens;
+  EXPECT_FALSE(holds(screens, "There is no transport plan for ORD4")) << screens;
+  EXPECT_TRUE(holds(screens, "There is no transport plan for ORD6")) << screens;
+}
+
 TEST(TransportMenu, FromLineEntryOpensThePlanEntryAndDetailsWithDefaultStatus) {
   fixture::RunCompany company(plan_company, "plan_menu_live", {"DA0746", "DA0820"});
   set_customer_defaults({0, "", {}});
