@@ -283,7 +283,9 @@ void split_line_discounts(const line_discount_split& split) {
   const std::string source_entity(split.source_key, opdet_key_length);
   const std::string back_entity = field_text_untrimmed(split.back_line->order_no, opdet_key_length);
   double running_total = 0, remaining = 0;
-  std::string reference;
+  // None before the first row shared by quantity: an empty reference (as the
+  // charge calculation leaves it) starts its share like any other.
+  std::optional<std::string> reference;
   for (cgrepos_rec row : discount_rows(source_entity)) {
     if (is_type(row, "FOC")) {
       move_foc_line(*split.pass, row, source_entity.c_str(), back_entity.c_str(), false);

@@ -14,10 +14,10 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
-#include "platform/screen/popups.h"
 #include "src/common/times/time_texts.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
@@ -72,7 +72,8 @@ std::string column_text(const DbColumn& column, const slcust_rec& customer) {
       qel::col_read(&column, &customer, &slot);
       return datetoddmmyy(value, slot.integer);
     default:
-      fpopmsg("unknown_column_type", column.name.c_str(), 0);
+      // Met while the export's transaction is open: told once it has ended.
+      tell_after_transaction("unknown_column_type", column.name.c_str(), 0);
       return "";
   }
 }

@@ -22,14 +22,14 @@ namespace {
 
 // A "DISC" row of the entity: type, basis, the per-unit amount and the four amounts.
 std::string discount_row(const char* entity, const char* type, const char* basis, double per_unit, double first,
-                         double second, double third, double fourth) {
+                         double second, double third, double fourth, const char* reference = "REF1") {
   char key1[64], key3[64], text[1024];
   std::snprintf(key1, sizeof key1, "YDISCOPORD%-40.40s0001", entity);
   std::snprintf(key3, sizeof key3, "OPORD%-40.40sSC01", entity);
   std::snprintf(text, sizeof text,
-                "row\n0 \"%s\"\n78 \"%s\"\n160 \"REF1\"\n173 \"%s\"\n177 \"%20.6f\"\n198 \"%s\"\n221 %f\n252 %f\n"
+                "row\n0 \"%s\"\n78 \"%s\"\n160 \"%s\"\n173 \"%s\"\n177 \"%20.6f\"\n198 \"%s\"\n221 %f\n252 %f\n"
                 "283 %f\n295 %f\n",
-                key1, key3, type, per_unit, basis, first, second, third, fourth);
+                key1, key3, reference, type, per_unit, basis, first, second, third, fourth);
   return text;
 }
 
@@ -104,6 +104,31 @@ TEST(DiscountSplit, PercentageDiscountFollowsTheQuantityThatStays) {
   EXPECT_DOUBLE_EQ(back[0].basecurrval, 2);
   EXPECT_DOUBLE_EQ(back[0].trancurrval, 20);
   EXPECT_EQ(std::string(back[0].repos_key3, 49), std::string("OPORD12345/1      1") + std::string(26, ' ') + "SC01");
+}
+
+// The quantity that stays is shared out also over rows without a discount
+// reference (the charge calculation leaves it empty).
+TEST(DiscountSplit, QuantityDiscountKeepsTheQuantityThatStays) {
+  for (const char* reference : {"REF1", ""}) {
+    SCOPED_TRACE(std::string("reference '") + reference + "'");
+    fixture::RunCompany company(
+        "table cgrepos.m\n" + discount_row("12345        1", "AMT", "GBP", 0.5, 10, 5, 5, 50, reference),
+        "disc_by_quantity");
+    const opdet_rec line = back_line(20);
+    line_discount_split split = split_of(line, 10, 0);
+    split.source_value_base = 30;
+    split_line_discounts(split);
+    const std::vector<cgrepos_rec> source = rows_of("12345        1");
+    ASSERT_EQ(source.size(), 1u);
+    EXPECT_DOUBLE_EQ(source[0].baseval, 6);
+    EXPECT_DOUBLE_EQ(source[0].basecurrval, 3);
+    EXPECT_DOUBLE_EQ(source[0].trancurrval, 30);
+    const std::vector<cgrepos_rec> back = rows_of("12345/1      1");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_DOUBLE_EQ(back[0].baseval, 4);
+    EXPECT_DOUBLE_EQ(back[0].basecurrval, 2);
+    EXPECT_DOUBLE_EQ(back[0].trancurrval, 20);
+  }
 }
 
 TEST(DiscountSplit, AWholeLineTakesItsDiscountUnchanged) {

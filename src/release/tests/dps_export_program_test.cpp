@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "src/cyclor/rows/order_header.h"
+#include "platform/core/dictionary/dictionary_rows.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "platform/core/run/appstate.h"
@@ -22,6 +24,7 @@
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/tests/transport_customer.h"
 #include "src/release/transport/transport_tables.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -384,4 +387,112 @@ TEST(DpsExportProgram, AnExportThatWritesNothingMarksNothingSent) {
   EXPECT_TRUE(holds(company.capture(), "Batch 00000100 gave nothing to export")) << company.capture();
   EXPECT_EQ(stored_batch("00000100").status[0], '0');
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// An item whose sources are not all on file is logged and left out; the
+// rest of the batch is exported. Here the customer has no transport-planning
+// row; the batch's withdrawn row still gives its record.
+TEST(DpsExportProgram, AnItemWithoutItsSourcesIsLoggedAndLeftOut) {
+  const fixture::RunCompany company(export_company, "dps_export_sources", planning);
+  setapp("op", "dps_export", 10);
+  optrnsd_rec withdrawn{};
+  std::snprintf(withdrawn.key, sizeof withdrawn.key, "ORD7          ");
+  std::snprintf(withdrawn.batch_load_drop, sizeof withdrawn.batch_load_drop, "00000100");
+  std::snprintf(withdrawn.action, sizeof withdrawn.action, "D");
+  ASSERT_TRUE(FileWrite(optrnsd_file, 2, &withdrawn, 0));
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  ASSERT_TRUE(read_order_planning("SO12345678", true, &header, &header_ext));
+  std::snprintf(header_ext.planning_level, sizeof header_ext.planning_level, "0");
+  std::snprintf(header_ext.planning_status, sizeof header_ext.planning_status, "1");
+  ASSERT_TRUE(rewrite_order_planning(header, header_ext));
+  FileUnlock(ophead_file, 2);
+  tpexpb_rec batch{};
+  char key[121] = "00000100";
+  ASSERT_TRUE(FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0));
+  const std::string path = company.path() + "/out.csv";
+  FILE* stream = topen(path.c_str(), "w", 0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(export_planning_batch(batch, stream, path), 1) << company.capture();
+  const std::vector<std::string> lines = split(fixture::read_file(path), '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].substr(0, 4), "T,D,");
+  const std::string log = fixture::system_log_text();
+  EXPECT_TRUE(holds(log, "No transport details for customer CUST1")) << log;
+  EXPECT_TRUE(holds(log, "Not exported: SO12345678")) << log;
+  EXPECT_EQ(stored_batch("00000100").status[0], '1');
+}
+
+namespace {
+
+// The export company with a second order, SO22222222 for CUST1, planned as a
+// whole in the same batch, and a customer column of a type the export does
+// not know as "CUSTINFO1".
+std::string two_order_company() {
+  std::string text = export_company;
+  auto add_before = [&](const std::string& anchor, const std::string& rows) {
+    text.insert(text.find(anchor), rows);
+  };
+  add_before("table opordtp.m\n", "row\nkey \"SO22222222    \"\nbatch_load_drop \"00000100\"\naction \"A\"\n");
+  add_before("table ophead.m\n", "row\nkey \"SO22222222    \"\n");
+  add_before("table ophdtp.m\n", "row\norder_no \"SO22222222\"\ncustomer \"CUST1\"\nstatus \"5\"\n");
+  return text + "system OPTPLCINF1 \"odd_column\"\n";
+}
+
+void add_odd_customer_column() {
+  dbcolumn_rec column{};
+  dictionary::put_text(column.table, sizeof column.table, "sales_customer");
+  dictionary::put_text(column.column, sizeof column.column, "odd_column");
+  dictionary::put_number(column.type, sizeof column.type, 2);
+  dictionary::put_number(column.offset, sizeof column.offset, 0);
+  dictionary::put_number(column.length, sizeof column.length, 8);
+  column.storage = ' ';
+  column.usage = 'U';
+  dictionary::put_number(column.decimals, sizeof column.decimals, 0);
+  const int handle = OpenDictTable(2, 1);
+  ASSERT_GE(handle, 0);
+  EXPECT_GE(dbi_write(handle, &column, sizeof column, 1), 0);
+  dbi_close(handle, 0);
+}
+
+}  // namespace
+
+// A column the export cannot format is told once the export has ended: a
+// pop-up inside its transaction would hold the batch's rows while it stood,
+// and a run ended there would leave a file for a batch not marked sent.
+// Here the run ends at the second message, after the export.
+TEST(DpsExportProgram, AnUnknownColumnTypeIsToldAfterTheExport) {
+  const fixture::RunCompany company(two_order_company(), "dps_export_column_type", planning, "<ENTER>\n");
+  prepare_export_order();
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  ASSERT_TRUE(read_order_planning("SO22222222", true, &header, &header_ext));
+  std::snprintf(header_ext.planning_level, sizeof header_ext.planning_level, "0");
+  std::snprintf(header_ext.planning_status, sizeof header_ext.planning_status, "1");
+  ASSERT_TRUE(rewrite_order_planning(header, header_ext));
+  FileUnlock(ophead_file, 2);
+  add_odd_customer_column();
+  const std::string path = company.path() + "/out.csv";
+  EXPECT_EQ(fixture::in_child([&] {
+              setapp("op", "dps_export", 10);
+              tpexpb_rec batch{};
+              char key[121] = "00000100";
+              if (!FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0)) return 1;
+              FILE* stream = topen(path.c_str(), "w", 0);
+              if (!stream) return 1;
+              return export_planning_batch(batch, stream, path) == 1 ? 0 : 2;
+            }),
+            3)
+      << "out of keys at the second message";
+  EXPECT_TRUE(holds(company.capture(), "Unknown column type of odd_column")) << company.capture();
+  EXPECT_EQ(split(fixture::read_file(path), '\n').size(), 4u) << "heading and two records";
+  // The whole batch is marked sent, both orders with it.
+  EXPECT_EQ(stored_batch("00000100").status[0], '1');
+  for (const char* order : {"SO12345678    ", "SO22222222    "}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", order);
+    opordtp_rec plan{};
+    ASSERT_TRUE(FileRead(opordtp_file, 1, "D", 1, key, 0, &plan, 0)) << order;
+    EXPECT_STREQ(plan.batch, "00000100") << order;
+  }
 }

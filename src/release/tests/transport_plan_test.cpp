@@ -15,6 +15,7 @@
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_tables.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -125,6 +126,20 @@ TEST(TransportPlanEntry, ZeroDefaultPriorityIsRefusedUntilOneIsTyped) {
   EXPECT_STREQ(plan.vehicle_type, "T1");
 }
 
+// A customer row that cannot be read gives no defaults: the operator is told
+// and no plan is kept, rather than one typed over empty defaults.
+TEST(TransportPlanEntry, UnreadableCustomerOpensNoPlan) {
+  fixture::RunCompany company(plan_company, "plan_customer_damaged", {"DA0746", "DA0820"});
+  set_customer_defaults({3, "T1", {}});
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
+  // Priority 4 and F9 would keep a plan; the pop-up waits for Enter.
+  company.script("4<F9>\n<ENTER>\n");
+  EXPECT_EQ(transport_plan_entry("CUST1", "ORD3"), 0);
+  EXPECT_TRUE(holds(company.capture(), "The customer CUST1 cannot be read"));
+  opordtp_rec plan{};
+  EXPECT_FALSE(read_plan("ORD3", &plan));
+}
+
 TEST(TransportPlanEntry, LookUpEntersTheFirstFourCharactersAndExistingPlanIsRewritten) {
   fixture::RunCompany company(plan_company, "plan_lookup", {"DA0746", "DA0820"});
   set_customer_defaults({2, "", {}});
@@ -163,6 +178,21 @@ TEST(TransportEnquiry, OrderPlanShownReadOnlyAndUnplannedLevelRefused) {
   EXPECT_TRUE(holds(screens, "NORTH"));
   EXPECT_TRUE(holds(screens, "Invalid vehicle type"));
   EXPECT_TRUE(holds(screens, "The order is not transport planned"));
+}
+
+TEST(TransportPlanView, AMissingPlanAndAnUnreadableOneAreToldApart) {
+  fixture::RunCompany company(plan_company, "plan_view_unreadable", {"DA0746", "DA0820"});
+  opordtp_rec plan{};
+  std::snprintf(plan.key, sizeof plan.key, "%-14.14s", "ORD4");
+  ASSERT_TRUE(FileWrite(opordtp_file, 2, &plan, 0));
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opordtp.m")), 1);
+  company.script("<ENTER>\n<ENTER>\n");
+  transport_plan_view("ORD4");
+  transport_plan_view("ORD6");
+  const std::string screens = company.capture();
+  EXPECT_TRUE(holds(screens, "The transport plan ORD4 cannot be read")) << screens;
+  EXPECT_FALSE(holds(screens, "There is no transport plan for ORD4")) << screens;
+  EXPECT_TRUE(holds(screens, "There is no transport plan for ORD6")) << screens;
 }
 
 TEST(TransportMenu, FromLineEntryOpensThePlanEntryAndDetailsWithDefaultStatus) {

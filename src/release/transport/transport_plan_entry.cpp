@@ -133,10 +133,14 @@ int transport_plan_entry(const char* customer, const char* plan_key) {
     return 0;
   }
   plan_texts texts{};
-  if (found)
+  if (found) {
     plan_texts_from_row(&texts, row);
-  else
-    plan_texts_from_customer(&texts, customer);
+  } else if (!plan_texts_from_customer(&texts, customer)) {
+    // A customer that cannot be read gives no defaults to take for its own.
+    fpopmsg("customer_read_error", customer, 0);
+    restapp(saved);
+    return 0;
+  }
   describe_plan_types(&texts);
 
   openform(kTransportPlanEntryForm);

@@ -13,6 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/transport/vehicle_types.h"
 #include "src/salesledger/tables/slcust_table.h"
 
@@ -43,19 +44,21 @@ void plan_texts_from_row(plan_texts* texts, const opordtp_rec& row) {
   for (int i = 0; i < banned_type_count; ++i) copy_text(texts->banned[i], row.banned_types[i], 5);
 }
 
-void plan_texts_from_customer(plan_texts* texts, const char* customer) {
+bool plan_texts_from_customer(plan_texts* texts, const char* customer) {
   *texts = plan_texts{};
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   slcust_rec account{};
   slcust_xstruct ext{};
   FXSelect(slcust_file_no, 1029);
-  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &ext, 0, 0, sizeof ext)) return;
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &ext, 0, 0, sizeof ext))
+    return no_row_of(slcust_file_no, 1);
   set_priority_text(texts, ext.def_transport_priority);
   copy_text(texts->bookin_time, ext.def_bookin_time, 5);
   copy_text(texts->plan_zone, ext.plan_zone, 10);
   copy_text(texts->vehicle_type, ext.def_vehicle_type, 5);
   for (int i = 0; i < banned_type_count; ++i) copy_text(texts->banned[i], ext.ban_vehicle_type + 6 * i, 5);
+  return true;
 }
 
 void describe_plan_types(plan_texts* texts) {

@@ -19,8 +19,9 @@ struct plan_texts {
 
 // The plan row's fields as texts (priority "%1d", empty when 0).
 void plan_texts_from_row(plan_texts* texts, const opordtp_rec& row);
-// The customer's plan defaults (priority only when not 0).
-void plan_texts_from_customer(plan_texts* texts, const char* customer);
+// The customer's plan defaults (priority only when not 0); none for a
+// customer that is not there. False when the customer could not be read.
+bool plan_texts_from_customer(plan_texts* texts, const char* customer);
 // Describes the vehicle type and each banned type; a code no longer valid
 // shows the "invalid_vehicle_type" text and pop-up. Banned types equal to
 // the vehicle type or to an earlier one are not judged here.

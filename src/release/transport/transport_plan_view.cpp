@@ -10,6 +10,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_plan_fields.h"
 
@@ -25,7 +26,8 @@ void transport_plan_view(const char* plan_key) {
   std::snprintf(key, sizeof key, "%-14.14s", plan_key);
   opordtp_rec row{};
   if (!FileRead(opordtp_file, 1, "D", 1, key, 0, &row, 0)) {
-    fpopmsg("no_plan_details", plan_key, 0);
+    // A plan that cannot be read is not one that is not there.
+    fpopmsg(no_row_of(opordtp_file, 1) ? "no_plan_details" : "tplan_read_error", plan_key, 0);
     restapp(saved);
     return;
   }
