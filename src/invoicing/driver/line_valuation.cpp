@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
@@ -27,6 +28,7 @@
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/ec/statistics/ec_stat_post.h"
+#include "src/tax/excise/tax_report.h"
 
 namespace {
 
@@ -110,6 +112,18 @@ void line_ec_statistics(invoice_run& run) {
                     column(l.line_type).c_str(), l.weight, 0, run.doc_inv_date);
 }
 
+// Indian legal paper: the line's row of the document's tax report, with the
+// document's currency, rate type and rate, and its value and excise in the
+// document's running total.
+void line_tax_report(invoice_run& run) {
+  run.tax_form_amount += run.ln_value + run.ln_excise;
+  const std::string order = column(run.head.order_no);
+  const int written = tax_report_detail_write("SINV", order.c_str(), &run.line, &run.line_x,
+                                              column(run.doc_curr).c_str(), run.sl_rate_type.c_str(), run.doc_rate,
+                                              run.local_dec);
+  row_changed(file_status(written), ("tax report line of order " + order).c_str());
+}
+
 // Postings, legal-paper rows of a line that is not a bundle component. A
 // bundle component posts nothing of its own, but the fixed assets it
 // carries are integrated all the same.
@@ -123,6 +137,7 @@ void line_postings(invoice_run& run, double* lp_total) {
   line_ec_statistics(run);
   const bool instant_consolidated = run.instant && run.head.status[0] == 'C';
   if (run.legal_paper && !instant_consolidated) lp_detail_row_write(run, lp_total);
+  if (run.indian_legal_paper && !instant_consolidated) line_tax_report(run);
 }
 
 }  // namespace
