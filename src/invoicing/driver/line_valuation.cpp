@@ -2,13 +2,18 @@
 // (line_figures.cpp), a bundle's component sums, and its postings.
 #include "src/invoicing/driver/line_valuation.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -18,8 +23,12 @@
 #include "src/invoicing/posting/fa_line_integration.h"
 #include "src/invoicing/posting/line_postings.h"
 #include "src/invoicing/print/line_section.h"
+#include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_sales_tax.h"
+#include "src/tax/ec/ec_trade.h"
+#include "src/tax/ec/statistics/ec_stat_post.h"
+#include "src/tax/excise/tax_report.h"
 
 namespace {
 
@@ -81,6 +90,40 @@ void line_tax_figures(invoice_run& run) {
   line_valuation_put(t.weight, "%.5f", l.weight * l.qty_despatched);
 }
 
+// The EC statistics row of the invoiced line, a despatch: its quantity at
+// the quantity decimals, its value less its share of the order discount
+// (a consolidated document of instant invoicing carries no discount share).
+void line_ec_statistics(invoice_run& run) {
+  if (!run.is_on || ec_trade_active() != -1) return;
+  const opdet_rec& l = run.line;
+  double value = l.value;
+  const bool instant_consolidated = run.instant && run.head.status[0] == 'C';
+  if (!instant_consolidated && run.head.order_discount != 0) {
+    // Read through an instance of its own: the document's pass over its
+    // lines keeps its place.
+    const double total = order_lines_total(run.head.order_no, FileHandle(opdet_file, 4));
+    if (total != 0) value -= std::fabs(run.head.order_discount) * value / total;
+  }
+  const std::string line_key = opdet_key_of(l);
+  const std::string warehouse = l.line_type[0] == 'S' ? std::string() : column(l.warehouse);
+  ec_stat_post_line("OP", vemoround(l.qty_despatched, run.qty_dec, 0), warehouse.c_str(), column(l.product).c_str(),
+                    line_key.c_str(), "", "D", run.inv_no, run.doc_inv_date, run.doc_dec, run.local_dec, value,
+                    run.doc_rate, column(run.doc_curr).c_str(), column(run.head.customer).c_str(),
+                    column(l.line_type).c_str(), l.weight, 0, run.doc_inv_date);
+}
+
+// Indian legal paper: the line's row of the document's tax report, with the
+// document's currency, rate type and rate, and its value and excise in the
+// document's running total.
+void line_tax_report(invoice_run& run) {
+  run.tax_form_amount += run.ln_value + run.ln_excise;
+  const std::string order = column(run.head.order_no);
+  const int written = tax_report_detail_write("SINV", order.c_str(), &run.line, &run.line_x,
+                                              column(run.doc_curr).c_str(), run.sl_rate_type.c_str(), run.doc_rate,
+                                              run.local_dec);
+  row_changed(file_status(written), ("tax report line of order " + order).c_str());
+}
+
 // Postings, legal-paper rows of a line that is not a bundle component. A
 // bundle component posts nothing of its own, but the fixed assets it
 // carries are integrated all the same.
@@ -91,8 +134,10 @@ void line_postings(invoice_run& run, double* lp_total) {
     return;
   }
   post_line(run);
+  line_ec_statistics(run);
   const bool instant_consolidated = run.instant && run.head.status[0] == 'C';
   if (run.legal_paper && !instant_consolidated) lp_detail_row_write(run, lp_total);
+  if (run.indian_legal_paper && !instant_consolidated) line_tax_report(run);
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ void ack_doc_totals(ack_run& run) {
   std::snprintf(page, sizeof page, "%d", run.page);
   std::snprintf(qty, sizeof qty, "%20.*f", run.qty_decimals, run.total_qty);
   f.restart();
-  f.add("total_value", value, 1);
+  // Bound plain: a form's plain field takes it, and so does the first
+  // element of a form that makes it an array.
+  f.add("total_value", value);
   f.add("total_value_alt", alt_curr_print_list(value.c_str(), 'D', -3));
   f.add("page_count", page);
   f.add("total_qty", qty);

@@ -254,6 +254,8 @@ void doc_invoice_customer(doc_frame& frame) {
   }
   std::memcpy(frame.customer.name, frame.head.address[0], sizeof frame.customer.name);
   for (int i = 0; i < 4; ++i) std::memcpy(frame.customer.address[i], frame.head.address[i + 1], 34);
+  if (UsingDA0820())
+    std::memcpy(frame.customer.postcode, frame.head_ext.postcode, sizeof frame.customer.postcode);
 }
 
 bool doc_range_invalid(const char* from, const char* to, int width) {

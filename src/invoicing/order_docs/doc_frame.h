@@ -130,7 +130,8 @@ bool doc_customer_read(doc_frame& frame, const char* account, slcust_rec& row);
 // The invoice customer of the order into the frame's customer row, its
 // postcode arranged within its address (without separate postcodes,
 // "DA0820"); without a row its name and address are the delivery name and
-// address of the order.
+// address of the order, and with "DA0820" its postcode the delivery
+// postcode.
 void doc_invoice_customer(doc_frame& frame);
 
 // The range check of the selection forms: a "to" that is not blank and

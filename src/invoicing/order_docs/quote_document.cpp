@@ -53,7 +53,8 @@ bool quote_inclusive(const quote_run& run) { return UsingDA0418() && aus_sale_ty
 
 char quote_upper(const char* field) { return static_cast<char>(std::toupper(static_cast<unsigned char>(field[0]))); }
 
-// The VAT numbers printed in the header: of the statement account, else
+// The VAT numbers printed in the header: of the statement account (not
+// with distribution units, whose header shows the statement block), else
 // the invoice account, else the order's customer.
 struct quote_vat_numbers {
   std::string registration, exemption;
@@ -65,7 +66,7 @@ quote_vat_numbers& quote_doc_vat_numbers() {
 
 void quote_doc_read_vat_numbers(quote_run& run) {
   const ophead_rec& h = run.head;
-  const char* account = !blank_text(h.customer_stat, 8)  ? h.customer_stat
+  const char* account = !blank_text(h.customer_stat, 8) && !run.distribution ? h.customer_stat
                         : !blank_text(h.customer_inv, 8) ? h.customer_inv
                                                          : h.customer;
   slcust_rec row{};

@@ -19,6 +19,8 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/ec/ec_item_states.h"
@@ -121,6 +123,32 @@ void discounts_and_vat(invoice_run& run, print_fields& f) {
   f.add("vatpc", t.vatpc);
 }
 
+// The order section of the line (original orders with sections): its
+// original-order link names it; a link other than the last line's reads its
+// row (blank when missing), and a line without a link has none.
+void section_fields(invoice_run& run, print_fields& f) {
+  invoice_print_state& p = run.print;
+  char link[32] = "";
+  const std::string line_key = opdet_key_of(run.line);
+  if (run.h_oporigx < 0 || !orig_link_of_line(run.h_oporigx, line_key.c_str(), link)) {
+    p.section_link.clear();
+    p.section = opsect_rec{};
+  } else if (p.section_link != link) {
+    p.section_link = link;
+    p.section = opsect_rec{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", link);
+    if (!opsect_read(1, 1, run.h_opsect, key, &p.section)) p.section = opsect_rec{};
+  }
+  const opsect_rec& s = p.section;
+  f.add("section", p.section_link.size() > 10 ? trim_right(p.section_link.substr(10)) : std::string());
+  for (int n = 0; n < 4; ++n) f.add(("sect_desc" + std::to_string(n + 1)).c_str(), column(s.description[n]));
+  f.add("sect_status", column(s.status));
+  f.add("sect_prom", column(s.promise_date));
+  f.add("sect_due", column(s.due_date));
+  f.add("sect_ship", column(s.shipped_date));
+}
+
 void original_customer(invoice_run& run, print_fields& f) {
   if (run.head.status[0] != 'C') return;
   if (print_field_exists("print_form3", "orig_cust_code") != -1 &&
@@ -141,6 +169,8 @@ int line_block_fields(invoice_run& run, print_fields& f, bool bundle_component) 
   if (print_field_exists("print_form3", "order_line_number") == -1) f.add("order_line_number", column(l.lineno));
   f.add("desc", column(l.description));
   f.add("long_description", column(l.description2));
+  // The run opens the section table when it prints sections.
+  if (run.h_opsect >= 0) section_fields(run, f);
   f.add("unit_tr", column(l.unit));
   invoice_line_texts& t = run.ln_text;
   f.add("qty_delv_st", t.qty_delv_st);

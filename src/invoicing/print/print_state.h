@@ -3,8 +3,11 @@
 // captions and the printed VAT texts of the current document.
 #pragma once
 
+#include <string>
+
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/print_keys.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/stock/queues/queue_records.h"
 
 inline constexpr int invoice_vat_entries = 10;
@@ -17,6 +20,8 @@ struct invoice_print_state {
   ship_ref_rec ship_ref;           // the last shipping reference loaded
   char ship_ref_key[12] = "";      // the reference key last printed in the line section
   char ship_to_msg[81] = "";       // "to_msg" while "ship_dets" prints
+  std::string section_link;        // original order and section of the last line's link
+  opsect_rec section{};            // the section row of that link (blank when missing)
 
   // Batch and serial lines.
   int batch_line = 0;              // fields bound for the next "batch_line" block

@@ -239,12 +239,14 @@ display_key "SO1       0002"
 }
 
 // Indian legal paper: each document posted leaves its row in the sales
-// invoice tax report, keyed by the order; a reprint writes none.
+// invoice tax report, keyed by the order, with the total of its lines,
+// and a row of each line; a reprint writes none.
 TEST(DriverDocument, IndianLegalPaperWritesTheDocumentsTaxReportRow) {
   const std::string india = "system LEGALPAPER \"INDIA\"\n" + std::string(company) + R"(
 table cerephl.m
 table cerepdl.m
 table cetaxrph.m
+table cetaxrpd.m
 )";
   for (const char status : {'7', '8'}) {
     SCOPED_TRACE(status);
@@ -255,6 +257,7 @@ table cetaxrph.m
     ASSERT_GE(AOpen(co.file("ce/cerephl.m").c_str(), nullptr, 2, &run.h_cerephl, 0, 0), 0);
     ASSERT_GE(AOpen(co.file("ce/cerepdl.m").c_str(), nullptr, 2, &run.h_cerepdl, 0, 0), 0);
     run.head.status[0] = status;
+    run.indian_legal_paper = true;
     std::snprintf(run.head.date_received, sizeof run.head.date_received, "10/01/26");
     int account_errors = 0;
     ASSERT_GE(dbi_beginx(), 0);
@@ -264,8 +267,14 @@ table cetaxrph.m
     cetaxrph_rec row{};
     const bool written = fixture::read_row(co.file("ce/cetaxrph.m"), "SINVSO1       ", &row, sizeof row);
     EXPECT_EQ(written, status == '7');
+    cetaxrpd_rec line{};
+    const bool line_written = fixture::read_row(co.file("ce/cetaxrpd.m"), "SINVSO1       001", &line, sizeof line);
+    EXPECT_EQ(line_written, status == '7');
     if (!written) continue;
     EXPECT_STREQ(row.first_text, "C1      ");
     EXPECT_STREQ(row.second_text, "10/01/26");
+    EXPECT_DOUBLE_EQ(row.amount, 100.0);
+    EXPECT_STREQ(line.stock_key, "01WIDGET              ");
+    EXPECT_DOUBLE_EQ(line.net_value, 100.0);
   }
 }

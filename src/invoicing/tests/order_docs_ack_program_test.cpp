@@ -128,6 +128,11 @@ TEST(AckProgram, OnlyTheDueOrderIsPrintedAndMarked) {
   EXPECT_TRUE(order_docs_test::shows(spool, "Acknowledgements printed:          1")) << spool;
   EXPECT_TRUE(order_docs_test::shows(spool, "Run total:")) << spool;
   EXPECT_TRUE(order_docs_test::shows(run.capture, "Total orders spooled  1")) << run.capture;
+  // The order's totals line carries its value: 35.00 of the widgets and
+  // nothing of the free fitting.
+  const std::size_t totals = spool.find("Total value:");
+  ASSERT_NE(totals, std::string::npos) << spool;
+  EXPECT_NE(spool.substr(totals, spool.find('\n', totals) - totals).find("35.00"), std::string::npos) << spool;
 
   // A second run finds nothing to do, prints a zero tail and commits.
   const fixture::ProgramRun again = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "2");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "src/invoicing/tests/order_docs_runs.h"
 #include "tools/program_run.h"
@@ -152,4 +153,35 @@ TEST(QuoteProgram, AQuotationWithoutLegalPaperRowIsPrinted) {
   const std::string spool = order_docs_test::spools(company.path());
   EXPECT_TRUE(order_docs_test::shows(spool, "0000200")) << spool;
   EXPECT_TRUE(order_docs_test::shows(spool, "Quotations printed:          1")) << spool;
+}
+
+// The VAT numbers of the header come from the statement account, unless
+// distribution units (DA0743) are on: then from the invoice account.
+TEST(QuoteProgram, VatNumbersOfTheStatementAccountOnlyWithoutDistributionUnits) {
+  std::string text = quote_company;
+  auto add_after = [&text](const std::string& at, const std::string& rows) {
+    text.insert(text.find(at) + at.size(), rows);
+  };
+  add_after("customer_inv \"C1\"", "\ncustomer_stat \"C2\"");
+  add_after("name \"First Customer\"", "\n691 \"REG-INVOICE\"\n708 \"EX-INVOICE\"\nrow\ncustomer \"C2\"\n"
+                                       "name \"Statement Customer\"\n691 \"REG-STATEMNT\"\n708 \"EX-STATEMENT\"");
+  text += "table stunitd.m\ntable stunitc.m\n";
+  struct {
+    std::vector<std::string> switches;
+    const char* shown;
+    const char* not_shown;
+  } const cases[] = {
+      {{}, "REG-STATEMNT", "REG-INVOICE"},
+      {{"DA0743"}, "REG-INVOICE", "REG-STATEMNT"},
+  };
+  for (const auto& c : cases) {
+    const std::string tag = "quote_vat_numbers" + std::to_string(c.switches.size());
+    const fixture::RunCompany company(std::string(ledger_currency) + text, tag, c.switches);
+    const fixture::ProgramRun run =
+        order_docs_test::run_program(company, "op:spool_quotations", quote_keys("<ENTER>\n<ENTER>\n", "Q"));
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::string spool = order_docs_test::spools(company.path());
+    EXPECT_TRUE(order_docs_test::shows(spool, c.shown)) << c.switches.size() << "\n" << spool;
+    EXPECT_FALSE(order_docs_test::shows(spool, c.not_shown)) << c.switches.size() << "\n" << spool;
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/datafile/access/row_access.h"
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/order_text_print.h"
 #include "src/invoicing/print/page_header.h"
@@ -242,6 +243,40 @@ TEST(PrintSections, BankFieldsOnlyWhenTheFormsHaveThem) {
   run->bank_fields = 1;
   page_header_sections(*run);
   EXPECT_NE(spool.text().find("First Bank"), std::string::npos);
+}
+
+// With sections, a line prints the section its original-order link names:
+// read for the first line of a section, kept for the next of the same one,
+// none for a line without a link.
+TEST(PrintSections, LinesPrintTheSectionOfTheirOriginalOrder) {
+  const std::string text_of_company = std::string(section_company) + R"(
+table oporigx.m
+row
+  0 "0000500      1"
+  16 "0000100      1"
+  32 "0000100   SECT-A"
+row
+  0 "0000500      2"
+  16 "0000100      2"
+  32 "0000100   SECT-A"
+table opsect.m
+row
+  0 "0000100   SECT-A"
+  22 "Ground floor"
+)";
+  fixture::RunCompany company(text_of_company, "print_line_sections", {"DA0277", "DA0282"});
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  ASSERT_GE(AOpen(company.file("op/oporigx.m").c_str(), nullptr, 2, &run->h_oporigx, 0, 0), 0);
+  ASSERT_GE(AOpen(company.file("op/opsect.m").c_str(), nullptr, 2, &run->h_opsect, 0, 0), 0);
+  for (int line = 1; line <= 3; ++line) {
+    order_line(*run, "0000100", "P", ("ITEM" + std::to_string(line)).c_str());
+    opdet_set_key(run->line, "0000500", line);
+    line_section_print(*run);
+  }
+  const std::string text = spool.text();
+  EXPECT_EQ(occurrences(text, "SECT-A     Ground floor"), 2) << text;
+  EXPECT_EQ(occurrences(text, "Ground floor"), 2) << "none for the line without a link\n" << text;
 }
 
 }  // namespace
