@@ -103,7 +103,7 @@ void doc_shipping_details_load(const ophead_rec* header, doc_print_rec* record) 
   if (record->read_payment_method && SysKeyYes("CM_INSTAL", "10")) {
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s", header->unused_591);
-    if (!row_on_file(FileRead(slpaym_file, 1, "D", 1, key, 0, record->payment_method, 0), "payment method (slpaym.m)"))
+    if (!FileRead(slpaym_file, 1, "D", 1, key, 0, record->payment_method, 0))
       std::memset(record->payment_method, 0, sizeof record->payment_method);
   }
   for (int shipper = 0; shipper < 3; ++shipper) {
