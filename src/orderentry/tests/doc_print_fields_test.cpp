@@ -9,7 +9,9 @@
 
 #include "platform/core/output/print.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -174,4 +176,34 @@ row
     EXPECT_STREQ(record.total_packages, "                  12");
     EXPECT_EQ(std::string(record.payment_method + 3), letters ? "Letter of credit" : "");
   }
+}
+
+// A group-reference customer or ship site whose row cannot be read is told
+// (the document in hand fails, or the run's log says so outside one), not
+// printed as if it were not on file.
+TEST(DocPrintFields, UnreadableAddressRowsAreTold) {
+  const fixture::RunCompany company(R"(
+table slcust.m
+row
+  customer "GRP"
+  20 "Group name"
+table ceaddr.m
+row
+  code "S1"
+  name "Site one"
+)",
+                                    "doc-print-damaged");
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m"), "WHERE k1 = CAST('GRP     ' AS BLOB)"), 1);
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/ceaddr.m"), "WHERE k1 = CAST('S1        ' AS BLOB)"), 1);
+  ophead_rec header = header_with_packages();
+  std::snprintf(header.customer_grp, sizeof header.customer_grp, "GRP");
+  std::snprintf(header.ship_site, sizeof header.ship_site, "S1");
+  doc_print_rec record;
+  doc_addresses_load(&header, &record);
+  EXPECT_STREQ(record.group_ref[0], "");
+  EXPECT_STREQ(record.ship_site[0], "");
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("group-reference customer"), std::string::npos) << log;
+  EXPECT_NE(log.find("ship site"), std::string::npos) << log;
 }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stmem_table.h"
 
@@ -27,9 +29,12 @@ int order_memo_line_exists(const opdet_rec* line, long number) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key.c_str());
   stmem_rec row{};
-  for (int found = FileReadFrom(opmem_file, kMemoInstance, kLineKeyIndex, key, &row);
-       found && std::memcmp(row.reference, line_key.data(), opdet_key_length) == 0;
+  int found = FileReadFrom(opmem_file, kMemoInstance, kLineKeyIndex, key, &row);
+  for (; found && std::memcmp(row.reference, line_key.data(), opdet_key_length) == 0;
        found = FileRead(opmem_file, kMemoInstance, "N", kLineKeyIndex, key, 0, &row, 0))
     if (memo_number(row) == number) return 1;
+  // A row that could not be read may be the one asked for: the document in
+  // hand fails (or the run's log tells) rather than count the line without.
+  if (!found) row_read(*Geterrcode(), "order memo row (opmem.m)");
   return 0;
 }

@@ -69,8 +69,11 @@ bool product_step_read_stock_row(const order_ctx* order, line_ctx* line, stock_c
   return false;
 }
 
+// With DA0432 the user's product groups bound what is sold: sales orders
+// (pick confirmation among them), invoices and credit notes; standard orders
+// and quotations sell nothing.
 bool product_steps_allowed(const order_ctx* order, const stock_context* work) {
-  const std::uint32_t documents = order_mode::sales_order | order_mode::invoice | order_mode::credit_note;
+  const std::uint32_t documents = order_mode::allocates | order_mode::invoice | order_mode::credit_note;
   if (!UsingDA0432() || !(order->mode & documents)) return true;
   if (po_user_group_ok(work->row.analysis_a, work->row.analysis_b, work->row.analysis_c)) return true;
   fpopmsg("user_not_auth_prod", stock_key(work->row.warehouse, work->row.product).c_str(), 0);

@@ -13,6 +13,7 @@
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_checks/line_ectrade_record.h"
 #include "src/orderlines/line_checks/line_label_check.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderlines/line_checks/order_memo_line.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"
@@ -20,6 +21,7 @@
 #include "src/tax/tests/ec_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -132,6 +134,30 @@ row
   EXPECT_EQ(order_memo_line_exists(&line, 8), 0);
   opdet_set_key(line, "ORD1", 4);
   EXPECT_EQ(order_memo_line_exists(&line, 8), 0);  // a line without memo rows
+}
+
+// A memo row that cannot be read is no "no such row": the lines counted by it
+// would stand short, so the failure is told (the document in hand fails,
+// or the run's log says so outside one).
+TEST(OrderMemoLine, UnreadableRowIsToldNotTakenForNone) {
+  fixture::RunCompany company(R"(
+table opmem.m
+row
+0 "Q2"
+48 "ORD1         2"
+64 "5"
+row
+0 "Q3"
+48 "ORD1         2"
+64 "7"
+)",
+                              "memo_line_damaged");
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opmem.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 2) = 'Q3'"), 1);
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, "ORD1", 2);
+  EXPECT_EQ(order_memo_line_exists(&line, 7), 0);
+  EXPECT_NE(fixture::run_log_text().find("opmem"), std::string::npos) << fixture::run_log_text();
 }
 
 // A new line of an order made from another takes the EC trade row of its

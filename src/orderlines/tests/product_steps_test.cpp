@@ -19,6 +19,7 @@
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/pricing/purchase_user_restrictions.h"
 #include "src/pricing/tests/supplier_cost_fixture.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/datafile/access/row_access.h"
@@ -610,4 +611,54 @@ row
     const std::string capture = company.capture();
     EXPECT_EQ(capture.find("Open order ORD2") != std::string::npos, t.warned) << capture;
   }
+}
+
+// With DA0432 a user whose product groups are checked may take a product of
+// another group only where nothing is sold from it: sales orders (pick
+// confirmation among them), invoices and credit notes refuse it, standard
+// orders and quotations do not.
+TEST(ProductSteps, ProductGroupsOfTheUserRestrictSalesDocumentsOnly) {
+  setenv("CYCLOR_USER", "TESTER", 1);
+  std::string tables = std::string(product_tables) + R"(
+system POFILESDD "po/"
+table pouser.m
+table pouserchk.m
+table pouserpg.m
+row
+user_group "TESTER  FIX"
+)";
+  const std::string sealed = "table stock.m\nrow\n warehouse \"01\"\n product \"P2\"\n description \"Seal\"\n"
+                             " unit \"EACH\"\n analysis_a \"SEAL\"\n selling_price 3.0\n";
+  tables.replace(tables.find("table stock.m\n"), std::strlen("table stock.m\n"), sealed);
+  struct Case {
+    const char* name;
+    unsigned mode;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"sales order", order_mode::sales_order | order_mode::allocates, true},
+      {"pick confirmation", order_mode::sales_order | order_mode::allocates | order_mode::pick_confirm, true},
+      {"invoice", order_mode::direct_invoice | order_mode::invoice, true},
+      {"credit note", order_mode::direct_invoice | order_mode::credit_note, true},
+      {"standard order", order_mode::sales_order | order_mode::standard_order, false},
+      {"quotation", order_mode::sales_order | order_mode::quotation, false},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(tables, std::string("product_steps_user_groups_") + std::to_string(&t - cases),
+                                {"DA0432"}, "<ENTER>\n");
+    pouser_rec user{};
+    std::snprintf(user.user_id, sizeof user.user_id, "%-8.8s", "TESTER");
+    pouser_xstruct checks{};
+    checks.prod_grp_check[0] = 'y';
+    FXSelect(pouser_file, pouserchk_file);
+    ASSERT_EQ(FileWritex(pouser_file, 2, -1, &user, &checks, 0, unsigned(pouser_size), unsigned(pouser_xstruct_size)),
+              1);
+    LineFixture f(t.mode);
+    f.product("01", "P2");
+    EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), t.refused ? 0 : 1);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("You may not use product 01P2") != std::string::npos, t.refused) << capture;
+  }
+  unsetenv("CYCLOR_USER");
 }

@@ -10,6 +10,8 @@
 #include "src/common/general_text.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/common/tables/general_address_table.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -56,6 +58,15 @@ void declare_shipper(int* counter, int number, const char* code, const shipper_l
   for (int line = 1; line <= 5; ++line) declare(counter, address_field, line, lines[line]);
 }
 
+// Whether a file-number read found its row. One that failed rather than
+// found none is told (the document in hand fails, or the run's log says so
+// outside one): a document never prints it as if it were not on file.
+bool row_on_file(int done, const char* what) {
+  if (done) return true;
+  row_read(*Geterrcode(), what);
+  return false;
+}
+
 bool doc_print_fields_wanted(const doc_print_mask* mask, int use_mask, int switch_value) {
   return use_mask == 0 || !mask || switch_value != 0;
 }
@@ -67,19 +78,21 @@ void doc_addresses_load(const ophead_rec* header, doc_print_rec* record) {
   if (record->read_customer) {
     std::snprintf(key, sizeof key, "%-8.8s", header->customer);
     // A customer that cannot be read prints blank.
-    if (!FileRead(customer_file, 1, "D", 1, key, 0, &record->customer, 0)) record->customer = slcust_rec{};
+    if (!row_on_file(FileRead(customer_file, 1, "D", 1, key, 0, &record->customer, 0), "order customer (slcust.m)"))
+      record->customer = slcust_rec{};
   }
   std::snprintf(key, sizeof key, "%-8.8s", header->customer_grp);
   slcust_rec group{};
   if (!blank(header->customer_grp, sizeof header->customer_grp) &&
-      FileRead(customer_file, 1, "D", 1, key, 0, &group, 0)) {
+      row_on_file(FileRead(customer_file, 1, "D", 1, key, 0, &group, 0), "group-reference customer (slcust.m)")) {
     copy_field(record->group_ref[0], group.name, 32);
     for (int line = 0; line < 4; ++line) copy_field(record->group_ref[line + 1], group.address[line], 32);
     copy_field(record->group_ref[5], group.postcode, 32);
   }
   std::snprintf(key, sizeof key, "%-10.10s", header->ship_site);
   ceaddr_rec site{};
-  if (!blank(header->ship_site, sizeof header->ship_site) && FileRead(ceaddr_file, 1, "D", 1, key, 0, &site, 0)) {
+  if (!blank(header->ship_site, sizeof header->ship_site) &&
+      row_on_file(FileRead(ceaddr_file, 1, "D", 1, key, 0, &site, 0), "ship site (ceaddr.m)")) {
     copy_field(record->ship_site[0], site.name, 32);
     for (int line = 0; line < 5; ++line) copy_field(record->ship_site[line + 1], site.address[line], 32);
   }
@@ -221,7 +234,8 @@ void line_excise_print_values(const opdet_rec* line, doc_stock_print_rec* stock,
   if (stock->reread && (type == 'P' || type == 'B' || type == 'b')) {
     char key[121];
     set_stock_key(key, line->warehouse, line->product);
-    if (!FileRead(stock_row_file, 1, "D", 1, key, 0, &stock->stock, 0)) stock->stock = stock_rec{};
+    if (!row_on_file(FileRead(stock_row_file, 1, "D", 1, key, 0, &stock->stock, 0), "stock row (stock.m)"))
+      stock->stock = stock_rec{};
   }
   if (!LegalPaperIndia()) return;
   std::snprintf(stock->excise_rate, sizeof stock->excise_rate, number_format, extension->excise_rate);
