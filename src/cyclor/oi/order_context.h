@@ -216,6 +216,8 @@ struct order_ctx {
   std::int32_t fixed_assets;        // set: the lines' fixed-asset template links are reset before line entry
   std::int32_t rewrite_lines_first; // set: line entry first rewrites the stored lines with fresh ledger codes
   struct nl_coding* nl_codes;       // the nominal coding context of line entry; null when not open
+  std::int32_t split_recalculation; // asked before the caller's transaction: -1 the back order's
+                                    // discounts are worked out again, 1 not, 0 not asked yet
 };
 
 // The summary of an existing line kept before it is changed. In order mode

@@ -11,6 +11,7 @@
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
@@ -72,6 +73,14 @@ bool back_orders_on(const order_cycle& c) {
 bool create_order_back_order(order_cycle* c, char* number) {
   ophead_rec& h = c->order->header;
   const bool split = c->order->original_order;
+  // The question of the discounts is asked before the transaction; the
+  // creation takes the answer from the order context.
+  struct SplitAnswer {
+    order_ctx& context;
+    ~SplitAnswer() { context.split_recalculation = 0; }
+  } answer{c->context};
+  c->context.split_recalculation =
+      UsingDA0514() ? (recalculate_after_split(!(c->context.mode & order_mode::no_operator)) ? -1 : 1) : 0;
   order_change change(c);
   if (!change.begun()) return false;
   order_totals_recount(c);

@@ -191,16 +191,6 @@ bool legal_paper_totals_rewrite(const std::string& order_no, int opdet, int deci
          document_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be rewritten");
 }
 
-// Whether both orders' discounts are worked out again after an order-entry
-// split: "OPCALSPLIT" "YES", or "MANUAL" and the operator takes F9.
-bool recalculate_after_split(bool operator_present) {
-  const std::string setting = SysKeyValue("OPCALSPLIT", "10");
-  if (setting == "YES") return true;
-  if (setting != "MANUAL" || !operator_present) return false;
-  allowkey(fkey::accept, fkey::abandon, 0);
-  return poplist(fmsg("recalculate_discount", 0), fmsg("f9_recalculate", 0), nullptr) == fkey::accept;
-}
-
 // The back order as one document: a transaction of its own, or the
 // caller's. A stop (no number, a number too long, nothing to split) keeps
 // the source header's rewrite only; a failure keeps nothing and is told
@@ -287,6 +277,15 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     return 0;
   }
 
+  // The question of the discounts is asked before the document's
+  // transaction begins; a caller with its own transaction open asked it
+  // before that and hands the answer in the order context.
+  const bool split_discounts =
+      UsingDA0514() && numbering != 0 && pass.kind == back_order_kind::order_entry && order;
+  const bool recalculate = split_discounts && (order->split_recalculation != 0
+                                                   ? order->split_recalculation == -1
+                                                   : recalculate_after_split(operator_present));
+
   BackOrderDocument document(operator_present, source_no);
   pass.operator_present = operator_present;
   if (ARewrite(ophead, header, sizeof *header, 0) < 0)
@@ -336,8 +335,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
   }
   if (dbi_failedx()) return document.refused();
-  if (stored_discounts && numbering != 0 && pass.kind == back_order_kind::order_entry && order &&
-      recalculate_after_split(operator_present)) {
+  if (recalculate) {
     keeps = recalc_order_discount(*header, decimals, order);
     ophead_rec back{};
     char key[121];
@@ -404,4 +402,12 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   if (number) std::snprintf(number, 11, "%s", shown.c_str());
   if (back_order_value) *back_order_value = pass.moved;
   return -1;
+}
+
+bool recalculate_after_split(bool operator_present) {
+  const std::string setting = SysKeyValue("OPCALSPLIT", "10");
+  if (setting == "YES") return true;
+  if (setting != "MANUAL" || !operator_present) return false;
+  allowkey(fkey::accept, fkey::abandon, 0);
+  return poplist(fmsg("recalculate_discount", 0), fmsg("f9_recalculate", 0), nullptr) == fkey::accept;
 }

@@ -7,6 +7,14 @@ struct ophead_xstruct;
 struct opheadl_rec;
 struct order_ctx;
 
+// Whether both orders' discounts are worked out again after an order-entry
+// split (stored discounts, DA0514): "OPCALSPLIT" "YES", or "MANUAL" and the
+// operator takes F9 at "recalculate_discount". Asked before a transaction:
+// create_back_order asks it before its own, and a caller whose transaction
+// is open asks it first and hands the answer in the order context
+// (`split_recalculation`).
+bool recalculate_after_split(bool operator_present);
+
 // The source header (in and out) is rewritten as held, read again with lock
 // and, when numbering is not 0, given a back order numbered by part suffix or
 // from its series; the lines divide as the kind says (0 release, 1 order

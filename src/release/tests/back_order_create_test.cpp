@@ -311,6 +311,48 @@ TEST(BackOrderCreate, InsideTheCallersTransactionItsNumberIsToldOnceItIsOver) {
   EXPECT_EQ(row_text(stored_header("12345/1").orig_order_no), "12345     ");
 }
 
+// Order entry's split of an order with stored discounts asks whether both
+// orders' discounts are worked out again ("OPCALSPLIT" "MANUAL") before any
+// transaction: the creation asks before its own; a caller whose transaction
+// is open asked first and hands the answer in the order context.
+constexpr const char* kRecalculateQuestion = "Work out the order discounts of both orders again?";
+
+std::string split_discounts_fixture() {
+  return order_fixture("12345", 4, 0, "B", "system OPCALSPLIT \"MANUAL\"") + "table cgrepos.m\ntable opdeth.m\n";
+}
+
+TEST(BackOrderCreate, InsideTheCallersTransactionTheDiscountsAnswerIsTheOneHandedIn) {
+  fixture::RunCompany company(split_discounts_fixture(), "bo_split_answer", {"DA0514"}, "<ENTER>\n");
+  source_order order = read_order("12345");
+  OrderContexts contexts(order_mode::sales_order, 2);
+  contexts.order.split_recalculation = 1;
+  ASSERT_EQ(dbi_beginx(), 0);
+  opheadl_rec legal_paper{};
+  char number[11] = "";
+  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 1, number,
+                              1, &contexts.order, nullptr, 0, -1, -1, nullptr),
+            -1)
+      << company.capture();
+  EXPECT_EQ(company.capture().find(kRecalculateQuestion), std::string::npos) << company.capture();
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(company.capture().find(kRecalculateQuestion), std::string::npos) << company.capture();
+}
+
+TEST(BackOrderCreate, OnItsOwnTheCreationAsksTheDiscountsQuestionFirst) {
+  fixture::RunCompany company(split_discounts_fixture(), "bo_split_asked", {"DA0514"}, "<F1>\n<ENTER>\n");
+  source_order order = read_order("12345");
+  OrderContexts contexts(order_mode::sales_order, 2);
+  opheadl_rec legal_paper{};
+  char number[11] = "";
+  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 0, number,
+                              1, &contexts.order, nullptr, 0, -1, -1, nullptr),
+            -1)
+      << company.capture();
+  EXPECT_NE(company.capture().find(kRecalculateQuestion), std::string::npos) << company.capture();
+  EXPECT_FALSE(dbi_in_transaction());
+  EXPECT_EQ(row_text(stored_header("12345/1").orig_order_no), "12345     ");
+}
+
 TEST(BackOrderCreate, NumberingNoneCancelsTheShortPart) {
   fixture::RunCompany company(order_fixture("12345", 4, 0, "B", "system OPBACKORD \"YES\""), "bo_cancel");
   // Stock A has 6 on back order for the line's short part.
