@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
 #include "src/qel/tests/qel_company.h"
 #include "src/qel/tests/qel_runner.h"
 
@@ -237,6 +238,33 @@ TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, native(two).out);
   EXPECT_EQ(trace(), "");
+}
+
+// A key of day numbers: the storage layer orders its keys by their bytes,
+// which for a number is not the order of its values. Rows whose day lies
+// above a lower bound are all read, and an order by the day is sorted.
+class InputReportsByDay : public InputReports {
+ public:
+  InputReportsByDay()
+      : InputReports("table dly\nrow\n  due 45000\n  code \"E1\"\nrow\n  due 45100\n  code \"E2\"\n"
+                     "row\n  due 46000\n  code \"E3\"\n") {}
+};
+
+TEST_F(InputReportsByDay, ANumberKeyNeitherStartsAScanPastItsRowsNorOrdersThem) {
+  int d = 0, m = 0, y = 0;
+  ASSERT_EQ(datetodmy(45050, &d, &m, &y), 0);
+  char day[16];
+  std::snprintf(day, sizeof day, "p=%02d/%02d/%04d", d, m, y);
+  const QelRun bounded = run_qel(dir(), {"-l", "-e", "parameter p date input r select code from dly where due >= p "
+                                                     "end input program while read r print r.code clipped end while "
+                                                     "end program", day});
+  EXPECT_EQ(bounded.status, 0) << bounded.err;
+  EXPECT_EQ(bounded.out, "\"E2\"\n\"E3\"\n");  // in the key's order, the row below the bound left out
+  const QelRun ordered = run_qel(dir(), {"-l", "-e", "input r select code, due from dly where due > \"01/01/1900\" "
+                                                     "order by due end input program while read r print r.code "
+                                                     "clipped end while end program"});
+  EXPECT_EQ(ordered.status, 0) << ordered.err;
+  EXPECT_EQ(ordered.out, "\"E1\"\n\"E2\"\n\"E3\"\n");
 }
 
 class InputReportsLines : public InputReports {
