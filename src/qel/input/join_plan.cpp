@@ -106,6 +106,10 @@ bool order_keys(const from_list& from, const tree_node* order, order_info& info)
     info.keys.push_back(best);
     used |= 1U << (element->position % 32);
     for (int i = 0; i < best_count; ++i) l = l->right.node;
+    // Items of a later table follow in order only when this table's rows
+    // differ in the items taken: its whole key, and a unique one.
+    const DbKey& key = table->keys[static_cast<std::size_t>(best)];
+    if (l && (!key.unique || best_count < static_cast<int>(key.parts.size()))) break;
   }
   return l == nullptr;
 }

@@ -267,6 +267,25 @@ TEST_F(InputReportsByDay, ANumberKeyNeitherStartsAScanPastItsRowsNorOrdersThem) 
   EXPECT_EQ(ordered.out, "\"E1\"\n\"E2\"\n\"E3\"\n");
 }
 
+// An order by a key's leading column and then by a column of another
+// table: the first table's rows of one value come one after another, each
+// with all the second table's rows, so the order needs a sort.
+class InputReportsTwoKeys : public InputReports {
+ public:
+  InputReportsTwoKeys()
+      : InputReports("table currency_rate\nrow\n  year \"26\"\n  currency_code \"EUR\"\n  rate 1.1\nrow\n"
+                     "  year \"26\"\n  currency_code \"USD\"\n  rate 1.3\n") {}
+};
+
+TEST_F(InputReportsTwoKeys, AnOrderPastAKeysLeadingColumnsIsSorted) {
+  const QelRun run = run_qel(dir(), {"-l", "-e", "input r select year, currency_code, grp from currency_rate, grp "
+                                                 "order by year, grp end input program while read r print "
+                                                 "r.year, \" \", r.grp clipped, \" \", r.currency_code end while "
+                                                 "end program"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\"26 G1 EUR\"\n\"26 G1 USD\"\n\"26 G2 EUR\"\n\"26 G2 USD\"\n");
+}
+
 class InputReportsLines : public InputReports {
  public:
   InputReportsLines() : InputReports("table mline\nrow\n  name \"Bolts\"\n") {}
