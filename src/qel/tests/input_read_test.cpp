@@ -286,6 +286,25 @@ TEST_F(InputReportsTwoKeys, AnOrderPastAKeysLeadingColumnsIsSorted) {
   EXPECT_EQ(run.out, "\"26 G1 EUR\"\n\"26 G1 USD\"\n\"26 G2 EUR\"\n\"26 G2 USD\"\n");
 }
 
+// A bound on a key column that compares it with another column of its own
+// row is no bound of the key's range: a row that fails it is passed, and
+// the rows after it are still read.
+class InputReportsOwnRow : public InputReports {
+ public:
+  InputReportsOwnRow()
+      : InputReports("table currency_rate\nrow\n  year \"AA\"\n  currency_code \"ZZZ\"\n  rate 1\nrow\n"
+                     "  year \"BB\"\n  currency_code \"AAA\"\n  rate 1\nrow\n  year \"CC\"\n"
+                     "  currency_code \"ZZZ\"\n  rate 1\n") {}
+};
+
+TEST_F(InputReportsOwnRow, AnUpperBoundFromTheOwnRowDoesNotEndTheScan) {
+  const QelRun run = run_qel(dir(), {"-l", "-e", "input r select year from currency_rate where year >= \"A\" and "
+                                                 "year <= currency_code end input program while read r print r.year "
+                                                 "end while end program"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\"AA\"\n\"CC\"\n");
+}
+
 class InputReportsLines : public InputReports {
  public:
   InputReportsLines() : InputReports("table mline\nrow\n  name \"Bolts\"\n") {}
