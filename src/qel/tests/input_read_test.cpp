@@ -305,6 +305,33 @@ TEST_F(InputReportsOwnRow, AnUpperBoundFromTheOwnRowDoesNotEndTheScan) {
   EXPECT_EQ(run.out, "\"AA\"\n\"CC\"\n");
 }
 
+// Codes of digits compared with a number compare as numbers, not in the
+// order of the key's texts: the number neither starts nor ends the scan.
+class InputReportsNumberCodes : public InputReports {
+ public:
+  InputReportsNumberCodes()
+      : InputReports("table dlv\nrow\n  code \"100\"\nrow\n  code \"20\"\nrow\n  code \"5\"\n") {}
+};
+
+TEST_F(InputReportsNumberCodes, ATextKeyComparedWithANumberIsReadWhole) {
+  struct {
+    const char* where;
+    const char* printed;
+  } cases[] = {
+      {"code >= 50", "\"100\"\n"},
+      {"code <= 50", "\"20\"\n\"5\"\n"},
+      {"code >= 10 and code <= 50", "\"20\"\n"},
+      {"code >= \"2\"", "\"20\"\n\"5\"\n"},  // texts keep the key's order
+  };
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-l", "-e", std::string("input r select code from dlv where ") + c.where +
+                                                       " end input program while read r print r.code clipped end "
+                                                       "while end program"});
+    EXPECT_EQ(run.status, 0) << c.where << run.err;
+    EXPECT_EQ(run.out, c.printed) << c.where;
+  }
+}
+
 class InputReportsLines : public InputReports {
  public:
   InputReportsLines() : InputReports("table mline\nrow\n  name \"Bolts\"\n") {}
