@@ -106,10 +106,11 @@ const char* parameter_form_of(const char* name) {
 
 bool parameter_same_form(const char* a, const char* b) { return (!a && !b) || (a && b && std::strcmp(a, b) == 0); }
 
-// Each form once, with every parameter listed on it in order; the values
-// entered are stripped of their blanks.
+// Each form once, with every parameter listed on it in order (on the
+// screen, or line by line without one); the values entered are stripped of
+// their blanks.
 void parameter_forms_enter(const std::vector<sym_entry*>& asked, std::vector<formal_param>& records, bool no_prompts,
-                           const parameter_screen& screen) {
+                           const parameter_screen* screen, std::FILE* in, std::FILE* out) {
   std::vector<bool> done(asked.size(), false);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     if (done[i]) continue;
@@ -120,8 +121,10 @@ void parameter_forms_enter(const std::vector<sym_entry*>& asked, std::vector<for
     }
     std::vector<formal_param> group;
     for (std::size_t k : members) group.push_back(records[k]);
-    if (enter_parameters(screen.module, screen.application, static_cast<int>(group.size()), form, group.data(),
-                         nullptr, nullptr, no_prompts) != 0) {
+    if (!screen) {
+      getparam(static_cast<int>(group.size()), group.data(), no_prompts, in, out);
+    } else if (enter_parameters(screen->module, screen->application, static_cast<int>(group.size()), form,
+                                group.data(), nullptr, nullptr, no_prompts) != 0) {
       qel_exit(0);
     }
     for (std::size_t m = 0; m < members.size(); ++m) {
@@ -327,11 +330,7 @@ void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const paramet
     if (asked[i]->kind == V_FIELD) parameter_choices(asked[i], records[i], choices[i]);
     else records[i].type = rwltoparamtype(asked[i]->base.type ? asked[i]->base.type->code : T_STR);
   }
-  if (screen) {
-    parameter_forms_enter(asked, records, no_prompts, *screen);
-  } else {
-    getparam(static_cast<int>(records.size()), records.data(), no_prompts, in, out);
-  }
+  parameter_forms_enter(asked, records, no_prompts, screen, in, out);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     pushpos(asked[i]->at);
     parameter_store(asked[i], records[i].answer);

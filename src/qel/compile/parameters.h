@@ -39,10 +39,11 @@ struct parameter_screen {
   const char* application = "report_writer";
 };
 // Reports parameters that have no value and no prompt, and asks for those
-// with a prompt: on forms when a screen is given (each form once, its
-// parameters in order; the standard form for a section without a form
-// name), else line by line; no_prompts takes the defaults. Abandoning a
-// form ends the run with status 0.
+// with a prompt, form by form (each form once, its parameters in order; the
+// sections without a form name make one form): on the screen when one is
+// given (the standard form for the sections without a name), else line by
+// line. Answers are stripped of their blanks; no_prompts takes the
+// defaults. Abandoning a form ends the run with status 0.
 void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const parameter_screen* screen = nullptr);
 // The entry type letter of a value type ("S", "D", "F", "I", "M", "T", "E").
 char rwltoparamtype(int code);

@@ -55,21 +55,33 @@ bool join_row_status(const table_access& access, int status) {
   qel_runtime_error(0, "cannot read table %s: %s", access.table->name.c_str(), dbi_error_text());
 }
 
-void key_fill(table_access& access) {
+bool key_is_text(const DbColumn* column) { return column->type == 1 || column->type == 61; }
+
+// Fills the key buffer from the binds and answers how many of them, from
+// the first, position the scan. A text column's key runs in the order of
+// its texts: a value that is no text compares with it as a number or a
+// day, so it cannot position the scan, nor can the binds after it.
+int key_fill(table_access& access) {
   const DbKey& key = access.table->keys[static_cast<std::size_t>(access.key_index)];
   const int first = key.parts.empty() ? 0 : key.parts[0]->offset;
+  int usable = 0;
   heap_mark(current_heap());
   for (const key_bind& bind : access.binds) {
     char* place = access.key_buffer + (bind.column->offset - first);
     if (!bind.value) {
       // An upper bound only: the scan starts at the column's lowest value.
       std::memset(place, 0, static_cast<std::size_t>(bind.column->length));
+      ++usable;
       continue;
     }
-    const val v = val_cast(ev_expr(bind.value), bind.column_type);
+    const val given = ev_expr(bind.value);
+    if (key_is_text(bind.column) && given.type->code != T_STR) break;
+    const val v = val_cast(given, bind.column_type);
     _col_write(bind.column, place, &v.payload);
+    ++usable;
   }
   heap_pop(current_heap());
+  return usable;
 }
 
 int key_prefix_len(const DbKey& key, int n) {
@@ -79,13 +91,24 @@ int key_prefix_len(const DbKey& key, int n) {
 
 // The scan starts at the key's leading text as far as its first zero byte,
 // so only the first key column is positioned exactly: a failed upper bound
-// of that column (a text) is past the range; the other columns' bounds
-// filter as level terms, never ending the scan early.
-bool key_past(const table_access& access) {
-  if (access.binds.empty()) return false;
+// of that column (a text, compared with texts) is past the range; the other
+// columns' bounds filter as level terms, never ending the scan early.
+// Decided as the scan starts, from the values the bounds compare with.
+bool key_past_usable(const table_access& access, int usable) {
+  if (access.binds.empty() || usable == 0) return false;
   const key_bind& first = access.binds.front();
-  if (first.column->type != 1 && first.column->type != 61) return false;
-  return !terms_true(first.upper);
+  if (!key_is_text(first.column)) return false;
+  bool texts = true;
+  heap_mark(current_heap());
+  for (const where_term* t : first.upper) {
+    texts = texts && ev_expr(t->expression->right.node).type->code == T_STR;
+  }
+  heap_pop(current_heap());
+  return texts;
+}
+
+bool key_past(const table_access& access) {
+  return access.past_by_key && !terms_true(access.binds.front().upper);
 }
 
 void cols_copy(table_access& access) {
@@ -123,9 +146,10 @@ int scan_next(join_plan& plan, join_state& state) {
     }
     const DbKey& key = access.table->keys[static_cast<std::size_t>(access.key_index)];
     int status;
-    if (access.bound > 0) {
-      key_fill(access);
-      status = db_scan(access.table, 1, access.key_index, access.key_buffer, key_prefix_len(key, access.bound),
+    const int usable = access.bound > 0 ? key_fill(access) : 0;
+    access.past_by_key = key_past_usable(access, usable);
+    if (usable > 0) {
+      status = db_scan(access.table, 1, access.key_index, access.key_buffer, key_prefix_len(key, usable),
                        access.current_row);
     } else {
       status = db_read(access.table, 4, access.key_index, 0, access.key_buffer, access.current_row, -1);

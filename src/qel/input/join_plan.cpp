@@ -71,6 +71,12 @@ bool plan_order_column(const tree_node* item, const from_list& from, const from_
   return false;
 }
 
+// The storage layer orders keys by their bytes: only the columns that hold
+// texts run in the order of their values. A number's bytes do not, so a
+// bound other than equality cannot start a scan on it, nor does its key
+// deliver an order by it.
+bool plan_bytes_ordered(const DbColumn* column) { return column->type == 1 || column->type == 61; }
+
 bool order_keys(const from_list& from, const tree_node* order, order_info& info) {
   std::uint32_t used = 0;
   const tree_node* l = order;
@@ -86,7 +92,7 @@ bool order_keys(const from_list& from, const tree_node* order, order_info& info)
       int count = 0;
       const tree_node* m = l;
       for (const DbColumn* part : table->keys[k].parts) {
-        if (!m || m->left.node->op != O_ORDERUP) break;
+        if (!m || m->left.node->op != O_ORDERUP || !plan_bytes_ordered(part)) break;
         const from_element* e2 = nullptr;
         const char* c2 = nullptr;
         if (!plan_order_column(m->left.node->left.node, from, e2, c2) || e2 != element || part->name != c2) break;
@@ -100,6 +106,10 @@ bool order_keys(const from_list& from, const tree_node* order, order_info& info)
     info.keys.push_back(best);
     used |= 1U << (element->position % 32);
     for (int i = 0; i < best_count; ++i) l = l->right.node;
+    // Items of a later table follow in order only when this table's rows
+    // differ in the items taken: its whole key, and a unique one.
+    const DbKey& key = table->keys[static_cast<std::size_t>(best)];
+    if (l && (!key.unique || best_count < static_cast<int>(key.parts.size()))) break;
   }
   return l == nullptr;
 }
@@ -329,8 +339,11 @@ access_candidate best_access(const DbTable* table, int position, std::uint32_t b
     bool all_equal = true;
     for (const DbColumn* column : key.parts) {
       where_term* t = choosewhere(position, column, bound, terms, true);
+      // An equality is the first choice: any other term is one only when
+      // there is none.
+      if (t && t->expression->op != O_EQ && !plan_bytes_ordered(column)) break;
       if (!t) {
-        if (!choosewhere(position, column, bound, terms, false)) break;
+        if (!plan_bytes_ordered(column) || !choosewhere(position, column, bound, terms, false)) break;
         c.chosen.push_back(nullptr);
         all_equal = false;
       } else {

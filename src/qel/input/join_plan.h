@@ -91,6 +91,7 @@ struct table_access {
   int outer_level = 0;
   unsigned flags = 0;
   bool scanning = false;  // a scan is open
+  bool past_by_key = false;  // the open scan ends where its first column's upper bound fails
 };
 
 struct join_plan {

@@ -220,6 +220,9 @@ term_list upper_terms(const DbColumn* column, int position, const term_list& ter
   for (where_term* t : terms) {
     if ((t->flags & kTermUsed) || !(t->flags & kTermKey) || t->key_table != position) continue;
     if (term_set(t) & ~set) continue;
+    // A bound taken from the row itself does not rise with the key: a row
+    // that fails it is no sign that the rows after it fail too.
+    if (t->referenced & (1U << (position % 32))) continue;
     const int op = t->expression->op;
     if (op != O_EQ && op != O_LT && op != O_LE) continue;
     const char* name = term_column_name(t);

@@ -38,7 +38,10 @@ int printer_map_lookup(const char* paper, std::string& replacement) {
   char path[PATH_TEXT_SIZE];
   evalpath(path, Get_mdpath(), "usermast.m");
   const int handle = dbi_open(path, 0, 0, 1);
-  if (handle < 0) qel_fatal(1, "failed to open the user master table");
+  // Without the table there is no "system" row: no user has a map. A table
+  // that is there but cannot be opened ends the run.
+  if (handle == dbstatus::missing) return MAP_NO_SYSTEM_ROW;
+  if (handle < 0) qel_fatal(1, "failed to open the user master table (%d)", handle);
   usermast_rec row{};
   int answer = MAP_NOT_LISTED;
   if (!printer_map_read(handle, "system", row)) {

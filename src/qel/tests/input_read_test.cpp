@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
 #include "src/qel/tests/qel_company.h"
 #include "src/qel/tests/qel_runner.h"
 
@@ -237,6 +238,98 @@ TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, native(two).out);
   EXPECT_EQ(trace(), "");
+}
+
+// A key of day numbers: the storage layer orders its keys by their bytes,
+// which for a number is not the order of its values. Rows whose day lies
+// above a lower bound are all read, and an order by the day is sorted.
+class InputReportsByDay : public InputReports {
+ public:
+  InputReportsByDay()
+      : InputReports("table dly\nrow\n  due 45000\n  code \"E1\"\nrow\n  due 45100\n  code \"E2\"\n"
+                     "row\n  due 46000\n  code \"E3\"\n") {}
+};
+
+TEST_F(InputReportsByDay, ANumberKeyNeitherStartsAScanPastItsRowsNorOrdersThem) {
+  int d = 0, m = 0, y = 0;
+  ASSERT_EQ(datetodmy(45050, &d, &m, &y), 0);
+  char day[16];
+  std::snprintf(day, sizeof day, "p=%02d/%02d/%04d", d, m, y);
+  const QelRun bounded = run_qel(dir(), {"-l", "-e", "parameter p date input r select code from dly where due >= p "
+                                                     "end input program while read r print r.code clipped end while "
+                                                     "end program", day});
+  EXPECT_EQ(bounded.status, 0) << bounded.err;
+  EXPECT_EQ(bounded.out, "\"E2\"\n\"E3\"\n");  // in the key's order, the row below the bound left out
+  const QelRun ordered = run_qel(dir(), {"-l", "-e", "input r select code, due from dly where due > \"01/01/1900\" "
+                                                     "order by due end input program while read r print r.code "
+                                                     "clipped end while end program"});
+  EXPECT_EQ(ordered.status, 0) << ordered.err;
+  EXPECT_EQ(ordered.out, "\"E1\"\n\"E2\"\n\"E3\"\n");
+}
+
+// An order by a key's leading column and then by a column of another
+// table: the first table's rows of one value come one after another, each
+// with all the second table's rows, so the order needs a sort.
+class InputReportsTwoKeys : public InputReports {
+ public:
+  InputReportsTwoKeys()
+      : InputReports("table currency_rate\nrow\n  year \"26\"\n  currency_code \"EUR\"\n  rate 1.1\nrow\n"
+                     "  year \"26\"\n  currency_code \"USD\"\n  rate 1.3\n") {}
+};
+
+TEST_F(InputReportsTwoKeys, AnOrderPastAKeysLeadingColumnsIsSorted) {
+  const QelRun run = run_qel(dir(), {"-l", "-e", "input r select year, currency_code, grp from currency_rate, grp "
+                                                 "order by year, grp end input program while read r print "
+                                                 "r.year, \" \", r.grp clipped, \" \", r.currency_code end while "
+                                                 "end program"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\"26 G1 EUR\"\n\"26 G1 USD\"\n\"26 G2 EUR\"\n\"26 G2 USD\"\n");
+}
+
+// A bound on a key column that compares it with another column of its own
+// row is no bound of the key's range: a row that fails it is passed, and
+// the rows after it are still read.
+class InputReportsOwnRow : public InputReports {
+ public:
+  InputReportsOwnRow()
+      : InputReports("table currency_rate\nrow\n  year \"AA\"\n  currency_code \"ZZZ\"\n  rate 1\nrow\n"
+                     "  year \"BB\"\n  currency_code \"AAA\"\n  rate 1\nrow\n  year \"CC\"\n"
+                     "  currency_code \"ZZZ\"\n  rate 1\n") {}
+};
+
+TEST_F(InputReportsOwnRow, AnUpperBoundFromTheOwnRowDoesNotEndTheScan) {
+  const QelRun run = run_qel(dir(), {"-l", "-e", "input r select year from currency_rate where year >= \"A\" and "
+                                                 "year <= currency_code end input program while read r print r.year "
+                                                 "end while end program"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\"AA\"\n\"CC\"\n");
+}
+
+// Codes of digits compared with a number compare as numbers, not in the
+// order of the key's texts: the number neither starts nor ends the scan.
+class InputReportsNumberCodes : public InputReports {
+ public:
+  InputReportsNumberCodes()
+      : InputReports("table dlv\nrow\n  code \"100\"\nrow\n  code \"20\"\nrow\n  code \"5\"\n") {}
+};
+
+TEST_F(InputReportsNumberCodes, ATextKeyComparedWithANumberIsReadWhole) {
+  struct {
+    const char* where;
+    const char* printed;
+  } cases[] = {
+      {"code >= 50", "\"100\"\n"},
+      {"code <= 50", "\"20\"\n\"5\"\n"},
+      {"code >= 10 and code <= 50", "\"20\"\n"},
+      {"code >= \"2\"", "\"20\"\n\"5\"\n"},  // texts keep the key's order
+  };
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-l", "-e", std::string("input r select code from dlv where ") + c.where +
+                                                       " end input program while read r print r.code clipped end "
+                                                       "while end program"});
+    EXPECT_EQ(run.status, 0) << c.where << run.err;
+    EXPECT_EQ(run.out, c.printed) << c.where;
+  }
 }
 
 class InputReportsLines : public InputReports {

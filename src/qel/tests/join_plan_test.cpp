@@ -66,7 +66,7 @@ TEST(QelPlan, WhereClausesSplitIntoKeyTermsAndRings) {
 TEST(QelPlan, KeyCostsFollowRowsAndBoundColumns) {
   PlanTables t;
   DbTable table;
-  table.columns = {DbColumn{"x", 3, 0, 4}, DbColumn{"y", 3, 4, 4}};
+  table.columns = {DbColumn{"x", 1, 0, 4}, DbColumn{"y", 1, 4, 4}};
   table.keys.push_back(DbKey{"k", 1, true, 0, true, 8, {&table.columns[0], &table.columns[1]}});
   qel::tree_node* x_is_1 = qel::mknode(qel::O_EQ, plan_column(t.a, "x"), qel::mkint(1));
   qel::tree_node* y_is_2 = qel::mknode(qel::O_EQ, plan_column(t.a, "y"), qel::mkint(2));
@@ -93,6 +93,15 @@ TEST(QelPlan, KeyCostsFollowRowsAndBoundColumns) {
     EXPECT_EQ(best.cost, c.cost) << c.unique << " " << c.bound;
     EXPECT_EQ(best.bound, c.bound) << c.cost;
   }
+  // A key column of numbers is ordered by its bytes, not its values: only
+  // an equality binds it.
+  table.columns[0].type = 3;
+  for (const auto& [where, bound] : {std::pair{x_is_1, 1}, std::pair{x_above, 0}}) {
+    qel::term_list terms;
+    qel::chopwhere(where, terms, t.from);
+    EXPECT_EQ(qel::best_access(&table, 0, 0, terms, nullptr, 500).bound, bound);
+  }
+  table.columns[0].type = 1;
   // A join term binds a key only once its other table is placed.
   qel::term_list joined;
   qel::chopwhere(qel::mknode(qel::O_EQ, plan_column(t.a, "x"), plan_column(t.b, "z")), joined, t.from);

@@ -2,7 +2,7 @@
 // data, units in the stock unit tables, the table "mtest" with money and unit columns and their
 // companions, and the stock and group tables "stk" and "grp", registered
 // here and filled from fixture text in a company made the run's own (and
-// "dlv", days by code, that tests fill themselves). The
+// "dlv", days by code, and "dly", codes by day, that tests fill themselves). The
 // report language's run state is forgotten with each company.
 #pragma once
 
@@ -77,6 +77,10 @@ struct grp_row {
 struct dlv_row {
   char code[6];
   std::int32_t due;  // a day number
+};
+struct dly_row {
+  std::int32_t due;  // a day number, the key
+  char code[6];
 };
 #pragma pack(pop)
 
@@ -168,6 +172,9 @@ inline void register_qel_tables() {
     using V = dlv_row;
     dictionary::register_table(qel_test_table(
         "dlv", "qeldlv.m", sizeof(V), {QEL_TEST_COLUMN(V, code, 1), QEL_TEST_COLUMN(V, due, 7)}, {"code"}));
+    using Y = dly_row;
+    dictionary::register_table(qel_test_table(
+        "dly", "qeldly.m", sizeof(Y), {QEL_TEST_COLUMN(Y, due, 7), QEL_TEST_COLUMN(Y, code, 1)}, {"due"}));
     return true;
   }();
   (void)done;

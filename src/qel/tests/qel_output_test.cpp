@@ -492,6 +492,13 @@ TEST_F(QelPrinterMap, TheFirstPaperTypesAnswerStandsForTheRun) {
   QelRun unmapped = run_qel(dir(), {"-l", "-e", report});
   ASSERT_EQ(unmapped.status, 0) << unmapped.err;
   EXPECT_EQ(spools(), (std::vector<std::string>{"1\n2\n3\n4\n5\n\f6\n\f", one_page}));
+  // Without a user master table no user has a map: the paper types stay.
+  std::filesystem::remove_all(dir() + "/spool");
+  setenv("CYCLOR_USER", "clerk", 1);
+  ASSERT_TRUE(std::filesystem::remove(dir() + "/usermast.m"));
+  QelRun no_table = run_qel(dir(), {"-l", "-e", report});
+  ASSERT_EQ(no_table.status, 0) << no_table.err;
+  EXPECT_EQ(spools(), (std::vector<std::string>{"1\n2\n3\n4\n5\n\f6\n\f", one_page}));
 }
 
 }  // namespace

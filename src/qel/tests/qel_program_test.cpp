@@ -420,6 +420,21 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   EXPECT_EQ(defaults.status, 0);
 }
 
+// Line by line the parameters are asked form by form, as on the screen:
+// a later section of the same form joins the first; every answer loses
+// its blanks.
+TEST_F(QelProgram, LineEntryAsksFormByFormAndStripsAnswers) {
+  const std::string sections =
+      "parameter form \"a\" p := prompt(\"P\", \"x\") char(8) "
+      "parameter form \"b\" q := prompt(\"Q\", \"y\") char(8) "
+      "parameter form \"a\" r := prompt(\"R\", 4) integer "
+      "program print p clipped print q clipped print r end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", sections}, "  A1  \n 7 \n  B 2 \n");
+  EXPECT_EQ(run.out, "P (x) R (4) Q (y) \"A1\"\n\"B 2\"\n7\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
 TEST_F(QelProgram, AnAnswerThatCannotBeReadEndsTheRun) {
   // The standard input is a directory: reading it fails, which is no
   // empty answer taking the default.
