@@ -89,7 +89,7 @@ class ReservationScreen {
   bool ask_stock();
   bool ask_project();
   bool ask_batch();
-  void figures();
+  bool figures();
   double ask_quantity();
   int change_to(double quantity);
   std::string queue_key() const {
@@ -190,22 +190,24 @@ bool ReservationScreen::ask_batch() {
       });
 }
 
-// What the project holds, what others hold and what is free.
-void ReservationScreen::figures() {
-  int status = 0;
+// What the project holds, what others hold and what is free; false, with
+// the message shown, when a reservation, allocation or queue row cannot be
+// read, for the figures would then be wrong.
+bool ReservationScreen::figures() {
+  int held_status = 0, total_status = 0, allocated_status = 0;
   if (batch_level_) {
     const std::string key = queue_key();
-    held_ = BatchProjectReserved(project_, key.c_str(), &status);
-    others_ = BatchReservedTotal(key.c_str(), &status) - held_;
+    held_ = BatchProjectReserved(project_, key.c_str(), &held_status);
+    others_ = BatchReservedTotal(key.c_str(), &total_status) - held_;
     stque_rec record{};
     char read_key[121];
     std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-    // A record gone has nothing free; one that cannot be read says so.
+    // A record gone has nothing free.
     free_ = 0;
     if (FileRead(kStqueFile, 1, "D", 1, read_key, lockflag::none, &record, 0))
       free_ = record.qty_free;
-    else
-      StockReadFailed(*Geterrcode());
+    else if (StockReadFailed(*Geterrcode()))
+      return false;
   } else {
     held_ = 0;
     rows_ = 0;
@@ -221,15 +223,22 @@ void ReservationScreen::figures() {
       held_ += row.reserved_qty;
       if (rows_++ == 0) std::snprintf(only_sequence_, sizeof only_sequence_, "%.6s", row.queue_key + 22);
     }
-    StockReadFailed(read);
-    const double reserved = StockReservedTotal(stock_key_, &status);
+    if (handle < 0) held_status = 103;
+    if (StockReadFailed(read)) return false;
+    const double reserved = StockReservedTotal(stock_key_, &total_status);
     others_ = reserved - held_;
-    free_ = stock_.qty_in_stock - StockAllocatedQty(stock_key_, &status) - reserved;
+    free_ = stock_.qty_in_stock - StockAllocatedQty(stock_key_, &allocated_status) - reserved;
   }
+  for (const int status : {held_status, total_status, allocated_status})
+    if (status != 0) {
+      ShowReservationMessage(status);
+      return false;
+    }
   putfield(form_, "stock_code", stock_key_, "stk_desc", stock_.description, "this_project", project_,
            "this_prj_desc", ProjectDescription(project_).c_str(), "batch_num", batch_, "stk_units", stock_.unit, "num_units",
            QuantityText(format_, held_).c_str(), "res_units", QuantityText(format_, others_).c_str(), "free_units",
            QuantityText(format_, free_).c_str(), 0);
+  return true;
 }
 
 // One change of the reservation to the quantity: a reservation code, or -1
@@ -316,8 +325,7 @@ double ReservationScreen::run() {
   double change = 0;
   if ((*stock_key_ || ask_stock()) && ReadStockItem(stock_key_, &stock_) && (*project_ || ask_project()) &&
       (!batch_level_ || *sequence_ || ask_batch())) {
-    figures();
-    change = ask_quantity();
+    if (figures()) change = ask_quantity();
   }
   closform(form_);
   return change;

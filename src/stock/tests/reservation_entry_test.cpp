@@ -15,6 +15,7 @@
 #include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST(ReservationEntry, AQuantityInAnotherUnitIsReservedInTheStockUnit) {
   e.company_.write(e.company_.stock_path("stunitc.m"), &conversion, sizeof conversion);
   EXPECT_DOUBLE_EQ(e.enter(), 2);
   EXPECT_EQ(e.held(), "PRJ1 2.00;PRJ2 1.50;PRJ3 1.50;") << e.capture();
+}
+
+// Another project's reservation that cannot be read leaves the figures
+// unknown: the entry says so and takes no quantity, rather than showing the
+// batch as held by nobody else and reserving from it.
+TEST(ReservationEntry, AnUnreadableReservationTakesNoQuantity) {
+  Entry e("entry_unreadable", "2\n<F9>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(fixture::damage_rows(e.company_.stock_path("stresrv.m"),
+                                 "WHERE k1 = CAST('01P1                  000000PRJ2                ' AS BLOB)"),
+            1);
+  EXPECT_DOUBLE_EQ(e.enter(), 0) << e.capture();
+  EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 2);
+  EXPECT_DOUBLE_EQ(e.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 3);
+  EXPECT_NE(e.capture().find("cannot be written"), std::string::npos) << e.capture();
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/registers/vat_document_internal.h"
 
@@ -29,6 +31,11 @@ std::string row_identity(const void* row, const vat_doc_ops* ops) {
   ops->key_part(row, part);
   ops->line_number(row, &line);
   return std::string(part) + "|" + std::to_string(line);
+}
+
+// The pop-up list of a document row not found again, with its key.
+void row_not_found_shown(const char* title, const std::vector<const char*>& texts) {
+  poplist(title, texts.empty() ? "" : texts[0], nullptr);
 }
 
 struct rounding {
@@ -173,5 +180,7 @@ void vat_nonrec_remainder(int handle, const char* document_key, const char* row_
     vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
     return;
   }
-  poplist("Can't find", row_key, nullptr);
+  // Met while the rebuild's transaction holds the document: told once it is
+  // over.
+  tell_after_transaction_list("Can't find", {row_key}, row_not_found_shown);
 }

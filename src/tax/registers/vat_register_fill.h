@@ -13,7 +13,8 @@
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_register_txn.h"
 
-// Shows "vat_reg_not_updated" for the document, keeping the status. 0.
+// Shows "vat_reg_not_updated" for the document (once the open transaction
+// is over), keeping the status. 0.
 int vat_register_not_updated(const char* tranno);
 
 // The key-1 fields of the row (its type given apart).

@@ -8,8 +8,8 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tax/intphase.h"
@@ -94,7 +94,9 @@ int VatRegisterWrite(vat_register_txn* txn) {
 
 int vat_register_not_updated(const char* tranno) {
   const int status = *Geterrcode();
-  fpopmsg("vat_reg_not_updated", field_text(tranno, 10).c_str(), 0);
+  // Met while a posting's transaction holds its rows: told once it is over.
+  const std::string document = field_text(tranno, 10);
+  tell_after_transaction("vat_reg_not_updated", document.c_str(), 0);
   *Geterrcode() = status;
   return 0;
 }

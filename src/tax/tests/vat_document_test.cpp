@@ -239,6 +239,24 @@ TEST(VatDocumentRebuild, UnknownCodesInsideATransactionAreToldOnceItIsOver) {
   EXPECT_NE(told.find("VAT code YYY is not on file", first), std::string::npos) << told;
 }
 
+// A goods row of the non-recoverable remainder that cannot be found again
+// is shown once the rebuild's transaction is over, not while it holds the
+// document.
+TEST(VatDocumentRebuild, ARemainderRowNotFoundIsToldOnceItIsOver) {
+  DocumentCompany company("vat-rebuild-remainder-gone", "<ENTER>\n");
+  company.add_row(1, {{"G", "V20", 100}});
+  ASSERT_EQ(dbi_beginx(), 0);
+  vat_nonrec_remainder(company.handle(), "DOC1      ", "DOC1      |9", 0, 0.01, 2, &ops);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("Can't find"), std::string::npos) << inside;
+  const std::string told = company.capture();
+  const auto shown = told.find("Can't find");
+  ASSERT_NE(shown, std::string::npos) << told;
+  EXPECT_NE(told.find("DOC1      |9", shown), std::string::npos) << told;
+  EXPECT_DOUBLE_EQ(company.rows()[0].slot_amount[0], 100);
+}
+
 // A VAT table that cannot be read is not an unknown code at rate 1: the
 // run ends naming it, and the document's transaction with it.
 TEST(VatDocument, UnreadableCodesEndTheRun) {

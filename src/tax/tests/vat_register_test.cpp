@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
@@ -241,13 +242,21 @@ TEST(VatRegisterDocument, OneProtocolNumberPerTypeOrPerDocument) {
   }
 }
 
+// Inside a posting's transaction the message waits for its end, so that no
+// pop-up stands while the transaction holds its rows.
 TEST(VatRegisterWrite, ADuplicateRowIsReported) {
-  fixture::RunCompany company(vat_codes, "vat-register-duplicate", {}, "<ENTER>\n");
+  fixture::RunCompany company(vat_codes, "vat-register-duplicate", {}, "<ENTER>\n<ENTER>\n");
   vat_register_txn txn = transaction("INV", 100, 20);
   ASSERT_EQ(VatRegisterWrite(&txn), -1);
   EXPECT_EQ(VatRegisterWrite(&txn), 0);
-  EXPECT_NE(company.capture().find("The VAT register was not updated for document DOC9"), std::string::npos)
-      << company.capture();
+  const char* told = "The VAT register was not updated for document DOC9";
+  EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
+  const std::size_t shown_before = company.capture().size();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(VatRegisterWrite(&txn), 0);
+  EXPECT_EQ(company.capture().find(told, shown_before), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find(told, shown_before), std::string::npos) << company.capture();
 }
 
 TEST(VatRegisterPosting, PhaseSwitchTakesThePostingDayAsTaxPoint) {
