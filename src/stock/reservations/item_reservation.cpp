@@ -226,7 +226,11 @@ int FreeProjectStock(const char* project_code, const char* stock_key, double* re
       if (std::strncmp(row.project_code, project, 20) == 0) queue_keys.emplace_back(row.queue_key, 28);
     if (read < 0 && read != dbstatus::end_of_file) return item_reservation_code::reservation_busy;
   }
+  // Each is freed that can be; the first that cannot is the answer.
   int result = item_reservation_code::ok;
-  for (const std::string& queue_key : queue_keys) result = FreeBatchReservation(-1, queue_key.c_str(), project);
+  for (const std::string& queue_key : queue_keys) {
+    const int freed = FreeBatchReservation(-1, queue_key.c_str(), project);
+    if (result == item_reservation_code::ok) result = freed;
+  }
   return result;
 }

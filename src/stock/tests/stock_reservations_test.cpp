@@ -22,6 +22,7 @@
 #include "src/stock/reservations/project_link_demand.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -219,6 +220,20 @@ TEST(StockReservations, AutomaticReservationInQueueOrder) {
   EXPECT_EQ(r.held(), "");
   EXPECT_DOUBLE_EQ(r.queue()[0].qty_free, 3);
   EXPECT_DOUBLE_EQ(r.queue()[1].qty_free, 4);
+}
+
+// A project's reservation that cannot be freed (its queue record held by
+// another user) is reported, though the one after it was freed.
+TEST(StockReservations, AFreeThatFailsIsReportedThoughALaterOneWasFreed) {
+  Reservations r("resv_free_fails");
+  r.add("000000", 3);
+  r.add("000001", 4);
+  double reserved = 0;
+  ASSERT_EQ(AutoReserveStock("PRJ1", kStock, 7, &reserved), 0);
+  fixture::while_row_held_elsewhere(r.company_.stock_path("stque.m"), kQueue0, [&] {
+    EXPECT_NE(FreeProjectStock("PRJ1", kStock, &reserved), 0);
+  });
+  EXPECT_EQ(r.held(), "000000 PRJ1 3;");
 }
 
 // Held and expiring stock is passed over and the shortfall named without
