@@ -1,11 +1,14 @@
 // The frame of the EC screens and the keys of their input.
 #include "src/tax/ec/ec_screen.h"
 
+#include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 
 EcScreen::EcScreen(const char* form, int number) : form_(form) {
   saveapp(saved_);
@@ -33,5 +36,9 @@ void ec_input_keys(const std::vector<int>& keys) {
 
 int ec_popmsg(const char* key, const char* text) {
   ScopedApp app("sy", "ec_trade");
+  if (dbi_in_transaction()) {
+    tell_after_transaction_list(key, text ? std::vector<std::string>{text} : std::vector<std::string>{});
+    return 0;
+  }
   return fpopmsg(key, text, 0);
 }

@@ -31,5 +31,6 @@ void ec_input_keys(const std::vector<int>& keys);
 
 // A message of the EC module in a pop-up, whatever application is current
 // (the statistics and VAT-number routines run inside their callers'); the
-// text may be null. The key pressed.
+// text may be null. The key pressed; met inside the run transaction (an
+// invoice's statistics rows), it is told once the transaction ends, and 0.
 int ec_popmsg(const char* key, const char* text);

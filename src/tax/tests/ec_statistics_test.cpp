@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -214,6 +215,20 @@ TEST(EcStatistics, MissingSummaryKeyWritesNothing) {
                     "ec-stat-no-summary", {}, "<ENTER>\n");
   ASSERT_EQ(ec_trade_active(), -1);
   EXPECT_EQ(post("ORD1         1", 1, "INV1"), 0);
+  EXPECT_NE(company.capture().find("System key ISSUMMRUN is missing"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.count("is/isstatu.m"), 0);
+}
+
+// Inside an invoice's transaction the message waits for its end: no
+// pop-up stands with the document's rows held.
+TEST(EcStatistics, InsideATransactionTheMissingKeyIsToldOnceItEnds) {
+  EcCompany company("system ISUK2001 \"YES\"\nsystem ISUNIQUENO \"1\"\n" + invoiced.substr(invoiced.find('\n', 1)),
+                    "ec-stat-told-after", {}, "<ENTER>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(post("ORD1         1", 1, "INV1"), 0);
+  EXPECT_EQ(company.capture().find("System key ISSUMMRUN is missing"), std::string::npos) << company.capture();
+  ASSERT_EQ(dbi_commitx(), 0);
   EXPECT_NE(company.capture().find("System key ISSUMMRUN is missing"), std::string::npos) << company.capture();
   EXPECT_EQ(company.count("is/isstatu.m"), 0);
 }
