@@ -71,6 +71,25 @@ bool lock_component_stock(int handle, const opdet_rec& bundle, std::uint32_t mod
 
 bool differs(double a, double b) { return std::fabs(a - b) >= 0.000001; }
 
+// The bundle line stored with the whole bundles its short fall gave it
+// (allocated quantities and status), and the handle left on it. A line not
+// written yet (the order load writes it after its allocation) is its
+// caller's to write; false when it could not be read or rewritten.
+bool bundle_line_store(int handle, const opdet_rec& bundle) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.14s", bundle.order_no);
+  opdet_rec stored{};
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
+  if (status == dbstatus::missing) return true;
+  if (status < 0) return row_read(status, "bundle line");
+  stored.unit_qty_allocated = bundle.unit_qty_allocated;
+  stored.qty_allocated = bundle.qty_allocated;
+  stored.order_line_status[0] = bundle.order_line_status[0];
+  const bool rewritten = row_changed(ARewrite(handle, &stored, sizeof stored, 0), "bundle line");
+  dbi_unlock(handle, 0);
+  return rewritten;
+}
+
 struct allocation_need {
   double allocation = 0;  // change of the bundles the components follow
   double ordered = 0;     // change of the bundles ordered (mode 0x0010)
@@ -305,6 +324,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     return 0;
   }
   if (pass.read_failed()) result = 0;
+  if (result != 0 && need.short_fall && orders && !bundle_line_store(handle, *bundle)) result = 0;
   // An invoice's provisional allocations go back once its components moved.
   if (need.short_fall && (mode & order_mode::invoice)) bundle_allocation_release(list);
   const char op[2] = {bundle->conv_operator[0] ? bundle->conv_operator[0] : '*', '\0'};

@@ -37,7 +37,9 @@ const std::string& bundle_refusal();
 // quantities: previous is the bundle line's quantity the components hold
 // (allocated in modes 0x0010 and 0x0100, else despatched), previous_ordered
 // its ordered quantity they hold. -1 done (also when nothing changed), 0
-// refused (the components are left as they were).
+// refused (the components are left as they were). On an order, the whole
+// bundles a short fall leaves are stored on the bundle line as well (its
+// allocated quantities and status), when the line is on file.
 // Mode 0 is despatch confirmation: no contexts, the despatch arguments
 // given; previous is the despatched quantity the components follow, and
 // each component despatches its share of the change (a bundle despatched

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/core/output/messages.h"
@@ -32,14 +33,19 @@ namespace {
 
 int qty_decimals() { return SysKeyInt("STQTYDEC", "10"); }
 
+// What a preview has allocated so far on each stock row (by key): a
+// product met again further down the list counts on what the entries
+// before it left, as the allocation itself will.
+using preview_allocations = std::map<std::string, double>;
+
 // One component's stock row, read with lock and written back; while the
 // pending stock-update list of order processing is open, read as the list
 // leaves it and changed through the list instead. A preview reads the row
-// as it stands (as the list leaves it) without lock and changes it only
-// here.
+// as it stands (as the list leaves it) without lock, less what the preview
+// took from it before, and changes it only here.
 class component_stock {
  public:
-  component_stock(const std::string& key, bool deferred, bool preview = false)
+  component_stock(const std::string& key, bool deferred, preview_allocations* preview = nullptr)
       : handle_(FileHandle(8, 2)), deferred_(deferred && StockUpdatesDeferred("op")), preview_(preview) {
     if (!deferred_ && !preview_) {
       // A component without its stock row ends the run: nothing is
@@ -54,6 +60,10 @@ class component_stock {
       row_.allocated_qty += pending->allocated_change;
       row_.back_order_qty += pending->back_order_change;
     }
+    if (preview_) {
+      key_ = buffer;
+      row_.allocated_qty += (*preview_)[key_];
+    }
   }
   explicit component_stock(const std::string& key) : component_stock(key, true) {}
   stock_rec& row() { return row_; }
@@ -64,7 +74,10 @@ class component_stock {
     const double before = row_.allocated_qty;
     row_.allocated_qty = vemoround(row_.allocated_qty + allocated, decimals, 0);
     row_.back_order_qty = vemoround(row_.back_order_qty + back_ordered, decimals, 0);
-    if (preview_) return;
+    if (preview_) {
+      (*preview_)[key_] += row_.allocated_qty - before;
+      return;
+    }
     if (AllocDiagOn()) AllocDiagLog(&row_, "opbundle", Getc_appid(), kind, 1, before, row_.allocated_qty);
     if (deferred_)
       AddStockAllocUpdate(&row_, row_.allocated_qty - before, back_ordered, 0);
@@ -80,7 +93,8 @@ class component_stock {
  private:
   int handle_;
   bool deferred_;
-  bool preview_;
+  preview_allocations* preview_;
+  std::string key_;
   stock_rec row_{};
 };
 
@@ -139,6 +153,8 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
   const int decimals = qty_decimals();
   const bool stored = (mode & bundle_short_fall_stored_order) != 0;
   const bool record_short = (mode & bundle_fall_short_back_ordered) != 0;
+  preview_allocations previewed;
+  preview_allocations* counted = preview ? &previewed : nullptr;
   short_count = 0;
   for (bundle_node& node : list) {
     if (short_count >= wanted && !stored) break;
@@ -149,7 +165,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
       node.allocated = vemoround(wanted_here - short_count * node.qty_per_bundle, decimals, 0);
       continue;
     }
-    component_stock stock(node.component, defers(mode), preview);
+    component_stock stock(node.component, defers(mode), counted);
     const double need = bundle_stock_qty(node, wanted_here);
     if (back_orders)
       while (short_count < wanted &&
@@ -175,7 +191,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
     const double taken = vemoround(excess, decimals, 0);
     node.allocated -= taken;
     if (node.type != 'P') continue;
-    component_stock stock(node.component, defers(mode), preview);
+    component_stock stock(node.component, defers(mode), counted);
     const double in_stock_units = bundle_stock_qty(node, taken);
     stock.change(-in_stock_units, stored ? in_stock_units : 0, 2);
   }

@@ -18,7 +18,8 @@ struct opdet_xstruct;
 // explosion and holds quantities for the whole line (bundles ordered gives
 // the quantity per bundle).
 // A preview counts on the stock rows as they stand, changing and holding
-// none of them (only the list's entries).
+// none of them (only the list's entries); a product met again in the list
+// counts on what the entries before it took, as the allocation will.
 void bundle_short_count(double& short_count, double wanted, double ordered, bundle_list& list, int back_orders,
                         bool explosion, std::uint32_t mode, bool preview = false);
 

@@ -139,6 +139,27 @@ TEST(BundleAllocate, PreviousOrderedZeroGivesNoQuantityPerBundle) {
   EXPECT_DOUBLE_EQ(component.qty_allocated, 0);
 }
 
+// The release of a stored order keeps what the short fall gave the bundle
+// line: its callers read back only its status and the short components.
+TEST(BundleAllocate, AStoredOrdersBundleLineKeepsTheWholeBundlesSupplied) {
+  // 3 bundles of 2 A wanted, 4 of A free: 2 bundles, 1 short.
+  Allocation a(stock_row("A", 4, 0), {order_line(1, 'B', "KIT", 3, 0), order_line(2, 'P', "A", 6, 0)},
+               "bundle_alloc_release_line");
+  const std::uint32_t release = order_mode::load_bundle | order_mode::no_operator;
+  a.c.order.mode = release;
+  stock_context stock{};
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(bundle_allocate(release, FileHandle(opdet_file, 2), &a.bundle, 0, 3, &a.c.order, &a.c.line, &stock, 0),
+            -1);
+  ASSERT_GE(dbi_commitx(), 0);
+  const opdet_rec stored = a.line(1);
+  EXPECT_DOUBLE_EQ(stored.unit_qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored.qty_allocated, 2);
+  EXPECT_EQ(stored.order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 4);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 4);
+}
+
 TEST(BundleAllocate, AReleaseStopsAtAHeldComponentStockRow) {
   Allocation a(stock_row("A", 20, 0) + stock_row("B", 20, 0),
                {order_line(1, 'B', "KIT", 2, 0), order_line(2, 'P', "A", 4, 0), order_line(3, 'P', "B", 2, 0)},

@@ -153,3 +153,20 @@ TEST(BundleShortFall, AnExplodedLineWithNothingOrderedDividesByNothing) {
   EXPECT_DOUBLE_EQ(list[1].allocated, 3);
   EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, 6);
 }
+
+// The short fall put to the operator before anything is allocated counts
+// as the allocation will: a product met twice in the list counts, the
+// second time, on what the first entry left of its free stock.
+TEST(BundleShortFall, APreviewCountsAProductMetTwiceOnWhatIsLeft) {
+  const ShortFallCompany company("15.0", "0.0", "bundle-short-preview");
+  bundle_list list = bundle_short_fall_components(10);
+  list[1].component = list[0].component;  // A again, 1 per bundle
+  bundle_list previewed = list;
+  double counted = -1, allocated = -1;
+  bundle_short_count(counted, 10, 0, previewed, -1, false, 0, true);
+  EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, 0);  // a preview holds nothing
+  bundle_short_count(allocated, 10, 0, list, -1, false, 0);
+  EXPECT_DOUBLE_EQ(counted, allocated);
+  EXPECT_DOUBLE_EQ(previewed[0].allocated, list[0].allocated);
+  EXPECT_DOUBLE_EQ(previewed[1].allocated, list[1].allocated);
+}
