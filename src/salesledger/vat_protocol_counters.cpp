@@ -10,9 +10,9 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 
 namespace {
@@ -30,7 +30,9 @@ std::string counter_letters(const char* ledger, const char* letters) {
 
 int counter_missing(const char* key, int missing_mode) {
   if (missing_mode == 1) aborterr(fmsg("system_key_missing", key, 0));
-  if (missing_mode == -1) fpopmsg("system_key_missing", key, 0);
+  // The VAT registers take their numbers inside the document's transaction:
+  // the message waits for its end rather than holding its rows.
+  if (missing_mode == -1) tell_after_transaction("system_key_missing", key, 0);
   return 0;
 }
 

@@ -236,7 +236,9 @@ class Speaker {
   }
 
   void put(const std::string& word) {
-    if (layout_.failed) return;
+    // An empty word (a special word the language file leaves out) takes no
+    // room, even when the last line has just been filled.
+    if (layout_.failed || word.empty()) return;
     int& current = layout_.current;
     const int length = static_cast<int>(word.size());
     char* line = current < amount_word_lines ? layout_.lines[current] : nullptr;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/print_form.h"
@@ -140,6 +142,27 @@ TEST_F(AmountWords, MissingAndEmptyLanguageFilesGiveStars) {
 TEST_F(AmountWords, AFormWithoutLinesLeavesThemEmpty) {
   open(english_rules(), "form cheque\nblock amount\nfield other 1 1 30\n");
   words("5");
+  EXPECT_STREQ(lines_[0], "");
+}
+
+// A language without special words: when the words fill the last line to
+// its end, the empty unit and decimals words that follow still fit.
+TEST_F(AmountWords, EmptySpecialWordsFitAfterAFullLastLine) {
+  open(english_rules(), "form cheque\nblock amount\nfield line10 10 1 8\n");
+  char path[4200];
+  language_file_path(path, sizeof path, "XW");
+  ASSERT_GE(dbi_create(path, 1, sizeof(lang_row), 1, 1, 0, 8, 0, 0), 0);
+  const int handle = dbi_open(path, 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (const auto& [number, word] : {std::pair{"0", "zero."}, {"5", "five."}, {"10", "six."}}) {
+    lang_row row{};
+    std::snprintf(row.number, sizeof row.number, "%s", number);
+    std::snprintf(row.word, sizeof row.word, "%s", word);
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 1), 0);
+  }
+  dbi_close(handle, 0);
+  words("15", "XW");  // ten's word, then the five left over
+  EXPECT_STREQ(lines_[9], "six five");
   EXPECT_STREQ(lines_[0], "");
 }
 

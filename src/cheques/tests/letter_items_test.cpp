@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
@@ -244,4 +246,54 @@ TEST(LetterItems, LetterItemsCarryTheInvoicesTaxRegister) {
   EXPECT_STREQ(extension.vat_register, "R01");
   EXPECT_STREQ(extension.vat_basis, "C");
   EXPECT_STREQ(extension.vat_protocol, "0000000121");
+}
+
+// Each letter's item carries the invoice's payment category and terms code,
+// with and without the cash-management tables.
+TEST(LetterItems, ItemsCarryTheInvoicesPaymentCategoryAndTerms) {
+  const struct {
+    const char* feature;
+    const char* letter_class;
+    const char* pay_type;
+    const char* key;
+  } cases[] = {{"", "LC", "", "C1      LC000001  "}, {"DA0417", "CP", "DEBT", "C1      CP000001  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feature);
+    std::vector<std::string> features;
+    if (c.feature[0]) features.push_back(c.feature);
+    fixture::RunCompany run(letter_items_company, "letter_items", features);
+    letter_items_letter("000001", c.letter_class, 40.0, c.pay_type);
+    slitem_rec invoice{};
+    slitem_xstruct invoice_ext{};
+    slinv_rec header{};
+    std::snprintf(header.pay_method, sizeof header.pay_method, "LC");
+    std::snprintf(header.sales_type, sizeof header.sales_type, "07");
+    invoice_letters_call call = letter_items_call(&invoice, &invoice_ext);
+    call.header = &header;
+    EXPECT_EQ(post_invoice_letters(call), 0);
+    slitem_rec item{};
+    ASSERT_TRUE(letter_items_item(run, c.key, &item));
+    EXPECT_STREQ(item.pay_method, "LC");
+    EXPECT_STREQ(item.terms_code, "07");
+  }
+}
+
+// A cross-reference table that cannot be opened refuses the letters before
+// anything is written, and the posting's transaction is not held by a
+// pop-up: the message comes once it has ended.
+TEST(LetterItems, ACrossReferenceTableNotOpenedIsToldAfterTheTransaction) {
+  std::string text = letter_items_company;
+  text.erase(text.find("table slxref.m\n"), std::strlen("table slxref.m\n"));
+  fixture::RunCompany run(text, "letter_items", {"DA0417"}, "<ENTER>\n");
+  letter_items_letter("000001", "CP", 80.0, "CRED");
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 4);
+  const std::string inside = run.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("unable_to_open"), std::string::npos) << inside;
+  EXPECT_NE(run.capture().find("unable_to_open"), std::string::npos) << run.capture();
+  slitem_rec item{};
+  EXPECT_FALSE(letter_items_item(run, "C1      CP000001  ", &item));
 }

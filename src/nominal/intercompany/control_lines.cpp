@@ -29,6 +29,8 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/journals/journal_extension.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/tables/nominal/journal_layout.h"
@@ -132,6 +134,10 @@ struct control_line {
   char letter = ' ';
   std::string currency, type, line_type, flag2, op, code, entered_code, narrative, account_currency, flag1;
   double base = 0, vat = 0, amount = 0, account_amount = 0, rate = 0;
+  // With conversion records (DA0659): the entered line's transaction rates
+  // and the reporting rates of the conversion into the control currency.
+  double txn_rate[2] = {}, rep_rate[2] = {};
+  std::string txn_op[2], rep_op[2];
 };
 
 // The inter-company header of the journal (page 0's extension record).
@@ -206,6 +212,23 @@ bool control_amount_convert(control_run& run, const nljrn_rec& page, int slot, c
     return true;
   }
   const std::string type = control_text(page.line_currency_type[slot], 3);
+  if (UsingDA0659()) {
+    // The run's conversion record is the caller's again afterwards.
+    const current_conversion_kept kept;
+    if (currency_convert_dated(currency.c_str(), base.c_str(), type.c_str(), run.year.c_str(), run.period.c_str(),
+                               control_text(page.journal_date, 8).c_str(), "", 0, 0) != 0) {
+      control_tell(run.batch, std::string(fmsg("ie_currency_error1", run.journal,
+                                               control_text(page.line_account[slot], 17).c_str(), 0)) +
+                                  " " + fmsg("ie_currency_error2", currency.c_str(), type.c_str(), 0));
+      return false;
+    }
+    line->account_amount = currency_convert(page.line_base_amount[slot], &current_conversion, 0);
+    line->rep_rate[0] = current_conversion.exchange_rate1;
+    line->rep_rate[1] = current_conversion.exchange_rate2;
+    line->rep_op[0] = control_text(current_conversion.operator1, 1);
+    line->rep_op[1] = control_text(current_conversion.operator2, 1);
+    return true;
+  }
   const int status = exchange_rate_read(base.c_str(), run.year.c_str(), currency.c_str(), type.c_str(),
                                         run.period.c_str(), page.journal_date, "");
   if (status == -1 || status == -3) {
@@ -222,7 +245,7 @@ bool control_amount_convert(control_run& run, const nljrn_rec& page, int slot, c
 }
 
 // The control lines of one entered line merged into the run's list.
-bool control_line_add(control_run& run, const nljrn_rec& page, int slot) {
+bool control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ext_rec& ext, int slot) {
   const std::string nominal = control_text(page.line_account[slot], 17);
   const std::string currency = control_text(page.line_currency[slot], 3);
   cecont_rec record{};
@@ -281,6 +304,10 @@ bool control_line_add(control_run& run, const nljrn_rec& page, int slot) {
       line.vat = sign * page.line_value[slot];
       line.amount = sign * page.line_amount[slot];
       line.account_amount *= sign;
+      for (int k = 0; k < 2; ++k) {
+        line.txn_rate[k] = k == 0 ? ext.txn_rate1[slot] : ext.txn_rate2[slot];
+        line.txn_op[k] = control_text(k == 0 ? ext.txn_op1[slot] : ext.txn_op2[slot], 1);
+      }
       run.lines.emplace(key, line);
     } else {
       control_line& merged = found->second;
@@ -347,6 +374,17 @@ int control_lines_write(control_run& run) {
     p.line_rate[slot] = line.rate;
     p.line_code1[slot][0] = line.line_type == "B" || line.line_type == "R" ? 'B' : 'T';
     current.ext.ie_indicator[slot][0] = line.letter;
+    if (UsingDA0659()) {
+      nljrn_ext_rec& x = current.ext;
+      x.txn_rate1[slot] = line.txn_rate[0];
+      x.txn_rate2[slot] = line.txn_rate[1];
+      std::snprintf(x.txn_op1[slot], sizeof x.txn_op1[slot], "%-1.1s", line.txn_op[0].c_str());
+      std::snprintf(x.txn_op2[slot], sizeof x.txn_op2[slot], "%-1.1s", line.txn_op[1].c_str());
+      x.rep_rate1[slot] = line.rep_rate[0];
+      x.rep_rate2[slot] = line.rep_rate[1];
+      std::snprintf(x.rep_op1[slot], sizeof x.rep_op1[slot], "%-1.1s", line.rep_op[0].c_str());
+      std::snprintf(x.rep_op2[slot], sizeof x.rep_op2[slot], "%-1.1s", line.rep_op[1].c_str());
+    }
     control_put_count(p, 88, 3, slot - first_slot + 1);
     if (line.base > 0)
       debit += line.base;
@@ -420,7 +458,7 @@ int ie_control_lines_build(const char* journal, nl_coding* context, const char* 
   run.header.short_name = control_text(pages[0].ext.short_name, 3);
   for (const control_page& page : pages)
     for (int slot = nljrn_first_line(); slot < nljrn_line_limit(); ++slot)
-      if (control_live(page.row, slot) && !control_line_add(run, page.row, slot)) return 0;
+      if (control_live(page.row, slot) && !control_line_add(run, page.row, page.ext, slot)) return 0;
   return run.lines.empty() ? 1 : control_lines_write(run);
 }
 

@@ -36,18 +36,25 @@ struct NumberingTables {
     int handle = -1;
     char company[9] = "";
     if (nl_target_company(company, 0)) {
-      CompanyAOpen(company, nullptr, FileName(nljreg_file), 1, &handle, 0, 0);
+      register_status = CompanyAOpen(company, nullptr, FileName(nljreg_file), 1, &handle, 0, 0);
     } else {
       char directory[32] = "";
       if (sysdir.handle() >= 0) t_rdsys(sysdir.handle(), "NLFILESDD", directory, 0, syskey_quiet);
       char register_path[512];
       evalpath(register_path, directory, FileName(nljreg_file));
-      AOpen(register_path, nullptr, 1, &handle, 0, 0);
+      register_status = AOpen(register_path, nullptr, 1, &handle, 0, 0);
     }
     journal_register = TableHandle(handle < 0 ? -1 : handle);
   }
+  // A company without a register numbers by the journal table alone; a
+  // register that is there but cannot be opened (held, damaged) could not
+  // keep a number from being given twice.
+  bool register_failed() const {
+    return journal_register.handle() < 0 && register_status < 0 && register_status != dbstatus::missing;
+  }
   TableHandle sysdir;
   TableHandle journal_register;
+  int register_status = 0;
 };
 
 // The counter row under its lock in the shared system row; waits while
@@ -91,6 +98,11 @@ bool in_journal_table(int journal_handle, const char* number) {
 
 int nl_next_journal_number(char* number, int journal_handle, int generated) {
   NumberingTables tables;
+  if (tables.register_failed()) {
+    tell_after_transaction("register_not_opened", FileName(nljreg_file), std::to_string(tables.register_status).c_str(),
+                           0);
+    return 0;
+  }
   const int status = read_counter_locked(tables.sysdir.handle());
   if (status < 0) {
     if (status != dbstatus::locked) tell_after_transaction("key_not_found", counter, 0);

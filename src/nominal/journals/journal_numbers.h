@@ -9,5 +9,6 @@
 // is held. -1 when a number was taken; 0 when the counter is missing (pop-up
 // "key_not_found") or stays held by another user, or when the counter or the
 // register cannot be written (pop-ups "counter_not_written",
-// "journal_not_registered").
+// "journal_not_registered"), or when the register is there but cannot be
+// opened ("register_not_opened").
 int nl_next_journal_number(char* number, int journal_handle, int generated);

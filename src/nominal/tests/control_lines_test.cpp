@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -183,6 +185,77 @@ TEST(ControlLines, AFailureAtATerminalIsToldAfterTheTransaction) {
   dbi_abortx();
   set_run_attended(false);
   EXPECT_NE(company.capture().find("No inter-company control record"), std::string::npos) << company.capture();
+  nl_close_codes(&context);
+}
+
+// With conversion records (DA0659) a control account in another currency
+// takes the line's base amount converted through them (a dollar is half a
+// pound), and each control line carries the entered line's transaction rates
+// and the reporting rates of that conversion.
+TEST(ControlLines, UnderConversionRecordsTheControlCurrencyIsConvertedWithItsRates) {
+  std::string text = control_company;
+  const std::string dollars = "row\n code \"1100\"\n currency \"GBP\"\n";
+  text.replace(text.find(dollars), dollars.size(), "row\n code \"1100\"\n currency \"USD\"\n");
+  text += R"(table nljrne.m
+table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "     USD  "
+  79 2
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+operator "/"
+frequency "Y"
+decimals 2
+table cerate.m
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+rate 2
+)";
+  fixture::RunCompany company(text, "control_lines_conversion", std::vector<std::string>{"DA0594", "DA0659"});
+  {
+    control_journal_write();
+    char key[121] = "000000001     ";
+    nljrn_rec page{};
+    nljrn_ext_rec ext{};
+    ASSERT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 1, &page, &ext), 0);
+    for (int slot = 1; slot <= 2; ++slot) {
+      std::snprintf(page.line_currency_type[slot], sizeof page.line_currency_type[slot], "01");
+      ext.txn_rate1[slot] = 1.25;
+      std::snprintf(ext.txn_op1[slot], sizeof ext.txn_op1[slot], "*");
+    }
+    ASSERT_GE(nljrn_ARewritex(FileHandle(nljrn_file, 2), &page, &ext), 0);
+  }
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  control_page_lines(&page, &ext);
+  int dollar_lines = 0;
+  for (int slot = 3; slot <= 6; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_DOUBLE_EQ(ext.txn_rate1[slot], 1.25);
+    EXPECT_STREQ(ext.txn_op1[slot], "*");
+    if (trimmed_right(page.line_account[slot]) != "1100") continue;
+    ++dollar_lines;
+    EXPECT_STREQ(page.line_attribute[slot], "USD");
+    EXPECT_DOUBLE_EQ(std::abs(page.line_second_value[slot]), 200);
+    EXPECT_DOUBLE_EQ(ext.rep_rate1[slot], 2);
+    EXPECT_STREQ(ext.rep_op1[slot], "*");  // pounds times 2 are dollars
+  }
+  EXPECT_EQ(dollar_lines, 2);
   nl_close_codes(&context);
 }
 

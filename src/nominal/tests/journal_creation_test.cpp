@@ -257,4 +257,20 @@ TEST(JournalNumbering, UnpostedNumbersAreNotRegisteredWithoutTheSequenceKey) {
   EXPECT_TRUE(fixture::rows_of<nljreg_rec>(company.file("nl/nljreg.m")).empty());
 }
 
+// A company without a register numbers by the journal table alone; a
+// register that is there but cannot be opened gives no number (it might be
+// one already given) and leaves the counter as it was.
+TEST(JournalNumbering, ARegisterThatCannotBeOpenedGivesNoNumber) {
+  fixture::RunCompany company(creation_ledger + "system NLLASTJRN \"000000123 \"\ntable nljrn.m\n",
+                              "journal_register_failed", {}, "<ENTER>\n");
+  ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+  char number[11] = "";
+  ASSERT_EQ(nljrn_next_number(number, FileHandle(nljrn_file, 2)), 0);
+  EXPECT_STREQ(number, "000000124 ");
+  std::ofstream(company.file("nl/nljreg.m")) << std::string(4096, 'x');
+  EXPECT_EQ(nljrn_next_number(number, FileHandle(nljrn_file, 2)), -1);
+  EXPECT_STREQ(SysKeyValue("NLLASTJRN", "00"), "000000124 ");
+  EXPECT_NE(company.capture().find("journal register"), std::string::npos) << company.capture();
+}
+
 }  // namespace

@@ -87,6 +87,7 @@ void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, 
   line.batch = run.batch;
   line.item = field_text(row.key + 14, 10);
   if (run.refunds && (row.blank_104[0] == 'C' || row.blank_104[0] == 'P')) line.paid_by_cheque = 'C';
+  line.extension_text = file->extension_text;
   write_slcb_line(file->stream, line);
 }
 
@@ -112,6 +113,7 @@ bool cash_book_finish(const cash_posting& run, bool by_batch, cash_book_file* fi
       line.base_amount = file->base_total;
       line.currency_amount = file->currency_total;
       line.group_number = run.group_number;
+      line.extension_text = file->extension_text;  // of the last cash item posted
       write_slcb_line(file->stream, line);
     }
   }

@@ -35,6 +35,7 @@ struct cash_book_file {
   std::FILE* stream = nullptr;
   std::string bank;              // "CBBANK" and the batch's bank code
   double base_total = 0, currency_total = 0;
+  std::string extension_text;    // the first text of the cash item's extension record (its receipt type)
 };
 
 // The set-up: the period date of "SLPERIOD" (the old mode: the system key

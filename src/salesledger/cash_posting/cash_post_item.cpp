@@ -34,6 +34,7 @@
 #include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/journals/journal_xref.h"
 #include "src/salesledger/journals/letter_items.h"
+#include "src/salesledger/tables/slcash_extension.h"
 
 namespace {
 
@@ -544,7 +545,9 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
 
 int cash_item_post(cash_posting& run, char* key) {
   slcash_rec first{};
-  const int status = slcash_AReadD(run.cash, key, 1, &first, nullptr, run.slrefd);
+  // With the cash book the line's extension gives its receipt type.
+  slcash_xstruct extension{};
+  const int status = slcash_AReadD(run.cash, key, 1, &first, run.cash_book ? &extension : nullptr, run.slrefd);
   char past[121];
   std::snprintf(past, sizeof past, "%.*s/999", cash_item_key_length, key);
   if (status == -8) {
@@ -556,8 +559,10 @@ int cash_item_post(cash_posting& run, char* key) {
   int result = 0;
   // Normal mode takes a cash item still "N"; the old mode any not yet "Y".
   const bool waiting = run.normal_mode ? row.posted[0] == 'N' || row.posted[0] == 'n' : row.posted[0] != 'Y';
-  if (std::strncmp(row.key + cash_item_key_length, "/001", 4) == 0 && waiting)
+  if (std::strncmp(row.key + cash_item_key_length, "/001", 4) == 0 && waiting) {
+    if (run.cash_book) run.cash_book->extension_text = field_text(extension.receipt_type, 10);
     result = cash_item_checked_post(run, first);
+  }
   dbi_unlock(run.cash, 0);
   std::snprintf(key, 121, "%s", past);
   return result < 0 ? -1 : result > 0 ? 1 : 0;

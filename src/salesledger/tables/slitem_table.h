@@ -36,9 +36,10 @@ struct slitem_rec {
   char entry_flag;
   char customer[8];
   char day_number[9];           // the item date as a day number, "%8d"
-  char unused_252[3];
+  char pay_method[3];           // the invoice's payment category (letter items)
   char clearing_flag;           // cash management: "H" held, "C" cleared
-  char unused_256[4];
+  char unused_256[1];
+  char terms_code[3];           // the invoice's payment terms code (letter items)
   char group_number[11];        // the nominal posting group
   char unused_271[24];
   char fixed_rate[2];           // "F": the currency pair's rate is fixed (DA0659)
@@ -97,7 +98,9 @@ static_assert(offsetof(slitem_rec, base_value) == 56);
 static_assert(offsetof(slitem_rec, analysis) == 172);
 static_assert(offsetof(slitem_rec, entry_time) == 225);
 static_assert(offsetof(slitem_rec, customer) == 235);
+static_assert(offsetof(slitem_rec, pay_method) == 252);
 static_assert(offsetof(slitem_rec, clearing_flag) == 255);
+static_assert(offsetof(slitem_rec, terms_code) == 257);
 static_assert(offsetof(slitem_rec, group_number) == 260);
 static_assert(offsetof(slitem_rec, posting_date) == 328);
 static_assert(offsetof(slitem_rec, control_account) == 415);

@@ -786,3 +786,24 @@ TEST_F(CashPosting, UnderConversionRecordsAForeignReceiptPostsAtTheRateTablesRat
   EXPECT_NE(fixture::system_log_text().find("No exchange rate of currency EUR"), std::string::npos)
       << fixture::system_log_text();
 }
+
+// Item by item at a terminal, each cash item gives the cash book its own
+// line: its customer, its cheque number and, with receipt types, the
+// receipt type of its line, which the cash book keeps as the extra code.
+TEST_F(CashPosting, ItemLinesGiveTheCashBookEachReceiptsType) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) +
+                           "table slcashpt.m\nrow\n  0 \"SC0001C1      CASH1     /001\"\n  30 \"GIRO\"\n";
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem SLPERIOD \"03\"\nsystem SLYEAR \"25\"\n") +
+                                  cash_book_ledger() + "table cbtrpt.m\n" + rows,
+                              "cash-book-items", {"DA0235"}, "<F9>\nI<F9>\n<ENTER>\n");
+  cash_post(company, "C", true);
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y") << fixture::system_log_text();
+  char key[121] = "";
+  cbtran_rec row{};
+  cbtran_xstruct extension{};
+  FXSelect(cbtran_file, -1);
+  ASSERT_TRUE(FileReadx(cbtran_file, 2, -1, "F", 1, key, 0, &row, &extension, 0, 0, sizeof extension))
+      << fixture::system_log_text() << company.capture();
+  EXPECT_DOUBLE_EQ(row.amount, 100);
+  EXPECT_EQ(std::string(extension.extra_code).substr(0, 4), "GIRO") << extension.extra_code;
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/masked_number.h"
 #include "src/salesledger/vat_protocol_counters.h"
@@ -83,6 +84,19 @@ system PLLASTVPC "000004"
   EXPECT_STREQ(SysKeyValue("PLLASTVPI", "10"), "000003");
   EXPECT_STREQ(SysKeyValue("PLLASTVPC", "10"), "000004");
   EXPECT_EXIT(vat_protocol_check("SL"), testing::ExitedWithCode(1), "SLLASTVPC");
+}
+
+// A missing counter told in a pop-up (mode -1) is told once the document's
+// transaction has ended, so that nobody's key holds its rows meanwhile.
+TEST(vat_protocol_counters, AMissingCounterIsToldAfterTheTransaction) {
+  fixture::RunCompany company(counters, "vat_protocol_told", {}, "<ENTER>\n");
+  char out[8] = "";
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(vat_protocol_next(out, "CB", "R", -1), 0);
+  const std::string inside = company.capture();
+  dbi_abortx();
+  EXPECT_EQ(inside.find("CBLASTVPR"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("CBLASTVPR"), std::string::npos) << company.capture();
 }
 
 }  // namespace

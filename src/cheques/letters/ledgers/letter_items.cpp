@@ -16,7 +16,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/letters/letter_close.h"
@@ -27,6 +26,7 @@
 #include "src/common/system_log.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/number_series.h"
@@ -86,8 +86,9 @@ struct letter_items_xrefs {
     evalpath(path, SLFilesDir(), UsingDA0167() ? slxrefr_table : slxref_table);
     handle = dbi_open(path, 1, 1, 1);
     if (handle >= 0) return true;
-    fpopmsg(handle == dbstatus::table_held ? "file_locked" : "unable_to_open",
-            UsingDA0167() ? slxrefr_table : slxref_table, 0);
+    // Met inside the posting's transaction, told once it has ended.
+    tell_after_transaction(handle == dbstatus::table_held ? "file_locked" : "unable_to_open",
+                           UsingDA0167() ? slxrefr_table : slxref_table, 0);
     handle = -1;
     return false;
   }
@@ -167,7 +168,11 @@ void letter_items_fill(const invoice_letters_call& call, const letter_rec& lette
   set_row_text(item->entry_user, ch_getuser());
   set_row_text(item->entry_date, Getsysdate());
   set_row_text(item->entry_time, Getsystime());
-  if (call.header) item->entry_flag = call.header->direct_debit[0];
+  if (call.header) {
+    item->entry_flag = call.header->direct_debit[0];
+    set_row_text(item->pay_method, field_text(call.header->pay_method, 2));
+    set_row_text(item->terms_code, field_text(call.header->sales_type, 2));
+  }
   std::memcpy(item->customer, call.customer.c_str(), std::min(call.customer.size(), sizeof item->customer));
   std::snprintf(item->day_number, sizeof item->day_number, "%8ld", datchk(field_text(letter.invoice_date, 8).c_str()));
   if (!cash_tables) item->clearing_flag = acceptance;
