@@ -162,16 +162,23 @@ TEST(AuditNotes, ClearAsksWhetherEveryRowHasNotes) {
     const char* name;
     const char* script;
     std::size_t notes;
+    bool in_transaction;  // then only the whole event's notes, asked once it is over
   } cases[] = {
-      {"AuditNotesSubYes", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 3},
-      {"AuditNotesSubNo", "LATE\n<F9>\nN\n<F9>\n", 1},
+      {"AuditNotesSubYes", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 3, false},
+      {"AuditNotesSubNo", "LATE\n<F9>\nN\n<F9>\n", 1, false},
+      {"AuditNotesSubInTransaction", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 1, true},
   };
   for (const auto& c : cases) {
     const int notes = fixture::in_child([&] {
       Company company(c.name);
       build(company, "NO", c.script, "ALL", "NNNE");
       company.add_order("A2", "C1");
+      if (c.in_transaction && dbi_beginx() < 0) return -1;
       if (I_Clear(44, "", "") != 1) return -1;
+      if (c.in_transaction) {
+        if (!rows_of(company, "ceaunot.m", 170).empty()) return -2;  // asked inside
+        if (dbi_commitx() < 0) return -1;
+      }
       return static_cast<int>(rows_of(company, "ceaunot.m", 170).size());
     });
     EXPECT_EQ(notes, static_cast<int>(c.notes)) << c.name;
