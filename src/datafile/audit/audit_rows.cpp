@@ -368,6 +368,10 @@ void EndSuperAudit(int file) {
       audit_rows_show("audit_write_failed", {std::string(event.audit_reference, strnlen(event.audit_reference, 13))});
     }
     FileUnlock(AUDIT_EVENT_FILE, 2);
+  } else if (*Geterrcode() != dbstatus::missing) {
+    // An event row that cannot be read is no event missing: it keeps no end
+    // reference, and that is said.
+    audit_rows_show("audit_write_failed", {std::string(key, 12)});
   }
   SetSuperAuditRef(file, nullptr);
 }
