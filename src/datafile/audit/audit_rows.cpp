@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/core/values/times.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/audit/audit_keys.h"
 #include "src/datafile/audit/audit_notes.h"
 #include "src/datafile/audit/audit_switches.h"
@@ -25,6 +27,7 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_description.h"
 
 namespace {
@@ -105,8 +108,8 @@ void write_value(const DbTable* table, const DbColumn& column, const void* row, 
 }
 
 // Asks for the notes of one control row and writes them when accepted.
-void write_notes(int file, int enclosing, const AuditControlRow& control, const AuditEventRow& event,
-                 const AuditKeyRecord& key_record, const void* row, const void* previous) {
+void ask_notes(int file, int enclosing, const AuditControlRow& control, const AuditEventRow& event,
+               const AuditKeyRecord& key_record, const void* row, const void* previous) {
   AuditNotesRow notes{};
   const char operation = event.audit_event;
   if (*AuditNotesType(control, operation, notes.notes_type) == '\0') return;
@@ -121,6 +124,66 @@ void write_notes(int file, int enclosing, const AuditControlRow& control, const 
     return;
   if (!FileWrite(AUDIT_NOTES_FILE, 2, &notes, 1))
     audit_rows_show("aud_fail_write_notes", {table->name, std::string(notes.column_name), event.audit_reference});
+}
+
+// Notes met while the run transaction is open are asked for once it has
+// ended: the form would keep the transaction's rows locked for as long as
+// the operator took. They are asked then only for an event that stands (a
+// transaction rolled back took its event row with it).
+struct PendingNotes {
+  int file;
+  int enclosing;
+  AuditControlRow control;
+  AuditEventRow event;
+  AuditKeyRecord key_record;
+  std::vector<char> row;       // empty: none
+  std::vector<char> previous;  // empty: none
+};
+
+std::deque<PendingNotes>& pending_notes() {
+  static std::deque<PendingNotes> pending;
+  return pending;
+}
+
+// Whether the event row is stored; a read that fails says the notes are not
+// written.
+bool event_stands(const PendingNotes& entry) {
+  char key[121] = {};
+  std::memcpy(key, entry.event.audit_reference, 12);
+  AuditEventRow stored{};
+  if (FileRead(AUDIT_EVENT_FILE, 1, "D", 1, key, 0, &stored, 0)) return true;
+  if (*Geterrcode() != dbstatus::missing)
+    audit_rows_show("aud_fail_write_notes",
+                    {FileDbt(entry.file)->name, "", std::string(entry.event.audit_reference)});
+  return false;
+}
+
+// Told once the transaction has ended: the oldest notes kept.
+void ask_pending_notes(const char*, const std::vector<const char*>&) {
+  if (pending_notes().empty()) return;
+  const PendingNotes entry = std::move(pending_notes().front());
+  pending_notes().pop_front();
+  if (!event_stands(entry)) return;
+  ask_notes(entry.file, entry.enclosing, entry.control, entry.event, entry.key_record,
+            entry.row.empty() ? nullptr : entry.row.data(),
+            entry.previous.empty() ? nullptr : entry.previous.data());
+}
+
+void write_notes(int file, int enclosing, const AuditControlRow& control, const AuditEventRow& event,
+                 const AuditKeyRecord& key_record, const void* row, const void* previous) {
+  char notes_type[4];
+  if (*AuditNotesType(control, event.audit_event, notes_type) == '\0') return;
+  if (!dbi_in_transaction()) {
+    ask_notes(file, enclosing, control, event, key_record, row, previous);
+    return;
+  }
+  const auto length = static_cast<std::size_t>(FileRecLen(file));
+  auto copy = [length](const void* source) {
+    const char* bytes = static_cast<const char*>(source);
+    return bytes ? std::vector<char>(bytes, bytes + length) : std::vector<char>();
+  };
+  pending_notes().push_back({file, enclosing, control, event, key_record, copy(row), copy(previous)});
+  tell_after_transaction_list("", {}, ask_pending_notes);
 }
 
 }  // namespace
@@ -278,7 +341,10 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
     if (event.maybe_notes == 'Y')
       write_notes(file, enclosing, control, event, key_record, row ? row : previous, previous);
   }
-  if (enclosing && event.maybe_notes == 'Y') {
+  // Inside the run transaction the question is not asked (the operator's
+  // answer would hold the transaction open): the rows it removes get no notes
+  // of their own.
+  if (enclosing && event.maybe_notes == 'Y' && !dbi_in_transaction()) {
     for (int i = 0; i < count; ++i) {
       const char level = AuditLevel(controls[i], operation);
       if (level == 'C' || level == 'E' || level == 'R') {
@@ -302,6 +368,10 @@ void EndSuperAudit(int file) {
       audit_rows_show("audit_write_failed", {std::string(event.audit_reference, strnlen(event.audit_reference, 13))});
     }
     FileUnlock(AUDIT_EVENT_FILE, 2);
+  } else if (*Geterrcode() != dbstatus::missing) {
+    // An event row that cannot be read is no event missing: it keeps no end
+    // reference, and that is said.
+    audit_rows_show("audit_write_failed", {std::string(key, 12)});
   }
   SetSuperAuditRef(file, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/companies/company_access.h"
 
 namespace {
@@ -47,8 +48,11 @@ bool resolve(const char* code, CompanyCheck check) {
   int handle = -1;
   if (!OpenCompanySysdir(base, &handle, 0)) return false;
   std::memset(company.directories, 0, sizeof company.directories);
+  // A missing key leaves its directory empty; a key that cannot be read is
+  // no key missing (its tables would be looked for in the base directory):
+  // the run ends naming the table.
   for (int i = 0; i < kDirectoryKeyCount; ++i)
-    t_rdsys(handle, kDirectoryKeys[i].key, company.directories[i], 0, 0);
+    row_or_stop(t_rdsys(handle, kDirectoryKeys[i].key, company.directories[i], 0, 0), "sysdir.m");
   dbi_close(handle, 0);
   copy_company_code(company.code, code);
   company.base_path = base;

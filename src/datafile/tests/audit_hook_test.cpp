@@ -251,6 +251,23 @@ TEST_F(AuditHookTest, NestedEnclosingEventIsRefused) {
   EXPECT_EQ(std::strlen(event_of(events[0]).super_audit_ref), 12u);  // the end reference
 }
 
+// An enclosing event that cannot be read at the end of the clear keeps no
+// end reference: that is said, not passed over.
+TEST_F(AuditHookTest, UnreadableEnclosingEventIsSaid) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEE")});
+  ASSERT_GE(FileHandle(44, 2), 0);
+  FileAudit("", 'B', -1, 44, -1, nullptr);
+  ASSERT_NE(SuperAuditRef(44), nullptr);
+  const std::string reference(SuperAuditRef(44), 12);
+  FileClose(164, 2);
+  ASSERT_EQ(fixture::damage_rows(company_.dir() + "/au/ceaueve.m"), 1);
+  Shown::popups().clear();
+  EndSuperAudit(44);
+  EXPECT_EQ(SuperAuditRef(44), nullptr);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find(reference), std::string::npos);
+}
+
 // Level "R": the new row with "C" and the previous row with "P" go to the
 // table's row-image table.
 TEST_F(AuditHookTest, RowLevelWritesRowImages) {

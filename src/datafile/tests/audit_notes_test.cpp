@@ -124,6 +124,37 @@ TEST(AuditNotes, ForcedNotesCannotBeAbandoned) {
   EXPECT_NE(screens.find(fmsg("invalid_fkey", 0)), std::string::npos);
 }
 
+// Notes met inside a transaction are asked for once it has ended, and only
+// when it committed: the form never stands with the transaction open.
+class AuditNotesInTransaction : public testing::TestWithParam<bool> {};
+
+TEST_P(AuditNotesInTransaction, WaitForItsEnd) {
+  const bool commit = GetParam();
+  {
+    Company company(commit ? "AuditNotesCommitted" : "AuditNotesRolledBack");
+    build(company, "NO", "LATE\nCustomer asked\n\n<F9>\n");
+    ASSERT_GE(dbi_beginx(), 0);
+    change_customer();
+    EXPECT_EQ(rows_of(company, "ceaueve.m", 116).size(), 1u);
+    EXPECT_TRUE(rows_of(company, "ceaunot.m", 170).empty());
+    EXPECT_EQ(capture().find("PO-NEW"), std::string::npos);  // no form yet
+    if (commit)
+      ASSERT_GE(dbi_commitx(), 0);
+    else
+      dbi_abortx();
+    const auto events = rows_of(company, "ceaueve.m", 116);
+    const auto notes = rows_of(company, "ceaunot.m", 170);
+    ASSERT_EQ(events.size(), commit ? 1u : 0u);
+    ASSERT_EQ(notes.size(), commit ? 1u : 0u);
+    if (commit) {
+      EXPECT_EQ(notes[0].substr(0, 12), events[0].substr(0, 12));
+      EXPECT_EQ(notes[0].substr(37, 4), "LATE");
+      EXPECT_NE(capture().find("PO-NEW"), std::string::npos);
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(CommitOrRollBack, AuditNotesInTransaction, testing::Bool());
+
 // A clear asks for the notes of the whole event, then whether every row
 // removed shall have notes too.
 TEST(AuditNotes, ClearAsksWhetherEveryRowHasNotes) {
@@ -131,16 +162,23 @@ TEST(AuditNotes, ClearAsksWhetherEveryRowHasNotes) {
     const char* name;
     const char* script;
     std::size_t notes;
+    bool in_transaction;  // then only the whole event's notes, asked once it is over
   } cases[] = {
-      {"AuditNotesSubYes", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 3},
-      {"AuditNotesSubNo", "LATE\n<F9>\nN\n<F9>\n", 1},
+      {"AuditNotesSubYes", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 3, false},
+      {"AuditNotesSubNo", "LATE\n<F9>\nN\n<F9>\n", 1, false},
+      {"AuditNotesSubInTransaction", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 1, true},
   };
   for (const auto& c : cases) {
     const int notes = fixture::in_child([&] {
       Company company(c.name);
       build(company, "NO", c.script, "ALL", "NNNE");
       company.add_order("A2", "C1");
+      if (c.in_transaction && dbi_beginx() < 0) return -1;
       if (I_Clear(44, "", "") != 1) return -1;
+      if (c.in_transaction) {
+        if (!rows_of(company, "ceaunot.m", 170).empty()) return -2;  // asked inside
+        if (dbi_commitx() < 0) return -1;
+      }
       return static_cast<int>(rows_of(company, "ceaunot.m", 170).size());
     });
     EXPECT_EQ(notes, static_cast<int>(c.notes)) << c.name;

@@ -93,6 +93,20 @@ TEST_F(Companies, PathsFromTheCompanysOwnKeys) {
   EXPECT_STREQ(path, "./op");
 }
 
+// A directory key of the other company that cannot be read is not taken
+// for a missing one, which would look for its tables in the base directory.
+TEST_F(Companies, UnreadableDirectoryKeyEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        if (fixture::damage_rows("bb/sysdir.m", "WHERE CAST(k1 AS TEXT) LIKE 'OPFILESDD%'") != 1) std::exit(2);
+        char path[COMPANY_PATH_SIZE] = "";
+        char code[COMPANY_CODE_SIZE] = "BB";
+        CompanyDirPath(code, "OPFILESDD", path);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "Table sysdir.m cannot be read");
+}
+
 TEST_F(Companies, CompanyWithoutSysdirIsRefused) {
   char path[COMPANY_PATH_SIZE];
   char code[COMPANY_CODE_SIZE] = "BB";
