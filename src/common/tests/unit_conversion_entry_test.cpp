@@ -168,11 +168,12 @@ TEST(ProductConversion, DerivedFromProductAndGeneralRows) {
 }
 
 // A product's own conversion that cannot be read is not missing: the general
-// factor (10) would stand in for the product's (12), and a missing general
-// row would have the operator asked for one. The run ends instead.
+// factor (10) would stand in for the product's (12), a missing general row
+// would have the operator asked for one, and a unit that cannot be read
+// would be refused as unknown. The run ends instead.
 TEST(ProductConversion, AnUnreadableConversionEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const char* table : {"stunitp", "stunitc"}) {
+  for (const char* table : {"stunitp", "stunitc", "stunitd"}) {
     EXPECT_EXIT(
         {
           pricing_fixture::Company company((std::string("unreadable_") + table).c_str());
@@ -182,7 +183,9 @@ TEST(ProductConversion, AnUnreadableConversionEndsTheRun) {
           company.add_unit("BOX", 0);
           add_product_conversion(company, "P1", "BOX", "EACH", '*', 12);
           company.add_conversion("BOX", "EACH", '*', 10);
-          if (fixture::damage_rows(company.path_of(table)) < 1) std::exit(3);
+          // The box alone is damaged among the units.
+          const std::string condition = std::string(table) == "stunitd" ? "WHERE substr(CAST(k1 AS TEXT), 1, 3) = 'BOX'" : "";
+          if (fixture::damage_rows(company.path_of(table), condition) != 1) std::exit(3);
           unit_rec from = pricing_fixture::unit_row("BOX");
           unit_rec to = pricing_fixture::unit_row("EACH");
           unit_conv_rec conversion{};
