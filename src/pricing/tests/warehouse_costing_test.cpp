@@ -393,4 +393,22 @@ TEST(WarehouseCosting, LineHistoryExistsOnlyForAMovedLine) {
   EXPECT_EQ(line_history_exists("ORD1         3"), 0);
 }
 
+// A moved line's history row that cannot be read is not a line without
+// history (its free-of-charge discounts would be posted again): the run ends.
+TEST(WarehouseCosting, AnUnreadableLineHistoryEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CostingCompany co("whhistory_unread", {});
+        opdeth_rec row{};
+        std::snprintf(row.line_key, sizeof row.line_key, "%-14.14s", "ORD1         2");
+        std::snprintf(row.display_key, sizeof row.display_key, "%-14.14s", "ORD1         5");
+        co.write_to("op/opdeth.m", &row, sizeof row);
+        if (fixture::damage_rows(co.dir() + "/op/" + dictionary::registered_file(opdeth_file)->file) != 1)
+          std::exit(3);
+        std::exit(line_history_exists("ORD1         2") == 0 ? 2 : 0);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
+}
+
 }  // namespace
