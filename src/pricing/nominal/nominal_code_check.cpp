@@ -57,6 +57,11 @@ int read_by_code(int handle, const std::string& code, void* row, int length) {
 // Step 2: a posting code of nlcode.m stands for its group. -1 when the code is
 // no posting code, else 0 or failure 12.
 int posting_code_check(const char* code, nlmast_rec* master, const nl_coding& context) {
+  // A posting code has at most 10 characters: a longer code is never one,
+  // whatever its first 10 are.
+  std::string typed(code);
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  if (typed.size() > 10) return -1;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%4d", code, 1);
   nlcode_rec row{};

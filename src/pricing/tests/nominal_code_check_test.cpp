@@ -155,6 +155,11 @@ TEST(NominalCodeCheck, PostingCodesStandForTheirGroup) {
   EXPECT_EQ(codes.validate("RENT"), 0);
   EXPECT_STREQ(codes.master.description, "Rent and rates");
   EXPECT_STREQ(codes.code, "RENT");
+  // A longer code is no posting code, though its first ten characters are one.
+  std::snprintf(group.key, sizeof group.key, "%-10.10s%4d", "ABC-123456", 1);
+  ASSERT_EQ(AWrite(FileHandle(nlcode_file, 2), &group, sizeof group, 1), 0);
+  EXPECT_EQ(codes.validate("ABC-1234567"), 1);
+  EXPECT_EQ(codes.validate("ABC-123456  "), 0);  // the group itself, blank-padded
 }
 
 const char* const secured_codes = R"(
