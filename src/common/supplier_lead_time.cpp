@@ -6,6 +6,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/supplier_stock_info.h"
@@ -26,7 +27,9 @@ int supplier_lead_time(const char* supplier, const stock_rec* stock, const char*
   std::snprintf(key, sizeof key, "%-8.8s%-22.22s", supplier, reinterpret_cast<const char*>(stock));
   posinf_rec info{};
   double days = -1;
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, &info, sizeof info) >= 0) days = info.lead_time;
+  // A row that cannot be read is not a supplier without a lead time of his own.
+  if (row_or_stop(ARead(handle, readmode::exact, key, 1, lockflag::none, &info, sizeof info), "posinf.m"))
+    days = info.lead_time;
   if (days == -1) days = stock_purchase_lead_time(*stock);
   return static_cast<int>(days);
 }

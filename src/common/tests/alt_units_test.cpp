@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/units/alt_units.h"
 #include "tools/pricing_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST(AltUnits, QuantitiesFactorsAndMissingConversionsLoggedOnce) {
   EXPECT_EQ(int{units.decimals[2]}, 2);
   EXPECT_STREQ(units.decimals_text[2], "2");
   EXPECT_EQ(count_of(system_log(), "Missing distribution unit"), 1);
+}
+
+// The factors of a box in boxes and each, its one conversion row damaged.
+void factors_over_an_unreadable_conversion() {
+  pricing_fixture::Company company("alt_units_unreadable");
+  company.build({{"STCHECKDEC", "N"}}, {"DA0514"});
+  company.add_unit("EACH", 0);
+  company.add_unit("BOX", 0);
+  company.add_conversion("BOX", "EACH", '*', 12);
+  if (fixture::damage_rows(company.path_of("stunitc")) != 1) std::exit(3);
+  const char units[5][7] = {"BOX   ", "EACH  ", "", "", ""};
+  char factors[5][21];
+  unit_factors("BOX", nullptr, "P1", units, factors, "SO1", nullptr, 2);
+}
+
+// A conversion that cannot be read is not a missing one: the factor would
+// show as 0 and be logged as missing. The run ends instead.
+TEST(AltUnits, AnUnreadableConversionEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        factors_over_an_unreadable_conversion();
+        std::exit(2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "src/common/hyphenated_code.h"
 #include "src/common/supplier_lead_time.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/stock/stock_lead_time.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -109,6 +110,27 @@ TEST(SupplierLeadTime, NothingWithoutTheTable) {
   fixture::RunCompany company("", "supplier_lead_time_none");
   const stock_rec bolt = item(12.5);
   EXPECT_EQ(supplier_lead_time("SUPP1", &bolt, "po"), 0);
+}
+
+// A supplier's row that cannot be read does not give way to the item's own
+// lead time (12): the run ends.
+TEST(SupplierLeadTime, AnUnreadableRowEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company(R"(
+system POFILESDD "po/"
+table posinf.m
+row
+supplier_item "SUPP1   W1BOLT"
+lead_time 5.75
+)",
+                                    "supplier_lead_time_unreadable");
+        if (fixture::damage_rows(company.file("po/posinf.m")) != 1) std::exit(3);
+        const stock_rec bolt = item(12.5);
+        std::exit(supplier_lead_time("SUPP1", &bolt, "po") == 12 ? 2 : 0);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "tools/other_process.h"
 #include "tools/pricing_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -163,6 +164,38 @@ TEST(ProductConversion, DerivedFromProductAndGeneralRows) {
     if (c.answer == 0) continue;
     EXPECT_EQ(conversion.method[0], c.method) << c.from << " " << c.to;
     EXPECT_DOUBLE_EQ(conversion.factor, c.factor) << c.from << " " << c.to;
+  }
+}
+
+// A product's own conversion that cannot be read is not missing: the general
+// factor (10) would stand in for the product's (12), a missing general row
+// would have the operator asked for one, and a unit that cannot be read
+// would be refused as unknown. The run ends instead.
+TEST(ProductConversion, AnUnreadableConversionEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* table : {"stunitp", "stunitc", "stunitd"}) {
+    EXPECT_EXIT(
+        {
+          pricing_fixture::Company company((std::string("unreadable_") + table).c_str());
+          company.build({{"STALTUNIT", "YES"}, {"STCHECKDEC", "N"}}, {"DA0326", "DA0514"});
+          if (dictionary::create_table("stunitp", company.path_of("stunitp").c_str()) < 0) std::exit(3);
+          company.add_unit("EACH", 0);
+          company.add_unit("BOX", 0);
+          add_product_conversion(company, "P1", "BOX", "EACH", '*', 12);
+          company.add_conversion("BOX", "EACH", '*', 10);
+          // The box alone is damaged among the units.
+          const std::string condition = std::string(table) == "stunitd" ? "WHERE substr(CAST(k1 AS TEXT), 1, 3) = 'BOX'" : "";
+          if (fixture::damage_rows(company.path_of(table), condition) != 1) std::exit(3);
+          unit_rec from = pricing_fixture::unit_row("BOX");
+          unit_rec to = pricing_fixture::unit_row("EACH");
+          unit_conv_rec conversion{};
+          double converted = 0;
+          const int answer = convert_qty_units(&from, &to, nullptr, nullptr, " ", 2, &conversion,
+                                               std::string(table) == "stunitp" ? "P1" : "P2", 99, &converted, 0);
+          std::exit(answer == -1 ? 0 : 2);
+        },
+        testing::ExitedWithCode(1), "cannot be read")
+        << table;
   }
 }
 

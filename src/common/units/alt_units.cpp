@@ -12,7 +12,9 @@
 #include "src/common/units/unit_conversion.h"
 #include "src/common/units/unit_logs.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 
 namespace {
@@ -62,7 +64,9 @@ bool find(const char* product, const std::string& from, const std::string& to,
     return true;
   std::string key = from + to + " ";
   const int status = *Geterrcode();
-  const bool found = FileRead(stunitc_file, 1, "D", 1, key.data(), 0, conversion, 0) != 0;
+  // A conversion table that fails is no missing conversion: the run ends.
+  const bool found =
+      file_row_or_stop(FileRead(stunitc_file, 1, "D", 1, key.data(), 0, conversion, 0), FileName(stunitc_file));
   *Geterrcode() = status;
   return found;
 }

@@ -14,9 +14,21 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
+
+// Reads a conversion row by mode letter on instance 1: true for a row, false
+// for none. A table that fails is no missing row (a product's own factor
+// would give way to a general one): the run ends, saying so.
+bool conversion_row(int file, const char* mode, char* key, void* row) {
+  const int status = *Geterrcode();
+  const bool found = file_row_or_stop(FileRead(file, 1, mode, 1, key, 0, row, 0), FileName(file));
+  *Geterrcode() = status;
+  return found;
+}
 
 // One conversion step between two units.
 struct Step {
@@ -36,9 +48,7 @@ Step step_of(const product_conv_row& row) {
 bool general_step(const std::string& from, const std::string& to, Step* step) {
   std::string key = from + to + " ";
   unit_conv_rec row{};
-  const int status = *Geterrcode();
-  const bool found = FileRead(stunitc_file, 1, "D", 1, key.data(), 0, &row, 0) != 0;
-  *Geterrcode() = status;
+  const bool found = conversion_row(stunitc_file, "D", key.data(), &row);
   if (found)
     *step = {from, to, row.method[0], row.factor, row.from_to_break, row.to_from_break};
   return found;
@@ -47,16 +57,14 @@ bool general_step(const std::string& from, const std::string& to, Step* step) {
 // Visits the product rows whose key starts with the prefix, in key order,
 // until the visitor answers true. True when it did.
 bool product_rows(const std::string& prefix, const std::function<bool(const Step&)>& visit) {
-  const int status = *Geterrcode();
   char key[64];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
   product_conv_row row{};
   bool done = false;
-  if (FileRead(stunitp_file, 1, "D", 1, key, 0, &row, 0)) done = visit(step_of(row));
-  while (!done && FileRead(stunitp_file, 1, "N", 1, key, 0, &row, 0) &&
+  if (conversion_row(stunitp_file, "D", key, &row)) done = visit(step_of(row));
+  while (!done && conversion_row(stunitp_file, "N", key, &row) &&
          std::strncmp(row.key, prefix.c_str(), prefix.size()) == 0)
     done = visit(step_of(row));
-  *Geterrcode() = status;
   return done;
 }
 
@@ -133,10 +141,8 @@ int product_conversion(const char* product_code, const char* from_unit, const ch
                     to = fit_text(to_unit, 6), kind = fit_text(kind_code, 1);
   std::string key = product + from + to + kind;
   product_conv_row row{};
-  const int status = *Geterrcode();
   Step step;
-  const bool entered = FileRead(stunitp_file, 1, "D", 1, key.data(), 0, &row, 0) != 0;
-  *Geterrcode() = status;
+  const bool entered = conversion_row(stunitp_file, "D", key.data(), &row);
   if (entered)
     step = step_of(row);
   else if (!derive(product, from, to, &step))

@@ -17,7 +17,9 @@
 #include "src/common/units/conversion_entry.h"
 #include "src/common/units/product_conversion.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 
 namespace {
@@ -102,7 +104,9 @@ int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char
   } else {
     std::string key = fit_text(code, 6);
     const int status = *Geterrcode();
-    if (!FileRead(stunitd_file, 1, "D", 1, key.data(), 0, row, 0)) {
+    // A unit that cannot be read is not a unit missing (to be blanked or
+    // refused as unknown): the run ends.
+    if (!file_row_or_stop(FileRead(stunitd_file, 1, "D", 1, key.data(), 0, row, 0), FileName(stunitd_file))) {
       found = 0;
       *row = unit_rec{};
       std::snprintf(row->unit_code, sizeof row->unit_code, "%.6s", code);
@@ -197,8 +201,9 @@ int convert_qty_units(unit_rec* from, unit_rec* to, const char* from_decimals,
                                   conversion);
   if (!found) {
     std::string key = from_code + to_code + kind_code;
+    // A conversion table that fails is no missing conversion to be asked for.
     const int status = *Geterrcode();
-    found = FileRead(stunitc_file, 1, "D", 1, key.data(), 0, conversion, 0) != 0;
+    found = file_row_or_stop(FileRead(stunitc_file, 1, "D", 1, key.data(), 0, conversion, 0), FileName(stunitc_file));
     *Geterrcode() = status;
   }
   if (!found) {

@@ -11,7 +11,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/costing/cost_prices.h"
@@ -125,6 +127,7 @@ int line_history_exists(const char* line_key) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   opdeth_rec row{};
-  if (FileRead(opdeth_file, 1, "D", 1, key, 0, &row, 0) != 1) return 0;
+  // A history row that cannot be read is not a line without one: the run ends.
+  if (!file_row_or_stop(FileRead(opdeth_file, 1, "D", 1, key, 0, &row, 0), FileName(opdeth_file))) return 0;
   return std::memcmp(row.line_key, row.display_key, 14) != 0 ? 1 : 0;
 }

@@ -17,6 +17,8 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -66,7 +68,11 @@ std::string warehouse_refusal(const std::string& warehouse, stkwh_xstruct& x) {
   std::snprintf(key, sizeof key, "%s", warehouse.c_str());
   std::memset(&x, 0, sizeof x);
   FXSelect(stkwh_file, stkwhmt_file);
-  if (!FileReadx(stkwh_file, 1, -1, "D", 1, key, 0, &row, &x, 0, unsigned(stkwh_size), unsigned(sizeof x)))
+  // A warehouse that cannot be read is not missing: costing it at the base
+  // currency would write a wrong cost. The run ends instead.
+  if (!file_row_or_stop(
+          FileReadx(stkwh_file, 1, -1, "D", 1, key, 0, &row, &x, 0, unsigned(stkwh_size), unsigned(sizeof x)),
+          FileName(stkwh_file)))
     return fmsg("warehouse_missing", warehouse.c_str(), 0);
   const bool multi_company = SysKeyYes("STMULTCOMP", "00");
   if (!multi_company) {
@@ -151,7 +157,7 @@ namespace {
 std::string transfer_refusal(const std::string& warehouse, opwhlup_rec& lookup) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", warehouse.c_str());
-  if (FileRead(kOpwhlupFile, 1, "D", 1, key, 0, &lookup, 0) != 1) {
+  if (!file_row_or_stop(FileRead(kOpwhlupFile, 1, "D", 1, key, 0, &lookup, 0), FileName(kOpwhlupFile))) {
     std::memset(&lookup, 0, sizeof lookup);
     return fmsg("wh_look_up_missing", warehouse.c_str(), 0);
   }

@@ -57,10 +57,16 @@ int read_by_code(int handle, const std::string& code, void* row, int length) {
 // Step 2: a posting code of nlcode.m stands for its group. -1 when the code is
 // no posting code, else 0 or failure 12.
 int posting_code_check(const char* code, nlmast_rec* master, const nl_coding& context) {
+  // A posting code has at most 10 characters: a longer code is never one,
+  // whatever its first 10 are.
+  std::string typed(code);
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  if (typed.size() > 10) return -1;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%4d", code, 1);
   nlcode_rec row{};
-  if (ARead(context.posting_code_handle, readmode::exact, key, 1, 0, &row, sizeof row) < 0) return -1;
+  if (!row_or_stop(ARead(context.posting_code_handle, readmode::exact, key, 1, 0, &row, sizeof row), "nlcode.m"))
+    return -1;
   char short_code[11];
   std::snprintf(short_code, sizeof short_code, "%-10.10s", code);
   if (std::strncmp(row.key, short_code, 10) != 0) return -1;
@@ -73,11 +79,11 @@ int posting_code_check(const char* code, nlmast_rec* master, const nl_coding& co
 int master_checks(char* code, nlmast_rec* master, nl_coding* context) {
   if (code_structure_check(code, context->code_structure, code_width) != 0) return 1;
   const int status = read_by_code(context->master_handle, code, master, sizeof *master);
+  // A master that cannot be read is neither missing nor created: the run ends.
+  const bool found = row_or_stop(status, "nlmast.m");
   if (!SecAccessCode(0, 0)) return 12;
   int created = 0;
-  if (status < 0) {
-    // A master that cannot be read for another reason than its absence is
-    // refused as missing, never created.
+  if (!found) {
     if (status != dbstatus::missing || context->no_creation || context->cost_centre_length == 0) return 2;
     nlcost_rec cost_centre{};
     nlacc_rec account{};
@@ -130,11 +136,13 @@ int nl_validate_code(char* code, void* master_row, nl_coding* context, const cha
 int nl_check_centre_account(const char* code, nl_coding* context, void* master, int created) {
   const std::string centre = cost_centre_of(code, *context);
   nlcost_rec cost_centre{};
-  if (read_by_code(context->cost_centre_handle, centre, &cost_centre, sizeof cost_centre) < 0) return 5;
+  if (!row_or_stop(read_by_code(context->cost_centre_handle, centre, &cost_centre, sizeof cost_centre), "nlcost.m"))
+    return 5;
   if (cost_centre.suspended[0] == 'Y') return 7;
   const std::string account_code = account_of(code, *context);
   nlacc_rec account{};
-  if (read_by_code(context->account_handle, account_code, &account, sizeof account) < 0) return 6;
+  if (!row_or_stop(read_by_code(context->account_handle, account_code, &account, sizeof account), "nlacc.m"))
+    return 6;
   if (account.suspended[0] == 'Y') return 8;
   if (created) {
     auto* row = static_cast<nlmast_rec*>(master);

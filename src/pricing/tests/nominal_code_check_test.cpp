@@ -12,6 +12,7 @@
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -154,6 +155,11 @@ TEST(NominalCodeCheck, PostingCodesStandForTheirGroup) {
   EXPECT_EQ(codes.validate("RENT"), 0);
   EXPECT_STREQ(codes.master.description, "Rent and rates");
   EXPECT_STREQ(codes.code, "RENT");
+  // A longer code is no posting code, though its first ten characters are one.
+  std::snprintf(group.key, sizeof group.key, "%-10.10s%4d", "ABC-123456", 1);
+  ASSERT_EQ(AWrite(FileHandle(nlcode_file, 2), &group, sizeof group, 1), 0);
+  EXPECT_EQ(codes.validate("ABC-1234567"), 1);
+  EXPECT_EQ(codes.validate("ABC-123456  "), 0);  // the group itself, blank-padded
 }
 
 const char* const secured_codes = R"(
@@ -214,6 +220,50 @@ TEST(NominalCodeCheck, ProjectRuleOfTheMaster) {
   EXPECT_EQ(codes.validate("ABC1234", "PRJ1"), 0);
   EXPECT_EQ(codes.validate("DEF0001", "PRJ1"), 14);
   EXPECT_EQ(codes.validate("DEF0001", " "), 0);
+}
+
+// A code table that cannot be read is neither "not on file" nor "no posting
+// code": a damaged cost centre, account, master or posting-code row ends the
+// run rather than refusing the code as missing or validating a group code
+// as a plain master code.
+TEST(NominalCodeCheck, AnUnreadableCodeRowEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* fixture;
+    const char* table;
+    const char* row;
+    const char* code;
+    bool posting_lookup;
+  } cases[] = {
+      {centre_codes, "nlcost.m", "CC", "CCNEW", false},
+      {centre_codes, "nlacc.m", "NEW", "CCNEW", false},
+      {plain_codes, "nlmast.m", "ABC-1234", "ABC1234", false},
+      {plain_codes, "nlcode.m", "ABC1234", "ABC1234", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          NominalCodes codes(c.fixture, std::string("nominal_unreadable_") + c.table);
+          if (c.fixture == centre_codes) {  // on the master: its cost centre and account are read
+            nlmast_rec master{};
+            nominal_code_key(master.code, "CC-NEW");
+            if (AWrite(FileHandle(nlmast_file, 2), &master, sizeof master, 1) != 0) std::exit(3);
+          }
+          if (std::string(c.table) == "nlcode.m") {
+            nlcode_rec group{};
+            std::snprintf(group.key, sizeof group.key, "%-10.10s%4d", c.row, 1);
+            if (AWrite(FileHandle(nlcode_file, 2), &group, sizeof group, 1) != 0) std::exit(3);
+          }
+          const std::string condition =
+              "WHERE substr(CAST(k1 AS TEXT), 1, " + std::to_string(std::strlen(c.row)) + ") = '" + c.row + "'";
+          if (fixture::damage_rows(codes.company().file(std::string("nl/") + c.table), condition) != 1)
+            std::exit(3);
+          codes.context().posting_lookup = c.posting_lookup ? -1 : 0;
+          std::exit(codes.validate(c.code) == 0 ? 0 : 2);
+        },
+        testing::ExitedWithCode(1), "cannot be read")
+        << c.table;
+  }
 }
 
 }  // namespace

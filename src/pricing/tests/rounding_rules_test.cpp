@@ -3,6 +3,7 @@
 
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -59,6 +60,23 @@ TEST(RoundingRules, NoneBaseAndMissingRules) {
   EXPECT_EQ(round_rule_read("", nullptr, 0, 1), 1);
   EXPECT_EQ(round_rule_read("", nullptr, 0, 0), 0);
   EXPECT_EQ(round_rule_read("XX", nullptr, 0, 0), 0);
+}
+
+// A rule that cannot be read is not a missing rule: the tax would be
+// rounded plainly (1.23) rather than by the rule (1.25). The run ends.
+TEST(RoundingRules, AnUnreadableRuleEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        currency_fixture::Company co("unreadable_rule");
+        co.rule("R0", "0", "", 0.25);
+        if (fixture::damage_rows(co.dir() + "/ce/cerrule.m") != 1) std::exit(3);
+        double value = 1.234;
+        double base = 0;
+        apply_rounding_rule(&value, &base, "R0", 1, 2, 2, "TRANSACTION", "");
+        std::exit(value == 1.25 ? 0 : 2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 }  // namespace

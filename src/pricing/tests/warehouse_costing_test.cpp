@@ -22,6 +22,7 @@
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/stock/history/cost_of_sales.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -217,6 +218,32 @@ TEST(WarehouseCosting, NoTransferCostingNeedsNoLookUp) {
   EXPECT_STREQ(row.list_a, "");
 }
 
+// A warehouse or look-up row that cannot be read is not one that is missing:
+// the stock history would cost the warehouse at the base currency, and the
+// operator be told of a missing row. The run ends instead.
+TEST(WarehouseCosting, AnUnreadableWarehouseOrLookUpEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* table : {"stkwh", "opwhlup"}) {
+    EXPECT_EXIT(
+        {
+          CostingCompany co((std::string("whunread") + table).c_str(),
+                            {{"STMULTCURR", "YES"}, {"OPTRCOST", "YES"}});
+          co.warehouse("W1", "EUR", "", "C");
+          co.lookup("W1", "", "", "", 0);
+          const std::string file =
+              std::string(table) == "stkwh" ? "st/" + dictionary::registered(table)->file
+                                            : "op/" + dictionary::registered(table)->file;
+          if (fixture::damage_rows(co.dir() + "/" + file) < 1) std::exit(3);
+          char message[256] = {};
+          const int answer = std::string(table) == "stkwh" ? warehouse_costing_read("W1", nullptr, 0, message)
+                                                           : transfer_lists_check("W1", nullptr, 0, message);
+          std::exit(answer == 0 ? 2 : 0);
+        },
+        testing::ExitedWithCode(1), "cannot be read")
+        << table;
+  }
+}
+
 TEST(WarehouseCosting, ListPriceAtDatePrefersListBThenTheAccountThenDatedEntries) {
   CostingCompany co("whprice", {});
   co.list_row("LA", "P1", "", "", 10);
@@ -364,6 +391,24 @@ TEST(WarehouseCosting, LineHistoryExistsOnlyForAMovedLine) {
   EXPECT_EQ(line_history_exists("ORD1         1"), 0);
   EXPECT_EQ(line_history_exists("ORD1         2"), 1);
   EXPECT_EQ(line_history_exists("ORD1         3"), 0);
+}
+
+// A moved line's history row that cannot be read is not a line without
+// history (its free-of-charge discounts would be posted again): the run ends.
+TEST(WarehouseCosting, AnUnreadableLineHistoryEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CostingCompany co("whhistory_unread", {});
+        opdeth_rec row{};
+        std::snprintf(row.line_key, sizeof row.line_key, "%-14.14s", "ORD1         2");
+        std::snprintf(row.display_key, sizeof row.display_key, "%-14.14s", "ORD1         5");
+        co.write_to("op/opdeth.m", &row, sizeof row);
+        if (fixture::damage_rows(co.dir() + "/op/" + dictionary::registered_file(opdeth_file)->file) != 1)
+          std::exit(3);
+        std::exit(line_history_exists("ORD1         2") == 0 ? 2 : 0);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/captions.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -38,7 +39,9 @@ bool rule_row(const char* rule, cerrule_rec& row) {
   if (blank(rule)) return false;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-3.3s", rule);
-  return FileRead(kCerruleFile, 1, "D", 1, key, 0, &row, 0) == 1;
+  // A rule that cannot be read is no missing rule: the tax would be rounded
+  // plainly instead of by the rule. The run ends, saying so.
+  return file_row_or_stop(FileRead(kCerruleFile, 1, "D", 1, key, 0, &row, 0), "cerrule.m");
 }
 
 bool conversion_route() { return UsingDA0659() && current_conversion.exchange_rate1 != 0; }
