@@ -272,7 +272,7 @@ TEST(LineTexts, PriceShowTakesTheDiscountAsTheSpecialFigureAndFillsTheMakeFlag) 
   set_row_text(f.c.line.line.dt_make_wo, " ");
   oi_line_price_show(&f.c.order, &f.c.line);
   EXPECT_DOUBLE_EQ(line_price_texts(f.c.line).special_pct, 5);
-  EXPECT_STREQ(line_price_texts(f.c.line).list_group[0], "               5.000");
+  EXPECT_STREQ(line_price_texts(f.c.line).list_group[0], "               5.000%");
   EXPECT_STREQ(f.c.line.line.dt_make_wo, "5");  // the header's status
   EXPECT_STREQ(line_price_texts(f.c.line).qty[0], "                4.00");
   f.c.line.line.discount = 0;

@@ -107,7 +107,7 @@ TEST(LinePriceTexts, DiscountTextByPrices) {
     const char* abs_flag;
     const char* discount;
   } cases[] = {
-      {"special percentage", 10, 12, 10.8, "", "10.00"},
+      {"special percentage", 10, 12, 10.8, "", "10.00%"},
       {"free of charge", 0, 12, 0, "", "Free"},
       {"no discount", 0, 12, 12, "", ""},
       {"special price", 0, 12, 10, "", "Spec"},

@@ -12,16 +12,21 @@ namespace {
 void fill_group(price_text_group& group, double special_pct, double net, double list, const char* abs_flag,
                 const char* format) {
   char (&discount)[30] = group[0];
-  if (special_pct != 0)
-    std::snprintf(discount, sizeof discount, format, special_pct);
-  else if (amount_is_zero(net))
+  if (special_pct != 0) {
+    // Followed by "%", so that the text typed back as it stands is taken
+    // again as a percentage, not as an amount off.
+    char number[sizeof discount - 1];
+    std::snprintf(number, sizeof number, format, special_pct);
+    std::snprintf(discount, sizeof discount, "%s%%", number);
+  } else if (amount_is_zero(net)) {
     std::snprintf(discount, sizeof discount, "%.4s", fmsg("free_of_charge", 0));
-  else if (!amounts_differ(list, net))
-    std::snprintf(discount, sizeof discount, "%s", "");
-  else if (!abs_flag || abs_flag[0] == ' ' || abs_flag[0] == '\0')
+  } else if (!amounts_differ(list, net)) {
+    std::snprintf(discount, sizeof discount, "%s", "      ");
+  } else if (!abs_flag || abs_flag[0] == ' ' || abs_flag[0] == '\0') {
     std::snprintf(discount, sizeof discount, "%.4s", fmsg("special_price", 0));
-  else
+  } else {
     std::snprintf(discount, sizeof discount, format, list - net);
+  }
   std::snprintf(group[1], sizeof group[1], format, net);
   std::snprintf(group[2], sizeof group[2], format, list);
 }

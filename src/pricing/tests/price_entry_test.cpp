@@ -9,6 +9,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "tools/run_company.h"
 #include "src/pricing/prices/price_entry.h"
+#include "src/pricing/prices/price_texts.h"
 
 namespace {
 
@@ -94,4 +95,29 @@ TEST(PriceEntry, TheListPriceGoesToTheStockUnitThroughTheLineFactor) {
   char bad[8] = "";
   EXPECT_EQ(line_price_entry(&line, "12x", bad, &pct, "EA", 2, 1, 0, &error), 0);  // "list_price_invalid"
   EXPECT_NE(company.capture().find("The list price is not a valid amount"), std::string::npos);
+}
+
+// The discount text a line shows, typed back as it stands, is taken as
+// what it shows: a percentage stays a percentage, no discount stays none.
+TEST(PriceEntry, TheShownDiscountTypedBackIsTakenAsShown) {
+  fixture::RunCompany company("", "price_texts_back");
+  const struct {
+    double special_pct, net;
+    double pct_after, net_after;
+  } cases[] = {{10, 90, 10, 90}, {0, 100, 0, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.special_pct);
+    price_text_group texts[2]{};
+    price_texts_format(texts, c.special_pct, 0, 0, 0, 0, c.net, 100, " ", "%12.2f", 0, 0);
+    opdet_rec line = line_on_list_100();
+    char typed[32];
+    std::snprintf(typed, sizeof typed, "%s", texts[0][0]);
+    double pct = -1;
+    int error = 0;
+    EXPECT_EQ(line_price_entry(&line, texts[0][2], typed, &pct, "EACH", 2, 0, 0, &error), 1) << texts[0][0];
+    EXPECT_DOUBLE_EQ(line.net_price, c.net_after) << texts[0][0];
+    if (c.special_pct != 0) {
+      EXPECT_DOUBLE_EQ(pct, c.pct_after);
+    }
+  }
 }
