@@ -6,9 +6,11 @@
 
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/cyclor/oi/lines/oi_line_summary.h"
+#include "src/cyclor/oi/lines/oi_delete_line.h"
 #include "src/cyclor/oi/lines/oi_remove_line.h"
 #include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/outside_calls.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
@@ -371,3 +373,42 @@ TEST(RemoveLine, BackToBackLineLeavesADemandRow) {
 }
 
 }  // namespace
+
+namespace {
+int confirm_yes(int, const char*) { return 1; }
+}  // namespace
+
+// An erased order line whose period demand the operator decides ("list_48",
+// OPINDEMAND neither updating nor keeping) is asked with its confirmation,
+// before the row's transaction begins; the removal inside the transaction
+// takes that answer and asks nothing.
+TEST(RemoveLine, TheDemandOfAnErasedLineIsAskedBeforeTheTransaction) {
+  struct Case {
+    const char* key;
+    double change;  // of the current period's demand
+  };
+  for (const Case& c : {Case{"<F4>", -10}, Case{"<F8>", 0}}) {
+    SCOPED_TRACE(c.key);
+    order_stock::Company company(order_stock::company_text(""), std::string("remove-demand-") + (c.key + 1),
+                                 std::string(c.key) + "\n");
+    Order o(company.stock_handle, kOrderEntry, "");
+    o.demand_mode[0] = '\0';
+    o.quantities(10, 10);
+    o.keep_summary();
+    const double before = company.stored().period_demand[stock_settings.period - 1];
+    DatafileOutsideCalls& calls = datafile_outside_calls();
+    const auto confirm = calls.confirm_delete;
+    calls.confirm_delete = confirm_yes;
+    const bool confirmed = oi_delete_line_confirmed(&o.order, &o.line);
+    calls.confirm_delete = confirm;
+    ASSERT_TRUE(confirmed);
+    const std::size_t asked = company.capture().size();
+    EXPECT_NE(company.capture().find("period demand of 01WIDGET"), std::string::npos) << company.capture();
+
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+    EXPECT_GE(dbi_commitx(), 0);
+    EXPECT_EQ(company.capture().find("period demand", asked), std::string::npos) << company.capture().substr(asked);
+    EXPECT_DOUBLE_EQ(company.stored().period_demand[stock_settings.period - 1], before + c.change);
+  }
+}

@@ -300,3 +300,25 @@ TEST(StandardComment, ALineThatCannotBeWrittenFailsTheDocument) {
     EXPECT_EQ(comment_text(1), "<none>");
   }
 }
+
+// A new comment line whose key the cross reference holds already is not
+// kept without its link: the document in hand fails and rolls back whole.
+TEST(StandardComment, ACommentLineIsNeverKeptWithoutItsCrossReference) {
+  fixture::RunCompany company(std::string(comments) + R"(table opdet.m
+table oporigx.m
+row
+  0 "ORD1         1"
+  16 "ORD9         3"
+  32 "ORD9                "
+)", "stdcomment_link_taken", {"DA0282"});
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  c.order.orig_orders = -1;
+  c.files.oporigx = FileHandle(oporigx_file, 2);
+  code_at_first_row(c);
+  ASSERT_GE(dbi_beginx(), 0);
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(comment_text(1), "<none>");
+}

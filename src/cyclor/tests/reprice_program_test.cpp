@@ -141,3 +141,37 @@ TEST(RepriceProgram, ASecondRunChangesNothing) {
   const opdet_rec second = read_line(company, "SO1", 1);
   EXPECT_EQ(std::memcmp(&first, &second, sizeof second), 0);
 }
+
+// The run starts at the start order itself, the first template of the
+// table included, or at the first one after a start that is not there.
+TEST(RepriceProgram, TheRunStartsAtTheStartOrder) {
+  struct Case {
+    const char* start;
+    bool repriced[3];  // SO0, SO1, SO2
+  };
+  const Case cases[] = {
+      {"SO1", {false, true, true}},
+      {"SO0", {true, true, true}},
+      {"SO15", {false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string name = std::string("reprice-start-") + c.start;
+    Company company(name.c_str());
+    company.build();
+    company.add_vat_code("S", 20);
+    company.add_customer("C1", "");
+    const char* const orders[3] = {"SO0", "SO1", "SO2"};
+    for (const char* order : orders) {
+      add_template(company, order, "A");
+      company.add_line(product_line(order, 1));
+    }
+    reprice_program_add_list_price(company, "A", "P1", "", 60);
+
+    const ProgramRun run =
+        run_cyclor(std::filesystem::current_path().string(), "op:recreprice", std::string(c.start) + "<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.capture;
+    for (int n = 0; n < 3; ++n)
+      EXPECT_DOUBLE_EQ(read_line(company, orders[n], 1).list_price, c.repriced[n] ? 60 : 50) << orders[n];
+  }
+}

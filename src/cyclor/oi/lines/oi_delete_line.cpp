@@ -15,6 +15,7 @@
 #include "src/cyclor/oi/lines/oi_line_summary.h"
 #include "src/cyclor/oi/lines/oi_remove_line.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
@@ -142,7 +143,10 @@ bool oi_delete_line_confirmed(order_ctx* order, line_ctx* line) {
     const std::string question = fmsg("erase_bundle", 0);
     return AConfDel(order->files->opdet, 0, question.c_str()) != 0;
   }
-  return AConfDel(order->files->opdet, 0, nullptr) != 0;
+  if (!AConfDel(order->files->opdet, 0, nullptr)) return false;
+  // The removal's period-demand question is asked now, with no transaction open.
+  oi_removal_demand_question(order, line);
+  return true;
 }
 
 int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {

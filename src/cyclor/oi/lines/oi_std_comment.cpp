@@ -83,6 +83,24 @@ int oi_std_comment_read_row_line(int handle, const char* key, opdet_rec* found, 
   return status;
 }
 
+// The cross-reference row of a comment line written or replaced: false when
+// it could not be kept (the line must not stand without it), the open
+// transaction then failed. No row to amend, or no cross reference in use,
+// is no failure.
+bool comment_link_stored(const order_ctx* order, const line_ctx& line_ctx, bool existing) {
+  *Geterrcode() = dbstatus::ok;
+  if (orig_link_store(order, line_ctx.line, line_ctx.section,
+                      existing ? orig_link::amended_line : orig_link::new_line) == -1)
+    return true;
+  const int status = *Geterrcode();
+  if (!read_failed(status)) return true;
+  char key[17];
+  std::snprintf(key, sizeof key, "%.14s", line_ctx.line.order_no);
+  document_failed(std::string("the cross reference of comment line ") + key + " could not be written");
+  *Geterrcode() = status;
+  return false;
+}
+
 }  // namespace
 
 bool oi_std_comment_section(order_ctx* order, line_ctx* line_ctx) {
@@ -169,8 +187,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx, bool ask_sectio
       std::memcpy(line_ctx->line_lp.row.key, line.order_no, sizeof line_ctx->line_lp.row.key);
       lp_write(lp_write_new, 1, &line_ctx->line_lp.row, lp_record::order_line);
     }
-    if (order->orig_orders)
-      orig_link_store(order, line, line_ctx->section, existing ? orig_link::amended_line : orig_link::new_line);
+    if (order->orig_orders && !comment_link_stored(order, *line_ctx, existing)) return;
     show_comment(line_ctx->row, line, line_ctx->line_ext);
   }
 }

@@ -107,10 +107,37 @@ struct Work {
   allocation_reference reference() const { return oi_allocation_reference(line_key); }
 };
 
+// The period-demand answer of a line's removal, asked before the row's
+// transaction began (oi_removal_demand_question): kept for that line's
+// withdrawal alone, and used once.
+struct removal_answer {
+  char line_key[15] = "";
+  int answer = 0;
+};
+
+removal_answer& kept_removal_answer() {
+  static removal_answer kept;
+  return kept;
+}
+
+int take_removal_answer(const char* line_key) {
+  removal_answer& kept = kept_removal_answer();
+  const int answer = std::strncmp(kept.line_key, line_key, 14) == 0 ? kept.answer : 0;
+  kept = removal_answer{};
+  return answer;
+}
+
+// The quantity whose demand a withdrawal takes back: all of it for a
+// back-ordered line or a forward order, else what was allocated.
+double withdrawn_quantity(const order_ctx* order, const opdet_rec& row) {
+  const bool whole = row.order_line_status[0] == 'B' || order->header->status[0] == '1';
+  return whole ? row.qty_ordered : row.qty_allocated;
+}
+
 int withdraw(Work& w) {
-  const bool whole = w.row.order_line_status[0] == 'B' || w.forward_order();
-  const double quantity = whole ? w.row.qty_ordered : w.row.qty_allocated;
-  w.demand(w.line->demand_ask, w.line->demand_updated, -quantity, 0, 0);
+  const double quantity = withdrawn_quantity(w.order, w.row);
+  const int preset = take_removal_answer(w.line_key);
+  w.demand(w.line->demand_ask, w.line->demand_updated, -quantity, 0, preset, preset != 0);
   if (w.queue_costing() && w.row.qty_allocated > 0)
     DeallocateBatches(w.reference().text, "op", &w.stock->row, "", w.row.qty_allocated, "", "", -1, -1);
   return 1;
@@ -313,6 +340,29 @@ int oi_allocation_demand_question(order_ctx* order, line_ctx* line, stock_contex
   if (std::toupper(static_cast<unsigned char>(line->line.line_type[0])) == 'B') return 0;
   const Work work(order, line, stock);
   return work.demand_question_due() ? work.ask_demand_question() : 0;
+}
+
+int oi_removal_demand_question(order_ctx* order, line_ctx* line) {
+  kept_removal_answer() = removal_answer{};
+  const opdet_rec& row = line->line;
+  // The removal gives stock back (and withdraws the demand) only for a
+  // product line of a sales order that allocates, with stock installed.
+  const std::uint32_t mode = order->mode;
+  if (!(mode & order_mode::sales_order) || !(mode & order_mode::allocates) || row.line_type[0] != 'P' ||
+      !order->modules || !order->modules->stock)
+    return 0;
+  if (withdrawn_quantity(order, row) == 0) return 0;
+  // The order's demand letter answers for the operator: nothing to ask.
+  const char letter = order->demand_mode ? order->demand_mode[0] : ' ';
+  if (letter == 'U' || letter == 'N') return 0;
+  allowkey(fkey::f4, fkey::f8, 0);
+  const int answer =
+      poplist(fmsg("list_48", trimmed_right(std::string_view(line->summary.stock_key, 22)).c_str(), 0), nullptr);
+  allowkey(0);
+  removal_answer& kept = kept_removal_answer();
+  std::snprintf(kept.line_key, sizeof kept.line_key, "%.14s", row.order_no);
+  kept.answer = answer;
+  return answer;
 }
 
 int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int mode, int demand_answer) {

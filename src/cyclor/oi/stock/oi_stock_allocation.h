@@ -30,5 +30,12 @@ int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int
 // 2 has nothing to ask.
 int oi_allocation_demand_question(order_ctx* order, line_ctx* line, stock_context* stock);
 
+// The question whether the period demand of a sales-order line being
+// erased is updated ("list_48"), asked with the erasure's confirmation
+// before the row's transaction begins: the key answered, kept for that
+// line's withdrawal (mode 1), which then asks nothing; 0 when the removal
+// will have nothing to ask.
+int oi_removal_demand_question(order_ctx* order, line_ctx* line);
+
 // The first four characters of a message's text, as movement references are.
 void oi_movement_reference(char (&reference)[6], const char* message_key);
