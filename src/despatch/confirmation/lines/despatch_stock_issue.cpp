@@ -167,9 +167,12 @@ double queue_issue(despatch_run& run, double quantity) {
   std::snprintf(line_key, sizeof line_key, "%-14.14s", run.line.order_no);
   const std::string movement = std::string(fmsg("sale", 0)).substr(0, 4);
   const std::string description = movement_description(run);
+  // The memo rows of the issue carry the order's date entered.
+  char date_entered[sizeof run.header.date_entered];
+  std::snprintf(date_entered, sizeof date_entered, "%.9s", run.header.date_entered);
   return QueueIssue("S", "op", run.stock_handle, &run.stock, quantity, run.header.date_despatched,
-                    run.header.customer, line_key, movement.c_str(), description.c_str(), run.alloc_ref, nullptr,
-                    Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
+                    run.header.customer, line_key, movement.c_str(), description.c_str(), run.alloc_ref,
+                    date_entered, Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
 }
 
 // A queue issue that met a locked row in short transactions: logged, and
