@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/lines/despatch_stock_issue.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
@@ -13,6 +16,7 @@
 #include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -41,8 +45,11 @@ struct issue_result {
   std::vector<stmem_rec> memos;  // the order memo rows the issue wrote
 };
 
+// around, when given, runs the issue (its argument) as the test needs it.
+using issue_around = std::function<void(DespatchCompany&, despatch_run&, const std::function<void()>&)>;
+
 issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = nullptr,
-                       const std::vector<std::string>& features = {}) {
+                       const std::vector<std::string>& features = {}, const issue_around& around = nullptr) {
   DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock) + c.stock_fields, "desp_stock_issue", features,
                           "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   if (c.queued > 0) {
@@ -72,7 +79,11 @@ issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = null
   line.qty_despatched = c.despatched;
   run.line_qty_decimals = 2;
   if (adjust) adjust(run);
-  run.gosub.call("update_stock", [&] { update_stock(run); });
+  const auto issue = [&] { run.gosub.call("update_stock", [&] { update_stock(run); }); };
+  if (around)
+    around(company, run, issue);
+  else
+    issue();
   issue_result result{run.line, {}, company.capture(), fixture::rows_of<stmem_rec>(company.file("op/opmem.m"))};
   EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), "01P1                  ", &result.stock,
                                 sizeof result.stock));
@@ -171,6 +182,29 @@ TEST(DespatchStockIssue, QueueMemoCarriesTheDateEntered) {
   ASSERT_EQ(r.memos.size(), 1u) << r.capture;
   EXPECT_DOUBLE_EQ(r.memos[0].quantity, 2);
   EXPECT_STREQ(r.memos[0].batch, "30/12/24");
+}
+
+// In transaction mode an issue whose stock row another user holds gives up
+// the order's transaction: the order's document has failed, so that nothing
+// its caller writes after it stands, and the stock stays as it was.
+TEST(DespatchStockIssue, AnIssueThatLosesTheTransactionFailsTheDocument) {
+  for (const std::string mode : {"N", "A"}) {
+    SCOPED_TRACE(mode);
+    bool failed = false;
+    const issue_result r = run_issue(
+        {weighted, "N", -1, 5, 1, 1, 1, 1}, nullptr, {"DA0651"},
+        [&](DespatchCompany& company, despatch_run& run, const std::function<void()>& issue) {
+          ascii_import_ctx ascii{};
+          run.run_mode = mode;  // the file mode ("A") as its driver has set it up
+          if (mode == "A") run.ascii = &ascii;
+          ASSERT_GE(dbi_beginx(), 0);
+          fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01P1                  ", issue);
+          failed = despatch_document_failed(run) != 0;
+          dbi_abortx();
+        });
+    EXPECT_TRUE(failed) << r.capture;
+    EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 5);
+  }
 }
 
 }  // namespace
