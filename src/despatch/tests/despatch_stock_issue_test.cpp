@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/lines/despatch_stock_issue.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -28,23 +35,39 @@ struct issue_case {
   double in_stock, allocated_stock;
   double ordered, allocated, despatched;
   std::string stock_fields = "";  // more fields of the stock row
+  double queued = 0;              // one cost-queue record of this much
 };
 
 struct issue_result {
   opdet_rec line;
   stock_rec stock;
   std::string capture;
+  std::vector<stmem_rec> memos;  // the order memo rows the issue wrote
 };
 
+// around, when given, runs the issue (its argument) as the test needs it.
+using issue_around = std::function<void(DespatchCompany&, despatch_run&, const std::function<void()>&)>;
+
 issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = nullptr,
-                       const std::vector<std::string>& features = {}) {
+                       const std::vector<std::string>& features = {}, const issue_around& around = nullptr) {
   DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock) + c.stock_fields, "desp_stock_issue", features,
                           "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  if (c.queued > 0) {
+    stque_rec queue{};
+    std::snprintf(queue.queue_key, sizeof queue.queue_key, "%-22.22s%s", "01P1", "000001");
+    std::snprintf(queue.product, sizeof queue.product + sizeof queue.serial_no, "%-20.20s%-20.20s", "P1", "");
+    queue.qty_remaining = queue.qty_free = c.queued;
+    queue.unit_cost = 8;
+    std::snprintf(queue.inspected, sizeof queue.inspected, "Y");
+    FillQueueDateKeys(&queue, false);
+    EXPECT_TRUE(fixture::write_row(company.file("st/stque.m"), &queue, sizeof queue));
+  }
   despatch_run run;
   EXPECT_FALSE(despatch_start_up(run, c.mode.c_str(), "0000000100", "").has_value());
   std::memcpy(run.header.order_no, "0000000100", 10);
   std::strcpy(run.header.customer, "C1");
   std::strcpy(run.header.date_despatched, "02/01/25");
+  std::strcpy(run.header.date_entered, "30/12/24");
   run.whole_order = c.whole_order;
   opdet_rec& line = run.line;
   std::memcpy(line.order_no, opdet_key("0000000100", 1).data(), opdet_key_length);
@@ -56,14 +79,20 @@ issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = null
   line.qty_despatched = c.despatched;
   run.line_qty_decimals = 2;
   if (adjust) adjust(run);
-  run.gosub.call("update_stock", [&] { update_stock(run); });
-  issue_result result{run.line, {}, company.capture()};
+  const auto issue = [&] { run.gosub.call("update_stock", [&] { update_stock(run); }); };
+  if (around)
+    around(company, run, issue);
+  else
+    issue();
+  issue_result result{run.line, {}, company.capture(), fixture::rows_of<stmem_rec>(company.file("op/opmem.m"))};
   EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), "01P1                  ", &result.stock,
                                 sizeof result.stock));
   return result;
 }
 
 const std::string weighted = "system OPWTCOST \"YES\"\n";
+const std::string fifo_queues =
+    "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\nsystem BMWOBOMODE \"YES\"\n";
 
 TEST(DespatchStockIssue, ForeignCurrencyCostAndItsRate) {
   const issue_result r = run_issue({weighted, "N", -1, 5, 1, 1, 1, 1}, [](despatch_run& run) {
@@ -135,14 +164,47 @@ TEST(DespatchStockIssue, ALoadDespatchDatesTheStockRow) {
 // A bundle component the cost queues cannot supply: the repeated issue ends
 // when a round issues nothing, and the line keeps what was issued.
 TEST(DespatchStockIssue, ComponentQueuesCannotSupplyEndsTheRepeat) {
-  const std::string queues =
-      "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\nsystem BMWOBOMODE \"YES\"\n";
-  const issue_result r = run_issue({weighted + queues, "N", -1, 5, 2, 2, 2, 2}, [](despatch_run& run) {
+  const issue_result r = run_issue({weighted + fifo_queues, "N", -1, 5, 2, 2, 2, 2}, [](despatch_run& run) {
     std::memcpy(run.line.bundle_link, "B   1", 5);
   });
   EXPECT_DOUBLE_EQ(r.line.qty_despatched, 0) << r.capture;
   EXPECT_DOUBLE_EQ(r.line.cost, 0);
   EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 5);
+}
+
+// An issue from the cost queues leaves a memo row of the line that carries
+// the order's date entered in its batch text.
+TEST(DespatchStockIssue, QueueMemoCarriesTheDateEntered) {
+  issue_case c{weighted + fifo_queues, "N", -1, 5, 2, 2, 2, 2};
+  c.queued = 5;
+  const issue_result r = run_issue(c);
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 2) << r.capture;
+  ASSERT_EQ(r.memos.size(), 1u) << r.capture;
+  EXPECT_DOUBLE_EQ(r.memos[0].quantity, 2);
+  EXPECT_STREQ(r.memos[0].batch, "30/12/24");
+}
+
+// In transaction mode an issue whose stock row another user holds gives up
+// the order's transaction: the order's document has failed, so that nothing
+// its caller writes after it stands, and the stock stays as it was.
+TEST(DespatchStockIssue, AnIssueThatLosesTheTransactionFailsTheDocument) {
+  for (const std::string mode : {"N", "A"}) {
+    SCOPED_TRACE(mode);
+    bool failed = false;
+    const issue_result r = run_issue(
+        {weighted, "N", -1, 5, 1, 1, 1, 1}, nullptr, {"DA0651"},
+        [&](DespatchCompany& company, despatch_run& run, const std::function<void()>& issue) {
+          ascii_import_ctx ascii{};
+          run.run_mode = mode;  // the file mode ("A") as its driver has set it up
+          if (mode == "A") run.ascii = &ascii;
+          ASSERT_GE(dbi_beginx(), 0);
+          fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01P1                  ", issue);
+          failed = despatch_document_failed(run) != 0;
+          dbi_abortx();
+        });
+    EXPECT_TRUE(failed) << r.capture;
+    EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 5);
+  }
 }
 
 }  // namespace

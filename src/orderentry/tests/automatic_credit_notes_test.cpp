@@ -22,6 +22,8 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
+#include "platform/globals/status.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 
@@ -338,6 +340,42 @@ TEST(AutomaticCreditNotes, ALinkThatCannotBeClearedFailsTheDeletion) {
   EXPECT_EQ(text(extension.acn_created, 12), "CN000030  ");
   ASSERT_TRUE(read_header("000019", &header, &extension));
   EXPECT_EQ(text(extension.from_acn, 12), "CN000030  ");
+}
+
+// At the terminal the same failure is told once the deletion's transaction
+// has ended: while the operator reads it, the invoice whose link had been
+// cleared is no longer held.
+TEST(AutomaticCreditNotes, ALinkNotClearedIsToldOnceTheTransactionHasEnded) {
+  CreditNoteCompany company("");
+  set_link("000017", &ophead_xstruct::acn_created, "CN000030");
+  set_link("000019", &ophead_xstruct::from_acn, "CN000030");
+  fixture::RowHeldElsewhere held(company.file("op/ophead.m"), "000019    ");
+  ASSERT_TRUE(held.held());
+  fixture::ChildAtTerminal child([] {
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    ophead_xstruct credit_extension{};
+    std::snprintf(credit_extension.acn_from_order, 12, "%-10.10s", "000017");
+    std::snprintf(credit_extension.auto_inv_created, 12, "%-10.10s", "000019");
+    if (dbi_beginx() < 0) return 10;
+    acn_unlink_invoice(&credit_extension);
+    return dbi_commitx() < 0 ? 0 : 1;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Unexpected status"));
+  const std::string path = company.file("op/ophead.m");
+  const int locked = fixture::in_child([&] {
+    const int handle = dbi_open(path.c_str(), 1, 0, 0);
+    char key[121] = "000017    ";
+    return dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) == dbstatus::locked ? 1 : 0;
+  });
+  EXPECT_EQ(locked, 0) << "the pop-up waited inside the transaction";
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 0);
+  held.release();
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000017", &header, &extension));
+  EXPECT_EQ(text(extension.acn_created, 12), "CN000030  ");
 }
 
 TEST(AutomaticCreditNotes, AnInvoiceIsOpenWhileItsLedgerItemIsNotClosed) {

@@ -167,22 +167,28 @@ double queue_issue(despatch_run& run, double quantity) {
   std::snprintf(line_key, sizeof line_key, "%-14.14s", run.line.order_no);
   const std::string movement = std::string(fmsg("sale", 0)).substr(0, 4);
   const std::string description = movement_description(run);
+  // The memo rows of the issue carry the order's date entered.
+  char date_entered[sizeof run.header.date_entered];
+  std::snprintf(date_entered, sizeof date_entered, "%.9s", run.header.date_entered);
   return QueueIssue("S", "op", run.stock_handle, &run.stock, quantity, run.header.date_despatched,
-                    run.header.customer, line_key, movement.c_str(), description.c_str(), run.alloc_ref, nullptr,
-                    Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
+                    run.header.customer, line_key, movement.c_str(), description.c_str(), run.alloc_ref,
+                    date_entered, Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
 }
 
-// A queue issue that met a locked row in short transactions: logged, and
-// the order refused whole (its document fails).
+// A queue issue that met a row it could not have in transaction mode:
+// logged, and the order refused whole. The queue routine has rolled the
+// order's transaction back already; a failed one takes its place, so that
+// nothing written after it stands and the document ends rolled back.
 void issue_met_lock(despatch_run& run) {
   if (run.bulk_mode) run.order_lock_pending = 1;
   stock_locked_log(run.line, run.header.order_no);
+  if (!dbi_in_transaction() && dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), nullptr));
   despatch_document_fail(run, fmsg("stock_in_use", stock_named(run.line).c_str(), nullptr));
 }
 
 // Issues the quantity; a bundle component is issued again for what is
 // missing while each round issues something. False when the issue failed:
-// it met a locked row in short transactions, or a row that could not be
+// it met a row it could not have in transaction mode, or a row that could not be
 // read or written (the order's document has failed).
 bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   const bool own_cost = run.amend_cost && !run.lifo_fifo;
@@ -195,7 +201,7 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   for (double wanted = quantity;;) {
     run.issued_qty = queue_issue(run, wanted);
     if (despatch_document_failed(run)) return false;
-    if (short_transactions(run) && run.stock_lock_flag) {
+    if (MasterOrDA0651() && run.stock_lock_flag) {
       issue_met_lock(run);
       return false;
     }
