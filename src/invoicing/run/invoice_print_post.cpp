@@ -33,6 +33,7 @@
 #include "src/invoicing/run/run_log.h"
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/invoicing/run/run_text.h"
+#include "src/invoicing/selection/order_selection.h"
 #include "src/salesledger/vat_protocol_counters.h"
 
 namespace {
@@ -84,6 +85,13 @@ bool instant_batch_valid(const invoice_run& run) {
   }
   if (run.company != ' ' && expected.size() >= 3) expected[2] = run.company;
   return expected == run.batch_name && std::strncmp(run.batch_name, "SI", 2) == 0;
+}
+
+// The fixed-asset check of the instant order, by its number.
+bool instant_fa_check_passes(const invoice_run& run) {
+  ophead_rec head{};
+  std::snprintf(head.order_no, sizeof head.order_no, "%-10.10s", run.order_no);
+  return fa_templates_pass(head);
 }
 
 void log_header(const invoice_run& run) {
@@ -177,6 +185,9 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
     fpopmsg("invalid_inst_inv", run.batch_name, 0);
     return refuse(run, invoice_run_result::refused);
   }
+  // An instant order the fixed-asset integration refuses is neither printed
+  // nor posted; the run has still completed.
+  if (run.instant && !instant_fa_check_passes(run)) return refuse(run, invoice_run_result::completed);
   const int opened = open_run(run, ophead_handle);
   if (opened != invoice_run_result::completed) return opened;
   log_header(run);
