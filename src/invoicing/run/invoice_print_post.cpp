@@ -87,9 +87,17 @@ bool instant_batch_valid(const invoice_run& run) {
   return expected == run.batch_name && std::strncmp(run.batch_name, "SI", 2) == 0;
 }
 
-// The fixed-asset check of the instant order, by its number.
-bool instant_fa_check_passes(const invoice_run& run) {
+// The fixed-asset check of the instant order, by its number. An order
+// invoiced already is only printed again (the order loop's reprint): its
+// templates have been carried out, and their assets stand.
+bool instant_fa_check_passes(const invoice_run& run, int ophead_handle) {
   ophead_rec head{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
+  if (ophead_handle >= 0 && dbi_read(ophead_handle, 1, key, 1, 0, &head, sizeof head) >= 0 &&
+      (head.status[0] == '8' || head.status[0] == 'C'))
+    return true;
+  head = ophead_rec{};
   std::snprintf(head.order_no, sizeof head.order_no, "%-10.10s", run.order_no);
   return fa_templates_pass(head);
 }
@@ -187,7 +195,7 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
   }
   // An instant order the fixed-asset integration refuses is neither printed
   // nor posted; the run has still completed.
-  if (run.instant && !instant_fa_check_passes(run)) return refuse(run, invoice_run_result::completed);
+  if (run.instant && !instant_fa_check_passes(run, ophead_handle)) return refuse(run, invoice_run_result::completed);
   const int opened = open_run(run, ophead_handle);
   if (opened != invoice_run_result::completed) return opened;
   log_header(run);
