@@ -289,8 +289,15 @@ int fa_order_invoice_post(FILE* log, int template_handle, FILE* report, const ch
   int count = 0;
   opdettp_rec link{};
   const int links = FileHandle(opdettp_file, 1);
-  while (HandleFileRead(opdettp_file, links, "N", 1, at, lockflag::none, &link, 0) &&
-         std::strncmp(link.line_key, line_key, fa_line_key_length) == 0) {
+  // The line's links are placed by its key (a row of exactly that key is
+  // its first link, none places the table before them), then read on.
+  bool found = HandleFileRead(opdettp_file, links, "D", 1, at, lockflag::none, &link, 0) != 0;
+  if (!found && dbstatus::no_row(*Geterrcode())) {
+    fill_fixed_field(at, sizeof at, "%.14s", line_key);
+    found = HandleFileRead(opdettp_file, links, "N", 1, at, lockflag::none, &link, 0) != 0;
+  }
+  for (; found && std::strncmp(link.line_key, line_key, fa_line_key_length) == 0;
+       found = HandleFileRead(opdettp_file, links, "N", 1, at, lockflag::none, &link, 0) != 0) {
     const std::string number(link.template_no, fa_template_no_length);
     if (action != 'n' && action != 'd' && action != 'a') continue;
     int kind = 0;

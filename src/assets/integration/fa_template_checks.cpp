@@ -231,9 +231,14 @@ int fa_order_invoice_check(const ophead_rec& header, const fa_context& context) 
     char at[121];
     fill_fixed_field(at, sizeof at, "%s", line_key);
     opdettp_rec link{};
-    int status = HandleFileRead(opdettp_file, FileHandle(opdettp_file, 1), "N", 1, at, lockflag::none, &link, 0)
-                     ? 0
-                     : *Geterrcode();
+    // The line's links are placed by its key (a row of exactly that key is
+    // its first link, none places the table before them), then read on.
+    const int links = FileHandle(opdettp_file, 1);
+    int status = HandleFileRead(opdettp_file, links, "D", 1, at, lockflag::none, &link, 0) ? 0 : *Geterrcode();
+    if (dbstatus::no_row(status)) {
+      fill_fixed_field(at, sizeof at, "%s", line_key);
+      status = HandleFileRead(opdettp_file, links, "N", 1, at, lockflag::none, &link, 0) ? 0 : *Geterrcode();
+    }
     for (; status >= 0 && std::strncmp(link.line_key, line_key, 14) == 0;
          status = HandleFileRead(opdettp_file, FileHandle(opdettp_file, 1), "N", 1, at, lockflag::none, &link, 0)
                       ? 0

@@ -663,3 +663,91 @@ table famast.m
     EXPECT_EQ(capture.find("PIN0000003"), std::string::npos) << capture;
   }
 }
+
+// Each line of an order has its own templates checked, wherever the links
+// of other lines and orders lie: ORD2's second line names T00009, which is
+// not on file, behind ORD1's link and its own first line's; ORD1 passes.
+TEST(FaTemplateChecks, EveryLineOfTheOrderHasItsOwnTemplatesChecked) {
+  const std::string order_tables = R"(
+table opdet.m
+row
+order_no "ORD1         1"
+row
+order_no "ORD2         1"
+row
+order_no "ORD2         2"
+table opdetfa.m
+row
+base_key "ORD1         1"
+templates_attached "Y"
+row
+base_key "ORD2         1"
+templates_attached "Y"
+row
+base_key "ORD2         2"
+templates_attached "Y"
+table opdettp.m
+row
+line_key "ORD1         1"
+template_no "T00001"
+row
+line_key "ORD2         1"
+template_no "T00002"
+row
+line_key "ORD2         2"
+template_no "T00009"
+)";
+  FaCompany fa(std::string(sl_invoice_tables) + order_tables, "fa_check_order_lines",
+               "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  ophead_rec order{};
+  std::snprintf(order.order_no, sizeof order.order_no, "%-10.10s", "ORD2");
+  // Asked twice: the links are found again, not read on from the last.
+  for (int time = 0; time < 2; ++time) EXPECT_EQ(fa_order_invoice_check(order, fa.context), 0) << time;
+  std::snprintf(order.order_no, sizeof order.order_no, "%-10.10s", "ORD1");
+  EXPECT_EQ(fa_order_invoice_check(order, fa.context), -1);
+  const std::string capture = fa.company.capture();
+  EXPECT_NE(capture.find("T00009"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("T00002"), std::string::npos) << capture;
+}
+
+// Posting an order line carries out the templates of its own links, however
+// many links of other lines come before them: ORD2's line makes the asset
+// of T00002.
+TEST(FaIntegration, AnOrderLineCarriesOutTheTemplatesOfItsOwnLinks) {
+  const std::string order_tables = R"(
+table opdet.m
+row
+order_no "ORD1         1"
+row
+order_no "ORD2         1"
+table opdetfa.m
+row
+base_key "ORD1         1"
+templates_attached "Y"
+template_type "N"
+row
+base_key "ORD2         1"
+templates_attached "Y"
+template_type "N"
+table opdettp.m
+row
+line_key "ORD1         1"
+template_no "T00001"
+row
+line_key "ORD2         1"
+template_no "T00002"
+)";
+  FaCompany fa(std::string(sl_invoice_tables) + order_tables, "fa_order_line_post");
+  int templates = -1;
+  open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+  FILE* report = std::fopen("report.txt", "w");
+  FILE* log = std::fopen("log.txt", "w");
+  int headings = 1;
+  EXPECT_EQ(fa_order_invoice_post(log, templates, report, "ORD2         1", fa.context, &headings), 1);
+  std::fclose(report);
+  std::fclose(log);
+  fa_close_template(&templates);
+  EXPECT_EQ(std::string(fa.template_row("T00002").template_status), "1");
+  EXPECT_EQ(std::string(fa.template_row("T00001").template_status), "0");
+  EXPECT_EQ(double{fa.asset("0000000042").cap}, 250.0);
+}

@@ -33,6 +33,7 @@
 #include "src/invoicing/run/run_log.h"
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/invoicing/run/run_text.h"
+#include "src/invoicing/selection/order_selection.h"
 #include "src/salesledger/vat_protocol_counters.h"
 
 namespace {
@@ -84,6 +85,21 @@ bool instant_batch_valid(const invoice_run& run) {
   }
   if (run.company != ' ' && expected.size() >= 3) expected[2] = run.company;
   return expected == run.batch_name && std::strncmp(run.batch_name, "SI", 2) == 0;
+}
+
+// The fixed-asset check of the instant order, by its number. An order
+// invoiced already is only printed again (the order loop's reprint): its
+// templates have been carried out, and their assets stand.
+bool instant_fa_check_passes(const invoice_run& run, int ophead_handle) {
+  ophead_rec head{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
+  if (ophead_handle >= 0 && dbi_read(ophead_handle, 1, key, 1, 0, &head, sizeof head) >= 0 &&
+      (head.status[0] == '8' || head.status[0] == 'C'))
+    return true;
+  head = ophead_rec{};
+  std::snprintf(head.order_no, sizeof head.order_no, "%-10.10s", run.order_no);
+  return fa_templates_pass(head);
 }
 
 void log_header(const invoice_run& run) {
@@ -177,6 +193,9 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
     fpopmsg("invalid_inst_inv", run.batch_name, 0);
     return refuse(run, invoice_run_result::refused);
   }
+  // An instant order the fixed-asset integration refuses is neither printed
+  // nor posted; the run has still completed.
+  if (run.instant && !instant_fa_check_passes(run, ophead_handle)) return refuse(run, invoice_run_result::completed);
   const int opened = open_run(run, ophead_handle);
   if (opened != invoice_run_result::completed) return opened;
   log_header(run);

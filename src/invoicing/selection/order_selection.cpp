@@ -106,16 +106,14 @@ bool order_selection_read_header(invoice_run& run, int handle, int mode, char* k
   return true;
 }
 
-// With the fixed-asset module installed, every template of the order's lines
-// must be there, approved and fit its asset before the order is invoiced.
+}  // namespace
+
 bool fa_templates_pass(const ophead_rec& head) {
   if (!UsingDA0476() || !SysKeyYes("FA_INSTAL", "10")) return true;
   fa_context context;
   load_fa_settings(&context);
   return fa_order_invoice_check(head, context) == -1;
 }
-
-}  // namespace
 
 int invoice_selectable(invoice_run& run, const ophead_rec& head, const invoice_run_params& params, char company,
                        long date_limit) {

@@ -24,6 +24,11 @@ void selection_settings(invoice_run& run);
 int invoice_selectable(invoice_run& run, const ophead_rec& head, const invoice_run_params& params, char company,
                        long date_limit);
 
+// With the fixed-asset module installed (DA0476, "FA_INSTAL" YES), whether
+// every template of the order's lines is on file, approved and fits its
+// asset, so that the order may be invoiced (told when not); true without it.
+bool fa_templates_pass(const ophead_rec& head);
+
 // Creates and opens the consolidation's batch-information work table
 // ("opm%05.5da.t" in the work directory); its handle stays in
 // run.h_consol_work. The handle, or -1 when it could not be had.

@@ -15,6 +15,9 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/features.h"
+#include "src/assets/asset_links.h"
+#include "src/assets/asset_master_table.h"
+#include "src/assets/fixed_assets/fa_template_row.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/datafile/access/row_access.h"
@@ -24,6 +27,7 @@
 #include "src/salesledger/tables/slinv_table.h"
 #include "tools/test_rows.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -219,4 +223,103 @@ TEST(InvoiceRunBatch, AnOrderDiscountMarkedForApportioningComesOffTheLinesPrices
   const std::vector<opsadisc_rec> analysed = fixture::rows_of<opsadisc_rec>(company.file("op/opsadisc.m"));
   ASSERT_EQ(analysed.size(), 1u);
   EXPECT_NEAR(analysed[0].amount, 5, 1e-9);
+}
+
+namespace {
+
+// The instant run of order 000021 (despatched by invoice entry) with fixed
+// assets installed, its one line naming template T00001, approved and on
+// file or missing; the run's result.
+int instant_fa_call(const fixture::RunCompany& company) {
+  setapp("op", "spool_invoices", 10);
+  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  EXPECT_GE(handle, 0);
+  const int result = invoice_print_post("SIINST", "10/03/25", "INSTANT", "000021", 0.0, handle, "I", "");
+  dbi_close(handle, 0);
+  return result;
+}
+
+// F9 closes the check's message, or accepts the page definition (of one
+// call and a second).
+int run_instant_fa(fixture::RunCompany& company) {
+  const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
+  EXPECT_EQ(entry.status, 0) << entry.output << entry.capture;
+  std::ofstream(company.file("features")) << "DA0476\n";
+  features_reload();
+  set_line_templates("000021       1", "Y", 1);
+  company.script("<F9>\n<F9>\n<ENTER>\n<ENTER>\n");
+  return instant_fa_call(company);
+}
+
+std::string instant_fa_rows(bool template_on_file) {
+  return "system FA_INSTAL \"YES\"\ntable opdetfa.m\ntable opheadf.m\ntable slinvfa.m\ntable famast.m\n" +
+         fa_template_rows({{"000021       1", "T00001", template_on_file}},
+                          "fat_approved \"A\"\nfat_template_type \"N\"\n");
+}
+
+}  // namespace
+
+// With fixed assets installed, an instant order whose line names a template
+// that is not on file is refused by the fixed-asset check before anything
+// is printed: the run completes, the order stays despatched, nothing is
+// posted and no document is spooled.
+TEST(InvoiceRunInstant, AnOrderTheFixedAssetCheckRefusesIsNeitherPrintedNorPosted) {
+  fixture::RunCompany company(run_company() + instant_fa_rows(false), "run-instant-fa");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  EXPECT_EQ(run_instant_fa(company), invoice_run_result::completed) << company.capture();
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension));
+  EXPECT_STREQ(header.status, "7") << company.capture();
+  EXPECT_TRUE(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).empty()) << company.capture();
+  EXPECT_EQ(spool_count(company), 0u) << company.capture();
+}
+
+// The same order with its template on file and approved is invoiced.
+TEST(InvoiceRunInstant, AnOrderTheFixedAssetCheckPassesIsInvoiced) {
+  fixture::RunCompany company(run_company() + instant_fa_rows(true), "run-instant-fa-ok");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  EXPECT_EQ(run_instant_fa(company), invoice_run_result::completed) << company.capture();
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension));
+  EXPECT_STREQ(header.status, "8") << company.capture();
+  EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 1u) << company.capture();
+}
+
+// An invoiced order is printed again (a reprint) though the asset of its
+// template has been made since: only an order to be invoiced is checked.
+TEST(InvoiceRunInstant, AReprintIsNotRefusedForTheAssetItsTemplateMade) {
+  fixture::RunCompany company(run_company() + instant_fa_rows(true), "run-instant-fa-reprint");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  {
+    // The template reserves asset 0000000001.
+    const int handle = dbi_open(company.file("fa/fatemp.m").c_str(), 2, 0, 0);
+    char key[121] = "T00001    ";
+    fatemp_rec row{};
+    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0);
+    std::snprintf(row.asset_no, sizeof row.asset_no, "%-14.14s", "0000000001");
+    ASSERT_EQ(dbi_rewrt(handle, &row, sizeof row, 0), 0);
+    dbi_close(handle, 0);
+  }
+  ASSERT_EQ(run_instant_fa(company), invoice_run_result::completed) << company.capture();
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension));
+  ASSERT_STREQ(header.status, "8") << company.capture();
+  {
+    // The asset the posting of the template makes.
+    famast_rec asset{};
+    std::memcpy(asset.asset_no, AssetLinkKey("0000000001"), sizeof asset.asset_no);
+    const int handle = dbi_open(company.file("fa/famast.m").c_str(), 2, 0, 0);
+    ASSERT_EQ(dbi_write(handle, &asset, sizeof asset, 0), 0);
+    dbi_close(handle, 0);
+  }
+  const std::size_t spools = spool_count(company);
+  EXPECT_EQ(instant_fa_call(company), invoice_run_result::completed) << company.capture();
+  EXPECT_EQ(spool_count(company), spools + 1) << company.capture();
+  EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 1u);  // a reprint posts nothing
 }
