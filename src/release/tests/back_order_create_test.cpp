@@ -321,18 +321,22 @@ std::string split_discounts_fixture() {
   return order_fixture("12345", 4, 0, "B", "system OPCALSPLIT \"MANUAL\"") + "table cgrepos.m\ntable opdeth.m\n";
 }
 
-TEST(BackOrderCreate, InsideTheCallersTransactionTheDiscountsAnswerIsTheOneHandedIn) {
-  fixture::RunCompany company(split_discounts_fixture(), "bo_split_answer", {"DA0514"}, "<ENTER>\n");
+// Order entry's split of order 12345 (its messages told when messages is 1),
+// with the answer already in the order context or 0; -1 when made.
+int split_with_context(int messages, int answer) {
   source_order order = read_order("12345");
   OrderContexts contexts(order_mode::sales_order, 2);
-  contexts.order.split_recalculation = 1;
-  ASSERT_EQ(dbi_beginx(), 0);
+  contexts.order.split_recalculation = answer;
   opheadl_rec legal_paper{};
   char number[11] = "";
-  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 1, number,
-                              1, &contexts.order, nullptr, 0, -1, -1, nullptr),
-            -1)
-      << company.capture();
+  return create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, messages,
+                           number, 1, &contexts.order, nullptr, 0, -1, -1, nullptr);
+}
+
+TEST(BackOrderCreate, InsideTheCallersTransactionTheDiscountsAnswerIsTheOneHandedIn) {
+  fixture::RunCompany company(split_discounts_fixture(), "bo_split_answer", {"DA0514"}, "<ENTER>\n");
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(split_with_context(1, 1), -1) << company.capture();
   EXPECT_EQ(company.capture().find(kRecalculateQuestion), std::string::npos) << company.capture();
   ASSERT_EQ(dbi_commitx(), 0);
   EXPECT_EQ(company.capture().find(kRecalculateQuestion), std::string::npos) << company.capture();
@@ -340,14 +344,7 @@ TEST(BackOrderCreate, InsideTheCallersTransactionTheDiscountsAnswerIsTheOneHande
 
 TEST(BackOrderCreate, OnItsOwnTheCreationAsksTheDiscountsQuestionFirst) {
   fixture::RunCompany company(split_discounts_fixture(), "bo_split_asked", {"DA0514"}, "<F1>\n<ENTER>\n");
-  source_order order = read_order("12345");
-  OrderContexts contexts(order_mode::sales_order, 2);
-  opheadl_rec legal_paper{};
-  char number[11] = "";
-  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 0, number,
-                              1, &contexts.order, nullptr, 0, -1, -1, nullptr),
-            -1)
-      << company.capture();
+  ASSERT_EQ(split_with_context(0, 0), -1) << company.capture();
   EXPECT_NE(company.capture().find(kRecalculateQuestion), std::string::npos) << company.capture();
   EXPECT_FALSE(dbi_in_transaction());
   EXPECT_EQ(row_text(stored_header("12345/1").orig_order_no), "12345     ");
