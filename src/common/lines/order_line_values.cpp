@@ -301,7 +301,13 @@ void line_nominal_codes(opdet_rec* line, int category_flag, int service_flag,
     std::snprintf(key, sizeof key, "%-3.3s%-3.3s", category_prefix ? category_prefix : "",
                   line->nl_cat);
     char row[kOpcosSize] = {};
-    if (ARead(category_handle, 1, key, 1, 0, row, kOpcosSize) >= 0) {
+    // A category that cannot be read is not one without codes: the line is
+    // not given the defaults in place of the category's own. A table the
+    // caller has not open has no rows.
+    const int status =
+        category_handle < 0 ? dbstatus::missing : ARead(category_handle, 1, key, 1, 0, row, kOpcosSize);
+    if (!row_read(status, "sales codes")) return;
+    if (status >= 0) {
       for (int i = 0; i < 3; ++i)
         if (!blank(row + kOpcosCodes[i], kNominalWidth)) set_code(codes[i], row + kOpcosCodes[i]);
     }
@@ -314,7 +320,10 @@ void line_nominal_codes(opdet_rec* line, int category_flag, int service_flag,
     char key[16];
     std::snprintf(key, sizeof key, "OPNLGDS%-3.3s", line->nl_cat);
     sysdir_rec row{};
-    if (ARead(sysdir_handle, 1, key, 1, 0, &row, sizeof row) >= 0) set_code(codes[0], row.value);
+    const int status =
+        sysdir_handle < 0 ? dbstatus::missing : ARead(sysdir_handle, 1, key, 1, 0, &row, sizeof row);
+    if (!row_read(status, "nominal category")) return;
+    if (status >= 0) set_code(codes[0], row.value);
   }
   default_when_blank(codes[0], default_1);
 }

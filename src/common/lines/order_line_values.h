@@ -46,7 +46,8 @@ double stock_unit_cost(const stock_rec* stock, const char* elements,
                        const slcust_xstruct* customer_extension);
 
 // Fills the line's nominal codes from its category row (opcos.m) or its
-// "OPNLGDS" system-directory row, then from the defaults.
+// "OPNLGDS" system-directory row, then from the defaults. A row that cannot
+// be read leaves the codes as they were, the document in hand failed.
 void line_nominal_codes(opdet_rec* line, int category_flag, int service_flag,
                         const char* default_1, const char* default_2, const char* default_3,
                         const char* category_default_1, int sysdir_handle, int category_handle,

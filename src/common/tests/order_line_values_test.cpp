@@ -247,6 +247,38 @@ TEST(OrderTotal, LinesThatCannotBeReadFailTheTotal) {
   EXPECT_TRUE(read_failed(*Geterrcode())) << *Geterrcode();
 }
 
+// A category row that cannot be read is not a category without codes: the
+// line keeps its codes rather than take the defaults, and the status code
+// tells the failed read.
+TEST(NominalCodes, AnUnreadableCategoryGivesNoDefaults) {
+  pricing_fixture::Company company("nominal_damaged");
+  company.build({}, {}, {"opcos"});
+  const int opcos = dbi_open(company.path_of("opcos").c_str(), 1, 0, 0);
+  ASSERT_GE(opcos, 0);
+  char row[152] = {};
+  std::memcpy(row, "OP ABC", 6);  // the prefix and the category, 3 characters each
+  std::snprintf(row + 40, 18, "%s", "4000");
+  ASSERT_GE(dbi_write(opcos, row, sizeof row, 0), 0);
+  opdet_rec line = line_of("SO1", 1, "S", " ");
+  std::memcpy(line.nl_cat, "ABC", 4);
+  line_nominal_codes(&line, 1, 0, "D1", "D2", "D3", "CD1", -1, opcos, "OP");
+  EXPECT_STREQ(line.nl_sales_ac, "4000");
+  EXPECT_STREQ(line.nl_stock_ac, "D2");
+  dbi_close(opcos, 0);
+
+  EXPECT_EQ(fixture::damage_rows(company.path_of("opcos")), 1);
+  const int damaged = dbi_open(company.path_of("opcos").c_str(), 1, 0, 0);
+  ASSERT_GE(damaged, 0);
+  line = line_of("SO1", 1, "S", " ");
+  std::memcpy(line.nl_cat, "ABC", 4);
+  std::strcpy(line.nl_sales_ac, "KEPT");
+  line_nominal_codes(&line, 1, 0, "D1", "D2", "D3", "CD1", -1, damaged, "OP");
+  EXPECT_TRUE(read_failed(*Geterrcode())) << *Geterrcode();
+  EXPECT_STREQ(line.nl_sales_ac, "KEPT");
+  EXPECT_STREQ(line.nl_stock_ac, "");
+  dbi_close(damaged, 0);
+}
+
 TEST(NominalCodes, SystemDirectoryRowWithMask) {
   pricing_fixture::Company company("nominal");
   company.build({{"OPNLGDSABC", "40?" "?-00"}});

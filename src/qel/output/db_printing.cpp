@@ -150,8 +150,11 @@ void db_printing_skipped_lines(const out_stream& s, int lines) {
                 s.rows + output_state().print_number, " ", 0, 0, 0);
 }
 
-void db_printing_discard(const out_dest& d) {
+void db_printing_discard(out_dest& d) {
+  // Outputs that print to one destination share its spool: it is discarded
+  // once, after the first of them closes.
   if (!d.discard) return;
+  d.discard = false;
   const std::string name = sp_getname(d.spool_number);
   if (spool_discard(name.c_str()) < 0) qel_fatal(1, "cannot discard the spool file `%s'", name.c_str());
 }

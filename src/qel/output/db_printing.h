@@ -37,7 +37,7 @@ void db_printing_value(const out_stream& s, const print_item& item);
 // Before a paper destination closes: writes the definition of its spool.
 void db_printing_close(const out_stream& s);
 // After it closed: discards the spool file of a run without an operator.
-void db_printing_discard(const out_dest& d);
+void db_printing_discard(out_dest& d);
 // At the end of the run.
 void db_printing_finish();
 

@@ -603,6 +603,22 @@ TEST_F(QelDbPrinting, PrintedValuesBecomeTheReportDefinition) {
   }
 }
 
+TEST_F(QelDbPrinting, OutputsSharingOnePrinterDiscardItsSpoolOnce) {
+  // Two outputs to the same printer and title print into one spool: the run
+  // ends well, with one definition holding the values of both.
+  const char* const shared =
+      "output o record n integer end record to printer \"P5\" title \"Stock\" on every row print n end output "
+      "output q record m integer end record to printer \"P5\" title \"Stock\" on every row print m end output "
+      "program o.n := 1 write o q.m := 2 write q end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", shared});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(spool_files().empty());
+  EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty());
+  EXPECT_EQ(values(), (std::vector<std::string>{"field=title row=0 column=0 group=0 text=Stock",
+                                                "field=n row=1 column=0 group=0 text=1",
+                                                "field=m row=1 column=0 group=0 text=2"}));
+}
+
 TEST_F(QelDbPrinting, AReportWithControlLPrintsOnPaperOnly) {
   // The report's control row, made before the run.
   ASSERT_EQ(dictionary::create_table("rptctl"), 0);
