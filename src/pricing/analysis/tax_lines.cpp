@@ -230,7 +230,9 @@ int sales_tax_lines_write(const char* document_key, const char* ledger) {
       });
     }
   }
-  if (written && !numbers.used()) return 1;  // nothing to number
+  // Nothing to number: nothing was written, and the caller's transaction
+  // is left as it was.
+  if (written && !numbers.used()) return together.commit() ? 1 : 0;
   return finish(numbers, together, written, "cestaxa.m");
 }
 
@@ -266,6 +268,8 @@ int withholding_tax_lines_write(const char* sales_document, const withholding_de
       return write_line(cewtaxa_file, cewtaxaa_file, &line, &line_extension);
     });
   }
-  if (written && !numbers.used()) return 1;  // nothing to number
+  // Nothing to number: nothing was written, and the caller's transaction
+  // is left as it was.
+  if (written && !numbers.used()) return together.commit() ? 1 : 0;
   return finish(numbers, together, written, "cewtaxa.m");
 }

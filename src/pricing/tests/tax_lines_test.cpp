@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
@@ -144,6 +146,30 @@ TEST(TaxLines, ACounterHeldAMomentIsWaitedForAskingNobody) {
   EXPECT_EQ(tax_lines().size(), 2u);
   EXPECT_STREQ(SysKeyValue("CELASTSTAX", "00"), "0000000007");
   EXPECT_EQ(company.capture().find("Another user holds system key"), std::string::npos) << company.capture();
+}
+
+// Inside the posting's transaction a document with nothing to number
+// leaves that transaction as it was: it still commits.
+TEST(TaxLines, NothingToNumberLeavesTheCallersTransactionSound) {
+  fixture::RunCompany company(std::string(invoice) + "system CELASTSTAX \"0000000005\"\nsystem CELASTWTAX \"0000000010\"\n"
+                                                     "table cestaxa\ntable cewtaxa\n",
+                              "tax_lines_nothing", {"DA0460"});
+  std::vector<char> document(1500, ' ');
+  const withholding_details no_amounts{{"W1", "W2", "W3"}, {0.0, 0.0, 0.0}, 200.0, 1.25};
+  const struct {
+    const char* what;
+    std::function<int()> write;
+  } cases[] = {
+      {"sales tax", [] { return sales_tax_lines_write("B00009C1      INV9      ", "AR"); }},
+      {"withholding", [&] { return withholding_tax_lines_write(document.data(), &no_amounts, nullptr, nullptr, "AR"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(c.write(), 1);
+    EXPECT_EQ(dbi_failedx(), nullptr);
+    EXPECT_GE(dbi_commitx(), 0);
+  }
 }
 
 TEST(TaxLines, WithholdingLinesForTheSlotsWithAnAmount) {

@@ -62,13 +62,17 @@ void LoadExpiryRule() {
   expiry_rule.warning_days = SysKeyInt("STWARNDAYS", "10");
 }
 
-bool Held(int attributes, const char* queue_key) {
-  if (attributes < 0) return false;
+// 1 when the record's attribute row holds it, 0 when not (or there is no
+// attribute table), -1 when the row could not be read: a record whose hold
+// is unknown is not reserved.
+int Held(int attributes, const char* queue_key) {
+  if (attributes < 0) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%.28s", queue_key);
   stquea_rec row{};
-  return ARead(attributes, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
-         row.stock_held_flag[0] == 'y';
+  const int read = ARead(attributes, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (read_failed(read)) return -1;
+  return read >= 0 && row.stock_held_flag[0] == 'y' ? 1 : 0;
 }
 
 bool Expiring(const stque_rec& record) {
@@ -163,7 +167,9 @@ int AutoReservePass(const char* project_code, const char* stock_key, double quan
     if (std::strncmp(record.queue_key, stock, 22) != 0) break;
     if (record.qty_remaining <= 0 || record.qty_free <= 0) continue;
     bool pass_over = false;
-    if (Held(attributes.handle(), record.queue_key)) skipped.held += record.qty_free, pass_over = true;
+    const int held = Held(attributes.handle(), record.queue_key);
+    if (held < 0) return item_reservation_code::queue_busy;
+    if (held > 0) skipped.held += record.qty_free, pass_over = true;
     if (Expiring(record)) skipped.expiring += record.qty_free, pass_over = true;
     if (record.inspected[0] == 'N' && mode == 1) skipped.uninspected += record.qty_free, pass_over = true;
     if (pass_over) continue;

@@ -23,6 +23,7 @@
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -252,6 +253,22 @@ TEST(StockReservations, HeldExpiringAndUninspectedStockIsPassedOver) {
   r.add("000002", 4, "N");
   EXPECT_EQ(AutoReserveStock("PRJ1", kStock, 1, &reserved), 13);
   EXPECT_EQ(r.held(), "");
+}
+
+// A record whose attribute row cannot be read may be held: it is not
+// reserved, and the reservation says the queue could not be had.
+TEST(StockReservations, ARecordWhoseHoldCannotBeReadIsNotReserved) {
+  Reservations r("resv_hold_unread");
+  r.add("000000", 2);
+  stquea_rec attributes{};
+  std::snprintf(attributes.queue_key, sizeof attributes.queue_key, "%s", kQueue0);
+  std::snprintf(attributes.stock_held_flag, sizeof attributes.stock_held_flag, "y");
+  r.company_.write(r.company_.stock_path("stquea.m"), &attributes, sizeof attributes);
+  ASSERT_EQ(fixture::damage_rows(r.company_.stock_path("stquea.m")), 1);
+  double reserved = 0;
+  EXPECT_EQ(AutoReserveStock("PRJ1", kStock, 1, &reserved), reservation_code::queue_busy);
+  EXPECT_EQ(r.held(), "");
+  EXPECT_DOUBLE_EQ(r.queue()[0].qty_free, 2);
 }
 
 // A whole item by its entry: refusals by code; automatically in mode 1;

@@ -138,6 +138,22 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
       return release_refused(error, "deferred VAT row " + field_text(key, vat_ext_key1_length),
                              released_any ? 1 : 0);
     }
+    // The release row carries the deferred row's extension texts along.
+    cevatrg_xstruct row_extension{};
+    {
+      cevatrg_rec same{};
+      char same_key[121];
+      std::snprintf(same_key, sizeof same_key, "%s", row_key.c_str());
+      FXSelect(cevatrg_file, -1);
+      if (!FileReadx(cevatrg_file, search_instance, -1, "D", 1, same_key, 0, &same, &row_extension, 0, 0,
+                     sizeof row_extension)) {
+        const int status = *Geterrcode();
+        FileUnlock(cevatrg_file, lock_instance);
+        *Geterrcode() = status;
+        return release_refused(error, "deferred VAT row " + field_text(key, vat_ext_key1_length),
+                               released_any ? 1 : 0);
+      }
+    }
     const std::string row_currency = field_text(row.tcurrcode, 3);
     const int tran_decimals = !converted            ? transaction_decimals
                               : row_currency.empty() ? base_decimals
@@ -215,7 +231,6 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
       numbered = true;
     }
     vat_register_txn release{};
-    cevatrg_xstruct row_extension{};
     VatRegisterFromExtRow(&release, &row, &row_extension);
     row.vatbase = vemoround(row.vatbase - share_base, base_decimals, 0);
     row.vattran = vemoround(row.vattran - share_tran, tran_decimals, 0);

@@ -60,6 +60,8 @@ void write_deferred_row(const char* currency = "", double exchange_rate = 1, dou
   row.vattype = 'N';
   row.pair_flag[0] = 'N';
   cevatrg_xstruct extension{};
+  std::strcpy(extension.trans_item, "ORD0000123");
+  std::strcpy(extension.second_ref, "DESP000045");
   FXSelect(cevatrg_file, -1);
   ASSERT_EQ(FileWritex(cevatrg_file, 2, -1, &row, &extension, 0, 0, sizeof extension), 1);
 }
@@ -103,6 +105,18 @@ outcome release(const char* mode, double outstanding, double paid, const char* p
       EXPECT_STREQ(row.tax_point, "15/02/24");
       EXPECT_EQ(std::string(row.key4, 4), "2401");
     }
+  }
+  // The release row keeps the deferred row's extension texts.
+  struct texts_row {
+    char key[vat_ext_key1_length + 1];
+    char trans_item[11];
+    char second_ref[11];
+  };
+  const auto texts_rows = fixture::rows_of<texts_row>(company.file("ce/cevatrgi.m"));
+  EXPECT_EQ(texts_rows.size(), o.result == 1 ? 2u : 1u);
+  for (const texts_row& texts : texts_rows) {
+    EXPECT_STREQ(texts.trans_item, "ORD0000123") << std::string(texts.key, vat_ext_key1_length);
+    EXPECT_STREQ(texts.second_ref, "DESP000045");
   }
   cevprot_rec numbers{};
   fixture::read_row(company.file("ce/cevprot.m"), "R01", &numbers, sizeof numbers);
