@@ -143,6 +143,24 @@ TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
   EXPECT_NE(shown.find("must be issued in full", first + 1), std::string::npos) << shown;
 }
 
+// Inside the line's transaction the short issue of a component is told
+// once the transaction has ended: no pop-up stands while its rows are held.
+TEST(IssueLineStock, AComponentIssuedShortInsideTheTransactionIsToldAfterIt) {
+  Company company(order_stock::company_text("FIFO"), "issue-component-told-after", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  std::memcpy(o.line.line.bundle_link, "B   1", 6);
+  double quantity = 10, cost = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+  EXPECT_DOUBLE_EQ(quantity, 6);
+  EXPECT_EQ(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
+}
+
 TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
   Company company(order_stock::company_text("FIFO"), "credit-no-movement");
   company.add_queue_row("000001", 100, 6.0);

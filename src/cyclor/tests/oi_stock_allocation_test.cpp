@@ -286,6 +286,25 @@ TEST(AllocateByRule, RulesAgainstFreeStock) {
 
 namespace {
 
+// Inside the line's transaction (a credit-note line removed) the short
+// issue is told once the transaction has ended: no pop-up stands while its
+// rows are held.
+TEST(AllocateLine, ReversedCreditComponentShortInsideTheTransactionIsToldAfterIt) {
+  Company company(order_stock::company_text("FIFO"), "alloc-component-told-after", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  Order o(company.stock_handle, order_mode::direct_invoice | order_mode::credit_note, "FIFO");
+  o.order.stock_movement = -1;
+  std::memcpy(o.line.line.bundle_link, "B   1", 6);
+  o.quantities(10, 0, ' ', 10);
+  o.lock_stock();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::reissue_credit), 1);
+  EXPECT_EQ(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
+}
+
 TEST(AllocateLine, ReversedCreditComponentIssuesWhatStockAllows) {
   Company company(order_stock::company_text("FIFO"), "alloc-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   company.add_queue_row("000001", 6, 2.0);

@@ -10,11 +10,11 @@
 
 #include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/row_status.h"
 #include "src/orderlines/line_store/line_store.h"
 
@@ -98,7 +98,8 @@ int delete_row(const opdeth_rec& given) {
   std::string at(given.display_key, kAnchorLength + 4);
   opdeth_rec next{};
   if (step_from(at, "N", &next) != 1) {
-    fpopmsg("error_ins_line", 0);
+    // Met inside the row's transaction: told once it has ended.
+    tell_after_transaction("error_ins_line", 0);
     return 0;
   }
   opdeth_rec gone{};

@@ -129,3 +129,17 @@ TEST(LineInsert, AnEmptyLineGoesInBeforeTheRowAndCanBeTakenBack) {
   EXPECT_EQ(c.line.row, 2);
   EXPECT_EQ(c.line.reading, -1);
 }
+
+// A line taken out whose place has no row after it cannot be taken out of
+// the sequence; inside the row's transaction the operator is told once the
+// transaction has ended, so that no pop-up stands while its rows are held.
+TEST(LineDisplaySequence, ALineThatCannotComeOutIsToldAfterTheTransaction) {
+  fixture::RunCompany company(sequence_tables, "display_sequence_told_after", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(attached_lines_renumber(opdet_key("ORD1", 3).c_str(), "", -1, 1), 0);
+  EXPECT_EQ(company.capture().find("The line cannot be inserted"), std::string::npos) << company.capture();
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("The line cannot be inserted"), std::string::npos) << company.capture();
+  EXPECT_EQ(display_order(), "123");
+  EXPECT_TRUE(line_stored(3));
+}

@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_quantities.h"
 #include "src/release/transport/transport_replanning.h"
 #include "src/release/transport/transport_tables.h"
@@ -119,7 +120,15 @@ void line_level_update(const opdet_rec& line, opdet_xstruct& line_ext, const lin
   char key_text[121];
   std::snprintf(key_text, sizeof key_text, "%s", key.c_str());
   opordtp_rec plan{};
-  if (!FileRead(opordtp_file, 1, "D", 1, key_text, 0, &plan, 0)) plan = opordtp_rec{};
+  // A missing plan row reads as an empty one; a table that fails is not
+  // "no plan" (the open transaction is failed).
+  if (!FileRead(opordtp_file, 1, "D", 1, key_text, 0, &plan, 0)) {
+    if (!no_row_of(opordtp_file, 1)) {
+      row_read(*Geterrcode(), "transport plan of the line");
+      return;
+    }
+    plan = opordtp_rec{};
+  }
   const bool plan_changed = std::memcmp(&plan, before.order_type_row, sizeof plan) != 0;
   if (line.qty_ordered == before.qty_ordered && !plan_changed) return;
   optrnsd_rec demand{};

@@ -28,6 +28,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/stock/period_demand.h"
@@ -174,10 +175,11 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
           return oi_restart_line(order, line, "must_fully_despatch", stock_key, true);
         break;
       }
-      // A component leaves in full: the operator is told, and the rest is
-      // issued again while stock can still be found for it.
+      // A component leaves in full: the operator is told (once the line's
+      // transaction has ended, when one is open), and the rest is issued
+      // again while stock can still be found for it.
       if (!component || !amounts_differ(issued, wanted)) break;
-      fpopmsg("must_fully_despatch", 0);
+      tell_after_transaction("must_fully_despatch", 0);
       if (issued <= 0) break;
       wanted -= issued;
     }

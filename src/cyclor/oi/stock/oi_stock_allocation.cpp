@@ -26,6 +26,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -222,9 +223,10 @@ int reissue_credit(Work& w) {
         if (w.component && amounts_differ(issued, wanted)) return oi_restart_line(w.order, w.line, "must_fully_despatch", w.stock->key, true);
       }
       if (!w.component || !amounts_differ(issued, wanted)) break;
-      // A component leaves in full: the operator is told, and the rest is
-      // issued again as long as something can still be issued.
-      fpopmsg("must_fully_despatch", 0);
+      // A component leaves in full: the operator is told (once the line's
+      // transaction has ended, when one is open), and the rest is issued
+      // again as long as something can still be issued.
+      tell_after_transaction("must_fully_despatch", 0);
       if (w.rounded(issued) <= 0) break;
       wanted -= issued;
       quantity = wanted;
