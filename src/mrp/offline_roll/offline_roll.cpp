@@ -253,10 +253,14 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
   if (stand_alone) offline_stand_alone(run, stock.handle());
   char read_key[121] = {};
   std::snprintf(read_key, sizeof read_key, "%-22.22s", stock_key_text);
-  if (dbi_read(stock.handle(), 1, read_key, 1, 0, &run.stock, sizeof run.stock) >= 0) {
+  const int read = dbi_read(stock.handle(), 1, read_key, 1, 0, &run.stock, sizeof run.stock);
+  if (read >= 0) {
     mr_roll_set_product(run.stock, run.warehouse, run.product);
     if (run.settings.multi_warehouse) mr_roll_pool_stock(stock.handle(), run.stock);
     offline_roll_of_product(run);
+  } else if (read != dbstatus::missing) {
+    // A row that cannot be read is not a product without one.
+    fpopmsg("entry_unreadable", "stock.m", std::to_string(read).c_str(), 0);
   }
   offline_close_work(run);
   setapp(application, program, 10);

@@ -253,7 +253,7 @@ int mr_roll_so_header(const char* number, const char* line_number, const mr_roll
                     {"customer_order", offsetof(ophead_rec, customer_order), 20},
                     {"customer_code", offsetof(ophead_rec, customer), 8},
                     {"alpha_code", offsetof(ophead_rec, cust_alpha), 10},
-                    {"date_entered", offsetof(ophead_rec, date_entered), 8},
+                    {"date_entered", offsetof(ophead_rec, date_received), 8},  // the order date
                     {"date_required", offsetof(ophead_rec, date_required), 8}});
   const char status = row[offsetof(ophead_rec, status)];
   detail_put_status(form, status, detail_sales_status(status));

@@ -10,6 +10,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/mrp/offline_roll/offline_roll.h"
+#include "src/mrp/roll/roll_entry.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -340,6 +341,18 @@ TEST(OfflineRoll, EntriesThatCannotBeWrittenAreTold) {
   EXPECT_NE(first, std::string::npos) << shown;
   EXPECT_EQ(shown.find(said, first + 1), std::string::npos) << shown;
   dbi_close(run.work, 0);
+}
+
+// Called for one product: a stock row that cannot be read is said to be so,
+// not passed over as a product without a row.
+TEST(OfflineRoll, AnUnreadableStockRowOfTheCallersProductIsTold) {
+  const fixture::RunCompany company(offline_company, "offline_roll_unreadable_stock", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stock.m")), 1);
+  mr_stock_roll_offline("op", "order_lines", "01P1");
+  std::stringstream capture;
+  capture << std::ifstream(company.file("capture.txt")).rdbuf();
+  EXPECT_NE(capture.str().find("Entry stock.m cannot be read (status -"), std::string::npos) << capture.str();
+  mr_settings_reset();
 }
 
 }  // namespace

@@ -245,7 +245,9 @@ TEST(StockRollProgram, F10PrintsTheRollThenShowsTheFirstPage) {
 // line has no order: F9 there rings.
 TEST(StockRollProgram, F9ShowsTheHeaderOfTheHighlightedOrder) {
   std::string text = roll_program_company;
-  text.replace(text.find("  status \"5\"\n"), 0, "  customer_order \"THEIR-77\"\n");
+  // The header's order date (242) is what it shows as entered, not the
+  // date keyed in (232).
+  text.replace(text.find("  status \"5\"\n"), 0, "  customer_order \"THEIR-77\"\n  232 \"03/01/25\"\n  242 \"05/01/25\"\n");
   text.replace(text.find("  order_no \"PO1\"\n"), 16, "  order_no \"PO1\"\n  supplier \"S1\"\n  258 \"P\"\n  232 \"REF-9\"\n");
   const fixture::RunCompany company(text, "roll_program_detail");
   const fixture::ProgramRun run =
@@ -258,6 +260,7 @@ TEST(StockRollProgram, F9ShowsTheHeaderOfTheHighlightedOrder) {
   const std::size_t sale = run.capture.find(" Sales order SO1         Customer C1", purchase);
   ASSERT_NE(sale, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find(" Their order THEIR-77", sale), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" Entered     05/01/25    Required 10/02/25", sale), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find(" Status      5 Awaiting despatch", sale), std::string::npos) << run.capture;
   // Back on the page, the second line highlighted.
   EXPECT_NE(run.capture.find(">O1          1 10/02/25 30.00", sale), std::string::npos) << run.capture;
