@@ -128,11 +128,13 @@ bool read_project_row(const std::string& key, ponlext_rec* row) {
   return FileRead(ponlext_file, 1, "D", 1, text, 0, row, 0) != 0;
 }
 
-void put_project_row(const std::string& key, const char* project, const char* exprev, const char* period) {
+bool put_project_row(const std::string& key, const char* project, const char* exprev, const char* period) {
   ponlext_rec row{};
   bool held = false;
   const bool exists = read_project_locked(key, &row, &held);
-  if (held) return;
+  // Held by another user past the wait: not written (the wait has failed
+  // the open transaction).
+  if (held) return false;
   std::snprintf(row.type, sizeof row.type + sizeof row.reference, "%-29.29s", key.c_str());
   std::snprintf(row.project, sizeof row.project, "%s", project ? project : "");
   std::snprintf(row.exprev, sizeof row.exprev, "%s", exprev ? exprev : "");
@@ -141,6 +143,7 @@ void put_project_row(const std::string& key, const char* project, const char* ex
       exists ? FileRewrite(ponlext_file, update_instance, &row) != 0 : FileWrite(ponlext_file, update_instance, &row, 1) != 0;
   FileUnlock(ponlext_file, update_instance);
   if (!written) dbi_failx("the project link of a coding line could not be written");
+  return written;
 }
 
 void delete_project_row(const std::string& key) {

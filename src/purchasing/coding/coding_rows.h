@@ -39,8 +39,10 @@ bool projects_installed();
 // The project row of a coding key, read without lock.
 bool read_project_row(const std::string& key, ponlext_rec* row);
 // Writes the project row of the key new, or rewrites it when it is on file;
-// another user's lock is "record_locked" before each try.
-void put_project_row(const std::string& key, const char* project, const char* exprev, const char* period);
+// another user's lock is "record_locked" before each try. False when it
+// stays held past the wait (which fails an open transaction) or is not
+// written.
+bool put_project_row(const std::string& key, const char* project, const char* exprev, const char* period);
 // Deletes the project row of the key, waiting as above.
 void delete_project_row(const std::string& key);
 

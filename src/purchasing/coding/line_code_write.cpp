@@ -84,8 +84,8 @@ int po_nl_code_write(const char* reference, char* code, double value, const char
     extension.recovvat = vemoround(recoverable, decimals, 0);
   }
   const bool written =
-      po_coding::write_row(&row, &extension, exists) && po_coding::write_legal_row(key, legal_amount, exists);
-  if (written && context.projects && !line_code_write_empty(project)) po_coding::put_project_row(key, project, exprev, period);
+      po_coding::write_row(&row, &extension, exists) && po_coding::write_legal_row(key, legal_amount, exists) &&
+      (!context.projects || line_code_write_empty(project) || po_coding::put_project_row(key, project, exprev, period));
   context.codes.direct_posting_check = 0;
   FileUnlock(ponlcode_file, coding_instance);
   return written ? -1 : 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -211,6 +213,35 @@ TEST(CodingContext, ASplitLineWithAnUnreadableCodingIsNotRewritten) {
     EXPECT_NE(dbi_failedx(), nullptr) << copy;
     dbi_abortx();
   }
+}
+
+// A coding's project link another user holds past the wait: the coding is
+// not reported written without it, inside a document (which fails) or
+// outside one.
+TEST(CodingContext, AHeldProjectLinkIsNoCodingWritten) {
+  fixture::RunCompany company(coding_context_ledger, "po_coding_link_held", std::vector<std::string>{}, "<ENTER>\n");
+  po_nl_codes_open("", 2);
+  char code[17] = "4100-120";
+  char vat[4] = "";
+  ASSERT_EQ(po_nl_code_write("PO1          1", code, 10, analysis, "1", 2, 0, 'O', 0, "P3", "MAT-01", vat), -1);
+  const std::string key = "OPO1          1        000000";
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("po/ponlext.m"), key, [&] {
+    for (const bool in_document : {true, false}) {
+      SCOPED_TRACE(in_document ? "in a document" : "alone");
+      if (in_document) {
+        ASSERT_GE(dbi_beginx(), 0);
+      }
+      EXPECT_EQ(po_nl_code_write("PO1          1", code, 20, analysis, "1", 2, 0, 'O', 0, "P4", "MAT-02", vat), 0);
+      if (in_document) {
+        EXPECT_NE(dbi_failedx(), nullptr);
+        dbi_abortx();
+      }
+    }
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_STREQ(read_link(key).project, "P3");
+  po_nl_codes_close();
 }
 
 TEST(CodingContext, MovingCopyingKeepingAndRestoring) {
