@@ -14,6 +14,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/letters/letters_installed.h"
 #include "src/common/general_text.h"
 #include "src/contracts/browses/contract_browses.h"
 #include "src/contracts/browses/reference_browses.h"
@@ -41,6 +42,7 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 
@@ -132,9 +134,14 @@ void covered_equipment_lookup(CoveredSession& s) {
   }
 }
 
+// The payment details go with covered equipment under the payment letters.
+bool payment_details_kept() { return UsingDA0417() && UsingDA0477() && cm_installed(); }
+
 int covered_equipment_field_loop(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   const std::string key_text = item_key(c);
+  const bool payments = payment_details_kept();
+  const std::string bill_to_before = payments ? fit_text(s.row.bill_to, keywidth::user) : "";
   NotesExistMark("N", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
   int start = 1;
   for (;;) {
@@ -157,7 +164,15 @@ int covered_equipment_field_loop(CoveredSession& s) {
       NotesExistMark("A", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
     } else if (key == fkey::accept) {
       const int failed = covered_equipment_validate(c, &s.row, &s.texts, !s.exists, s.charged);
-      if (failed < 0) return key;
+      if (failed < 0) {
+        if (payments) {
+          // A bill-to that changed takes the details of the old one away.
+          const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) &&
+                              bill_to_before != fit_text(s.row.bill_to, keywidth::user);
+          CoveredEquipmentPaymentDetails(c, &s.row, remove ? 1 : 0);
+        }
+        return key;
+      }
       start = failed > 0 ? failed : 1;
     }
   }
