@@ -14,7 +14,6 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/letters/letters_installed.h"
 #include "src/common/general_text.h"
 #include "src/contracts/browses/contract_browses.h"
 #include "src/contracts/browses/reference_browses.h"
@@ -32,6 +31,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_lookups.h"
@@ -42,7 +42,6 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/datafile/settings/using_da.h"
 
 namespace {
 
@@ -134,13 +133,10 @@ void covered_equipment_lookup(CoveredSession& s) {
   }
 }
 
-// The payment details go with covered equipment under the payment letters.
-bool payment_details_kept() { return UsingDA0417() && UsingDA0477() && cm_installed(); }
-
 int covered_equipment_field_loop(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   const std::string key_text = item_key(c);
-  const bool payments = payment_details_kept();
+  const bool payments = ContractPaymentsKept();
   const std::string bill_to_before = payments ? fit_text(s.row.bill_to, keywidth::user) : "";
   NotesExistMark("N", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
   int start = 1;

@@ -18,7 +18,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/cheques/letters/letters_installed.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
@@ -44,7 +43,6 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -103,9 +101,6 @@ int bind_fields(HeaderSession& s, int display) {
                               s.entry_status.c_str(), s.has_actuals, display, s.context->enquiry);
 }
 
-// The payment details go with the contract under the payment letters.
-bool payment_details_kept() { return UsingDA0417() && UsingDA0477() && cm_installed(); }
-
 // Who pays the contract: its bill-to, else the customer's own bill-to
 // account, else the customer; empty when the customer table failed.
 std::string paying_customer(const rbconth_rec& header) {
@@ -151,7 +146,7 @@ int contract_header_fields(HeaderSession& s) {
   contract_maint_ctx* c = s.context;
   int start = 1;
   int key = -1;
-  const bool payments = payment_details_kept();
+  const bool payments = ContractPaymentsKept();
   const std::string payer_before = payments ? paying_customer(c->header) : "";
   do {
     const auto keys = header_keys(s);

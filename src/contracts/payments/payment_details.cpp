@@ -12,7 +12,6 @@
 #include "platform/globals/status.h"
 #include "platform/core/values/times.h"
 #include "src/cheques/details/payment_details_window.h"
-#include "src/cheques/terms/terms_owner.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
@@ -21,6 +20,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slcust_table.h"
 
@@ -196,6 +196,8 @@ int ContractPaymentDelete(const char* document_key, const char* term_number) {
 }
 int ContractPaymentsDelete(const char* document_key) { return ContractPayments::erase_all(document_key); }
 
+bool ContractPaymentsKept() { return UsingDA0417() && UsingDA0477() && SysKeyYes("CM_INSTAL", "10"); }
+
 int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruct* extension) {
   constexpr int own_category_at = 746, own_category_width = 2;  // without DA0417
   char key[121];
@@ -213,7 +215,7 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   paydet_block block{};
-  return PaymentDetailsEntry(contract_terms_owner, document_key, true, &block, customer, extension, Getsysdate(),
+  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(),
                              false);
 }
 

@@ -27,6 +27,9 @@ int ContractPaymentsDelete(const char* document_key);
 struct slcust_rec;
 struct slcust_xstruct;
 
+// Whether contract documents keep payment details: the payment letters
+// installed with DA0417 and DA0477.
+bool ContractPaymentsKept();
 // Reads the customer who pays a contract document: 1 when on file and paying
 // by a payment category (the extension's with DA0417, else the customer
 // row's own), 0 when not, -1 when the customer table failed.
