@@ -2,6 +2,7 @@
 #include "src/contracts/equipment/covered_checks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/values/strings.h"
@@ -21,7 +22,9 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace w = keywidth;
 
@@ -167,4 +170,19 @@ int CoveredEquipmentDeleteCheck(contract_maint_ctx* context) {
                                             {"system_number", context->system},
                                             {"component_number", context->component}});
   return 1;
+}
+
+void CoveredEquipmentPaymentDetails(const contract_maint_ctx* context, const rbcoveq_rec* row, int remove_first) {
+  const std::string key(row->key, strnlen(row->key, sizeof row->key));
+  if (remove_first && !ContractPaymentsDelete(key.c_str())) {
+    fpopmsg("cov_paydets_not_deleted", trimmed_right(fit_text(context->system, w::system)).c_str(),
+            trimmed_right(fit_text(context->component, w::component)).c_str(), 0);
+    return;
+  }
+  if (blank_text(row->bill_to, w::user)) return;
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  const int paying = ContractPayingCustomer(row->bill_to, &customer, &extension);
+  if (paying < 0) fpopmsg("bill_to_not_read", trimmed_right(fit_text(row->bill_to, w::user)).c_str(), 0);
+  if (paying > 0) ContractPaymentEntry(key.c_str(), customer, extension);
 }

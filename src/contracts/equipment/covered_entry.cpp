@@ -31,6 +31,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_lookups.h"
@@ -135,6 +136,8 @@ void covered_equipment_lookup(CoveredSession& s) {
 int covered_equipment_field_loop(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   const std::string key_text = item_key(c);
+  const bool payments = ContractPaymentsKept();
+  const std::string bill_to_before = payments ? fit_text(s.row.bill_to, keywidth::user) : "";
   NotesExistMark("N", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
   int start = 1;
   for (;;) {
@@ -157,7 +160,15 @@ int covered_equipment_field_loop(CoveredSession& s) {
       NotesExistMark("A", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
     } else if (key == fkey::accept) {
       const int failed = covered_equipment_validate(c, &s.row, &s.texts, !s.exists, s.charged);
-      if (failed < 0) return key;
+      if (failed < 0) {
+        if (payments) {
+          // A bill-to that changed takes the details of the old one away.
+          const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) &&
+                              bill_to_before != fit_text(s.row.bill_to, keywidth::user);
+          CoveredEquipmentPaymentDetails(c, &s.row, remove ? 1 : 0);
+        }
+        return key;
+      }
       start = failed > 0 ? failed : 1;
     }
   }

@@ -31,7 +31,9 @@
 #include "src/contracts/header/header_fields.h"
 #include "src/contracts/header/header_write.h"
 #include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/keys/row_scan.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
@@ -39,7 +41,9 @@
 #include "src/contracts/tree/contract_trees.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 
@@ -97,6 +101,40 @@ int bind_fields(HeaderSession& s, int display) {
                               s.entry_status.c_str(), s.has_actuals, display, s.context->enquiry);
 }
 
+// Who pays the contract: its bill-to, else the customer's own bill-to
+// account, else the customer; empty when the customer table failed.
+std::string paying_customer(const rbconth_rec& header) {
+  if (!blank_text(header.default_bill_to, keywidth::user)) return fit_text(header.default_bill_to, keywidth::user);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", header.customer);
+  slcust_rec customer{};
+  if (FileRead(slcust_file_no, 1, "D", 1, key, 0, &customer, 0)) {
+    if (!blank_text(customer.customer_inv, keywidth::user)) return fit_text(customer.customer_inv, keywidth::user);
+  } else if (!dbstatus::no_row(*Geterrcode())) {
+    return "";
+  }
+  return fit_text(header.customer, keywidth::user);
+}
+
+// The contract's payment details: those of the previous payer removed first
+// when it changed, then the window for a payer who pays by payment letters.
+void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header, bool changed) {
+  char key[81] = {};
+  std::snprintf(key, sizeof key, "%s", c->contract);
+  if (changed && !ContractPaymentsDelete(key)) {
+    fpopmsg("contract_paydets_not_deleted", trimmed_right(fit_text(c->contract, keywidth::contract)).c_str(), 0);
+    return;
+  }
+  const std::string payer = paying_customer(header);
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  const int paying = payer.empty() ? -1 : ContractPayingCustomer(payer.c_str(), &customer, &extension);
+  if (paying < 0)
+    fpopmsg("bill_to_not_read", trimmed_right(payer.empty() ? fit_text(header.customer, keywidth::user) : payer).c_str(),
+            0);
+  if (paying > 0) ContractPaymentEntry(key, customer, extension);
+}
+
 void customer_details(const HeaderSession& s) {
   const rbconth_rec& h = s.context->header;
   customer_details_window("confirm_contract", h.customer, h.default_bill_to, h.contract, rbconth_file);
@@ -108,6 +146,8 @@ int contract_header_fields(HeaderSession& s) {
   contract_maint_ctx* c = s.context;
   int start = 1;
   int key = -1;
+  const bool payments = ContractPaymentsKept();
+  const std::string payer_before = payments ? paying_customer(c->header) : "";
   do {
     const auto keys = header_keys(s);
     EntryKeysOffer(header_program_entry_form, keys);
@@ -140,6 +180,10 @@ int contract_header_fields(HeaderSession& s) {
       if (failed >= 0) {
         start = failed > 0 ? failed : 1;
         key = -1;
+      } else if (payments) {
+        const std::string payer_after = paying_customer(c->header);
+        contract_payment_details(c, c->header, !blank_text(payer_before.c_str(), keywidth::user) &&
+                                                   !payer_after.empty() && payer_before != payer_after);
       }
     } else {
       key = -1;

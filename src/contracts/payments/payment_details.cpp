@@ -10,12 +10,19 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/core/values/times.h"
+#include "src/cheques/details/payment_details_window.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 
@@ -188,6 +195,29 @@ int ContractPaymentDelete(const char* document_key, const char* term_number) {
   return ContractPayments::erase(document_key, term_number);
 }
 int ContractPaymentsDelete(const char* document_key) { return ContractPayments::erase_all(document_key); }
+
+bool ContractPaymentsKept() { return UsingDA0417() && UsingDA0477() && SysKeyYes("CM_INSTAL", "10"); }
+
+int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruct* extension) {
+  constexpr int own_category_at = 746, own_category_width = 2;  // without DA0417
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", code);
+  *customer = slcust_rec{};
+  *extension = slcust_xstruct{};
+  FXSelect(slcust_file_no, -1);
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, customer, extension, 0, sizeof *customer,
+                 sizeof *extension))
+    return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+  if (UsingDA0417()) return blank_text(extension->payment_category, static_cast<int>(sizeof extension->payment_category) - 1) ? 0 : 1;
+  return blank_text(reinterpret_cast<const char*>(customer) + own_category_at, own_category_width) ? 0 : 1;
+}
+
+bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  paydet_block block{};
+  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(),
+                             false);
+}
 
 int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }
 int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,

@@ -24,6 +24,20 @@ int ContractPaymentDelete(const char* document_key, const char* term_number);
 // removed then).
 int ContractPaymentsDelete(const char* document_key);
 
+struct slcust_rec;
+struct slcust_xstruct;
+
+// Whether contract documents keep payment details: the payment letters
+// installed with DA0417 and DA0477.
+bool ContractPaymentsKept();
+// Reads the customer who pays a contract document: 1 when on file and paying
+// by a payment category (the extension's with DA0417, else the customer
+// row's own), 0 when not, -1 when the customer table failed.
+int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruct* extension);
+// The payment-details window over the document's instalments in rbconp.m,
+// for the paying customer and dated today; true when accepted with F9.
+bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension);
+
 int ServicePaymentHandle(int command, int value);
 int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
                        payment_header* header, payment_term* term);

@@ -21,6 +21,11 @@
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/header_write.h"
 #include "src/contracts/records/record_defaults.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/cheques/tests/payment_type_rows.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/periods/period_units.h"
@@ -444,4 +449,97 @@ TEST(ContractHeader, ADiscountEnteredAsZeroShowsZero) {
   header.discount_blank[0] = 'N';
   contract_header_texts_fill(&header, &texts, 1);
   EXPECT_STREQ(texts.discount_percent, "0.00");
+}
+
+namespace {
+
+// Contract P1 is billed to PAYER, who pays by category BILL; its two
+// instalments are kept in rbconp.m.
+constexpr const char* paid_contract = R"(
+system CM_INSTAL "YES"
+system CMFILESDD "cm/"
+table cmpaycat.m
+row
+category "BILL"
+description "Bills of exchange"
+letters_flag "Y"
+due_date_kind "I"
+table cmpayt.m
+row
+set_key "BILLMONTH   01"
+term_no "001"
+terms "30"
+percentage 100.0
+description "Monthly bills"
+payment_type "LETR"
+status "A"
+table cmpaytyp.m
+row
+pay_type "LETR"
+description "Letter"
+table cmptypex.m
+table slcustc.m
+table rbconth.m
+row
+  contract_number "P1"
+  customer "CUST01"
+  default_bill_to "PAYER"
+  effective_from 43830
+  contract_status "A"
+table rbcontu.m
+row
+  contract_number "P1"
+  customer "CUST01"
+table rbcoveq.m
+table rbconp.m
+row
+document_key "P1"
+term_number "001"
+method "BILL"
+class "MONTH"
+sales_type "01"
+description "Monthly bills"
+terms "30"
+apport 50.0
+payment_type "LETR"
+status_ind "A"
+row
+document_key "P1"
+term_number "002"
+method "BILL"
+class "MONTH"
+sales_type "01"
+description "Monthly bills"
+terms "60"
+apport 50.0
+payment_type "LETR"
+status_ind "A"
+)";
+
+int contract_instalments(const char* contract) {
+  terms_owner_session table(contract_terms_owner);
+  return static_cast<int>(owner_terms(terms_document{contract_terms_owner, contract}).size());
+}
+
+}  // namespace
+
+// Under the payment letters an accepted header goes on to the payment
+// details of the customer who pays the contract.
+TEST(ContractHeader, AcceptedHeaderGoesOnToThePayersPaymentDetails) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + paid_contract,
+                              "contract_header_paydets", {"DA0417", "DA0477"});
+  set_type_extension("LETR", "R", "");
+  slcust_rec payer{};
+  slcust_xstruct extension{};
+  std::snprintf(payer.customer, sizeof payer.customer, "%-8.8s", "PAYER");
+  std::snprintf(payer.name, sizeof payer.name, "Paying Customer");
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "BILL");
+  FXSelect(slcust_file_no, 265);
+  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &payer, &extension, 0, sizeof payer, sizeof extension), 1);
+  // F9 on the header, F9 at the window's header and on its page, F9 at the
+  // confirmation, then F1 out of the tree.
+  company.script("<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+  run_contract_entry("P1", "");
+  EXPECT_NE(company.capture().find("Monthly bills"), std::string::npos) << company.capture();
+  EXPECT_EQ(contract_instalments("P1"), 2);
 }

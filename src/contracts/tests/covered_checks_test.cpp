@@ -11,11 +11,16 @@
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/cheques/tests/payment_type_rows.h"
 #include "src/contracts/equipment/coverage_checks.h"
 #include "src/contracts/equipment/covered_checks.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -274,4 +279,97 @@ TEST(CoveredChecks, PriceCategoryOfASharedGroupStaysWhileAContractTakesIt) {
   EXPECT_EQ(price_category_deletable("", "OTHER", "CH1", "PC1", contract, 0), 1);
   EXPECT_EQ(price_category_deletable("C1", "G2", "CH1", "", contract, 1), 0);
   EXPECT_EQ(price_category_deletable("C1", "G2", "CH1", "", contract, 0), 1);
+}
+
+namespace {
+
+constexpr int customer_terms_file = 265;  // slcustc.m: the customer's payment category (DA0417)
+
+// Covered item C1/U1/G1/S1/K1 keeps two instalments of category BILL in
+// rbconp.m; bill-to PAYER pays by that category, PLAIN by none.
+std::string paying_company() {
+  std::string rows;
+  for (const char* term : {"001", "002"})
+    rows += std::string("row\ndocument_key \"") + CoveredEquipmentKey("C1", "U1", "G1", "S1", "K1") +
+            "\"\nterm_number \"" + term +
+            "\"\nmethod \"BILL\"\nclass \"MONTH\"\nsales_type \"01\"\ndescription \"Monthly bills\"\n"
+            "terms \"30\"\napport 50.0\npayment_type \"LETR\"\nstatus_ind \"A\"\n";
+  return R"(
+system CMFILESDD "cm/"
+system RBFILESDD "rb/"
+table cmpaycat.m
+row
+category "BILL"
+description "Bills of exchange"
+letters_flag "Y"
+due_date_kind "I"
+table cmpayt.m
+row
+set_key "BILLMONTH   01"
+term_no "001"
+terms "30"
+percentage 100.0
+description "Monthly bills"
+payment_type "LETR"
+status "A"
+table cmpaytyp.m
+row
+pay_type "LETR"
+description "Letter"
+table cmptypex.m
+table slcust.m
+table slcustc.m
+table rbconp.m
+)" + rows;
+}
+
+void write_bill_to(const char* code, const char* category) {
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  std::snprintf(customer.customer, sizeof customer.customer, "%-8.8s", code);
+  std::snprintf(customer.name, sizeof customer.name, "%s", code);
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "%s", category);
+  FXSelect(slcust_file_no, customer_terms_file);
+  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &customer, &extension, 0, sizeof customer, sizeof extension), 1);
+}
+
+int instalments_of_item() {
+  terms_owner_session table(contract_terms_owner);
+  const std::string key = CoveredEquipmentKey("C1", "U1", "G1", "S1", "K1");
+  return static_cast<int>(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size());
+}
+
+}  // namespace
+
+// The payment details of covered equipment: the window for a bill-to that
+// pays by a category, nothing for one that does not or is not on file, and
+// the old details taken away first when asked.
+TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
+  struct {
+    const char* name;
+    const char* bill_to;
+    int remove_first;
+    bool window;
+    int instalments;
+  } cases[] = {
+      {"paying bill-to", "PAYER", 0, true, 2},
+      {"bill-to without category", "PLAIN", 0, false, 2},
+      {"bill-to not on file", "NOBODY", 0, false, 2},
+      {"removed, no bill-to", "", 1, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(paying_company(), "covered_checks_paydets", {"DA0417", "DA0477"}, "<F9>\n<F9>\n");
+    ScopedApp app("rb", "contract_entry");
+    set_type_extension("LETR", "R", "");
+    write_bill_to("PAYER", "BILL");
+    write_bill_to("PLAIN", "");
+    rbcoveq_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "U1", "G1", "S1", "K1"));
+    std::snprintf(row.bill_to, sizeof row.bill_to, "%s", c.bill_to);
+    const contract_maint_ctx context = context_of("G1", "S1", "K1");
+    CoveredEquipmentPaymentDetails(&context, &row, c.remove_first);
+    EXPECT_EQ(company.capture().find("Monthly bills") != std::string::npos, c.window) << company.capture();
+    EXPECT_EQ(instalments_of_item(), c.instalments);
+  }
 }

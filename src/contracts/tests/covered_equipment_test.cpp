@@ -9,6 +9,8 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/cheques/tests/payment_type_rows.h"
 #include "src/contracts/equipment/attach_system.h"
 #include "src/contracts/equipment/covered_entry.h"
 #include "src/contracts/equipment/covered_validate.h"
@@ -17,6 +19,9 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/contracts/tests/installed_test_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -291,4 +296,57 @@ TEST(CoveredEquipment, PooledItemsStartNoLaterThanTheEarliestOne) {
     row.coverage_start = static_cast<int>(datchk(c.start));
     EXPECT_EQ(pooled_start_check(&context, &row, 1) == -1, c.accepted) << c.start << company.capture();
   }
+}
+
+// Under the payment letters a valid F9 goes on to the payment details of the
+// cover's bill-to, who pays by category BILL.
+TEST(CoveredEquipment, AcceptedCoverGoesOnToTheBillTosPaymentDetails) {
+  fixture::RunCompany company(covered_company() + R"(table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  system_number "S1"
+  bill_to "PAYER"
+system CM_INSTAL "YES"
+system CMFILESDD "cm/"
+table cmpaycat.m
+row
+category "BILL"
+description "Bills of exchange"
+letters_flag "Y"
+due_date_kind "I"
+table cmpayt.m
+row
+set_key "BILLMONTH   01"
+term_no "001"
+terms "30"
+percentage 100.0
+description "Monthly bills"
+payment_type "LETR"
+status "A"
+table cmpaytyp.m
+row
+pay_type "LETR"
+description "Letter"
+table cmptypex.m
+table slcustc.m
+table rbconp.m
+)",
+                              "covered_paydets", {"DA0417", "DA0477"});
+  ScopedApp app("rb", "contract_entry");
+  set_type_extension("LETR", "R", "");
+  slcust_rec payer{};
+  slcust_xstruct extension{};
+  std::snprintf(payer.customer, sizeof payer.customer, "%-8.8s", "PAYER");
+  std::snprintf(payer.name, sizeof payer.name, "Paying Customer");
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "BILL");
+  FXSelect(slcust_file_no, 265);
+  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &payer, &extension, 0, sizeof payer, sizeof extension), 1);
+  // F9 on the cover; at the window's header the set, then F9 on its page.
+  company.script("<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n");
+  enter_cover("");
+  terms_owner_session table(contract_terms_owner);
+  const std::string key = CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "");
+  EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(), 1u) << company.capture();
 }
