@@ -13,6 +13,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
+#include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/forms/contract_context.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -455,30 +456,10 @@ namespace {
 
 // Contract P1 is billed to PAYER, who pays by category BILL; its two
 // instalments are kept in rbconp.m.
-constexpr const char* paid_contract = R"(
+const std::string paid_contract = std::string(R"(
 system CM_INSTAL "YES"
 system CMFILESDD "cm/"
-table cmpaycat.m
-row
-category "BILL"
-description "Bills of exchange"
-letters_flag "Y"
-due_date_kind "I"
-table cmpayt.m
-row
-set_key "BILLMONTH   01"
-term_no "001"
-terms "30"
-percentage 100.0
-description "Monthly bills"
-payment_type "LETR"
-status "A"
-table cmpaytyp.m
-row
-pay_type "LETR"
-description "Letter"
-table cmptypex.m
-table slcustc.m
+)") + contract_fixture::bill_payment_terms + R"(table slcustc.m
 table rbconth.m
 row
   contract_number "P1"

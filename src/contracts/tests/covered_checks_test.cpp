@@ -13,6 +13,7 @@
 #include "platform/screen/field_input.h"
 #include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/tests/payment_type_rows.h"
+#include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/equipment/coverage_checks.h"
 #include "src/contracts/equipment/covered_checks.h"
 #include "src/contracts/forms/contract_context.h"
@@ -294,30 +295,10 @@ std::string paying_company() {
             "\"\nterm_number \"" + term +
             "\"\nmethod \"BILL\"\nclass \"MONTH\"\nsales_type \"01\"\ndescription \"Monthly bills\"\n"
             "terms \"30\"\napport 50.0\npayment_type \"LETR\"\nstatus_ind \"A\"\n";
-  return R"(
+  return std::string(R"(
 system CMFILESDD "cm/"
 system RBFILESDD "rb/"
-table cmpaycat.m
-row
-category "BILL"
-description "Bills of exchange"
-letters_flag "Y"
-due_date_kind "I"
-table cmpayt.m
-row
-set_key "BILLMONTH   01"
-term_no "001"
-terms "30"
-percentage 100.0
-description "Monthly bills"
-payment_type "LETR"
-status "A"
-table cmpaytyp.m
-row
-pay_type "LETR"
-description "Letter"
-table cmptypex.m
-table slcust.m
+)") + contract_fixture::bill_payment_terms + R"(table slcust.m
 table slcustc.m
 table rbconp.m
 )" + rows;

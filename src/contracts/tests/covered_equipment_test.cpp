@@ -11,6 +11,7 @@
 #include "platform/core/values/dates.h"
 #include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/tests/payment_type_rows.h"
+#include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/equipment/attach_system.h"
 #include "src/contracts/equipment/covered_entry.h"
 #include "src/contracts/equipment/covered_validate.h"
@@ -310,27 +311,7 @@ row
   bill_to "PAYER"
 system CM_INSTAL "YES"
 system CMFILESDD "cm/"
-table cmpaycat.m
-row
-category "BILL"
-description "Bills of exchange"
-letters_flag "Y"
-due_date_kind "I"
-table cmpayt.m
-row
-set_key "BILLMONTH   01"
-term_no "001"
-terms "30"
-percentage 100.0
-description "Monthly bills"
-payment_type "LETR"
-status "A"
-table cmpaytyp.m
-row
-pay_type "LETR"
-description "Letter"
-table cmptypex.m
-table slcustc.m
+)" + contract_fixture::bill_payment_terms + R"(table slcustc.m
 table rbconp.m
 )",
                               "covered_paydets", {"DA0417", "DA0477"});
