@@ -262,31 +262,30 @@ std::string instant_fa_rows(bool template_on_file) {
 // With fixed assets installed, an instant order whose line names a template
 // that is not on file is refused by the fixed-asset check before anything
 // is printed: the run completes, the order stays despatched, nothing is
-// posted and no document is spooled.
-TEST(InvoiceRunInstant, AnOrderTheFixedAssetCheckRefusesIsNeitherPrintedNorPosted) {
-  fixture::RunCompany company(run_company() + instant_fa_rows(false), "run-instant-fa");
-  std::filesystem::create_directories(company.file("wk"));
-  std::filesystem::create_directories(company.file("spool"));
-  EXPECT_EQ(run_instant_fa(company), invoice_run_result::completed) << company.capture();
-  ophead_rec header{};
-  ophead_xstruct extension{};
-  ASSERT_TRUE(read_header("000021", &header, &extension));
-  EXPECT_STREQ(header.status, "7") << company.capture();
-  EXPECT_TRUE(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).empty()) << company.capture();
-  EXPECT_EQ(spool_count(company), 0u) << company.capture();
-}
-
-// The same order with its template on file and approved is invoiced.
-TEST(InvoiceRunInstant, AnOrderTheFixedAssetCheckPassesIsInvoiced) {
-  fixture::RunCompany company(run_company() + instant_fa_rows(true), "run-instant-fa-ok");
-  std::filesystem::create_directories(company.file("wk"));
-  std::filesystem::create_directories(company.file("spool"));
-  EXPECT_EQ(run_instant_fa(company), invoice_run_result::completed) << company.capture();
-  ophead_rec header{};
-  ophead_xstruct extension{};
-  ASSERT_TRUE(read_header("000021", &header, &extension));
-  EXPECT_STREQ(header.status, "8") << company.capture();
-  EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 1u) << company.capture();
+// posted and no document is spooled. With its template on file and
+// approved the order is invoiced.
+TEST(InvoiceRunInstant, TheFixedAssetCheckDecidesWhetherTheOrderIsInvoiced) {
+  const struct {
+    bool template_on_file;
+    const char* status;
+    std::size_t invoices;
+  } cases[] = {{false, "7", 0}, {true, "8", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.template_on_file);
+    fixture::RunCompany company(run_company() + instant_fa_rows(c.template_on_file),
+                                c.template_on_file ? "run-instant-fa-ok" : "run-instant-fa");
+    std::filesystem::create_directories(company.file("wk"));
+    std::filesystem::create_directories(company.file("spool"));
+    EXPECT_EQ(run_instant_fa(company), invoice_run_result::completed) << company.capture();
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    ASSERT_TRUE(read_header("000021", &header, &extension));
+    EXPECT_STREQ(header.status, c.status) << company.capture();
+    EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), c.invoices) << company.capture();
+    if (!c.template_on_file) {
+      EXPECT_EQ(spool_count(company), 0u) << company.capture();
+    }
+  }
 }
 
 // An invoiced order is printed again (a reprint) though the asset of its
