@@ -476,6 +476,10 @@ void coverage_group_entry(const char* form, contract_maint_ctx* context) {
       s.is_new = false;
       take_dates(s);
       group_module().currency_entry = 0;
+      // The copy screen chose the kind of the new group inside a contract.
+      if (with_contract(context))
+        std::snprintf(group_module().answer, sizeof group_module().answer, "%s",
+                      private_owner(context) ? "P" : "S");
       putfield(s.form.c_str(), "currency", context->coverage_group_row.currency, 0);
       s.copied = true;
     }

@@ -431,6 +431,26 @@ TEST(CoverageGroups, OutsideAContractANewGroupCopiesAnotherAndAnUnusedGroupIsDel
   EXPECT_NE(system_log().find("Coverage group deleted"), std::string::npos) << system_log();
 }
 
+TEST(CoverageGroups, ACopyIntoANewPrivateGroupLeftWithF1IsLinkedToTheContract) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_group_copy_private");
+  ScopedApp app("rb", "coverage_group_entry");
+  // F8 before the private/shared field of the new group NEW is answered:
+  // the copy screen makes it private (P) from SH, and F1 leaves the screen.
+  company.script("<F8>\nP\nSH\n<F9>\n<F9>\n<F1>\n");
+  contract_maint_ctx context = contract_context("NEW");
+  RBContractMaintLock('I', &context, -1);
+  coverage_group_entry("", &context);
+  RBContractMaintLock('U', &context, -1);
+  const std::string group = "C1" + std::string(13, ' ') + "NEW       ";
+  EXPECT_EQ(rows_of(rbcovgp_file, group), 1) << company.capture();
+  EXPECT_EQ(rows_of(rbcharg_file, group), 1);
+  rbcontc_rec link{};
+  ASSERT_TRUE(FileGetRow(rbcontc_file, 1, group.c_str(), &link, nullptr, 0, 0)) << company.capture();
+  EXPECT_EQ(std::string(link.coverage_contract, 15), "C1" + std::string(13, ' '));
+}
+
 TEST(CoverageGroups, TheLinkOfASharedGroupKeepsItsStartOnceCharged) {
   struct Case {
     const char* name;
