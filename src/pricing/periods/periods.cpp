@@ -167,7 +167,7 @@ int period_start_date(const char* period, const char* year, char* date, const ch
   std::snprintf(p_text, sizeof p_text, "%02d", p);
   const std::string key = key1(cal, full_year(y), p_text);
   cecaldr_rec row{};
-  if (dbi_read(handle, 1, key.c_str(), 1, 0, &row, sizeof row) < 0) return 0;
+  if (!row_or_stop(dbi_read(handle, 1, key.c_str(), 1, 0, &row, sizeof row), "cecaldr.m")) return 0;
   date_of_row(row, date);
   return -1;
 }
@@ -230,10 +230,14 @@ int period_lookup(const char* date, char* period, char* year, const char* calend
   char position[121];
   std::memcpy(position, key, sizeof position);
   bool found = false;
-  if (dbi_read(handle, 1, static_cast<const char*>(key), 2, 0, &row, sizeof row) >= 0) {
-    found = dbi_read(handle, 2, position, 2, 0, &next, sizeof next) >= 0 && same_calendar(next, cal);
-  } else if (dbi_read(handle, 2, position, 2, 0, &next, sizeof next) >= 0 && same_calendar(next, cal)) {
-    found = dbi_read(handle, 3, position, 2, 0, &row, sizeof row) >= 0 && same_calendar(row, cal);
+  // A calendar that cannot be read ends the run rather than give "no period".
+  const auto read = [&](int mode, char* at, cecaldr_rec* into) {
+    return row_or_stop(dbi_read(handle, mode, at, 2, 0, into, sizeof *into), "cecaldr.m");
+  };
+  if (row_or_stop(dbi_read(handle, 1, static_cast<const char*>(key), 2, 0, &row, sizeof row), "cecaldr.m")) {
+    found = read(2, position, &next) && same_calendar(next, cal);
+  } else if (read(2, position, &next) && same_calendar(next, cal)) {
+    found = read(3, position, &row) && same_calendar(row, cal);
   }
   dbi_scroll(handle, 0);
   if (!found) return 0;
@@ -278,8 +282,10 @@ int next_period_lookup(const char* period, const char* year, char* year_out, cha
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", key1(cal, full_year(std::atoi(year)), padded(period, 2)).c_str());
   cecaldr_rec row{};
-  if (dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, &row, sizeof row) < 0) return 0;
-  if (dbi_read(handle, 2, key, 1, 0, &row, sizeof row) < 0 || !same_calendar(row, cal)) return 0;
+  if (!row_or_stop(dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, &row, sizeof row), "cecaldr.m"))
+    return 0;
+  if (!row_or_stop(dbi_read(handle, 2, key, 1, 0, &row, sizeof row), "cecaldr.m") || !same_calendar(row, cal))
+    return 0;
   two(year_out, row.year + 2);
   two(period_out, row.period);
   return -1;

@@ -19,6 +19,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/core/output/messages.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_text.h"
 
@@ -66,10 +67,12 @@ bool same_category(const sett_disc_work* w, const char* category) {
 
 }  // namespace
 
+// A category table that cannot be read ends the run: no caller may take it
+// for "no category" and store a document without its terms.
 int sett_disc_read(const char* category, int handle, cesett_rec* row) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-2.2s", category);
-  return ARead(handle, 1, key, 1, 0, row, sizeof *row) >= 0 ? 1 : 0;
+  return row_or_stop(ARead(handle, 1, key, 1, 0, row, sizeof *row), "cesett.m") ? 1 : 0;
 }
 
 void sett_disc_clear(sett_disc_work* w) {

@@ -8,6 +8,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -64,6 +65,23 @@ TEST(Periods, NextPeriodAndEndDate) {
   EXPECT_EQ(period_end_date("02", "20", date, "FIN", handle), -1);
   EXPECT_STREQ(date, "29/02/20");
   dbi_close(handle, 0);
+}
+
+// A calendar row that cannot be read is never taken for a period that is
+// not there: each look-up that reaches it ends the run.
+TEST(Periods, AnUnreadableCalendarRowEndsTheRun) {
+  currency_fixture::Company co("damaged");
+  co.monthly_calendar("FIN", 2020, 2020);
+  ASSERT_EQ(fixture::damage_rows(co.dir() + "/ce/cecaldr.m",
+                                 "WHERE substr(CAST(k1 AS TEXT), 1, 16) = 'FIN       202003'"),
+            1);
+  char date[9] = {}, period[3] = {}, year[3] = {};
+  EXPECT_DEATH(calendar_period_lookup("03", "20", date, "FIN"), "cecaldr.m cannot be read");
+  EXPECT_DEATH(period_of_date("15/03/20", period, year), "cecaldr.m cannot be read");
+  EXPECT_DEATH(next_period("02", "20", year, period), "cecaldr.m cannot be read");
+  // Rows that can be read still answer.
+  EXPECT_EQ(calendar_period_lookup("04", "20", date, "FIN"), -1);
+  EXPECT_STREQ(date, "01/04/20");
 }
 
 TEST(Periods, YearAndPeriodArithmetic) {

@@ -14,6 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/pricing/settlement/settlement.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -117,6 +118,23 @@ TEST_F(SettlementScreens, CategoryBrowseShowsTheTermsAndCopiesTheCode) {
   EXPECT_NE(captured(capture).find("2 10, 1 30"), std::string::npos) << captured(capture);
   EXPECT_EQ(sett_disc_browse(code, FileHandle(kCesettFile, 1)), 0);
   EXPECT_STREQ(code, "B2");
+}
+
+// A category table that cannot be read is never taken for a missing
+// category (which would leave the document with empty terms).
+TEST_F(SettlementScreens, AnUnreadableCategoryEndsTheRun) {
+  ASSERT_EQ(fixture::damage_rows(co_->dir() + "/ce/cesett.m"), 2);
+  cesett_rec row{};
+  EXPECT_DEATH(sett_disc_read("A1", FileHandle(kCesettFile, 1), &row), "cesett.m cannot be read");
+  script("<ENTER>\n");
+  sett_disc_work w = terms();
+  *Getfnkey() = 0;
+  EXPECT_DEATH(
+      {
+        w.category_handle = FileHandle(kCesettFile, 1);  // a forked run opens its own
+        settlement_discount("SO", &w, "A1");
+      },
+      "cesett.m cannot be read");
 }
 
 // The terms of each document layout make the round trip through a row.

@@ -10,6 +10,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/run/paths.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/po_line_table.h"
@@ -21,7 +22,8 @@
 namespace {
 
 // The purchase-order line's own weight from podet.m, opened by path for the
-// read; 0 when it cannot be read.
+// read; 0 when the line is not there. A read that failed rather than found
+// no line is told as a failed step of the document (the 0 is no weight).
 double po_line_own_weight(const char* po_line) {
   char path[4096];
   evalpath(path, ec_settings.po_dir, "podet.m");
@@ -30,9 +32,13 @@ double po_line_own_weight(const char* po_line) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", po_line);
   podet_rec line{};
-  const bool found = ARead(handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line) >= 0;
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
   dbi_close(handle, 0);
-  return found ? vemoround(line.weight, ec_kg_decimals(), 0) : 0;
+  if (status < 0) {
+    row_read(status, "purchase-order line of podet.m");
+    return 0;
+  }
+  return vemoround(line.weight, ec_kg_decimals(), 0);
 }
 
 bool is_line_kind(int kind) {
