@@ -10,10 +10,10 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/storage/table_handle.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
@@ -123,6 +123,8 @@ int next_masked_number(const char* counter_key, const char* mask_key, const char
     draw = advance(counter_key, mask_key, chars_key, number, check);
   }
   if (discrete) FileDiscreteCommit();
-  if (draw == Draw::none_left) fpopmsg("no_more_numbers", counter_key, 0);
+  // A caller's document may hold its transaction open: the operator is told
+  // once it has ended, never while its rows are held.
+  if (draw == Draw::none_left) tell_after_transaction("no_more_numbers", counter_key, 0);
   return draw == Draw::taken ? 1 : 0;
 }

@@ -125,6 +125,22 @@ TEST(MaskedNumbers, ASeriesWithEveryNumberTakenIsLeftAsItWas) {
   dbi_close(poreq, 0);
 }
 
+// Drawn inside a caller's document transaction, a series with nothing left
+// (a mask of fixed characters only) tells the operator once that
+// transaction has ended, not while it holds the document's rows.
+TEST(MaskedNumbers, ASeriesWithNothingLeftIsToldAfterTheTransaction) {
+  fixture::RunCompany company("system STLASTLOT \"PO\"\nsystem STFORMLOT \"PO\"\n", "po_masked_full_in_transaction",
+                              {}, "<ENTER>\n");
+  char number[31] = "";
+  const std::string told = "The number series STLASTLOT has no further number";
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(next_masked_number("STLASTLOT", "STFORMLOT", nullptr, number, -1), 0);
+  EXPECT_STREQ(number, "PO");
+  EXPECT_EQ(company.capture().find(told), std::string::npos);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find(told), std::string::npos);
+}
+
 TEST(MaskedNumbers, AMissingCounterLeavesTheNumberAsPassed) {
   fixture::RunCompany company("", "po_masked_missing");
   char number[31] = "KEPT";
