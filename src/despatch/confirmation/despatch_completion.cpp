@@ -321,7 +321,9 @@ void complete_part(despatch_run& run, int key) {
   if (despatch_document_failed(run)) return;
   set_status(run);
   if (!run.bulk_mode) run.gosub.call("L2700", [&] { L2700(run); });
-  restore_vehicle(run);
+  // The vehicle reference is kept from the shipping details of the screen;
+  // the bulk run has none to keep: its header holds the order's own.
+  if (!run.bulk_mode) restore_vehicle(run);
   despatch_header_rewrite(run);
 }
 

@@ -151,6 +151,30 @@ TEST(BulkDespatchProgram, OrderTakingNothingFromStockCompletesAtOnce) {
   }
 }
 
+// A part despatch in bulk settled with F3 (no back order) or F6 (back
+// order): the order keeps its vehicle reference, as no shipping details were
+// asked to replace it. Its second line has nothing allocated, so the first
+// alone goes.
+TEST(BulkDespatchProgram, PartDespatchKeepsTheOrdersVehicle) {
+  // F6 tells the back order's number.
+  for (const char* keys : {"<F3>\n", "<F6>\n<ENTER>\n"}) {
+    SCOPED_TRACE(keys);
+    DespatchCompany company("system OPLASTORD \"0000000500\"\ntable ophead.m\n" + bulk_order("0000000100", "ABC", "6") + "  444 \"VAN 7\"\n" +
+                                "table slcust.m\nrow\n  0 \"C1\"\n"
+                                "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 100.0\n  626 40.0\n"
+                                "table opdet.m\n" + bulk_line("0000000100") +
+                                "row\n  0 \"0000000100   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 5.0\n"
+                                "  234 10.0\n  507 5.0\n  539 10.0\n",
+                            "bulk_part_vehicle");
+    const fixture::ProgramRun run = run_bulk(company, "0000000100<F9>\n<F9>\n<F1>\n<F9>\n" + std::string(keys));
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const ophead_rec header = header_of(company, "0000000100");
+    EXPECT_EQ(header.status[0], '7') << run.capture;
+    EXPECT_STREQ(header.vehicle_ref, "VAN 7") << run.capture;
+    EXPECT_EQ(line_of(company, "0000000100").order_line_status[0], 'D');
+  }
+}
+
 // Orders 0000000101 onwards, as many as asked, all awaiting despatch.
 std::string numbered_orders(int count) {
   std::string headers = "table ophead.m\n", lines = "table opdet.m\n";
