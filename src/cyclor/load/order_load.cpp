@@ -35,6 +35,7 @@
 #include "src/discounts/charges/discount_engine.h"
 #include "src/orderlines/coding/line_coding_settings.h"
 #include "src/orderlines/stock/period_dates.h"
+#include "src/orderlines/stock/period_demand.h"
 #include "src/salesledger/tables/slitem_table.h"
 
 namespace {
@@ -212,6 +213,14 @@ void order_load(const char* mode, const char* work_file_name) {
   openform(progress_form);
   putfield(progress_form, "num_orders", "", "num_lines", "", "num_errors", "", 0);
   scrflush(1);
+  // Invoices issue their stock through the cost queues inside each order's
+  // transaction, where nobody is asked: whether the issues book the period
+  // demand is asked here, once, unless "OPINDEMAND" settles it.
+  const char demand_letter = run.settings.demand_mode[0];
+  if (run.load_mode == 'I' && run.settings.cost_queues && demand_letter != 'U' && demand_letter != 'N') {
+    ask_demand_update(run.settings.demand_mode);
+    run.demand_answer = *Getgotkey();
+  }
 
   std::string line;
   while (read_work_line(work, line)) {

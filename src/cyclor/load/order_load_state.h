@@ -132,6 +132,10 @@ struct order_load_state {
   std::int32_t open_lines = 0;
   std::int32_t period_dates[load_period_count + 1]{};
   std::uint32_t mode_word = 0;   // order_mode::load_orders or load_invoices
+  // The operator's answer (F4 update, F8 not) to whether the stock issued
+  // through the cost queues books the period demand, asked once before the
+  // run's first order; 0 when it is not asked.
+  int demand_answer = 0;
 };
 
 // The order context of the order being built, as the order-input library's

@@ -91,8 +91,11 @@ void out_stock(order_load_state& r, opdet_rec& line, stock_rec& stock, int handl
                            batch, "", &lock_flag, ""),
                 r.settings.qty_decimals);
   line.qty_despatched = issued;
+  // The question is not put here, inside the order's transaction: the
+  // answer given before the run's first order stands for every issue.
   update_period_demand(line.order_no, handle, &stock, stock_settings.period, -1, -1, quantity,
-                       r.settings.qty_decimals, r.settings.demand_mode, r.header.date_required, 0, r.period_dates, 0);
+                       r.settings.qty_decimals, r.settings.demand_mode, r.header.date_required, 0, r.period_dates,
+                       r.demand_answer, r.demand_answer != 0);
   r.currency.value_decimals = r.currency.local_decimals;
   double unit_cost = issued != 0 ? cost_by_elements(r.settings.cost_types) / issued : 0;
   if (foreign_currency(r)) {

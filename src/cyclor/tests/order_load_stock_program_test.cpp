@@ -251,6 +251,26 @@ TEST(OrderLoadStock, IssuesThroughTheQueuesBookThePeriodDemand) {
     EXPECT_NE(log.find(both), std::string::npos) << log;
   }
 }
+// With "OPINDEMAND" asking, the operator is asked once, before the first
+// order's transaction, whether the issues book the period demand; each
+// order's issues take that answer, and nothing waits for a key while an
+// order is held.
+TEST(OrderLoadStock, TheDemandQuestionOfAnInvoiceLoadIsAskedOnceBeforeItsOrders) {
+  Edits edits = queue_edits;
+  edits.push_back({"system OPINDEMAND \"NOUPDATE\"", "system OPINDEMAND \"ASK\""});
+  struct Case {
+    const char* key;
+    double demand;
+  };
+  for (const Case& c : {Case{"<F4>", 14}, Case{"<F8>", 0}}) {
+    SCOPED_TRACE(c.key);
+    const LoadedCompany company(edits, (std::string("load-demand-asked-") + (c.key + 1)).c_str(), "I",
+                                (std::string("2\nFEB<F9>\n") + c.key + "\n").c_str());
+    ASSERT_EQ(company.run().status, 0) << company.run().output;
+    EXPECT_DOUBLE_EQ(company.widget().period_demand[0], c.demand);
+  }
+}
+
 namespace {
 
 stock_rec stock_of(const LoadedCompany& company, const char* product) {
