@@ -142,6 +142,22 @@ TEST(AcnPostQueue, AnUnreadableLedgerItemIsToldApart) {
       << log;
 }
 
+// A work file that cannot take the row leaves the credit note unmatched:
+// not queued, and the log says so rather than nothing.
+TEST(AcnPostQueue, ARowThatCannotBeQueuedIsLogged) {
+  fixture::RunCompany company(invoice, "acn-queue-unwritten");
+  set_item('O');
+  const std::string work_file = acn_work_file_create();
+  ASSERT_FALSE(work_file.empty());
+  dbi_drop(work_file.c_str(), 0, 0);
+  CreditNote note("000017", 'y');
+  EXPECT_EQ(acn_post_queue(&note.header, &note.extension, 1, 12.5, work_file), 0);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("Credit note CN000030 is not matched with its invoice: its matching row could not be queued"),
+            std::string::npos)
+      << log;
+}
+
 TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
   const struct {
     const char* last;
