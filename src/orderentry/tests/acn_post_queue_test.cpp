@@ -158,6 +158,16 @@ TEST(AcnPostQueue, ARowThatCannotBeQueuedIsLogged) {
       << log;
 }
 
+// A queue that cannot be made is no queue, and the log says why (on the
+// error output here, as the work directory holds the log too).
+TEST(AcnPostQueue, AQueueThatCannotBeMadeIsLogged) {
+  fixture::RunCompany company(std::string(invoice) + "system WORKDD \"/nonexistent/acn-work\"\n", "acn-queue-uncreated");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(acn_work_file_create(), "");
+  const std::string log = testing::internal::GetCapturedStderr() + fixture::run_log_text();
+  EXPECT_NE(log.find("The credit-note queue /nonexistent/acn-work/jr"), std::string::npos) << log;
+}
+
 TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
   const struct {
     const char* last;

@@ -52,8 +52,11 @@ std::string acn_work_file_create() {
   const std::string path = work_directory_path(name);
   // Key 1 is unique: besides the account it holds the credit note's and the
   // invoice's references, so that every credit note of an account is queued.
-  if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, static_cast<int>(offsetof(acn_work_row, amount))) < 0)
+  if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, static_cast<int>(offsetof(acn_work_row, amount))) < 0) {
+    // Without the queue no credit note of the run is matched: the log says so.
+    printlog(fmsg("acn_queue_uncreated", path.c_str(), 0), 0);
     return "";
+  }
   return path;
 }
 
