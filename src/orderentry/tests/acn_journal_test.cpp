@@ -150,6 +150,17 @@ TEST_F(AcnJournal, WithoutABatchNumberNothingIsJournaled) {
   EXPECT_NE(fixture::run_log_text().find("No journal batch number is free"), std::string::npos);
 }
 
+// Journals that cannot be opened match nothing, and the log says so.
+TEST_F(AcnJournal, WithoutTheJournalTableTheLogSaysNothingIsMatched) {
+  const fixture::RunCompany company(company_rows, "acn-journal-unopened", {}, "<ENTER>\n");
+  const Posting posting(company, 1);
+  ASSERT_GE(dbi_drop(company.file("sl/sljrn.m").c_str(), 0, 0), 0);
+  EXPECT_EQ(acn_journal_post(posting.work_file), 0);
+  EXPECT_NE(fixture::run_log_text().find("The sales-ledger journals or the credit-note queue cannot be opened"),
+            std::string::npos)
+      << fixture::run_log_text();
+}
+
 // Invoice INV17 of C1 (100 outstanding) and credit note CRN1 (12.50), the
 // ledger tables the journal posting writes.
 const char* const ledger_rows = R"(

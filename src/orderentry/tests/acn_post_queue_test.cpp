@@ -142,6 +142,32 @@ TEST(AcnPostQueue, AnUnreadableLedgerItemIsToldApart) {
       << log;
 }
 
+// A work file that cannot take the row leaves the credit note unmatched:
+// not queued, and the log says so rather than nothing.
+TEST(AcnPostQueue, ARowThatCannotBeQueuedIsLogged) {
+  fixture::RunCompany company(invoice, "acn-queue-unwritten");
+  set_item('O');
+  const std::string work_file = acn_work_file_create();
+  ASSERT_FALSE(work_file.empty());
+  dbi_drop(work_file.c_str(), 0, 0);
+  CreditNote note("000017", 'y');
+  EXPECT_EQ(acn_post_queue(&note.header, &note.extension, 1, 12.5, work_file), 0);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("Credit note CN000030 is not matched with its invoice: its matching row could not be queued"),
+            std::string::npos)
+      << log;
+}
+
+// A queue that cannot be made is no queue, and the log says why (on the
+// error output here, as the work directory holds the log too).
+TEST(AcnPostQueue, AQueueThatCannotBeMadeIsLogged) {
+  fixture::RunCompany company(std::string(invoice) + "system WORKDD \"/nonexistent/acn-work\"\n", "acn-queue-uncreated");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(acn_work_file_create(), "");
+  const std::string log = testing::internal::GetCapturedStderr() + fixture::run_log_text();
+  EXPECT_NE(log.find("The credit-note queue /nonexistent/acn-work/jr"), std::string::npos) << log;
+}
+
 TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
   const struct {
     const char* last;

@@ -124,7 +124,11 @@ void acn_batch_post(const char* batch) {
 
 int acn_journal_post(const std::string& work_file) {
   PostingTables tables(work_file);
-  if (!tables.open()) return 0;
+  if (!tables.open()) {
+    // The queued credit notes stay unmatched: the log says so.
+    printlog(fmsg("acn_jrn_unopened", 0), 0);
+    return 0;
+  }
   const CalendarTable calendar;
   const int sysdir = SysDirHandle(1, 2);
   int written = 0;

@@ -52,8 +52,11 @@ std::string acn_work_file_create() {
   const std::string path = work_directory_path(name);
   // Key 1 is unique: besides the account it holds the credit note's and the
   // invoice's references, so that every credit note of an account is queued.
-  if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, static_cast<int>(offsetof(acn_work_row, amount))) < 0)
+  if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, static_cast<int>(offsetof(acn_work_row, amount))) < 0) {
+    // Without the queue no credit note of the run is matched: the log says so.
+    printlog(fmsg("acn_queue_uncreated", path.c_str(), 0), 0);
     return "";
+  }
   return path;
 }
 
@@ -76,11 +79,14 @@ int acn_post_queue(const ophead_rec* credit_note, const ophead_xstruct* credit_e
   std::snprintf(row.credit_reference, sizeof row.credit_reference, "%s",
                 field_text(credit_note->invoice_no, sizeof credit_note->invoice_no).c_str());
   row.amount = amount;
+  // A row that cannot be queued leaves the credit note unmatched: the log
+  // says so, as for the credit notes that are skipped.
   const int handle = dbi_open(work_file.c_str(), 2, 0, 0);
-  if (handle < 0) return 0;
-  const int written = AWrite(handle, &row, sizeof row, 0);
-  dbi_close(handle, 0);
-  return written >= 0 ? -1 : 0;
+  const int written = handle < 0 ? handle : AWrite(handle, &row, sizeof row, 0);
+  if (handle >= 0) dbi_close(handle, 0);
+  if (written >= 0) return -1;
+  log_skipped("no_acn_post_unqueued", *credit_note);
+  return 0;
 }
 
 int acn_batch_number(int sysdir, int journal, char* number) {
