@@ -14,36 +14,17 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/other_process.h"
+#include "tools/payment_terms_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
 
 // Contract document K1 pays by category BILL, set MONTH/01, in two
 // instalments of type LETR kept in rbconp.m.
-constexpr const char* owner_company = R"(
+const std::string owner_company = std::string(R"(
 system CMFILESDD "cm/"
 system RBFILESDD "rb/"
-table cmpaycat.m
-row
-category "BILL"
-description "Bills of exchange"
-letters_flag "Y"
-due_date_kind "I"
-table cmpayt.m
-row
-set_key "BILLMONTH   01"
-term_no "001"
-terms "30"
-percentage 100.0
-description "Monthly bills"
-payment_type "LETR"
-status "A"
-table cmpaytyp.m
-row
-pay_type "LETR"
-description "Letter"
-table cmptypex.m
-table rbconp.m
+)") + fixture::bill_payment_terms + R"(table rbconp.m
 row
 document_key "K1"
 term_number "001"

@@ -459,7 +459,7 @@ namespace {
 const std::string paid_contract = std::string(R"(
 system CM_INSTAL "YES"
 system CMFILESDD "cm/"
-)") + contract_fixture::bill_payment_terms + R"(table slcustc.m
+)") + fixture::bill_payment_terms + R"(table slcustc.m
 table rbconth.m
 row
   contract_number "P1"

@@ -298,7 +298,7 @@ std::string paying_company() {
   return std::string(R"(
 system CMFILESDD "cm/"
 system RBFILESDD "rb/"
-)") + contract_fixture::bill_payment_terms + R"(table slcust.m
+)") + fixture::bill_payment_terms + R"(table slcust.m
 table slcustc.m
 table rbconp.m
 )" + rows;

@@ -311,7 +311,7 @@ row
   bill_to "PAYER"
 system CM_INSTAL "YES"
 system CMFILESDD "cm/"
-)" + contract_fixture::bill_payment_terms + R"(table slcustc.m
+)" + fixture::bill_payment_terms + R"(table slcustc.m
 table rbconp.m
 )",
                               "covered_paydets", {"DA0417", "DA0477"});
