@@ -180,9 +180,5 @@ void CoveredEquipmentPaymentDetails(const contract_maint_ctx* context, const rbc
     return;
   }
   if (blank_text(row->bill_to, w::user)) return;
-  slcust_rec customer{};
-  slcust_xstruct extension{};
-  const int paying = ContractPayingCustomer(row->bill_to, &customer, &extension);
-  if (paying < 0) fpopmsg("bill_to_not_read", trimmed_right(fit_text(row->bill_to, w::user)).c_str(), 0);
-  if (paying > 0) ContractPaymentEntry(key.c_str(), customer, extension);
+  ContractPayerPaymentEntry(key.c_str(), fit_text(row->bill_to, w::user).c_str());
 }

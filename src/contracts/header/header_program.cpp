@@ -126,13 +126,10 @@ void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& he
     return;
   }
   const std::string payer = paying_customer(header);
-  slcust_rec customer{};
-  slcust_xstruct extension{};
-  const int paying = payer.empty() ? -1 : ContractPayingCustomer(payer.c_str(), &customer, &extension);
-  if (paying < 0)
-    fpopmsg("bill_to_not_read", trimmed_right(payer.empty() ? fit_text(header.customer, keywidth::user) : payer).c_str(),
-            0);
-  if (paying > 0) ContractPaymentEntry(key, customer, extension);
+  if (payer.empty())
+    fpopmsg("bill_to_not_read", trimmed_right(fit_text(header.customer, keywidth::user)).c_str(), 0);
+  else
+    ContractPayerPaymentEntry(key, payer.c_str());
 }
 
 void customer_details(const HeaderSession& s) {

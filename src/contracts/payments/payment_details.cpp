@@ -11,6 +11,8 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/core/values/times.h"
+#include "platform/core/values/strings.h"
+#include "platform/screen/popups.h"
 #include "src/cheques/details/payment_details_window.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/failed_tables.h"
@@ -212,11 +214,19 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
   return blank_text(reinterpret_cast<const char*>(customer) + own_category_at, own_category_width) ? 0 : 1;
 }
 
-bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension) {
+void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  const int paying = ContractPayingCustomer(payer, &customer, &extension);
+  if (paying < 0) {
+    char code[9];
+    std::snprintf(code, sizeof code, "%.8s", payer);
+    fpopmsg("bill_to_not_read", trimmed_right(code).c_str(), 0);
+  }
+  if (paying <= 0) return;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   paydet_block block{};
-  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(),
-                             false);
+  PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), false);
 }
 
 int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }

@@ -35,8 +35,9 @@ bool ContractPaymentsKept();
 // row's own), 0 when not, -1 when the customer table failed.
 int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruct* extension);
 // The payment-details window over the document's instalments in rbconp.m,
-// for the paying customer and dated today; true when accepted with F9.
-bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension);
+// dated today, when the payer (a customer code) pays by a payment category;
+// a payer that cannot be read is told ("bill_to_not_read") and asked nothing.
+void ContractPayerPaymentEntry(const char* document_key, const char* payer);
 
 int ServicePaymentHandle(int command, int value);
 int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
