@@ -324,7 +324,11 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     return 0;
   }
   if (pass.read_failed()) result = 0;
-  if (result != 0 && need.short_fall && orders && !bundle_line_store(handle, *bundle)) result = 0;
+  // A stored order's bundle line keeps the whole bundles a short fall left;
+  // order entry's line store (an allocating order) rewrites the line itself
+  // straight after, holding it, so it is not stored (nor let go) here.
+  const bool stores_line = (mode & stored_order) && !(mode & order_mode::allocates);
+  if (result != 0 && need.short_fall && stores_line && !bundle_line_store(handle, *bundle)) result = 0;
   // An invoice's provisional allocations go back once its components moved.
   if (need.short_fall && (mode & order_mode::invoice)) bundle_allocation_release(list);
   const char op[2] = {bundle->conv_operator[0] ? bundle->conv_operator[0] : '*', '\0'};
