@@ -93,11 +93,11 @@ bool write_coding(const po_nl_row& node, const RowVat& amount, const std::string
   row.value = coding_rows_store_rounded(type == 'I' ? node.value + amount.nonrec : node.value, decimals);
   row.base_value = po_nl_base_value(row.value, decimals);
   // A new coding's legal-paper record holds its key alone.
-  const bool written = po_coding::write_row(&row, &extension, exists) &&
-                       (exists || po_coding::write_legal_record(key, ponlcol_rec{}, false));
+  bool written = po_coding::write_row(&row, &extension, exists) &&
+                 (exists || po_coding::write_legal_record(key, ponlcol_rec{}, false));
   if (written && projects) {
     if (node.project[0] != '\0')
-      po_coding::put_project_row(key, node.project, node.exprev, period);
+      written = po_coding::put_project_row(key, node.project, node.exprev, period);
     else if (exists)
       po_coding::delete_project_row(key);
   }

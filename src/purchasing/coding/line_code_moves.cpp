@@ -53,7 +53,7 @@ void po_nl_codes_move(const char* old_reference, const char* new_reference, char
     FileUnlock(ponlcode_file, coding_instance);
     // A coding that cannot follow has failed the caller's document.
     if (!written || (has_legal && !po_coding::write_legal_record(new_key, legal, false))) return;
-    if (linked) po_coding::put_project_row(new_key, link.project, link.exprev, link.period);
+    if (linked && !po_coding::put_project_row(new_key, link.project, link.exprev, link.period)) return;
     last_moved = new_key;
   }
   if (last_moved.empty()) return;
@@ -97,8 +97,9 @@ void po_nl_codes_copy(char from_type, const char* from_reference, char to_type, 
     if (legal_paper && po_coding::read_legal_row(key, &legal) && !po_coding::write_legal_record(new_key, legal, false))
       return;
     ponlext_rec link{};
-    if (projects && po_coding::read_project_row(key, &link))
-      po_coding::put_project_row(new_key, link.project, link.exprev, period);
+    if (projects && po_coding::read_project_row(key, &link) &&
+        !po_coding::put_project_row(new_key, link.project, link.exprev, period))
+      return;
   }
   // A coding that cannot be read is no end of the line's codings: a copy
   // short of it fails the caller's document.
