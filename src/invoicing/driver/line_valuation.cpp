@@ -99,9 +99,13 @@ void line_ec_statistics(invoice_run& run) {
   double value = l.value;
   const bool instant_consolidated = run.instant && run.head.status[0] == 'C';
   if (!instant_consolidated && run.head.order_discount != 0) {
-    // Read through an instance of its own: the document's pass over its
-    // lines keeps its place.
-    const double total = order_lines_total(run.head.order_no, FileHandle(opdet_file, 4));
+    // Read once a document, through an instance of its own: the
+    // document's pass over its lines keeps its place.
+    if (!run.doc_order_lines_read) {
+      run.doc_order_lines_total = order_lines_total(run.head.order_no, FileHandle(opdet_file, 4));
+      run.doc_order_lines_read = true;
+    }
+    const double total = run.doc_order_lines_total;
     if (total != 0) value -= std::fabs(run.head.order_discount) * value / total;
   }
   const std::string line_key = opdet_key_of(l);

@@ -310,6 +310,8 @@ struct invoice_run {
   int overflow_pending = 0;        // last technical-text print reached the page end
   char batch_info = 'N';           // cn_batch_info or in_batch_info by document kind
   double doc_lines_total = 0;      // despatched value of the order's lines
+  double doc_order_lines_total = 0;    // value of all the order's lines, for the EC
+  bool doc_order_lines_read = false;   // statistics' discount share: read once a document
   double tax_form_amount = 0;      // tax-register total of the document (Indian legal paper)
   double dist_amounts[5] = {};     // distribution-unit totals (DA0743)
   char dist_texts[5][22] = {};
