@@ -223,7 +223,7 @@ bool ReservationScreen::figures() {
       held_ += row.reserved_qty;
       if (rows_++ == 0) std::snprintf(only_sequence_, sizeof only_sequence_, "%.6s", row.queue_key + 22);
     }
-    if (handle < 0) held_status = item_reservation_code::reservation_busy;
+    if (handle < 0) held_status = reservation_entry_code::reservation_busy;
     if (StockReadFailed(read)) return false;
     const double reserved = StockReservedTotal(stock_key_, &total_status);
     others_ = reserved - held_;
