@@ -1,4 +1,5 @@
-// The statement calls on table files (select_statements.h).
+// The statement calls on table files and on the company's server
+// (select_statements.h).
 #include "platform/core/storage/select_statements.h"
 
 #include <fcntl.h>
@@ -8,9 +9,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/status.h"
 #include "platform/pg/pg_columns.h"
+#include "platform/pg/pg_select.h"
+#include "platform/pg/pg_session.h"
+#include "platform/pg/pg_table.h"
 
 using namespace storage;
 
@@ -53,6 +59,9 @@ struct select_stmt_state {
   // Kept open while attached: their table holds stay shared, so no
   // clear-down or drop replaces a file the statement reads.
   std::vector<TableFile*> files;
+  // Set once a table on the company's server is named: the statement then
+  // runs there, and names no table file.
+  std::unique_ptr<pg::Select> server;
   std::vector<select_stmt_column> columns;     // by result column, from 0
   int first_step = 0;                        // of DBExecute, given at the first fetch
   bool caller_text = false;                  // a caller's text is prepared or run: reads only
@@ -140,23 +149,36 @@ std::string select_stmt_uri(const std::string& path) {
   return uri + "?mode=ro";
 }
 
-// The view's select over the attached rows: each described column that
-// lies inside the record, has a plain name and a known type; and the row's
-// sequence and key bytes, which order its rows as the keyed reads do.
-std::string select_stmt_view(const std::string& view, const std::string& schema, const DbTable& description,
-                           const TableLayout& layout) {
-  const int record_length = layout.record_length;
-  std::string items;
+struct select_stmt_view_column {
+  const DbColumn* column;
+  select_stmt_value value;
+};
+
+// The described columns a statement's view gives: each that lies inside
+// the record, has a plain name (once) and a known type.
+std::vector<select_stmt_view_column> select_stmt_view_columns(const DbTable& description, int record_length) {
+  std::vector<select_stmt_view_column> columns;
   std::set<std::string> names;
   for (const DbColumn& c : description.columns) {
     const select_stmt_value value = select_stmt_value_of(c.type);
     if (value == select_stmt_value::none || !pg::valid_identifier(c.name) || !names.insert(c.name).second) continue;
     if (c.offset < 0 || c.length < 0 || c.offset + c.length > record_length) continue;
+    columns.push_back({&c, value});
+  }
+  return columns;
+}
+
+// The view's select over the attached rows: the described columns and the
+// row's sequence and key bytes, which order its rows as the keyed reads do.
+std::string select_stmt_view(const std::string& view, const std::string& schema, const DbTable& description,
+                           const TableLayout& layout) {
+  std::string items;
+  for (const auto& [c, value] : select_stmt_view_columns(description, layout.record_length)) {
     items += items.empty() ? "" : ", ";
-    items += "cyclor_column(record, " + std::to_string(c.type) + ", " + std::to_string(c.offset) + ", " +
-             std::to_string(c.length) + ")";
+    items += "cyclor_column(record, " + std::to_string(c->type) + ", " + std::to_string(c->offset) + ", " +
+             std::to_string(c->length) + ")";
     if (value == select_stmt_value::text) items += " collate rtrim";
-    items += " as " + pg::quoted(c.name);
+    items += " as " + pg::quoted(c->name);
   }
   if (items.empty()) return "";
   items += ", seq as \"cyclor_seq\"";
@@ -194,6 +216,62 @@ int select_stmt_bound(const select_stmt_state& s, int position, const char* kind
   return leave(dbstatus::ok);
 }
 
+// A value bound by position: on the server as the text it reads there.
+template <class SqliteBind>
+int select_stmt_bind(void* statement, int position, const char* kind, std::string server_text, SqliteBind bind) {
+  if (select_stmt_state* s = select_stmt_of(statement); s && s->server) {
+    std::string error;
+    if (s->server->bind(position, std::move(server_text), error) != 0) return select_stmt_failure(error);
+    select_stmt_trace("bind " + std::to_string(position) + ": " + kind);
+    return leave(dbstatus::ok);
+  }
+  select_stmt_state* s = select_stmt_for_value(statement);
+  if (!s) return dbstatus::error;
+  return select_stmt_bound(*s, position, kind, bind(s->select));
+}
+
+pg::SelectColumn::Kind select_stmt_server_kind(select_stmt_value value) {
+  switch (value) {
+    case select_stmt_value::integer: return pg::SelectColumn::integer;
+    case select_stmt_value::real: return pg::SelectColumn::real;
+    default: return pg::SelectColumn::text;
+  }
+}
+
+// A table on the company's server: its view on the statement's own
+// connection, which sees what is committed there.
+const char* select_stmt_server_table(select_stmt_state& s, const Handle& h, const DbTable& description) {
+  if (!s.files.empty()) {
+    return select_stmt_failure("statement: " + h.path + " lies on the server, its other tables in files"), nullptr;
+  }
+  pg::Session* company = nullptr;
+  if (company_server(company) != dbstatus::ok || !company) {
+    return select_stmt_failure("statement: " + h.path + ": the company's server cannot be used"), nullptr;
+  }
+  // The run transaction sees its own changes and its own snapshot; the
+  // statement would see neither.
+  if (company->in_transaction()) {
+    return select_stmt_failure("statement: " + h.path + " is read in the run transaction"), nullptr;
+  }
+  std::string error;
+  if (!s.server && !(s.server = pg::Select::connect(company->connection(), error))) {
+    return select_stmt_failure(error), nullptr;
+  }
+  std::vector<pg::SelectColumn> columns;
+  for (const auto& [c, value] : select_stmt_view_columns(description, h.server->layout().record_length)) {
+    columns.push_back({c->name, select_stmt_server_kind(value)});
+  }
+  const char* view = s.server->view_of(h.server->name(), columns, error);
+  if (!view) return select_stmt_failure(error), nullptr;
+  leave(dbstatus::ok);
+  return view;
+}
+
+// A server statement's step: 0, or -1 with its reason.
+int select_stmt_server_step(int rc, const std::string& error) {
+  return rc == 0 ? leave(dbstatus::ok) : select_stmt_failure(error);
+}
+
 }  // namespace
 
 int DBAllocStmt(void** statement) {
@@ -218,14 +296,18 @@ int DBDriverType(void*) { return kStatementDriver; }
 
 int DBIsStatementTablefd(int handle) {
   const Handle* h = handle_of(handle);
-  return h && h->file ? 1 : 0;
+  return h && (h->file || h->server) ? 1 : 0;
 }
 
 const char* DBStatementTable(void* statement, int handle, const DbTable* description) {
   select_stmt_state* s = select_stmt_of(statement);
   const Handle* h = handle_of(handle);
   if (!s || !h || !description) return select_stmt_failure("statement: no such table open"), nullptr;
-  if (!h->file) return select_stmt_failure("statement: " + h->path + " lies on the server"), nullptr;
+  if (h->server) return select_stmt_server_table(*s, *h, *description);
+  if (!h->file) return select_stmt_failure("statement: no such table open"), nullptr;
+  if (s->server) {
+    return select_stmt_failure("statement: " + h->path + " is a table file, its other tables on the server"), nullptr;
+  }
   // The run transaction's reads see their own changes and one snapshot of
   // the file; the statement would see neither.
   if (h->file->in_batch()) {
@@ -268,6 +350,10 @@ int DBPrepare(void* statement, const char* text) {
   s->select = nullptr;
   s->columns.clear();
   select_stmt_trace(std::string("prepare: ") + text);
+  if (s->server) {
+    std::string error;
+    return select_stmt_server_step(s->server->prepare(text, error), error);
+  }
   s->caller_text = true;
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(s->db, text, -1, &s->select, &tail) != SQLITE_OK || !s->select) {
@@ -285,33 +371,35 @@ int DBPrepare(void* statement, const char* text) {
 }
 
 int DBBindText(void* statement, int position, const char* text) {
-  select_stmt_state* s = select_stmt_for_value(statement);
-  if (!s) return dbstatus::error;
-  return select_stmt_bound(*s, position, "text",
-                         sqlite3_bind_text(s->select, position, text ? text : "", -1, SQLITE_TRANSIENT));
+  return select_stmt_bind(statement, position, "text", text ? text : "", [&](sqlite3_stmt* select) {
+    return sqlite3_bind_text(select, position, text ? text : "", -1, SQLITE_TRANSIENT);
+  });
 }
 
 int DBBindInteger(void* statement, int position, long value) {
-  select_stmt_state* s = select_stmt_for_value(statement);
-  if (!s) return dbstatus::error;
-  return select_stmt_bound(*s, position, "integer", sqlite3_bind_int64(s->select, position, value));
+  return select_stmt_bind(statement, position, "integer", std::to_string(value),
+                          [&](sqlite3_stmt* select) { return sqlite3_bind_int64(select, position, value); });
 }
 
 int DBBindReal(void* statement, int position, double value) {
-  select_stmt_state* s = select_stmt_for_value(statement);
-  if (!s) return dbstatus::error;
-  return select_stmt_bound(*s, position, "double", sqlite3_bind_double(s->select, position, value));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return select_stmt_bind(statement, position, "double", text,
+                          [&](sqlite3_stmt* select) { return sqlite3_bind_double(select, position, value); });
 }
 
 // Dates lie in the views as day numbers.
 int DBBindDate(void* statement, int position, long day) {
-  select_stmt_state* s = select_stmt_for_value(statement);
-  if (!s) return dbstatus::error;
-  return select_stmt_bound(*s, position, "date", sqlite3_bind_int64(s->select, position, day));
+  return select_stmt_bind(statement, position, "date", std::to_string(day),
+                          [&](sqlite3_stmt* select) { return sqlite3_bind_int64(select, position, day); });
 }
 
 int DBExecute(void* statement) {
   select_stmt_state* s = select_stmt_of(statement);
+  if (s && s->server) {
+    std::string error;
+    return select_stmt_server_step(s->server->execute(error), error);
+  }
   if (!s || !s->select) return select_stmt_failure("statement: nothing prepared");
   s->first_step = sqlite3_step(s->select);
   if (s->first_step != SQLITE_ROW && s->first_step != SQLITE_DONE) return select_stmt_sqlite_failure(*s, "not run");
@@ -320,8 +408,9 @@ int DBExecute(void* statement) {
 
 int DBBindCol(void* statement, int column, int kind, const DbColumn* described, void* buffer, int* indicator) {
   select_stmt_state* s = select_stmt_of(statement);
-  if (!s || !s->select || kind != 6 || !described || !buffer || !indicator || column < 1 ||
-      column > sqlite3_column_count(s->select) || select_stmt_value_of(described->type) == select_stmt_value::none) {
+  const int columns = !s ? 0 : s->server ? s->server->columns() : s->select ? sqlite3_column_count(s->select) : 0;
+  if (kind != 6 || !described || !buffer || !indicator || column < 1 || column > columns ||
+      select_stmt_value_of(described->type) == select_stmt_value::none) {
     return select_stmt_failure("statement: result column " + std::to_string(column) + " cannot be bound");
   }
   if (s->columns.size() < static_cast<std::size_t>(column)) s->columns.resize(static_cast<std::size_t>(column));
@@ -329,44 +418,89 @@ int DBBindCol(void* statement, int column, int kind, const DbColumn* described, 
   return leave(dbstatus::ok);
 }
 
+namespace {
+
+// A fetched column as its statement gives it.
+struct select_stmt_cell {
+  bool null = false;
+  const char* text = nullptr;  // a text column's bytes
+  int length = 0;
+  std::int32_t integer = 0;
+  double real = 0;
+};
+
+select_stmt_cell select_stmt_sqlite_cell(sqlite3_stmt* select, int n) {
+  select_stmt_cell cell;
+  cell.null = sqlite3_column_type(select, n) == SQLITE_NULL;
+  cell.text = reinterpret_cast<const char*>(sqlite3_column_text(select, n));
+  cell.length = sqlite3_column_bytes(select, n);
+  cell.integer = sqlite3_column_int(select, n);
+  cell.real = sqlite3_column_double(select, n);
+  return cell;
+}
+
+// The server gives every column as text.
+select_stmt_cell select_stmt_server_cell(const pg::Select& server, int n) {
+  select_stmt_cell cell;
+  cell.null = server.null(n);
+  cell.text = server.value(n);
+  cell.length = server.length(n);
+  cell.integer = static_cast<std::int32_t>(std::strtol(cell.text, nullptr, 10));
+  cell.real = std::strtod(cell.text, nullptr);
+  return cell;
+}
+
+void select_stmt_deliver(const select_stmt_column& c, const select_stmt_cell& cell) {
+  std::memset(c.buffer, 0, static_cast<std::size_t>(std::max(c.column->length + 1, 8)));
+  if (cell.null) {
+    *c.indicator = -7;
+    return;
+  }
+  switch (select_stmt_value_of(c.column->type)) {
+    case select_stmt_value::text: {
+      const int length = std::min(cell.length, std::max(c.column->length, 0));
+      if (cell.text) std::memcpy(c.buffer, cell.text, static_cast<std::size_t>(length));
+      *c.indicator = length;
+      break;
+    }
+    case select_stmt_value::integer:
+      std::memcpy(c.buffer, &cell.integer, sizeof cell.integer);
+      *c.indicator = sizeof cell.integer;
+      break;
+    case select_stmt_value::real:
+      std::memcpy(c.buffer, &cell.real, sizeof cell.real);
+      *c.indicator = sizeof cell.real;
+      break;
+    case select_stmt_value::none: break;
+  }
+}
+
+// The next row of the statement: 0 a row, 1 the end, -1 a failure.
+int select_stmt_next(select_stmt_state& s) {
+  if (s.server) {
+    std::string error;
+    const int rc = s.server->fetch(error);
+    return rc < 0 ? select_stmt_failure(error) : rc;
+  }
+  if (!s.select) return select_stmt_failure("statement: nothing executed");
+  const int rc = s.first_step ? s.first_step : sqlite3_step(s.select);
+  s.first_step = 0;
+  if (rc == SQLITE_DONE) return 1;
+  return rc == SQLITE_ROW ? 0 : select_stmt_sqlite_failure(s, "row not fetched");
+}
+
+}  // namespace
+
 int DBFetchResults(void* statement) {
   select_stmt_state* s = select_stmt_of(statement);
-  if (!s || !s->select) return select_stmt_failure("statement: nothing executed");
-  const int rc = s->first_step ? s->first_step : sqlite3_step(s->select);
-  s->first_step = 0;
-  if (rc == SQLITE_DONE) return leave(dbstatus::ok), 1;
-  if (rc != SQLITE_ROW) return select_stmt_sqlite_failure(*s, "row not fetched");
+  if (!s) return select_stmt_failure("statement: nothing executed");
+  const int rc = select_stmt_next(*s);
+  if (rc != 0) return rc < 0 ? rc : (leave(dbstatus::ok), 1);
   for (std::size_t i = 0; i < s->columns.size(); ++i) {
     const select_stmt_column& c = s->columns[i];
     if (!c.column) continue;
     const int n = static_cast<int>(i);
-    std::memset(c.buffer, 0, static_cast<std::size_t>(std::max(c.column->length + 1, 8)));
-    if (sqlite3_column_type(s->select, n) == SQLITE_NULL) {
-      *c.indicator = -7;
-      continue;
-    }
-    switch (select_stmt_value_of(c.column->type)) {
-      case select_stmt_value::text: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s->select, n));
-        const int length = std::min(sqlite3_column_bytes(s->select, n), std::max(c.column->length, 0));
-        if (text) std::memcpy(c.buffer, text, static_cast<std::size_t>(length));
-        *c.indicator = length;
-        break;
-      }
-      case select_stmt_value::integer: {
-        const std::int32_t v = sqlite3_column_int(s->select, n);
-        std::memcpy(c.buffer, &v, sizeof v);
-        *c.indicator = sizeof v;
-        break;
-      }
-      case select_stmt_value::real: {
-        const double v = sqlite3_column_double(s->select, n);
-        std::memcpy(c.buffer, &v, sizeof v);
-        *c.indicator = sizeof v;
-        break;
-      }
-      case select_stmt_value::none: break;
-    }
+    select_stmt_deliver(c, s->server ? select_stmt_server_cell(*s->server, n) : select_stmt_sqlite_cell(s->select, n));
   }
   return leave(dbstatus::ok);
 }
@@ -377,5 +511,5 @@ void DBFreeResults(void* statement) {
   sqlite3_finalize(s->select);
   sqlite3_close(s->db);
   for (TableFile* file : s->files) file->release();
-  delete s;
+  delete s;  // the server's connection, its views with it
 }

@@ -10,8 +10,15 @@
 // prepares names those views, never a value: values go through the bind
 // calls. The statement sees the rows committed on the table files; a table
 // with this process's uncommitted changes or read in its run transaction's
-// snapshot, or on the company's PostgreSQL server, is refused, and the
-// caller reads it by keys.
+// snapshot is refused, and the caller reads it by keys.
+//
+// A statement naming tables on the company's PostgreSQL server runs there
+// instead, on a read-only connection of its own, through views of the same
+// columns (platform/pg/pg_select.h), while no run transaction is open; it
+// names no table file then. Placeholders "?" are numbered for the server.
+// A concatenation is refused there (the server drops a text's trailing
+// blanks in it), and what the server refuses as it runs (a division by
+// zero, an integer overflow) fails the fetch: the caller reads by keys.
 //
 // With the environment variable CYCLOR_SQL_TRACE naming a file, each
 // prepared text and the kind of each bound value (never the value) are
@@ -29,13 +36,14 @@ constexpr int kStatementDriver = 5;
 // nothing to free). Calls on a statement answer 0, or -1 with the reason in
 // dbi_error_text().
 int DBDriverType(void* statement);
-// 1 when statements read the table open by the handle (a table file), else 0.
+// 1 when statements read the table open by the handle (a table file or a
+// table on the company's server), else 0.
 int DBIsStatementTablefd(int handle);
 // The name under which the statement's text names the table open by the
 // handle, described by the description; null (-1) for a table it cannot
-// read (on the server, with uncommitted changes of this process or in its
-// snapshot, more
-// tables than a statement attaches, a failed attach). Lives as long as the
+// read (with uncommitted changes of this process or in its snapshot, more
+// tables than a statement attaches, a failed attach, tables both on the
+// server and in files). Lives as long as the
 // statement, which keeps the table's file open until it is freed.
 const char* DBStatementTable(void* statement, int handle, const DbTable* description);
 int DBPrepare(void* statement, const char* text);
