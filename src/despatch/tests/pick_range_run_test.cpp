@@ -91,6 +91,32 @@ TEST(PickRangeRun, AnUnreadableHeaderEndsTheWalkAsAFailure) {
   EXPECT_NE(company.capture().find("cannot be read"), std::string::npos) << company.capture();
 }
 
+// A header the first scan cannot read (the first of the table, or one met
+// while passing over orders that do not qualify) is not taken for an empty
+// range either.
+TEST(PickRangeRun, AnUnreadableHeaderInTheFirstScanIsAFailureNotAnEmptyRange) {
+  const struct {
+    int damaged_row;  // 0-based, in the order the fixture writes them
+    const char* start;
+  } cases[] = {{0, ""}, {2, "0000105"}};
+  for (const auto& c : cases) {
+    PickingRunCompany company(orders_f(), "pick_range_first_unreadable");
+    company.script("<ENTER>\n");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
+    const std::string damage = "UPDATE rows SET record = x'00' WHERE seq = (SELECT seq FROM rows ORDER BY seq LIMIT 1 "
+                               "OFFSET " + std::to_string(c.damaged_row) + ")";
+    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    pick_run run;
+    start_list(run);
+    run.start_order = c.start;
+    EXPECT_TRUE(range_run(run).empty()) << c.damaged_row;
+    EXPECT_EQ(run.passes_failed, 1) << c.damaged_row;
+    EXPECT_NE(company.capture().find("cannot be read"), std::string::npos) << company.capture();
+  }
+}
+
 TEST(PickRangeRun, BackOrdersAreWalkedWhenIncluded) {
   const PickingRunCompany company(orders_f(), "pick_range_backs");
   pick_run run;

@@ -92,19 +92,33 @@ void set_walk_filter(pick_run& run) {
   set_range_filter(run.ophead_handle, "order_no", run.start_order.c_str(), run.end_order.c_str());
 }
 
-// The first header of the walk at or after start_order; false when none.
+// A read of the walk that failed otherwise than with no row: the walk ends
+// as a failure. False when the read found a row or none.
+bool scan_failed(pick_run& run, int status, const std::string& order) {
+  if (status >= 0 || dbstatus::no_row(status)) return false;
+  walk_failed(run, order);
+  return true;
+}
+
+// The first header of the walk at or after start_order; false when none,
+// or when the walk failed (told and counted).
 bool first_candidate(pick_run& run) {
   int status;
   if (transport_planning()) {
     pick_read_header_x(run, "D", run.start_order.c_str(), lockflag::none, false);
     set_walk_filter(run);
     char empty[1] = "";
-    if (!pick_position(run.ophead_handle, empty, 1)) return false;
+    if (!pick_position(run.ophead_handle, empty, 1)) {
+      walk_failed(run, run.start_order);
+      return false;
+    }
     status = pick_read_header_x(run, "N", "", lockflag::none, false);
   } else {
     status = pick_read_header(run, readmode::exact, run.start_order.c_str(), lockflag::none);
+    if (scan_failed(run, status, run.start_order)) return false;
   }
   if (status < 0) status = pick_read_header_walk(run, "N", run.start_order.c_str(), lockflag::none);
+  if (scan_failed(run, status, run.start_order)) return false;
   return status >= 0 && !beyond_end(run);
 }
 
@@ -181,7 +195,10 @@ void range_first(pick_run& run) {
   }
   pick_selection_check(run);
   while (run.selection_result < 0) {
-    if (pick_read_header_walk(run, "N", pick_order_number(run).c_str(), lockflag::none) < 0 || beyond_end(run)) {
+    const std::string passed = pick_order_number(run);
+    const int status = pick_read_header_walk(run, "N", passed.c_str(), lockflag::none);
+    if (scan_failed(run, status, passed)) return;
+    if (status < 0 || beyond_end(run)) {
       run.selection_result = -1;
       return;
     }
