@@ -44,7 +44,8 @@ bool pick_original_part(order_ctx* order, line_ctx* line) {
   orig_part_row_rec part{};
   char key[16];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
-  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, key, &line->line, &line->line_ext, -1))
+  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, order->files->opsect, key, &line->line,
+                      &line->line_ext, -1))
     return false;
   char number[11];
   std::snprintf(number, sizeof number, "%.10s", line->line.order_no);

@@ -14,6 +14,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
@@ -24,6 +25,7 @@
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/release/despatch_groups/despatch_group_status.h"
 
 namespace {
@@ -75,6 +77,14 @@ void copy_section(orig_part_row_rec* part, const oporigx_rec& row) {
   std::snprintf(part->section, sizeof part->section, "%-10.10s", row.original_section + 10);
 }
 
+// The fields of the part's section (its description, status and dates)
+// from the section row its link names; none without a section.
+void copy_section_fields(int opsect_handle, orig_part_row_rec* part, const oporigx_rec& row) {
+  if (blank_text(row.original_section + 10, 10)) return;
+  section_fields(opsect_handle, row.original_section, part->section, part->description, part->section_status,
+                 part->promise_date, part->due_date, part->shipped_date);
+}
+
 int read_part(int oporigx_handle, const char* mode, char* key, oporigx_rec* row) {
   return file_status(HandleFileRead(oporigx_file, oporigx_handle, mode, 2, key, lockflag::none, row, 0));
 }
@@ -83,7 +93,7 @@ int read_part(int oporigx_handle, const char* mode, char* key, oporigx_rec* row)
 // the first row missing ends the run ("no_oo_order"). None, the document
 // failed, when a row could not be read: a window short of a part is not
 // offered.
-std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& own) {
+std::vector<orig_part_row_rec> part_rows(int oporigx_handle, int opsect_handle, const oporigx_rec& own) {
   char key[21];
   std::snprintf(key, sizeof key, "%s", own.original_line);
   oporigx_rec row{};
@@ -98,6 +108,7 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
     orig_part_row_rec part{};
     if (orig_part_row(row.line_key, &part)) {
       copy_section(&part, row);
+      copy_section_fields(opsect_handle, &part, row);
       std::snprintf(part.despatch_group, sizeof part.despatch_group, "%10s", "");
       if (!despatch_group_of_line(row.line_key, part.part, part.section, part.despatch_group, part.despatch_status,
                                   part.despatch_pick))
@@ -160,8 +171,8 @@ int orig_part_row(const char* line_key, orig_part_row_rec* part) {
   return -1;
 }
 
-int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, char* line_key, opdet_rec* line,
-                   opdet_xstruct* line_ext, int amend_check) {
+int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, int opsect_handle, char* line_key,
+                   opdet_rec* line, opdet_xstruct* line_ext, int amend_check) {
   char warehouse[sizeof line->warehouse], product[sizeof line->product];
   std::memcpy(warehouse, line->warehouse, sizeof warehouse);
   std::memcpy(product, line->product, sizeof product);
@@ -194,7 +205,7 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
 
   const std::string module = Get_module();
   ScopedApp app(module.c_str(), "original_browse");
-  const std::vector<orig_part_row_rec> rows = part_rows(oporigx_handle, own);
+  const std::vector<orig_part_row_rec> rows = part_rows(oporigx_handle, opsect_handle, own);
   if (rows.empty()) return 0;
   orig_part_row_rec chosen{};
   if (!choose_part(rows, *line, &chosen)) return 0;

@@ -20,6 +20,7 @@
 #include "src/orderlines/original_orders/original_order_pages.h"
 #include "src/orderlines/original_orders/original_order_pick.h"
 #include "src/orderlines/original_orders/original_order_totals.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/tests/original_orders.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -104,13 +105,13 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
   orig_part_row_rec part{};
   char key[15] = "ORD1         3";
   opdet_rec line{};
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, 0, key, &line, nullptr, 0), -1);
   EXPECT_STREQ(part.section, "S1        ");
   EXPECT_STREQ(line.product, "GADGET              ");
   EXPECT_EQ(company.capture().find("Parts of line"), std::string::npos);
 
   std::snprintf(key, sizeof key, "%s", "ORD1         1");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, 0, key, &line, nullptr, 0), -1);
   EXPECT_STREQ(key, "ORD1/1       1");
   EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
   EXPECT_STREQ(part.status, "7 ");
@@ -121,8 +122,43 @@ TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
 
   // Leaving the window picks nothing.
   std::snprintf(key, sizeof key, "%s", "ORD1         1");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, nullptr, 0), 0);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, 0, key, &line, nullptr, 0), 0);
   EXPECT_STREQ(key, "ORD1         1");
+}
+
+// Original line 1 of both parts in section S2: the part chosen in the window
+// brings its section's fields, the promise date the line's ship date
+// follows among them.
+TEST(OriginalOrderViews, APartChosenInTheWindowBringsItsSectionFields) {
+  std::string text = original_orders();
+  for (const char* part : {"0 \"ORD1         1\"", "0 \"ORD1/1       1\""}) {
+    const std::string no_section = "32 \"ORD1                \"";
+    text.replace(text.find(no_section, text.find(part)), no_section.size(), "32 \"ORD1      S2        \"");
+  }
+  text += R"(
+table opsect.m
+row
+order_no "ORD1"
+section "S2"
+description_1 "Second floor"
+status "A"
+promise_date "20/12/26"
+due_date "22/12/26"
+)";
+  fixture::RunCompany company(text, "orig_pick_section", {"DA0282", "DA0277"}, "<DOWN>\n<F9>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  orig_part_row_rec part{};
+  char key[15] = "ORD1         1";
+  opdet_rec line{};
+  ASSERT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), FileHandle(opsect_file, 2), key,
+                           &line, nullptr, 0),
+            -1);
+  EXPECT_STREQ(key, "ORD1/1       1");
+  EXPECT_STREQ(part.section, "S2        ");
+  EXPECT_STREQ(part.promise_date, "20/12/26");
+  EXPECT_STREQ(part.due_date, "22/12/26");
+  EXPECT_EQ(trimmed_right(part.description), "Second floor");
+  EXPECT_EQ(part.section_status[0], 'A');
 }
 
 // A line of one part may change its warehouse: the part taken without a
@@ -135,7 +171,7 @@ TEST(OriginalOrderViews, AnUnsplitLineKeepsTheWarehouseEntered) {
   opdet_rec line{};
   std::snprintf(line.warehouse, sizeof line.warehouse, "W2");
   std::snprintf(line.product, sizeof line.product, "%-20s", "GADGET");
-  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, nullptr, -1), -1);
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), 0, key, &line, nullptr, -1), -1);
   EXPECT_STREQ(line.warehouse, "W2");
   EXPECT_STREQ(line.product, "GADGET              ");
   EXPECT_DOUBLE_EQ(line.qty_ordered, 2);
@@ -166,7 +202,7 @@ TEST(OriginalOrderViews, TheChosenPartBringsItsExtensionColumns) {
   opdet_rec line{};
   opdet_xstruct line_ext{};
   std::snprintf(line_ext.customer_order_no, sizeof line_ext.customer_order_no, "PO-FIRST");
-  ASSERT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, &line_ext, 0), -1);
+  ASSERT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), 0, key, &line, &line_ext, 0), -1);
   EXPECT_STREQ(key, "ORD1/1       1");
   EXPECT_EQ(trimmed_right(line_ext.customer_order_no), "PO-SECOND");
 }
@@ -260,7 +296,7 @@ TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
          orig_part_row_rec part{};
          char key[15] = "ORD1         1";
          opdet_rec line{};
-         return orig_line_pick(&part, lines, links, key, &line, nullptr, 0);
+         return orig_line_pick(&part, lines, links, 0, key, &line, nullptr, 0);
        },
        0},
   };
@@ -312,7 +348,7 @@ TEST(OriginalOrderViews, ADamagedPartLineFailsTheChoice) {
     std::snprintf(key, sizeof key, "%s", t.key);
     opdet_rec line{};
     ASSERT_EQ(dbi_beginx(), 0);
-    EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), key, &line, nullptr, 0), 0);
+    EXPECT_EQ(orig_line_pick(&part, c.files.opdet, FileHandle(oporigx_file, 2), 0, key, &line, nullptr, 0), 0);
     EXPECT_NE(dbi_failedx(), nullptr);
     dbi_abortx();
     EXPECT_STREQ(key, t.key);

@@ -71,7 +71,8 @@ bool pick_original_part(order_ctx* order, line_ctx* line) {
   char key[17];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   orig_part_row_rec part{};
-  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, key, &line->line, &line->line_ext, -1))
+  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, order->files->opsect, key, &line->line,
+                      &line->line_ext, -1))
     return false;
   const ophead_rec original = *order->header;
   orig_order_header_read(order->files->ophead, key, order->header, 0);
