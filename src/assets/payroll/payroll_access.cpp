@@ -116,6 +116,23 @@ bool py_current_payroll_held(const PayrollTable& table, pypayrol_rec* row, const
 
 int py_open_shared_row(const pypayrol_rec& payroll) { return py_payroll_open_shared(payroll.code); }
 
+// 1 when the payroll has an employee, 0 when it has none, else the status
+// of the read of its employees that failed.
+int py_payroll_employees(const char* code) {
+  PayrollTable table("pyperson.m", 0);
+  if (!table.open()) return 0;
+  char key[121];
+  fill_fixed_field(key, sizeof key, "%-2.2s", code);
+  pyperson_rec row{};
+  const int status = py_read_from(table.handle(), key, 1, &row, sizeof row);
+  if (status >= 0) return std::strncmp(row.payroll, code, 2) == 0 ? 1 : 0;
+  return dbstatus::no_row(status) ? 0 : status;
+}
+
+void py_employees_unreadable(const char* code, int status) {
+  fpopmsg("employees_unreadable", py_code_text(code).c_str(), std::to_string(status).c_str(), nullptr);
+}
+
 }  // namespace
 
 py_context& py_current_context() {
@@ -248,11 +265,15 @@ int py_payroll_read(const char* code) {
   PayrollTable table("pypayrol.m", 0);
   char key[121];
   py_payroll_key(key, sizeof key, code);
-  if (table.open() &&
-      ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &context.current, sizeof context.current) >= 0)
-    return -1;
+  const int status = table.open() ? ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &context.current,
+                                           sizeof context.current)
+                                 : dbstatus::missing;
+  if (status >= 0) return -1;
   std::memset(&context.current, 0, sizeof context.current);
-  fpopmsg("payroll_not_found", py_code_text(code).c_str(), nullptr);
+  if (dbstatus::no_row(status))
+    fpopmsg("payroll_not_found", py_code_text(code).c_str(), nullptr);
+  else
+    fpopmsg("payroll_unreadable", py_code_text(code).c_str(), std::to_string(status).c_str(), nullptr);
   return 0;
 }
 
@@ -282,8 +303,16 @@ int py_payrolls_open(const char* list, int mode, py_payroll_opener routine) {
   if (mode == -1) {
     std::vector<pypayrol_rec> payrolls;
     if (!py_all_payrolls(&payrolls)) return 0;
-    for (const pypayrol_rec& row : payrolls)
-      if (py_payroll_has_employees(row.code)) chosen.push_back(row);
+    for (const pypayrol_rec& row : payrolls) {
+      // A payroll whose employees cannot be read is no payroll without
+      // any: left out, it would stay open to a program that wants it alone.
+      const int employees = py_payroll_employees(row.code);
+      if (employees < 0) {
+        py_employees_unreadable(row.code, employees);
+        return 0;
+      }
+      if (employees == 1) chosen.push_back(row);
+    }
   } else {
     PayrollTable table("pypayrol.m", 0);
     for (const std::string& code : py_listed_codes(list)) {
@@ -321,7 +350,9 @@ void py_payrolls_close(const char* list, int mode) {
     std::vector<pypayrol_rec> payrolls;
     if (!py_all_payrolls(&payrolls)) return;
     for (const pypayrol_rec& row : payrolls) {
-      if (!py_payroll_has_employees(row.code)) continue;
+      const int employees = py_payroll_employees(row.code);
+      if (employees < 0) py_employees_unreadable(row.code, employees);
+      if (employees != 1) continue;
       context.current = row;
       py_payroll_close();
     }
@@ -342,14 +373,7 @@ int py_payroll_open_year_end(const pypayrol_rec& payroll) {
 
 int py_payroll_open_shared(const char* code) { return py_payroll_open(code, 0) ? 1 : 0; }
 
-bool py_payroll_has_employees(const char* code) {
-  PayrollTable table("pyperson.m", 0);
-  if (!table.open()) return false;
-  char key[121];
-  fill_fixed_field(key, sizeof key, "%-2.2s", code);
-  pyperson_rec row{};
-  return py_read_from(table.handle(), key, 1, &row, sizeof row) >= 0 && std::strncmp(row.payroll, code, 2) == 0;
-}
+bool py_payroll_has_employees(const char* code) { return py_payroll_employees(code) == 1; }
 
 int py_payroll_year_end_ready(const pypayrol_rec& payroll) {
   return field_text(payroll.year_end_flag) == "Y" && field_text(payroll.current_period) == "01" ? 1 : 0;
@@ -416,7 +440,12 @@ int py_employee_lock(int handle, const char* employee_key, int skip) {
   // Nothing is held yet: the new transaction is given up for the message
   // and begun again after it.
   dbi_abortx();
-  fpopmsg(status == dbstatus::locked ? "employee_locked" : "employee_not_on_file", nullptr);
+  if (status == dbstatus::locked)
+    fpopmsg("employee_locked", nullptr);
+  else if (dbstatus::no_row(status))
+    fpopmsg("employee_not_on_file", nullptr);
+  else
+    fpopmsg("employee_unreadable", std::to_string(status).c_str(), nullptr);
   (void)dbi_beginx();
   return 0;
 }

@@ -38,7 +38,7 @@ int py_payroll_close();
 // use); any other mode frees them all. -1 when every row was set.
 int py_payroll_lock_all(int mode);
 // Reads the payroll into the current payroll row without lock: -1, or 0
-// with "payroll_not_found".
+// with "payroll_not_found" (or "payroll_unreadable" when it cannot be read).
 int py_payroll_read(const char* code);
 // Rewrites one field of the current payroll row with the text, under the
 // row's lock: -1 done, 0 when missing or not written.
@@ -49,8 +49,9 @@ using py_payroll_opener = int (*)(const pypayrol_rec& payroll);
 // Opens the listed payrolls (codes of 4 bytes, at most 10, up to the first
 // blank one) or, with mode -1, every payroll that has employees, with the
 // routine (py_payroll_open_shared when null). When one is refused those
-// opened before it are given back: 0. -1 when at least one was opened;
-// "at_least_one_payroll" and 0 when none was.
+// opened before it are given back: 0. With mode -1 a payroll whose
+// employees cannot be read opens none ("employees_unreadable", 0). -1 when
+// at least one was opened; "at_least_one_payroll" and 0 when none was.
 int py_payrolls_open(const char* list, int mode, py_payroll_opener routine);
 // Gives back the listed payrolls, or with mode -1 every one with employees.
 void py_payrolls_close(const char* list, int mode);
@@ -78,7 +79,8 @@ int py_period_row_lock(int handle, const char* employee_key, const char* period,
 // Ends the caller's transaction for one employee and begins the next one,
 // then locks the employee: -1 held (at once with skip set, or with handle
 // -1 after the commit); 0 when locked elsewhere ("employee_locked"), missing
-// ("employee_not_on_file") or when the commit failed.
+// ("employee_not_on_file"), unreadable ("employee_unreadable") or when the
+// commit failed.
 int py_employee_lock(int handle, const char* employee_key, int skip);
 // 1 when the employee has the standard item; 0 for a blank item code.
 int py_standard_exists(const char* item, const char* payroll, const char* employee);

@@ -187,6 +187,35 @@ TEST(PayrollUse, ListOpenUndoesWhatItOpenedWhenOneIsRefused) {
   EXPECT_NE(screens.find("Choose at least one payroll"), std::string::npos);
 }
 
+// Employee rows that cannot be read are told for what they are: not taken
+// for a payroll without employees (which every-payroll use would pass over,
+// leaving it open to a program that wants it alone), nor for an employee
+// not on file.
+TEST(PayrollUse, UnreadableEmployeesAreNotTakenForNone) {
+  PayrollCompany payrolls("py_unreadable", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(payrolls.company.file("py/pyperson.m"),
+                                 "WHERE substr(CAST(k1 AS TEXT), 1, 4) = '01E1'"),
+            1);
+  EXPECT_EQ(py_payrolls_open(nullptr, -1, nullptr), 0);
+  EXPECT_EQ(payrolls.counter("01"), "2") << "nothing opened";
+  EXPECT_EQ(payrolls.counter("04"), "0");
+  ASSERT_EQ(py_settings_load(), -1);
+  int people = -1;
+  ASSERT_GE(AOpen(py_table_path("pyperson.m").c_str(), nullptr, 1, &people, 1, 0), 0);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(py_employee_lock(people, "01E1        ", 0), 0);
+  EXPECT_EQ(dbi_commitx(), 0);
+  dbi_close(people, 0);
+  ASSERT_EQ(fixture::damage_rows(payrolls.company.file("py/pypayrol.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 2) = '05'"),
+            1);
+  EXPECT_EQ(py_payroll_read("05"), 0);
+  const std::string screens = payrolls.company.capture();
+  EXPECT_NE(screens.find("Payroll 05 cannot be read"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("The employees of payroll 01 cannot be read"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("The employee cannot be read"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("The employee is not on file"), std::string::npos) << screens;
+}
+
 TEST(PayrollUse, EmployeesStatusesStandardsAndReads) {
   PayrollCompany payrolls("py_employees", "<ENTER>\n");
   EXPECT_TRUE(py_payroll_has_employees("01"));

@@ -63,6 +63,9 @@ bool calloff_all_lines_completed(const poschedd_rec& current, bool current_compl
   const std::string lines_of = std::string(key, sizeof current.contract + sizeof current.day);
   poschedd_rec line{};
   poschedd_xstruct extension{};
+  // Reading on starts from the handle's position: the exact read of the
+  // blank line number misses and leaves it before the contract's first line.
+  file_row_or_stop(FileFindKey(poschedd_file, 1, "D", 1, key), "poschedd.m");
   for (;;) {
     FXSelect(poschedd_file, poschddc_file);
     if (!file_row_or_stop(FileReadx(poschedd_file, 1, -1, "N", 1, key, 0, &line, &extension, 0, 0, 0), "poschedd.m"))

@@ -197,6 +197,50 @@ TEST(ContractCalloff, CommitmentAtTheContractsOwnRates) {
   EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 7.0);
 }
 
+// A further line of contract C1: its number, type and quantity at 5.
+void contract_line_add(const char* number, char type, double contract_qty) {
+  poschedd_rec line{};
+  contract_text(line.contract, sizeof line.contract, "C1");
+  std::memcpy(line.day, "000000", 6);
+  std::memcpy(line.line_no, number, 4);
+  line.line_type = type;
+  line.qty_decimals[0] = '0';
+  line.contract_qty = contract_qty;
+  line.price = 5;
+  poschedd_xstruct line_extension{};
+  std::snprintf(line_extension.calloff_tolerance, sizeof line_extension.calloff_tolerance, "-1");
+  line_extension.complete = 'N';
+  FXSelect(poschedd_file, -1);
+  ASSERT_TRUE(FileWritex(poschedd_file, 2, -1, &line, &line_extension, 0, 0, 0));
+}
+
+// The contract completes by its lines only when every line but comments
+// is completed, whichever line completes last and wherever the lines were
+// last read from.
+TEST(ContractCalloff, TheContractCompletesWhenItsLastOpenLineDoes) {
+  fixture::RunCompany company(contract_company, "contract_lines_complete", {"DA0534"});
+  contract_write(0, "-1");
+  contract_line_add("   2", 'S', 10);
+  contract_line_add("   3", 'C', 0);
+  char key[121];
+  poschedd_rec line{};
+  poschedd_xstruct line_extension{};
+  // A look-up of line 2 leaves the table there, past line 1.
+  contract_line_key(key, "C1", "   2");
+  FXSelect(poschedd_file, -1);
+  ASSERT_TRUE(FileReadx(poschedd_file, 1, -1, "D", 1, key, 0, &line, &line_extension, 0, 0, 0));
+  EXPECT_EQ(contract_calloff_update("C1", "   2", "PO00000001   1", 0, 1.0, 10), calloff_flag::line_completed)
+      << "line 1 is still open";
+  EXPECT_EQ(contract_read().header_extension.complete, 'N');
+  contract_line_key(key, "C1", "   3");
+  FXSelect(poschedd_file, -1);
+  ASSERT_TRUE(FileReadx(poschedd_file, 1, -1, "D", 1, key, 0, &line, &line_extension, 0, 0, 0));
+  EXPECT_EQ(contract_calloff_update("C1", "   1", "PO00000001   2", 0, 1.0, 100),
+            calloff_flag::line_completed | calloff_flag::contract_completed)
+      << "line 2 is completed, line 3 a comment";
+  EXPECT_EQ(contract_read().header_extension.complete, 'Y');
+}
+
 TEST(ContractCalloff, ZeroQuantityAndValueNeverComplete) {
   fixture::RunCompany company(contract_company, "contract_zero", {"DA0534"});
   contract_write(0, "-1", 0);
