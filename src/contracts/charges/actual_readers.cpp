@@ -47,13 +47,15 @@ void parameter_message(const char* text) {
   *Getgotkey() = key;
 }
 
-// The first authorised user of the contract after the user, or empty.
-std::string user_after(const char* contract, const std::string& user) {
+// The first authorised user of the contract after the user (or, with
+// from_user, the user itself when authorised), or empty.
+std::string user_after(const char* contract, const std::string& user, bool from_user = false) {
   rbcontu_rec row{};
   int first = 1;
+  const std::string after = fit_text(user.c_str(), w::user);
   while (AuthUserNext(3, contract, &row, &first)) {
     const std::string candidate = fit_text(std::string(row.key + 15, w::user).c_str(), w::user);
-    if (candidate > fit_text(user.c_str(), w::user)) {
+    if (candidate > after || (from_user && candidate == after)) {
       first = 1;
       return candidate;
     }
@@ -149,14 +151,27 @@ int SReadNextActualCharge(int instance, const char* contract, const char* custom
                                                       blank_text(customer, w::user) ? "" : group, "", "", "", "",
                                                       row, &pass.reader_first, file);
     if (!found) break;
+    if (per_user) {
+      const std::string row_user = field(*row, offset_customer, w::user);
+      const bool in_group = field(*row, offset_group, w::group) == fit_text(group, w::group);
+      if (row_user != fit_text(pass.user.c_str(), w::user)) {
+        // Read past the user's rows onto another user's: that user's rows of
+        // the group (or the next authorised user's) are still to be read.
+        pass.user = user_after(contract, row_user, true);
+        if (pass.user.empty()) break;
+        if (pass.user != row_user || !in_group) {
+          pass.reader_first = 1;
+          continue;
+        }
+      } else if (!in_group) {
+        pass.user = user_after(contract, row_user);
+        if (pass.user.empty()) break;
+        pass.reader_first = 1;
+        continue;
+      }
+    }
     if (!blank_text(category, w::category) && fit_text(category, w::category) != fit_text(row->price_category, w::category))
       continue;
-    if (per_user && field(*row, offset_group, w::group) != fit_text(group, w::group)) {
-      pass.user = user_after(contract, field(*row, offset_customer, w::user));
-      if (pass.user.empty()) break;
-      pass.reader_first = 1;
-      continue;
-    }
     if (row_matches(*row, charge, system, equipment_component, component, include_reversed, no_system)) return 1;
   }
   pass.reader_first = 1;

@@ -134,6 +134,64 @@ TEST(ActualCharges, FilteredReadersFollowTheKeyAndTheFilters) {
   EXPECT_EQ(forwards, (Numbers{"    1"}));
 }
 
+// A group asked for without a customer is read under each authorised user
+// in turn. A user whose rows are reached by reading past the one before
+// (here U1 has none, and U2's rows of an earlier group come first) still
+// has its rows of the group read: otherwise the group's charges would pass
+// for none, and the group could be removed from the contract.
+TEST(ActualCharges, AGroupWithoutACustomerReadsTheRowsOfEveryUser) {
+  fixture::RunCompany company(R"(
+system RBFILESDD "rb/"
+table rbcontu.m
+row
+  contract_number "C1"
+  customer "U1"
+row
+  contract_number "C1"
+  customer "U2"
+row
+  contract_number "C1"
+  customer "U4"
+table rbacchg.m
+row
+  contract_number "C1"
+  customer "U2"
+  coverage_group "G1"
+  charge_number "CH1"
+  actual_number "    1"
+row
+  contract_number "C1"
+  customer "U2"
+  coverage_group "G2"
+  charge_number "CH2"
+  actual_number "    2"
+row
+  contract_number "C1"
+  customer "U3"
+  coverage_group "G2"
+  charge_number "CH2"
+  actual_number "    3"
+row
+  contract_number "C1"
+  customer "U4"
+  coverage_group "G1"
+  charge_number "CH1"
+  actual_number "    4"
+row
+  contract_number "C1"
+  customer "U4"
+  coverage_group "G3"
+  charge_number "CH3"
+  actual_number "    5"
+)",
+                              "actual_charges_group_users");
+  // U3 is no authorised user of the contract: its row is not the group's.
+  EXPECT_EQ(numbers("", "G2", "", "", "", 1, 0), (Numbers{"    2"}));
+  EXPECT_EQ(numbers("", "G1", "", "", "", 1, 0), (Numbers{"    1", "    4"}));
+  EXPECT_EQ(numbers("", "G3", "", "", "", 1, 0), (Numbers{"    5"}));
+  EXPECT_TRUE(ActualChargesExist("C1", "", "G2", "", "", "", "", 1, 0));
+}
+
 TEST(ActualCharges, QuantitiesOfExactlyOnePrintWithoutDecimals) {
   fixture::RunCompany company(charge_rows, "actual_charges_quantities");
   EXPECT_EQ(std::string(ChargeQuantityText(1.0, 3, 10)), "         1");
