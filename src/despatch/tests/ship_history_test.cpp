@@ -166,6 +166,36 @@ TEST(ShipHistory, AnOrderWithoutAShipNoteNumberWritesNoRowAndSaysSoButMovesTheFo
   EXPECT_NE(company.capture().find("Order 0000100 has no ship note number"), std::string::npos) << company.capture();
 }
 
+// Inside the print run's transaction nobody is asked anything: an earlier
+// row held by another user past the run's bound fails the run's transaction
+// (no pop-up waits with its rows held), and an order without a number is
+// told once the transaction has ended.
+TEST(ShipHistory, InsideTheRunsTransactionNothingWaitsForTheOperator) {
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::RunCompany company(ship_company, "ship_history_in_transaction", {}, "<ENTER>\n<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  double plain = -1;
+  ASSERT_TRUE(write_ship_history(shipped_order("0000000001"), "01", &plain, 1));
+  bool written = true;
+  ASSERT_GE(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.file("st/stshist.m"), "010000000001  1", [&] {
+    written = write_ship_history(shipped_order("0000000001"), "01", &plain, 1);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_FALSE(written);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_EQ(company.capture().find("Another user holds ship history"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_FALSE(write_ship_history(shipped_order(""), "01", &plain, 1));
+  EXPECT_EQ(company.capture().find("has no ship note number"), std::string::npos) << company.capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("Order 0000100 has no ship note number"), std::string::npos) << company.capture();
+  const auto rows = history(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].superseded, "N");
+}
+
 // The header read with its lock, its image kept for the audit, updated for
 // the department's ship note and read back.
 ophead_rec first_ship_note(const char* order, const char* department, bool* rewritten) {
