@@ -11,6 +11,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/notes/ship/ship_history.h"
 #include "src/despatch/notes/ship/ship_history_row.h"
@@ -178,9 +179,11 @@ TEST(ShipHistory, InsideTheRunsTransactionNothingWaitsForTheOperator) {
   ASSERT_TRUE(write_ship_history(shipped_order("0000000001"), "01", &plain, 1));
   bool written = true;
   ASSERT_GE(dbi_beginx(), 0);
+  set_run_attended(true);  // somebody at the screen, who is not asked
   fixture::while_row_held_elsewhere(company.file("st/stshist.m"), "010000000001  1", [&] {
     written = write_ship_history(shipped_order("0000000001"), "01", &plain, 1);
   });
+  set_run_attended(false);
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_FALSE(written);
   EXPECT_NE(dbi_failedx(), nullptr);
