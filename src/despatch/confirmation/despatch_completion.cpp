@@ -135,16 +135,11 @@ void take_shipping_totals(despatch_run& run) {
                                               run.value_decimals);
 }
 
-bool rewrite_base_header(despatch_run& run) {
-  const int status = ARewrite(run.ophead_handle, &run.header, sizeof run.header, 0);
-  if (status >= 0) return true;
-  despatch_document_fail(run, fmsg("header_not_written", field_text(run.header.order_no, 10).c_str(),
-                                   std::to_string(status).c_str(), nullptr));
-  return false;
-}
-
+// The close reads the header again under lock: what the despatch set in
+// the header and its extensions (the shipping details' postcode among them)
+// is written first, so that the reading takes it.
 void close_without_back_order(despatch_run& run) {
-  if (!rewrite_base_header(run)) return;
+  if (!despatch_header_rows_rewrite(run)) return;
   run.gosub.call("L1950", [&] { L1950(run); });
 }
 

@@ -36,6 +36,7 @@
 #include "src/despatch/equipment/installed_systems.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/orderlines/browses/order_browse.h"
+#include "src/stock/traced/line_lot_checks.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -192,6 +193,8 @@ int confirm_shipping_details(despatch_run& run) {
       continue;
     }
     if (key != fkey::f6 && key != fkey::f7) continue;
+    // With lots the order goes only with its lots, or as the operator accepts it without.
+    if (UsingDA0740() && OrderHasLots(run.header.order_no) != -1) continue;
     ShowShipDescs(&details);
     if (!ValidateShipDetails(&details)) {
       // Input resumes at the field number held, so the refused field is set there.

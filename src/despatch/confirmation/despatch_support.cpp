@@ -38,17 +38,23 @@ constexpr int invoice_text_type = 6;
 
 }  // namespace
 
-bool despatch_header_rewrite(despatch_run& run) {
+bool despatch_header_rows_rewrite(despatch_run& run) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
   FXSelect(ophead_file, rewritten_extension::lots);
   FXSelect(ophead_file, rewritten_extension::postcode);
-  if (!FileRewritex(ophead_file, support_run_instance, run.ophead_handle, &run.header, &run.header_ext, key,
-                    sizeof run.header, sizeof run.header_ext)) {
-    despatch_document_fail(run, fmsg("header_not_written", field_text(key, 10).c_str(),
-                                     std::to_string(*Geterrcode()).c_str(), nullptr));
-    return false;
-  }
+  if (FileRewritex(ophead_file, support_run_instance, run.ophead_handle, &run.header, &run.header_ext, key,
+                   sizeof run.header, sizeof run.header_ext))
+    return true;
+  despatch_document_fail(run, fmsg("header_not_written", field_text(key, 10).c_str(),
+                                   std::to_string(*Geterrcode()).c_str(), nullptr));
+  return false;
+}
+
+bool despatch_header_rewrite(despatch_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  if (!despatch_header_rows_rewrite(run)) return false;
   if (run.legal_paper &&
       !legal_paper_done(lp_write(lp_write_rewrite, support_header_lp_slot, &run.header_lp, lp_record::order_header))) {
     despatch_document_fail(run, fmsg("lp_header_not_written", field_text(key, 10).c_str(),

@@ -11,6 +11,10 @@ struct opdet_rec;
 // invoice customer (or its customer). False when the header could not be
 // written: the order's document has failed.
 bool despatch_header_rewrite(despatch_run& run);
+// The header row alone with its lot and postcode extensions, for a step
+// that reads it again before the header rewrite: false, the order's
+// document failed, when it could not be written.
+bool despatch_header_rows_rewrite(despatch_run& run);
 
 // One entry in the system log: the date and time, the order and the line's
 // warehouse and product.

@@ -47,12 +47,17 @@ const note_forms ship_note_forms{"ship_note_head_1", "ship_note_head_2", "ship_n
 std::string department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
 
 // Reads the order's header with its lock into the run and keeps its image
-// for the audit; an unreadable header ends the run.
+// for the audit; an unreadable header ends the run. Inside the run's
+// transaction nobody is asked: a header another user holds is waited for
+// within the run's bound, past which the run ends rolled back.
 void read_locked_header(note_run& run, const std::string& order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int status =
-      pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
+      dbi_in_transaction()
+          ? pick_read_bounded(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header)
+          : pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header,
+                             "header_locked");
   if (status < 0) note_storage_failed(status);
   AuditHeaderBefore(0, audit_kind_header, &run.header);
 }

@@ -393,6 +393,41 @@ TEST(DespatchConfirmProgram, ShipNoteOfferedAfterTheDespatch) {
   EXPECT_STREQ(header.ship_flag, "P");
 }
 
+// With lots in use the header's F6 takes an order only with its lots, or
+// when the operator accepts it without them; refused, the header is edited
+// on and nothing is despatched.
+TEST(DespatchConfirmProgram, AnOrderWithoutLotsGoesOnlyAsTheOperatorAccepts) {
+  const struct {
+    const char* lots;
+    const char* keys;
+    bool asked;
+    char status;
+  } cases[] = {
+      {"", "0000000100<F9>\n<F6>\n<F1>\n<F1>\n<F1>\n", true, '6'},
+      {"", "0000000100<F9>\n<F6>\n<F9>\n<F1>\n", true, '7'},
+      {"row\n  0 \"0000000100   1001\"\n  18 \"L1\"\n  42 10.0\n", "0000000100<F9>\n<F6>\n<F1>\n", false, '7'},
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company(std::string("table ophdlot.m\ntable stockex.m\ntable oplott.m\n") + c.lots +
+                                "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  338 \"6\"\n  747 \"N\"\n"
+                                "table slcust.m\nrow\n  0 \"C1\"\n"
+                                "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n"
+                                "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n"
+                                "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n",
+                            "desp_prog_lots", {"DA0740"});
+    const fixture::ProgramRun run = run_despatch(company, "", c.keys);
+    ASSERT_EQ(run.status, 0) << c.keys << run.output << run.capture;
+    EXPECT_EQ(run.capture.find("The lots are incomplete or missing") != std::string::npos, c.asked)
+        << c.keys << run.capture;
+    ophead_rec header{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+    EXPECT_EQ(header.status[0], c.status) << c.keys << run.capture;
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, c.status == '7' ? 10 : 0) << c.keys;
+  }
+}
+
 // A ship note the header refuses takes the cursor back to its field: the
 // next letter typed goes there.
 TEST(DespatchConfirmProgram, RefusedShipNoteIsTypedAgainAtItsField) {

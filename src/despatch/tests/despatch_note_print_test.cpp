@@ -14,6 +14,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/output/spool.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/globals.h"
 #include "platform/salestax/salestax.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"
@@ -22,6 +23,7 @@
 #include "src/despatch/notes/ship/ship_history_row.h"
 #include "src/despatch/notes/ship/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -455,6 +457,30 @@ TEST(DespatchNotePrint, AShipHistoryThatCannotBeWrittenEndsTheRun) {
   EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
   EXPECT_STREQ(header_of(company, "0000100").shipno, "");
   EXPECT_EQ(syskey(company, "LASTSHNO01"), "9999999999");
+}
+
+// An order header another user holds is not waited on with a pop-up inside
+// the run's transaction: past the run's bound the run ends rolled back and
+// says so, the order as it was.
+TEST(DespatchNotePrint, AHeaderHeldPastTheBoundEndsTheRunWithoutAWait) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::RunCompany company(notes_text(), "note_header_held", {}, "<ENTER>\n<ENTER>\n");
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "0000100   ", [&] {
+    EXPECT_EXIT(
+        {
+          set_run_attended(true);  // somebody at the screen, who is not asked
+          NoteRun run(company);
+          ship_print_options options = run.caller_options();
+          run.one("0000100", 4, &options);
+          std::exit(9);  // the run went on
+        },
+        ::testing::ExitedWithCode(exit_status::failed), "");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(company.capture().find("is in use by another user"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+  EXPECT_STREQ(header_of(company, "0000100").status, "5");
 }
 
 TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {

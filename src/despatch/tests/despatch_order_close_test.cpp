@@ -10,6 +10,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/despatch/confirmation/despatch_completion.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/order/despatch_order_checks.h"
 #include "src/despatch/confirmation/order/despatch_order_close.h"
@@ -176,6 +177,36 @@ TEST(DespatchOrderClose, ADeletedLineTakesItsFreeLinesHistory) {
   ASSERT_EQ(closed.lines.size(), 1u);
   ASSERT_EQ(closed.history.size(), 1u);
   EXPECT_STREQ(closed.history[0].line_key, "0000000100   4");
+}
+
+// A named order completed without questions and closed at what went: the
+// shipping details held in the header's extension (its postcode) are kept,
+// not read back over by the close.
+TEST(DespatchOrderClose, ANamedCloseKeepsTheShippingDetailsOfTheHeadersExtension) {
+  const std::string rows = "system OPINDEMAND \"NOUPDATE\"\ntable ophdrpc.m\ntable ophead.m\nrow\n  0 \"0000000100\"\n"
+                           "  22 \"C1\"\n  262 \"05/01/25\"\n  338 \"6\"\ntable stock.m\n" + stock_item("P1") +
+                           stock_item("P2") + "table opdet.m\n" + order_line(1, "P1", 10, 10, "D") +
+                           order_line(2, "P2", 10, 4, "P");
+  DespatchCompany company(rows, "desp_close_ext", {"DA0820"}, "<ENTER>\n");
+  despatch_run run;
+  ASSERT_FALSE(despatch_start_up(run, "I", "0000000100", "").has_value());
+  ASSERT_EQ(lock_order_header("0000000100", &run.header, &run.header_lp, &run.header_ext), -1);
+  // As the shipping details leave it.
+  std::snprintf(run.header_ext.postcode, sizeof run.header_ext.postcode, "AB1 2CD");
+  std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
+  run.local_decimals = 2;
+  run.despatchable_lines = 2;
+  run.lines_despatched = 1;
+  despatch_order_begin(run);
+  run.gosub.call("L8000", [&] { L8000(run); });
+  ASSERT_TRUE(despatch_order_end(run));
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
+  ASSERT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).at(1).order_line_status[0], 'D');
+  char row[46] = {};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophdrpc.m"), "0000000100", row, sizeof row));
+  EXPECT_NE(std::string(row, sizeof row).find("AB1 2CD"), std::string::npos);
 }
 
 }  // namespace

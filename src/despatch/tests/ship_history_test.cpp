@@ -11,6 +11,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/notes/ship/ship_history.h"
 #include "src/despatch/notes/ship/ship_history_row.h"
@@ -164,6 +165,38 @@ TEST(ShipHistory, AnOrderWithoutAShipNoteNumberWritesNoRowAndSaysSoButMovesTheFo
   EXPECT_EQ(ship_form, 121);
   EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000121");
   EXPECT_NE(company.capture().find("Order 0000100 has no ship note number"), std::string::npos) << company.capture();
+}
+
+// Inside the print run's transaction nobody is asked anything: an earlier
+// row held by another user past the run's bound fails the run's transaction
+// (no pop-up waits with its rows held), and an order without a number is
+// told once the transaction has ended.
+TEST(ShipHistory, InsideTheRunsTransactionNothingWaitsForTheOperator) {
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::RunCompany company(ship_company, "ship_history_in_transaction", {}, "<ENTER>\n<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  double plain = -1;
+  ASSERT_TRUE(write_ship_history(shipped_order("0000000001"), "01", &plain, 1));
+  bool written = true;
+  ASSERT_GE(dbi_beginx(), 0);
+  set_run_attended(true);  // somebody at the screen, who is not asked
+  fixture::while_row_held_elsewhere(company.file("st/stshist.m"), "010000000001  1", [&] {
+    written = write_ship_history(shipped_order("0000000001"), "01", &plain, 1);
+  });
+  set_run_attended(false);
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_FALSE(written);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_EQ(company.capture().find("Another user holds ship history"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_FALSE(write_ship_history(shipped_order(""), "01", &plain, 1));
+  EXPECT_EQ(company.capture().find("has no ship note number"), std::string::npos) << company.capture();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("Order 0000100 has no ship note number"), std::string::npos) << company.capture();
+  const auto rows = history(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].superseded, "N");
 }
 
 // The header read with its lock, its image kept for the audit, updated for

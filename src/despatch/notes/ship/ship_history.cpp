@@ -5,17 +5,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/fields.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/cheques/ship_form_counter.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/file_open.h"
 #include "src/despatch/notes/ship/ship_history_row.h"
 #include "src/despatch/notes/ship/ship_note_number.h"
@@ -64,8 +65,12 @@ bool mark_superseded(int handle, const char (&key)[16]) {
   stshist_rec earlier{};
   char read_key[sizeof key];
   std::memcpy(read_key, key, sizeof key);
+  // Inside the run's transaction nobody is asked: a row another user holds
+  // is waited for within the run's bound, past which the run is rolled back.
   const int status =
-      pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock");
+      dbi_in_transaction()
+          ? pick_read_bounded(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier)
+          : pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock");
   if (status < 0) {
     (void)row_read(status, "a ship history row");  // a row gone meanwhile has no flag to set
     return false;
@@ -86,7 +91,7 @@ bool write_ship_history(const ophead_rec& header, const char* department, double
   const bool numbered = !blank_text(header.shipno, sizeof header.shipno);
   if (!numbered) {
     const std::string order(header.order_no, strnlen(header.order_no, sizeof header.order_no));
-    fpopmsg("ship_history_no_number", order.c_str(), 0);
+    tell_after_transaction("ship_history_no_number", order.c_str(), 0);
   }
   const int handle = numbered ? FileHandle(stshist_file, 0) : -1;
   if (numbered && handle < 0) (void)row_changed(StatusAfter(false), "the ship history");

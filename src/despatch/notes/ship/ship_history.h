@@ -14,10 +14,13 @@ inline constexpr int ship_history_max_sequence = 999;
 // free sequence of the ship note; every earlier row of it is marked
 // superseded ("Y"). A header without a ship-note number writes no row
 // (its rows could not be told from another order's): the message
-// "ship_history_no_number" names the order instead; the forms it used still
-// move the counter on. True when a row was written. A row that cannot be
-// written, or an earlier one that cannot be marked, fails the open
-// transaction with the reason (document_failure.h).
+// "ship_history_no_number" names the order instead (told once the open
+// transaction has ended); the forms it used still move the counter on. True
+// when a row was written. A row that cannot be written, or an earlier one
+// that cannot be marked, fails the open transaction with the reason
+// (document_failure.h). An earlier row another user holds is waited for:
+// with "shiphist_rec_lock" while no transaction is open, else within the
+// run's lock-wait bound, past which the transaction fails.
 bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages);
 
 // The form after the last one a ship note used, where the next ship note of
