@@ -84,7 +84,8 @@ int read_b2b_link(const char* key, int key_number, optopo_rec* row);
 // Sets the fields given (null: left as read) of the link of the exact key,
 // read under lock and waited for while another user holds it ("b2b_locked"
 // to an operator, a bounded wait otherwise);
-// a new row holds only the fields given. -1 written, 0 not.
+// a new row holds only the fields given. -1 written, 0 not (the open
+// transaction then marked failed).
 int write_b2b_link(const char* key, int key_number, const char* sales_line, const char* purchase_line,
                    const char* required_date, const char* ship_date, const char* received);
 // Erases the links of a line key on its side (on side 2 every sales line of
