@@ -337,3 +337,28 @@ TEST(B2bRaise, APurchaseLineNotWrittenPutsNothingOnOrder) {
         << company.capture();
   }
 }
+
+// Inside the completion's document a purchase line that cannot be written
+// fails it: kept, the order would hold a purchase order without its line,
+// and by line a cross reference naming it, so the line is never bought.
+TEST(B2bRaise, InsideADocumentAPurchaseLineNotWrittenFailsIt) {
+  for (const bool by_supplier : {true, false}) {
+    SCOPED_TRACE(by_supplier ? "by supplier" : "by line");
+    fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_po_line_refused_doc", {},
+                                "<ENTER>\n<ENTER>\n<ENTER>\n");
+    FileCloseAll();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("po/podet.m").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GE(dbi_beginx(), 0);
+    if (by_supplier)
+      b2b_raise_by_supplier(order(), "N");
+    else
+      b2b_raise_by_line(order(), "N");
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  }
+}
