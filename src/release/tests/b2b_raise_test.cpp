@@ -297,6 +297,25 @@ TEST(B2bRaiseByLine, EachQualifyingLineGetsItsOwnOrderAndACrossReference) {
   EXPECT_EQ(headers(company).size(), 2u);
 }
 
+// With project costing the new purchase line's project row is part of the
+// document: one that cannot be written fails it, as the line would.
+TEST(B2bRaiseByLine, AProjectRowNotWrittenFailsTheDocument) {
+  fixture::RunCompany company(
+      company_text(line(1, "P", "P1", 5, ""), "system PR_INSTAL \"YES\"\ntable ponlext.m\ntable opdetpr.m\n"),
+      "b2b_by_line_project_refused", {"DA0558"}, "<ENTER>\n<ENTER>\n");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("po/ponlext.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GE(dbi_beginx(), 0);
+  b2b_raise_by_line(order(), "N");
+  EXPECT_NE(dbi_failedx(), nullptr) << company.capture();
+  dbi_abortx();
+}
+
 // Cross references that cannot be read are no answer either: a line might
 // be bought already, so nothing is bought for it, and the operator is told.
 TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
