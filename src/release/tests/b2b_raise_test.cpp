@@ -316,6 +316,25 @@ TEST(B2bRaiseByLine, AProjectRowNotWrittenFailsTheDocument) {
   dbi_abortx();
 }
 
+// A purchase-order header that cannot be written fails the document: kept,
+// the line's cross reference would say it was never raised, and it would
+// never be tried again.
+TEST(B2bRaiseByLine, AHeaderNotWrittenFailsTheDocument) {
+  fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "")), "b2b_by_line_header_refused", {},
+                              "<ENTER>\n<ENTER>\n");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("po/pohead.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
+  EXPECT_NE(dbi_failedx(), nullptr) << company.capture();
+  dbi_abortx();
+}
+
 // Cross references that cannot be read are no answer either: a line might
 // be bought already, so nothing is bought for it, and the operator is told.
 TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
