@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -66,7 +67,12 @@ int write_b2b_link(const char* key_text, int key_number, const char* sales_line,
   optopo_rec row{};
   const bool found = read_locked(key_number, wanted, &row, wanted);
   const int status = *Geterrcode();
-  if (!found && status != dbstatus::missing && status != dbstatus::end_of_file) return 0;
+  // A link that cannot be had or written fails the open document: the line
+  // it leaves unlinked would be raised again.
+  if (!found && status != dbstatus::missing && status != dbstatus::end_of_file) {
+    dbi_failx((std::string("back-to-back link ") + wanted + " could not be read").c_str());
+    return 0;
+  }
   if (!found) row = optopo_rec{};  // a new row holds only what is given
   if (sales_line) put_text(row.sales_line, sales_line);
   if (purchase_line) put_text(row.purchase_line, purchase_line);
@@ -76,7 +82,9 @@ int write_b2b_link(const char* key_text, int key_number, const char* sales_line,
   const int written =
       found ? FileRewrite(optopo_file, b2b_links_update_instance, &row) : FileWrite(optopo_file, b2b_links_update_instance, &row, 0);
   if (found) FileUnlock(optopo_file, b2b_links_update_instance);
-  return written ? -1 : 0;
+  if (written) return -1;
+  dbi_failx((std::string("back-to-back link ") + wanted + " could not be written").c_str());
+  return 0;
 }
 
 bool delete_b2b_links(const char* key_text, int side) {

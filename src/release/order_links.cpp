@@ -15,6 +15,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/row_status.h"
+#include "src/orderlines/row_wait.h"
 
 namespace {
 
@@ -143,20 +144,35 @@ const char* order_xref_counterpart(const char* directory, int key_number, const 
 }
 
 int write_order_xref(const char* directory, const char* sales_line, const char* pop_number) {
+  // The cross reference is what keeps a raised line from being raised
+  // again: one that cannot be written fails the document that raised it.
   PathTable table(cross_reference_path(directory), 2);
-  if (table.handle() < 0) return 0;
+  if (table.handle() < 0) {
+    dbi_failx("the cross references could not be opened");
+    return 0;
+  }
   const std::string line(sales_line ? sales_line : "");
   opxref_rec row{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%-4.4s", line.substr(0, std::min<std::size_t>(line.size(), kLinksOrderNumber)).c_str(),
                 line.size() > kLinksOrderNumber ? line.c_str() + kLinksOrderNumber : "");
-  const int found = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-  if (found < 0 && found != dbstatus::missing && found != dbstatus::end_of_file) return 0;
-  std::snprintf(row.sales_line, sizeof row.sales_line, "%.14s", key);
+  const std::string wanted = key;
+  // A row another user holds is waited for (bounded inside a document).
+  const int found = read_while_held({"record_locked", trimmed_right(wanted), "cross reference " + wanted, true}, [&] {
+    std::snprintf(key, sizeof key, "%s", wanted.c_str());
+    return ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  });
+  if (found < 0 && !dbstatus::no_row(found)) {
+    dbi_failx(("cross reference " + wanted + " could not be read").c_str());
+    return 0;
+  }
+  std::snprintf(row.sales_line, sizeof row.sales_line, "%.14s", wanted.c_str());
   std::snprintf(row.pop_number, sizeof row.pop_number, "%-10.10s", pop_number ? pop_number : "");
   std::snprintf(row.spare, sizeof row.spare, "%39s", "");
   const int status = found >= 0 ? ARewrite(table.handle(), &row, sizeof row, 0) : AWrite(table.handle(), &row, sizeof row, 0);
-  return status >= 0 ? -1 : 0;
+  if (status >= 0) return -1;
+  dbi_failx(("cross reference " + wanted + " could not be written").c_str());
+  return 0;
 }
 
 bool delete_order_xrefs(const char* directory, int key_number, const char* prefix) {

@@ -69,7 +69,9 @@ const char* order_xref_counterpart(const char* directory, int key_number, const 
 int order_xref_row(const char* directory, int key_number, const char* key, opxref_rec* row);
 // Writes the sales line's cross reference ("%-10.10s%-4.4s" of its order and
 // line parts) with the purchase-order number (blank when raising failed), or
-// rewrites the one it has. -1 written, 0 not (the table or the row unreadable).
+// rewrites the one it has; a row another user holds is waited for. -1
+// written; 0 not (the table or the row could not be had or written), the
+// open transaction then marked failed.
 int write_order_xref(const char* directory, const char* sales_line, const char* pop_number);
 // Erases every cross reference whose key on the key number starts with the
 // prefix (an order number or a line key). False when one could not be read
@@ -82,7 +84,8 @@ int read_b2b_link(const char* key, int key_number, optopo_rec* row);
 // Sets the fields given (null: left as read) of the link of the exact key,
 // read under lock and waited for while another user holds it ("b2b_locked"
 // to an operator, a bounded wait otherwise);
-// a new row holds only the fields given. -1 written, 0 not.
+// a new row holds only the fields given. -1 written, 0 not (the open
+// transaction then marked failed).
 int write_b2b_link(const char* key, int key_number, const char* sales_line, const char* purchase_line,
                    const char* required_date, const char* ship_date, const char* received);
 // Erases the links of a line key on its side (on side 2 every sales line of

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
@@ -168,6 +169,8 @@ int b2b_line_po_header_create(int handle, const char* number, const char* due_da
   }
   if (!written) {
     tell_after_transaction("po_create_error", 0);
+    // The line would keep a cross reference saying it was never raised.
+    dbi_failx((std::string("purchase order ") + number + " could not be written").c_str());
     return -1;
   }
   if (ec_trade_active() == -1) ec_po_header_details(number, 0);

@@ -16,7 +16,8 @@ int b2b_po_header_create(const char* supplier_code, const char* due_date, pohead
 
 // The header of a per-line purchase order under the number, bought from the
 // stock item's default supplier: 1 written, 0 the supplier blank or not on
-// file, -1 the supplier barred or the header not written (both told).
+// file, -1 the supplier barred or the header not written (both told; the
+// open transaction then marked failed).
 int b2b_line_po_header_create(int handle, const char* number, const char* due_date, const stock_rec& stock,
                               plsupp_rec* supplier, const ophead_rec& order, pohead_rec* header,
                               const char* include_in_mrp);

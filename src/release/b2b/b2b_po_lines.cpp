@@ -74,6 +74,9 @@ void b2b_po_line_not_written(const char* number, const opdet_rec& line) {
   const std::string order = trimmed_right(b2b_po_lines_text(number, 10));
   const std::string sales_line = trimmed_right(b2b_po_lines_text(line.order_no, 14));
   tell_after_transaction("po_line_not_written", order.c_str(), sales_line.c_str(), dbi_error_text(), 0);
+  // Nothing of the document stands: not the purchase order without its
+  // line, nor a cross reference naming it.
+  dbi_failx(("a line of purchase order " + order + " could not be written").c_str());
 }
 
 int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* program) {
@@ -84,6 +87,7 @@ int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* progra
   char shown[32];
   std::snprintf(shown, sizeof shown, "%.2s %s", stock->warehouse, trimmed_right(b2b_po_lines_text(stock->product, 20)).c_str());
   tell_after_transaction("po_on_order_not_written", shown, dbi_error_text(), 0);
+  dbi_failx((std::string("the quantity on order of ") + shown + " could not be written").c_str());
   return 0;
 }
 

@@ -22,11 +22,12 @@ int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* exten
 // Adds the sales line's ordered quantity to the locked stock row's quantity
 // on order (not for bundle lines), with its diagnostics line under the
 // program name, and rewrites the row. 0 when the rewrite failed (told:
-// "po_on_order_not_written").
+// "po_on_order_not_written"; the open transaction marked failed).
 int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* program);
 
 // Tells that the purchase order's line for the sales line could not be
-// written ("po_line_not_written"): nothing goes on order for it.
+// written ("po_line_not_written"): nothing goes on order for it, and the
+// open transaction is marked failed.
 void b2b_po_line_not_written(const char* number, const opdet_rec& line);
 
 // The purchase line of the sales line on the purchase order, from the locked

@@ -29,6 +29,7 @@
 #include "src/release/b2b/po_numbers.h"
 #include "src/release/b2b/topo_settings.h"
 #include "src/release/order_links.h"
+#include "src/orderlines/row_wait.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
@@ -57,14 +58,21 @@ bool write_project_row(const podet_rec& purchase_line, const opdet_rec& line) {
   char key[121];
   std::snprintf(key, sizeof key, "O%-22.22s000000", b2b_raise_by_line_text(purchase_line.order_no, 14).c_str());
   const std::string project = oi_line_project(b2b_raise_by_line_text(line.order_no, 14).c_str());
+  const std::string wanted = key;
   ponlext_rec row{};
-  if (FileRead(ponlext_file, 2, "D", 1, key, 1, &row, 0)) {
+  // A row another user holds is waited for (bounded inside a document).
+  const int found = read_while_held({"record_locked", wanted, "project row " + wanted, true}, [&] {
+    std::snprintf(key, sizeof key, "%s", wanted.c_str());
+    (void)FileRead(ponlext_file, 2, "D", 1, key, 1, &row, 0);  // the status code tells
+    return *Geterrcode();
+  });
+  if (found >= 0) {
     std::snprintf(row.project, sizeof row.project, "%-20.20s", project.c_str());
     const bool rewritten = FileRewrite(ponlext_file, 2, &row) != 0;
     FileUnlock(ponlext_file, 2);
     return rewritten;
   }
-  if (*Geterrcode() != dbstatus::missing) return false;
+  if (found != dbstatus::missing) return false;
   std::memcpy(row.type, key, sizeof row.type + sizeof row.reference - 1);
   std::snprintf(row.project, sizeof row.project, "%-20.20s", project.c_str());
   std::snprintf(row.exprev, sizeof row.exprev, "%20s", "");
@@ -96,8 +104,12 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
     if (!purchase_line) {
       b2b_po_line_not_written(taken, line);
     } else {
-      if (!write_project_row(*purchase_line, line))
-        tell_after_transaction("po_project_not_written", b2b_raise_by_line_text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
+      if (!write_project_row(*purchase_line, line)) {
+        const std::string shown = b2b_raise_by_line_text(purchase_line->order_no, 14);
+        tell_after_transaction("po_project_not_written", shown.c_str(), dbi_error_text(), 0);
+        // The purchase line does not stand without its project.
+        dbi_failx(("the project row of purchase line " + shown + " could not be written").c_str());
+      }
       b2b_on_order_add(line, &stock, "optopo");
     }
     std::snprintf(number, sizeof number, "%s", taken);

@@ -313,7 +313,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       return document.stopped();
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
-    if (!dbi_failedx()) (void)ec_back_order_header(source_no.c_str(), new_no.c_str());  // a failure fails the document
+    if (!dbi_failedx()) (void)ec_back_order_header(*header, new_no.c_str());  // a failure fails the document
     copy_australian_registration(*header, new_no.c_str());
     if (dbi_failedx()) return document.refused();
   }

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/document_steps.h"
 #include "src/orderlines/row_status.h"
+#include "src/tax/ec/details/ec_head_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
@@ -22,13 +25,23 @@ constexpr int back_order_ec_update_instance = 2;
 
 }  // namespace
 
-bool ec_back_order_header(const char* source_no, const char* new_no) {
+bool ec_back_order_header(const ophead_rec& source, const char* new_no) {
   if (!ec_in_use()) return true;
   opheade_rec row{};
   char key[16];
-  std::snprintf(key, sizeof key, "%-10.10s", source_no);
-  if (!ec_head_read(key, &row, order_kind, -1, 0))
-    return dbstatus::no_row(*Geterrcode()) || document_failed(std::string("the EC row of order ") + key + " could not be read");
+  std::snprintf(key, sizeof key, "%-10.10s", source.order_no);
+  if (!ec_head_read(key, &row, order_kind, -1, 0)) {
+    if (!dbstatus::no_row(*Geterrcode()))
+      return document_failed(std::string("the EC row of order ") + key + " could not be read");
+    // A source without a row of its own: the back order's is made from its
+    // customer, as a new order's is.
+    char back_key[16], customer[9], statistical[9];
+    std::snprintf(back_key, sizeof back_key, "%-10.10s", new_no);
+    std::snprintf(customer, sizeof customer, "%.8s", source.customer);
+    std::snprintf(statistical, sizeof statistical, "%.8s", source.customer_stat);
+    ec_transaction_head_details(back_key, customer, statistical, order_kind, 1, -1, 0, nullptr, 0);
+    return !dbi_failedx() || document_failed(std::string("the EC row of order ") + new_no + " could not be written");
+  }
   std::snprintf(row.doc_key, sizeof row.doc_key, "%-10.10s", new_no);
   return ec_head_write(&row, "W", order_kind, -1, 0) == -1 ||
          document_failed(std::string("the EC row of order ") + new_no + " could not be written");

@@ -4,8 +4,11 @@
 // read or written: the open transaction is then marked failed.
 #pragma once
 
-// The source order's EC row written again under the back order's number.
-bool ec_back_order_header(const char* source_no, const char* new_no);
+struct ophead_rec;
+
+// The source order's EC row written again under the back order's number;
+// without one the back order's is made from the source's customer.
+bool ec_back_order_header(const ophead_rec& source, const char* new_no);
 
 // The source line's EC row written again under the back-order line's key.
 bool ec_back_order_line(const char* source_key, const char* new_key);

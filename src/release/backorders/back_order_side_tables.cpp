@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/values/fixed_field.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/line_texts.h"
@@ -95,9 +96,11 @@ bool template_to_line(const char* template_no, const char* new_line_key) {
 }  // namespace
 
 int copy_order_notes(const char* new_order_no, const char* source_order_no) {
-  char source[11];
-  std::snprintf(source, sizeof source, "%-10.10s", source_order_no);
-  return copy_text_rows<order_text_rec>(ophtxt_file, new_order_no, source, 10);
+  // The order number stands right-aligned in the keys of the order's texts.
+  char source[11], target[11];
+  std::snprintf(source, sizeof source, "%10.10s", trimmed_right(source_order_no).c_str());
+  std::snprintf(target, sizeof target, "%10.10s", trimmed_right(new_order_no).c_str());
+  return copy_text_rows<order_text_rec>(ophtxt_file, target, source, 10);
 }
 
 int copy_line_notes(const char* new_line_key, const char* source_line_key) {

@@ -297,6 +297,44 @@ TEST(B2bRaiseByLine, EachQualifyingLineGetsItsOwnOrderAndACrossReference) {
   EXPECT_EQ(headers(company).size(), 2u);
 }
 
+// With project costing the new purchase line's project row is part of the
+// document: one that cannot be written fails it, as the line would.
+TEST(B2bRaiseByLine, AProjectRowNotWrittenFailsTheDocument) {
+  fixture::RunCompany company(
+      company_text(line(1, "P", "P1", 5, ""), "system PR_INSTAL \"YES\"\ntable ponlext.m\ntable opdetpr.m\n"),
+      "b2b_by_line_project_refused", {"DA0558"}, "<ENTER>\n<ENTER>\n");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("po/ponlext.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GE(dbi_beginx(), 0);
+  b2b_raise_by_line(order(), "N");
+  EXPECT_NE(dbi_failedx(), nullptr) << company.capture();
+  dbi_abortx();
+}
+
+// A purchase-order header that cannot be written fails the document: kept,
+// the line's cross reference would say it was never raised, and it would
+// never be tried again.
+TEST(B2bRaiseByLine, AHeaderNotWrittenFailsTheDocument) {
+  fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "")), "b2b_by_line_header_refused", {},
+                              "<ENTER>\n<ENTER>\n");
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("po/pohead.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
+  EXPECT_NE(dbi_failedx(), nullptr) << company.capture();
+  dbi_abortx();
+}
+
 // Cross references that cannot be read are no answer either: a line might
 // be bought already, so nothing is bought for it, and the operator is told.
 TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
@@ -335,5 +373,30 @@ TEST(B2bRaise, APurchaseLineNotWrittenPutsNothingOnOrder) {
     EXPECT_NE(company.capture().find("A line of purchase order 000042 could not be written for line ORD1         1"),
               std::string::npos)
         << company.capture();
+  }
+}
+
+// Inside the completion's document a purchase line that cannot be written
+// fails it: kept, the order would hold a purchase order without its line,
+// and by line a cross reference naming it, so the line is never bought.
+TEST(B2bRaise, InsideADocumentAPurchaseLineNotWrittenFailsIt) {
+  for (const bool by_supplier : {true, false}) {
+    SCOPED_TRACE(by_supplier ? "by supplier" : "by line");
+    fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_po_line_refused_doc", {},
+                                "<ENTER>\n<ENTER>\n<ENTER>\n");
+    FileCloseAll();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("po/podet.m").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GE(dbi_beginx(), 0);
+    if (by_supplier)
+      b2b_raise_by_supplier(order(), "N");
+    else
+      b2b_raise_by_line(order(), "N");
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
   }
 }

@@ -23,16 +23,16 @@ constexpr const char* side_tables = R"(
 system FAFILESDD "fa/"
 table ophtxt.m
 row
-0 "ORD1        2"
+0 "      ORD1  2"
 18 "first"
 row
-0 "ORD1        5"
+0 "      ORD1  5"
 18 "second"
 row
-0 "ORD1        9"
+0 "      ORD1  9"
 18 "third"
 row
-0 "ORD10       1"
+0 "     ORD10  1"
 18 "other order"
 table opxtxt.m
 row
@@ -81,18 +81,20 @@ bool read_row(int file, const std::string& key_text, Row* row) {
 
 TEST(BackOrderSideTables, NotesAreCopiedNumberedFromOne) {
   fixture::RunCompany company(side_tables, "bo_notes");
-  EXPECT_EQ(copy_order_notes("ORD1/1", "ORD1"), 3);
+  // The order's texts are keyed by the order number right-aligned, as
+  // order entry stores them; the creation hands the numbers blank-padded.
+  EXPECT_EQ(copy_order_notes("ORD1/1    ", "ORD1      "), 3);
   const char* texts[] = {"first", "second", "third"};
   for (int n = 1; n <= 3; ++n) {
     char key[16];
-    std::snprintf(key, sizeof key, "%-10s%3d", "ORD1/1", n);
+    std::snprintf(key, sizeof key, "%10s%3d", "ORD1/1", n);
     order_text_rec row{};
     ASSERT_TRUE(read_row(ophtxt_file, key, &row)) << n;
     EXPECT_STREQ(row.text, texts[n - 1]);
   }
   order_text_rec row{};
-  EXPECT_FALSE(read_row(ophtxt_file, "ORD1/1      4", &row));
-  EXPECT_TRUE(read_row(ophtxt_file, "ORD1        2", &row)) << "the source keeps its notes";
+  EXPECT_FALSE(read_row(ophtxt_file, "    ORD1/1  4", &row));
+  EXPECT_TRUE(read_row(ophtxt_file, "      ORD1  2", &row)) << "the source keeps its notes";
 
   EXPECT_EQ(copy_line_notes("ORD1/1       1", "ORD1         1"), 2);
   opxtxt_rec line_note{};

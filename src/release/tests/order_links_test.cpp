@@ -1,6 +1,7 @@
 // The tests whether a sales line or order is linked to a purchase order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/storage/dbi.h"
@@ -65,6 +66,22 @@ TEST(OrderLinks, CrossReferencesThatCannotBeHadAreNotNone) {
   FileCloseAll();
   std::ofstream(path, std::ios::trunc) << "not a table\n";
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), -1);
+}
+
+// A cross reference that cannot be written, held by another user past the
+// wait, fails the document that raised its purchase order: kept, the order
+// would show its line as never raised and raise it again.
+TEST(OrderLinks, ACrossReferenceThatCannotBeWrittenFailsTheDocument) {
+  fixture::RunCompany company(kLinks, "links_xref_write_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("op/opxref.m"), "ORD1         2", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(write_order_xref(nullptr, "ORD1         2", "PO9"), 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         2"), 0) << "the row stays as it was";
 }
 
 TEST(OrderLinks, BackToBackLinksByLineOrderAndSide) {
