@@ -619,6 +619,53 @@ table stkhstsr.m
   EXPECT_STREQ(audit[0].program, "FIFO_OUT");
 }
 
+// Two lines of one document taking the same reservation within one second
+// meet the audit row of the first: it takes the second's new quantity, and
+// the document stands.
+TEST(QueueIssue, TwoTakingsOfAReservationInOneSecondShareItsAuditRow) {
+  queue_settings(2);
+  IssueCompany company("issue-reserved-same-second", R"(
+system PR_INSTAL "YES"
+system TESTCOMPANY "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+)",
+                       {"DA0558"});
+  setenv("CYCLOR_NOW", "2024-02-05 10:00:00", 1);
+  company.add_queue({"000001", 4, 0, 3.0});  // 4 reserved for PRJ1
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000001", "PRJ1");
+  reservation.reserved_qty = 4;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
+  total.proj_res_qty = 4;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+
+  ASSERT_EQ(dbi_beginx(), 0);
+  for (const char* line : {"ORD0000001   1", "ORD0000001   2"}) {
+    char batch[62] = {};
+    int abort_flag = 0;
+    EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 1, "05/02/24", "CUST01", line, "sale",
+                                "", "", batch, "", &abort_flag, "PRJ1"),
+                     1);
+  }
+  EXPECT_EQ(dbi_failedx(), nullptr) << dbi_failedx();
+  EXPECT_GE(dbi_commitx(), 0);
+  unsetenv("CYCLOR_NOW");
+  const auto reservations = fixture::rows_of<stresrv_rec>(company.run().file("st/stresrv.m"));
+  ASSERT_EQ(reservations.size(), 1u);
+  EXPECT_DOUBLE_EQ(reservations[0].reserved_qty, 2);
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stockrv_rec>(company.run().file("st/stockrv.m"))[0].proj_res_qty, 2);
+  const auto audit = fixture::rows_of<strsvaud_rec>(company.run().file("st/strsvaud.m"));
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_DOUBLE_EQ(audit[0].previous_qty, 4);
+  EXPECT_DOUBLE_EQ(audit[0].new_qty, 2);
+}
+
 // A reserved record that cannot be read has not gone: the issue ends there,
 // issuing nothing, rather than pass it over for free stock.
 TEST(QueueIssue, AReservedRecordThatCannotBeReadEndsTheIssue) {
