@@ -94,13 +94,18 @@ bool read_reference(const stock_rec* stock, stnlref_rec* row, stnlref_xstruct* e
   return false;
 }
 
-// The second set's reference row, blank when there is none.
-scnlref_rec read_second_set_reference(const stock_rec* stock) {
-  scnlref_rec row{};
+// The second set's reference row, blank when there is none. False on a
+// storage failure other than a missing row: its accounts are not those of
+// the system keys, and the movement is not posted to them.
+bool read_second_set_reference(const stock_rec* stock, scnlref_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s", stock->nl_ref_code);
-  if (!FileRead(scnlref_file, 1, "D", 1, key, 0, &row, 0)) row = scnlref_rec{};
-  return row;
+  if (FileRead(scnlref_file, 1, "D", 1, key, 0, row, 0)) return true;
+  *row = scnlref_rec{};
+  const int status = *Geterrcode();
+  if (dbstatus::no_row(status)) return true;
+  StockShow("posting_ref_failed", std::string(stock->nl_ref_code, 4).c_str(), std::to_string(status).c_str());
+  return false;
 }
 
 // Restores the movement value the legal-paper deduction changed.
@@ -192,7 +197,8 @@ void MovementPosting::run(const char* reference, const char* description, const 
   if (!read_reference(stock_, &reference_, &extension_)) return;
 
   if (UsingDA0553() && one_of(m_, "YZqx")) {
-    const scnlref_rec second = read_second_set_reference(stock_);
+    scnlref_rec second{};
+    if (!read_second_set_reference(stock_, &second)) return;
     set_account(second.accounts[0], "SCNLWIPACC", kPlainAccount);
   } else {
     set_account(field(4), "STNLBSACC", kPlainAccount);
@@ -295,7 +301,8 @@ bool MovementPosting::contra_account() {
     case 'X':
       return contra(94);
     case 'q': {
-      const scnlref_rec second = read_second_set_reference(stock_);
+      scnlref_rec second{};
+      if (!read_second_set_reference(stock_, &second)) return false;
       set_account(second.accounts[1], key, kPlainAccount);
       return true;
     }

@@ -570,3 +570,24 @@ TEST(MovementPosting, SecondSetWorkInProgress) {
                   {"7100-00         ", -50}}));
   EXPECT_DOUBLE_EQ(stock_settings.move_value, 50);  // left as found
 }
+
+// A second-set reference row that cannot be read is not a missing one: the
+// movement would be posted to the accounts of the system keys. It is told
+// and not posted, as with the first set's reference row.
+TEST(MovementPosting, AnUnreadableSecondSetReferencePostsNothing) {
+  Postings p("post-wip-unreadable", {{"SCFILESDD", "st"}, {"SCNLMOVTYP", "3"}, {"SCNLWIPACC", "7000-00"},
+                                     {"SCNLADJACC", "7200-00"}},
+             "DA0553\n");
+  p.company_.create({"scnlref"});
+  scnlref_rec reference{};
+  std::memcpy(reference.code, "R1  ", sizeof reference.code);
+  std::snprintf(reference.accounts[0], sizeof reference.accounts[0], "7001-00");
+  std::snprintf(reference.accounts[1], sizeof reference.accounts[1], "7201-00");
+  p.company_.write(p.company_.stock_path("scnlref.m"), &reference, sizeof reference);
+  ASSERT_EQ(fixture::damage_rows(p.company_.stock_path("scnlref.m")), 1);
+  p.values(50);
+  const std::size_t logged = fixture::run_log_text().size();
+  p.post("q", "sc", 0);
+  EXPECT_TRUE(p.posted<stnlmov_rec>("stnlmov.m").empty());
+  EXPECT_NE(fixture::run_log_text().find("cannot be read", logged), std::string::npos);
+}
