@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/issues/queue_issue.h"
+#include "src/stock/queues/queue_record_read.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
@@ -25,6 +28,7 @@
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
@@ -257,6 +261,35 @@ TEST(QueueIssue, AMessageMetInsideTheTransactionIsToldAfterIt) {
   EXPECT_EQ(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
   EXPECT_GE(dbi_commitx(), 0);
   EXPECT_NE(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
+}
+
+// A row another user holds met inside the movement's transaction is not
+// asked about at the screen: the wait is bounded, the transaction fails and
+// the operator is told once it has ended.
+TEST(QueueIssue, AHeldRowInsideTheTransactionIsNotAskedAbout) {
+  queue_settings(0);
+  IssueCompany company("issue-held-row-asked", "", {}, "<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  int answer = 0;
+  {
+    StockAppScope scope;
+    LockWait wait("queue record 01WIDGET");
+    // As its callers do: the row read again (still held) while the answer is 0.
+    do {
+      *Geterrcode() = dbstatus::locked;
+      answer = AskLockedRetry("bat_rec_locked", "01WIDGET", wait);
+    } while (answer == 0);
+  }
+  const std::string inside = company.run().capture();
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(answer, -1);
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(company.run().capture().find("in use by another user"), std::string::npos) << company.run().capture();
 }
 
 // The line's allocation rows are used first, in their own order, each
