@@ -19,6 +19,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/hierarchy/hierarchy_rows.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace hierarchy {
@@ -185,14 +186,18 @@ int hier_is_leaf(const char* code, int handle) {
   return HierHasChildren(&row) ? 0 : 1;
 }
 
+// A table that cannot be read is no code without members: a node would pass
+// as a code of the lowest level. The run ends naming the table.
 bool HierHasChildren(const hier_row* row) {
   const int handle = table_handle();
+  const char* table = DBTableNamefd(handle);
   const std::string code(row->member, hier_code_length);
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   hier_row next{};
-  if (read_failed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof next))) return false;
-  return ARead(handle, readmode::next, key, 1, lockflag::none, &next, sizeof next) >= 0 &&
+  // Positioned on the code: no row of that key is the usual answer.
+  row_or_stop(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof next), table);
+  return row_or_stop(ARead(handle, readmode::next, key, 1, lockflag::none, &next, sizeof next), table) &&
          std::memcmp(next.parent, code.data(), hier_code_length) == 0;
 }
 

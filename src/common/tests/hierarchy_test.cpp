@@ -15,6 +15,7 @@
 #include "src/common/hierarchy/hierarchy.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -58,6 +59,23 @@ TEST(Hierarchy, MembersCyclesAndRefusals) {
   EXPECT_NE(company.capture().find("The code is already a member here"), std::string::npos);
   EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |A         ", "A         |B         ",
                                                     "B         |C         "}));
+}
+
+// A hierarchy table that cannot be read is no code without members: the
+// charge look-up would take a node for a code of the lowest level.
+TEST(Hierarchy, AnUnreadableTableIsNoLowestLevel) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company("", "hierarchy_unreadable", {}, "<ENTER>\n");
+        const int handle = hierarchy_table(company);
+        add(handle, "", "A");
+        add(handle, "A", "B");
+        if (fixture::damage_rows(company.file("hier.m")) != 2) std::exit(3);
+        (void)hier_is_leaf("A", handle);
+        std::exit(2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 std::vector<std::string> chosen;

@@ -15,6 +15,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/table_absent.h"
 #include "src/datafile/settings/syskeys.h"
@@ -57,10 +58,10 @@ bool shared_currency_row(int instance, const char* code, cencur_rec& out) {
   std::snprintf(key, sizeof key, "%-3.3s", code);
   const std::string wanted = padded(code, 3);
   cencur_rec row{};
-  if (FileRead(kCencurFile, instance, "D", 2, key, 0, &row, 0) != 1) return false;
+  if (!file_row_or_stop(FileRead(kCencurFile, instance, "D", 2, key, 0, &row, 0), "cencur.m")) return false;
   out = row;
   while (padded(row.key, 3) != "   ") {
-    if (FileRead(kCencurFile, instance, "N", 2, key, 0, &row, 0) != 1) break;
+    if (!file_row_or_stop(FileRead(kCencurFile, instance, "N", 2, key, 0, &row, 0), "cencur.m")) break;
     if (padded(row.key + 5, 3) != wanted) break;
     if (padded(row.key, 3) == "   ") out = row;
   }
@@ -98,7 +99,7 @@ bool held_currency_type_row(const char* key, cencur_rec& out) {
   }
   char search[121] = {};
   std::snprintf(search, sizeof search, "%s", key);
-  const bool found = FileRead(kCencurFile, 1, "D", 3, search, 0, &out, 0) == 1;
+  const bool found = file_row_or_stop(FileRead(kCencurFile, 1, "D", 3, search, 0, &out, 0), "cencur.m");
   if (found || *Geterrcode() == dbstatus::missing) held_currencies().keep(handle, wanted, found, &out, sizeof out);
   return found;
 }
@@ -178,7 +179,7 @@ int currency_read(const char* code) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%-3.3s", code);
     cecucod_rec stored{};
-    if (FileRead(kCecucodFile, 1, "D", 1, key, 0, &stored, 0) != 1) return 0;
+    if (!file_row_or_stop(FileRead(kCecucodFile, 1, "D", 1, key, 0, &stored, 0), "cecucod.m")) return 0;
     currency_row_from_code(stored, row);
     std::snprintf(ext.currency_pair_key, sizeof ext.currency_pair_key, "   %-3.3s", code);
     std::memcpy(ext.obsolete_indicator, stored.obsolete_indicator, sizeof ext.obsolete_indicator);
@@ -234,7 +235,7 @@ int currency_type_read(const char* type) {
   cencur_rec row{};
   if (CurrencyCodeTables()) {
     cecutyp_rec stored{};
-    if (FileRead(kCecutypFile, 1, "D", 1, key, 0, &stored, 0) != 1) return 0;
+    if (!file_row_or_stop(FileRead(kCecutypFile, 1, "D", 1, key, 0, &stored, 0), "cecutyp.m")) return 0;
     type_row_from_type_code(stored, row);
   } else {
     if (!held_currency_type_row(key, row)) return 0;
@@ -265,7 +266,8 @@ int code_operator_lookup(const char* code, char* operator_out) {
   char key[121] = {};
   cecuop_rec row{};
   const std::string wanted = padded(code, 3);
-  for (const char* mode = "F"; FileRead(kCecuopFile, 1, mode, 1, key, 0, &row, 0) == 1; mode = "N") {
+  for (const char* mode = "F"; file_row_or_stop(FileRead(kCecuopFile, 1, mode, 1, key, 0, &row, 0), "cecuop.m");
+       mode = "N") {
     if (padded(row.currency2, 3) == wanted) {
       put(operator_out, 2, field_text(row.currency_operator, 2));
       return 1;
@@ -293,7 +295,7 @@ int currency_record(int handle, char* code, cencur_rec* record) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%-3.3s", code);
     cecucod_rec stored{};
-    if (FileRead(kCecucodFile, 1, "D", 1, key, 0, &stored, 0) != 1) {
+    if (!file_row_or_stop(FileRead(kCecucodFile, 1, "D", 1, key, 0, &stored, 0), "cecucod.m")) {
       *Geterrcode() = -2;
       return 0;
     }
@@ -306,7 +308,7 @@ int currency_record(int handle, char* code, cencur_rec* record) {
   }
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-3.3s", code);
-  if (ARead(handle, 1, key, 2, 0, record, sizeof *record) < 0) {
+  if (!row_or_stop(ARead(handle, 1, key, 2, 0, record, sizeof *record), "cencur.m")) {
     std::memset(record, 0, sizeof *record);
     return 0;
   }
@@ -320,7 +322,7 @@ int currency_type_record(int handle, const char* type, cencur_rec* record) {
   std::snprintf(key, sizeof key, "%-2.2s", type);
   if (CurrencyCodeTables()) {
     cecutyp_rec stored{};
-    if (FileRead(kCecutypFile, 1, "D", 1, key, 0, &stored, 0) != 1) {
+    if (!file_row_or_stop(FileRead(kCecutypFile, 1, "D", 1, key, 0, &stored, 0), "cecutyp.m")) {
       *Geterrcode() = -2;
       return 0;
     }
@@ -328,7 +330,7 @@ int currency_type_record(int handle, const char* type, cencur_rec* record) {
     *Geterrcode() = 0;
     return 1;
   }
-  if (ARead(handle, 1, key, 3, 0, record, sizeof *record) < 0) {
+  if (!row_or_stop(ARead(handle, 1, key, 3, 0, record, sizeof *record), "cencur.m")) {
     std::memset(record, 0, sizeof *record);
     return 0;
   }

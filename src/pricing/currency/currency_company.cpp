@@ -10,6 +10,7 @@
 #include "platform/core/values/strings.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -67,7 +68,7 @@ int company_currency_record(const char* company_code, const char* code, cencur_r
   int found = 0;
   if (CurrencyCodeTables()) {
     cecucod_rec stored{};
-    if (tables.cecucod() >= 0 && ARead(tables.cecucod(), 1, key, 1, 0, &stored, sizeof stored) >= 0) {
+    if (tables.cecucod() >= 0 && row_or_stop(ARead(tables.cecucod(), 1, key, 1, 0, &stored, sizeof stored), "cecucod.m")) {
       currency_row_from_code(stored, row);
       found = 1;
     }
@@ -102,11 +103,11 @@ int company_currency_type_record(const char* company_code, const char* type, cen
   int found = 0;
   if (CurrencyCodeTables()) {
     cecutyp_rec stored{};
-    if (tables.cecutyp() >= 0 && ARead(tables.cecutyp(), 1, key, 1, 0, &stored, sizeof stored) >= 0) {
+    if (tables.cecutyp() >= 0 && row_or_stop(ARead(tables.cecutyp(), 1, key, 1, 0, &stored, sizeof stored), "cecutyp.m")) {
       type_row_from_type_code(stored, row);
       found = 1;
     }
-  } else if (tables.cencur() >= 0 && ARead(tables.cencur(), 1, key, 3, 0, &row, sizeof row) >= 0) {
+  } else if (tables.cencur() >= 0 && row_or_stop(ARead(tables.cencur(), 1, key, 3, 0, &row, sizeof row), "cencur.m")) {
     found = 1;
   } else {
     std::memset(&row, 0, sizeof row);

@@ -2,12 +2,17 @@
 // code, with the shared table's own rows and their handles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "src/pricing/currency/currency_company.h"
 #include "src/pricing/currency/currency_handles.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -44,6 +49,60 @@ TEST(CurrencyHandles, OpenAdoptCloseAndAsk) {
   EXPECT_EQ(rate_file(4, 77), 77);
   EXPECT_EQ(rate_file(4, rates), rates);
   EXPECT_EQ(rate_file(2, 0), -1);
+}
+
+// A currency or type row that cannot be read is not a missing one: its
+// amounts would be rounded to the local decimals, its cheques written in no
+// language, a ledger's type refused. Each reader ends the run instead.
+struct DamagedRead {
+  const char* name;
+  std::function<void()> ask;
+};
+
+void ask_over_damaged_rows(const DamagedRead& read) {
+  currency_fixture::Company co(read.name);
+  co.currency("GBP", "Pound", 2);
+  co.currency("JPY", "Yen", 0);
+  co.type("01", "S");
+  if (fixture::damage_rows(co.dir() + "/ce/cencur.m",
+                           "WHERE substr(CAST(k1 AS TEXT), 6, 3) = 'JPY' OR substr(CAST(k1 AS TEXT), 9, 2) = '01'") !=
+      2)
+    std::exit(3);
+  read.ask();
+}
+
+TEST(CurrencyReads, AnUnreadableRowEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const DamagedRead reads[] = {
+      {"curr_damaged_decimals", [] { (void)currency_decimals("JPY"); }},
+      {"curr_damaged_language", [] { (void)currency_cheque_language("JPY"); }},
+      {"curr_damaged_type", [] { (void)currency_type_exists("01"); }},
+      {"curr_damaged_record",
+       [] {
+         char code[4] = "JPY";
+         cencur_rec row{};
+         (void)currency_record(currency_file(1, 0), code, &row);
+       }},
+      {"curr_damaged_type_record",
+       [] {
+         cencur_rec row{};
+         (void)currency_type_record(currency_file(1, 0), "01", &row);
+       }},
+      {"curr_damaged_company",
+       [] {
+         cencur_rec row{};
+         (void)company_currency_record("", "JPY", &row);
+       }},
+  };
+  for (const DamagedRead& read : reads) {
+    EXPECT_EXIT(
+        {
+          ask_over_damaged_rows(read);
+          std::exit(2);
+        },
+        testing::ExitedWithCode(1), "cannot be read")
+        << read.name;
+  }
 }
 
 }  // namespace

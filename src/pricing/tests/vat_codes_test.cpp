@@ -96,4 +96,16 @@ TEST(VatCodes, MatrixAttempts) {
   EXPECT_STREQ(code, "PC ");
 }
 
+// A matrix row that cannot be read is not a missing one: the line would
+// take the customer class's code, or the default. The run ends.
+TEST(VatCodes, AMatrixRowThatCannotBeReadEndsTheRun) {
+  pricing_fixture::Company company("vat_matrix_damaged");
+  company.build();
+  company.add_matrix_row("", "CUST", "C1");
+  company.add_matrix_row("PROD", "CUST", "PC");
+  ASSERT_EQ(fixture::damage_rows(company.path_of("cevatmat"), "WHERE substr(CAST(k1 AS TEXT), 1, 4) = 'PROD'"), 1);
+  char code[4] = {};
+  EXPECT_DEATH(vat_matrix_lookup(code, "CUST", "PROD", "D"), "cevatmat.m cannot be read");
+}
+
 }  // namespace

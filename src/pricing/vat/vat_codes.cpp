@@ -200,7 +200,10 @@ int vat_matrix_lookup(char* code, const char* first_class, const char* second_cl
                   tries[attempt][1] ? tries[attempt][1] : "");
     cevatmat_rec row{};
     std::string wanted = key;
-    if (vat_codes_held_read(held_vat_matrix(), cevatmat_file, wanted, &row, sizeof row)) {
+    // A matrix row that cannot be read is no missing row: the line would
+    // take a wider row's code, or the default.
+    if (file_row_or_stop(vat_codes_held_read(held_vat_matrix(), cevatmat_file, wanted, &row, sizeof row),
+                         "cevatmat.m")) {
       copy_text(code, vat_code_width + 1, row.vat_code, vat_code_width);
       return attempt + 2;
     }

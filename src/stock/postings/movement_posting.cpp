@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
@@ -19,6 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/landed_costs/landed_costs.h"
@@ -43,21 +45,29 @@ bool one_of(char letter, const char* letters) { return letter && std::strchr(let
 
 // Opens the posting table on instance 2. While the posting run holds it the
 // operator is told and the open tried again (without one, for a bounded
-// while); any other failure is reported and ends the run.
-void open_posting_table(int file, const char* table, const char* held_key) {
+// while); any other failure is reported and ends the run. Inside the
+// movement's transaction the operator is not asked, as its rows would stay
+// held while the pop-up stood: the wait is bounded, and a table still held
+// fails the transaction (the movement is not stored without its postings)
+// and is told once it is over. False then.
+bool open_posting_table(int file, const char* table, const char* held_key) {
   LockWait wait(std::string("posting table ") + table);
   const bool operator_at_terminal = StockOperatorPresent() && run_attended();
   for (;;) {
     const int status = FileOpen(file, kPostingInstance, 0);
-    if (status >= 0) return;
+    if (status >= 0) return true;
     if (status == dbstatus::table_held) {
-      if (operator_at_terminal) {
+      if (operator_at_terminal && !dbi_in_transaction()) {
         const std::string now = fmsg(held_key, 0), manual = fmsg("read_manual", 0),
                           trying = fmsg("will_keep_trying", 0);
         poplist(now.c_str(), manual.c_str(), trying.c_str(), nullptr);
         continue;
       }
       if (wait.again()) continue;
+      if (operator_at_terminal) {
+        tell_after_transaction(held_key, 0);
+        return false;
+      }
     }
     if (operator_at_terminal)
       FileOpen(file, kPostingInstance, 1);
@@ -84,13 +94,18 @@ bool read_reference(const stock_rec* stock, stnlref_rec* row, stnlref_xstruct* e
   return false;
 }
 
-// The second set's reference row, blank when there is none.
-scnlref_rec read_second_set_reference(const stock_rec* stock) {
-  scnlref_rec row{};
+// The second set's reference row, blank when there is none. False on a
+// storage failure other than a missing row: its accounts are not those of
+// the system keys, and the movement is not posted to them.
+bool read_second_set_reference(const stock_rec* stock, scnlref_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s", stock->nl_ref_code);
-  if (!FileRead(scnlref_file, 1, "D", 1, key, 0, &row, 0)) row = scnlref_rec{};
-  return row;
+  if (FileRead(scnlref_file, 1, "D", 1, key, 0, row, 0)) return true;
+  *row = scnlref_rec{};
+  const int status = *Geterrcode();
+  if (dbstatus::no_row(status)) return true;
+  StockShow("posting_ref_failed", std::string(stock->nl_ref_code, 4).c_str(), std::to_string(status).c_str());
+  return false;
 }
 
 // Restores the movement value the legal-paper deduction changed.
@@ -171,18 +186,19 @@ void MovementPosting::write(char letter) {
 void MovementPosting::run(const char* reference, const char* description, const char* date, double duty) {
   const bool bom_movement = (m_ == 'W' || m_ == 'K') && trimmed_right(std::string(stock_->warehouse, 2)).empty();
   if (route_ == PostingRoute::project) {
-    open_posting_table(stprtr_file, "stprtr.m", "st_pr_post_now");
+    if (!open_posting_table(stprtr_file, "stprtr.m", "st_pr_post_now")) return;
     bom_split_ = bom_movement;
   } else if (route_ == PostingRoute::transaction) {
-    open_posting_table(stgltr_file, "stgltr.m", "st_nl_post_now");
+    if (!open_posting_table(stgltr_file, "stgltr.m", "st_nl_post_now")) return;
     bom_split_ = bom_movement && LoadBomSplitAccounts(bom_accounts_);
   } else {
-    open_posting_table(stnlmov_file, "stnlmov.m", "st_nl_post_now");
+    if (!open_posting_table(stnlmov_file, "stnlmov.m", "st_nl_post_now")) return;
   }
   if (!read_reference(stock_, &reference_, &extension_)) return;
 
   if (UsingDA0553() && one_of(m_, "YZqx")) {
-    const scnlref_rec second = read_second_set_reference(stock_);
+    scnlref_rec second{};
+    if (!read_second_set_reference(stock_, &second)) return;
     set_account(second.accounts[0], "SCNLWIPACC", kPlainAccount);
   } else {
     set_account(field(4), "STNLBSACC", kPlainAccount);
@@ -285,7 +301,8 @@ bool MovementPosting::contra_account() {
     case 'X':
       return contra(94);
     case 'q': {
-      const scnlref_rec second = read_second_set_reference(stock_);
+      scnlref_rec second{};
+      if (!read_second_set_reference(stock_, &second)) return false;
       set_account(second.accounts[1], key, kPlainAccount);
       return true;
     }

@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/printlog.h"
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/debug_pop.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -65,11 +67,21 @@ char PostingLetter(char movement, const char* module, int issue) {
   }
 }
 
+namespace {
+
+void show_invalid_type(const char* name, const std::vector<const char*>& texts) {
+  debug_pop_char(name, texts[0][0], texts[1], 0);
+}
+
+}  // namespace
+
 int ProcessThisType(char movement, const char* module, int issue) {
   const char letter = PostingLetter(movement, module, issue);
   if (letter == 0) {
     if (StockOperatorPresent()) {
-      debug_pop_char("movement", movement, "ProcessThisType: transaction type invalid", 0);
+      // The movement's transaction may be open: shown once it is over.
+      tell_after_transaction_list("movement", {std::string(1, movement), "ProcessThisType: transaction type invalid"},
+                                  show_invalid_type);
     } else {
       const char text[] = {'m', 'o', 'v', 'e', 'm', 'e', 'n', 't', ' ', movement, '\0'};
       printlog("ProcessThisType: transaction type invalid", text, 0);

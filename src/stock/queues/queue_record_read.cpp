@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
@@ -50,7 +51,9 @@ bool ReadQueueRecord(int queue_handle, const char* queue_key, int lock, stque_re
 
 int AskLockedRetry(const char* message_key, const char* key_text, LockWait& wait) {
   if (*Geterrcode() != dbstatus::locked) return 1;
-  if (StockOperatorPresent() && run_attended()) {
+  // Inside the movement's transaction the operator is not asked: its rows
+  // would stay held while the question stood (the wait is bounded instead).
+  if (StockOperatorPresent() && run_attended() && !dbi_in_transaction()) {
     allowkey(fkey::abandon, fkey::accept, 0);
     const std::string question = fmsg(message_key, key_text, 0);
     return poplist(question.c_str(), fmsg("retry_or_pass", 0), nullptr) == fkey::abandon ? -1 : 0;

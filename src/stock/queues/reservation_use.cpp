@@ -58,7 +58,21 @@ int WriteReservationAudit(const char* audit_key, const char* batch, const char* 
   std::snprintf(row.reference2, sizeof row.reference2, "%.15s", reference2 ? reference2 : "");
   std::snprintf(row.reference3, sizeof row.reference3, "%.21s", reference3 ? reference3 : "");
   std::snprintf(row.program, sizeof row.program, "%.51s", program ? program : "");
-  return AWrite(audit.handle(), &row, sizeof row, 0) >= 0 ? -1 : 0;
+  const int written = AWrite(audit.handle(), &row, sizeof row, 0);
+  if (written >= 0) return -1;
+  if (written != dbstatus::duplicate) return 0;
+  // A second change of the reservation within the same second (another line
+  // of the document): the row of the first takes the new quantity and keeps
+  // the quantity before the first, as a reservation's own changes do.
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", row.audit_key);
+  strsvaud_rec first{};
+  if (ARead(audit.handle(), readmode::exact, key, 1, lockflag::lock, &first, sizeof first) < 0) return 0;
+  first.new_qty = new_qty;
+  const int rewritten = ARewrite(audit.handle(), &first, sizeof first, 1);
+  dbi_unlock(audit.handle(), 0);
+  *Geterrcode() = rewritten;
+  return rewritten >= 0 ? -1 : 0;
 }
 
 int ReduceStockReservedTotal(const char* stock_key, double quantity) {

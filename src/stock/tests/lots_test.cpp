@@ -168,6 +168,24 @@ TEST(Lots, ALotsDetailsAreCopiedToAnItemOfTheSameGroupOnly) {
   EXPECT_NE(stock_fixture::file_text(capture).find("another lot group"), std::string::npos);
 }
 
+// Inside the transfer's transaction the warning waits for its end: a pop-up
+// there would hold the transfer's rows while it stood.
+TEST(Lots, TheOtherGroupsWarningIsToldOnceTheTransferIsOver) {
+  Lots l("lot_copy_in_transaction", {{"STLOTGROUP", "A"}});
+  l.add(lot_row("01", "P1", "L1", "GRP"));
+  stock_rec other{};
+  set_stock_key(other, "03", "P1");
+  std::snprintf(other.analysis_a, sizeof other.analysis_a, "OTHER");
+  const std::string capture = l.company_.operator_keys("<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(CopyLotDetail("01P1                  ", &other, "L1"), 0);
+  const std::string inside = stock_fixture::file_text(capture);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(inside.find("another lot group"), std::string::npos) << inside;
+  EXPECT_NE(stock_fixture::file_text(capture).find("another lot group"), std::string::npos);
+  EXPECT_EQ(l.keys().size(), 1u);
+}
+
 // A lot table that cannot be read is not a lot without details: the
 // transfer's transaction fails rather than move the stock without them.
 TEST(Lots, AnUnreadableLotTableFailsTheTransfer) {

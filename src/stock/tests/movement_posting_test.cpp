@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
 #include "src/assets/projects/pb_tables.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
@@ -28,6 +31,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -438,6 +442,74 @@ TEST(ProjectLists, AProjectTableHeldElsewhereFailsTheMovement) {
   FreeProjectLists();
 }
 
+// Inside the movement's transaction a posting table that the posting run
+// holds is waited for within the bound, not asked about at the screen: the
+// pop-up would hold the movement's rows while it stood. The transaction
+// fails, nothing is posted, and the operator is told once it is over.
+namespace {
+void held_posting_table_in_a_transaction() {
+  Postings p("post-table-held", {{"STNLMOVTYP", "O"}, {"STNLBSACC", "1000-00"}, {"STNLGRNACC", "2000-00"}});
+  const std::string script = p.company_.dir() + "/keys.txt", capture = p.company_.dir() + "/screens.txt";
+  std::ofstream(script) << "<ENTER>\n";
+  std::string error;
+  if (!screen_start({script, capture}, error)) fixture::exit_child(3);
+  stock_settings.stock_run_mode = 0;
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  p.values(110);
+  std::string inside;
+  bool failed = false, refused = false;
+  {
+    const stock_fixture::TableHeldElsewhere held(p.company_.stock_path("stnlmov.m"));
+    if (dbi_beginx() != 0) fixture::exit_child(4);
+    p.post("G", "st", 0);
+    failed = dbi_failedx() != nullptr;
+    inside = stock_fixture::file_text(capture);
+    refused = dbi_commitx() < 0;
+  }
+  const std::string told = stock_fixture::file_text(capture);
+  const char* text = "transferred to the nominal ledger";
+  const bool quiet_inside = inside.find(text) == std::string::npos;
+  const bool told_after = told.find(text) != std::string::npos;
+  const bool nothing_posted = p.posted<stnlmov_rec>("stnlmov.m").empty();
+  std::fprintf(stderr, "failed %d refused %d quiet %d told %d empty %d\n", failed, refused, quiet_inside, told_after,
+               nothing_posted);
+  fixture::exit_child(failed && refused && quiet_inside && told_after && nothing_posted ? 0 : 1);
+}
+
+
+// A movement letter that posts nothing is shown at the screen once the
+// movement's transaction is over, never while it holds its rows.
+void invalid_letter_in_a_transaction() {
+  Postings p("post-letter-invalid", {{"STNLMOVTYP", "D"}, {"PR_INSTAL", "NO"}});
+  const std::string script = p.company_.dir() + "/keys.txt", capture = p.company_.dir() + "/screens.txt";
+  std::ofstream(script) << "<ENTER>\n";
+  std::string error;
+  if (!screen_start({script, capture}, error)) fixture::exit_child(3);
+  stock_settings.stock_run_mode = 0;
+  p.values(50);
+  if (dbi_beginx() != 0) fixture::exit_child(4);
+  p.post("J", "st", 1);
+  const std::string inside = stock_fixture::file_text(capture);
+  if (dbi_commitx() < 0) fixture::exit_child(5);
+  const char* text = "transaction type invalid";
+  const bool quiet_inside = inside.find(text) == std::string::npos;
+  const bool told_after = stock_fixture::file_text(capture).find(text) != std::string::npos;
+  std::fprintf(stderr, "quiet %d told %d\n", quiet_inside, told_after);
+  fixture::exit_child(quiet_inside && told_after ? 0 : 1);
+}
+}  // namespace
+
+TEST(MovementPosting, AnInvalidLetterIsShownOnceTheTransactionIsOver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(invalid_letter_in_a_transaction(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MovementPosting, APostingTableHeldInsideTheTransactionFailsTheMovement) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(held_posting_table_in_a_transaction(), ::testing::ExitedWithCode(0), "");
+}
+
 // A missing stnlmov.m is not waited for: the run says so in its log and
 // ends.
 TEST(MovementPostingDeathTest, AMissingPostingTableEndsTheRun) {
@@ -497,4 +569,25 @@ TEST(MovementPosting, SecondSetWorkInProgress) {
             (Rows{{"7000-00         ", -50}, {"7000-00         ", 50}, {"7100-00         ", 50},
                   {"7100-00         ", -50}}));
   EXPECT_DOUBLE_EQ(stock_settings.move_value, 50);  // left as found
+}
+
+// A second-set reference row that cannot be read is not a missing one: the
+// movement would be posted to the accounts of the system keys. It is told
+// and not posted, as with the first set's reference row.
+TEST(MovementPosting, AnUnreadableSecondSetReferencePostsNothing) {
+  Postings p("post-wip-unreadable", {{"SCFILESDD", "st"}, {"SCNLMOVTYP", "3"}, {"SCNLWIPACC", "7000-00"},
+                                     {"SCNLADJACC", "7200-00"}},
+             "DA0553\n");
+  p.company_.create({"scnlref"});
+  scnlref_rec reference{};
+  std::memcpy(reference.code, "R1  ", sizeof reference.code);
+  std::snprintf(reference.accounts[0], sizeof reference.accounts[0], "7001-00");
+  std::snprintf(reference.accounts[1], sizeof reference.accounts[1], "7201-00");
+  p.company_.write(p.company_.stock_path("scnlref.m"), &reference, sizeof reference);
+  ASSERT_EQ(fixture::damage_rows(p.company_.stock_path("scnlref.m")), 1);
+  p.values(50);
+  const std::size_t logged = fixture::run_log_text().size();
+  p.post("q", "sc", 0);
+  EXPECT_TRUE(p.posted<stnlmov_rec>("stnlmov.m").empty());
+  EXPECT_NE(fixture::run_log_text().find("cannot be read", logged), std::string::npos);
 }

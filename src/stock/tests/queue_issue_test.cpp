@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/issues/queue_issue.h"
+#include "src/stock/queues/queue_record_read.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
@@ -25,6 +28,7 @@
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
@@ -257,6 +261,35 @@ TEST(QueueIssue, AMessageMetInsideTheTransactionIsToldAfterIt) {
   EXPECT_EQ(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
   EXPECT_GE(dbi_commitx(), 0);
   EXPECT_NE(company.run().capture().find("Unknown stock movement"), std::string::npos) << company.run().capture();
+}
+
+// A row another user holds met inside the movement's transaction is not
+// asked about at the screen: the wait is bounded, the transaction fails and
+// the operator is told once it has ended.
+TEST(QueueIssue, AHeldRowInsideTheTransactionIsNotAskedAbout) {
+  queue_settings(0);
+  IssueCompany company("issue-held-row-asked", "", {}, "<ENTER>\n");
+  set_run_attended(true);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  int answer = 0;
+  {
+    StockAppScope scope;
+    LockWait wait("queue record 01WIDGET");
+    // As its callers do: the row read again (still held) while the answer is 0.
+    do {
+      *Geterrcode() = dbstatus::locked;
+      answer = AskLockedRetry("bat_rec_locked", "01WIDGET", wait);
+    } while (answer == 0);
+  }
+  const std::string inside = company.run().capture();
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  unsetenv("CYCLOR_LOCKWAIT");
+  set_run_attended(false);
+  EXPECT_EQ(answer, -1);
+  EXPECT_EQ(inside.find("in use by another user"), std::string::npos) << inside;
+  EXPECT_NE(company.run().capture().find("in use by another user"), std::string::npos) << company.run().capture();
 }
 
 // The line's allocation rows are used first, in their own order, each
@@ -617,6 +650,53 @@ table stkhstsr.m
   EXPECT_STREQ(audit[0].reference1, "op");
   EXPECT_STREQ(audit[0].reference2, kQueueIssueLine);
   EXPECT_STREQ(audit[0].program, "FIFO_OUT");
+}
+
+// Two lines of one document taking the same reservation within one second
+// meet the audit row of the first: it takes the second's new quantity, and
+// the document stands.
+TEST(QueueIssue, TwoTakingsOfAReservationInOneSecondShareItsAuditRow) {
+  queue_settings(2);
+  IssueCompany company("issue-reserved-same-second", R"(
+system PR_INSTAL "YES"
+system TESTCOMPANY "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+)",
+                       {"DA0558"});
+  setenv("CYCLOR_NOW", "2024-02-05 10:00:00", 1);
+  company.add_queue({"000001", 4, 0, 3.0});  // 4 reserved for PRJ1
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000001", "PRJ1");
+  reservation.reserved_qty = 4;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
+  total.proj_res_qty = 4;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+
+  ASSERT_EQ(dbi_beginx(), 0);
+  for (const char* line : {"ORD0000001   1", "ORD0000001   2"}) {
+    char batch[62] = {};
+    int abort_flag = 0;
+    EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 1, "05/02/24", "CUST01", line, "sale",
+                                "", "", batch, "", &abort_flag, "PRJ1"),
+                     1);
+  }
+  EXPECT_EQ(dbi_failedx(), nullptr) << dbi_failedx();
+  EXPECT_GE(dbi_commitx(), 0);
+  unsetenv("CYCLOR_NOW");
+  const auto reservations = fixture::rows_of<stresrv_rec>(company.run().file("st/stresrv.m"));
+  ASSERT_EQ(reservations.size(), 1u);
+  EXPECT_DOUBLE_EQ(reservations[0].reserved_qty, 2);
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stockrv_rec>(company.run().file("st/stockrv.m"))[0].proj_res_qty, 2);
+  const auto audit = fixture::rows_of<strsvaud_rec>(company.run().file("st/strsvaud.m"));
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_DOUBLE_EQ(audit[0].previous_qty, 4);
+  EXPECT_DOUBLE_EQ(audit[0].new_qty, 2);
 }
 
 // A reserved record that cannot be read has not gone: the issue ends there,

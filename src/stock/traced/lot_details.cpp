@@ -9,10 +9,10 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
-#include "platform/screen/popups.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/qel/column_texts.h"
@@ -83,8 +83,9 @@ int CopyLotDetail(const char* from_stock_key, const stock_rec* to_stock, const c
   std::string target_group;
   LotGroupOfStock(to_stock, &target_group);
   if (column_text("product_group", row.data()) != target_group) {
+    // The transfer's transaction may be open: told once it is over.
     ScopedApp app("st", "st_lot_detail");
-    fpopmsg("lot_transfer_warning", lot_no, 0);
+    tell_after_transaction("lot_transfer_warning", lot_no, 0);
     return 0;
   }
   // The key's first 22 bytes are the item's stock key.

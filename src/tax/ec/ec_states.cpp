@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -23,12 +24,14 @@
 
 namespace {
 
-// The state file's row of a state (key 1) or country code (key 2).
+// The state file's row of a state (key 1) or country code (key 2). A row
+// that cannot be read is no unknown state: a document would be printed
+// without our registration there, and the empty answer kept. The run ends.
 bool state_row(const char* code, int key_no, ecvreg_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", code ? code : "");
   row = ecvreg_rec{};
-  return FileRead(ecvreg_file, 1, "D", key_no, key, 0, &row, 0) != 0;
+  return file_row_or_stop(FileRead(ecvreg_file, 1, "D", key_no, key, 0, &row, 0), "ecvreg.m");
 }
 
 bool ec_row(const ecvreg_rec& row) { return std::toupper(static_cast<unsigned char>(row.ec_country[0])) != 'N'; }

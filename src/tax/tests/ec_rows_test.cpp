@@ -137,6 +137,22 @@ TEST(EcStates, WithTheStateFileStatesAreCheckedAndRegistrationsKept) {
   EXPECT_TRUE(ec_ssd_state_non_ec("ZZ"));
 }
 
+// A state row that cannot be read is not a state missing from the file: our
+// registration there would print empty on the documents. The run ends.
+TEST(EcStates, AnUnreadableStateRowEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        EcCompany company(state_file, "ec-state-damaged", {"DA0370"});
+        if (ec_trade_active() != -1) std::exit(3);
+        if (fixture::damage_rows(company.file("ce/ecvreg.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 2) = 'GB'") != 1)
+          std::exit(4);
+        (void)vat_reg_for_state("GB");
+        std::exit(2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
+}
+
 TEST(EcRows, HeadersAndLinesAreWrittenOnlyUnderAKey) {
   EcCompany company("", "ec-row-writes");
   ASSERT_EQ(ec_trade_active(), -1);
