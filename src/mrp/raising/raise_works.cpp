@@ -130,10 +130,14 @@ void mr_raise_works_orders(mr_raise_run& run) {
   char key[121] = "W";
   if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
   mr_raise_counts pass = run.counts;
-  for (bool first = true;; first = false) {
-    if (!first) mr_raise_pass_commit(run, pass, &mr_raise_counts::wo_rejected);
+  // Whether the previous pass's transaction is still open to be committed:
+  // a record whose work was undone has ended its own.
+  bool pass_open = false;
+  for (;;) {
+    if (pass_open) mr_raise_pass_commit(run, pass, &mr_raise_counts::wo_rejected);
     pass = run.counts;
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
+    pass_open = true;
     if (!mr_raise_next_record(run, key, 'W')) break;
     mr_raise_count_read(run);
     if (mr_raise_skipped(run)) continue;
@@ -156,15 +160,15 @@ void mr_raise_works_orders(mr_raise_run& run) {
         // and their allocations, the number) goes with the record's
         // transaction: the record stays and is raised whole another time.
         dbi_abortx();
+        pass_open = false;
         ++run.counts.wo_rejected;
         mr_raise_log_error(run, message);
-        first = true;
         continue;
       case raise_wo_effect::stock_locked:
         dbi_abortx();
+        pass_open = false;  // the next pass begins afresh
         mr_raise_log_error(run, message);
         ++run.counts.wo_rejected;
-        first = true;  // the pass's transaction is gone: the next one begins afresh
         continue;
       case raise_wo_effect::fatal: mr_raise_abort(run, message);
     }

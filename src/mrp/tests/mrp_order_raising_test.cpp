@@ -484,6 +484,10 @@ TEST(MrpOrderRaising, ABatchWorksOrderGivenUpHalfWayLeavesNothing) {
   EXPECT_EQ(raising_allocated("COMP1"), 0.0);
   EXPECT_NE(run.capture.find("Works orders raised              0      rejected       1"), std::string::npos)
       << run.capture;
+  // The record's work was undone at once: the next record's pass does not
+  // log a commit of it that failed.
+  const std::string log = fixture::system_log_text();
+  EXPECT_EQ(log.find("could not be committed"), std::string::npos) << log;
 }
 
 // With DA0553 the operations of a new works order given to a subcontractor
@@ -604,6 +608,8 @@ TEST(MrpOrderRaising, BatchWorksOrderMeetingAHeldStockRowIsRejected) {
   EXPECT_EQ(raising_on_order("ASSY"), 0.0);
   EXPECT_NE(run.capture.find("Works orders raised              0      rejected       1"), std::string::npos)
       << run.capture;
+  const std::string log = fixture::system_log_text();
+  EXPECT_EQ(log.find("could not be committed"), std::string::npos) << log;
 }
 
 // The selection form's answers: each case starts from valid answers and
