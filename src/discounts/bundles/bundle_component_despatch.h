@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "src/pricing/currency/exchange_rate.h"
@@ -25,6 +26,17 @@ struct bundle_despatch_args {
   // set by bundle_despatch_rate.
   char currency_code[4] = {};
   exchange_rate_block rate{};
+  // The despatch's own texts for the components' stock issues: the
+  // movement text of its history rows, the despatch's memo number that its
+  // memo rows carry, the description (a file's HEADER comment; unset, the
+  // order's name) and the time of the despatch.
+  std::string history_type;
+  std::string memo_text;
+  std::optional<std::string> description;
+  std::string time_text;
+  // Set when an issue lost the document's transaction (transaction mode):
+  // the document has failed and no further component is despatched.
+  bool transaction_lost = false;
 };
 
 // The header's customer's currency and its rate at today's date into the
