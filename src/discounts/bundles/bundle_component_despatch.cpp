@@ -123,8 +123,9 @@ double customer_unit_cost(double unit, const bundle_despatch_args& args) {
 }
 
 // Issues the component's despatched stock-unit quantity from the queues;
-// false when it fell short and nobody can be asked for the rest, or when the
-// issue lost the document's transaction (args.transaction_lost).
+// false when it fell short and nobody can be asked for the rest (the open
+// document then fails), or when the issue lost the document's transaction
+// (args.transaction_lost).
 bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, double* unit_cost) {
   const int handle = FileHandle(stock_file, stock_instance);
   transfer_costing transfer;
@@ -160,7 +161,13 @@ bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, 
     }
     issued_total += issued;
     if (same_amount(issued, wanted)) break;
-    if (!args.with_operator) return false;
+    if (!args.with_operator) {
+      // Nobody can be asked for the rest: the bundle's despatch fails, and
+      // with it the document, so that what this component and those before
+      // it issued does not stand without the bundle.
+      if (in_document) document_failed(fmsg("must_fully_despatch", 0));
+      return false;
+    }
     if (args.tell)
       args.tell(fmsg("must_fully_despatch", 0));
     else

@@ -48,8 +48,8 @@ void bundle_despatch_rate(bundle_despatch_args* args);
 // per_bundle x change more, in full ("D") when the bundle is short or it
 // reaches its ordered quantity, else in part ("P"); a product's stock is
 // issued from the cost queues (an operator is asked for the rest while the
-// issue falls short; without one *result becomes 0 and the line is left
-// unchanged), its cost set; the line is valued, rewritten and unlocked, and
+// issue falls short; without one *result becomes 0, the line is left
+// unchanged and the open transaction is marked failed), its cost set; the line is valued, rewritten and unlocked, and
 // its last price kept. The line's value.
 double bundle_component_despatch(opdet_rec* component, int handle, bundle_despatch_args* args, double per_bundle,
                                  double change, bool short_fall, int* result);

@@ -151,9 +151,10 @@ TEST(BundleComponentDespatch, AComponentIssuesForItsLinesProject) {
 namespace {
 
 // Order ORD1: bundle line 1 of 2 kits, components A (2 a kit) and B (1 a
-// kit), each with stock and one FIFO queue record that covers it.
+// kit), each with stock and one FIFO queue record (of 10, B's of b_queued).
 struct queued_bundle {
-  explicit queued_bundle(const std::string& name, const std::vector<std::string>& features = {})
+  explicit queued_bundle(const std::string& name, const std::vector<std::string>& features = {},
+                         double b_queued = 10)
       : company(rows(), name, features) {
     stock_settings = stock_settings_rec{};
     char s[15][32] = {};
@@ -170,7 +171,7 @@ struct queued_bundle {
       stque_rec queue{};
       std::snprintf(queue.queue_key, sizeof queue.queue_key, "01%-20.20s%s", product, "000001");
       std::snprintf(queue.product, sizeof queue.product + sizeof queue.serial_no, "%-20.20s%-20.20s", product, "");
-      queue.qty_remaining = queue.qty_free = 10;
+      queue.qty_remaining = queue.qty_free = product[0] == 'B' ? b_queued : 10;
       queue.unit_cost = 3;
       std::snprintf(queue.inspected, sizeof queue.inspected, "Y");
       FillQueueDateKeys(&queue, false);
@@ -264,4 +265,20 @@ TEST(BundleComponentDespatch, AnIssueThatLosesTheTransactionFailsTheDocument) {
   EXPECT_TRUE(failed);
   EXPECT_DOUBLE_EQ(warehouse_01_stock(b.company, "B").qty_in_stock, 10);
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 3).qty_despatched, 0);
+}
+
+// Without an operator a component the queues cannot issue in full fails
+// the bundle's despatch and the document with it: the first component's
+// issue and the second's part do not stand without the bundle.
+TEST(BundleComponentDespatch, WithoutAnOperatorAShortComponentFailsTheDocument) {
+  queued_bundle b("bundle_component_short", {}, 1);
+  stock_settings.stock_run_mode = 2;  // a despatch from a file: the stock routines log
+  ASSERT_GE(dbi_beginx(), 0);
+  const int result = b.despatch();
+  const std::string failed = dbi_failedx() ? dbi_failedx() : "";
+  dbi_abortx();
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(failed.find("must be issued in full"), std::string::npos) << failed;
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(b.company, "A").qty_in_stock, 10);
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(b.company, "B").qty_in_stock, 10);
 }
