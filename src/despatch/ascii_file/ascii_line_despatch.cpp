@@ -151,6 +151,11 @@ bool issue_stock(despatch_run& run, const ascii_line_units& units) {
     args.header = &run.header;
     args.lp_header = run.legal_paper ? &run.header_lp : nullptr;
     args.with_operator = false;
+    args.history_type = std::string(fmsg("sale", nullptr)).substr(0, 4);
+    args.memo_text = run.alloc_ref;
+    if (run.ascii->header_given[ascii_header_field::comment])
+      args.description = field_text(run.ascii->comment, sizeof run.ascii->comment - 1);
+    args.time_text = Getsystime();
     bundle_despatch_rate(&args);
     if (bundle_allocate(0, FileHandle(opdet_file, bundle_instance), &line, 0, line.qty_ordered, nullptr, nullptr,
                         nullptr, 0, &args) != -1) {

@@ -279,7 +279,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
       }
       if (!pass.update(component, need, per_bundle, despatch)) {
         result = 0;
-        if (pass.stock_failed()) return;
+        if (pass.stock_failed() || (despatch && despatch->transaction_lost)) return;
       }
       if (component.line_type[0] != 'C' && bundle_qty != 0)
         cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);

@@ -22,6 +22,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_explode.h"
@@ -122,24 +123,51 @@ double customer_unit_cost(double unit, const bundle_despatch_args& args) {
 }
 
 // Issues the component's despatched stock-unit quantity from the queues;
-// false when it fell short and nobody can be asked for the rest.
-bool issue_stock(opdet_rec& line, stock_rec& stock, const bundle_despatch_args& args, double* unit_cost) {
+// false when it fell short and nobody can be asked for the rest (the open
+// document then fails), or when the issue lost the document's transaction
+// (args.transaction_lost).
+bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, double* unit_cost) {
   const int handle = FileHandle(stock_file, stock_instance);
   transfer_costing transfer;
   if (UsingDA0398()) transfer_costing_start(transfer, line, stock, args);
   const std::string key(line.order_no, opdet_key_length);
   const int decimals = SysKeyInt("STQTYDEC", "10");
+  const std::string description =
+      args.description ? *args.description : field_text(args.header->address[0], sizeof args.header->address[0]);
+  const bool in_document = dbi_in_transaction();
   double wanted = line.qty_despatched, issued_total = 0;
   while (wanted > 0) {
     int abort_flag = 0;
+    // The memo rows carry the order's date entered in their batch text.
+    char date_entered[sizeof args.header->date_entered];
+    std::snprintf(date_entered, sizeof date_entered, "%.9s", args.header->date_entered);
     const double issued = vemoround(
         QueueIssue("S", "op", handle, &stock, wanted, args.header->date_despatched, args.header->customer,
-                   key.c_str(), "", args.header->address[0], "", nullptr, args.header->date_entered, &abort_flag,
-                   oi_line_project(key.c_str())),
+                   key.c_str(), args.history_type.c_str(), description.c_str(), args.memo_text.c_str(),
+                   date_entered, args.time_text.c_str(), &abort_flag, oi_line_project(key.c_str())),
         decimals, 0);
+    if (MasterOrDA0651() && abort_flag) {
+      // The issue met a row it could not have and rolled the document's
+      // transaction back: a failed one takes its place, so that nothing
+      // written after it stands and the document ends rolled back.
+      args.transaction_lost = true;
+      if (in_document) {
+        if (!dbi_in_transaction() && dbi_beginx() < 0)
+          aborterr(fmsg("transaction_not_begun", dbi_error_text(), nullptr));
+        const std::string name = field_text(line.warehouse, 2) + field_text(line.product, 20);
+        document_failed(fmsg("stock_in_use", name.c_str(), nullptr));
+      }
+      return false;
+    }
     issued_total += issued;
     if (same_amount(issued, wanted)) break;
-    if (!args.with_operator) return false;
+    if (!args.with_operator) {
+      // Nobody can be asked for the rest: the bundle's despatch fails, and
+      // with it the document, so that what this component and those before
+      // it issued does not stand without the bundle.
+      if (in_document) document_failed(fmsg("must_fully_despatch", 0));
+      return false;
+    }
     if (args.tell)
       args.tell(fmsg("must_fully_despatch", 0));
     else

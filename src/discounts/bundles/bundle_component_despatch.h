@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "src/pricing/currency/exchange_rate.h"
@@ -25,6 +26,17 @@ struct bundle_despatch_args {
   // set by bundle_despatch_rate.
   char currency_code[4] = {};
   exchange_rate_block rate{};
+  // The despatch's own texts for the components' stock issues: the
+  // movement text of its history rows, the despatch's memo number that its
+  // memo rows carry, the description (a file's HEADER comment; unset, the
+  // order's name) and the time of the despatch.
+  std::string history_type;
+  std::string memo_text;
+  std::optional<std::string> description;
+  std::string time_text;
+  // Set when an issue lost the document's transaction (transaction mode):
+  // the document has failed and no further component is despatched.
+  bool transaction_lost = false;
 };
 
 // The header's customer's currency and its rate at today's date into the
@@ -36,8 +48,8 @@ void bundle_despatch_rate(bundle_despatch_args* args);
 // per_bundle x change more, in full ("D") when the bundle is short or it
 // reaches its ordered quantity, else in part ("P"); a product's stock is
 // issued from the cost queues (an operator is asked for the rest while the
-// issue falls short; without one *result becomes 0 and the line is left
-// unchanged), its cost set; the line is valued, rewritten and unlocked, and
+// issue falls short; without one *result becomes 0, the line is left
+// unchanged and the open transaction is marked failed), its cost set; the line is valued, rewritten and unlocked, and
 // its last price kept. The line's value.
 double bundle_component_despatch(opdet_rec* component, int handle, bundle_despatch_args* args, double per_bundle,
                                  double change, bool short_fall, int* result);

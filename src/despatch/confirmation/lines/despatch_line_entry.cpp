@@ -186,6 +186,9 @@ bool despatch_bundle(despatch_run& run, double despatched_before) {
   args.header = &run.header;
   args.lp_header = run.legal_paper ? &run.header_lp : nullptr;
   args.tell = [&run](const std::string& text) { despatch_notice(run, text); };
+  args.history_type = std::string(fmsg("sale", nullptr)).substr(0, 4);
+  args.memo_text = run.alloc_ref;
+  args.time_text = Getsystime();
   bundle_despatch_rate(&args);
   return bundle_allocate(0, FileHandle(opdet_file, line_entry_bundle_instance), &run.line, despatched_before,
                          run.line.qty_ordered, nullptr, nullptr, nullptr, 1, &args) == -1;
