@@ -298,6 +298,7 @@ void contract_header_entry(contract_maint_ctx* context, const char* customer) {
   RBPBKeyStore(empty, "I", 0, &sequence);
   reformat(s);
   bool show_tree = s.exists && has_coverage_groups(context->contract);
+  bool had_groups = show_tree;
   s.has_actuals = s.exists && !context->enquiry && ActualChargesExist(context->contract, "", "", "", "", "", "", 0, 0);
   s.entry_status = s.exists ? context->header.contract_status : "";
   NotesExistMark("C", summary_form, rbconth_file, 2, context->contract);
@@ -307,6 +308,12 @@ void contract_header_entry(contract_maint_ctx* context, const char* customer) {
     if (show_tree) {
       key = header_overview(s);
       if (context->lost) break;
+      // The contract's first coverage group keeps the program on its tree,
+      // whichever key left the group's own screen.
+      if (!had_groups && has_coverage_groups(context->contract)) {
+        had_groups = true;
+        key = -1;
+      }
     }
     if (!show_tree || key == fkey::f8) {
       key = header_entry(s, customer);

@@ -254,7 +254,8 @@ void open_full(SystemSession& s) {
 }
 
 // Takes the system lock, or finds the system new; false when another user
-// holds it.
+// holds it. *taken: the lock is this screen's to release on leaving (a new
+// system's too, which its first save takes).
 bool system_lock(SystemSession& s, bool* taken) {
   contract_maint_ctx* c = s.context;
   *taken = false;
@@ -277,6 +278,7 @@ bool system_lock(SystemSession& s, bool* taken) {
     return false;
   } else {
     c->lock_system = 0;
+    *taken = true;
     if (blank_text(c->customer, 8)) CustomerStore(c->customer, "F");
     SystemDefaults(c->system, c->customer, &s.row, system_entry_full_form);
   }

@@ -579,3 +579,26 @@ TEST(CoverageGroups, APriceBandHeldElsewhereKeepsTheCategory) {
   ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
   EXPECT_EQ(double{band.price}, 10);
 }
+
+// A contract that had no coverage group stays on its tree once its first
+// group is made, however the group's own screen was left.
+TEST(CoverageGroups, TheFirstGroupOfAContractLeavesItOnItsTree) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_first_group");
+  for (const char* group : {"G1", "SH"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", ContractCoverageKey("C1", group));
+    rbcontc_rec link{};
+    ASSERT_TRUE(FileRead(rbcontc_file, 2, "D", 1, key, 1, &link, 0) && FileDelete(rbcontc_file, 2)) << group;
+  }
+  // The header accepted as it stands; NEW, which no group has, is made the
+  // contract's own copy of SH and its screen left with F1; then the tree.
+  company.script("<F9>\n<F9>\nNEW<F9>\n<F8>\nP\nSH\n<F9>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry();
+  const std::string capture = company.capture();
+  EXPECT_EQ(rows_of(rbcontc_file, "C1" + std::string(13, ' ') + "NEW       "), 1) << capture;
+  const std::string last_wait = capture.substr(capture.rfind("--- wait"));
+  EXPECT_NE(last_wait.find("MENU"), std::string::npos) << capture;
+  EXPECT_NE(last_wait.find(">NEW"), std::string::npos) << capture;
+}

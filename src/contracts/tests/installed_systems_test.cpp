@@ -189,3 +189,38 @@ TEST(InstalledSystems, AnotherNumberRefusesATakenOneAndProposesTheNext) {
   EXPECT_STREQ(context.system, "S0042     ");
   EXPECT_NE(company.capture().find("System S1"), std::string::npos) << company.capture();
 }
+
+// The screen lets go of the system it took, a new one included: a system
+// made and left is held for no one, existing or new.
+TEST(InstalledSystems, TheScreenReleasesTheSystemItTook) {
+  struct Case {
+    const char* name;
+    const char* rows;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"new", "table rbinsys.m\ntable rbincom.m\n", "First system<F9>\n<F1>\n<F1>\n"},
+      {"existing", existing_system, "<F1>\n<F1>\n"},
+  };
+  for (const Case& test : cases) {
+    fixture::RunCompany company(std::string(systems_company) + test.rows + "table rbcoveq.m\n", "system_release");
+    ScopedApp app("rb", "system_entry");
+    company.script(test.keys);
+    contract_maint_ctx context = installed_systems_system_context("S1");
+    *Getgotkey() = -1;
+    installed_system_entry(&context);
+    ASSERT_EQ(rows_of<rbinsys_rec>(rbinsys_file).size(), 1u) << test.name << company.capture();
+    EXPECT_EQ(context.lock_system, 0) << test.name;
+    EXPECT_EQ(RBContractMaintLock('A', &context, rbinsys_file), 0) << test.name;
+    const std::string path = company.file("rb/rbinsys.m");
+    const int held = fixture::in_child([&] {
+      const int handle = dbi_open(path.c_str(), 2, 0, 0);
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s", "S1");
+      rbinsys_rec row{};
+      return dbi_read(handle, 1, key, 1, 1, &row, sizeof row) == -8 ? 1 : 0;
+    });
+    EXPECT_EQ(held, 0) << test.name;
+    RBContractMaintLock('U', &context, -1);
+  }
+}
