@@ -29,9 +29,16 @@ void do_reprint(pick_run& run) {
   run.gosub.enter("do_reprint");
   run.gosub.call("log_srprun", [&] { log_srprun(run); });
   run.gosub.call("set_showbats", [&] { set_showbats(run); });
-  if (run.status < 0) return;
-  run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
-  if (pick_reprint_lower(run.print_list) != 'n') run.gosub.call("print_list", [&] { print_list(run); });
-  if (pick_reprint_lower(run.print_despatch) == 'y') run.gosub.call("print_des_note", [&] { print_des_note(run); });
+  // A list that has gone since it was chosen (its number cleared) has no
+  // rows to print, but the reprint it began is still ended in the log; a
+  // list table that fails ends the reprint unprinted and unlogged.
+  const bool gone = run.status < 0 && run.list_no.empty();
+  if (run.status < 0 && !gone) return;
+  if (!gone) {
+    run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
+    if (pick_reprint_lower(run.print_list) != 'n') run.gosub.call("print_list", [&] { print_list(run); });
+    if (pick_reprint_lower(run.print_despatch) == 'y')
+      run.gosub.call("print_des_note", [&] { print_des_note(run); });
+  }
   run.gosub.call("log_erprun", [&] { log_erprun(run); });
 }

@@ -246,6 +246,37 @@ TEST(PickBatchRun, TheListEndsAtItsFirstEmptySlot) {
   EXPECT_TRUE(pick_rows(company).empty());
 }
 
+// Under transport planning with "OPTPLHUNP" a batch order planned at order
+// level but not yet planned is held back, judged by its own header's
+// planning columns, whichever order of the batch came before it.
+TEST(PickBatchRun, AnUnplannedOrderIsHeldBackByItsOwnPlanning) {
+  const std::string orders = "table ophead.m\n" + header_text("0000100", "5") + header_text("0000200", "5") +
+                             "table opdet.m\n" + line_text("0000100", 1, "P", "W1", "P1", "B1", 6) +
+                             line_text("0000200", 1, "P", "W1", "P2", "B2", 4) +
+                             "table ophdtp.m\ntable ophdrpc.m\ntable optrnsd.m\nsystem OPTPLHUNP \"YES\"\n";
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"0000200", "0000100"}, {"0000100", "0000200"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    const PickingRunCompany company(orders, "pick_batch_planning", {"DA0746", "DA0820"});
+    fixture::set_planning_level("0000100", '0', '2');
+    fixture::set_planning_level("0000200", '0', '1');
+    pick_run run;
+    start_list(run, 'b');
+    run.batch_rows = 19;
+    std::snprintf(run.batch_orders[1], 12, "%s", c.first);
+    std::snprintf(run.batch_orders[2], 12, "%s", c.second);
+    batch_run(run);
+    std::vector<std::string> products;
+    for (const oppick_rec& row : pick_rows(company)) products.push_back(trimmed_right(std::string(row.list_no + 18, 20)));
+    EXPECT_EQ(products, std::vector<std::string>{"P1"});
+    for (const ophead_rec& header : headers(company))
+      EXPECT_EQ(list_of(header), std::string(header.order_no, 7) == "0000100" ? "000042" : "") << header.order_no;
+  }
+}
+
 TEST(PickBatchRun, ADespatchGroupWithoutRowsEndsAtOnce) {
   const PickingRunCompany company(orders_f(), "pick_group_run", {"DA0277", "DA0282"});
   pick_run run;

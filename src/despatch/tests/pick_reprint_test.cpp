@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/tests/picking_orders.h"
@@ -78,7 +79,9 @@ TEST(PickReprint, AListWithBatchesIsReprintedInTheBatchLayout) {
   EXPECT_NE(spool_text(run.print.spool_no).find("Picking list batches"), std::string::npos);
 }
 
-TEST(PickReprint, AListThatHasGonePrintsNothingAndLogsNoEnd) {
+// A list deleted by another user after it was chosen: nothing is printed,
+// and the reprint's start in the system log still has its end.
+TEST(PickReprint, AListThatHasGonePrintsNothingAndLogsBothEnds) {
   PickingRunCompany company(orders_f(), "pick_reprint_gone");
   company.script("<ENTER>\n");
   pick_run run;
@@ -86,6 +89,20 @@ TEST(PickReprint, AListThatHasGonePrintsNothingAndLogsNoEnd) {
   EXPECT_EQ(reprint(run, 'd', 'y'), 0);
   EXPECT_EQ(spool_files(company), 0u);
   EXPECT_NE(company.capture().find("Picking list 000042 has no rows"), std::string::npos);
+  EXPECT_EQ(count_of(system_log(), fmsg("so_list_reprint", nullptr)), 2u) << system_log();
+}
+
+// A list table that fails is not taken for a list that has gone: the
+// reprint stops unprinted, its end not logged.
+TEST(PickReprint, AnUnreadableListIsNotReprinted) {
+  PickingRunCompany company(orders_f(), "pick_reprint_unreadable");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6)});
+  ASSERT_GE(dbi_close(run.oppick_handle, 0), 0);
+  EXPECT_EQ(reprint(run, 'd', 'y'), 0);
+  EXPECT_EQ(spool_files(company), 0u);
   EXPECT_EQ(count_of(system_log(), fmsg("so_list_reprint", nullptr)), 1u) << system_log();
 }
 

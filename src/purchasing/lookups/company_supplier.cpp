@@ -10,11 +10,11 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
@@ -76,8 +76,10 @@ DecimalsCache decimals_cache;
 int read_company_supplier(const char* company, const char* supplier_code, void* buffer) {
   GotKeyKept got_key;
   const int handle = open_company_table(company, plsupp_file, 0);
+  // Inside a caller's document the operator is told once it has ended,
+  // never while its rows are held.
   if (handle < 0) {
-    fpopmsg("no_supp_for_comp", company ? company : "", 0);
+    tell_after_transaction("no_supp_for_comp", company ? company : "", 0);
     return 0;
   }
   char key[121];
@@ -125,7 +127,7 @@ int company_exchange_rate(const char* company, const char* currency, exchange_ra
     *Geterrcode() = status;
     found = status == 0;
     if (conversion_out) *conversion_out = found ? current_rate : exchange_rate_block{};
-    if (!found && !quiet && !blank_text(code, 3)) fpopmsg("rate_missing", year, code, type, 0);
+    if (!found && !quiet && !blank_text(code, 3)) tell_after_transaction("rate_missing", year, code, type, 0);
   }
   return found ? 1 : 0;
 }

@@ -12,7 +12,8 @@
 // -1 when the read failed (the open transaction marked failed, or the run's
 // log told; the status code keeps the read's status).
 // With "POPLMULTI" "YES" the company's own table, else the current one's; a
-// table that cannot be opened is "no_supp_for_comp".
+// table that cannot be opened is "no_supp_for_comp" (told once the open
+// transaction has ended).
 int read_company_supplier(const char* company, const char* supplier_code, void* buffer);
 
 // 1 when a rate from the company's base currency to the currency exists as
@@ -20,8 +21,8 @@ int read_company_supplier(const char* company, const char* supplier_code, void* 
 // current_conversion and copied to shared_out (zeros when not found); without,
 // the rate is read into current_rate and copied to conversion_out (zeros when
 // not found), and a non-blank currency without a rate is "rate_missing"
-// unless the caller reads it quietly (inside a transaction, where nothing
-// may wait for a key).
+// unless the caller reads it quietly; met inside a transaction, the operator
+// is told once it has ended.
 int company_exchange_rate(const char* company, const char* currency, exchange_rate_block* conversion_out,
                           currency_conversion* shared_out, bool quiet = false);
 

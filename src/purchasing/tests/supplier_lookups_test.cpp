@@ -101,6 +101,32 @@ TEST(SupplierLookups, TodaysRateOfACurrency) {
   EXPECT_STREQ(currency_or_base("GBP", "EURO"), "EUR");
 }
 
+// Met inside a document's transaction (a purchase line raised from a sales
+// order), a missing rate or a supplier table that cannot be opened waits for
+// no key while the document's rows are held: the operator is told once the
+// transaction has ended.
+TEST(SupplierLookups, ALookUpInsideATransactionTellsItsMessageAfterIt) {
+  const struct {
+    bool several_companies;
+    const char* told;
+  } cases[] = {{false, "No exchange rate for year 15, currency JPY"},
+               {true, "The suppliers of company ../../x cannot be opened"}};
+  for (const auto& c : cases) {
+    fixture::RunCompany company(purchasing + (c.several_companies ? "system POPLMULTI \"YES\"\n" : ""),
+                                "po_lookup_in_transaction", {}, "<ENTER>\n");
+    ASSERT_GE(dbi_beginx(), 0);
+    if (c.several_companies) {
+      EXPECT_EQ(read_company_supplier("../../x", "SUPP1", nullptr), 0);
+    } else {
+      exchange_rate_block block{};
+      EXPECT_EQ(company_exchange_rate("", "JPY", &block, nullptr), 0);
+    }
+    EXPECT_EQ(company.capture().find(c.told), std::string::npos) << c.told;
+    ASSERT_GE(dbi_commitx(), 0);
+    EXPECT_NE(company.capture().find(c.told), std::string::npos) << c.told;
+  }
+}
+
 TEST(SupplierLookups, CurrencyDecimalsOfASupplierAreKeptForTheSameSupplier) {
   fixture::RunCompany company(purchasing, "po_supplier_decimals");
   EXPECT_EQ(supplier_currency_decimals("", "SUPP2"), 3);

@@ -8,6 +8,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/run.h"
@@ -156,6 +157,20 @@ bool next_batch_order(pick_run& run, std::string& order) {
   return true;
 }
 
+// The batch order's header read with lock, waited for within the run's
+// bound while another user holds it; under transport planning with its
+// planning extension, by which the order is held back when unplanned (not
+// by the extension of the order read before it).
+int read_batch_header(pick_run& run, char* key) {
+  if (!transport_planning())
+    return pick_read_bounded(run.ophead_handle, readmode::exact, key, 1, &run.header_row, sizeof run.header_row);
+  LockWait wait(std::string("row ") + key);
+  for (;;) {
+    const int status = pick_read_header_x(run, "D", key, lockflag::lock, false);
+    if (status != dbstatus::locked || !wait.again()) return status;
+  }
+}
+
 }  // namespace
 
 void check_range(pick_run& run) {
@@ -279,8 +294,7 @@ void batch_next(pick_run& run) {
     }
     char key[sizeof run.header_row.order_no];
     std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
-    const int status = pick_read_bounded(run.ophead_handle, readmode::exact, key, 1, &run.header_row,
-                                        sizeof run.header_row);
+    const int status = read_batch_header(run, key);
     AuditHeaderBefore(0, audit_kind_header, &run.header_row);
     if (status < 0) {
       // Passed over with a line in the log: an order that has gone, or one
