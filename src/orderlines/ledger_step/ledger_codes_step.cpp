@@ -13,6 +13,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/orderlines/line_keys.h"
 #include "src/salesledger/customer_internal.h"
@@ -36,11 +37,17 @@ int line_number(const order_ctx& order, const line_ctx& line) {
   return number;
 }
 
-// The key of the line, as line_number numbers it.
+// The key the line is stored under (line_store): its own; for a new line
+// with inserted lines (a bundle only into a pending insert), or one other
+// than a product line under DA0514, the number line_number gives; else the
+// line counter's next.
 std::string ledger_codes_step_line_key_of(const order_ctx& order, const line_ctx& line) {
   if (line.reading == -1) return opdet_key_of(line.line);
+  const bool takes_next =
+      (UsingDA0619() && (!opdet_bundle(line.line) || line.insert_pending)) ||
+      (UsingDA0514() && line.line.line_type[0] != opdet_line_type::stock);
   char key[32];
-  set_opdet_key(key, order.header->order_no, line_number(order, line));
+  set_opdet_key(key, order.header->order_no, takes_next ? line_number(order, line) : line.last_line + 1);
   return key;
 }
 

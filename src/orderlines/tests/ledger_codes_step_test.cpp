@@ -170,3 +170,28 @@ row
     EXPECT_STREQ(oi_line_project(t.key), "PRJ1");
   }
 }
+
+// Without inserted lines a new line is stored under the line counter's next
+// number, which after the order's last line was erased lies past the
+// order's next free number: its project row goes under that same key.
+TEST(LedgerCodesStep, ANewLinesProjectRowFollowsTheLineCounter) {
+  fixture::RunCompany company(R"(
+system PR_INSTAL "YES"
+table opdetpr.m
+table opdet.m
+row
+  order_no "ORD1"
+  lineno "   1"
+  line_type "P"
+row
+  order_no "ORD1"
+  lineno "   2"
+)",
+                              "ledger_codes_step_counter", {"DA0558"});
+  LedgerFixture step(0, 0);
+  step.c.line.last_line = 3;  // line 3 was erased
+  set_row_text(step.c.line.project_text, "PRJ1");
+  EXPECT_EQ(step.run(), 1);
+  EXPECT_STREQ(oi_line_project("ORD1         4"), "PRJ1");
+  EXPECT_STREQ(oi_line_project("ORD1         3"), "");
+}
