@@ -12,7 +12,9 @@
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "platform/core/storage/dbi.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -175,4 +177,29 @@ TEST(DeleteLine, AReturnedLineWhoseNextLineCannotBeReadStays) {
   EXPECT_EQ(oi_delete_line(&c.order, &c.line, &stock), 0);
   EXPECT_EQ(stored_lines(), "1P3C");
   EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
+// The line a returned line takes with it that cannot be erased - held by
+// another user - does not split the pair: the deletion fails, and the row's
+// transaction rolls the returned line back with it.
+TEST(DeleteLine, AReturnedLineWhoseNextLineCannotBeErasedStays) {
+  fixture::RunCompany company(returned, "delete_returned_held");
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2);
+  stock_context stock{};
+  hold_line(c, 1);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int result = 0;
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), opdet_key("ORD1", 2), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    result = oi_delete_line(&c.order, &c.line, &stock);
+    if (result)
+      EXPECT_GE(dbi_commitx(), 0);
+    else
+      dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(stored_lines(), "1P2P3C");
 }

@@ -183,6 +183,35 @@ TEST(StandardComment, UnknownCodeChangesNothing) {
   EXPECT_EQ(std::string(c.line.line.product).substr(0, 6), "NOSUCH");
 }
 
+// The comment step begins the row's transaction before the code is looked
+// up: an unknown code, or a comment table that cannot be read, is told once
+// that transaction has ended, so that no pop-up stands while it is open.
+TEST(StandardComment, ARefusedCodeInsideTheTransactionIsToldAfterIt) {
+  struct Case {
+    const char* name;
+    bool damaged;
+    const char* told;
+  };
+  for (const Case& k : {Case{"unknown", false, "There is no standard comment"},
+                        Case{"unreadable", true, "Unexpected status"}}) {
+    SCOPED_TRACE(k.name);
+    fixture::RunCompany company(std::string(comments) + "table opdet.m\n", std::string("stdcomment_told_") + k.name);
+    if (k.damaged) std::ofstream(company.file("op/opcomm.m")) << std::string(4096, 'x');
+    company.script("<ENTER>\n");
+    OrderContexts c(order_mode::load_orders, 2);
+    c.line.row = 1;
+    c.line.page = 1;
+    set_row_text(c.line.line.product, "NOSUCH");
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_insert_std_comment(&c.order, &c.line);
+    EXPECT_EQ(*Geterrcode(), -2);
+    EXPECT_EQ(company.capture().find(k.told), std::string::npos) << company.capture();
+    dbi_abortx();
+    EXPECT_NE(company.capture().find(k.told), std::string::npos) << company.capture();
+    EXPECT_EQ(comment_text(1), "<none>");
+  }
+}
+
 TEST(StandardComment, WithOriginalOrdersEveryCommentLineIsLinked) {
   fixture::RunCompany company(std::string(comments) + "table opdet.m\ntable oporigx.m\n", "stdcomment_links", {"DA0282"});
   ASSERT_GE(openform("line_details"), 0);

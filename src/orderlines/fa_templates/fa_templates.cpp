@@ -14,6 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -114,9 +115,14 @@ int order_fa_links_reset(const char* order_number) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   opdet_rec row{};
+  // The order's lines are reset together or not at all: a line is never
+  // left marked without templates while its links and templates stand.
+  TransactionScope reset;
   if (!HandleFileRead(opdet_file, handle, "D", 1, key, lockflag::none, &row, 0) &&
-      !HandleFileRead(opdet_file, handle, "N", 1, key, lockflag::none, &row, 0))
-    return dbstatus::no_row(*Geterrcode()) ? -1 : 0;
+      !HandleFileRead(opdet_file, handle, "N", 1, key, lockflag::none, &row, 0)) {
+    if (!dbstatus::no_row(*Geterrcode())) return 0;
+    return reset.commit() ? -1 : 0;
+  }
   int done = -1;
   while (std::strncmp(key, order, kOrderNumber) == 0) {
     char line_key[fa_line_key_length + 1];
@@ -135,5 +141,9 @@ int order_fa_links_reset(const char* order_number) {
       break;
     }
   }
-  return done;
+  if (done != -1) {
+    reset.fail("the asset templates of the order's lines could not all be reset");
+    return 0;
+  }
+  return reset.commit() ? -1 : 0;
 }

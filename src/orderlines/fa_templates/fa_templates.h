@@ -28,6 +28,7 @@ int fa_templates_excess(double quantity, const line_ctx* line);
 
 // Every line of the order that has link rows loses its templates: its
 // extension is rewritten with flag "N" and count 0 and its link rows and
-// templates are erased. -1 when done, 0 when a line or template could not
-// be read or written.
+// templates are erased, all in one transaction (the caller's, when one is
+// open). -1 when done, 0 when a line or template could not be read or
+// written: then nothing of the reset stands.
 int order_fa_links_reset(const char* order_number);

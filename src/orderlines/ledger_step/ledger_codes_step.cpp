@@ -13,6 +13,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/orderlines/line_keys.h"
 #include "src/salesledger/customer_internal.h"
@@ -27,10 +28,17 @@ void blank_codes(opdet_rec& l) {
   set_row_text(l.nl_disc_ac, "");
 }
 
-// The number of the line: its own, or for a new line the one it is stored
-// under - the order's next, or the empty line a pending insert left last.
+// The number the line is stored under (line_store): its own; for a new
+// line with inserted lines (a bundle only into a pending insert), or one
+// other than a product line under DA0514, the order's next - with a
+// pending insert, the empty line it left last; else the line counter's
+// next, which lies past the order's next when its last line was erased.
 int line_number(const order_ctx& order, const line_ctx& line) {
   if (line.reading == -1) return opdet_lineno(line.line);
+  const bool takes_next =
+      (UsingDA0619() && (!opdet_bundle(line.line) || line.insert_pending)) ||
+      (UsingDA0514() && line.line.line_type[0] != opdet_line_type::stock);
+  if (!takes_next) return line.last_line + 1;
   int number = std::atoi(next_line_key(order.header->order_no) + 10);
   if (UsingDA0619() && line.insert_pending) --number;
   return number;

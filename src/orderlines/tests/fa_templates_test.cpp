@@ -177,6 +177,22 @@ TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
   EXPECT_TRUE(fa_templates_has_link("ORD2         1", "T00003"));
 }
 
+// The order's reset is one change: a link row that cannot be read part way
+// through a line leaves every line as it was, its flag, count, links and
+// templates, never a line marked without templates that still has some.
+TEST(LineFaTemplates, AResetThatFailsPartWayLeavesTheOrderAsItWas) {
+  TemplateCompany company("fa_reset_part_way");
+  ASSERT_EQ(fixture::damage_rows(company.company.file("op/opdettp.m"),
+                                 "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         1T00002%'"),
+            1);
+  EXPECT_EQ(order_fa_links_reset("ORD1"), 0);
+  const opdet_xstruct first = line_extension("ORD1         1");
+  EXPECT_STREQ(first.templates_attached, "Y");
+  EXPECT_EQ(int{first.no_templates}, 2);
+  EXPECT_TRUE(fa_templates_has_link("ORD1         1", "T00001"));
+  EXPECT_TRUE(has_template("T00001"));
+}
+
 TEST(LineFaTemplates, MoreTemplatesThanTheQuantity) {
   const struct {
     const char* flag;

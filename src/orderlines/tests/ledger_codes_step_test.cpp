@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"
@@ -168,5 +169,43 @@ row
     set_row_text(step.c.line.project_text, "PRJ1");
     EXPECT_EQ(step.run(), 1);
     EXPECT_STREQ(oi_line_project(t.key), "PRJ1");
+  }
+}
+
+// Without inserted lines a new line is stored under the line counter's next
+// number, which after the order's last line was erased lies past the
+// order's next free number: its project row goes under that same key, from
+// the step and from the codes screen alike.
+TEST(LedgerCodesStep, ANewLinesProjectRowFollowsTheLineCounter) {
+  struct Case {
+    const char* name;
+    int nl_access;
+    const char* keys;
+  };
+  const Case cases[] = {{"no screen", 0, ""}, {"the project screen", -1, "<F9>\n"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(R"(
+system PR_INSTAL "YES"
+table opdetpr.m
+table opdet.m
+row
+  order_no "ORD1"
+  lineno "   1"
+  line_type "P"
+row
+  order_no "ORD1"
+  lineno "   2"
+)",
+                                std::string("ledger_codes_step_counter_") + std::to_string(&t - cases), {"DA0558"},
+                                t.keys);
+    LedgerFixture step(t.nl_access, 0);
+    step.c.line.last_line = 3;  // line 3 was erased
+    set_row_text(step.c.line.project_text, "PRJ1");
+    EXPECT_EQ(step.run(), 1);
+    EXPECT_EQ(trimmed_right(oi_line_project("ORD1         4")), "PRJ1");
+    char key[121] = "ORD1         3";
+    opdetpr_rec row{};
+    EXPECT_FALSE(FileRead(opdetpr_file, 1, "D", 1, key, 0, &row, 0)) << "a project row under the erased line";
   }
 }

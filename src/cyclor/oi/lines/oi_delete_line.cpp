@@ -182,9 +182,12 @@ int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* st
     after_original_part_deleted(order, line, link);
   else
     oi_clear_row(line->row, line->toggle);
+  // The line the returned line takes with it goes too, or neither does: 0
+  // has the row's transaction rolled back with both lines in it.
   if (!next_key.empty() && oi_load_stored_line(order, line, next_key)) {
     oi_next_row(order, line);
-    if (oi_erase_line(order, line, stock)) oi_clear_row(line->row, line->toggle);
+    if (!oi_erase_line(order, line, stock)) return 0;
+    oi_clear_row(line->row, line->toggle);
   }
   return -1;
 }

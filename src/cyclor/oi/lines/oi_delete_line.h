@@ -10,7 +10,8 @@ struct stock_context;
 
 // -1 when a line was deleted; 0 when the operator kept it or the stock row
 // could not be given back. In a credit note for returned goods a product
-// line marked "X" takes the order's next line with it.
+// line marked "X" takes the order's next line with it, or is not deleted
+// (0) when that line cannot be: the caller rolls back the row's transaction.
 int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock);
 // Its two halves, for a caller that begins its transaction in between: the
 // operator's choices (the part of an original line, then the confirmation;

@@ -11,7 +11,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
@@ -22,6 +21,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -121,11 +121,12 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx, bool ask_sectio
   char comment_ext[64] = {};
   if (UsingDA0431()) FXSelect(opcomm_file, opcommc_file);
   if (!FileReadx(opcomm_file, 1, -1, "D", 1, code, 0, &comment, comment_ext, 0, 0, 0)) {
-    // A table that could not be read is said as such, never as no comment.
+    // A table that could not be read is said as such, never as no comment;
+    // inside the row's transaction, once it has ended.
     if (read_failed(*Geterrcode()))
-      oi_system_error(*Geterrcode());
+      tell_after_transaction("system_error", std::to_string(*Geterrcode()).c_str(), 0);
     else
-      fpopmsg("no_such_comment", 0);
+      tell_after_transaction("no_such_comment", 0);
     *Geterrcode() = -2;
     return;
   }
