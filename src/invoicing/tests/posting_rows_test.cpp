@@ -12,6 +12,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/loop/sl_row_resets.h"
@@ -290,6 +291,48 @@ TEST(PostingRows, EachRowKeepsTheDeclaredValuesOfItsEntries) {
   EXPECT_DOUBLE_EQ(rows[0].value[9], 10);
   EXPECT_DOUBLE_EQ(rows[1].value[0], 11);
   EXPECT_DOUBLE_EQ(rows[1].value[1], 100);
+}
+
+// The slinvg.m row of an invoice row: its key, then the VAT register, the
+// normal register linked to it and the register's kind.
+#pragma pack(push, 1)
+struct register_columns {
+  char key[30];
+  char vat_register[4];
+  char normal_register[4];
+  char kind[2];
+};
+#pragma pack(pop)
+
+// With VAT registers every row of the document names its register, the
+// linked normal register and the register's kind, for the ledger's posting.
+TEST(PostingRows, WithVatRegistersEachRowNamesTheDocumentsRegister) {
+  struct registered {
+    char kind;
+    const char *code, *normal;
+  };
+  for (const registered& c : {registered{'C', "RC1", "NR1"}, registered{'N', "NR1", ""}}) {
+    SCOPED_TRACE(std::string(1, c.kind));
+    fixture::RunCompany company(std::string(company_rows) + "table slinvg.m\n", "posting_registers", {"DA0370"});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    run.da0370_on = true;
+    run.vat_reg_kind = c.kind;
+    std::snprintf(run.doc_vat_reg, sizeof run.doc_vat_reg, "%s", c.code);
+    std::snprintf(run.doc_normal_reg, sizeof run.doc_normal_reg, "%s", c.normal);
+    run.inv_gross = 12;
+    for (int i = 0; i < 11; ++i) posting.post(("40-" + std::to_string(i)).c_str(), "G", 1);
+    write_analysis_row(run);
+    post_invoice_rows(run);
+
+    const auto rows = fixture::rows_of<register_columns>(company.file("sl/slinvg.m"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const register_columns& row : rows) {
+      EXPECT_EQ(posting_rows_text(row.vat_register, 4), c.code);
+      EXPECT_EQ(trimmed_right(posting_rows_text(row.normal_register, 4)), c.normal);
+      EXPECT_EQ(row.kind[0], c.kind);
+    }
+  }
 }
 
 // The slinve.m row of an invoice row: its key, then the two rates and
