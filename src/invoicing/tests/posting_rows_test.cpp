@@ -293,6 +293,37 @@ TEST(PostingRows, EachRowKeepsTheDeclaredValuesOfItsEntries) {
   EXPECT_DOUBLE_EQ(rows[1].value[1], 100);
 }
 
+// A line whose project row is that of the order it was back-ordered from
+// (the header's second order number) is referred to, under DA0589, by its
+// own order's line, whose texts the ledger's project posting takes.
+TEST(PostingRows, UnderDocumentTextsAProjectRowOfTheSourceOrderNamesThisOrdersLine) {
+  struct referring {
+    bool texts;
+    const char *source, *reference;
+  };
+  for (const referring& c : {referring{true, "ORIG1", "ORD1         3"}, referring{false, "ORIG1", "ORIG1        3"},
+                             referring{true, "", "ORIG1        3"}}) {
+    SCOPED_TRACE(std::string(c.texts ? "with" : "without") + " DA0589, source '" + c.source + "'");
+    fixture::RunCompany company(company_rows, "posting_project_ref",
+                                c.texts ? std::vector<std::string>{"DA0589"} : std::vector<std::string>{});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    std::snprintf(run.head.orig_order_no, sizeof run.head.orig_order_no, "%s", c.source);
+    run.projects_on = true;
+    run.project_pending = -1;
+    std::snprintf(run.post_project, sizeof run.post_project, "PRJ1");
+    std::snprintf(run.post_cost_code, sizeof run.post_cost_code, "EXP1");
+    std::snprintf(run.post_project_ref, sizeof run.post_project_ref, "ORIG1        3");
+    posting.post("40-1000", "G", 5);
+    run.project_pending = -1;
+    posting.post("40-1000", "G", 2);  // the same line's row again: the same entry
+    EXPECT_EQ(trimmed_right(posting_rows_text(run.sl_inv_row.nominal_description[0], 31)), c.reference);
+    EXPECT_DOUBLE_EQ(run.sl_inv_row.foreign_value[0], 7);
+    EXPECT_TRUE(posting_rows_text(run.sl_inv_row.nominal_code[1], 17).find_first_not_of(' ') == std::string::npos);
+    EXPECT_EQ(trimmed_right(posting_rows_text(run.sl_proj_row.project[0], 21)), "PRJ1");
+  }
+}
+
 // The slinvg.m row of an invoice row: its key, then the VAT register, the
 // normal register linked to it and the register's kind.
 #pragma pack(push, 1)
