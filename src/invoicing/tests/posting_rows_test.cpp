@@ -466,6 +466,40 @@ TEST(SalesHistory, AnAdjustedForeignCostTakesTheLinesNumber) {
   EXPECT_DOUBLE_EQ(history[1].cost, 8.33);   // 25 at the rate of 3
 }
 
+// Under DA0515 a unit's cost bears its MMI surcharge, the line's MMI
+// percentage of its average MMI cost: line 1 costs 20 and 10 % of 30 a
+// unit; line 2 has no percentage.
+TEST(SalesHistory, UnderMmiTheCostBearsTheLinesSurcharge) {
+  struct costing {
+    const char* currency;
+    double rate, first, second;
+  };
+  for (const costing& c : {costing{"", 0, 46, 25}, costing{"USD", 3, 19.33, 8.33}}) {
+    SCOPED_TRACE(c.currency[0] ? c.currency : "home");
+    fixture::RunCompany company(std::string(company_rows) + R"(
+table opdmmi.m
+row
+  0 "ORD1         1"
+  16 10.0
+  41 30.0
+row
+  0 "ORD1         2"
+  41 12.0
+)",
+                                "history_mmi", {"DA0515"});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    run.inv_goods = 110;
+    std::strcpy(run.doc_curr, c.currency);
+    run.doc_rate = c.rate;
+    record_sales_history(run);
+    const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_DOUBLE_EQ(history[0].cost, c.first);
+    EXPECT_DOUBLE_EQ(history[1].cost, c.second);
+  }
+}
+
 TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
   fixture::RunCompany company(company_rows, "history_spread");
   PostingRun posting(company);
