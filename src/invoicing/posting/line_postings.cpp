@@ -193,8 +193,9 @@ void post_mmi_cost(invoice_run& run, const std::string& cost_nominal) {
     document_failed("line " + std::string(line_key) + " could not be rewritten with its MMI cost");
     return;
   }
+  // A line without an MMI nominal has nowhere to move its MMI cost to.
   const double amount = vemoround(total * run.line_x.customs_rate / 100, run.doc_dec, 0);
-  if (amount == 0) return;
+  if (amount == 0 || is_blank(run.line_x.gl_customs_acc)) return;
   post_to(run, cost_nominal, -amount);
   post_to(run, field_view(run.line_x.gl_customs_acc), amount);
 }
