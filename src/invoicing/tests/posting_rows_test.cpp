@@ -20,6 +20,7 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/detail_rows.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/tax/australian/australian_tax_log.h"
@@ -532,7 +533,7 @@ TEST(SalesHistory, TheMoneyDiscountsOfALineAreAnalysedUnderItsDetailRow) {
   PostingRun posting(company);
   record_sales_history(*posting.run);
   // Two lines and the order discount's row (not spread).
-  ASSERT_EQ(fixture::rows_of<opsadet_rec>(company.file("op/opsadet.m")).size(), 3u);
+  ASSERT_EQ(detail_rows().size(), 3u);
   const auto discounts = fixture::rows_of<opsadisc_rec>(company.file("op/opsadisc.m"));
   ASSERT_EQ(discounts.size(), 2u);  // the free goods are not a money discount
   char key[64];
