@@ -16,7 +16,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/terms/due_dates.h"
-#include "src/cheques/details/paydet_block.h"
 #include "src/cheques/letters/ledgers/charge_invoice.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_rows.h"
@@ -348,9 +347,6 @@ void generation::invoice_the_charges(double charges) {
     invoice.payment_category = call_.cm_paycat;
     invoice.charges_total = charges;
     invoice.letters_invoice_no = call_.invoice_no;
-    char indicator[2] = "";
-    customer_charge_indicator(indicator, *call_.customer);
-    invoice.charges_included = indicator[0] == 'I';
     if (!raise_charge_invoice(invoice, nullptr))
       syslog_entry(fmsg("letter_charges_not_invoiced", call_.invoice_no, 0), nullptr);
   } else if (std::strncmp(call_.mode, "SI", 2) == 0) {

@@ -28,6 +28,7 @@ namespace {
 constexpr const char* charge_invoice_company = R"(
 system OPLASTINV "999999"
 system OPIBATCH "CHGB01"
+system CMFILESDD "cm/"
 system SLINVPOST "NO"
 system SLLASTVPI "000120"
 system SLLASTVPC "000500"
@@ -53,6 +54,17 @@ row
   customer "C1"
   name "Smith Ltd"
   credit_limit 0.0
+table cmpaytyp.m
+row
+  pay_type "AA"
+  39 "I"
+row
+  pay_type "BB"
+  39 "I"
+row
+  pay_type "CC"
+  39 "E"
+table cmptypex.m
 table slitem.m
 table slinv.m
 )";
@@ -95,7 +107,6 @@ TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) 
   call.invoice_date = "10/03/25";
   call.charges_total = 110.0;
   call.letters_invoice_no = "INV0001";
-  call.charges_included = true;
   std::string invoice_no;
   ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
   EXPECT_EQ(invoice_no, "OP/I000001");
@@ -276,4 +287,56 @@ TEST(ChargeInvoice, TheLargestLineTakesTheCurrencyRounding) {
   EXPECT_DOUBLE_EQ(page.foreign_value[0], 6.70) << "6.67 and the 0.03 the lines lack of 40.00";
   EXPECT_DOUBLE_EQ(page.value[0], 20.0);
   charge_work_drop(&work);
+}
+
+// The charges the letters include are those of payment types whose charge
+// indicator is "I" ("AA" here, not "CC"): the item keeps the others
+// outstanding; in the customer's currency its own outstanding goes down by
+// the included charges converted.
+TEST(ChargeInvoice, TheItemIsSettledByTheChargesOfTypesThatIncludeThem) {
+  struct settling {
+    bool in_currency;
+    double base_left, currency_left;
+  };
+  for (const settling& c : {settling{false, 10.0, 10.0}, settling{true, 10.0, 3.33}}) {
+    SCOPED_TRACE(c.in_currency ? "in USD" : "in the base currency");
+    fixture::RunCompany run(std::string(charge_invoice_company) +
+                                (c.in_currency ? "table slinvc.m\ntable slinve.m\ntable slitemc.m\ntable sliteme.m\n"
+                                                 "table slitemg.m\ntable slinvg.m\n"
+                                               : ""),
+                            "charge_invoice",
+                            c.in_currency ? std::vector<std::string>{"DA0417", "DA0659", "DA0766"}
+                                          : std::vector<std::string>{});
+    charge_work_table work;
+    charge_work_create(&work);
+    ASSERT_GE(work.handle, 0);
+    charge_invoice_work_row(work.handle, "AA", 2);
+    charge_invoice_work_row(work.handle, "CC", 1);
+    current_conversion = currency_conversion{};
+    slcust_rec customer{};
+    std::snprintf(customer.customer, sizeof customer.customer, "C1");
+    if (c.in_currency) {
+      std::snprintf(current_conversion.target_currency, sizeof current_conversion.target_currency, "USD");
+      current_conversion.target_decimals = 2;
+      std::snprintf(current_conversion.source_currency, sizeof current_conversion.source_currency, "GBP");
+      current_conversion.source_decimals = 2;
+      current_conversion.exchange_rate1 = 3.0;
+      std::snprintf(current_conversion.operator1, sizeof current_conversion.operator1, "/");
+      std::snprintf(customer.currency, sizeof customer.currency, "USD");
+    }
+    charge_invoice_call call;
+    call.work_handle = work.handle;
+    call.customer = &customer;
+    call.invoice_date = "10/03/25";
+    call.charges_total = 30.0;
+    call.letters_invoice_no = "INV0001";
+    std::string invoice_no;
+    ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
+    slitem_rec item{};
+    ASSERT_TRUE(fixture::read_row(run.file("sl/slitem.m"), "C1      OP/I000001", &item, sizeof item));
+    EXPECT_STREQ(item.open_indicator, "O");
+    EXPECT_DOUBLE_EQ(item.original_amount, c.base_left) << "the 20.00 of type AA taken off";
+    EXPECT_DOUBLE_EQ(item.outstanding_amount, c.currency_left);
+    charge_work_drop(&work);
+  }
 }

@@ -14,6 +14,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/datafile/access/document_failure.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int sequence_width = 6;
-constexpr std::size_t group_length = 40;  // customer, warehouse, product, day
 constexpr int write_attempts = 100;       // a write refused for another reason ends the retries
 
 // Puts at most width bytes of the text at an offset of a register row.
@@ -104,31 +104,46 @@ opsahist_rec& opsadet_unpack(const opsadet_rec& detail, opsahist_rec& history) {
   return history;
 }
 
+namespace {
+
+// The group of a detail record: customer, warehouse, product and day.
+bool same_group(const opsadet_rec& a, const opsadet_rec& b) {
+  const auto text = [](const char* field, std::size_t width) {
+    std::string value(field, strnlen(field, width));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    return value;
+  };
+  return text(a.customer, 8) == text(b.customer, 8) && text(a.warehouse, 2) == text(b.warehouse, 2) &&
+         text(a.product, 20) == text(b.product, 20) && a.day == b.day;
+}
+
+}  // namespace
+
 int opsadet_last(int instance, opsadet_rec& row, int* first) {
-  // The key's texts end at their zeros, so the walk starts before the
-  // customer's first row and keeps the group's last row: its rows lie in
-  // sequence order. The reads go to the table itself, never through the
-  // extension selection the writes make.
-  *first = 0;
-  const int handle = FileHandle(opsadet_file, instance);
-  char key[121] = {};
-  std::memcpy(key, row.customer, strnlen(row.customer, sizeof row.customer));
-  opsadet_rec found{}, last{};
-  bool any = false;
-  int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found);
-  if (dbstatus::no_row(status)) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
-  while (status == 0 && std::memcmp(found.customer, row.customer, sizeof row.customer) == 0) {
-    if (std::memcmp(&found, &row, group_length) == 0) {
-      last = found;
-      any = true;
+  // Placed at the group's sequence "999999" (its key built from the record
+  // by the table's key format), the row before is the group's last.
+  opsadet_rec probe = row;
+  if (*first) {
+    std::snprintf(probe.sequence, sizeof probe.sequence, "%s",
+                  EncodeSequenceNumber(1000000 - 1, sequence_width));
+    *first = 0;
+    FXSelect(opsadet_file, -1);
+    if (!FileRead(opsadet_file, instance, "D", 1, nullptr, lockflag::none, &probe, 0) &&
+        !dbstatus::no_row(*Geterrcode())) {
+      row_read(*Geterrcode(), "the sales-analysis detail");
+      return 0;
     }
-    status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
   }
-  // A walk that a failed read ended may have missed the group's last row:
-  // the document fails rather than number a row after the wrong one.
-  if (read_failed(status)) row_read(status, "the sales-analysis detail");
-  if (!any) return 0;
-  row = last;
+  opsadet_rec found{};
+  FXSelect(opsadet_file, -1);
+  if (!FileRead(opsadet_file, instance, "P", 1, nullptr, lockflag::none, &found, 0)) {
+    // A failed read is no group without rows: the document fails rather
+    // than number a row after the wrong one.
+    if (!dbstatus::no_row(*Geterrcode())) row_read(*Geterrcode(), "the sales-analysis detail");
+    return 0;
+  }
+  if (!same_group(found, row)) return 0;
+  row = found;
   return -1;
 }
 
@@ -142,8 +157,10 @@ double opsadet_next_seq(const opsadet_rec& row) {
 int opsadet_write(int instance, opsadet_rec& row) {
   for (int attempt = 0; attempt < write_attempts; ++attempt) {
     std::snprintf(row.sequence, sizeof row.sequence, "%s", EncodeSequenceNumber(opsadet_next_seq(row), sequence_width));
-    const int status = dbi_write(FileHandle(opsadet_file, instance), &row, sizeof row, 0);
-    if (status != dbstatus::duplicate) return status;
+    FXSelect(opsadet_file, -1);
+    if (FileWrite(opsadet_file, instance, &row, 0)) return 0;
+    const int status = *Geterrcode();
+    if (status != dbstatus::duplicate) return status < 0 ? status : dbstatus::error;
   }
   return dbstatus::duplicate;
 }

@@ -251,6 +251,14 @@ bool write_invoice_rows(invoice_run& run, const char* prefix) {
     const std::size_t sequence = std::strtoul(row.batch + 25, nullptr, 10);
     if (UsingDA0483() && sequence >= 1 && sequence <= run.sl_rows_x.size())
       std::memcpy(x.assess_value, run.sl_rows_x[sequence - 1].assess_value, sizeof x.assess_value);
+    // With VAT registers the row names the document's register, the normal
+    // register linked to it and the register's kind, which the ledger's
+    // posting numbers and posts the document's VAT by.
+    if (run.da0370_on) {
+      put_padded(x.vat_register, field_view(run.doc_vat_reg), 3);
+      put_padded(x.normal_register, field_view(run.doc_normal_reg), 3);
+      put_padded(x.vat_basis, std::string_view(&run.vat_reg_kind, 1), 1);
+    }
     if (UsingDA0417()) put_padded(x.payment_category, row_text(run.head_x.payment_category), 4);
     if (UsingDA0659() && foreign_document(run)) conversion_rates(run.doc_conversion, x);
     if (UsingDA0476() && run.h_fixed_asset >= 0) tfa_flags_copy(run.h_fixed_asset, row.batch, x, run.tfa_row);

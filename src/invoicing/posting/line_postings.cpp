@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
@@ -27,6 +28,9 @@
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stmem_table.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/excise/excise.h"
@@ -98,6 +102,102 @@ void post_to(invoice_run& run, std::string_view nominal, double amount) {
   put_padded(run.post_nl, nominal, 16);
   run.post_amount = amount;
   post_add(run);
+}
+
+// A table of the directory for reading; -1 when the company has none (a
+// table that is there but cannot be opened fails the document).
+int mmi_table(const char* directory_key, const char* table) {
+  char path[512];
+  evalpath(path, SysKeyValue(directory_key, "10"), table);
+  int handle = -1;
+  if (AOpen(path, nullptr, 0, &handle, 0, 0) >= 0) return handle;
+  if (*Geterrcode() != dbstatus::missing) document_failed(std::string("table ") + table + " could not be opened");
+  return -1;
+}
+
+// The cost for customs of the queue row a memo issued from: its MMI cost,
+// or its unit cost when that is not positive. False when a read failed.
+bool mmi_queue_cost(int customs, int queues, const char* queue_key, double* cost) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.28s", queue_key);
+  *cost = 0;
+  if (customs >= 0) {
+    stqmmi_rec row{};
+    const int status = ARead(customs, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+    if (status == dbstatus::ok && row.cost_for_customs > 0) {
+      *cost = row.cost_for_customs;
+      return true;
+    }
+    if (status != dbstatus::ok && !dbstatus::no_row(status)) return false;
+  }
+  if (queues < 0) return true;
+  std::snprintf(key, sizeof key, "%.28s", queue_key);
+  stque_rec queue{};
+  const int status = ARead(queues, readmode::exact, key, 1, lockflag::none, &queue, sizeof queue);
+  if (status == dbstatus::ok) *cost = queue.unit_cost;
+  return status == dbstatus::ok || dbstatus::no_row(status);
+}
+
+// Under DA0515 the line's MMI cost: over its memos, the cost for customs of
+// each queue row issued times the memo's quantity. Its average a unit (the
+// line's cost when nothing was issued) is kept in the line's extension, and
+// the line's MMI percentage of it moves from the cost nominal to the
+// line's MMI nominal.
+void post_mmi_cost(invoice_run& run, const std::string& cost_nominal) {
+  char line_key[16];
+  std::snprintf(line_key, sizeof line_key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
+  if (!run.mmi_tables_open) {
+    run.mmi_tables_open = true;
+    run.h_mmi_memos = mmi_table("OPFILESDD", "opmem.m");
+    run.h_mmi_queues = mmi_table("STFILESDD", "stque.m");
+    run.h_mmi_customs = mmi_table("STFILESDD", "stqmmi.m");
+  }
+  const int memos = run.h_mmi_memos;
+  double total = 0, quantity = 0;
+  if (memos >= 0) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key);
+    stmem_rec memo{};
+    int status = ARead(memos, readmode::exact, key, 2, lockflag::none, &memo, sizeof memo);
+    if (dbstatus::no_row(status)) status = ARead(memos, readmode::next, key, 2, lockflag::none, &memo, sizeof memo);
+    while (status == dbstatus::ok && std::strncmp(memo.reference, line_key, 14) == 0) {
+      double cost = 0;
+      if (!mmi_queue_cost(run.h_mmi_customs, run.h_mmi_queues, memo.queue_key, &cost)) {
+        document_failed("the queue rows of line " + std::string(line_key) + " could not be read");
+        return;
+      }
+      total += cost * memo.quantity;
+      quantity += memo.quantity;
+      status = ARead(memos, readmode::next, key, 2, lockflag::none, &memo, sizeof memo);
+    }
+    if (status != dbstatus::ok && !dbstatus::no_row(status)) {
+      document_failed("the memos of line " + std::string(line_key) + " could not be read");
+      return;
+    }
+  }
+  const double average = quantity != 0 ? total / quantity : run.line.cost;
+  run.line_x.cost_for_customs = average;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key);
+  opdet_rec stored{};
+  opdet_xstruct stored_x{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, run.h_opdet, "D", 1, key, lockflag::lock, &stored, &stored_x, 0, sizeof stored,
+             sizeof stored_x)) {
+    document_failed("line " + std::string(line_key) + " could not be read for its MMI cost");
+    return;
+  }
+  stored_x.cost_for_customs = average;
+  FXSelect(opdet_file, -1);
+  if (!rewritex(opdet_file, run.h_opdet, &stored, &stored_x, key, 0, sizeof stored_x)) {
+    document_failed("line " + std::string(line_key) + " could not be rewritten with its MMI cost");
+    return;
+  }
+  // A line without an MMI nominal has nowhere to move its MMI cost to.
+  const double amount = vemoround(total * run.line_x.customs_rate / 100, run.doc_dec, 0);
+  if (amount == 0 || is_blank(run.line_x.gl_customs_acc)) return;
+  post_to(run, cost_nominal, -amount);
+  post_to(run, field_view(run.line_x.gl_customs_acc), amount);
 }
 
 // The VAT of the line under one code, with its contra and legal-paper
@@ -246,8 +346,10 @@ void post_line(invoice_run& run) {
       if (jc_access) set_codes(run, line.project_codes[2], line.cost_codes[2]);
       else set_codes(run, line.project_codes[0], line.cost_codes[0]);
     }
-    put_padded(run.post_nl, own_accounts ? std::string(field_view(line.nl_cost_ac)) : run.nl_cost, 16);
+    const std::string cost_nominal = own_accounts ? std::string(field_view(line.nl_cost_ac)) : run.nl_cost;
+    put_padded(run.post_nl, cost_nominal, 16);
     post_goods_like(run, -run.ln_cost);
+    if (UsingDA0515()) post_mmi_cost(run, cost_nominal);
   }
 
   // 14: the codes the tax postings carry.

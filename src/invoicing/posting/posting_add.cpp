@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/fixed_field.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/line_codes.h"
@@ -65,13 +66,29 @@ std::string current_key(const invoice_run& run) {
                      UsingDA0476() ? field_view(run.post_template) : std::string_view());
 }
 
+// The entry's project reference: the line's project row. Under DA0589,
+// which finds the line's texts by it, a row of the document the order was
+// converted or back-ordered from (the header's second order number) names
+// the line of this order.
+std::string entry_project_reference(const invoice_run& run) {
+  const std::string_view reference = field_view(run.post_project_ref);
+  const std::string_view source = field_view(run.head.orig_order_no);
+  if (!UsingProject("DA0589") || is_blank(run.head.orig_order_no) || reference.size() < 10) return std::string(reference);
+  char source_key[11];
+  std::snprintf(source_key, sizeof source_key, "%-10.10s", std::string(source).c_str());
+  if (reference.substr(0, 10) != source_key) return std::string(reference);
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", std::string(field_view(run.head.order_no)).c_str());
+  return key + std::string(reference.substr(10));
+}
+
 // The job or project codes of an entry equal those of the posting.
 bool same_codes(const invoice_run& run, int entry) {
   const slinv_rec& row = run.sl_inv_row;
   if (run.projects_on) {
     return field_view(run.sl_proj_row.project[entry]) == field_view(run.post_project) &&
            field_view(run.sl_proj_row.cost_code[entry]) == field_view(run.post_cost_code) &&
-           field_view(row.nominal_description[entry]) == field_view(run.post_project_ref);
+           field_view(row.nominal_description[entry]) == entry_project_reference(run);
   }
   return field_view(row.expense_code[entry]) == field_view(run.post_job) &&
          field_view(row.job_code[entry]) == field_view(run.post_job2);
@@ -114,7 +131,7 @@ void fill_entry(invoice_run& run, int entry) {
   } else if (run.project_pending) {
     put_padded(run.sl_proj_row.project[entry], run.post_project, 20);
     put_padded(run.sl_proj_row.cost_code[entry], run.post_cost_code, 20);
-    put_padded(row.nominal_description[entry], run.post_project_ref, 30);
+    put_padded(row.nominal_description[entry], entry_project_reference(run), 30);
     run.project_pending = 0;
   }
   put_padded(row.vat_code[entry], run.post_vat, 3);

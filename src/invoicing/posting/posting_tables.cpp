@@ -5,20 +5,21 @@
 
 namespace {
 
+// The stored row of the sales-analysis detail (361 bytes): its key text
+// (customer, warehouse, product, the day number as six digits and the
+// sequence, blank-padded as the key format builds it) and the columns of
+// the 417-byte record from its invoice number on, four bytes further up;
+// the planning codes and the surcharges lie in its extension tables.
 const dictionary::Registration opsadet_definition({
-    opsadet_file, "opsadet", "opsadet.m", "OPFILESDD", "Sales analysis detail", 'S', sizeof(opsadet_rec),
-    {DICTIONARY_FIELD("customer", 1, opsadet_rec, customer),
-     DICTIONARY_FIELD("warehouse", 1, opsadet_rec, warehouse),
-     DICTIONARY_FIELD("product", 1, opsadet_rec, product),
-     DICTIONARY_FIELD("day", 3, opsadet_rec, day),
-     DICTIONARY_FIELD("sequence", 1, opsadet_rec, sequence),
-     DICTIONARY_FIELD("invoice_no", 1, opsadet_rec, invoice_no),
-     DICTIONARY_FIELD("quantity", 5, opsadet_rec, quantity),
-     DICTIONARY_FIELD("value", 5, opsadet_rec, value),
-     DICTIONARY_FIELD("cost", 5, opsadet_rec, cost),
-     DICTIONARY_FIELD("list_value", 5, opsadet_rec, list_value),
-     DICTIONARY_FIELD("bundle_flag", 1, opsadet_rec, bundle_flag)},
-    {{"opsadet_key", {"customer", "warehouse", "product", "day", "sequence"}, true}},
+    opsadet_file, "opsadet", "opsadet.m", "OPFILESDD", "Sales analysis detail", 'S', 361,
+    {{"sad_key", 1, 0, 43},
+     {"sainvno", 1, 43, 12},
+     {"saqty", 5, 55, 8},
+     {"saval", 5, 63, 8},
+     {"sacost", 5, 71, 8},
+     {"salstval", 5, 79, 8},
+     {"exclude_details", 1, 279, 1}},
+    {{"opsadet_key", {"sad_key"}, true}},
     {}});
 
 const dictionary::Registration cerephl_definition({

@@ -82,18 +82,27 @@ double list_value(const invoice_run& run, const opdet_rec& line, double quantity
 
 // The cost of a line in the home currency. With "OPCOSADJ" the number
 // a foreign document's line keeps beside its code turns its cost into the
-// home currency (divided by it after a "/", else multiplied).
-double line_cost(const invoice_run& run, const opdet_rec& line, double quantity, bool cost_adjusted) {
-  if (!foreign_document(run)) return line.cost * quantity;
+// home currency (divided by it after a "/", else multiplied). Under DA0515
+// a unit bears its MMI surcharge as well: the line's MMI percentage of its
+// average MMI cost.
+double line_cost(const invoice_run& run, const opdet_rec& line, const opdet_xstruct& line_x, double quantity,
+                 bool cost_adjusted) {
+  const bool mmi = UsingDA0515() != 0;
+  const double surcharge = mmi ? line_x.cost_for_customs * line_x.customs_rate / 100 : 0;
+  if (!foreign_document(run))
+    return mmi ? vemoround((line.cost + surcharge) * quantity, run.local_dec, 0) : line.cost * quantity;
   if (cost_adjusted) {
     char operation = ' ';
     const double factor = oi_line_extra_value(run.qty_dec, &operation, line);
     if (factor > 0) {
       const double unit_cost = operation == '/' ? line.cost / factor : line.cost * factor;
-      return vemoround(unit_cost * quantity, run.local_dec, 0);
+      return mmi ? vemoround((unit_cost + surcharge) * quantity, run.doc_dec, 0)
+                 : vemoround(unit_cost * quantity, run.local_dec, 0);
     }
   }
-  return to_home(run, line.cost * quantity);
+  if (!mmi) return to_home(run, line.cost * quantity);
+  if (UsingDA0659()) return (to_home(run, line.cost) + surcharge) * quantity;
+  return vemoround((line.cost / (run.doc_rate != 0 ? run.doc_rate : 1) + surcharge) * quantity, run.doc_dec, 0);
 }
 
 // The line's money discounts (DA0514), analysed under the key of its detail
@@ -237,7 +246,7 @@ void record_sales_history(invoice_run& run) {
       row.quantity = quantity;
       row.value = value;
       row.list_value = list_value(run, line, quantity);
-      row.cost = line_cost(run, line, quantity, cost_adjusted);
+      row.cost = line_cost(run, line, run.line_x, quantity, cost_adjusted);
       if (std::strncmp(line.unit, "*value", 6) == 0) row.quantity = row.cost = 0;
       put_padded(row.warehouse, std::string_view(line.warehouse, strnlen(line.warehouse, 2)), 2);
       std::memcpy(row.product, line.product, 21);

@@ -17,6 +17,7 @@
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/customer_balances.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/detail_rows.h"
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -49,7 +50,7 @@ TEST(AnalysisDetail, SequenceNumbersCountPerProductAndDay) {
     opsadet_pack(history_row(product, date), detail);
     EXPECT_EQ(opsadet_write(2, detail), 0);
   }
-  const auto rows = fixture::rows_of<opsadet_rec>(company.file("op/opsadet.m"));
+  const auto rows = detail_rows();
   ASSERT_EQ(rows.size(), 4u);
   std::vector<std::string> numbered;
   for (const auto& row : rows) numbered.push_back(posting_detail_text(row.product, 6) + posting_detail_text(row.sequence, 7));
@@ -65,6 +66,43 @@ TEST(AnalysisDetail, SequenceNumbersCountPerProductAndDay) {
   opsadet_unpack(undated, back);
   EXPECT_EQ(posting_detail_text(back.invoice_date, 10), "");
   EXPECT_EQ(posting_detail_text(back.invoice_no, 12), "INV1");
+}
+
+// The stored row: the key text as the table's key format builds it,
+// blank-padded with the day number as six digits, then the record's columns;
+// the planning codes (DA0512) and the surcharges (DA0690) in their own
+// tables under the same key.
+TEST(AnalysisDetail, RowsAreStoredInTheTablesRowKeyLayout) {
+  fixture::RunCompany company("table opsadet.m\ntable opsadetpg.m\ntable opsadts.m\n", "detail_layout",
+                              {"DA0512", "DA0690"});
+  ASSERT_GE(FileOpenInstance(opsadet_file, 1, 1), 0);
+  ASSERT_GE(FileOpenInstance(opsadet_file, 2, 1), 0);
+  opsadet_rec detail{};
+  opsadet_pack(history_row("PROD1", "12/01/25"), detail);
+  std::snprintf(detail.planning_codes[1], sizeof detail.planning_codes[1], "PLAN-B");
+  detail.surcharge[0] = 2.5;
+  ASSERT_EQ(opsadet_write(2, detail), 0);
+  char key[64];
+  std::snprintf(key, sizeof key, "%-8.8s%-2.2s%-20.20s%06ld%6s", "CUST1", "W1", "PROD1", datchk("12/01/25"), "1");
+  struct stored_row {
+    char bytes[361];
+  };
+  const auto stored = fixture::rows_of<stored_row>(company.file("op/opsadet.m"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(std::string(stored[0].bytes, 42), key);
+  EXPECT_EQ(posting_detail_text(stored[0].bytes + 43, 12), "INV1");
+  struct planning_row {
+    char bytes[79];
+  };
+  const auto planning = fixture::rows_of<planning_row>(company.file("op/opsadetpg.m"));
+  ASSERT_EQ(planning.size(), 1u);
+  EXPECT_EQ(std::string(planning[0].bytes, 42), key);
+  EXPECT_EQ(posting_detail_text(planning[0].bytes + 55, 12), "PLAN-B");
+  const auto rows = detail_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(posting_detail_text(rows[0].planning_codes[1], 12), "PLAN-B");
+  EXPECT_DOUBLE_EQ(rows[0].surcharge[0], 2.5);
+  EXPECT_DOUBLE_EQ(rows[0].value, 40);
 }
 
 constexpr const char* register_tables = R"(

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/line_postings.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/run/invoice_run_tables.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -235,6 +238,66 @@ row
     post_line(run);
     EXPECT_EQ(posting_line_text(run.sl_proj_row.project[0], 21), c.project) << c.what;
   }
+}
+
+// Under DA0515 the line's MMI cost is what its memos issued at their queue
+// rows' cost for customs (the unit cost where a row has none): 2 at 8.00
+// and 3 at 6.00 make 34.00, 6.80 a unit, kept in the line's extension; its
+// 10 % moves from the cost nominal to the line's MMI nominal.
+TEST(LinePostings, UnderMmiTheLinesMmiShareMovesFromCostToItsMmiNominal) {
+  constexpr const char* rows = R"(
+table opdet.m
+table opdmmi.m
+table opmem.m
+row
+  0 "01PRODA               000001000001"
+  48 "ORD1         1"
+  134 2.0
+row
+  0 "01PRODA               000002000001"
+  48 "ORD1         1"
+  134 3.0
+row
+  0 "01PRODA               000009000001"
+  48 "ORD1         2"
+  134 5.0
+table stque.m
+row
+  0 "01PRODA               000001"
+  196 1.0
+row
+  0 "01PRODA               000002"
+  196 6.0
+table stqmmi.m
+row
+  0 "01PRODA               000001"
+  30 8.0
+)";
+  fixture::RunCompany company(rows, "line_mmi", {"DA0515"});
+  LineRun line;
+  invoice_run& run = *line.run;
+  std::memcpy(run.line.lineno, "   1", 4);
+  run.line.cost = 7.5;
+  run.line_x.customs_rate = 10;
+  std::snprintf(run.line_x.gl_customs_acc, sizeof run.line_x.gl_customs_acc, "5900");
+  run.h_opdet = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  ASSERT_GE(run.h_opdet, 0);
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(writex(opdet_file, run.h_opdet, &run.line, &run.line_x, 0, sizeof run.line, sizeof run.line_x));
+  post_line(run);
+  EXPECT_EQ(line.entries(), (std::vector<Entry>{{"4000", 'G', 100, "JOB1"},
+                                                {"1400", 'G', 60, "JOB1"},
+                                                {"5000", 'G', -63.4, "JOB1"},
+                                                {"5900", 'G', 3.4, "JOB1"},
+                                                {"2200", 'V', 20, ""}}));
+  char key[121] = "ORD1         1";
+  opdet_rec stored{};
+  opdet_xstruct stored_x{};
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(readx(opdet_file, run.h_opdet, "D", 1, key, 0, &stored, &stored_x, 0, sizeof stored, sizeof stored_x));
+  EXPECT_DOUBLE_EQ(stored_x.cost_for_customs, 6.8);
+  EXPECT_DOUBLE_EQ(run.line_x.cost_for_customs, 6.8);
+  invoice_run_close_tables(run);
 }
 
 }  // namespace

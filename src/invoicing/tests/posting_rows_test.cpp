@@ -12,6 +12,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/loop/sl_row_resets.h"
@@ -19,6 +20,7 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/detail_rows.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/tax/australian/australian_tax_log.h"
@@ -292,6 +294,79 @@ TEST(PostingRows, EachRowKeepsTheDeclaredValuesOfItsEntries) {
   EXPECT_DOUBLE_EQ(rows[1].value[1], 100);
 }
 
+// A line whose project row is that of the order it was back-ordered from
+// (the header's second order number) is referred to, under DA0589, by its
+// own order's line, whose texts the ledger's project posting takes.
+TEST(PostingRows, UnderDocumentTextsAProjectRowOfTheSourceOrderNamesThisOrdersLine) {
+  struct referring {
+    bool texts;
+    const char *source, *reference;
+  };
+  for (const referring& c : {referring{true, "ORIG1", "ORD1         3"}, referring{false, "ORIG1", "ORIG1        3"},
+                             referring{true, "", "ORIG1        3"}}) {
+    SCOPED_TRACE(std::string(c.texts ? "with" : "without") + " DA0589, source '" + c.source + "'");
+    fixture::RunCompany company(company_rows, "posting_project_ref",
+                                c.texts ? std::vector<std::string>{"DA0589"} : std::vector<std::string>{});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    std::snprintf(run.head.orig_order_no, sizeof run.head.orig_order_no, "%s", c.source);
+    run.projects_on = true;
+    run.project_pending = -1;
+    std::snprintf(run.post_project, sizeof run.post_project, "PRJ1");
+    std::snprintf(run.post_cost_code, sizeof run.post_cost_code, "EXP1");
+    std::snprintf(run.post_project_ref, sizeof run.post_project_ref, "ORIG1        3");
+    posting.post("40-1000", "G", 5);
+    run.project_pending = -1;
+    posting.post("40-1000", "G", 2);  // the same line's row again: the same entry
+    EXPECT_EQ(trimmed_right(posting_rows_text(run.sl_inv_row.nominal_description[0], 31)), c.reference);
+    EXPECT_DOUBLE_EQ(run.sl_inv_row.foreign_value[0], 7);
+    EXPECT_TRUE(posting_rows_text(run.sl_inv_row.nominal_code[1], 17).find_first_not_of(' ') == std::string::npos);
+    EXPECT_EQ(trimmed_right(posting_rows_text(run.sl_proj_row.project[0], 21)), "PRJ1");
+  }
+}
+
+// The slinvg.m row of an invoice row: its key, then the VAT register, the
+// normal register linked to it and the register's kind.
+#pragma pack(push, 1)
+struct register_columns {
+  char key[30];
+  char vat_register[4];
+  char normal_register[4];
+  char kind[2];
+};
+#pragma pack(pop)
+
+// With VAT registers every row of the document names its register, the
+// linked normal register and the register's kind, for the ledger's posting.
+TEST(PostingRows, WithVatRegistersEachRowNamesTheDocumentsRegister) {
+  struct registered {
+    char kind;
+    const char *code, *normal;
+  };
+  for (const registered& c : {registered{'C', "RC1", "NR1"}, registered{'N', "NR1", ""}}) {
+    SCOPED_TRACE(std::string(1, c.kind));
+    fixture::RunCompany company(std::string(company_rows) + "table slinvg.m\n", "posting_registers", {"DA0370"});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    run.da0370_on = true;
+    run.vat_reg_kind = c.kind;
+    std::snprintf(run.doc_vat_reg, sizeof run.doc_vat_reg, "%s", c.code);
+    std::snprintf(run.doc_normal_reg, sizeof run.doc_normal_reg, "%s", c.normal);
+    run.inv_gross = 12;
+    for (int i = 0; i < 11; ++i) posting.post(("40-" + std::to_string(i)).c_str(), "G", 1);
+    write_analysis_row(run);
+    post_invoice_rows(run);
+
+    const auto rows = fixture::rows_of<register_columns>(company.file("sl/slinvg.m"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const register_columns& row : rows) {
+      EXPECT_EQ(posting_rows_text(row.vat_register, 4), c.code);
+      EXPECT_EQ(trimmed_right(posting_rows_text(row.normal_register, 4)), c.normal);
+      EXPECT_EQ(row.kind[0], c.kind);
+    }
+  }
+}
+
 // The slinve.m row of an invoice row: its key, then the two rates and
 // their operators.
 #pragma pack(push, 1)
@@ -392,6 +467,40 @@ TEST(SalesHistory, AnAdjustedForeignCostTakesTheLinesNumber) {
   EXPECT_DOUBLE_EQ(history[1].cost, 8.33);   // 25 at the rate of 3
 }
 
+// Under DA0515 a unit's cost bears its MMI surcharge, the line's MMI
+// percentage of its average MMI cost: line 1 costs 20 and 10 % of 30 a
+// unit; line 2 has no percentage.
+TEST(SalesHistory, UnderMmiTheCostBearsTheLinesSurcharge) {
+  struct costing {
+    const char* currency;
+    double rate, first, second;
+  };
+  for (const costing& c : {costing{"", 0, 46, 25}, costing{"USD", 3, 19.33, 8.33}}) {
+    SCOPED_TRACE(c.currency[0] ? c.currency : "home");
+    fixture::RunCompany company(std::string(company_rows) + R"(
+table opdmmi.m
+row
+  0 "ORD1         1"
+  16 10.0
+  41 30.0
+row
+  0 "ORD1         2"
+  41 12.0
+)",
+                                "history_mmi", {"DA0515"});
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    run.inv_goods = 110;
+    std::strcpy(run.doc_curr, c.currency);
+    run.doc_rate = c.rate;
+    record_sales_history(run);
+    const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_DOUBLE_EQ(history[0].cost, c.first);
+    EXPECT_DOUBLE_EQ(history[1].cost, c.second);
+  }
+}
+
 TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
   fixture::RunCompany company(company_rows, "history_spread");
   PostingRun posting(company);
@@ -424,7 +533,7 @@ TEST(SalesHistory, TheMoneyDiscountsOfALineAreAnalysedUnderItsDetailRow) {
   PostingRun posting(company);
   record_sales_history(*posting.run);
   // Two lines and the order discount's row (not spread).
-  ASSERT_EQ(fixture::rows_of<opsadet_rec>(company.file("op/opsadet.m")).size(), 3u);
+  ASSERT_EQ(detail_rows().size(), 3u);
   const auto discounts = fixture::rows_of<opsadisc_rec>(company.file("op/opsadisc.m"));
   ASSERT_EQ(discounts.size(), 2u);  // the free goods are not a money discount
   char key[64];

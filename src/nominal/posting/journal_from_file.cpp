@@ -191,7 +191,9 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number, Li
     totals.lines += on_page;
     totals.put(page, settings.local_decimals);
     fill_fixed_field(reinterpret_cast<char*>(&page) + 88, 4, "%3d", on_page % 1000);
-    std::snprintf(page.header_92, sizeof page.header_92, "%4d", totals.lines);
+    // Page 0 holds the journal's running count as "%3d", the later pages
+    // their own "%4d".
+    std::snprintf(page.header_92, sizeof page.header_92, page_number == 0 ? "%3d" : "%4d", totals.lines);
     if (nljrn_AWritex(journal_handle, &page, &ext) < 0) return -1;
     if (page_number > 0) {
       nljrn_rec first{};

@@ -298,7 +298,7 @@ TEST(InterCompanyPosting, AMissingPairFailsTheBatchNamingItsLine) {
   char key[121] = "000000042     ";
   ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &page, sizeof page), 0);
   dbi_close(handle, 0);
-  EXPECT_STREQ(page.header_92, "   2");
+  EXPECT_STREQ(page.header_92, "  2");  // page 0 counts the journal's lines "%3d"
 }
 
 // A work file that cannot take the copied lines (a full device behind its

@@ -160,6 +160,7 @@ row
   char key[121] = "000000008     ";
   ASSERT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 0, &page, &ext), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&page) + 88, 3), "  2");
+  EXPECT_STREQ(page.header_92, "  2") << "a journal of one page counts its lines as page 0 does";
   EXPECT_STREQ(ext.authoriser, "SLBOSS  ");  // the sales ledger's, by the first line's origin
   EXPECT_EQ(trimmed_right(ext.authoriser_name), "Sales Boss");
   EXPECT_EQ(trimmed_right(ext.create_date), trimmed_right(Getsysdate()));

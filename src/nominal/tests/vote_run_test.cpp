@@ -308,6 +308,47 @@ TEST(VoteRun, JournalLineWithVatSplitsIntoVatAndNet) {
                    {"10-6000", "", -20.0}});
 }
 
+// A journal line's amount code and rate operator go to the columns the
+// posting routine reads them from: 173 and 174.
+TEST(VoteRun, JournalLineKeepsItsAmountCodeAndRateOperator) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_ledger + R"(
+table nljrn.m
+row
+journal_key "000000002 /001"
+116 "6000X"
+664 50.0
+1298 "Rated"
+1962 "15/05/25"
+2152 "GBP"
+2522 "/"
+2584 "O"
+2688 50.0
+3184 1.0
+134 "4000X"
+672 -50.0
+1320 "Other side"
+2156 "GBP"
+2524 "*"
+2586 "O"
+2696 -50.0
+3192 1.0
+)",
+                              "vote_run_journal_codes");
+  vl_posting("N", "000000002", "05");
+  std::vector<std::string> details;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (entry.path().filename().string().rfind("vlp", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    for (std::string text; std::getline(in, text);)
+      if (text.rfind("HEADER", 0) != 0 && text.rfind(" EMU", 0) != 0) details.push_back(text);
+    std::filesystem::remove(entry.path());
+  }
+  ASSERT_EQ(details.size(), 2u) << vote_run_log();
+  EXPECT_EQ(details[0].substr(172, 2), "O/") << details[0];
+  EXPECT_EQ(details[1].substr(172, 2), "O*") << details[1];
+}
+
 }  // namespace
 
 namespace {

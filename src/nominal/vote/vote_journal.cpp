@@ -59,10 +59,12 @@ void vl_write_journal_line(const nljrn_rec& page, const char* extension, const s
   line.currency = vl_text(page.line_currency[i], 0, 3);
   line.currency_type = vl_text(page.line_currency_type[i], 0, 2);
   line.rate = page.line_rate[i];
-  const std::string code173 = vote_journal_text(page.line_rate_operator[i]);
-  const std::string code174 = vote_journal_text(page.line_code3[i]);
-  line.amount_code = code173.empty() ? ' ' : code173[0];
-  line.rate_operator = code174.empty() ? ' ' : code174[0];
+  // The line's amount code (column 173) and rate operator (column 174), as
+  // a journal made of a posting file keeps them.
+  const std::string amount_code = vote_journal_text(page.line_code3[i]);
+  const std::string rate_operator = vote_journal_text(page.line_rate_operator[i]);
+  line.amount_code = amount_code.empty() ? ' ' : amount_code[0];
+  line.rate_operator = rate_operator.empty() ? ' ' : rate_operator[0];
   line.code3 = vl_text(page.line_code[i], 0, 3);
   line.analysis[2] = type_text;
   vl_write_posting_text(vl_detail_line_text(line));

@@ -20,6 +20,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/details/payment_types.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_checks.h"
 #include "src/cyclor/rows/order_header.h"
@@ -191,8 +192,20 @@ struct charge_invoice_line_totals {
   }
 };
 
+// Whether the letters of the work row's payment type include its charges
+// (the type's charge indicator "I"): 1 they do, 0 not (a type not on file
+// included), -1 the type could not be read.
+int charge_invoice_type_includes(const charge_work_rec& work) {
+  paytype_rec type{};
+  paytype_xstruct type_ext{};
+  const std::string code(work.key, strnlen(work.key, sizeof work.key));
+  if (read_paytype(code.c_str(), &type, &type_ext)) return type.reserved_39[0] == 'I' ? 1 : 0;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+}
+
 // The charges of the work table into pages of ten lines; the charges the
-// letters include are summed. False when a page could not be written.
+// letters include (by each row's payment type) are summed. False when a
+// page could not be written or a payment type could not be read.
 bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slinv_xstruct& extension,
                           double* included, charge_invoice_line_totals* lines) {
   const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
@@ -206,7 +219,9 @@ bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slin
     if (!call.payment_type_filter.empty() &&
         std::strncmp(work.key, call.payment_type_filter.c_str(), 2) != 0)
       continue;
-    if (call.charges_included)
+    const int includes = charge_invoice_type_includes(work);
+    if (includes < 0) return false;
+    if (includes)
       for (int entry = 0; entry < invoice_slots; ++entry) *included += work.amount[entry];
     for (int entry = 0; entry < charge_entries && charge_entry_used(work, entry); ++entry) {
       if (slot == invoice_slots) {
@@ -261,8 +276,13 @@ bool charge_invoice_settle_item(const charge_invoice_call& call, const std::stri
     if (item.original_amount == 0) {
       set_row_text(item.open_indicator, "C");
     } else {
+      // In the customer's currency the item's own outstanding goes down by
+      // the included charges converted, as its lines were.
+      const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
       item.original_amount = vemoround(item.original_amount - included, LocalDecimals(), 0);
-      item.outstanding_amount = vemoround(item.outstanding_amount - included, LocalDecimals(), 0);
+      item.outstanding_amount = currency.converts
+                                    ? vemoround(item.outstanding_amount - currency.foreign(included), currency.decimals, 0)
+                                    : vemoround(item.outstanding_amount - included, LocalDecimals(), 0);
       if (vemoround(item.original_amount, 6, 0) == 0) {
         set_row_text(item.open_indicator, "C");
         item.outstanding_amount = 0;

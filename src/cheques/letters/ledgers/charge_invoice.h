@@ -18,7 +18,6 @@ struct charge_invoice_call {
   std::string letters_invoice_no;    // the invoice the letters belong to
   std::string payment_type_filter;   // only that payment type's charges; blank all
   std::string item_text;             // stored in the new invoice's item
-  bool charges_included = false;     // the letters' amounts include their charges ("I")
 };
 
 // Raises, prints and posts the charge invoice; the invoice number goes to
