@@ -63,6 +63,7 @@ bool order_load_read_settings(order_load_state& run) {
   char bin_control[32] = "", bin_format[32] = "", bin_chars[32] = "", serial_chars[32] = "";
   LoadStockSettings(sysdir, qty_dec, value_dec, stock_dir, bm_dir, op_dir, s.lifo_fifo, batch_info, s.inspect,
                     cost_type, wt_av_cost, reject_cost, bin_control, bin_format, bin_chars, serial_chars);
+  stock_settings.stock_run_mode = 1;  // the load's issues ask no stock question
 
   read_key(sysdir, "OPFILESDD", s.op_dir);
   read_key(sysdir, "SLFILESDD", s.sl_dir);

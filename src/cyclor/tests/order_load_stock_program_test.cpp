@@ -271,6 +271,22 @@ TEST(OrderLoadStock, TheDemandQuestionOfAnInvoiceLoadIsAskedOnceBeforeItsOrders)
   }
 }
 
+// The load has no operator at its lines: an invoice's issue of a product
+// kept by batch takes its queue records by itself, where an operator would
+// be asked whether to choose the batches (inside the order's transaction).
+TEST(OrderLoadStock, AnInvoicesBatchIssueTakesItsRecordsWithoutAQuestion) {
+  Edits edits = queue_edits;
+  edits.push_back({"system STBATINFO \"NO\"", "system STBATINFO \"YES\""});
+  edits.push_back({"  stock_type \"\"           # not a bundle", "  stock_type \"\"\n  batch_flag \"B\""});
+  const LoadedCompany company(edits, "load-batch-issue", "I");
+  ASSERT_EQ(company.run().status, 0) << company.run().output << company.run().capture;
+  EXPECT_EQ(company.run().capture.find("batches"), std::string::npos) << company.run().capture;
+  const auto queue = company.rows<stque_rec>("st/stque.m");
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 86);  // both invoices' lines issued from it
+  EXPECT_DOUBLE_EQ(company.widget().qty_in_stock, 86);
+}
+
 namespace {
 
 stock_rec stock_of(const LoadedCompany& company, const char* product) {

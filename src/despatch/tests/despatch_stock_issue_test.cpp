@@ -184,6 +184,20 @@ TEST(DespatchStockIssue, QueueMemoCarriesTheDateEntered) {
   EXPECT_STREQ(r.memos[0].batch, "30/12/24");
 }
 
+// A despatch run for the release programs ("N") has no operator at its
+// lines: a product kept by batch is issued from its queue records by
+// itself, where an operator would be asked whether to choose the batches.
+TEST(DespatchStockIssue, ARunWithoutAnOperatorAtItsLinesIssuesBatchesByItself) {
+  issue_case c{weighted + fifo_queues, "N", -1, 5, 2, 2, 2, 2};
+  c.stock_fields = "  602 \"B\"\n";
+  c.queued = 5;
+  const issue_result r = run_issue(c);
+  EXPECT_EQ(r.capture.find("Choose on screen"), std::string::npos) << r.capture;
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 2) << r.capture;
+  ASSERT_EQ(r.memos.size(), 1u) << r.capture;
+  EXPECT_DOUBLE_EQ(r.memos[0].quantity, 2);
+}
+
 // In transaction mode an issue whose stock row another user holds gives up
 // the order's transaction: the order's document has failed, so that nothing
 // its caller writes after it stands, and the stock stays as it was.

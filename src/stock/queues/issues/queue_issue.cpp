@@ -77,10 +77,13 @@ enum class IssueWay { automatic, chosen, none };
 // F6 batches chosen without bins), F1 not now; a reversal left with F1 asks
 // "abandon_reverse" first (F9 abandons). A return to a supplier without a
 // batch is always chosen on the screen (unless "POBATCHSEL" "YES" and the
-// product carries no batches). Outbound issues, despatches of an order load
-// and runs without an operator never ask.
+// product carries no batches). Outbound issues, the despatches and sales of
+// a run with no operator at its lines (the order load, a despatch run) and
+// runs without an operator never ask: the order load's invoices would
+// otherwise wait for an answer with their order held.
 IssueWay issue_way(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch) {
-  const bool no_question = outbound || (letter == 'S' && queue_issue_module_is(module, "op") && stock_settings.stock_run_mode != 0);
+  const bool no_question = outbound || ((letter == 'S' || letter == 'V') && queue_issue_module_is(module, "op") &&
+                                        stock_settings.stock_run_mode != 0);
   const bool operator_present = StockOperatorPresent();
   if (letter == 'B' && blank_text(batch, 10) && operator_present &&
       !(SysKeyYes("POBATCHSEL", "00") && stock->batch_flag[0] == 'N'))
