@@ -4,16 +4,24 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -33,11 +41,23 @@ char first_digit(int decimals) {
 
 bool currency_decimals_wanted() { return std::strcmp(SysKeyValue("OPCURECDEC", "10"), "NO") != 0; }
 
+// A conversion's failure text, told as its own pop-up would have shown it.
+void conversion_failure_shown(const char* text, const std::vector<const char*>& /*texts*/) {
+  const std::string press = fmsg("scr_press_key", getlabel(fkey::confirm), 0);
+  allowkey(fkey::confirm, 0);
+  poplist(text, "", press.c_str(), nullptr);
+}
+
 void converted_currency(document_currency& state) {
   state.rate = 1;
   const char* target = state.currency.empty() ? state.base.c_str() : state.currency.c_str();
+  // The print run keeps its transaction open across its documents: a
+  // failure met inside it waits for its end to be told.
+  const bool inside = dbi_in_transaction();
   const bool prepared = currency_convert_dated(target, state.base.c_str(), state.type.c_str(), state.year.c_str(),
-                                               state.period.c_str(), Getsysdate(), "", 1, 0) == 0;
+                                               state.period.c_str(), Getsysdate(), "", inside ? 0 : 1, 0) == 0;
+  if (!prepared && inside && current_conversion.error_text[0] != '\0')
+    tell_after_transaction_list(current_conversion.error_text, {}, conversion_failure_shown);
   set_decimals(state, prepared && currency_decimals_wanted() ? first_digit(currency_decimals(target))
                                                              : state.stock_decimals);
 }
@@ -46,7 +66,7 @@ void rated_currency(document_currency& state) {
   const int found = exchange_rate_read(state.base.c_str(), state.year.c_str(), state.currency.c_str(),
                                        state.type.c_str(), state.period.c_str(), Getsysdate(), "");
   if (found != 0 && found != -2) {
-    fpopmsg("rate_missing", state.year.c_str(), state.currency.c_str(), state.type.c_str(), 0);
+    tell_after_transaction("rate_missing", state.year.c_str(), state.currency.c_str(), state.type.c_str(), 0);
     state.rate = 1;
     set_decimals(state, state.stock_decimals);
     return;

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/run_company.h"
@@ -56,6 +58,9 @@ row
 row
   0 "C5"
   234 "EUR"
+row
+  0 "C6"
+  234 "XYZ"
 )";
 
 document_currency started() {
@@ -105,6 +110,30 @@ TEST(DocumentCurrency, RateDecimalsAndDocumentsWithoutACurrency) {
   EXPECT_NE(company.capture().find("No exchange rate for year 25, currency JPY, currency type 01"),
             std::string::npos)
       << company.capture();
+}
+
+// The print run keeps its transaction open across its documents: a missing
+// rate met inside it is told once it ends, not while the rows stay held.
+TEST(DocumentCurrency, AMissingRateInsideTheRunsTransactionIsToldAfterIt) {
+  for (const bool conversions : {false, true}) {
+    SCOPED_TRACE(conversions ? "DA0659" : "rate");
+    fixture::RunCompany company(currency_company,
+                                conversions ? "document_currency_told_after_da0659" : "document_currency_told_after",
+                                conversions ? std::vector<std::string>{"DA0659"} : std::vector<std::string>{},
+                                "<ENTER>\n<ENTER>\n<ENTER>\n");
+    setapp("op", "op_pick_list", 10);
+    document_currency state = started();
+    ASSERT_GE(dbi_beginx(), 0);
+    const Document d = document_for(state, conversions ? "C6" : "C4");
+    EXPECT_DOUBLE_EQ(d.rate, 1);
+    EXPECT_EQ(d.format, "%-20.2f");
+    const std::string during = company.capture();
+    ASSERT_GE(dbi_commitx(), 0);
+    const std::string after = company.capture();
+    const std::string told = conversions ? "XYZ" : "No exchange rate for year 25, currency JPY, currency type 01";
+    EXPECT_EQ(during.find(told), std::string::npos) << during;
+    EXPECT_NE(after.find(told), std::string::npos) << after;
+  }
 }
 
 TEST(DocumentCurrency, TheSameCurrencyAsThePreviousDocumentIsNotReadAgain) {
