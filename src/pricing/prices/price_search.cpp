@@ -207,6 +207,8 @@ bool located_customer(const char* account) {
   FXSelect(slcust_file_no, slcustloc_file);
   const int found = FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &customer, &extension, 0,
                               unsigned(sizeof customer), unsigned(sizeof extension));
+  // A customer that cannot be read is never taken for one without a location.
+  file_row_or_stop(found, FileName(slcust_file_no));
   *Geterrcode() = status;
   return found && !blank(extension.location, sizeof extension.location - 1);
 }

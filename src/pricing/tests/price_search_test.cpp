@@ -22,6 +22,7 @@
 #include "src/pricing/prices/price_search.h"
 #include "src/pricing/prices/price_tables.h"
 #include "tools/pricing_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -314,6 +315,32 @@ TEST(PriceSearch, CustomerWithALocationGetsNoPrices) {
     EXPECT_DOUBLE_EQ(*p.request.net_pu, expected) << location;
     EXPECT_DOUBLE_EQ(*p.request.list_su, expected) << location;
   }
+}
+
+// A customer row that cannot be read is no customer without a location:
+// the line would keep prices it may not have.
+TEST(PriceSearch, AnUnreadableCustomerLocationEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        pricing_fixture::Company company("unreadable_location");
+        company.build({}, {"DA0432"});
+        if (dictionary::create_table("slcustloc", company.path_of("slcustloc").c_str()) < 0) std::exit(3);
+        add_entry(company, "A", "P1", "  ", "", 100);
+        std::vector<char> customer(slcust_size, '\0');
+        std::snprintf(customer.data(), 9, "%-8.8s", "C1");
+        slcust_xstruct extension{};
+        std::snprintf(extension.location, sizeof extension.location, "%s", "NORTH");
+        FXSelect(slcust_file_no, slcustloc_file);
+        if (FileWritex(slcust_file_no, 2, -1, customer.data(), &extension, 0, slcust_size, sizeof extension) != 1)
+          std::exit(3);
+        FileCloseAll();
+        if (fixture::damage_rows(company.path_of("slcustloc")) != 1) std::exit(3);
+        PricedLine p(1);
+        price_search(&p.request);
+        std::exit(*p.request.list_pu == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ bool read_bin(int handle, const char* warehouse, const char* bin, stkbin_rec* ro
 int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* row) {
   if (!BinCodeValid(bin, 1)) return ended_with(fkey::abandon, 0);
   if (read_bin(handle, warehouse, bin, row)) return ended_with(fkey::accept, -1);
+  // A bin that cannot be read is not offered as missing.
+  if (read_failed(*Geterrcode())) {
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return ended_with(fkey::abandon, 0);
+  }
   const bool blank = blank_text(bin, 10);
   const bool may_create = stock_settings.bin_create == 'C' && !blank;
   int answer;

@@ -103,9 +103,10 @@ int WriteMemoRow(int handle, int file, int extension_file, stmem_rec* row, void*
     if (FileWritex(file, 0, handle, row, extension, 0, sizeof *row, 11)) return 0;
     if (*Geterrcode() != dbstatus::duplicate) break;
     const long counter = NextMemoCounter(handle, queue_key);
+    if (counter == kMemoCounterFailed) return -1;
     if (counter < 0) {
-      if (counter != kMemoCounterFailed) StockShow("no_more_queue", queue_key_text(queue_key).c_str());
-      return -1;
+      StockShow("no_more_queue", queue_key_text(queue_key).c_str());
+      return 1;
     }
     set_key(row, queue_key, counter);
   }
@@ -151,7 +152,8 @@ int WriteMemoAllocation(const char* module, const stque_rec* queue, double quant
   char extension[11] = {};
   if (UsingDA0526()) std::snprintf(extension, sizeof extension, "%.10s", time_text ? time_text : "");
   const memo_table table = table_of(module);
-  if (WriteMemoRow(handle, table.file, table.extension_file, &row, extension, queue->queue_key) < 0) return 0;
+  const int written = WriteMemoRow(handle, table.file, table.extension_file, &row, extension, queue->queue_key);
+  if (written != 0) return written < 0 ? -1 : 0;
   if (table.file == opmem_file && OutboundInstalled()) PublishIfChanged(ouppm_file, &row, nullptr, -1);
   return 0;
 }
@@ -175,8 +177,10 @@ void WriteSerialMemos(const char* module, const stque_rec* queue, double quantit
       return;
     }
     if (std::strncmp(serial.key, line, kLineKeyLength) != 0) return;
-    WriteMemoAllocation(module, queue, 1, date, account, line_key, batch_text, memo_text, serial.serial_no, lot_no,
-                        second_reference, time_text);
+    // A number whose memo row could not be written stays with the line.
+    if (WriteMemoAllocation(module, queue, 1, date, account, line_key, batch_text, memo_text, serial.serial_no,
+                            lot_no, second_reference, time_text) < 0)
+      return;
     if (!row_changed(file_status(FileDelete(opserial_file, 2)), "serial number of the line")) return;
   }
 }

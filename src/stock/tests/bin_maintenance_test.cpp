@@ -191,6 +191,31 @@ TEST(ReceivingBin, ABinThatCannotBeReadIsToldNotStored) {
   EXPECT_NE(company.capture().find("bin_not_stored"), std::string::npos) << company.capture();
 }
 
+// An unreadable bin is said so and refused, under either control, never
+// offered as a missing bin to accept or create.
+TEST(ReceivingBin, AnUnreadableBinIsNotTakenForAMissingOne) {
+  for (const char control : {'W', 'F'}) {
+    SCOPED_TRACE(control);
+    Company company(bins_text(), std::string("bin-receive-unread-") + control, "<ENTER>\n");
+    stock_settings.bin_control = control;
+    stock_settings.bin_create = 'C';
+    add_bin(company, "B01", 'E');
+    ASSERT_EQ(fixture::damage_rows(company.file("st/stkbin.m")), 1);
+    const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 1, 0, 0);
+    char bin[11] = "B01";
+    stkbin_rec row{};
+    EXPECT_EQ(CheckReceivingBin(handle, "01", bin, &row), 0);
+    EXPECT_EQ(*Getgotkey(), fkey::abandon);
+    dbi_close(handle, 0);
+    const std::string shown = company.capture();
+    EXPECT_NE(shown.find("could not be read"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("bin_warning"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("bin_invalid"), std::string::npos) << shown;
+    stock_settings.bin_control = 'N';
+    stock_settings.bin_create = '\0';
+  }
+}
+
 TEST(ReceivingBin, MissingBinUnderWarningMayBeAccepted) {
   Company company(bins_text(), "bin-receive", "<F9>\n<F1>\n<F4>\n");
   stock_settings.bin_control = 'W';

@@ -160,3 +160,25 @@ row
   EXPECT_EQ(trimmed_right(left[0].serial_no), "SN-C");
   EXPECT_EQ(trimmed_right(left[1].serial_no), "SN-OTHER");
 }
+
+// A memo row that cannot be written (its table held by another user) uses
+// up no serial number of the line: all stay for the next issue.
+TEST(MemoAllocations, ANumberWhoseMemoRowIsNotWrittenStaysWithTheLine) {
+  fixture::RunCompany company(std::string(kTables) + R"(
+row
+  line_key "ORD0000001   1000001"
+  serial_no "SN-A"
+row
+  line_key "ORD0000001   1000002"
+  serial_no "SN-B"
+)",
+                              "memo-serials-held");
+  const int lock = storage::locks::open_lock_file(company.file("op/opmem.m"), false);
+  ASSERT_GE(lock, 0);
+  ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+  const stque_rec record = queue_record("000001");
+  WriteSerialMemos("op", &record, 2, "05/02/24", "CUST01", "ORD0000001   1", "", "memo", nullptr, nullptr, "");
+  ::close(lock);
+  EXPECT_TRUE(memos(company, "op/opmem.m").empty());
+  EXPECT_EQ(fixture::rows_of<opserial_rec>(company.file("op/opserial.m")).size(), 2u);
+}
