@@ -8,6 +8,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -147,6 +148,20 @@ int advance_allocation_store(const char* customer, const char* order_no, const s
   return 0;
 }
 
+const char* advance_amount_refusal(const std::vector<advance_entry>& entries, const std::vector<double>& amounts,
+                                   std::size_t* refused) {
+  for (std::size_t n = 0; n < entries.size() && n < amounts.size(); ++n) {
+    // What the advance can give the order: its open balance and what the
+    // order holds of it already.
+    const double available = vemoround(entries[n].balance + entries[n].allocated, 2, 0);
+    if (amounts[n] < 0 || vemoround(amounts[n], 2, 0) > available) {
+      *refused = n;
+      return "adv_amount_refused";
+    }
+  }
+  return nullptr;
+}
+
 const char* advance_total_refusal(double total, double minimum, double order_value) {
   if (total < minimum) return "adv_too_small";
   if (total > order_value) return "adv_too_big";
@@ -198,6 +213,13 @@ bool advance_allocation_entered(const char* customer, const char* order_no, doub
     }
     if (const char* refusal = advance_total_refusal(total, minimum, order_value)) {
       fpopmsg(refusal, 0);
+      continue;
+    }
+    std::size_t refused = 0;
+    if (const char* refusal = advance_amount_refusal(entries, amounts, &refused)) {
+      char available[16];
+      std::snprintf(available, sizeof available, "%.2f", entries[refused].balance + entries[refused].allocated);
+      fpopmsg(refusal, entries[refused].number.c_str(), available, 0);
       continue;
     }
     if (total > minimum) {

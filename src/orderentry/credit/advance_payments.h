@@ -29,6 +29,12 @@ std::vector<advance_entry> advance_list_load(const char* customer, const char* o
 int advance_allocation_store(const char* customer, const char* order_no, const std::vector<advance_entry>& entries,
                              const std::vector<double>& amounts);
 
+// The refusal of an amount an advance cannot give ("adv_amount_refused"):
+// below 0, or above its open balance with what the order holds of it
+// already; *refused the entry's index. Null when every amount can be given.
+const char* advance_amount_refusal(const std::vector<advance_entry>& entries, const std::vector<double>& amounts,
+                                   std::size_t* refused);
+
 // The refusal of the amounts' total against the minimum and the order
 // value ("adv_too_small", "adv_too_big"), or null.
 const char* advance_total_refusal(double total, double minimum, double order_value);
@@ -43,8 +49,8 @@ struct advance_request {
   double total = 0;
 };
 
-// The operator's allocation on form "adv_alloc" against the minimum and
-// the order value: true when at least the minimum was allocated (entries,
+// The operator's allocation on form "adv_alloc" against the minimum, the
+// order value and what each advance can give: true when at least the minimum was allocated (entries,
 // amounts and total filled), false when the advances cannot cover it or the
 // operator left the form.
 bool advance_allocation_entered(const char* customer, const char* order_no, double minimum, double order_value,

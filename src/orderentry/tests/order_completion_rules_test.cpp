@@ -136,6 +136,33 @@ TEST(OrderCompletionRules, AdvanceTotalAgainstMinimumAndValue) {
   EXPECT_STREQ(advance_total_refusal(600, 100, 500), "adv_too_big");
 }
 
+// An advance gives no more than it holds, with what the order holds of it
+// already (A1: 60 open and 40 held, so 100), and nothing below 0: a
+// negative amount would raise its balance with no allocation to show for it.
+TEST(OrderCompletionRules, AnAdvanceAmountBeyondWhatItHoldsIsRefused) {
+  // After the amounts and F9: F9 accepts more than the minimum; a refusal
+  // is closed with Enter and F1 leaves the form.
+  const struct {
+    const char* name;
+    const char* keys;
+    bool refused;
+  } cases[] = {
+      {"all that A1 holds", "100\n0<F9>\n<F9>\n", false},
+      {"more than A1 holds", "100.01\n0<F9>\n<ENTER>\n<F1>\n", true},
+      {"a negative amount", "150\n-50<F9>\n<ENTER>\n<F1>\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(advance_rows, "oe-advance-amounts", {"DA0688"}, c.keys);
+    advance_request request;
+    EXPECT_EQ(advance_allocation_entered("C1", "000043", 50, 500, &request), !c.refused);
+    EXPECT_EQ(company.capture().find("Advance A1 cannot give") != std::string::npos ||
+                  company.capture().find("Advance A2 cannot give") != std::string::npos,
+              c.refused)
+        << company.capture();
+  }
+}
+
 // Allocating 0 to an advance that held an allocation erases the row and
 // gives the amount back; a new allocation is written and taken off.
 TEST(OrderCompletionRules, AdvanceAllocationStored) {

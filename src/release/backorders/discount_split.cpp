@@ -340,6 +340,9 @@ int move_foc_line(const back_order_pass& pass, const cgrepos_rec& row, const cha
             stock.allocated_qty = vemoround(stock.allocated_qty - quantity, decimals, 0);
             stock.back_order_qty = vemoround(stock.back_order_qty + quantity, decimals, 0);
           } else if (pass.kind == back_order_kind::order_entry) {
+            // The line goes to the back order with nothing allocated: what
+            // it held leaves the allocated figure for the back-ordered one.
+            stock.allocated_qty = vemoround(stock.allocated_qty - gone.qty_allocated, decimals, 0);
             stock.back_order_qty = vemoround(stock.back_order_qty + gone.qty_allocated, decimals, 0);
           }
         });

@@ -40,7 +40,9 @@ void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* 
 // despatch, a fully-back-ordered comment in its place where the pass writes
 // them) and is written under the new order number, back-ordered with
 // nothing allocated, with its extensions, legal-paper and EC rows and its
-// history row. order_level: the row belongs to the order (its lines are
+// history row; with back-ordering and stock its stock row moves what it
+// held from allocated to back order (at despatch what was not despatched).
+// order_level: the row belongs to the order (its lines are
 // recorded against the order number and "~~~~"). The number of lines moved
 // (0 or 1).
 int move_foc_line(const back_order_pass& pass, const cgrepos_rec& row, const char* source_key, const char* new_key,

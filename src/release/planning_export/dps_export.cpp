@@ -41,10 +41,24 @@ constexpr int batch_width = 8;
 
 bool dps_export_status_open(char status) { return status == ' ' || status == '\0' || status == planning_status::not_in_batch; }
 
-bool batch_exists(const char* number) {
+// 1 when a batch has the number, 0 when none has, -1 when it cannot be
+// read (another number is then no safer a guess).
+int batch_on_file(const char* number) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", number);
-  return FileFindKey(tpexpb_file, 1, "D", 1, key) != 0;
+  if (FileFindKey(tpexpb_file, 1, "D", 1, key)) return 1;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+}
+
+// A batch read that failed other than for want of the row: told as such.
+void tell_unfound(const char* number, bool locked_too) {
+  const int status = *Geterrcode();
+  if (locked_too && status == dbstatus::locked)
+    fpopmsg("could_not_lock_batch", number, 0);
+  else if (dbstatus::no_row(status))
+    fpopmsg("batch_does_not_exist", number, 0);
+  else
+    fpopmsg("batch_read_error", number, 0);
 }
 
 // The confirmation of deleting a batch whose rows are all withdrawn.
@@ -59,7 +73,7 @@ void delete_chosen(char* number) {
   std::snprintf(key, sizeof key, "%-8.8s", number);
   tpexpb_rec batch{};
   if (!FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0)) {
-    fpopmsg(*Geterrcode() == dbstatus::locked ? "could_not_lock_batch" : "batch_does_not_exist", number, 0);
+    tell_unfound(number, true);
     return;
   }
   bool allowed = true;
@@ -89,7 +103,7 @@ void print_chosen(const char* number) {
   std::snprintf(key, sizeof key, "%-8.8s", number);
   tpexpb_rec batch{};
   if (!FileRead(tpexpb_file, 1, "D", 1, key, 0, &batch, 0)) {
-    fpopmsg("batch_does_not_exist", number, 0);
+    tell_unfound(number, false);
     return;
   }
   print_planning_batch(batch, nullptr);
@@ -158,7 +172,12 @@ int next_batch_number(char* number) {
     double value = 0;
     numchk(advanced, &value, 0);
     std::snprintf(number, batch_width + 1, "%0*.0f", batch_width, value);
-    if (!batch_exists(number)) return -1;
+    const int on_file = batch_on_file(number);
+    if (on_file < 0) {
+      fpopmsg("batch_read_error", number, 0);
+      return 1;
+    }
+    if (!on_file) return -1;
     if (first.empty())
       first = number;
     else if (first == number)
@@ -181,15 +200,21 @@ int batch_select_screen(tpexpb_rec* batch, int* is_new) {
         if (!batch_browse(number)) break;
         if (take_batch(number, batch, is_new)) return 1;
         break;
-      case fkey::f6:
-        if (!next_batch_number(number)) {
+      case fkey::f6: {
+        const int numbered = next_batch_number(number);
+        if (numbered == 0) {
           fpopmsg("optpllastb_not_advanced", 0);
           return 0;
+        }
+        if (numbered > 0) {
+          number[0] = '\0';
+          break;
         }
         putfield(kMain, "batch_number", number, 0);
         new_batch_row(number, batch);
         *is_new = -1;
         return 1;
+      }
       case fkey::accept:
         if (take_batch(number, batch, is_new)) return 1;
         break;

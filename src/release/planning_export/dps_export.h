@@ -19,5 +19,6 @@ bool check_last_batch_key();
 
 // The next batch number from "OPTPLLASTB" ("%08d"), passing over numbers
 // already on file: -1 with the number (9 bytes); 0 when the record could
-// not be advanced or every number is taken.
+// not be advanced or every number is taken; 1 when a batch could not be
+// read to know whether its number is free ("batch_read_error" shown).
 int next_batch_number(char* number);

@@ -15,6 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/discount_split.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"
 
@@ -182,6 +183,28 @@ TEST(DiscountSplit, FreeLinesMoveWithTheLineThatEarnedThem) {
   char history_key[121] = "12345/1      2";
   char history[64] = {};
   EXPECT_EQ(FileRead(626, 1, "D", 1, history_key, 0, history, 0), 1);
+}
+
+// At order entry the free line leaves the source with its allocation of 1,
+// and goes to the back order with nothing allocated: the stock's 1
+// allocated becomes 1 on back order, not 1 more on back order beside an
+// allocation no line holds any more.
+TEST(DiscountSplit, AFreeLineMovedAtOrderEntryTakesItsAllocationToTheBackOrder) {
+  fixture::RunCompany company(free_line_fixture("12345        1", "12345        1") +
+                                  "system OPBACKORD \"YES\"\nsystem ST_INSTAL \"YES\"\nsystem STQTYDEC \"2\"\n"
+                                  "table stock.m\nrow\nwarehouse \"W1\"\nproduct \"A\"\nqty_in_stock 5.0\n"
+                                  "allocated_qty 3.0\nback_order_qty 2.0\n",
+                              "disc_free_stock");
+  const opdet_rec line = back_line(20);
+  line_discount_split split = split_of(line, 10, 0);
+  const back_order_pass pass = pass_of(1, 1, FileHandle(opdet_file, 2));
+  split.pass = &pass;
+  split_line_discounts(split);
+  char key[121] = "W1A                   ";
+  stock_rec stock{};
+  ASSERT_EQ(FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0), 1);
+  EXPECT_DOUBLE_EQ(stock.allocated_qty, 2.0);
+  EXPECT_DOUBLE_EQ(stock.back_order_qty, 3.0);
 }
 
 TEST(DiscountSplit, WithoutABackOrderAnOrdersFreeLineStays) {

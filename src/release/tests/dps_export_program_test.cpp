@@ -27,6 +27,7 @@
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -145,6 +146,17 @@ TEST(DpsExportProgram, NewNumberPassesOverBatchesOnFile) {
   EXPECT_STREQ(value, "00000102");
   char key[121] = "00000102";
   EXPECT_FALSE(FileFindKey(tpexpb_file, 1, "D", 1, key)) << "nothing built, nothing written";
+}
+
+// A batch that cannot be read is not taken for a free number: the number
+// is not offered for a new batch.
+TEST(DpsExportProgram, AnUnreadableBatchIsNoFreeNumber) {
+  const fixture::RunCompany company(batches_company("00000099"), "dps_unreadable_batch", planning);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/tpexpb.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 8) = '00000100'"), 1);
+  // F6, Enter on the refusal, F1 leaves the program.
+  const fixture::ProgramRun run = run_export(company, "<F6>\n<ENTER>\n<F1>\n");
+  EXPECT_TRUE(holds(run.capture, "Batch 00000100 could not be read")) << run.capture;
+  EXPECT_FALSE(holds(run.capture, "Batch              00000100")) << run.capture;
 }
 
 TEST(DpsExportProgram, MalformedLastBatchNumberEndsTheProgram) {

@@ -18,6 +18,7 @@
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -242,6 +243,19 @@ TEST(ReleaseProgram, AHeldOrderBeyondTheStoppedStatusesIsOutOfRange) {
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run.capture, "The status of order ORD9 is outside the status range")) << run.capture;
   EXPECT_FALSE(shows(run.capture, "is not stopped")) << run.capture;
+}
+
+// A chosen order whose header cannot be read is told as such, not as an
+// order that is not on file.
+TEST(ReleaseProgram, AnUnreadableChosenOrderIsNotToldAsMissing) {
+  std::string fixture = std::string(ledger_currency) + stopped_order;
+  fixture.replace(fixture.find("table opdet.m"), 0, "row\norder_no \"ORD9\"\ncustomer \"C1\"\nstatus \"2\"\n");
+  const fixture::RunCompany company(fixture, "release_single_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/ophead.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 4) = 'ORD9'"), 1);
+  const fixture::ProgramRun run = run_release(
+      company, "y\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\nORD9<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run.capture, "its header could not be read")) << run.capture;
+  EXPECT_FALSE(shows(run.capture, "is not on file")) << run.capture;
 }
 
 // The typed end of a range takes its last order (and alpha code) in: the

@@ -120,12 +120,17 @@ bool all_orders(release_run& run, FILE* work) {
 }
 
 // The message of the first single order that cannot be released, or null.
-const char* single_order_refusal(const release_run& run, const char* entry) {
+// A header that cannot be read is not "not on file": *unreadable is set.
+const char* single_order_refusal(const release_run& run, const char* entry, bool* unreadable) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", entry);
   ophead_rec header{};
   ophead_xstruct ext{};
-  if (!read_header(run, "D", key, &header, &ext)) return "not_on_file";
+  *unreadable = false;
+  if (!read_header(run, "D", key, &header, &ext)) {
+    *unreadable = !dbstatus::no_row(*Geterrcode());
+    return *unreadable ? "order_unreadable" : "not_on_file";
+  }
   const char status = header.status[0];
   if (status > '4' && header.hold_indicator[0] != 'H') return "not_stopped";
   if (status < run.status_from || status > run.status_to) return "not_in_range";
@@ -157,8 +162,9 @@ bool single_orders(release_run& run, FILE* work) {
     for (int row = 1; row <= high && start == 0; ++row) {
       if (blank_text(entries[row].data(), 10)) continue;
       const std::string order = trimmed_right(entries[row].data());
-      if (const char* refusal = single_order_refusal(run, order.c_str())) {
-        fpopmsg(refusal, order.c_str(), 0);
+      bool unreadable = false;
+      if (const char* refusal = single_order_refusal(run, order.c_str(), &unreadable)) {
+        fpopmsg(refusal, unreadable ? dbi_error_text() : order.c_str(), 0);
         start = row;
       }
     }
