@@ -78,10 +78,18 @@ int manual_disc_insert(LinkedList* repository, int position, const char* level, 
     if (position < 1) position = 1;
     const bool within = static_cast<int>(rows.size()) >= position;
     added = within ? rows[position - 1] : rows.back();
-    if (within)
+    int sequence = position;
+    if (within) {
       for (cgrepos_rec& row : rows)
         if (sequence_of(row) >= position) set_sequence(row, sequence_of(row) + 1);
-    set_sequence(added, position);
+    } else {
+      // Added after the last row: past its number when the rows' numbers
+      // have gaps, so that it takes no number a row holds.
+      for (const cgrepos_rec& row : rows)
+        if (std::memcmp(row.repos_key1, added.repos_key1, sequence_at) == 0 && sequence_of(row) >= sequence)
+          sequence = sequence_of(row) + 1;
+    }
+    set_sequence(added, sequence);
     take_scheme(added, scheme, header);
   }
   rows.push_back(added);

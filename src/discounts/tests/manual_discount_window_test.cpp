@@ -172,6 +172,24 @@ TEST(ManualDiscountWindow, InsertAtAPositionRenumbersTheRowsAfterIt) {
   }
 }
 
+// Stored rows numbered with a gap (0001, 0003): F4 on the last row adds the
+// manual discount after it, not onto the number the last row holds.
+TEST(ManualDiscountWindow, F4OnTheLastOfGappedRowsKeepsTheManualDiscount) {
+  scheme_company::Company company(window_tables(), "manual_window_gap");
+  company.script("<F9>\n");
+  Window w;
+  w.add(discount_row(1, "S1", 4));
+  w.add(discount_row(3, "S2", 3));
+  EXPECT_EQ(manual_disc_insert(w.list, 3, "O", "ORD1"), -1);
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ");
+  EXPECT_EQ(scheme_of(rows[1]).substr(0, 4), "S2  ");
+  EXPECT_EQ(sequence_of(rows[1]), "0003");
+  EXPECT_EQ(scheme_of(rows[2]), "M1  M1  ");
+  EXPECT_EQ(sequence_of(rows[2]), "0004");
+}
+
 // F2 on a manual discount lists the schemes of its level, and F9 puts the
 // chosen one in the discount's place; the discounts are worked out again.
 TEST(ManualDiscountWindow, F2ReplacesAManualDiscountsSchemeByOneOfItsLevel) {
