@@ -37,12 +37,8 @@ class CompanyStore : public StorageTest, public ::testing::WithParamInterface<Ki
   void SetUp() override {
     StorageTest::SetUp();
     if (GetParam() == Kind::server) {
-      const fixture::PgCluster* cluster = fixture::PgCluster::shared();
-      if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
-      server_ = cluster->new_schema();
-      ASSERT_FALSE(server_.empty());
-      std::ofstream(path(pg::kServerFile)) << server_ << "\n";
-      ::chmod(path(pg::kServerFile).c_str(), 0600);
+      server_ = stores::name_new_schema(path(pg::kServerFile));
+      if (server_.empty()) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
     }
     ASSERT_EQ(dbi_create(path("t.m").c_str(), 1, kRowLength, 1, 1, 0, 6, 6, 4, 0, 0), 0) << dbi_error_text();
     h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);

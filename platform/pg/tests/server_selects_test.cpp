@@ -4,11 +4,9 @@
 // compared without them, day numbers, rows in key order, a null for an
 // outer row with no match); what the server cannot run as the files do is
 // refused or fails, never answered with other rows.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,11 +95,8 @@ class ServerSelects : public StorageTest, public ::testing::WithParamInterface<K
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    if (GetParam() == Kind::server) {
-      const fixture::PgCluster* cluster = fixture::PgCluster::shared();
-      if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
-      std::ofstream(path(pg::kServerFile)) << cluster->new_schema() << "\n";
-      ::chmod(path(pg::kServerFile).c_str(), 0600);
+    if (GetParam() == Kind::server && stores::name_new_schema(path(pg::kServerFile)).empty()) {
+      GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
     }
     parts_ = open_table(parts(), "seltestpart.m");
     sites_ = open_table(sites(), "seltestsite.m");

@@ -109,11 +109,8 @@ class SqlStatements : public StorageTest, public ::testing::WithParamInterface<K
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    if (GetParam() == Kind::server) {
-      const fixture::PgCluster* cluster = fixture::PgCluster::shared();
-      if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
-      std::ofstream(path(pg::kServerFile)) << cluster->new_schema() << "\n";
-      ::chmod(path(pg::kServerFile).c_str(), 0600);
+    if (GetParam() == Kind::server && stores::name_new_schema(path(pg::kServerFile)).empty()) {
+      GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
     }
     ASSERT_EQ(dictionary::create_table("sqltest_stock", path("sqlteststk.m").c_str()), 0) << dbi_error_text();
     h_ = dbi_open(path("sqlteststk.m").c_str(), 2, 0, 0);

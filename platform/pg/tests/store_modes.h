@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -106,6 +107,19 @@ class ServerStore final : public Store {
   pid_t owner_ = ::getpid();
   std::unique_ptr<pg::Table> table_;
 };
+
+// Makes a company directory name a new schema of the program's private
+// server: its "postgresql" file (the path given), readable by its owner
+// alone as the file must be. The connection string, or "" when there is no
+// server (fixture::PgCluster::unavailable() says why) or no schema.
+inline std::string name_new_schema(const std::string& server_file) {
+  const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+  const std::string connection = cluster ? cluster->new_schema() : "";
+  if (connection.empty()) return "";
+  std::ofstream(server_file) << connection << "\n";
+  ::chmod(server_file.c_str(), 0600);
+  return connection;
+}
 
 enum class Kind { file, server };
 
