@@ -50,4 +50,14 @@ int damage_rows(const std::string& table_path, const std::string& condition) {
   return changed;
 }
 
+bool refuse_changes(const std::string& table_path, const char* change) {
+  sqlite3* db = nullptr;
+  const std::string sql = std::string("CREATE TRIGGER cyclor_test_refusal BEFORE ") + change +
+                          " ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  const bool done = sqlite3_open_v2(table_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
+}
+
 }  // namespace fixture

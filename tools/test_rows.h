@@ -15,6 +15,11 @@ namespace fixture {
 // of rows changed, -1 when the file could not be changed.
 int damage_rows(const std::string& table_path, const std::string& condition = "");
 
+// Makes every insert ("INSERT") or erase ("DELETE") of a table file's rows
+// fail from now on, as a full disk or a damaged file would refuse it. False
+// when the file could not be changed.
+bool refuse_changes(const std::string& table_path, const char* change = "INSERT");
+
 // Writes a system key into a sysdir.m file, replacing the key's row when it
 // is there. False when the table cannot be opened or written.
 bool put_syskey(const std::string& sysdir_path, const char* name, const char* value);

@@ -1,7 +1,6 @@
 // Picking-list rows: the row sequence and key, and the writers for lines
 // picked from their bin, from batch allocations and for services.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "src/despatch/tests/picking_fixture.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -330,12 +330,7 @@ TEST(PickListRows, ABadAllocationThatCannotBeDroppedRefusesThePass) {
   company.allocation("W1PROD2               000001", "SSO8          1", 2.0);
   company.open_queue_tables();
   company.answer_popups();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.stock().stock_path("stalloc.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_erase BEFORE DELETE ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::refuse_changes(company.stock().stock_path("stalloc.m"), "DELETE"));
   run.list_no = "000011";
   ASSERT_GE(dbi_beginx(), 0);
   run.in_transaction = true;

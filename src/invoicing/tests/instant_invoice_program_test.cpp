@@ -6,8 +6,6 @@
 // refused or the program is killed at any table change.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cctype>
 #include <cstdio>
 #include <algorithm>
@@ -207,18 +205,6 @@ void expect_not_invoiced(const document_state& state) {
   EXPECT_TRUE(not_invoiced(state)) << described(state);
 }
 
-// Makes every new row of a table file refused, as a full or failing disk
-// would refuse it.
-void refuse_new_rows(const std::string& table_path) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(table_path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                              nullptr, nullptr, &message);
-  EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
 
 }  // namespace
 
@@ -339,7 +325,7 @@ TEST(InstantInvoiceProgram, TheInvoiceIsPostedInThePeriodOfItsEffectiveDate) {
 TEST(InstantInvoiceProgram, AnInvoiceTheLedgerRefusesIsNotInvoicedAndSaysWhy) {
   const fixture::RunCompany company(posting_company(), "f10-refused");
   make_folders(company);
-  refuse_new_rows(company.file("sl/slitem.m"));
+  ASSERT_TRUE(fixture::refuse_changes(company.file("sl/slitem.m")));
   const fixture::ProgramRun run = print_with_f10(company, "", f10_refused_keys);
   EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Order 000011 could not be stored and was not invoiced")) << run.capture;

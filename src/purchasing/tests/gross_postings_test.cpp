@@ -2,8 +2,6 @@
 // invoice that consumes them.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -474,12 +472,7 @@ TEST(GrossPostings, AWrittenOffLinesProjectCommitmentFollows) {
 // refuse them.
 void refuse_new_rows(const std::string& table_path) {
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(table_path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::refuse_changes(table_path));
 }
 
 // A receipt is one posting: when its received-not-invoiced row is refused,

@@ -4,8 +4,6 @@
 // goods-received default and the VAT analysis.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +25,7 @@
 #include "src/purchasing/tests/purchase_vat_codes.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -315,12 +314,7 @@ TEST(PoLineCreation, AFailedWriteRecordsNothing) {
 TEST(PoLineCreation, AnOrderedPriceNotWrittenFailsTheLine) {
   fixture::RunCompany company(po_line_creation_company_text(), "po_line_price_refused", {"DA0269"});
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("po/podetc.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::refuse_changes(company.file("po/podetc.m")));
   ASSERT_GE(dbi_beginx(), 0);
   create(Call{});
   ASSERT_NE(dbi_failedx(), nullptr);

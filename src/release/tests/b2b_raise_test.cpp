@@ -3,8 +3,6 @@
 // sales line with its cross reference.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -304,12 +302,7 @@ TEST(B2bRaiseByLine, AProjectRowNotWrittenFailsTheDocument) {
       company_text(line(1, "P", "P1", 5, ""), "system PR_INSTAL \"YES\"\ntable ponlext.m\ntable opdetpr.m\n"),
       "b2b_by_line_project_refused", {"DA0558"}, "<ENTER>\n<ENTER>\n");
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("po/ponlext.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::refuse_changes(company.file("po/ponlext.m")));
   ASSERT_GE(dbi_beginx(), 0);
   b2b_raise_by_line(order(), "N");
   EXPECT_NE(dbi_failedx(), nullptr) << company.capture();
@@ -323,12 +316,7 @@ TEST(B2bRaiseByLine, AHeaderNotWrittenFailsTheDocument) {
   fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "")), "b2b_by_line_header_refused", {},
                               "<ENTER>\n<ENTER>\n");
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("po/pohead.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::refuse_changes(company.file("po/pohead.m")));
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
   EXPECT_NE(dbi_failedx(), nullptr) << company.capture();
@@ -358,12 +346,7 @@ TEST(B2bRaise, APurchaseLineNotWrittenPutsNothingOnOrder) {
     fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_po_line_refused", {},
                                 "<ENTER>\n<ENTER>\n<ENTER>\n");
     FileCloseAll();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("po/podet.m").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(fixture::refuse_changes(company.file("po/podet.m")));
     if (by_supplier)
       b2b_raise_by_supplier(order(), "N");
     else
@@ -385,12 +368,7 @@ TEST(B2bRaise, InsideADocumentAPurchaseLineNotWrittenFailsIt) {
     fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_po_line_refused_doc", {},
                                 "<ENTER>\n<ENTER>\n<ENTER>\n");
     FileCloseAll();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("po/podet.m").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(fixture::refuse_changes(company.file("po/podet.m")));
     ASSERT_GE(dbi_beginx(), 0);
     if (by_supplier)
       b2b_raise_by_supplier(order(), "N");
