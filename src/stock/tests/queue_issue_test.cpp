@@ -603,6 +603,20 @@ table schst.m
   EXPECT_TRUE(company.history().empty());
 }
 
+// A reservation of the widget's queue record for project PRJ1, and the
+// item's reserved total.
+void reserve_for_prj1(IssueCompany& company, const char* queue_no, double quantity) {
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-22.22s%s%-20.20s", "01WIDGET", queue_no, "PRJ1");
+  reservation.reserved_qty = quantity;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
+  total.proj_res_qty = quantity;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+}
+
 // With projects, an issue for a project takes the project's reserved stock
 // first (its free quantity stays: reserved stock is out of it already),
 // lowering the reservation (deleted when used up), the item's reserved
@@ -619,15 +633,7 @@ table stkhstsr.m
                        {"DA0558"});
   company.add_queue({"000001", 3, 3, 2.0});
   company.add_queue({"000002", 4, 2, 3.0});  // 2 reserved for PRJ1
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                "%-28.28s%-20.20s", "01WIDGET              000002", "PRJ1");
-  reservation.reserved_qty = 2;
-  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
-  total.proj_res_qty = 2;
-  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+  reserve_for_prj1(company, "000002", 2);
 
   char batch[62] = {};
   int abort_flag = 0;
@@ -668,15 +674,7 @@ table stkhstsr.m
                        {"DA0558"});
   setenv("CYCLOR_NOW", "2024-02-05 10:00:00", 1);
   company.add_queue({"000001", 4, 0, 3.0});  // 4 reserved for PRJ1
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                "%-28.28s%-20.20s", "01WIDGET              000001", "PRJ1");
-  reservation.reserved_qty = 4;
-  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
-  total.proj_res_qty = 4;
-  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+  reserve_for_prj1(company, "000001", 4);
 
   ASSERT_EQ(dbi_beginx(), 0);
   for (const char* line : {"ORD0000001   1", "ORD0000001   2"}) {
