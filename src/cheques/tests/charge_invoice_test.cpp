@@ -242,6 +242,17 @@ TEST(ChargeInvoice, NoNumberInsideATransactionIsToldAfterIt) {
   charge_work_drop(&work);
 }
 
+// The run's conversion from the base currency GBP to USD: divided by 3.
+void convert_to_usd_at_three() {
+  current_conversion = currency_conversion{};
+  std::snprintf(current_conversion.target_currency, sizeof current_conversion.target_currency, "USD");
+  current_conversion.target_decimals = 2;
+  std::snprintf(current_conversion.source_currency, sizeof current_conversion.source_currency, "GBP");
+  current_conversion.source_decimals = 2;
+  current_conversion.exchange_rate1 = 3.0;
+  std::snprintf(current_conversion.operator1, sizeof current_conversion.operator1, "/");
+}
+
 // In the customer's currency (DA0417 with both currency switches) each line
 // is converted on its own: the largest line, here the eleventh on page 2,
 // takes what the converted lines lack of the converted total.
@@ -260,13 +271,7 @@ TEST(ChargeInvoice, TheLargestLineTakesTheCurrencyRounding) {
   std::snprintf(larger.kind[0], sizeof larger.kind[0], "G");
   larger.amount[0] = 20.0;
   ASSERT_EQ(dbi_write(work.handle, &larger, sizeof larger, 0), 0);
-  current_conversion = currency_conversion{};
-  std::snprintf(current_conversion.target_currency, sizeof current_conversion.target_currency, "USD");
-  current_conversion.target_decimals = 2;
-  std::snprintf(current_conversion.source_currency, sizeof current_conversion.source_currency, "GBP");
-  current_conversion.source_decimals = 2;
-  current_conversion.exchange_rate1 = 3.0;
-  std::snprintf(current_conversion.operator1, sizeof current_conversion.operator1, "/");
+  convert_to_usd_at_three();
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "C1");
   std::snprintf(customer.currency, sizeof customer.currency, "USD");
@@ -316,12 +321,7 @@ TEST(ChargeInvoice, TheItemIsSettledByTheChargesOfTypesThatIncludeThem) {
     slcust_rec customer{};
     std::snprintf(customer.customer, sizeof customer.customer, "C1");
     if (c.in_currency) {
-      std::snprintf(current_conversion.target_currency, sizeof current_conversion.target_currency, "USD");
-      current_conversion.target_decimals = 2;
-      std::snprintf(current_conversion.source_currency, sizeof current_conversion.source_currency, "GBP");
-      current_conversion.source_decimals = 2;
-      current_conversion.exchange_rate1 = 3.0;
-      std::snprintf(current_conversion.operator1, sizeof current_conversion.operator1, "/");
+      convert_to_usd_at_three();
       std::snprintf(customer.currency, sizeof customer.currency, "USD");
     }
     charge_invoice_call call;
