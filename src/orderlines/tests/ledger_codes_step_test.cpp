@@ -138,6 +138,20 @@ TEST(LedgerCodesStep, AProjectRowThatCannotBeWrittenKeepsTheLineBack) {
   EXPECT_NE(company.capture().find("could not be written", told), std::string::npos) << company.capture();
 }
 
+// Projects installed, and order ORD1 of a product line and an empty line.
+constexpr const char* kOrderOfTwoLines = R"(
+system PR_INSTAL "YES"
+table opdetpr.m
+table opdet.m
+row
+  order_no "ORD1"
+  lineno "   1"
+  line_type "P"
+row
+  order_no "ORD1"
+  lineno "   2"
+)";
+
 // A new line's project row (DA0558) is written under the key the line is
 // stored under: the order's next line, or with a pending insert (DA0619)
 // the empty line the insert left last.
@@ -150,18 +164,7 @@ TEST(LedgerCodesStep, ANewLinesProjectRowTakesTheKeyItIsStoredUnder) {
   const Case cases[] = {{"the next line", 0, "ORD1         3"}, {"a pending insert", -1, "ORD1         2"}};
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    fixture::RunCompany company(R"(
-system PR_INSTAL "YES"
-table opdetpr.m
-table opdet.m
-row
-  order_no "ORD1"
-  lineno "   1"
-  line_type "P"
-row
-  order_no "ORD1"
-  lineno "   2"
-)",
+    fixture::RunCompany company(kOrderOfTwoLines,
                                 std::string("ledger_codes_step_key_") + std::to_string(&t - cases),
                                 {"DA0558", "DA0619"});
     LedgerFixture step(0, 0);
@@ -185,18 +188,7 @@ TEST(LedgerCodesStep, ANewLinesProjectRowFollowsTheLineCounter) {
   const Case cases[] = {{"no screen", 0, ""}, {"the project screen", -1, "<F9>\n"}};
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    fixture::RunCompany company(R"(
-system PR_INSTAL "YES"
-table opdetpr.m
-table opdet.m
-row
-  order_no "ORD1"
-  lineno "   1"
-  line_type "P"
-row
-  order_no "ORD1"
-  lineno "   2"
-)",
+    fixture::RunCompany company(kOrderOfTwoLines,
                                 std::string("ledger_codes_step_counter_") + std::to_string(&t - cases), {"DA0558"},
                                 t.keys);
     LedgerFixture step(t.nl_access, 0);
