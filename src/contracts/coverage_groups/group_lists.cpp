@@ -33,10 +33,17 @@ constexpr const char* group_lists_allowed_form = "explode_allowed_pcs";
 enum class Showing { charges, activities, allowed };
 
 bool writable(const contract_maint_ctx* c) { return !c->group_read_only; }
-// Whether the group may be added to here: not in enquiry, and a private
-// group inside its contract or a shared group outside any contract.
+// Whether charges may be added here: not in enquiry, and a contract in the
+// context or a shared group.
 bool may_add_here(const contract_maint_ctx* c) {
   return !c->enquiry && (c->contract[0] != '\0' || blank_text(c->coverage_contract, 15));
+}
+
+// Whether the group is maintained here: not in enquiry, and a private group
+// inside its contract or a shared group outside any contract.
+bool owned_here(const contract_maint_ctx* c) {
+  const bool in_contract = !blank_text(c->contract, 15), shared = blank_text(c->coverage_contract, 15);
+  return !c->enquiry && in_contract != shared;
 }
 
 bool has_charges(const contract_maint_ctx* c) {
@@ -149,7 +156,7 @@ int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
 }
 
 bool adds_allowed_by_hand(const contract_maint_ctx* c) {
-  return may_add_here(c) && trimmed_right(SysKeyValue("RBADDALLPC", "10")) != "YES";
+  return owned_here(c) && trimmed_right(SysKeyValue("RBADDALLPC", "10")) != "YES";
 }
 
 // One add, deletion or maintenance of the activities or allowed-category
@@ -165,7 +172,7 @@ void on_own_screen(CoverageGroupLists* lists, Action action) {
 // list), F5 deletes, F9 maintains; the key that switches lists, else -1.
 int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   SelectionList& list = lists->activities;
-  const bool may_add = may_add_here(c);
+  const bool may_add = owned_here(c);
   usekey(group_lists_activities_form, 0);
   usekey(group_lists_activities_form, fkey::f8, fmsg("f_charges", 0), 0);
   if (writable(c) || has_allowed(c)) usekey(group_lists_activities_form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);

@@ -27,8 +27,8 @@ struct RowScan {
 // 1 with the next row of the pass in row, 0 at its end (no row, or a row
 // outside the filters), when the first flag is set again. The first call
 // positions on the start key (an exact find, so a missing key lies before
-// its successors). A storage error ends the pass with its status left in the
-// status code.
+// its successors). A table that fails (any status but -2 and -4) ends the
+// run with a message naming it, so a pass never takes it for its end.
 int ScanNext(const RowScan& scan, const std::string& start_key, std::initializer_list<RowFilter> filters,
              void* row, int* first);
 

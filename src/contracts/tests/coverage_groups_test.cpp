@@ -502,6 +502,27 @@ TEST(CoverageGroups, ListsOfASharedGroupAddActivitiesAndAllowedCategories) {
   EXPECT_EQ(rows_of(rballpc_file, shared), 1) << company.capture();
 }
 
+// A shared group made inside a contract is maintained outside it: its lists
+// there take charges, but neither activities nor allowed categories are
+// added from the contract (an empty list goes back to the charges).
+TEST(CoverageGroups, ASharedGroupMadeInsideAContractAddsNoActivitiesThere) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_group_shared_inside");
+  ScopedApp app("rb", "coverage_group_entry");
+  // NEW copied as a shared group (S) from SH and saved; on its charges F2
+  // and F11 find nothing to show and nothing that may be added.
+  company.script("<F8>\nS\nSH\n<F9>\n<F9>\n<F9>\n<F2>\n<F11>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  contract_maint_ctx context = contract_context("NEW");
+  RBContractMaintLock('I', &context, -1);
+  coverage_group_entry("", &context);
+  RBContractMaintLock('U', &context, -1);
+  const std::string shared = std::string(15, ' ') + "NEW       ";
+  ASSERT_EQ(rows_of(rbcharg_file, shared), 1) << company.capture();
+  const std::string capture = company.capture();
+  EXPECT_EQ(capture.find("Activity"), std::string::npos) << capture;
+}
+
 TEST(CoverageGroups, ByHandCategoriesAreNotOfferedUnderTheSystemKeyAndAnActivityIsDeleted) {
   fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
                                   "table rbcoveq.m\ntable rbacchg.m\nsystem RBADDALLPC \"YES\"\n",
