@@ -449,22 +449,30 @@ TEST(SalesHistory, UnderAustralianTaxEveryLineIsLoggedBesideItsHistory) {
 
 // With "OPCOSADJ" a foreign document's line that keeps a number beside its
 // code records its cost turned into the home currency by that number, not
-// by the document's rate; a line without one takes the rate.
+// by the document's rate; a line without one takes the rate. The number
+// is read whatever its decimals (a rate is stored with nine).
 TEST(SalesHistory, AnAdjustedForeignCostTakesTheLinesNumber) {
-  std::string rows = std::string("system OPCOSADJ \"YES\"\n") + company_rows;
-  rows.insert(rows.find("  266 20.0"), "  296 \"ORD1         1/4\"\n");
-  fixture::RunCompany company(rows, "history_cost_adjusted");
-  PostingRun posting(company);
-  invoice_run& run = *posting.run;
-  run.qty_dec = 2;
-  run.inv_goods = 110;
-  std::strcpy(run.doc_curr, "USD");
-  run.doc_rate = 3;
-  record_sales_history(run);
-  const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
-  ASSERT_GE(history.size(), 2u);
-  EXPECT_DOUBLE_EQ(history[0].cost, 10);     // 20 / 4 for each of 2
-  EXPECT_DOUBLE_EQ(history[1].cost, 8.33);   // 25 at the rate of 3
+  struct adjusted {
+    const char* number;
+    double first;
+  };
+  for (const adjusted& a : {adjusted{"4", 10}, adjusted{"3.125000000", 12.8}}) {
+    SCOPED_TRACE(a.number);
+    std::string rows = std::string("system OPCOSADJ \"YES\"\n") + company_rows;
+    rows.insert(rows.find("  266 20.0"), std::string("  296 \"ORD1         1/") + a.number + "\"\n");
+    fixture::RunCompany company(rows, std::string("history_cost_adjusted_") + std::to_string(a.first));
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    run.qty_dec = 2;
+    run.inv_goods = 110;
+    std::strcpy(run.doc_curr, "USD");
+    run.doc_rate = 3;
+    record_sales_history(run);
+    const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_DOUBLE_EQ(history[0].cost, a.first);  // 20 / the number for each of 2
+    EXPECT_DOUBLE_EQ(history[1].cost, 8.33);     // 25 at the rate of 3
+  }
 }
 
 // Under DA0515 a unit's cost bears its MMI surcharge, the line's MMI
