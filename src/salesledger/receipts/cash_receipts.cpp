@@ -216,7 +216,11 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
     return 0;
   }
   slcust_rec customer{};
-  const CustomerRead payer_read = read_customer_on_instance(receipt_instance, payer, &customer);
+  // A company without a sales ledger has no customer table: its payers
+  // have no row.
+  const int customers = FileHandle(slcust_file_no, receipt_instance);
+  const bool no_customers = customers < 0 && dbstatus::no_row(*Geterrcode());
+  const CustomerRead payer_read = no_customers ? CustomerRead::missing : read_customer(customers, payer, &customer);
   if (payer_read == CustomerRead::failed) {
     // A payer that cannot be read is not a payer without a row: the
     // receipt would keep the given name and no address.
