@@ -215,6 +215,7 @@ pass_end invoice_one_order(invoice_run& run) {
   run.bank_fields = bank_fields_exist("print_form1") || bank_fields_exist("print_form2") ||
                     bank_fields_exist("print_form4");
   loop_letters_prepare(run);
+  loop_sales_taxes(run, reprinting(run));
 
   int account_errors = run.account_code_errors ? -1 : 0;
   print_invoice_document(run, &account_errors, run.projects_on ? 1 : 0);
