@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
@@ -16,12 +18,14 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_currency.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/vote/vote_cash_book_rows.h"
 #include "src/pricing/currency/conversion_rate.h"
+#include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -45,6 +49,25 @@ bool transfer_vat_code(const char* code, double* rate, std::string* account) {
   *rate = row.vat_rate;
   *account = transfer_text(row.nominal_account, sizeof row.nominal_account);
   return true;
+}
+
+// The nominal period of a row and the date that goes with it: outside
+// "INTPHASE" 4 a row of the posting year posts to its effective period,
+// dated at that period's end (today when the end is not found); otherwise
+// to the posting period, dated today.
+std::pair<std::string, std::string> transfer_period(const cash_book_run& run, const cbnlpt_rec& row) {
+  const std::string posting = transfer_text(row.period, sizeof row.period);
+  const std::string effective = transfer_text(row.effective_period, sizeof row.effective_period);
+  const std::string year = transfer_text(row.effective_year, sizeof row.effective_year);
+  const std::string& posting_year = run.settings.year;
+  const bool same_year = !year.empty() && !posting_year.empty() &&
+                         std::atoi(year.c_str()) % 100 == std::atoi(posting_year.c_str()) % 100;
+  if (run.settings.intphase4 || effective.empty() || !same_year) return {posting, Getsysdate()};
+  char end[16] = "";
+  const int calendar = FileHandle(kCecaldrFile, 1);
+  if (calendar < 0 || !period_end_date(effective.c_str(), year.c_str(), end, "", calendar) || !end[0])
+    return {effective, Getsysdate()};
+  return {effective, end};
 }
 
 std::string transfer_path(const char* name) {
@@ -191,10 +214,11 @@ bool cash_book_transfer::write_row(const cbnlpt_rec& row, const cbbatch_rec* doc
   line.date = transfer_text(row.date, sizeof row.date);
   line.description = transfer_text(row.narrative, sizeof row.narrative);
   line.base_amount = row.local_amount;
-  line.period = transfer_text(row.period, sizeof row.period);
+  const auto [period, period_date] = transfer_period(run_, row);
+  line.period = period;
   line.period_from = run_.settings.nl_period;
   line.currency_amount = row.bank_amount;
-  line.period_date = Getsysdate();
+  line.period_date = period_date;
   line.currency = transfer_text(row.currency, sizeof row.currency);
   line.currency_type = run_.settings.currency_type;
   line.rate = row.rate;

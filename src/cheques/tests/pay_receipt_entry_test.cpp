@@ -377,6 +377,41 @@ TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
 
 namespace {
 
+// Each document posts to the nominal period its effective date lies in,
+// the bank side with it: a receipt dated in the next period does not post
+// to the batch's period.
+TEST(PayReceiptEntry, TheNominalLedgerTakesEachDocumentInItsEffectivePeriod) {
+  CashBookCompany company("pay_receipt_nominal_periods",
+                          std::string(cash_book_nominal_ledger) + "system CBPERS \"0 0 1\"\n");
+  ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
+  cbbank_rec bank{};
+  char key[121] = "BANK1            ";
+  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
+  std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
+  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("R",
+                                              "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
+                                              "C1\nCUST1\nCustomer One<F9>\n120.00<F9>\n"
+                                              "10-4000-20\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                              "C2\nCUST2\nCustomer Two<F9>\n50.00\n15/02/25<F9>\n"
+                                              "10-4000-20\n<ENTER>\n50.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  ASSERT_EQ(batch_marker_status("00000001"), 'y') << screens_tail(run);
+  const int handle = FileHandle(nltran_file, 0);
+  ASSERT_GE(handle, 0);
+  std::vector<std::string> seen;
+  char nominal[1024] = "";
+  char nominal_key[121] = "";
+  for (int status = dbi_read(handle, 4, nominal_key, 1, 0, nominal, nltran_row_size); status >= 0;
+       status = dbi_read(handle, 2, nominal_key, 1, 0, nominal, nltran_row_size))
+    seen.push_back(trimmed_right(std::string(nominal + 2, 16)) + " " + std::string(nominal + 18, 2));
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"10-4000-20 01", "10-4000-20 02", "10-6000-20 01", "10-6000-20 02"}))
+      << screens_tail(run);
+}
+
 TEST(PayReceiptEntry, APayeeOfThePurchaseLedgerGivesNameAndAddress) {
   CashBookCompany company("pay_receipt_supplier", R"(
 system PL_INSTAL "YES"

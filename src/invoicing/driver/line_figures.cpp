@@ -145,7 +145,7 @@ double line_cost_of_sales(const invoice_run& run) {
   double cost = vemoround(line.unit_qty_despatched * line.unit_cost, run.doc_dec, 0);
   if (!SysKeyYes("OPCOSADJ", "00")) return cost;
   char operation = ' ';
-  const double factor = oi_line_extra_value(run.qty_dec, &operation, line);
+  const double factor = oi_line_extra_value(-1, &operation, line);
   if (factor == 0) return cost;
   cost = operation == '/' ? cost / factor : cost * factor;
   // A home-currency document has no rate of its own (the run's rate is the

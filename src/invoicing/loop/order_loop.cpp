@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/output/language.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/run/run.h"
@@ -147,6 +148,21 @@ void document_end_texts(invoice_run& run) {
   finish(exit_status::done);
 }
 
+// The document speaks the company's language when one is set, else with
+// customer languages the order's own; true when the language was changed.
+bool document_language_set(const invoice_run& run) {
+  const std::string company = trimmed_right(std::string(run.comp_lang, strnlen(run.comp_lang, sizeof run.comp_lang)));
+  if (!company.empty()) {
+    chgelang(company.c_str());
+    return true;
+  }
+  const std::string order =
+      trimmed_right(std::string(run.head.language_code, strnlen(run.head.language_code, sizeof run.head.language_code)));
+  if (!run.cust_lang || order.empty()) return false;
+  chgelang(order.c_str());
+  return true;
+}
+
 int documents_so_far(const invoice_run& run) {
   return run.inv_count + run.crn_count + run.edi_inv_count + run.edi_crn_count + run.dd_inv_count +
          run.dd_crn_count + run.np_inv_count + run.np_crn_count;
@@ -190,6 +206,7 @@ pass_end invoice_one_order(invoice_run& run) {
     tell_after_transaction_list("no_invoice_number", {shown_order(run)});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
+  const bool language_changed = document_language_set(run);
   document_end_texts(run);
   loop_discounts_apportion(run);
   if (!reprinting(run)) loop_lines_recompute(run);
@@ -198,6 +215,7 @@ pass_end invoice_one_order(invoice_run& run) {
   run.bank_fields = bank_fields_exist("print_form1") || bank_fields_exist("print_form2") ||
                     bank_fields_exist("print_form4");
   loop_letters_prepare(run);
+  loop_sales_taxes(run, reprinting(run));
 
   int account_errors = run.account_code_errors ? -1 : 0;
   print_invoice_document(run, &account_errors, run.projects_on ? 1 : 0);
@@ -209,6 +227,7 @@ pass_end invoice_one_order(invoice_run& run) {
   }
   if (run.edi_doc) eo_settlement_apportion(run);
   for (const char* form : order_loop_document_forms) endprint(form);
+  if (language_changed) restlang();
 
   if (reprinting(run)) {
     run.reprint = true;

@@ -21,6 +21,8 @@
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/held_table.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
@@ -28,6 +30,10 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/sleeping.h"
 #include "src/discounts/charges/order_discounts.h"
+#include "src/invoicing/posting/posting_analysis.h"
+#include "src/invoicing/posting/posting_rows.h"
+#include "src/tax/registers/sales_tax_details.h"
+#include "src/tax/tax_codes.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/datafile/access/document_failure.h"
@@ -211,6 +217,42 @@ void loop_letters_prepare(invoice_run& run) {
                          run.doc_dec, run.h_opdet, &run.letter_charges);
   }
   run.inv_goods = run.inv_vat = run.inv_gross = run.inv_excise = run.letter_vat_total = 0;
+}
+
+void loop_sales_taxes(invoice_run& run, bool reprint) {
+  for (char* description : run.stax_desc) description[0] = '\0';
+  run.extra_tax = run.extra_tax_fc = 0;
+  if (!UsingDA0460()) return;
+  // Worked out only: no window is shown inside the document's transaction.
+  if (!reprint) tax_details_show(&run.head, &run.head_x, 0);
+  const bool foreign = UsingDA0525() && run.doc_curr[0] != '\0' && std::strncmp(run.doc_curr, "   ", 3) != 0 &&
+                       std::strncmp(run.doc_curr, run.base_curr.c_str(), 3) != 0;
+  double local = 0, used = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char* stored = run.head_x.stax_code + 4 * i;
+    const std::string code = trimmed_right(std::string(stored, strnlen(stored, 3)));
+    if (code.empty()) continue;
+    const double amount = foreign ? run.head_x.stax_amountf[i] : run.head_x.stax_amount[i];
+    local += run.head_x.stax_amount[i];
+    used += amount;
+    char key[121];
+    std::snprintf(key, sizeof key, "%-3.3s", code.c_str());
+    cestax_rec row{};
+    if (!file_row_or_stop(FileRead(cestax_file, 1, "D", 1, key, 0, &row, 0), "cestax.m")) continue;
+    std::snprintf(run.stax_desc[i], sizeof run.stax_desc[i], "%.30s", row.description);
+    if (reprint || amount == 0) continue;
+    put_padded(run.post_nl, std::string(row.nominal_code, strnlen(row.nominal_code, sizeof row.nominal_code)), 16);
+    put_padded(run.post_type, "T", 1);
+    put_padded(run.post_vat, "", 3);
+    put_padded(run.post_ec_nature, " ", 1);
+    put_padded(run.post_ec_flag, "N", 1);
+    run.post_amount = amount;
+    post_add(run);
+  }
+  // With a document currency the local total is kept apart and the
+  // document's own used.
+  run.extra_tax = used;
+  run.extra_tax_fc = foreign ? local : 0;
 }
 
 void loop_letters_create(invoice_run& run) {

@@ -30,6 +30,12 @@ void loop_lines_recompute(invoice_run& run);
 // adds the letter charges on its total worked out in advance.
 void loop_letters_prepare(invoice_run& run);
 
+// The document's sales taxes (DA0460): worked out (unless reprinted) into
+// the header's extension, their descriptions read, each non-zero amount
+// posted under its code's nominal code (type "T"), and their total kept
+// for the document's totals.
+void loop_sales_taxes(invoice_run& run, bool reprint);
+
 // Makes the payment letters of the posted document.
 void loop_letters_create(invoice_run& run);
 

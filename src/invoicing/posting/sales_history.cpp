@@ -93,7 +93,7 @@ double line_cost(const invoice_run& run, const opdet_rec& line, const opdet_xstr
     return mmi ? vemoround((line.cost + surcharge) * quantity, run.local_dec, 0) : line.cost * quantity;
   if (cost_adjusted) {
     char operation = ' ';
-    const double factor = oi_line_extra_value(run.qty_dec, &operation, line);
+    const double factor = oi_line_extra_value(-1, &operation, line);
     if (factor > 0) {
       const double unit_cost = operation == '/' ? line.cost / factor : line.cost * factor;
       return mmi ? vemoround((unit_cost + surcharge) * quantity, run.doc_dec, 0)

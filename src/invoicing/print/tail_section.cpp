@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/numbers.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
@@ -13,6 +14,7 @@
 #include "src/common/general_text.h"
 #include "src/common/numbers/cheque_words.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/driver/document_support.h"
 #include "src/invoicing/loop/invoice_start.h"
@@ -116,6 +118,28 @@ void numbered_vat_fields(invoice_run& run, print_fields& f) {
   for (int i = 4; i < 10; ++i) f.add(tail_section_named("vat_value", i + 1).c_str(), t.goods_col[i]);
   for (int i = 0; i < 10; ++i) f.add(tail_section_named("totval_cd", i + 1).c_str(), t.total_col[i]);
   for (int i = 4; i < 10; ++i) f.add("vatcod_desc", vat_code_desc(run, p.vat_code[i]), i + 1);
+}
+
+// The document's three sales-tax codes (DA0460), beside the VAT fields:
+// amounts in the local format, blank when they round to nothing.
+void sales_tax_fields(invoice_run& run, print_fields& f) {
+  const print_key_set& keys = print_keys(run);
+  if (!UsingDA0460() || (keys.supp_vat && !keys.supp_vat_tail) || tax_inclusive(run)) return;
+  const bool currency = run.doc_curr[0] != '\0' && std::strncmp(run.doc_curr, "   ", 3) != 0;
+  for (int i = 0; i < 3; ++i) {
+    const int e = i + 1;
+    const char* code = run.head_x.stax_code + 4 * i;
+    f.add("tax_code", std::string(code, strnlen(code, 3)).c_str(), e);
+    f.add("tax_description", run.stax_desc[i], e);
+    char amount[48] = "";
+    if (vemoround(run.head_x.stax_amount[i], run.local_dec, 0) != 0)
+      std::snprintf(amount, sizeof amount, run.loc_fmt, run.head_x.stax_amount[i]);
+    f.add("tax_amount", amount, e);
+    char foreign[48] = "";
+    if (UsingDA0525() && currency) std::snprintf(foreign, sizeof foreign, run.doc_fmt, run.head_x.stax_amountf[i]);
+    f.add("tax_amountf", foreign, e);
+    f.add("tax_amount_alt", amount[0] ? alt_total(amount).c_str() : "", e);
+  }
 }
 
 void header_columns(invoice_run& run, print_fields& f) {
@@ -232,6 +256,7 @@ int tail_section_print(invoice_run& run) {
   settlement_fields(run, f);
   total_fields(run, f);
   numbered_vat_fields(run, f);
+  sales_tax_fields(run, f);
   header_columns(run, f);
   caption_fields(run, f);
   reference_fields(run, f);

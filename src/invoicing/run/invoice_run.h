@@ -347,6 +347,7 @@ struct invoice_run {
   double contra_total = 0;
   LinkedList letter_vat_list{};    // VAT code, goods, goods, VAT, VAT for the letters
   double extra_tax = 0, extra_tax_fc = 0;  // additional tax of the document (DA0460, DA0525)
+  char stax_desc[3][31] = {};            // descriptions of the document's three sales-tax codes (DA0460)
   double loc_goods = 0, loc_vat = 0, loc_cost = 0, loc_excise = 0;
   char advance_text[21] = "", balance_text[21] = "";  // advance payment and balance (DA0688)
 

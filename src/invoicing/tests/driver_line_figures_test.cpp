@@ -79,6 +79,12 @@ TEST(DriverLineFigures, CostFactorAdjustsBeforeConversion) {
   EXPECT_NEAR(line_cost_of_sales(*run), 12.38 * 3 * 2, 1e-9);
   costed_line(*run, " 0");
   EXPECT_NEAR(line_cost_of_sales(*run), 12.38, 1e-9);  // no factor: unconverted
+  // A factor is read whatever its decimals, the run's quantity decimals
+  // (none here) notwithstanding; a rate is stored with nine.
+  costed_line(*run, "*1.250000000");
+  EXPECT_NEAR(line_cost_of_sales(*run), 12.38 * 1.25 * 2, 1e-9);
+  costed_line(*run, "/0.5");
+  EXPECT_NEAR(line_cost_of_sales(*run), 12.38 / 0.5 * 2, 1e-9);
 }
 
 // The adjusted cost of a home-currency document is not converted: the

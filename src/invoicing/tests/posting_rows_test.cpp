@@ -15,6 +15,7 @@
 #include "platform/core/values/strings.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
+#include "src/invoicing/loop/order_loop_steps.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/posting_analysis.h"
@@ -447,24 +448,82 @@ TEST(SalesHistory, UnderAustralianTaxEveryLineIsLoggedBesideItsHistory) {
   EXPECT_DOUBLE_EQ(logged[0].history_66, 60);
 }
 
+// Under the sales-tax codes (DA0460) the document's taxes are worked out
+// (10 % of the lines' 120 less the order discount of 10; the second code's
+// 5.50 is below its minimum), their descriptions read and each non-zero
+// amount posted under its code's nominal code as a tax entry; their total
+// joins the document's. A reprint reads the descriptions only.
+TEST(SalesTaxes, EachCodesTaxIsPostedUnderItsNominalCode) {
+  const std::string rows = std::string(company_rows) + R"(
+table slcusta.m
+row
+  0 "CUST1"
+  10 "A"
+  14 "B"
+table cestax.m
+row
+  code "A"
+  description "State tax"
+  nominal_code "500-0001"
+  rate 10.0
+row
+  code "B"
+  description "County tax"
+  nominal_code "500-0002"
+  rate 5.0
+  minimum 50.0
+)";
+  fixture::RunCompany company(rows, "invoice_sales_taxes", {"DA0460"});
+  for (const bool reprint : {false, true}) {
+    SCOPED_TRACE(reprint ? "reprint" : "invoice");
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    if (reprint) {
+      std::snprintf(run.head_x.stax_code, 4, "A");
+      run.head_x.stax_amount[0] = 11;
+    }
+    loop_sales_taxes(run, reprint);
+    EXPECT_STREQ(run.head_x.stax_code, "A");
+    EXPECT_DOUBLE_EQ(run.head_x.stax_amount[0], 11);
+    EXPECT_STREQ(run.stax_desc[0], "State tax");
+    EXPECT_STREQ(run.stax_desc[1], reprint ? "" : "County tax");
+    EXPECT_DOUBLE_EQ(run.extra_tax, 11);
+    const slinv_rec& row = run.sl_inv_row;
+    EXPECT_EQ(trimmed_right(posting_rows_text(row.nominal_code[0], 16)), reprint ? "" : "500-0001");
+    if (!reprint) {
+      EXPECT_EQ(row.goods_vat[0][0], 'T');
+    }
+    EXPECT_DOUBLE_EQ(row.foreign_value[0], reprint ? 0 : 11);
+    EXPECT_EQ(trimmed_right(posting_rows_text(row.nominal_code[1], 16)), "");
+  }
+}
+
 // With "OPCOSADJ" a foreign document's line that keeps a number beside its
 // code records its cost turned into the home currency by that number, not
-// by the document's rate; a line without one takes the rate.
+// by the document's rate; a line without one takes the rate. The number
+// is read whatever its decimals (a rate is stored with nine).
 TEST(SalesHistory, AnAdjustedForeignCostTakesTheLinesNumber) {
-  std::string rows = std::string("system OPCOSADJ \"YES\"\n") + company_rows;
-  rows.insert(rows.find("  266 20.0"), "  296 \"ORD1         1/4\"\n");
-  fixture::RunCompany company(rows, "history_cost_adjusted");
-  PostingRun posting(company);
-  invoice_run& run = *posting.run;
-  run.qty_dec = 2;
-  run.inv_goods = 110;
-  std::strcpy(run.doc_curr, "USD");
-  run.doc_rate = 3;
-  record_sales_history(run);
-  const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
-  ASSERT_GE(history.size(), 2u);
-  EXPECT_DOUBLE_EQ(history[0].cost, 10);     // 20 / 4 for each of 2
-  EXPECT_DOUBLE_EQ(history[1].cost, 8.33);   // 25 at the rate of 3
+  struct adjusted {
+    const char* number;
+    double first;
+  };
+  for (const adjusted& a : {adjusted{"4", 10}, adjusted{"3.125000000", 12.8}}) {
+    SCOPED_TRACE(a.number);
+    std::string rows = std::string("system OPCOSADJ \"YES\"\n") + company_rows;
+    rows.insert(rows.find("  266 20.0"), std::string("  296 \"ORD1         1/") + a.number + "\"\n");
+    fixture::RunCompany company(rows, std::string("history_cost_adjusted_") + std::to_string(a.first));
+    PostingRun posting(company);
+    invoice_run& run = *posting.run;
+    run.qty_dec = 2;
+    run.inv_goods = 110;
+    std::strcpy(run.doc_curr, "USD");
+    run.doc_rate = 3;
+    record_sales_history(run);
+    const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_DOUBLE_EQ(history[0].cost, a.first);  // 20 / the number for each of 2
+    EXPECT_DOUBLE_EQ(history[1].cost, 8.33);     // 25 at the rate of 3
+  }
 }
 
 // Under DA0515 a unit's cost bears its MMI surcharge, the line's MMI

@@ -6,12 +6,16 @@
 // marked for apportioning over the lines before they are valued.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/output/language.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/resources.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/features.h"
@@ -168,6 +172,37 @@ TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
   const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
   ASSERT_EQ(ledger_rows.size(), 1u);
   EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SB0001");
+}
+
+// With a company language the document is printed in it: its messages come
+// from the language's files before the usual ones, and the run's own end
+// texts are the operator's language again.
+TEST(InvoiceRunBatch, TheDocumentIsPrintedInTheCompanysLanguage) {
+  fixture::RunCompany company(price_list_company(std::string("system COMPLANG \"FR\"\n") + run_rows),
+                              "run-batch-language");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
+  ASSERT_EQ(entry.status, 0) << entry.output << entry.capture;
+
+  const std::string resources = company.file("resources");
+  std::filesystem::copy(resource_root(), resources, std::filesystem::copy_options::recursive);
+  std::ofstream(resources + "/messages/op/spool_invoices.FR.msg") << "original_inv = EN FRANCAIS\n";
+  setenv("CYCLOR_RESOURCES", resources.c_str(), 1);
+  resource_files_forget();
+  messages_reload();
+  const std::string path = batch_params(company);
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  const int result = invoice_print_post("SB0001", "10/03/25", "10/03/25", path.c_str(), 0.0, -1, "I", "");
+  EXPECT_EQ(current_language(), "");
+  unsetenv("CYCLOR_RESOURCES");
+  resource_files_forget();
+  messages_reload();
+  EXPECT_EQ(result, invoice_run_result::completed) << company.capture();
+  const std::string spools = run_instant_spool_texts(company);
+  EXPECT_NE(spools.find("EN FRANCAIS"), std::string::npos) << spools;
+  EXPECT_EQ(spools.find("ORIGINAL"), std::string::npos) << spools;
 }
 
 // The order's discount of 5.00 (stored as the order's "DISC" row, its charge

@@ -216,7 +216,22 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
     return 0;
   }
   slcust_rec customer{};
-  const bool known = read_customer_on_instance(receipt_instance, payer, &customer) == CustomerRead::found;
+  // A company without a sales ledger has no customer table: its payers
+  // have no row.
+  const int customers = FileHandle(slcust_file_no, receipt_instance);
+  const bool no_customers = customers < 0 && dbstatus::no_row(*Geterrcode());
+  const CustomerRead payer_read = no_customers ? CustomerRead::missing : read_customer(customers, payer, &customer);
+  if (payer_read == CustomerRead::failed) {
+    // A payer that cannot be read is not a payer without a row: the
+    // receipt would keep the given name and no address.
+    const int status = *Geterrcode();
+    if (created) (void)FileDelete(cerect_file, receipt_instance);
+    FileUnlock(cerect_file, receipt_instance);
+    closform(receipt_form);
+    fpopmsg("receipt_payer_unreadable", receipt_text(payer, 8).c_str(), std::to_string(status).c_str(), 0);
+    return 0;
+  }
+  const bool known = payer_read == CustomerRead::found;
   const std::string name = known ? receipt_text(customer.name, 32) : receipt_text(payer_name ? payer_name : "", 32);
   putfield(receipt_form, "payer", payer, "payer_name", name.c_str(), "receipt_number", receipt_number, 0);
 
@@ -254,7 +269,7 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
     std::snprintf(row.auth_code, sizeof row.auth_code, "%s", f.auth);
     std::snprintf(row.cheque_number, sizeof row.cheque_number, "%s", f.cheque);
     std::snprintf(row.cheque_date, sizeof row.cheque_date, "%s", f.cheque_date);
-      std::memcpy(row.source_ledger, field_text(ledger, 2).append(2, ' ').data(), 2);
+    std::memcpy(row.source_ledger, field_text(ledger, 2).append(2, ' ').data(), 2);
     std::snprintf(row.source_reference, sizeof row.source_reference, "%-8.8s", source_reference ? source_reference : "");
     std::snprintf(row.printed, sizeof row.printed, "n");
     std::snprintf(row.payer_name, sizeof row.payer_name, "%.32s", name.c_str());

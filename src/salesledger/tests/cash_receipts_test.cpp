@@ -2,6 +2,7 @@
 // deletion.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,24 @@ TEST(CashReceipts, AnAbandonedNewReceiptLeavesNoRowButUsesItsNumber) {
   char next[11] = "";
   EXPECT_EQ(receipt_entry("cb", "CUST01", next, "CHQ", "CB000001", "", "", "", "", 1.0, 2, ""), 0);
   EXPECT_STREQ(next, "0000000043");
+}
+
+// A payer whose row cannot be read refuses the receipt, told, rather than
+// store it under the given name without an address; a number given for a
+// new receipt leaves no row behind.
+TEST(CashReceipts, AnUnreadablePayerRefusesTheReceipt) {
+  for (const char* given : {"", "R000000042"}) {
+    SCOPED_TRACE(given);
+    fixture::RunCompany company(receipts_company, std::string("receipts_unreadable_payer") + given,
+                                std::vector<std::string>{}, "<ENTER>\n<F1>\n");
+    ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
+    const receipts_caller caller;
+    char number[11];
+    std::snprintf(number, sizeof number, "%s", given);
+    EXPECT_EQ(receipt_entry("cb", "CUST01", number, "CHQ", "CB000001", "", "", "", "", 1.0, 2, "Walk-in"), 0);
+    EXPECT_TRUE(receipts_rows(company).empty());
+    EXPECT_NE(company.capture().find("Customer CUST01 cannot be read"), std::string::npos) << company.capture();
+  }
 }
 
 TEST(CashReceipts, DeletionByKind) {
