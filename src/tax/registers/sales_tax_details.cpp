@@ -26,6 +26,7 @@
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -47,14 +48,15 @@ std::string sales_tax_details_code_text(const char* code) {
 
 bool code_set(const char* code) { return !sales_tax_details_code_text(code).empty(); }
 
-// The tax code's row; "missing_stax_details" when there is none. A row
+// The tax code's row; "missing_stax_details" when there is none (told once
+// the invoice's transaction, when one is open, has ended). A row
 // that cannot be read ends the run, here and below: no tax is ever worked
 // out on a code, an exemption or a customer taken for missing.
 bool sales_tax_code(const char* code, cestax_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code);
   if (file_row_or_stop(FileRead(cestax_file, 1, "D", 1, key, 0, row, 0), FileName(cestax_file))) return true;
-  fpopmsg("missing_stax_details", sales_tax_details_code_text(code).c_str(), 0);
+  tell_after_transaction("missing_stax_details", sales_tax_details_code_text(code).c_str(), 0);
   return false;
 }
 
@@ -105,7 +107,7 @@ double tax_exchange_rate(const char* currency) {
   std::snprintf(period, sizeof period, "%.3s", SysKeyValue("SLPERIOD", "00"));
   const int found = exchange_rate_read(base, year, currency, type, period, Getsysdate(), "");
   if (found != 0 && found != -2) {
-    fpopmsg("rate_missing", year, currency, type, 0);
+    tell_after_transaction("rate_missing", year, currency, type, 0);
     return 1;
   }
   const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;

@@ -148,6 +148,19 @@ TEST(SalesTaxDetails, CommentOrdersAndMissingCodesKeepAmountsAtZero) {
   EXPECT_STREQ(extension.stax_code, "");
 }
 
+// Worked out inside an invoice's transaction, a missing code waits for no
+// key there: it is told once the transaction has ended.
+TEST(SalesTaxDetails, AMissingCodeInsideATransactionIsToldAfterIt) {
+  SalesTaxCompany company("sales-tax-missing-in-transaction", "<ENTER>\n");
+  const ophead_rec header = order("ORD2", "CUST02");
+  ophead_xstruct extension{};
+  ASSERT_EQ(dbi_beginx(), 0);
+  tax_details_show(&header, &extension, 0);
+  EXPECT_EQ(company.capture().find("Sales tax code Z is not on file"), std::string::npos) << company.capture();
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_NE(company.capture().find("Sales tax code Z is not on file"), std::string::npos) << company.capture();
+}
+
 TEST(SalesTaxDetails, WindowShowsEachCodeAndWaitsForConfirm) {
   SalesTaxCompany company("sales-tax-window", "<ENTER>\n");
   const ophead_rec header = order("ORD1", "CUST01");
