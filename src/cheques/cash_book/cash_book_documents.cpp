@@ -48,6 +48,7 @@
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_code_browse.h"
+#include "src/pricing/vat/vat_codes.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
@@ -393,6 +394,12 @@ int page_texts_to(const cash_book_run& run, const currency_conversion& conversio
     std::string vat_nominal;
     if (blank(texts.vat_codes[i]) || !document_vat_rate(texts.vat_codes[i], &rate, &vat_nominal)) {
       fpopmsg("invalid_vat", texts.vat_codes[i], 0);
+      return first_field + 4;
+    }
+    // Under the VAT registers a code kept for one ledger serves only there.
+    if (UsingDA0370() &&
+        !vat_ledger_allowed(texts.vat_codes[i], run.mode == 'P' ? "P " : "R ", FileHandle(document_cevat_file, 0))) {
+      fpopmsg("invalid_vat_ledger", texts.vat_codes[i], 0);
       return first_field + 4;
     }
     // A VAT line without a code goes to the VAT code's account.

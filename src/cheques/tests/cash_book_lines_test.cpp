@@ -356,3 +356,42 @@ TEST(CashBookLines, APageThatCannotBeReadFailsTheVatRoutinesTransaction) {
   EXPECT_NE(dbi_failedx(), nullptr);
   dbi_abortx();
 }
+
+namespace {
+
+// Under the VAT registers a VAT code kept for the sales ledger is refused on
+// a payment's line ("invalid_vat_ledger"), the cursor back on the code; a
+// code for any ledger is taken.
+TEST(CashBookLines, AVatCodeOfAnotherLedgerIsRefused) {
+  cash_book_fixture::CashBookCompany company("cash_book_lines_vat_ledger", "table cbbatchg.m\ntable cevatg.m\n",
+                                             {"DA0370"});
+  {
+    char key[121] = "V20";
+    cevat_rec code{};
+    cevat_xstruct code_ext{};
+    FXSelect(cevat_file, cevatg_file);
+    ASSERT_EQ(FileReadx(cevat_file, 2, -1, "D", 1, key, 1, &code, &code_ext, 0, 0, sizeof code_ext), 1);
+    code_ext.ledger[0] = 'R';
+    FXSelect(cevat_file, cevatg_file);
+    ASSERT_EQ(FileRewritex(cevat_file, 2, -1, &code, &code_ext, key, 0, sizeof code_ext), 1);
+    FileUnlock(cevat_file, 2);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nV20<F9>\n<ENTER>\n"  // refused
+                                              "Z<F9>\n"
+                                              "<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  EXPECT_NE(run.capture.find("VAT code V20 cannot be used in this ledger"), std::string::npos)
+      << cash_book_fixture::screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << cash_book_fixture::screens_tail(run);
+  EXPECT_EQ(field_text(header.vat_codes[0], 4), "Z");
+  EXPECT_DOUBLE_EQ(header.amounts[0], 10.0);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -79,13 +80,15 @@ bool other_item_with_code(const ean_rec& ean, ceean_rec& found) {
   const std::string text(key, 14);
   const bool product_wide = SysKeyYes("STPRODEAN", "10") != 0;
   ceean_rec row{};
-  for (bool read = FileReadFrom(ceean_file, search_instance, 2, key, &row) != 0;
-       read && std::memcmp(row.code, text.data(), 14) == 0;
+  bool read = FileReadFrom(ceean_file, search_instance, 2, key, &row) != 0;
+  for (; read && std::memcmp(row.code, text.data(), 14) == 0;
        read = FileRead(ceean_file, search_instance, "N", 2, key, 0, &row, 0) != 0) {
     if (same_item(ean, row, product_wide)) continue;
     found = row;
     return true;
   }
+  // A search that failed is no proof that the code is free.
+  if (!read) row_or_stop(*Geterrcode(), "ceean.m");
   return false;
 }
 
@@ -145,6 +148,9 @@ int ean_read(int lock, ean_rec* ean) {
   if (!UsingDA0658()) return 0;
   ceean_rec row{};
   if (!read_row(*ean, lock, row)) {
+    // A table that fails is no item without a code: the run ends rather
+    // than show or print the item without it.
+    if (*Geterrcode() != dbstatus::locked) row_or_stop(*Geterrcode(), "ceean.m");
     std::snprintf(ean->code, sizeof ean->code, "%-13s", "");
     std::snprintf(ean->check_digit, sizeof ean->check_digit, " ");
     std::snprintf(ean->code_as_read, sizeof ean->code_as_read, "%-13s", "");

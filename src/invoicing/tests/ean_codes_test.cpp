@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/output/print.h"
@@ -13,6 +14,7 @@
 #include "src/invoicing/items/ean_codes.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -224,6 +226,33 @@ TEST(EanCodes, TheOwnerOfACodeGivesTheTextsOfItsType) {
     EXPECT_STREQ(ean_owner_text1(), c.first) << c.key;
     EXPECT_STREQ(ean_owner_text2(), c.second) << c.key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A code table that fails is not an item without a code, nor a code no
+// other item uses: reading the code, and the search for other items, end
+// the run naming the table.
+TEST(EanCodes, AnUnreadableCodeTableEndsTheRun) {
+  fixture::RunCompany company(codes, "ean_unreadable", {"DA0658"}, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/ceean.m")), 2);
+  EXPECT_EXIT(
+      {
+        ean_rec ean{};
+        ean_init(ean_type::stock, "01", "WIDGET", &ean);
+        ean_read(0, &ean);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        ean_rec ean = typed(ean_type::stock, "01", "WIDGET", "501234567890");
+        ean_validate(&ean);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

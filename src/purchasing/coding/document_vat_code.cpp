@@ -7,6 +7,7 @@
 
 #include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -28,12 +29,15 @@ constexpr std::size_t poreqd_xstruct_size = 296;
 std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 // The VAT code row with its extensions; false when the code is not on file.
+// A table that fails ends the run here as in the line reads below: its line
+// is not given the default code, whose VAT would then be stored for it.
 bool read_vat_code(const std::string& code, cevat_rec* row, cevat_xstruct* extension) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code.c_str());
   FXSelect(cevat_file, -1);
-  return FileReadx(cevat_file, 1, -1, "D", 1, key, 0, row, extension, 0, unsigned(sizeof *row),
-                   unsigned(sizeof *extension)) != 0;
+  return file_row_or_stop(FileReadx(cevat_file, 1, -1, "D", 1, key, 0, row, extension, 0, unsigned(sizeof *row),
+                                    unsigned(sizeof *extension)),
+                          "cevat.m");
 }
 
 void put(char* vat_code_out, char* inclusive_out, const std::string& code, const std::string& inclusive) {
@@ -47,7 +51,7 @@ std::string po_invoice_line_vat_code(const char* reference) {
   char text[121];
   std::snprintf(text, sizeof text, "%s", reference ? reference : "");
   char row[512] = {};
-  if (!FileRead(poinvd_file, 1, "D", 1, text, 0, row, 0)) return "";
+  if (!file_row_or_stop(FileRead(poinvd_file, 1, "D", 1, text, 0, row, 0), "poinvd.m")) return "";
   return field(row + invoice_vat_offset, 3);
 }
 
@@ -67,7 +71,7 @@ void po_document_vat_code(const char* key, char* vat_code_out, char* inclusive_o
     }
   } else if (type == 'O' || type == 'T') {
     podet_rec row{};
-    if (FileRead(podet_file, 1, "D", 1, text, 0, &row, 0) && read_vat_code(field(row.vat_code, 3), &vat, &vat_extension)) {
+    if (file_row_or_stop(FileRead(podet_file, 1, "D", 1, text, 0, &row, 0), "podet.m") && read_vat_code(field(row.vat_code, 3), &vat, &vat_extension)) {
       code = field(row.vat_code, 3);
       inclusive = field(vat_extension.inclusive, 1);
     }
@@ -75,8 +79,9 @@ void po_document_vat_code(const char* key, char* vat_code_out, char* inclusive_o
     char row[poreqd_size] = {};
     char extension[poreqd_xstruct_size] = {};
     FXSelect(poreqd_file, poreqdiv_file);
-    if (FileReadx(poreqd_file, 1, -1, "D", 1, text, 0, row, extension, 0, unsigned(poreqd_size),
-                  unsigned(poreqd_xstruct_size))) {
+    if (file_row_or_stop(FileReadx(poreqd_file, 1, -1, "D", 1, text, 0, row, extension, 0, unsigned(poreqd_size),
+                                   unsigned(poreqd_xstruct_size)),
+                         "poreqd.m")) {
       code = field(row + requisition_vat_offset, 3);
       inclusive = field(extension + requisition_inclusive_offset, 1);
     }

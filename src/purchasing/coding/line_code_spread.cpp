@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/core/values/numbers.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -197,18 +199,21 @@ double po_nl_nonrec_total(const char* prefix) {
   char text[po_coding::line_prefix_length + 1];
   std::snprintf(text, sizeof text, "%-23.23s", prefix ? prefix : "");
   // Read as the codings stand, holding none: a coding another user holds
-  // neither stops the sum nor is left out of it.
+  // neither stops the sum nor is left out of it. A coding that cannot be
+  // read ends the run: a sum short of it would be taken for the line's.
   const std::string line(text);
   double sum = 0;
   ponlcode_rec row{};
   std::string key;
-  for (bool found = po_coding::first_with_prefix(line, line, &row); found;
-       found = po_coding::next_with_prefix(key, line, &row)) {
+  bool found = po_coding::first_with_prefix(line, line, &row);
+  for (; found; found = po_coding::next_with_prefix(key, line, &row)) {
     key = po_coding::row_key(row);
     ponlcode_rec coding{};
     ponlcode_xstruct extension{};
-    if (po_coding::read_row(key, &coding, &extension)) sum += extension.non_recov_vat;
+    if (file_row_or_stop(po_coding::read_row(key, &coding, &extension), FileName(ponlcode_file)))
+      sum += extension.non_recov_vat;
   }
+  file_row_or_stop(found, FileName(ponlcode_file));
   return sum;
 }
 

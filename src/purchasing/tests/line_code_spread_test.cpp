@@ -16,6 +16,7 @@
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -193,6 +194,26 @@ TEST(LineCodeSpread, ACodingHeldWhileTheNetsAreSummedSpreadsNothing) {
                               [&] { EXPECT_FALSE(po_nl_nonrec_spread("INV1              1", 10, 2)); });
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_EQ(values(line_rows('I', "INV1              1")), (std::vector<double>{60, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+// A coding that cannot be read is not left out of the line's total: the run
+// ends, rather than report the total of the other codings.
+TEST(LineCodeSpread, AnUnreadableCodingEndsTheNonRecoverableTotal) {
+  fixture::RunCompany company(tables, "po_coding_nonrec_total_unreadable", {"DA0370", "DA0361"}, "<ENTER>\n");
+  write_line('I', "INV1              1", {{66, 6}, {44, 4}});
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(company.file("po/ponlcode.m"), "WHERE substr(CAST(k1 AS TEXT), 24, 6) = '000001'"),
+            1);
+  EXPECT_EXIT(
+      {
+        po_invoice_nonrec_total("INV1              1");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

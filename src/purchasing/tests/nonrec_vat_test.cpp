@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -76,6 +78,36 @@ TEST(NonRecoverableVat, TheVatCodeOfADocumentLine) {
     po_document_vat_code(c.key, code, inclusive);
     EXPECT_STREQ(code, c.code) << c.key;
     EXPECT_STREQ(inclusive, c.inclusive) << c.key;
+  }
+}
+
+// A line or VAT code table that fails is not a line without a code: the run
+// ends, rather than give the line the default code.
+TEST(NonRecoverableVat, AnUnreadableLineOrCodeEndsTheRun) {
+  for (const char* damaged : {"po/podet.m", "ce/cevat.m"}) {
+    fixture::RunCompany company(
+        "system POFILESDD \"po/\"\nsystem POVATCODE \"DEF\"\ntable cevat.m\ntable cevatg.m\ntable podet.m\n",
+        "po_document_vat_unreadable", {"DA0940"}, "<ENTER>\n");
+    cevat_rec vat{};
+    cevat_xstruct extension{};
+    std::snprintf(vat.vat_code, sizeof vat.vat_code, "V1 ");
+    FXSelect(cevat_file, -1);
+    ASSERT_EQ(FileWritex(cevat_file, 2, -1, &vat, &extension, 0, 0, sizeof extension), 1);
+    podet_rec line{};
+    std::snprintf(line.order_no, 15, "PO%-8d%4d", 1, 1);
+    std::snprintf(line.vat_code, sizeof line.vat_code, "V1 ");
+    ASSERT_TRUE(FileWrite(podet_file, 2, &line, 0));
+    FileCloseAll();
+    ASSERT_EQ(fixture::damage_rows(company.file(damaged)), 1) << damaged;
+    EXPECT_EXIT(
+        {
+          char code[4] = "";
+          char inclusive[2] = "";
+          po_document_vat_code("OPO1          1        ", code, inclusive);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), "")
+        << damaged;
   }
 }
 
