@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
@@ -21,7 +22,9 @@
 #include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/pricing/nominal/nominal_structure.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/tables/projects/project_keys.h"
@@ -175,11 +178,13 @@ prer_rec require_expense_code(const char* expense_code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", expense_code);
   prer_rec expense{};
-  if (!FileRead(prer_file, 1, "D", 1, key, 0, &expense, 0)) {
+  if (!file_row_or_stop(FileRead(prer_file, 1, "D", 1, key, 0, &expense, 0), FileName(prer_file))) {
+    // The posting cannot be made: the run ends failed, its open transaction
+    // rolled back before the message waits, so that no row stays held while
+    // it stands.
+    if (dbi_in_transaction()) dbi_abortx();
     ScopedApp app("po", "commitment_posting");
     fpopmsg("exp_invalid", expense_code, 0);
-    // The posting cannot be made: the run ends failed, its open transaction
-    // rolled back.
     finish(exit_status::failed);
   }
   return expense;
