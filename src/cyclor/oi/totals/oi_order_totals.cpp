@@ -305,7 +305,7 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
   oi_header_totals(header, totals);
 }
 
-void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
+bool oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
   header->net_value = totals->net_value;
   header->gross_value = totals->gross_value;
   header->order_cost = totals->cost;
@@ -313,7 +313,11 @@ void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
   header->discount_base = 0;
 
   slcust_rec customer{};
-  if (customer_read(header->customer, &customer)) {
+  const bool found = customer_read(header->customer, &customer);
+  // A customer row that cannot be read is no customer without a currency:
+  // base-currency values of nothing are not to be stored.
+  if (!found && !row_read(*Geterrcode(), "customer")) return false;
+  if (found) {
     char period[4], year[4] = {}, type[4] = {}, base[5] = {};
     std::snprintf(period, sizeof period, "%.3s", SysKeyValue("SLPERIOD", "00"));
     sl_currency_settings(FileHandle(0, 1), year, type, base);
@@ -332,6 +336,7 @@ void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
       header->discount_base = currency_convert(header->order_discount, &current_conversion, -2);
     }
   }
+  return true;
 }
 
 void oi_header_totals(ophead_rec* header, const order_totals* totals) {
@@ -343,8 +348,12 @@ void oi_header_totals(ophead_rec* header, const order_totals* totals) {
   // header with totals that are not its lines'.
   if (!read_header_locked(header, [&] { return FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0) != 0; }))
     return;
-  oi_totals_into_header(header, totals);
-  row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
+  // The caller's copy takes the totals only when they are stored.
+  ophead_rec counted = *header;
+  if (oi_totals_into_header(&counted, totals)) {
+    *header = counted;
+    row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
+  }
   FileUnlock(ophead_file, 2);
 }
 

@@ -56,11 +56,14 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
 // Puts the totals' net value, gross value and cost into the header with
 // their base-currency values (and discount_base), by the customer's
-// currency at today's conversion; nothing is written.
-void oi_totals_into_header(ophead_rec* header, const order_totals* totals);
+// currency at today's conversion; nothing is written. False when the
+// customer could not be read (the document in hand failed, or the run's log
+// told): the base-currency values are then not known.
+bool oi_totals_into_header(ophead_rec* header, const order_totals* totals);
 // Rewrites the header, read again under lock, with the totals' net value,
 // gross value and cost and their base-currency values (and discount_base);
-// the caller's copy of the header is what is written.
+// the caller's copy of the header is what is written. A customer that
+// cannot be read leaves the header, stored and in hand, as it was.
 void oi_header_totals(ophead_rec* header, const order_totals* totals);
 // Zeroes the totals and counters, recounts, works out the margin and the
 // pages of the line array, gives the net value in *value_out and shows the

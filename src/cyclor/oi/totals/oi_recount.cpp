@@ -126,6 +126,8 @@ bool oi_recount_into_header(ophead_rec* header, ophead_xstruct* header_ext, ophe
                             const std::vector<opdet_rec>* lines_in_hand) {
   order_totals totals{};
   if (!recount_totals(header, header_ext, tax_details, lines_in_hand, totals)) return false;
-  oi_totals_into_header(header, &totals);
+  ophead_rec counted = *header;
+  if (!oi_totals_into_header(&counted, &totals)) return false;
+  *header = counted;
   return true;
 }

@@ -15,7 +15,8 @@ void oi_recount_order(ophead_rec* header, ophead_xstruct* header_ext, opheadl_re
                       const std::vector<opdet_rec>* lines_in_hand = nullptr);
 // The same count, its totals put into the caller's copy of the header alone
 // (oi_totals_into_header), for a caller that rewrites the header itself;
-// false, the header unchanged, when its customer is missing.
+// false, the header unchanged, when its customer is missing or cannot be
+// read.
 bool oi_recount_into_header(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details,
                             const std::vector<opdet_rec>* lines_in_hand);
 // Sets the order currency of the context: its decimals and formats and, for
