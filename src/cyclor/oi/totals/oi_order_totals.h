@@ -40,8 +40,8 @@ bool oi_lines_read_bare();
 // the open transaction. lines_in_hand, when given, are every line of the
 // order as stored, in key order (a run that has just written them all in
 // its open transaction): where oi_lines_read_bare holds they are counted
-// instead of being read.
-void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+// instead of being read. False when the lines could not all be read.
+bool oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
                         currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext,
                         const std::vector<opdet_rec>* lines_in_hand = nullptr);
@@ -50,7 +50,7 @@ void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals,
 // table since: true with the lines, false when they must be read.
 bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet_rec>& lines);
 // oi_sum_order_lines, ending by storing the totals in the header
-// (oi_header_totals).
+// (oi_header_totals) when every line was read.
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                      int line_handle, int* lines_read, int* open_lines, int* back_lines,
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);

@@ -98,7 +98,8 @@ void oi_order_currency(currency_ctx* currency, const char* currency_code, int) {
 namespace {
 
 // The order's totals counted from its lines in the currency of its
-// customer; false (nothing counted) when the customer is missing.
+// customer; false when the customer is missing (nothing counted) or the
+// lines could not all be read.
 bool recount_totals(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details,
                     const std::vector<opdet_rec>* lines_in_hand, order_totals& totals) {
   currency_ctx currency{};
@@ -109,9 +110,8 @@ bool recount_totals(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec*
   std::snprintf(currency_code, sizeof currency_code, "%.3s", customer.currency);
   oi_order_currency(&currency, currency_code, FileHandle(kCurrencyTable, 1));
   int lines_read = 0, open_lines = 0, back_lines = 0;
-  oi_sum_order_lines(header, kRecountMode, &totals, header->order_no, FileHandle(opdet_file, 1), &lines_read,
-                     &open_lines, &back_lines, &currency, tax_details, header_ext, lines_in_hand);
-  return true;
+  return oi_sum_order_lines(header, kRecountMode, &totals, header->order_no, FileHandle(opdet_file, 1),
+                            &lines_read, &open_lines, &back_lines, &currency, tax_details, header_ext, lines_in_hand);
 }
 
 }  // namespace
