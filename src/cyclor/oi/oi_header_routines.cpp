@@ -193,6 +193,6 @@ void oi_sales_desc_pick(opdet_rec* line, char* sales_type) {
   stock_rec stock{};
   if (FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0))
     set_row_text(line->description, std::string(stock.description, strnlen(stock.description, 20)));
-  else
+  else if (row_read(*Geterrcode(), "stock row"))  // one that cannot be read keeps the description
     set_row_text(line->description, "");
 }

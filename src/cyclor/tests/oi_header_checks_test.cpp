@@ -21,6 +21,7 @@
 #include "platform/globals/globals.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -273,6 +274,20 @@ TEST(SalesDescription, ChoiceBecomesTheProductWithItsStockDescription) {
   const opdet_rec before = line;
   oi_sales_desc_pick(&line, sales_type);
   EXPECT_EQ(std::memcmp(&before, &line, sizeof line), 0);
+}
+
+// A stock row that cannot be read is no product without a stock row: the
+// line keeps its description and the run's log says the row was not read.
+TEST(SalesDescription, AnUnreadableStockRowKeepsTheDescription) {
+  fixture::RunCompany company(sales_description_fixture, "salesdesc-damaged", {}, "<F9>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stock.m")), 1);
+  opdet_rec line = opdet_new();
+  set_row_text(line.description, "old");
+  char sales_type[21] = "BOLTS";
+  oi_sales_desc_pick(&line, sales_type);
+  EXPECT_EQ(field_text_untrimmed(line.product, 21).substr(0, 5), "BOLTS");
+  EXPECT_EQ(field_text_untrimmed(line.description, 22), "old");
+  EXPECT_NE(fixture::run_log_text().find("stock row not read"), std::string::npos) << fixture::run_log_text();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/cyclor/load/order_load_print.h"
+#include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/oi/totals/oi_recount.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -273,4 +274,47 @@ TEST(Recount, LinesInHandGiveWayToAReadOfTheirExtensions) {
   ASSERT_TRUE(oi_recount_into_header(&header, &extension, &tax_details, &lines));
   EXPECT_DOUBLE_EQ(extension.tot_surcharge, 10);
   EXPECT_DOUBLE_EQ(extension.tot_assess_value, 45);
+}
+
+// A customer row that cannot be read is no customer without a currency:
+// counted with no transaction open (the totals on the header form), the
+// header keeps its stored totals rather than take base-currency totals of
+// nothing, and the run's log says the customer was not read.
+TEST(Recount, AnUnreadableCustomerLeavesTheStoredTotals) {
+  fixture::RunCompany company(order_fixture("", 0), "recount-damaged-customer");
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
+  ophead_rec header = stored_header(company, "000101");
+  currency_ctx currency{};
+  currency.value_decimals = currency.stock_value_decimals = currency.stock_qty_decimals = 2;
+  order_totals totals{};
+  opheadl_rec tax_details{};
+  ophead_xstruct extension{};
+  int lines = 0, open = 0, back = 0;
+  oi_count_totals(&header, 0x12, &totals, "000101", FileHandle(opdet_file, 1), &lines, &open, &back, &currency,
+                  &tax_details, &extension);
+  EXPECT_NEAR(totals.net_value, 90, 1e-9);
+  const ophead_rec stored = stored_header(company, "000101");
+  EXPECT_DOUBLE_EQ(stored.net_value, 77);
+  EXPECT_DOUBLE_EQ(stored.gross_value, 0);
+  EXPECT_NE(fixture::run_log_text().find("customer not read"), std::string::npos) << fixture::run_log_text();
+}
+
+// Lines that could not all be read give no totals of the order: counted
+// with no transaction open, the header keeps its stored totals rather than
+// take those of the lines read before the damaged one.
+TEST(Recount, ADamagedLineLeavesTheStoredTotals) {
+  fixture::RunCompany company(order_fixture("", 0), "recount-damaged-line");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE '000101       2%'"), 1);
+  ophead_rec header = stored_header(company, "000101");
+  currency_ctx currency{};
+  currency.value_decimals = currency.stock_value_decimals = currency.stock_qty_decimals = 2;
+  order_totals totals{};
+  opheadl_rec tax_details{};
+  ophead_xstruct extension{};
+  int lines = 0, open = 0, back = 0;
+  oi_count_totals(&header, 0x12, &totals, "000101", FileHandle(opdet_file, 1), &lines, &open, &back, &currency,
+                  &tax_details, &extension);
+  EXPECT_DOUBLE_EQ(header.net_value, 77);
+  EXPECT_DOUBLE_EQ(stored_header(company, "000101").net_value, 77);
+  EXPECT_NE(fixture::run_log_text().find("order line not read"), std::string::npos) << fixture::run_log_text();
 }

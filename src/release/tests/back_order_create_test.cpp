@@ -46,6 +46,7 @@ system OPLASTORD "000100"
 system ST_INSTAL "YES"
 system STQTYDEC "2"
 %s
+table slcust.m
 table ophead.m
 row
 order_no "%s"
@@ -578,7 +579,7 @@ TEST(BackOrderCreate, CommentBlocksFollowTheirProductLine) {
     lines += text;
   }
   const std::string fixture = "system OPBKORDLIM \"9\"\nsystem OPLASTORD \"000100\"\n"
-                              "table ophead.m\nrow\norder_no \"12345\"\nstatus \"4\"\n" +
+                              "table slcust.m\ntable ophead.m\nrow\norder_no \"12345\"\nstatus \"4\"\n" +
                               lines + "table opdetc.m\n";
   fixture::RunCompany company(fixture, "bo_comment_blocks", {"DA0431"});
   for (const auto& [number, flag] : {std::pair{1, 'n'}, {2, 'n'}, {5, 'n'}}) {

@@ -36,6 +36,7 @@ std::string split_order(const std::string& extra_lines = "") {
   return std::string(R"(
 system WORKDD "work/"
 system OPBKORDLIM "9"
+table slcust.m
 table ophead.m
 row
 order_no "100"

@@ -179,14 +179,14 @@ HeldRows& recounted_lines() {
 // The order's lines, read once for both the goods total and the line
 // totals. Lines that could not all be read fail the order (its transaction
 // is failed); the ones read are counted.
-std::vector<counted_line> read_counted_lines(const char* order, int line_handle) {
+std::vector<counted_line> read_counted_lines(const char* order, int line_handle, bool& whole) {
   constexpr std::size_t kUsualLines = 16;  // one allocation for most orders (a line with its columns is over 1 KB)
   std::vector<counted_line> lines;
   lines.reserve(kUsualLines);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
+  whole = false;  // every line read
   if (!row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines")) return lines;
-  bool whole = false;  // every line read
   for (;;) {
     counted_line read{};
     select_line_extensions();
@@ -252,14 +252,15 @@ bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet
   return true;
 }
 
-void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+bool oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
                         currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext,
                         const std::vector<opdet_rec>* lines_in_hand) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  bool whole = true;
   std::vector<counted_line> lines = lines_in_hand && oi_lines_read_bare() ? counted_lines_in_hand(*lines_in_hand)
-                                                                          : read_counted_lines(order, line_handle);
+                                                                          : read_counted_lines(order, line_handle, whole);
   const double goods_total = goods_total_of(lines);
   const int stock_handle = UsingDA0450() ? FileHandle(stock_file, 1) : -1;
   if (UsingDA0515()) totals->customs_duty = 0;
@@ -295,17 +296,19 @@ void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals,
   totals->net_value += header->order_discount;
   totals->gross_value += header->order_discount;
   oi_discount_vat(header, &totals->gross_value, &sums.vat, currency->value_decimals, header_ext);
+  return whole;
 }
 
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                      int line_handle, int* lines_read, int* open_lines, int* back_lines,
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
-  oi_sum_order_lines(header, mode, totals, order_no, line_handle, lines_read, open_lines, back_lines, currency,
-                     tax_details, header_ext);
-  oi_header_totals(header, totals);
+  // Totals of some of the lines are not the order's: the header keeps its own.
+  if (oi_sum_order_lines(header, mode, totals, order_no, line_handle, lines_read, open_lines, back_lines, currency,
+                         tax_details, header_ext))
+    oi_header_totals(header, totals);
 }
 
-void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
+bool oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
   header->net_value = totals->net_value;
   header->gross_value = totals->gross_value;
   header->order_cost = totals->cost;
@@ -313,7 +316,11 @@ void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
   header->discount_base = 0;
 
   slcust_rec customer{};
-  if (customer_read(header->customer, &customer)) {
+  const bool found = customer_read(header->customer, &customer);
+  // A customer row that cannot be read is no customer without a currency:
+  // base-currency values of nothing are not to be stored.
+  if (!found && !row_read(*Geterrcode(), "customer")) return false;
+  if (found) {
     char period[4], year[4] = {}, type[4] = {}, base[5] = {};
     std::snprintf(period, sizeof period, "%.3s", SysKeyValue("SLPERIOD", "00"));
     sl_currency_settings(FileHandle(0, 1), year, type, base);
@@ -332,6 +339,7 @@ void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
       header->discount_base = currency_convert(header->order_discount, &current_conversion, -2);
     }
   }
+  return true;
 }
 
 void oi_header_totals(ophead_rec* header, const order_totals* totals) {
@@ -343,8 +351,12 @@ void oi_header_totals(ophead_rec* header, const order_totals* totals) {
   // header with totals that are not its lines'.
   if (!read_header_locked(header, [&] { return FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0) != 0; }))
     return;
-  oi_totals_into_header(header, totals);
-  row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
+  // The caller's copy takes the totals only when they are stored.
+  ophead_rec counted = *header;
+  if (oi_totals_into_header(&counted, totals)) {
+    *header = counted;
+    row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
+  }
   FileUnlock(ophead_file, 2);
 }
 

@@ -40,8 +40,8 @@ bool oi_lines_read_bare();
 // the open transaction. lines_in_hand, when given, are every line of the
 // order as stored, in key order (a run that has just written them all in
 // its open transaction): where oi_lines_read_bare holds they are counted
-// instead of being read.
-void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+// instead of being read. False when the lines could not all be read.
+bool oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
                         currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext,
                         const std::vector<opdet_rec>* lines_in_hand = nullptr);
@@ -50,17 +50,20 @@ void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals,
 // table since: true with the lines, false when they must be read.
 bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet_rec>& lines);
 // oi_sum_order_lines, ending by storing the totals in the header
-// (oi_header_totals).
+// (oi_header_totals) when every line was read.
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                      int line_handle, int* lines_read, int* open_lines, int* back_lines,
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
 // Puts the totals' net value, gross value and cost into the header with
 // their base-currency values (and discount_base), by the customer's
-// currency at today's conversion; nothing is written.
-void oi_totals_into_header(ophead_rec* header, const order_totals* totals);
+// currency at today's conversion; nothing is written. False when the
+// customer could not be read (the document in hand failed, or the run's log
+// told): the base-currency values are then not known.
+bool oi_totals_into_header(ophead_rec* header, const order_totals* totals);
 // Rewrites the header, read again under lock, with the totals' net value,
 // gross value and cost and their base-currency values (and discount_base);
-// the caller's copy of the header is what is written.
+// the caller's copy of the header is what is written. A customer that
+// cannot be read leaves the header, stored and in hand, as it was.
 void oi_header_totals(ophead_rec* header, const order_totals* totals);
 // Zeroes the totals and counters, recounts, works out the margin and the
 // pages of the line array, gives the net value in *value_out and shows the

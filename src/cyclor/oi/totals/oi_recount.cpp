@@ -98,7 +98,8 @@ void oi_order_currency(currency_ctx* currency, const char* currency_code, int) {
 namespace {
 
 // The order's totals counted from its lines in the currency of its
-// customer; false (nothing counted) when the customer is missing.
+// customer; false when the customer is missing (nothing counted) or the
+// lines could not all be read.
 bool recount_totals(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details,
                     const std::vector<opdet_rec>* lines_in_hand, order_totals& totals) {
   currency_ctx currency{};
@@ -109,9 +110,8 @@ bool recount_totals(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec*
   std::snprintf(currency_code, sizeof currency_code, "%.3s", customer.currency);
   oi_order_currency(&currency, currency_code, FileHandle(kCurrencyTable, 1));
   int lines_read = 0, open_lines = 0, back_lines = 0;
-  oi_sum_order_lines(header, kRecountMode, &totals, header->order_no, FileHandle(opdet_file, 1), &lines_read,
-                     &open_lines, &back_lines, &currency, tax_details, header_ext, lines_in_hand);
-  return true;
+  return oi_sum_order_lines(header, kRecountMode, &totals, header->order_no, FileHandle(opdet_file, 1),
+                            &lines_read, &open_lines, &back_lines, &currency, tax_details, header_ext, lines_in_hand);
 }
 
 }  // namespace
@@ -126,6 +126,8 @@ bool oi_recount_into_header(ophead_rec* header, ophead_xstruct* header_ext, ophe
                             const std::vector<opdet_rec>* lines_in_hand) {
   order_totals totals{};
   if (!recount_totals(header, header_ext, tax_details, lines_in_hand, totals)) return false;
-  oi_totals_into_header(header, &totals);
+  ophead_rec counted = *header;
+  if (!oi_totals_into_header(&counted, &totals)) return false;
+  *header = counted;
   return true;
 }
