@@ -20,6 +20,7 @@
 #include "src/contracts/header/header_delete.h"
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "tools/other_process.h"
