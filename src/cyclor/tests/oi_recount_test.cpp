@@ -276,14 +276,8 @@ TEST(Recount, LinesInHandGiveWayToAReadOfTheirExtensions) {
   EXPECT_DOUBLE_EQ(extension.tot_assess_value, 45);
 }
 
-// A customer row that cannot be read is no customer without a currency:
-// counted with no transaction open (the totals on the header form), the
-// header keeps its stored totals rather than take base-currency totals of
-// nothing, and the run's log says the customer was not read.
-TEST(Recount, AnUnreadableCustomerLeavesTheStoredTotals) {
-  fixture::RunCompany company(order_fixture("", 0), "recount-damaged-customer");
-  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
-  ophead_rec header = stored_header(company, "000101");
+// Order 000101's totals counted with no transaction open, at 2 decimals.
+order_totals count_order_000101(ophead_rec& header) {
   currency_ctx currency{};
   currency.value_decimals = currency.stock_value_decimals = currency.stock_qty_decimals = 2;
   order_totals totals{};
@@ -292,6 +286,18 @@ TEST(Recount, AnUnreadableCustomerLeavesTheStoredTotals) {
   int lines = 0, open = 0, back = 0;
   oi_count_totals(&header, 0x12, &totals, "000101", FileHandle(opdet_file, 1), &lines, &open, &back, &currency,
                   &tax_details, &extension);
+  return totals;
+}
+
+// A customer row that cannot be read is no customer without a currency:
+// counted with no transaction open (the totals on the header form), the
+// header keeps its stored totals rather than take base-currency totals of
+// nothing, and the run's log says the customer was not read.
+TEST(Recount, AnUnreadableCustomerLeavesTheStoredTotals) {
+  fixture::RunCompany company(order_fixture("", 0), "recount-damaged-customer");
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
+  ophead_rec header = stored_header(company, "000101");
+  const order_totals totals = count_order_000101(header);
   EXPECT_NEAR(totals.net_value, 90, 1e-9);
   const ophead_rec stored = stored_header(company, "000101");
   EXPECT_DOUBLE_EQ(stored.net_value, 77);
@@ -306,14 +312,7 @@ TEST(Recount, ADamagedLineLeavesTheStoredTotals) {
   fixture::RunCompany company(order_fixture("", 0), "recount-damaged-line");
   ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE '000101       2%'"), 1);
   ophead_rec header = stored_header(company, "000101");
-  currency_ctx currency{};
-  currency.value_decimals = currency.stock_value_decimals = currency.stock_qty_decimals = 2;
-  order_totals totals{};
-  opheadl_rec tax_details{};
-  ophead_xstruct extension{};
-  int lines = 0, open = 0, back = 0;
-  oi_count_totals(&header, 0x12, &totals, "000101", FileHandle(opdet_file, 1), &lines, &open, &back, &currency,
-                  &tax_details, &extension);
+  count_order_000101(header);
   EXPECT_DOUBLE_EQ(header.net_value, 77);
   EXPECT_DOUBLE_EQ(stored_header(company, "000101").net_value, 77);
   EXPECT_NE(fixture::run_log_text().find("order line not read"), std::string::npos) << fixture::run_log_text();
