@@ -72,9 +72,14 @@ void read_min_unit(MinUnitState& state) {
       if (std::isdigit(static_cast<unsigned char>(value[i]))) ++state.decimals;
 }
 
+// A customer row that cannot be read is judged by no row: its currency is
+// unknown, the rounding does not apply, the failed read fails the document
+// in hand (or is logged), and the next call reads the customer again.
 void judge_customer(MinUnitState& state, const std::string& customer) {
   slcust_rec row{};
-  state.applies = customer_read(customer.c_str(), &row) && blank(row.currency, 3);
+  const bool found = customer_read(customer.c_str(), &row);
+  state.applies = found && blank(row.currency, 3);
+  if (!found && !row_read(*Geterrcode(), "customer of slcust.m")) state.last_customer.clear();
 }
 
 double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
@@ -103,14 +108,23 @@ double round_min_unit(double amount, int file, const char* key) {
   if (file == 44) {
     std::string order = order_line_values_padded(key, 10);
     if (order != state.last_order) {
-      state.last_order = order;
       ophead_rec header{};
       if (FileRead(44, 1, "D", 1, order.data(), 0, &header, 0)) {
+        state.last_order = order;
         std::string customer = order_line_values_padded(header.customer, 10);
         if (customer != state.last_customer) {
           state.last_customer = customer;
           judge_customer(state, customer);
+          if (state.last_customer.empty()) state.last_order.clear();
         }
+      } else if (row_read(*Geterrcode(), "order header of ophead.m")) {
+        state.last_order = order;  // no such order: the last answer stands
+      } else {
+        // An order whose header cannot be read is not the last order's
+        // customer: its amount is left as it is, and the next call reads
+        // the header again.
+        *Geterrcode() = status;
+        return amount;
       }
     }
   } else if (file == slcust_file_no) {

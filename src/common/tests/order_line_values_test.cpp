@@ -49,6 +49,26 @@ TEST(RoundMinUnit, LocalCurrencyCustomersOnly) {
   EXPECT_DOUBLE_EQ(round_min_unit(12.025, 18, "C2"), 12.025);
 }
 
+// An order header that cannot be read is not an order of the last
+// customer: a foreign-currency order's amounts are not rounded on the
+// strength of the local customer looked at before it.
+TEST(RoundMinUnit, AnUnreadableOrderHeaderKeepsNoEarlierAnswer) {
+  pricing_fixture::Company company("min_unit_damaged");
+  company.build({{"CEMINUNIT", "0.05"}});
+  company.add_customer("C1", "");
+  company.add_customer("C2", "USD");
+  company.add_order("SO1", "C1");
+  company.add_order("SO2", "C2");
+  company.add_order("SO3", "C1");
+  ASSERT_EQ(fixture::damage_rows(company.path_of("ophead"), "WHERE k1 = CAST('SO2       ' AS BLOB)"), 1);
+  EXPECT_DOUBLE_EQ(round_min_unit(10.03, 44, "SO1"), 10.05);
+  EXPECT_DOUBLE_EQ(round_min_unit(10.03, 44, "SO2"), 10.03);
+  EXPECT_DOUBLE_EQ(round_min_unit(10.03, 44, "SO2"), 10.03);
+  // A missing order still leaves the last answer standing.
+  EXPECT_DOUBLE_EQ(round_min_unit(10.03, 44, "SO3"), 10.05);
+  EXPECT_DOUBLE_EQ(round_min_unit(10.03, 44, "SO9"), 10.05);
+}
+
 // "CEMINUNIT" missing or 0: every amount is returned unchanged.
 void expect_unrounded(const char* test, const char* setting) {
   pricing_fixture::Company company(test);
