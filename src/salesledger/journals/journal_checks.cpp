@@ -127,6 +127,11 @@ bool journal_write(journal_posting_settings& run, int journal, std::vector<slcas
     }
     std::snprintf(row.date, sizeof row.date, "%s", run.batch_date.c_str());
     std::snprintf(row.posted, sizeof row.posted, "Y");
+    // The period mode keeps on each posted row the control account it
+    // was posted against.
+    if (run.nominal && run.nominal->normal_mode)
+      std::snprintf(line.tail.closing_text, sizeof line.tail.closing_text, "%.16s",
+                    run.nominal->current_control.c_str());
     char key[121];
     std::snprintf(key, sizeof key, "%.30s", line.common.key);
     if (!journal_row_locked(journal, key) || slcash_ARewrite(journal, &line, nullptr, 0) < 0) return false;
@@ -216,6 +221,9 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
   const std::string currency = field_text(row.currency, 3);
   const bool foreign = !currency.empty();
   const int decimals = foreign ? currency_decimals(currency.c_str()) : run.local_decimals;
+  // A journal without its control record is passed over before anything of
+  // it is checked: its VAT releases are not to be made for it.
+  if (run.nominal && !journal_nominal_record(run.nominal, first)) return 0;
   std::vector<slcash_rec> rows;
   if (!journal_rows_read(journal, first.common.key, &rows)) return -1;
   std::string control_account;
@@ -232,10 +240,7 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
     ++totals->errors;
     return 0;
   }
-  if (run.nominal) {
-    if (!journal_nominal_record(run.nominal, first)) return 0;
-    if (!journal_nominal_amounts(run, rows)) return -1;
-  }
+  if (run.nominal && !journal_nominal_amounts(run, rows)) return -1;
   if (!journal_write(run, journal, rows, control_account, decimals, foreign)) return -1;
   // What the journal leaves on its own item moves the control account too.
   if (run.nominal)

@@ -155,6 +155,7 @@ bool journal_nominal_record(journal_nominal* n, const slcash_rec& first_row) {
     printlog(fmsg("control_err", code.c_str(), currency.c_str(), 0), 0);
     return false;
   }
+  n->current_control = field_text(n->record.control, 16);
   return journal_record_in_company(*n, n->record);
 }
 
@@ -168,6 +169,7 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const sl
   const std::string type = field_text(item.item_type, 3);
   const bool settling_type = type == "CSH" || type == "REF" || type == "JRN";
   if (n->contra_method == 1 || n->contra_method == 2 || n->contra_method == 5) {
+    n->current_control = field_text(n->record.control, 16);
     const std::string journal_code = field_text(line.tail.code, 3), item_code = field_text(item.text_324, 3);
     if (!journal_code.empty() || !item_code.empty()) {
       // The customer's own control code is empty, as for the journal's record.
@@ -175,7 +177,10 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const sl
       if (customer_control_accounts("R", "", item_code.c_str(), currency.c_str(), &item_record,
                                     nullptr, FileHandle(cecont_file, 1), "C") &&
           journal_record_in_company(*n, item_record)) {
-        if (journal_code.empty() && !item_code.empty()) current = &item_record;
+        if (journal_code.empty() && !item_code.empty()) {
+          current = &item_record;
+          n->current_control = field_text(item_record.control, 16);
+        }
         if (settling_type) item_account = field_text(item_record.control, 16);
       }
     } else if (settling_type) {

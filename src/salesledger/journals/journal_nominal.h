@@ -26,6 +26,11 @@ struct journal_nominal {
   LinkedList vat_lines{};         // DA0370: the released VAT's lines by key
   bool vat_postings = false;
   cecont_rec record{};            // the current journal's control record
+  // The "CA" account of the control record last made current: the
+  // journal's, or under contra method 1, 2 or 5 that of the last settled
+  // item's code when only the item has one. Written back on the journal's
+  // rows when they are posted (period mode).
+  std::string current_control;
   nl_period_files files{};
   std::string single_name;        // old period mode: the one file
 };

@@ -115,14 +115,27 @@ slitem_rec item(const char* number) {
   return row;
 }
 
-std::string journal_batch_post_posted_flag(const fixture::RunCompany& company, int row_number) {
+slcash_rec journal_batch_post_row(const fixture::RunCompany& company, int row_number, int* status) {
   const int journal = dbi_open(company.file("sl/sljrn.m").c_str(), 0, 0, 0);
   char key[121];
   std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042", "C1", "SJ0042/001", row_number);
   slcash_rec row{};
-  const int status = slcash_AReadD(journal, key, 0, &row, nullptr, 0);
+  *status = slcash_AReadD(journal, key, 0, &row, nullptr, 0);
   dbi_close(journal, 0);
+  return row;
+}
+
+std::string journal_batch_post_posted_flag(const fixture::RunCompany& company, int row_number) {
+  int status = 0;
+  const slcash_rec row = journal_batch_post_row(company, row_number, &status);
   return status < 0 ? "missing" : journal_fields(row).posted;
+}
+
+// The control account kept on a posted journal row.
+std::string journal_batch_post_row_control(const fixture::RunCompany& company, int row_number) {
+  int status = 0;
+  const slcash_rec row = journal_batch_post_row(company, row_number, &status);
+  return status < 0 ? "missing" : field_text(row.tail.closing_text, 16);
 }
 
 bool invoice_extension_kept(const fixture::RunCompany& company, const char* key) {
@@ -182,6 +195,7 @@ TEST_F(JournalBatchPost, AJournalSettlesItsItemsAndMakesItsOwnItem) {
   EXPECT_EQ(xref_rows(company), 2);
   EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
   EXPECT_EQ(journal_batch_post_posted_flag(company, 2), "Y");
+  EXPECT_EQ(journal_batch_post_row_control(company, 1), "") << "no nominal posting: no control record read";
   EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
   EXPECT_EQ(shown_after(company.capture(), "Journals read"), "1");
   const std::string log = fixture::system_log_text();
@@ -412,10 +426,13 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   std::string rows = ledger_rows;
   rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
   fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
-  batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}}), journal_row(2, {})});
   post("SJ0042");
   EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
   EXPECT_EQ(item("INV17").original_amount, 60.0);
+  // Every posted row keeps the journal record's control account.
+  EXPECT_EQ(journal_batch_post_row_control(company, 1), "10-6000-20");
+  EXPECT_EQ(journal_batch_post_row_control(company, 2), "10-6000-20");
   using transaction_row = std::array<char, 403>;
   const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
@@ -543,6 +560,9 @@ TEST_F(JournalBatchPost, ContraMethodGivesASettledJournalItemItsCodesControlAcco
     for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m")))
       if (std::string(row.data(), row.size()).find("10-7000-20") != std::string::npos) ++on_code_account;
     EXPECT_EQ(on_code_account, std::string(method) == "1" ? 1 : 0) << fixture::system_log_text();
+    // The row keeps the control account last made current: B01's record
+    // under method 1, after the journal item of that code.
+    EXPECT_EQ(journal_batch_post_row_control(company, 1), std::string(method) == "1" ? "10-7000-20" : "10-6000-20");
   }
 }
 

@@ -327,3 +327,22 @@ TEST_F(JournalVatRelease, AReceiptReleasesItsShareToo) {
   ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
   EXPECT_EQ(extension.vat_basis[0], 'N');
 }
+
+// A journal whose control record is missing is passed over before its items
+// are looked at: the invoice's VAT stays deferred and the journal unposted,
+// to be taken again once the record is there.
+TEST_F(JournalVatRelease, AJournalWithoutAControlRecordReleasesNothing) {
+  std::string rows = journal_vat_nominal_company();
+  const std::string record = "control_key \"R         \"";
+  rows.replace(rows.find(record), record.size(), "control_key \"X         \"");
+  fixture::RunCompany company(rows, "jrn-vat-no-record", {"DA0370"}, "<F9>\n<ENTER>\n<ENTER>\n");
+  write_deferred_row();
+  journal_vat_release_batch_tables(company, {journal_vat_release_journal_row(1, "INV17", 25.0)});
+  journal_vat_release_post();
+  const register_state state = register_after(company);
+  EXPECT_DOUBLE_EQ(state.released, 0) << company.capture() << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(state.deferred, 20);
+  EXPECT_EQ(state.last_number, "0000000010");
+  using transaction_row = std::array<char, 403>;
+  EXPECT_TRUE(fixture::rows_of<transaction_row>(company.file("nl/nltran.m")).empty());
+}
