@@ -55,7 +55,8 @@ std::vector<std::string> table_rows(const fixture::TestCompany& company, const s
 }
 
 // The load reports the run printed, in the order of their names; the run's
-// process number (in the work file's name) as "#".
+// process number (in the work file's name) as "#", with the blanks that pad
+// the name's field to its width as one (a shorter number leaves more).
 std::string reports(const fixture::TestCompany& company) {
   std::map<std::string, std::string> files;
   std::error_code ec;
@@ -66,7 +67,7 @@ std::string reports(const fixture::TestCompany& company) {
   }
   std::string all;
   for (const auto& [name, text] : files) all += text;
-  return std::regex_replace(all, std::regex("opi[0-9]+\\.s"), "opi#.s");
+  return std::regex_replace(all, std::regex("opi[0-9]+\\.s +"), "opi#.s ");
 }
 
 // What runs on the demonstration company leave: the rows of some tables,
