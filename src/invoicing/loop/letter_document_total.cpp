@@ -51,21 +51,25 @@ void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_r
   if (second) vat_analysis_add(vat2_code, vat2_rate, analysed, vat2, run.vat_analysis, analysed);
 }
 
-// The order discount of the document, as the totals will find it.
-void add_discount(invoice_run& run) {
+// The order discount of the document, as the totals will find it; its
+// excise under Indian legal paper (none with split VAT).
+double add_discount(invoice_run& run) {
   discount_vat_code_choose(run);
   if (run.split_vat) {
     const double discount = letter_document_total_rounded(run, run.head.order_discount);
     run.inv_goods += discount;
     run.inv_gross += discount;
-    return;
+    return 0;
   }
   discount_figures(run);
+  // Under Indian legal paper the discount's goods carry its excise.
+  const double goods = run.disc_goods + (LegalPaperIndia() ? run.disc_excise : 0);
   if (run.disc_vat != 0)
-    vat_analysis_add(run.disc_vat_code, run.disc_vat_rate, run.disc_goods, run.disc_vat, run.vat_analysis, 0);
+    vat_analysis_add(run.disc_vat_code, run.disc_vat_rate, goods, run.disc_vat, run.vat_analysis, 0);
   if (run.disc_supp_vat != 0 && !blank(run.disc_supp_code))
-    vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, run.disc_goods, run.disc_supp_vat, run.vat_analysis, 0);
+    vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, goods, run.disc_supp_vat, run.vat_analysis, 0);
   run.inv_gross += letter_document_total_rounded(run, run.disc_goods);
+  return LegalPaperIndia() ? run.disc_excise : 0;
 }
 
 bool entry_used(const vat_analysis_entry& entry) { return entry.code[0] != '}'; }
@@ -120,7 +124,6 @@ void letter_document_total(invoice_run& run, int opdet_handle, const char* order
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order);
-  if (UsingDA0483()) FXSelect(opdet_file, 506);
   // Places the table before the order's first line (the order number is no
   // line's key).
   if (!readx(opdet_file, opdet_handle, "D", 1, key, 0, nullptr, nullptr, 0, 0, 0) &&
@@ -129,6 +132,10 @@ void letter_document_total(invoice_run& run, int opdet_handle, const char* order
   for (;;) {
     opdet_rec line{};
     opdet_xstruct line_x{};
+    // Each read ends the selection of extension tables: it is made again for
+    // every line.
+    if (UsingDA0483()) FXSelect(opdet_file, 506);
+    if (LegalPaperIndia()) FXSelect(opdet_file, 253);
     if (!readx(opdet_file, opdet_handle, "N", 1, key, 0, &line, &line_x, 0, sizeof line, sizeof line_x)) {
       // A read that failed is no end of the order: its letters would be
       // for less than the document.
@@ -143,8 +150,9 @@ void letter_document_total(invoice_run& run, int opdet_handle, const char* order
     lp_read(1, 1, line_key, 0, &lp_line, lp_record::order_line);
     add_line(run, line, line_x, lp_line);
   }
-  add_discount(run);
+  const double discount_excise = add_discount(run);
   analysis_vat(run);
+  run.inv_gross += discount_excise;
   letter_vat_list_build(run);
 
   for (vat_analysis_entry& entry : run.vat_analysis) {

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/pricing_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -94,6 +96,78 @@ TEST(LetterDocumentTotal, SettlementDiscountVatAsThePrintingPassHasIt) {
     t.run->sett_disc = c.sett_disc;
     t.compute();
     EXPECT_NEAR(t.run->letter_vat_total, c.vat, 1e-9);
+  }
+}
+
+// Indian legal paper: the excise of each line, kept in the line's
+// extension, is in the line's taxed goods and so in its VAT, and the order
+// discount's excise is in the document's gross, as the printing pass will
+// have them: a line of 100.00 with 10 % excise is 110.00 taxed at 20 %, a
+// discount of -100.00 carries -10.00 of excise.
+TEST(LetterDocumentTotal, IndianExciseOfLinesAndDiscountIsInTheTotal) {
+  constexpr const char* india = R"(
+system LEGALPAPER "INDIA"
+system OPVATCODE "V20"
+table cevat.m
+row
+0 "V20"
+36 20.0
+68 "VATOUT"
+table cevatmat.m
+table slcust.m
+row
+customer "C1"
+table ceexcod.m
+row
+key "E1"
+excise_pct 10.0
+table ceexmat.m
+row
+key "DISC      ACC1"
+excise_code "E1"
+table opdet.m
+table opdett.m
+table opdetl.m
+row
+0 "SO1          1"
+72 "1"
+)";
+  struct Case {
+    double discount, gross, excise, letter_vat;
+  };
+  for (const Case c : {Case{0, 100, 10, 22}, Case{-100, -10, 10, 22}}) {
+    SCOPED_TRACE(c.discount);
+    fixture::RunCompany company(india, "letter_total_india", {"DA0417"});
+    auto run = std::make_unique<invoice_run>();
+    run->doc_dec = run->local_dec = 2;
+    run->doc_rate = 1;
+    std::snprintf(run->doc_curr, sizeof run->doc_curr, "   ");
+    std::snprintf(run->def_vat_code, sizeof run->def_vat_code, "V20");
+    run->def_vat_rate = 20;
+    run->sett_disc = -1;
+    run->indian_legal_paper = true;
+    for (vat_analysis_entry& entry : run->vat_analysis) entry.code[0] = '}';
+    std::snprintf(run->head.order_no, sizeof run->head.order_no, "SO1       ");
+    std::snprintf(run->head.customer, sizeof run->head.customer, "C1      ");
+    run->head.status[0] = '7';
+    run->head.order_discount = c.discount;
+    std::snprintf(run->disc_excise_code, sizeof run->disc_excise_code, "DISC");
+    std::snprintf(run->head_x.excise_type, sizeof run->head_x.excise_type, "ACC1");
+
+    opdet_rec line = line_of(1, 'P', 100);
+    line.vat_rate = 20;
+    opdet_xstruct line_x{};
+    line_x.excise_rate = 10;
+    std::snprintf(line_x.excise_code, sizeof line_x.excise_code, "E1 ");
+    const int handle = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    FXSelect(opdet_file, -1);
+    ASSERT_TRUE(writex(opdet_file, handle, &line, &line_x, 0, sizeof line, sizeof line_x));
+    letter_document_total(*run, handle, "SO1");
+    dbi_close(handle, 0);
+    EXPECT_NEAR(run->inv_excise, c.excise, 1e-9);
+    EXPECT_NEAR(run->letter_vat_total, c.letter_vat, 1e-9);
+    EXPECT_NEAR(run->inv_gross, c.gross, 1e-9);
   }
 }
 
