@@ -12,6 +12,9 @@
 #include "platform/core/output/log_internal.h"
 #include "platform/core/values/strings.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/eval/evaluate.h"
+#include "src/qel/eval/value.h"
+#include "src/qel/eval/value_heap.h"
 #include "src/qel/parameter_entry.h"
 #include "src/qel/string_table.h"
 
@@ -49,8 +52,11 @@ const parameter_init* parameter_init_of(const char* name) {
   return nullptr;
 }
 
-// The text of a constant default: numbers, strings, a negated constant,
-// today, now and null.
+constexpr int kDefaultRoom = 1024;
+
+// The text of a default: a constant as it is written (numbers, strings, a
+// negated constant, today, now and null); any other expression is worked
+// out now and taken as text.
 const char* parameter_default_text(tree_node* constant) {
   if (!constant) return "";
   char buffer[32];
@@ -66,9 +72,12 @@ const char* parameter_default_text(tree_node* constant) {
       return qel_strsave(now_text());
     case O_NULL:
       return "";
-    default:
-      comp_error("prompt() default must be a constant");
-      return "";
+    default: {
+      const val value = ev_expr(constant);
+      if (val_isnull(value)) return "";
+      const val text = value.type->code == T_STR ? value : val_cast(value, heap_str_type(kDefaultRoom, current_heap()));
+      return qel_strsave(text.payload.text);
+    }
   }
 }
 

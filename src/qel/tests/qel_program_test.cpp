@@ -435,6 +435,18 @@ TEST_F(QelProgram, LineEntryAsksFormByFormAndStripsAnswers) {
   EXPECT_EQ(run.status, 0);
 }
 
+// A default written as an expression is worked out when the report is
+// read: the prompt offers its value, and an empty answer takes it.
+TEST_F(QelProgram, APromptDefaultMayBeAnExpression) {
+  const std::string report =
+      "parameter p := prompt(\"Count\", 2 + 3 * 4) integer, q := prompt(\"Code\", \"ab  \" clipped) char(8) "
+      "program print p print q clipped end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", report}, "\n\n");
+  EXPECT_EQ(run.out, "Count (14) Code (ab) 14\n\"ab\"\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
 TEST_F(QelProgram, AnAnswerThatCannotBeReadEndsTheRun) {
   // The standard input is a directory: reading it fails, which is no
   // empty answer taking the default.
