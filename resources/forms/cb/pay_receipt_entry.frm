@@ -31,6 +31,10 @@ form main
   field effective_date 14 20 8
   text 14 32 "VAT register"
   field vat_register 14 46 3
+  text 15  2 "Analysis"
+  field analysis1 15 20 10
+  field analysis2 15 32 10
+  field analysis3 15 44 10
 end
 form pay_form
   field page_head 2 2 30

@@ -171,7 +171,7 @@ cbbatch_rec document_new_header(const cash_book_run& run, const char* reference,
   row.payment_type[0] = run.mode == 'P' ? run.payment_type : ' ';
   std::snprintf(row.period, sizeof row.period, "%s", run.period);
   std::snprintf(row.effective_date, sizeof row.effective_date, "%s", run.default_effective);
-  for (auto& code : row.analysis) std::snprintf(code, sizeof code, "%10s", "");
+  for (int i = 0; i < 3; ++i) std::snprintf(row.analysis[i], sizeof row.analysis[i], "%-10.10s", run.last_analysis[i]);
   return document_blank_page(run, row, 1);
 }
 
@@ -237,13 +237,16 @@ void document_rates(const cash_book_run& run, const char* date, const char* peri
   cash_book_rates_keep(conversion, extension);
 }
 
-// The header fields: amount, credit date (payments) and effective date.
-// False on F1.
+// The header fields: amount, credit date (payments), the three analysis
+// codes and effective date. False on F1.
 bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstruct* extension) {
   char amount[24], cheque_date[9], effective[9];
   std::snprintf(amount, sizeof amount, "%.*f", run.decimals, header->amount);
   std::snprintf(cheque_date, sizeof cheque_date, "%.8s", header->date);
   std::snprintf(effective, sizeof effective, "%.8s", header->effective_date);
+  char analysis[3][11];
+  for (int i = 0; i < 3; ++i)
+    std::snprintf(analysis[i], sizeof analysis[i], "%s", trimmed_right(field_text(header->analysis[i], 11)).c_str());
   char amount_format[16];
   std::snprintf(amount_format, sizeof amount_format, "N20.%d", run.decimals);
   // The document's VAT register (DA0370).
@@ -253,6 +256,9 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
   using screen_detail::to_arg;
   std::vector<screen_detail::Arg> fields = {to_arg("tot_amount"), to_arg(amount), to_arg(amount_format)};
   if (run.mode == 'P') fields.insert(fields.end(), {to_arg("cred_date"), to_arg(cheque_date), to_arg("D8")});
+  fields.insert(fields.end(), {to_arg("analysis1"), to_arg(analysis[0]), to_arg("S10"), to_arg("analysis2"),
+                               to_arg(analysis[1]), to_arg("S10"), to_arg("analysis3"), to_arg(analysis[2]),
+                               to_arg("S10")});
   fields.insert(fields.end(), {to_arg("effective_date"), to_arg(effective), to_arg("D8")});
   if (registers) fields.insert(fields.end(), {to_arg("vat_register"), to_arg(vat_register), to_arg("U3")});
   fields.push_back(to_arg(nullptr));
@@ -313,6 +319,8 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
     if (!cash_book_vat_duplicate_check(run, *header)) continue;
     if (registers) std::snprintf(extension->vat_register, sizeof extension->vat_register, "%-3.3s", vat_register);
     if (run.mode == 'P') std::snprintf(header->date, sizeof header->date, "%s", cheque_date);
+    for (int i = 0; i < 3; ++i)
+      std::snprintf(header->analysis[i], sizeof header->analysis[i], "%-10.10s", analysis[i]);
     std::snprintf(header->effective_date, sizeof header->effective_date, "%s", effective);
     std::snprintf(header->effective_period, sizeof header->effective_period, "%-2.2s", period);
     std::snprintf(header->effective_year, sizeof header->effective_year, "%4d", full_year(std::atoi(year)));
@@ -944,6 +952,8 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   }
   if (run->mode == 'P' && !document_address(&document.pages[0])) return;
   if (!document_header(*run, &document.pages[0], &document.extensions[0])) return;
+  for (int i = 0; i < 3; ++i)
+    std::snprintf(run->last_analysis[i], sizeof run->last_analysis[i], "%.10s", document.pages[0].analysis[i]);
   // Every page carries the header's fields and rates.
   const cbbatch_rec& header = document.pages[0];
   for (std::size_t p = 1; p < document.pages.size(); ++p) {

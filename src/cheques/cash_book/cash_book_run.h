@@ -58,6 +58,7 @@ struct cash_book_run {
   char batch_date[9] = "";
   char default_effective[9] = "";  // a new batch's default effective date; "" none
   char period[3] = "";
+  char last_analysis[3][11] = {};  // the analysis codes of the last document entered; a new one starts from them
   cbbank_rec bank{};
   int decimals = 2;      // of the bank's currency
   std::string currency;  // the bank's; empty for the local currency

@@ -313,7 +313,7 @@ TEST(CashBookProjects, F4OnTheLineChoiceShowsTheLinesNetOfVat) {
   const fixture::ProgramRun run = company.run(
       "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
       "R1\nS1\nSupplier One<F9>\n<F9>\n"
-      "120.00\n<ENTER>\n15/01/25\n<F9>\n"
+      "120.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n15/01/25\n<F9>\n"
       "P2\nE1-01\n120.00\nS\nG<F9>\n"
       "<F1>\n"
       "<F4>\n"

@@ -71,9 +71,9 @@ fixture::ProgramRun post_two_documents(cash_book_fixture::CashBookCompany& compa
     dbi_close(handle, 0);
   }
   return company.run("P", std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
-                                      "R1\nS1\nSupplier One<F9>\n<F9>\n10.00\n<ENTER>\n<ENTER>\nR1<F9>\n"
+                                      "R1\nS1\nSupplier One<F9>\n<F9>\n10.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nR1<F9>\n"
                                       "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                      "R2\nS2\nSupplier Two<F9>\n<F9>\n5.00\n<ENTER>\n<ENTER>\nR2<F9>\n"
+                                      "R2\nS2\nSupplier Two<F9>\n<F9>\n5.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nR2<F9>\n"
                                       "4000\n<ENTER>\n5.00\nG\nZ<F9>\n<F1>\n"
                                       "<F4>\n<F9>\n700<F9>\n<F9>\n") +
                               after_posting + "<F1>\n<F1>\n");

@@ -124,7 +124,7 @@ const char* const two_receipts_keys =
     "<F9>\n"
     "<F1>\n"
     "C2\nCUST2\nCustomer Two<F9>\n"
-    "50.00\n15/02/25<F9>\n"
+    "50.00\n<ENTER>\n<ENTER>\n<ENTER>\n15/02/25<F9>\n"
     "4100\n<ENTER>\n50.00\nG\nZ<F9>\n"
     "<F1>\n"
     "<F4>\n"
@@ -394,7 +394,7 @@ TEST(PayReceiptEntry, TheNominalLedgerTakesEachDocumentInItsEffectivePeriod) {
                                               "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
                                               "C1\nCUST1\nCustomer One<F9>\n120.00<F9>\n"
                                               "10-4000-20\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
-                                              "C2\nCUST2\nCustomer Two<F9>\n50.00\n15/02/25<F9>\n"
+                                              "C2\nCUST2\nCustomer Two<F9>\n50.00\n<ENTER>\n<ENTER>\n<ENTER>\n15/02/25<F9>\n"
                                               "10-4000-20\n<ENTER>\n50.00\nG\nZ<F9>\n<F1>\n"
                                               "<F4>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -581,9 +581,9 @@ TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
   const fixture::ProgramRun entered = company.run("P",
                                                   "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                   "R1\nS1\nSupplier One<F9>\n<F9>\n"
-                                                  "120.00\n<ENTER>\n14/01/25\nR1<F9>\n"
+                                                  "120.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n14/01/25\nR1<F9>\n"
                                                   "<ENTER>\n"  // closed for 14/01/25
-                                                  "<ENTER>\n<ENTER>\n15/01/25<F9>\n"
+                                                  "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n15/01/25<F9>\n"
                                                   "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
                                                   "<F1>\n<F1>\n");
   ASSERT_EQ(entered.status, 0) << screens_tail(entered);
@@ -643,7 +643,7 @@ row
     const fixture::ProgramRun run = company.run("P",
                                                 "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n"
-                                                "120.00\n<ENTER>\n15/01/25\nR1<F9>\n"
+                                                "120.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n15/01/25\nR1<F9>\n"
                                                 "4000\nCheque payment\n120.00\nG\nZ<F9>\n<F1>\n"
                                                 // The VAT register entries want protocol registers
                                                 // this company has not: told, after the transfer.
@@ -848,7 +848,7 @@ TEST(PayReceiptEntry, TheEffectivePeriodIsCheckedAndATaxPeriodOfAnotherNumberSho
       dbi_close(handle, 0);
     }
     const fixture::ProgramRun run =
-        company.run("R", std::string("<F6>\n<F9>\n<F9>\nBANK1<F9>\nC2\nCUST2\nCustomer Two<F9>\n50.00\n") + c.effective +
+        company.run("R", std::string("<F6>\n<F9>\n<F9>\nBANK1<F9>\nC2\nCUST2\nCustomer Two<F9>\n50.00\n<ENTER>\n<ENTER>\n<ENTER>\n") + c.effective +
                              "<F9>\n" + (c.kept ? "" : "<ENTER>\n<F1>\n") + (c.shown[0] && c.kept ? "<ENTER>\n" : "") +
                              (c.kept ? "4100\n<ENTER>\n50.00\nG\nZ\n<F1>\n" : "") + "<F1>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << screens_tail(run);
@@ -947,3 +947,33 @@ TEST(PayReceiptEntry, AReceiptsBatchDateLiesInItsPeriodByTheOldPeriodDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The analysis codes are entered with the document's header and kept on
+// every page; a new document starts from those of the one before.
+TEST(PayReceiptEntry, AnalysisCodesAreKeptAndANewDocumentStartsFromTheLastOnes) {
+  CashBookCompany company("pay_receipt_analysis");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "10.00\n<ENTER>\nPROJ1\n<ENTER>\nDEPT3<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "R2\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "15.00<F9>\n"
+                                              "4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  for (const char* reference : {"R1", "R2"}) {
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", reference);
+    cbbatch_rec header{};
+    ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << reference;
+    EXPECT_EQ(std::string(header.analysis[0], 10), "PROJ1     ") << reference;
+    EXPECT_EQ(std::string(header.analysis[1], 10), "          ") << reference;
+    EXPECT_EQ(std::string(header.analysis[2], 10), "DEPT3     ") << reference;
+  }
+}
+
+}  // namespace
+
