@@ -51,6 +51,8 @@ struct NarrativesTypeCache {
 };
 std::array<NarrativesTypeCache, kNarrativesTypes + 1> caches;
 std::string last_key;
+// The status of the last code read that failed, 0 when it was answered.
+int code_read_failure = 0;
 
 std::string type_text(const char* type) {
   char text[4];
@@ -156,6 +158,7 @@ int narrative_type_exists(const char* type, int popup) {
 
 int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {
   const std::string kind = type_text(type);
+  code_read_failure = 0;
   if (kind == "000") {
     last_key.clear();
     return -1;
@@ -169,6 +172,13 @@ int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {
     std::snprintf(read_key, sizeof read_key, "%s", key);
     cache.row = {};
     cache.found = FileRead(cenacode_file, 1, "D", 1, read_key, 0, &cache.row, 0) ? -1 : 0;
+    const int status = *Geterrcode();
+    if (!cache.found && read_failed(status) && !table_absent(cenacode_file, 1)) {
+      // A failed read is no answer to keep: the next asks the table again.
+      code_read_failure = status;
+      last_key.clear();
+      *Geterrcode() = status;
+    }
   }
   if (row) *row = cache.row;
   return cache.found;
@@ -196,6 +206,12 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
     }
   }
   if (narrative_code_read(kind.c_str(), code, nullptr)) return -1;
+  if (code_read_failure) {
+    if (popup)
+      fpopmsg("narr_code_not_read", trimmed_right(code ? code : "").c_str(), kind.c_str(),
+              std::to_string(code_read_failure).c_str(), 0);
+    return 0;
+  }
   if (popup) fpopmsg(("miss_nacode_" + kind).c_str(), code, 0);
   return 0;
 }

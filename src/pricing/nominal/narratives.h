@@ -27,7 +27,7 @@ static_assert(offsetof(cenacode_rec, description) == 14);
 // validated, or the code is on file, or it is blank, allowed and the type
 // not mandatory. Otherwise 0, with the pop-up "blank_nacode_<type>" or
 // "miss_nacode_<type>" when popup is set ("narr_type_not_read" when the
-// types' table fails).
+// types' table fails, "narr_code_not_read" when the codes' table does).
 int narrative_check(const char* type, const char* code, int popup, int blank_allowed);
 // -1 when the narrative type has a row; otherwise 0, with the pop-up
 // "invalid_narr_type" naming the type when popup is set.

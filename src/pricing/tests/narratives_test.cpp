@@ -110,6 +110,22 @@ TEST(NarrativeCheck, UnreadableTypesAcceptNoCode) {
   EXPECT_NE(shown.find("Narrative type 099 cannot be read"), std::string::npos) << shown;
 }
 
+// A code table that cannot be read is not a code that is missing: the
+// failure is told, and the code is read again on the next check.
+TEST(NarrativeCheck, AnUnreadableCodeIsToldNotMissing) {
+  fixture::RunCompany company(narratives, "narrative_codes_damaged", {}, "<ENTER>\n<ENTER>\n");
+  narrative_caches_reset();
+  std::ofstream(company.file("ce/cenacode.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_EQ(narrative_check("011", "GOOD", 1, 0), 0);
+  EXPECT_EQ(narrative_check("011", "GOOD", 1, 0), 0);
+  const std::string shown = company.capture();
+  const std::string told = "Narrative code GOOD of type 011 cannot be read";
+  const std::size_t first = shown.find(told);
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find(told, first + 1), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("is not on file"), std::string::npos) << shown;
+}
+
 TEST(NarrativeCheck, WithoutTheTypesTableNoCodeIsChecked) {
   fixture::RunCompany company("", "narrative_types_absent");
   EXPECT_EQ(narrative_check("012", "ANY", 0, 0), -1) << *Geterrcode();
