@@ -363,3 +363,43 @@ type "E"
 }
 
 }  // namespace
+
+namespace {
+
+// The batch's control line goes to the control account of the last open
+// item read: a later invoice of another supplier without an open item is
+// passed over and does not lend the line its account.
+TEST(VoteApportion, TheControlLineTakesTheAccountOfTheLastItemRead) {
+  vote_apportion_environment environment;
+  const std::string controls = R"(
+system PLCONTMETH "3"
+table plsupp.m
+row
+supplier "SUPP0001"
+652 "AAA"
+row
+supplier "SUPP0002"
+table cecont.m
+row
+control_key "PAAA      "
+control_account "5000X"
+)";
+  std::string invoices = vote_apportion_invoice(vote_apportion_goods_and_vat, 117.5, 58.75, "11");
+  invoices += R"(
+row
+batch "B00001"
+supplier "SUPP0002"
+invoice "INV0000002"
+row_number "00001"
+42 "16/05/25"
+118 50.0
+142 "4000X"
+902 50.0
+1080 "Y"
+)" + controls;
+  fixture::RunCompany company(invoices, "vote_apportion_last_item");
+  vl_posting("PI", "B00001", "05");
+  vote_apportion_expect(vote_apportion_posted(company.path()), {{"10-4000", "G", 58.75}, {"10-5000", "", -58.75}});
+}
+
+}  // namespace

@@ -157,14 +157,16 @@ void vl_post_matched_invoices(const std::string& batch_argument, const std::stri
   vl_run_state& run = vl_run();
   std::string batch = batch_argument;
   bool first = true;
-  std::string row, previous, account, control_key, date, second_date;
+  // The batch's control line takes the account and control key of the last
+  // open item read, the dates of the last invoice.
+  std::string row, previous, item_account, control_key, date, second_date;
   double total = 0;
   while (vl_next_matched_invoice(first, batch, row)) {
     if (!previous.empty() && row.compare(0, 24, previous, 0, 24) == 0) continue;
     previous = row;
     date = vl_text(row.data(), vl_invoice_at::date, 8);
     second_date = vl_text(row.data(), vl_layout(run.side).second_date, 11);
-    account = row.substr(6, 8);
+    const std::string account = row.substr(6, 8);
     const std::string reference = row.substr(14, 10);
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s%-10.10s", account.c_str(), reference.c_str());
@@ -173,6 +175,7 @@ void vl_post_matched_invoices(const std::string& batch_argument, const std::stri
       if (run.read_failed) return;
       continue;
     }
+    item_account = account;
     control_key = vl_text(item.control_key, 0, 3);
     const double amount = item.second_amount - item.first_amount;
     if (amount != 0) {
@@ -192,7 +195,7 @@ void vl_post_matched_invoices(const std::string& batch_argument, const std::stri
                       "invoices"))
       break;
   }
-  if (!run.list_mode) vl_post_matched_total(batch, type, total, account, control_key, date, second_date);
+  if (!run.list_mode) vl_post_matched_total(batch, type, total, item_account, control_key, date, second_date);
 }
 
 void vl_post_cash_batch(const std::string& batch, const std::string& bank, const std::string& type, bool job_vote) {

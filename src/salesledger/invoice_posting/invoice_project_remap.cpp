@@ -38,9 +38,11 @@ bool remap_row_entries(slinv_rec* row, const sl_proj_row_rec& project) {
     if (code.empty() && expense.empty()) continue;
     char account[17] = {};
     const int checked = project_posting_check(code.c_str(), expense.c_str(), account, 1, 0, period, date.c_str());
-    if (checked < 0) {
+    // Only an answer above 0 gives an account: 0 is a project whose
+    // integration codes map to none, a refusal as the others are.
+    if (checked < 1) {
       accepted = false;
-    } else if (checked > 0 && !blank(account)) {
+    } else if (!blank(account)) {
       std::snprintf(row->nominal_code[n], sizeof row->nominal_code[n], "%s", account);
     }
   }

@@ -84,6 +84,19 @@ std::string remap_company() {
   return "system PRCURRSTAT \"NO\"\n" + project_fixture::posting_fixture + rows + projects;
 }
 
+// INV3: entry 1 maps through P2, entry 2's project P4 has no integration
+// code, so nothing gives it an account.
+std::string remap_unmapped_company() {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s%-5.5s", "SI0001", "C1", "INV3", "/001");
+  std::string rows = "table slinv.m\nrow\n  batch \"SI0001\"\n  customer \"C1\"\n  invoice \"INV3\"\n"
+                     "  row_number \"/001\"\n  invoice_date \"10/03/25\"\n  1253 \"03\"\n  1256 \"2025\"\n"
+                     "  142 \"4000\"\n  160 \"4000\"\n";
+  std::string projects = std::string("table prsi.m\nrow\n  invoice_row_key \"") + key +
+                         "\"\n  29 \"P2\"\n  239 \"E1-01\"\n  50 \"P4\"\n  260 \"E1-01\"\n";
+  return "system PRCURRSTAT \"NO\"\n" + project_fixture::posting_fixture + rows + projects;
+}
+
 std::string account_of(const fixture::RunCompany& company, const char* number, int entry) {
   char key[32];
   std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s%-6.6s", "SI0001", "C1", number, "/001");
@@ -113,6 +126,24 @@ TEST(InvoiceProjects, RemappingTakesTheProjectsAccountsAndListsARefusedInvoiceOn
   EXPECT_EQ(account_of(company, "INV1", 0), "500-10-0001") << "the accounts written stay";
   EXPECT_EQ(account_of(company, "INV1", 1), "4000") << "a refused entry keeps its account";
   EXPECT_EQ(account_of(company, "INV1", 3), "4000") << "an entry without codes keeps its account";
+}
+
+// A project whose integration codes give no account refuses the invoice
+// (it would else be posted on the account the project should replace).
+TEST(InvoiceProjects, AnEntryTheProjectGivesNoAccountRefusesTheInvoice) {
+  fixture::RunCompany company(remap_unmapped_company(), "invoice-project-unmapped");
+  const int handle = FileOpenInstance(slinv_file, 2, 1);
+  ASSERT_GE(handle, 0);
+  LinkedList errors{};
+  ASSERT_EQ(project_remap(1, handle, nullptr, &errors), -1);
+  slinv_rec row{};
+  std::memcpy(&row, "SI0001C1      INV3      ", 24);
+  EXPECT_EQ(project_remap(2, handle, &row, &errors), 0);
+  EXPECT_TRUE(project_remap_refused(&errors, "SI0001C1      INV3      "));
+  project_remap(3, handle, nullptr, &errors);
+  FileCloseInstance(slinv_file, 2);
+  EXPECT_EQ(account_of(company, "INV3", 0), "500-10-0001");
+  EXPECT_EQ(account_of(company, "INV3", 1), "4000");
 }
 
 }  // namespace
