@@ -58,13 +58,18 @@ bool budget_rows_exist(int handle, const char* budget_code) {
   return read_from(handle, key, &row, sizeof row) >= 0 && std::strncmp(row.key, key, 4) == 0;
 }
 
-double history_commitments(const po_budget_sources& sources, const std::string& code) {
+// A read that ends a walk of the code's rows: at their end, or failed.
+void note_failure(int status, bool* unreadable) {
+  if (status < 0 && !dbstatus::no_row(status) && unreadable) *unreadable = true;
+}
+
+double history_commitments(const po_budget_sources& sources, const std::string& code, bool* unreadable) {
   double total = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   nlcohis_rec row{};
-  for (int status = read_from(sources.commitment_handle, key, &row, sizeof row);
-       status >= 0 && std::strncmp(row.key1, code.c_str(), code_width) == 0;) {
+  int status = read_from(sources.commitment_handle, key, &row, sizeof row);
+  for (; status >= 0 && std::strncmp(row.key1, code.c_str(), code_width) == 0;) {
     const char type = row.type[0];
     if (type == 'C') total += row.base_outstanding;
     if (type == 'J' && (sources.commitment_kind == 'G' || !sources.outstanding_only)) total += row.base_value;
@@ -76,18 +81,20 @@ double history_commitments(const po_budget_sources& sources, const std::string& 
     std::snprintf(key, sizeof key, "%.37s~", row.key1);
     status = read_from(sources.commitment_handle, key, &row, sizeof row);
   }
+  note_failure(status, unreadable);
   return total;
 }
 
-double requisition_commitments(const po_budget_sources& sources, const std::string& code) {
+double requisition_commitments(const po_budget_sources& sources, const std::string& code, bool* unreadable) {
   double total = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   nlpocom_rec row{};
-  for (int status = read_from(sources.commitment_handle, key, &row, sizeof row);
-       status >= 0 && std::strncmp(row.key1, code.c_str(), code_width) == 0;
+  int status = read_from(sources.commitment_handle, key, &row, sizeof row);
+  for (; status >= 0 && std::strncmp(row.key1, code.c_str(), code_width) == 0;
        status = ARead(sources.commitment_handle, readmode::next, key, 1, 0, &row, sizeof row))
     total += row.base_value;
+  note_failure(status, unreadable);
   return total;
 }
 
@@ -107,18 +114,32 @@ int code_offered(char* row) {
   return flag == 'Y' || flag == 'G';
 }
 
-void print_amount(char* text, double amount) { std::snprintf(text, BROWSE_TEXT_SIZE, "%20.5f", amount); }
+// An amount whose rows could not all be read shows the failure, not a
+// figure that would pass for the code's own.
+void print_amount(char* text, double amount, bool unreadable) {
+  if (unreadable)
+    std::snprintf(text, BROWSE_TEXT_SIZE, "%20s", fmsg("budget_unreadable", 0));
+  else
+    std::snprintf(text, BROWSE_TEXT_SIZE, "%20.5f", amount);
+}
 void budget_column(char* text, char* row) {
-  print_amount(text, po_code_budget(shown->sources, reinterpret_cast<const nlmast_rec*>(row)->code));
+  bool unreadable = false;
+  const double budget = po_code_budget(shown->sources, reinterpret_cast<const nlmast_rec*>(row)->code, &unreadable);
+  print_amount(text, budget, unreadable);
 }
 void commitment_column(char* text, char* row) {
-  print_amount(text, po_code_commitments(shown->sources, reinterpret_cast<const nlmast_rec*>(row)->code));
+  bool unreadable = false;
+  const double commitments =
+      po_code_commitments(shown->sources, reinterpret_cast<const nlmast_rec*>(row)->code, &unreadable);
+  print_amount(text, commitments, unreadable);
 }
-void movement_column(char* text, char* row) { print_amount(text, po_code_movements(shown->sources, row)); }
+void movement_column(char* text, char* row) { print_amount(text, po_code_movements(shown->sources, row), false); }
 void available_column(char* text, char* row) {
   const char* code = reinterpret_cast<const nlmast_rec*>(row)->code;
-  print_amount(text, po_code_budget(shown->sources, code) -
-                         (po_code_commitments(shown->sources, code) + po_code_movements(shown->sources, row)));
+  bool unreadable = false;
+  const double budget = po_code_budget(shown->sources, code, &unreadable);
+  const double commitments = po_code_commitments(shown->sources, code, &unreadable);
+  print_amount(text, budget - (commitments + po_code_movements(shown->sources, row)), unreadable);
 }
 
 }  // namespace
@@ -163,21 +184,26 @@ void po_budget_sources_close(po_budget_sources* sources) {
   sources->budget_handle = sources->commitment_handle = -1;
 }
 
-double po_code_budget(const po_budget_sources& sources, const char* code) {
+double po_code_budget(const po_budget_sources& sources, const char* code, bool* unreadable) {
   if (sources.budget_handle < 0) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s%-16.16s", sources.budget_code, code);
   nlforc_rec row{};
-  if (ARead(sources.budget_handle, readmode::exact, key, 1, 0, &row, sizeof row) < 0) return 0;
+  const int status = ARead(sources.budget_handle, readmode::exact, key, 1, 0, &row, sizeof row);
+  if (status < 0) {
+    note_failure(status, unreadable);
+    return 0;
+  }
   double total = row.further_budget;
   for (double budget : row.period_budgets) total += budget;
   return total;
 }
 
-double po_code_commitments(const po_budget_sources& sources, const char* code) {
+double po_code_commitments(const po_budget_sources& sources, const char* code, bool* unreadable) {
   if (sources.commitment_handle < 0) return 0;
   const std::string key = padded_code(code);
-  return sources.commitment_kind == 'R' ? requisition_commitments(sources, key) : history_commitments(sources, key);
+  return sources.commitment_kind == 'R' ? requisition_commitments(sources, key, unreadable)
+                                        : history_commitments(sources, key, unreadable);
 }
 
 double po_code_movements(const po_budget_sources& sources, const void* master) {

@@ -23,10 +23,11 @@ bool po_budget_sources_open(const nl_coding& context, po_budget_sources* sources
 void po_budget_sources_close(po_budget_sources* sources);
 
 // The code's budget: its 18 period budgets and the further amount; 0
-// without a budget row.
-double po_code_budget(const po_budget_sources& sources, const char* code);
-// The code's commitments.
-double po_code_commitments(const po_budget_sources& sources, const char* code);
+// without a budget row. A row that cannot be read sets *unreadable.
+double po_code_budget(const po_budget_sources& sources, const char* code, bool* unreadable = nullptr);
+// The code's commitments; a row that cannot be read sets *unreadable (the
+// sum then is of the rows before it).
+double po_code_commitments(const po_budget_sources& sources, const char* code, bool* unreadable = nullptr);
 // The 18 period movements of the 1192-byte master row of the year that counts.
 double po_code_movements(const po_budget_sources& sources, const void* master);
 

@@ -49,16 +49,28 @@ double base_amount(const poinvd_rec& line) {
   return line.value_flag[0] == 'N' ? line.base_value : line.qty_invoiced * line.base_price;
 }
 
+// A table that could not be read: the operator is told that what the
+// screen shows is short, rather than shown it as the order's whole.
+void tell_unreadable(const char* table, int status) {
+  fpopmsg("table_unreadable", table, std::to_string(status).c_str(), 0);
+}
+
+// A read's status; a failure other than no row is told.
+int told_read(int status, const char* table) {
+  if (status < 0 && !dbstatus::no_row(status)) tell_unreadable(table, status);
+  return status;
+}
+
 // Reads on key 2 the line of the key or, when there is none, the one after
 // it (mode "D"), or the next line ("N"); false at the end, at a line of
-// another order or when the table cannot be read.
+// another order or when the table cannot be read (told).
 bool read_line(enquiry& e, char* key, const char* mode, poinvd_rec* line) {
   const int handle = e.lines.handle();
   const bool exact = mode[0] == 'D';
-  const bool read = ARead(handle, exact ? readmode::exact : readmode::next, key, 2, lockflag::none, line,
-                          sizeof *line) >= 0 ||
-                    (exact && ARead(handle, readmode::next, key, 2, lockflag::none, line, sizeof *line) >= 0);
-  return read && linked_invoice_enquiry_field(line->order_line, 10) == e.order;
+  int status = ARead(handle, exact ? readmode::exact : readmode::next, key, 2, lockflag::none, line, sizeof *line);
+  if (exact && status == dbstatus::missing)
+    status = ARead(handle, readmode::next, key, 2, lockflag::none, line, sizeof *line);
+  return told_read(status, "poinvd.m") >= 0 && linked_invoice_enquiry_field(line->order_line, 10) == e.order;
 }
 
 void show_totals(enquiry& e) {
@@ -119,7 +131,8 @@ void show_page(enquiry& e) {
   std::snprintf(order_key, sizeof order_key, "%-10.10s", e.order.c_str());
   pohead_rec order{};
   const bool have_order =
-      ARead(e.orders.handle(), readmode::exact, order_key, 1, lockflag::none, &order, sizeof order) >= 0;
+      told_read(ARead(e.orders.handle(), readmode::exact, order_key, 1, lockflag::none, &order, sizeof order),
+                "pohead.m") >= 0;
   putfield(form, "last_gr_date", have_order ? linked_invoice_enquiry_field(order.last_received_date, 8).c_str() : "", 0);
   // The page's lines are those after the earlier pages' lines in key order:
   // an order line matched by several invoice lines may span two pages, so
@@ -135,7 +148,8 @@ void show_page(enquiry& e) {
     char header_key[121];
     std::snprintf(header_key, sizeof header_key, "%-8.8s%-14.14s", line.supplier, line.invoice);
     const bool have_header =
-        ARead(e.headers.handle(), readmode::exact, header_key, 1, lockflag::none, &header, sizeof header) >= 0;
+        told_read(ARead(e.headers.handle(), readmode::exact, header_key, 1, lockflag::none, &header, sizeof header),
+                  "poinvh.m") >= 0;
     if (have_header) invoice_currency_decimals(header, &value_places);
     char quantity[32], value[64], number[16];
     std::snprintf(quantity, sizeof quantity, "%10.*f", quantity_places, line.qty_invoiced);

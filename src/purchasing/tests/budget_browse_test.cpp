@@ -15,9 +15,11 @@
 #include "src/purchasing/coding/code_picks.h"
 #include "src/purchasing/coding/coding_context.h"
 #include "src/purchasing/commitments/commitment_tables.h"
+#include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -107,6 +109,47 @@ TEST(BudgetBrowse, TheFiguresOfACode) {
   EXPECT_NE(shown.find("5000                           0.00000                         7.00000"),
             std::string::npos);
   EXPECT_EQ(shown.find("| 40 "), std::string::npos);  // not a complete code
+  po_nl_codes_close();
+}
+
+// A budget or commitment row that cannot be read is no budget of 0 and no
+// commitment left out: the window shows the failure in those columns.
+TEST(BudgetBrowse, AnUnreadableRowShowsTheFailureNotAFigure) {
+  fixture::RunCompany company(ledger, "po_budget_unreadable", {"DA0269"});
+  write_budget("BUD1", "4000", 10, 20);
+  write_history("5000", "O3", 0, 'C', 7, 7);
+  for (const char* code : {"4000", "5000", "6000"}) {
+    nlmast_rec row = master_of(code, 0, 0);
+    row.posting_type[0] = 'Y';
+    ASSERT_TRUE(FileWrite(nlmast_file, 2, &row, 0));
+  }
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/nl/nlforc.m"), 1);
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/nl/nlcohis.m"), 1);
+  po_nl_codes_open("", 1);
+  po_budget_sources sources;
+  ASSERT_TRUE(po_budget_sources_open(po_nl_context_of_run().codes, &sources));
+  struct {
+    const char* code;
+    bool budget_unreadable, commitments_unreadable;
+  } cases[] = {{"4000", true, true}, {"5000", false, true}, {"6000", false, false}};
+  for (const auto& c : cases) {
+    bool budget_unreadable = false, commitments_unreadable = false;
+    po_code_budget(sources, c.code, &budget_unreadable);
+    po_code_commitments(sources, c.code, &commitments_unreadable);
+    EXPECT_EQ(budget_unreadable, c.budget_unreadable) << c.code;
+    EXPECT_EQ(commitments_unreadable, c.commitments_unreadable) << c.code;
+  }
+  po_budget_sources_close(&sources);
+  company.script("<F1>\n");
+  char code[17] = "";
+  po_budget_browse(&po_nl_context_of_run().codes, code);
+  const std::string shown = company.capture();
+  EXPECT_EQ(shown.find("4000                           0.00000"), std::string::npos);
+  EXPECT_EQ(shown.find("5000                           0.00000                         0.00000"), std::string::npos);
+  EXPECT_NE(shown.find("6000                           0.00000                         0.00000"), std::string::npos);
+  EXPECT_NE(shown.find("4000                        unreadable                      unreadable"), std::string::npos)
+      << shown;
   po_nl_codes_close();
 }
 

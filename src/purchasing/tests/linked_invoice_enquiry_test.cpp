@@ -7,6 +7,7 @@
 
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -87,4 +88,14 @@ TEST(LinkedInvoiceEnquiry, AnOrderLineOfSeveralInvoicesIsShownOnce) {
   EXPECT_NE(first_page.find("Item 7 again"), std::string::npos) << run.capture;
   EXPECT_EQ(second_page.find("Item 7 again"), std::string::npos) << second_page;
   EXPECT_NE(second_page.find("Item 8"), std::string::npos) << second_page;
+}
+
+// Invoice lines that cannot be read are no order without invoices: the
+// operator is told the totals and pages are short.
+TEST(LinkedInvoiceEnquiry, UnreadableInvoiceLinesAreTold) {
+  const fixture::RunCompany company(company_text(3), "linked_enquiry_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/po/poinvd.m"), 4);
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "pq:linked_enquiry PO1", "<ENTER>\n<ENTER>\n<F1>\n");
+  EXPECT_NE(run.capture.find("Table poinvd.m cannot be read"), std::string::npos) << run.capture;
 }
