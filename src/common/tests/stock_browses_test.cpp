@@ -282,3 +282,29 @@ allocated_qty 1.0
   EXPECT_EQ(alternative_product_choose(&none), 0);
   EXPECT_NE(company.capture().find("Nothing to show"), std::string::npos);
 }
+
+// Alternatives whose rows cannot be read are not shown as not on file.
+TEST(AlternativeProducts, UnreadableRowsAreNotShownAsNotOnFile) {
+  const char* const rows = R"(
+system STQTYDEC "2"
+table stock.m
+row
+warehouse "W1"
+product "BOLT"
+92 "W1NUT                  "
+row
+warehouse "W1"
+product "NUT"
+description "Brass nut"
+)";
+  fixture::RunCompany company(rows, "alternatives_damaged", {}, "<F1>\n");
+  stock_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "W1%-20s", "BOLT");
+  ASSERT_EQ(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0), 1);
+  ASSERT_EQ(fixture::damage_rows(std::string(FilePrefix(stock_file)) + FileName(stock_file)), 2);
+  EXPECT_EQ(alternative_product_choose(&row), 0);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("(cannot be read)"), std::string::npos);
+  EXPECT_EQ(shown.find("(not on file)"), std::string::npos);
+}
