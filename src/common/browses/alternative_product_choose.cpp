@@ -14,6 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/rows/stock_table.h"
@@ -43,6 +44,9 @@ std::vector<Alternative> alternatives_of(const stock_rec& stock) {
       char free[32];
       free_stock_figures(free, &row);
       entry.free_stock = free;
+    } else if (read_failed(*Geterrcode())) {
+      // A row that cannot be read is not shown as one not on file.
+      entry.description = fmsg("row_unreadable", 0);
     } else {
       entry.description = fmsg("minor_error", 0);
     }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/purchase_user_restrictions.h"
@@ -42,13 +44,17 @@ int user_has_branches() {
   std::snprintf(key, sizeof key, "%s", user_key);
   stkubr_rec row{};
   const int status = *Geterrcode();
-  const bool found = (FileRead(stkubr_file, 1, "D", 1, key, 0, &row, 0) ||
-                      FileRead(stkubr_file, 1, "N", 1, key, 0, &row, 0)) &&
-                     std::strncmp(row.user, user_key, sizeof row.user) == 0;
+  // Only a read that finds no row goes on to the next: a table that cannot
+  // be read is said as such, not as a user without branches.
+  bool read = FileRead(stkubr_file, 1, "D", 1, key, 0, &row, 0);
+  if (!read && dbstatus::no_row(*Geterrcode())) read = FileRead(stkubr_file, 1, "N", 1, key, 0, &row, 0);
+  const int outcome = *Geterrcode();
+  const bool found = read && std::strncmp(row.user, user_key, sizeof row.user) == 0;
   *Geterrcode() = status;
   if (found) return 1;
   const std::string user = trimmed_right(ch_getuser());
-  fpopmsg("no_branches", user.c_str(), 0);
+  if (read_failed(outcome)) fpopmsg("rows_not_read", dbi_error_text(), 0);
+  else fpopmsg("no_branches", user.c_str(), 0);
   *Getfnkey() = 1;
   *Getgotkey() = 1;
   return 0;

@@ -19,7 +19,11 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/tax/branch_filter.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/stock/warehouse_branches.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -179,9 +183,13 @@ struct WarehouseListing {
   std::string chosen, shown;
 };
 
-WarehouseListing list_warehouses(const std::string& tag, const char* user, const char* branch, const char* keys) {
+WarehouseListing list_warehouses(const std::string& tag, const char* user, const char* branch, const char* keys,
+                                 bool branches_damaged = false) {
   setenv("CYCLOR_USER", user, 1);
   fixture::RunCompany company(branch_rows, tag, {"DA0744"}, keys);
+  if (branches_damaged &&
+      fixture::damage_rows(std::string(FilePrefix(stkubr_file)) + FileName(stkubr_file)) != 2)
+    ADD_FAILURE() << "stkubr.m rows not damaged";
   branch_filter_flag(1);
   stkwh_rec row{};
   WarehouseListing out;
@@ -218,6 +226,15 @@ TEST(WarehouseLookup, UserWithoutBranchesIsToldAndNothingIsListed) {
   EXPECT_EQ(listing.result, 0);
   EXPECT_EQ(*Getgotkey(), 1);
   EXPECT_NE(listing.shown.find("User NOBODY has no branches"), std::string::npos);
+  EXPECT_EQ(listing.shown.find("North depot"), std::string::npos);
+}
+
+// Branch rows that cannot be read are said so, not taken for none.
+TEST(WarehouseLookup, UnreadableBranchesAreNotToldAsNone) {
+  const WarehouseListing listing = list_warehouses("wh_branches_damaged", "TESTER", "B1", "<ENTER>\n", true);
+  EXPECT_EQ(listing.result, 0);
+  EXPECT_NE(listing.shown.find("The rows could not be read"), std::string::npos);
+  EXPECT_EQ(listing.shown.find("has no branches"), std::string::npos);
   EXPECT_EQ(listing.shown.find("North depot"), std::string::npos);
 }
 
@@ -264,4 +281,30 @@ allocated_qty 1.0
   stock_rec none{};
   EXPECT_EQ(alternative_product_choose(&none), 0);
   EXPECT_NE(company.capture().find("Nothing to show"), std::string::npos);
+}
+
+// Alternatives whose rows cannot be read are not shown as not on file.
+TEST(AlternativeProducts, UnreadableRowsAreNotShownAsNotOnFile) {
+  const char* const rows = R"(
+system STQTYDEC "2"
+table stock.m
+row
+warehouse "W1"
+product "BOLT"
+92 "W1NUT                  "
+row
+warehouse "W1"
+product "NUT"
+description "Brass nut"
+)";
+  fixture::RunCompany company(rows, "alternatives_damaged", {}, "<F1>\n");
+  stock_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "W1%-20s", "BOLT");
+  ASSERT_EQ(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0), 1);
+  ASSERT_EQ(fixture::damage_rows(std::string(FilePrefix(stock_file)) + FileName(stock_file)), 2);
+  EXPECT_EQ(alternative_product_choose(&row), 0);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("(cannot be read)"), std::string::npos);
+  EXPECT_EQ(shown.find("(not on file)"), std::string::npos);
 }
