@@ -10,6 +10,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "platform/globals/globals.h"
