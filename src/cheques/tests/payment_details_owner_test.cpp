@@ -25,29 +25,7 @@ const std::string owner_company = std::string(R"(
 system CMFILESDD "cm/"
 system RBFILESDD "rb/"
 )") + fixture::bill_payment_terms + R"(table rbconp.m
-row
-document_key "K1"
-term_number "001"
-method "BILL"
-class "MONTH"
-sales_type "01"
-description "Monthly bills"
-terms "30"
-apport 50.0
-payment_type "LETR"
-status_ind "A"
-row
-document_key "K1"
-term_number "002"
-method "BILL"
-class "MONTH"
-sales_type "01"
-description "Monthly bills"
-terms "60"
-apport 50.0
-payment_type "LETR"
-status_ind "A"
-)";
+)" + fixture::two_bill_instalments("K1");
 
 std::vector<std::string> contract_terms(const char* key) {
   terms_owner_session table(contract_terms_owner);

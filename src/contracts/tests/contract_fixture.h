@@ -14,6 +14,9 @@
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/payment_terms_fixture.h"
 
 namespace contract_fixture {
@@ -70,6 +73,17 @@ row
   coverage_group "G2"
 table rbacchg.m
 )";
+
+// Customer PAYER, who pays by category BILL (the payment letters' terms).
+inline void write_bill_payer() {
+  slcust_rec payer{};
+  slcust_xstruct extension{};
+  std::snprintf(payer.customer, sizeof payer.customer, "%-8.8s", "PAYER");
+  std::snprintf(payer.name, sizeof payer.name, "Paying Customer");
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "BILL");
+  FXSelect(slcust_file_no, 265);
+  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &payer, &extension, 0, sizeof payer, sizeof extension), 1);
+}
 
 template <class Row>
 inline std::vector<std::string> keys_of(int file, int length) {

@@ -473,29 +473,7 @@ row
   customer "CUST01"
 table rbcoveq.m
 table rbconp.m
-row
-document_key "P1"
-term_number "001"
-method "BILL"
-class "MONTH"
-sales_type "01"
-description "Monthly bills"
-terms "30"
-apport 50.0
-payment_type "LETR"
-status_ind "A"
-row
-document_key "P1"
-term_number "002"
-method "BILL"
-class "MONTH"
-sales_type "01"
-description "Monthly bills"
-terms "60"
-apport 50.0
-payment_type "LETR"
-status_ind "A"
-)";
+)" + fixture::two_bill_instalments("P1");
 
 int contract_instalments(const char* contract) {
   terms_owner_session table(contract_terms_owner);
@@ -510,13 +488,7 @@ TEST(ContractHeader, AcceptedHeaderGoesOnToThePayersPaymentDetails) {
   fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + paid_contract,
                               "contract_header_paydets", {"DA0417", "DA0477"});
   set_type_extension("LETR", "R", "");
-  slcust_rec payer{};
-  slcust_xstruct extension{};
-  std::snprintf(payer.customer, sizeof payer.customer, "%-8.8s", "PAYER");
-  std::snprintf(payer.name, sizeof payer.name, "Paying Customer");
-  std::snprintf(extension.payment_category, sizeof extension.payment_category, "BILL");
-  FXSelect(slcust_file_no, 265);
-  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &payer, &extension, 0, sizeof payer, sizeof extension), 1);
+  contract_fixture::write_bill_payer();
   // F9 on the header, F9 at the window's header and on its page, F9 at the
   // confirmation, then F1 out of the tree.
   company.script("<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");

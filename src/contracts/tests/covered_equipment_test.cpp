@@ -317,13 +317,7 @@ table rbconp.m
                               "covered_paydets", {"DA0417", "DA0477"});
   ScopedApp app("rb", "contract_entry");
   set_type_extension("LETR", "R", "");
-  slcust_rec payer{};
-  slcust_xstruct extension{};
-  std::snprintf(payer.customer, sizeof payer.customer, "%-8.8s", "PAYER");
-  std::snprintf(payer.name, sizeof payer.name, "Paying Customer");
-  std::snprintf(extension.payment_category, sizeof extension.payment_category, "BILL");
-  FXSelect(slcust_file_no, 265);
-  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &payer, &extension, 0, sizeof payer, sizeof extension), 1);
+  contract_fixture::write_bill_payer();
   // F9 on the cover; at the window's header the set, then F9 on its page.
   company.script("<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n");
   enter_cover("");
