@@ -54,10 +54,7 @@ void read_locked_header(note_run& run, const std::string& order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int status =
-      dbi_in_transaction()
-          ? pick_read_bounded(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header)
-          : pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header,
-                             "header_locked");
+      pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
   if (status < 0) note_storage_failed(status);
   AuditHeaderBefore(0, audit_kind_header, &run.header);
 }

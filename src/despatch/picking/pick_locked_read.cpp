@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -14,7 +15,8 @@ int pick_read_locked(int handle, int mode, char* key, int key_no, void* row, int
   for (;;) {
     const int status = ARead(handle, mode, key, key_no, lockflag::lock, row, size);
     if (status != dbstatus::locked) return status;
-    if (run_attended() && locked_message) {
+    // Inside a transaction nobody is asked: its rows stay held meanwhile.
+    if (run_attended() && locked_message && !dbi_in_transaction()) {
       fpopmsg(locked_message, key);
     } else if (!wait.again()) {
       return status;

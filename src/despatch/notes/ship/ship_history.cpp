@@ -68,9 +68,7 @@ bool mark_superseded(int handle, const char (&key)[16]) {
   // Inside the run's transaction nobody is asked: a row another user holds
   // is waited for within the run's bound, past which the run is rolled back.
   const int status =
-      dbi_in_transaction()
-          ? pick_read_bounded(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier)
-          : pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock");
+      pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock");
   if (status < 0) {
     (void)row_read(status, "a ship history row");  // a row gone meanwhile has no flag to set
     return false;
