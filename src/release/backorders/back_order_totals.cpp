@@ -2,6 +2,7 @@
 #include "src/release/backorders/back_order_totals.h"
 
 #include "src/cyclor/oi/totals/oi_order_totals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 
 void back_order_header_totals(ophead_rec* header, ophead_xstruct* header_ext, int opdet, int decimals,
@@ -14,7 +15,10 @@ void back_order_header_totals(ophead_rec* header, ophead_xstruct* header_ext, in
   opheadl_rec tax_details = legal_paper ? *legal_paper : opheadl_rec{};
   order_totals totals{};
   int lines = 0, open_lines = 0, back_lines = 0;
-  oi_sum_order_lines(header, 0, &totals, header->order_no, opdet, &lines, &open_lines, &back_lines, &currency,
-                     &tax_details, header_ext);
-  oi_totals_into_header(header, &totals);
+  // Totals of only some lines, or without the customer's currency, are not
+  // the order's: the back order's document fails rather than store them.
+  if (!oi_sum_order_lines(header, 0, &totals, header->order_no, opdet, &lines, &open_lines, &back_lines, &currency,
+                          &tax_details, header_ext) ||
+      !oi_totals_into_header(header, &totals))
+    document_failed("order totals not counted");
 }
