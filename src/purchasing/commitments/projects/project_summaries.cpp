@@ -180,12 +180,9 @@ prer_rec require_expense_code(const char* expense_code) {
   prer_rec expense{};
   if (!file_row_or_stop(FileRead(prer_file, 1, "D", 1, key, 0, &expense, 0), FileName(prer_file))) {
     // The posting cannot be made: the run ends failed, its open transaction
-    // rolled back before the message waits, so that no row stays held while
-    // it stands.
-    if (dbi_in_transaction()) dbi_abortx();
+    // rolled back before the message waits (aborterr).
     ScopedApp app("po", "commitment_posting");
-    fpopmsg("exp_invalid", expense_code, 0);
-    finish(exit_status::failed);
+    aborterr(fmsg("exp_invalid", expense_code, 0));
   }
   return expense;
 }
