@@ -8,6 +8,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "src/common/browses/browse_columns.h"
@@ -70,6 +71,22 @@ void type_text(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", shown.rfind("%%", 0) == 0 ? type.c_str() : shown.c_str());
 }
 
+// On a server table the window reads under a condition of what the server
+// can test - not suspended, the company prefix, direct postings - and
+// passes over the other codes; code_shown still decides each code it
+// shows. "" on a table file.
+std::string server_condition(int handle, const Selection& s) {
+  if (!DBIsTablefd(handle)) return "";
+  std::string condition;
+  const auto add = [&condition](const std::string& part) { condition += (condition.empty() ? "" : " and ") + part; };
+  if (s.status != 'S') add("(suspended != 'Y')");
+  const int first = structure()[0];
+  if (!s.company_prefix.empty() && first > 0)
+    add("(substr(code, 1, " + std::to_string(first) + ") = " + DBStringToSQL(s.company_prefix.c_str(), first) + ")");
+  if (s.completeness == 'D' && s.direct_posting == 'D') add("(posting_type in ('y', 'Y', 'g', 'G'))");
+  return condition;
+}
+
 }  // namespace
 
 const int* posting_code_current_structure() { return structure(); }
@@ -105,6 +122,9 @@ int posting_code_browse(int handle, void* master_row, int preselect, const char*
   BrTitle(fmsg("posting_codes", 0));
   BrSelrec(code_shown, 0);
   if (preselect > 0) BrSelect(0, preselect, 0, 0);
+  const std::string condition = server_condition(handle, s);
+  if (!condition.empty() && DBFilter(handle, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
   browse(4, handle, master->code, 18, 1, reinterpret_cast<char*>(master), static_cast<int>(sizeof *master));
+  if (!condition.empty()) (void)DBFilter(handle, "");
   return *Getgotkey();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -130,6 +131,20 @@ int schedule_browse_columns(posched_rec& row) {
   return at - 1;
 }
 
+// On a server table the browse reads under a condition of the type (the
+// contracts, or the schedules) and the buyer, the server passing over the
+// other rows; schedule_browse_shown still decides each row. A condition
+// refused is told and the browse reads every row. False when none is set.
+bool schedule_browse_condition(int handle) {
+  if (!DBIsTablefd(handle)) return false;
+  const schedule_browse_filters& f = schedule_filters;
+  std::string condition = f.contracts ? "type = 'A'" : "type != 'A'";
+  if (!f.buyer.empty()) condition += std::string(" and buyer = ") + DBStringToSQL(f.buyer.c_str(), -1);
+  if (DBFilter(handle, condition.c_str()) == 0) return true;
+  fpopmsg("filter_failed", 0);
+  return false;
+}
+
 }  // namespace
 
 void schedule_contract_mode(bool contracts) { schedule_filters.contracts = contracts; }
@@ -150,7 +165,9 @@ int schedule_browse(char* number) {
   std::snprintf(row.contract, sizeof row.contract + 1, "%-10.10s", number);
   const int columns = schedule_browse_columns(row);
   BrSelrec(schedule_browse_shown, 0);
+  const bool narrowed = schedule_browse_condition(handle);
   browse(columns, handle, row.contract, 10, 1, reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
+  if (narrowed) (void)DBFilter(handle, "");
   if (*Getgotkey() != fkey::accept) return 0;
   std::snprintf(number, 11, "%.10s", row.contract);
   return 1;

@@ -1,5 +1,4 @@
-// The cost-centre look-up. The prefix is compared with the rows as they are
-// read (no filter text is built from it).
+// The cost-centre look-up.
 #include "src/nominal/journals/cost_centre_browse.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
@@ -51,6 +51,19 @@ int cost_centre_shows(char* row_bytes) {
   return f.segments <= 1 || level == 1 ? 1 : 0;
 }
 
+// On a server table the browse reads under a condition of the prefix and
+// the create flag, the server passing over the other rows; the structure's
+// tests, and cost_centre_shows on each row, stay. "" on a table file.
+std::string server_condition(int handle, const CostCentreFilter& f) {
+  if (!DBIsTablefd(handle)) return "";
+  std::string condition;
+  if (!f.prefix.empty())
+    condition = "(substr(code, 1, " + std::to_string(f.prefix.size()) + ")" + (f.detail ? " = " : " != ") +
+                DBStringToSQL(f.prefix.c_str(), -1) + ")";
+  if (f.detail && f.creatable_only) condition += std::string(condition.empty() ? "" : " and ") + "(auto_create in ('y', 'Y'))";
+  return condition;
+}
+
 }  // namespace
 
 int cost_centre_browse(int handle, char* row, int selectable, int code_width, char mode, char create_flag,
@@ -81,6 +94,9 @@ int cost_centre_browse(int handle, char* row, int selectable, int code_width, ch
   browse_column(at, "currency", 3, cost_centre->currency);
   BrSelrec(cost_centre_shows, 0);
   if (selectable > 0) BrSelect(0, selectable, 0, 0);
+  const std::string condition = server_condition(handle, filter);
+  if (!condition.empty() && DBFilter(handle, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
   browse(3, handle, cost_centre->code, cost_centre_key_length, 1, row, static_cast<int>(sizeof(nlcost_rec)));
+  if (!condition.empty()) (void)DBFilter(handle, "");
   return *Getgotkey();
 }

@@ -166,10 +166,25 @@ bool start_key(const invoice_posting& run, char* key) {
   return false;
 }
 
-// Every invoice of the run; false when storage failed.
-bool post_invoices(invoice_posting& run) {
-  char key[64];
-  if (!start_key(run, key)) return end_of_rows();
+// On a server table the steps to the next invoice read the batch's rows
+// still to post alone, the server passing over the others; "" on a table
+// file. The document of a single posting stays a row test (its number is
+// compared without blanks on either side).
+std::string unposted_rows_condition(const invoice_posting& run) {
+  if (!DBIsTablefd(run.invoice_handle)) return "";
+  return std::string("(posting_ind in ('n', 'N')) and (batch = ") + DBStringToSQL(run.batch.c_str(), batch_length) +
+         ")";
+}
+
+// The condition goes with the walk's steps alone ("" sets it aside): an
+// invoice is posted with it set aside, so that its reads of its rows (the
+// VAT registers' after they are marked posted) see them as on a table file.
+void walk_condition(const invoice_posting& run, const std::string& condition) {
+  if (DBFilter(run.invoice_handle, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
+}
+
+// The invoices from the start key on; false when storage failed.
+bool walk_invoices(invoice_posting& run, char* key, const std::string& condition) {
   slinv_rec row{};
   while (next_after(run.invoice_handle, key, &row)) {
     if (std::strncmp(row.batch, run.batch.c_str(), batch_length) != 0) return true;
@@ -177,10 +192,26 @@ bool post_invoices(invoice_posting& run) {
     dbi_unlock(run.invoice_handle, 0);
     char invoice_key[post_invoice_key_length + 1];
     std::snprintf(invoice_key, sizeof invoice_key, "%.*s", post_invoice_key_length, reinterpret_cast<const char*>(&row));
-    if (to_post(row) && invoice_post_one(run, invoice_key) < 0) return false;
-    std::snprintf(key, sizeof key, "%s/999", invoice_key);
+    if (to_post(row)) {
+      if (!condition.empty()) walk_condition(run, "");
+      if (invoice_post_one(run, invoice_key) < 0) return false;
+      if (!condition.empty()) walk_condition(run, condition);
+    }
+    std::snprintf(key, 64, "%s/999", invoice_key);
   }
   return end_of_rows();
+}
+
+// Every invoice of the run; false when storage failed.
+bool post_invoices(invoice_posting& run) {
+  char key[64];
+  if (!start_key(run, key)) return end_of_rows();
+  const std::string condition = unposted_rows_condition(run);
+  if (condition.empty()) return walk_invoices(run, key, condition);
+  walk_condition(run, condition);
+  const bool walked = walk_invoices(run, key, condition);
+  (void)DBFilter(run.invoice_handle, "");
+  return walked;
 }
 
 struct totals_texts {

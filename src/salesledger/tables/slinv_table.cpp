@@ -29,7 +29,8 @@ const dictionary::Registration slinv_definition({
      DICTIONARY_FIELD("sett_disc_date", 1, slinv_rec, settlement_date),
      DICTIONARY_FIELD("goods_vat", 1, slinv_rec, goods_vat),
      DICTIONARY_FIELD("vat_code", 1, slinv_rec, vat_code),
-     DICTIONARY_FIELD("tax_point_date", 1, slinv_rec, tax_point_date)},
+     DICTIONARY_FIELD("tax_point_date", 1, slinv_rec, tax_point_date),
+     DICTIONARY_FIELD("posting_ind", 1, slinv_rec, flag_1080)},
     {{"slinv_key", {"batch", "customer", "invoice", "row_number"}, true}},
     {}});
 
