@@ -185,6 +185,8 @@ int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {
   return cache.found;
 }
 
+int narrative_code_read_failure() { return code_read_failure; }
+
 int narrative_check(const char* type, const char* code, int popup, int blank_allowed) {
   const std::string kind = type_text(type);
   if (kind == "000") return -1;

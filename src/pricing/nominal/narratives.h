@@ -32,8 +32,13 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
 // -1 when the narrative type has a row; otherwise 0, with the pop-up
 // "invalid_narr_type" naming the type when popup is set.
 int narrative_type_exists(const char* type, int popup);
-// The code's row into row: -1 found, 0 missing; type "000" always -1.
+// The code's row into row: -1 found, 0 missing or not read; type "000"
+// always -1.
 int narrative_code_read(const char* type, const char* code, cenacode_rec* row);
+// The status of the last narrative_code_read when the codes' table failed
+// rather than answered (0 when it found the row or none), for its callers
+// to tell a code that cannot be read from one that is missing.
+int narrative_code_read_failure();
 // The code's description, empty when missing; valid until the next call for
 // the same type.
 const char* narrative_description(const char* type, const char* code);

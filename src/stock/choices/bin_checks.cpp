@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/bin_code.h"
 #include "src/common/general_text.h"
@@ -40,7 +42,13 @@ int BinCodeValid(char* bin, int popup) {
 int BinZoneValid(const char* zone) {
   if (blank_text(zone, 6)) return -1;
   cenacode_rec row{};
-  return narrative_code_read("074", fit_text(zone, 6).c_str(), &row) ? -1 : 0;
+  const std::string code = fit_text(zone, 6);
+  if (narrative_code_read("074", code.c_str(), &row)) return -1;
+  if (const int failure = narrative_code_read_failure())
+    fpopmsg("narr_code_not_read", trimmed_right(code).c_str(), "074", std::to_string(failure).c_str(), 0);
+  else
+    fpopmsg("bad_binzone", 0);
+  return 0;
 }
 
 void BinStatusText(char* destination, const stkbin_rec* row) {

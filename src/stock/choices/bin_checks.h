@@ -10,7 +10,9 @@
 // "binok_return_bad", shown when popup is set). A blank format takes any code.
 int BinCodeValid(char* bin, int popup);
 
-// -1 when the zone is blank or a narrative code of type "074", else 0.
+// -1 when the zone is blank or a narrative code of type "074", else 0 after
+// the pop-up "bad_binzone", or "narr_code_not_read" with the status when the
+// codes cannot be read.
 int BinZoneValid(const char* zone);
 
 // The bin's status as a text of 9 characters: "active", "empty" or "full";

@@ -239,7 +239,6 @@ int detail_entry(int handle, stkbin_rec& row, bool is_new) {
       continue;
     }
     if (zones && !BinZoneValid(d.zone)) {
-      fpopmsg("bad_binzone", 0);
       start = 9;
       continue;
     }

@@ -17,10 +17,12 @@
 #include "platform/screen/popups.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/landed_costs/landed_costs.h"
@@ -77,6 +79,17 @@ bool open_posting_table(int file, const char* table, const char* held_key) {
   }
 }
 
+// A reference row that could not be read. Inside the movement's transaction
+// the layer has failed it (nothing of the movement is kept) and the
+// operator is told once it is over; outside one the movement's stock rows
+// already stand, and the run ends naming the table rather than go on with
+// the movement unposted. False.
+bool reference_unreadable(int file, const stock_rec* stock, int status) {
+  if (!dbi_in_transaction()) row_or_stop(status, FileName(file));
+  StockShow("posting_ref_failed", std::string(stock->nl_ref_code, 4).c_str(), std::to_string(status).c_str());
+  return false;
+}
+
 // The nominal reference row of the stock row with its extension; blank when
 // there is none. False on a storage failure other than a missing row.
 bool read_reference(const stock_rec* stock, stnlref_rec* row, stnlref_xstruct* extension) {
@@ -90,8 +103,7 @@ bool read_reference(const stock_rec* stock, stnlref_rec* row, stnlref_xstruct* e
   std::memset(extension, 0, sizeof *extension);
   const int status = *Geterrcode();
   if (status == dbstatus::missing || status == dbstatus::end_of_file) return true;
-  StockShow("posting_ref_failed", std::string(stock->nl_ref_code, 4).c_str(), std::to_string(status).c_str());
-  return false;
+  return reference_unreadable(stnlref_file, stock, status);
 }
 
 // The second set's reference row, blank when there is none. False on a
@@ -104,8 +116,7 @@ bool read_second_set_reference(const stock_rec* stock, scnlref_rec* row) {
   *row = scnlref_rec{};
   const int status = *Geterrcode();
   if (dbstatus::no_row(status)) return true;
-  StockShow("posting_ref_failed", std::string(stock->nl_ref_code, 4).c_str(), std::to_string(status).c_str());
-  return false;
+  return reference_unreadable(scnlref_file, stock, status);
 }
 
 // Restores the movement value the legal-paper deduction changed.

@@ -55,17 +55,6 @@ bool AuditChange(const char* queue_key, const char* project, const stque_rec& re
                  double change) {
   char audit_key[121];
   std::snprintf(audit_key, sizeof audit_key, "%-20.20s%.28s%s%s", project, queue_key, Getsysdate(), Getsystime());
-  PathTable audit(buildpath("STFILESDD", "strsvaud.m"), 2);
-  if (audit.handle() < 0) return false;
-  strsvaud_rec row{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", audit_key);
-  const int read = ARead(audit.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-  if (read >= 0) {
-    row.new_qty = quantity;
-    return ARewrite(audit.handle(), &row, sizeof row, 1) >= 0;
-  }
-  if (read != dbstatus::missing) return false;
   return WriteReservationAudit(audit_key, record.batch, "", quantity, quantity - change, Get_module(), "",
                                getprog()) != 0;
 }

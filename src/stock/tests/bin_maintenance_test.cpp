@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/audit/outbound_tables.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
 #include "src/stock/choices/receiving_bin.h"
@@ -162,6 +163,21 @@ TEST(BinMaintenance, ZoneMustBeAZoneCode) {
   EXPECT_STREQ(index.zone, "      ");
   std::ofstream(company.file("features")) << "";
   features_reload();
+}
+
+// A zone code that cannot be read is said so, not refused as no zone code.
+TEST(BinMaintenance, AnUnreadableZoneIsToldNotMissing) {
+  std::string text = zones_text();
+  const std::string codes = "table cenacode.m\n";
+  text.insert(text.find(codes) + codes.size(), "row\nnarr_key \"074Z1\"\ndescription \"Zone 1\"\n");
+  Company company(text, "bin-zone-unread", "<ENTER>\n");
+  narrative_caches_reset();
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cenacode.m")), 1);
+  EXPECT_EQ(BinZoneValid("Z1"), 0);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("Narrative code Z1 of type 074 cannot be read"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("The zone is not a zone code"), std::string::npos) << shown;
+  narrative_caches_reset();
 }
 
 TEST(BinCodes, BlankFormatTakesEveryCode) {

@@ -571,23 +571,46 @@ TEST(MovementPosting, SecondSetWorkInProgress) {
   EXPECT_DOUBLE_EQ(stock_settings.move_value, 50);  // left as found
 }
 
-// A second-set reference row that cannot be read is not a missing one: the
-// movement would be posted to the accounts of the system keys. It is told
-// and not posted, as with the first set's reference row.
-TEST(MovementPosting, AnUnreadableSecondSetReferencePostsNothing) {
-  Postings p("post-wip-unreadable", {{"SCFILESDD", "st"}, {"SCNLMOVTYP", "3"}, {"SCNLWIPACC", "7000-00"},
-                                     {"SCNLADJACC", "7200-00"}},
-             "DA0553\n");
-  p.company_.create({"scnlref"});
-  scnlref_rec reference{};
-  std::memcpy(reference.code, "R1  ", sizeof reference.code);
-  std::snprintf(reference.accounts[0], sizeof reference.accounts[0], "7001-00");
-  std::snprintf(reference.accounts[1], sizeof reference.accounts[1], "7201-00");
-  p.company_.write(p.company_.stock_path("scnlref.m"), &reference, sizeof reference);
-  ASSERT_EQ(fixture::damage_rows(p.company_.stock_path("scnlref.m")), 1);
-  p.values(50);
-  const std::size_t logged = fixture::run_log_text().size();
-  p.post("q", "sc", 0);
-  EXPECT_TRUE(p.posted<stnlmov_rec>("stnlmov.m").empty());
-  EXPECT_NE(fixture::run_log_text().find("cannot be read", logged), std::string::npos);
+// A reference row that cannot be read posts nothing to the accounts a
+// missing row would give: inside the movement's transaction the
+// transaction fails; outside one the movement's stock rows already stand,
+// so the run ends naming the table rather than go on with it unposted.
+TEST(MovementPosting, AnUnreadableReferenceRowPostsNothingAndIsNotPassedOver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    const char* table;
+    const char* letter;
+  };
+  for (const Case& c : {Case{"post-ref-unreadable", "stnlref.m", "G"}, Case{"post-wip-unreadable", "scnlref.m", "q"}}) {
+    Postings p(c.name, {{"SCFILESDD", "st"}, {"SCNLMOVTYP", "3"}, {"SCNLWIPACC", "7000-00"},
+                        {"SCNLADJACC", "7200-00"}, {"STNLMOVTYP", "O"}, {"STNLBSACC", "1000-00"},
+                        {"STNLGRNACC", "2000-00"}},
+               "DA0553\n");
+    p.company_.create({"scnlref"});
+    scnlref_rec second{};
+    std::memcpy(second.code, "R1  ", sizeof second.code);
+    std::snprintf(second.accounts[0], sizeof second.accounts[0], "7001-00");
+    std::snprintf(second.accounts[1], sizeof second.accounts[1], "7201-00");
+    p.company_.write(p.company_.stock_path("scnlref.m"), &second, sizeof second);
+    stnlref_rec first{};
+    std::memcpy(&first, "R1  ", 4);
+    p.company_.write(p.company_.stock_path("stnlref.m"), &first, sizeof first);
+    ASSERT_EQ(fixture::damage_rows(p.company_.stock_path(c.table)), 1) << c.name;
+    p.values(50);
+    const char* const module = c.letter[0] == 'q' ? "sc" : "st";
+    EXPECT_EXIT(
+        {
+          p.post(c.letter, module, 0);
+          fixture::exit_child(0);
+        },
+        stock_fixture::ended_with_failure, c.table)
+        << c.name;
+    ASSERT_EQ(dbi_beginx(), 0);
+    PostStockMovement(c.letter, module, &p.stock_, "GRN001", "Receipt", "01/02/24", 0, &stock_settings, "", 0);
+    EXPECT_NE(dbi_failedx(), nullptr) << c.name;
+    EXPECT_LT(dbi_commitx(), 0) << c.name;
+    FileCloseAll();
+    EXPECT_TRUE(p.posted<stnlmov_rec>("stnlmov.m").empty()) << c.name;
+  }
 }

@@ -50,8 +50,12 @@ bool key_blank(const ec_kind_table& table, const void* row) {
 // row cleared). A read that failed rather than found no row is 0 too, and
 // marks the document in hand failed (or tells the run's log). A null row
 // only positions.
+// The status of the last read that failed, 0 when it was answered.
+int last_read_failure = 0;
+
 int read_through(int handle, const ec_kind_table& table, const char* key, void* row) {
   std::string text = padded_key(table, key);
+  last_read_failure = 0;
   if (handle < 0) {
     if (row) std::memset(row, 0, static_cast<std::size_t>(table.row_bytes));
     return 0;
@@ -63,6 +67,7 @@ int read_through(int handle, const ec_kind_table& table, const char* key, void* 
     if (row) std::memcpy(row, found.data(), found.size());
     return -1;
   }
+  if (read_failed(status)) last_read_failure = status;
   row_read(status, ("EC row of " + std::string(FileName(table.file))).c_str());
   if (row) std::memset(row, 0, static_cast<std::size_t>(table.row_bytes));
   return 0;
@@ -124,6 +129,8 @@ void empty_texts(char* weight_text, char* units_text) {
 }
 
 }  // namespace
+
+int ec_last_read_failure() { return last_read_failure; }
 
 int ec_kind_read(int kind, const char* key, void* row, int handle, int handle_given) {
   const ec_kind_table* table = ec_kind_entry(kind);

@@ -10,6 +10,10 @@
 // The row of the key in the table of a kind (through the handle when one is
 // given); -1 found, 0 missing (the row cleared).
 int ec_kind_read(int kind, const char* key, void* row, int handle, int handle_given);
+// The status of the last read of an EC row when it failed rather than found
+// the row or none (0 otherwise), for a caller to tell an unreadable row from
+// a missing one.
+int ec_last_read_failure();
 
 // A customer's row, or with the supplier flag a supplier's from plsuppe.m of
 // the company (empty: the current one), opened for the read and closed.

@@ -9,6 +9,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/told_after.h"
+#include "src/tax/ec/ec_row_access.h"
 
 EcScreen::EcScreen(const char* form, int number) : form_(form) {
   saveapp(saved_);
@@ -41,4 +42,10 @@ int ec_popmsg(const char* key, const char* text) {
     return 0;
   }
   return fpopmsg(key, text, 0);
+}
+
+bool ec_row_unreadable(const char* key) {
+  if (!ec_last_read_failure()) return false;
+  ec_popmsg("ec_row_not_read", key);
+  return true;
 }

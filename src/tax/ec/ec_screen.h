@@ -34,3 +34,8 @@ void ec_input_keys(const std::vector<int>& keys);
 // text may be null. The key pressed; met inside the run transaction (an
 // invoice's statistics rows), it is told once the transaction ends, and 0.
 int ec_popmsg(const char* key, const char* text);
+
+// After a read of an EC row that did not find it: true, with the pop-up
+// "ec_row_not_read" naming the key, when the row could not be read rather
+// than is missing, so that a screen neither shows it empty nor writes it new.
+bool ec_row_unreadable(const char* key);

@@ -6,7 +6,9 @@
 
 #include "platform/core/values/numbers.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace {
@@ -25,7 +27,8 @@ int excise_code_read(const char* code, ceexcod_rec* record, int show) {
   if (blank_code(code)) return 0;
   char key[4];
   std::snprintf(key, sizeof key, "%-3.3s", code);
-  if (FileRead(ceexcod_file, 1, "D", 1, key, 0, record, 0)) return 1;
+  // A code that cannot be read is not a code without excise: the run ends.
+  if (file_row_or_stop(FileRead(ceexcod_file, 1, "D", 1, key, 0, record, 0), FileName(ceexcod_file))) return 1;
   if (show) fpopmsg("exc_code_missing", key, 0);
   return 0;
 }

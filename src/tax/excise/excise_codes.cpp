@@ -8,7 +8,9 @@
 
 #include "src/common/browses/code_description_browse.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/pricing/nominal/narratives.h"
 
@@ -36,11 +38,13 @@ std::string matrix_key(const char* account_class, const char* item_class) {
   return fit_text(item_class, class_width) + fit_text(account_class, class_width);
 }
 
-// Reads a row by exact key on the first look-up instance; 1 when found.
+// Reads a row by exact key on the first look-up instance; 1 when found. A
+// table that fails is no row that is missing (a line would take no code):
+// the run ends naming it.
 int read_row(int file, const std::string& key, void* row) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return FileRead(file, 1, "D", 1, buffer, 0, row, 0);
+  return file_row_or_stop(FileRead(file, 1, "D", 1, buffer, 0, row, 0), FileName(file)) ? 1 : 0;
 }
 
 // The last code asked for and its description, per kind of code.

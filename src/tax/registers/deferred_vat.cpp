@@ -132,27 +132,17 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
   for (const std::string& row_key : row_keys) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", row_key.c_str());
+    // The release row carries the deferred row's extension texts along.
     cevatrg_rec row{};
-    if (!FileReadLockedRetrying(cevatrg_file, lock_instance, 1, key, &row)) {
-      if (*Geterrcode() == dbstatus::missing) continue;  // gone since the walk
+    cevatrg_xstruct row_extension{};
+    if (!FileReadxLockedRetrying(cevatrg_file, lock_instance, 1, key, &row, &row_extension, sizeof row_extension)) {
+      const int status = *Geterrcode();
+      if (status == dbstatus::missing) continue;  // gone since the walk
+      // A row found whose extension could not be read is still held.
+      FileUnlock(cevatrg_file, lock_instance);
+      *Geterrcode() = status;
       return release_refused(error, "deferred VAT row " + field_text(key, vat_ext_key1_length),
                              released_any ? 1 : 0);
-    }
-    // The release row carries the deferred row's extension texts along.
-    cevatrg_xstruct row_extension{};
-    {
-      cevatrg_rec same{};
-      char same_key[121];
-      std::snprintf(same_key, sizeof same_key, "%s", row_key.c_str());
-      FXSelect(cevatrg_file, -1);
-      if (!FileReadx(cevatrg_file, search_instance, -1, "D", 1, same_key, 0, &same, &row_extension, 0, 0,
-                     sizeof row_extension)) {
-        const int status = *Geterrcode();
-        FileUnlock(cevatrg_file, lock_instance);
-        *Geterrcode() = status;
-        return release_refused(error, "deferred VAT row " + field_text(key, vat_ext_key1_length),
-                               released_any ? 1 : 0);
-      }
     }
     const std::string row_currency = field_text(row.tcurrcode, 3);
     const int tran_decimals = !converted            ? transaction_decimals

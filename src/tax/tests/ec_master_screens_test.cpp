@@ -58,6 +58,33 @@ row
   EXPECT_EQ(screen.find("FR22"), std::string::npos);
 }
 
+// A row that cannot be read is said so: not shown as empty details, nor
+// written new over the stored one.
+TEST(EcPartyScreen, AnUnreadableRowIsToldNotShownEmpty) {
+  EcCompany company(R"(
+table slcuste.m
+row
+  account "CUST01"
+  vat_reg "DE123"
+  vat_reg_state "DE"
+table stkwhe.m
+row
+  warehouse "02"
+  our_ssd_state "FR"
+)",
+                    "ec-unreadable-rows", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  ASSERT_EQ(fixture::damage_rows(company.file("sl/slcuste.m")), 1);
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stkwhe.m")), 1);
+  EXPECT_EQ(ec_cust_supp_details("CUST01", 0, 2, ""), 0);
+  EXPECT_EQ(ec_warehouse_details("02", 0), 0);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("The EC details of CUST01 cannot be read"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The EC details of 02 cannot be read"), std::string::npos) << shown;
+  EXPECT_EQ(company.count("sl/slcuste.m"), 1);
+  EXPECT_EQ(company.count("st/stkwhe.m"), 1);
+}
+
 // With the weight from stock a sales item's weight is the record's and
 // cannot be typed; a purchase service's is typed, and units are checked.
 TEST(EcItemScreen, WeightFromStockAndNegativeUnits) {

@@ -15,6 +15,7 @@
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
 #include "tools/other_process.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -128,6 +129,22 @@ TEST(EcStatistics, CreditsDomesticSalesAndLinesLeftOut) {
   EXPECT_DOUBLE_EQ(row.supp_units, 3.0);
 }
 
+// A statistics row the table refuses is not passed over: the invoice whose
+// transaction it is part of fails, numbered or not.
+TEST(EcStatistics, ARowNotWrittenFailsTheInvoice) {
+  for (const bool numbered : {false, true}) {
+    SCOPED_TRACE(numbered);
+    EcCompany company(numbered ? "system ISUK2001 \"YES\"\nsystem ISUNIQUENO \"41\"\n" + invoiced : invoiced,
+                      numbered ? "ec-stat-refused-numbered" : "ec-stat-refused");
+    ASSERT_EQ(ec_trade_active(), -1);
+    ASSERT_TRUE(fixture::refuse_changes(company.file(numbered ? "is/isstatu.m" : "is/isstat.m")));
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(post("ORD1         1", 3, "INV1"), 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  }
+}
+
 // Between two warehouses of our state nothing is written and the flags
 // stay; to another EC state a despatch keyed by our state is written.
 TEST(EcStatistics, TransfersBetweenWarehouses) {
@@ -234,7 +251,8 @@ TEST(EcStatistics, InsideATransactionTheMissingKeyIsToldOnceItEnds) {
 }
 
 // A counter another user keeps locked past the run's lock-wait bound: the
-// row is not written and the counter keeps its number.
+// row is not written, the counter keeps its number, and the failure is not
+// passed over: logged when no transaction is open (one open is failed).
 TEST(EcStatistics, ACounterHeldElsewhereEndsTheWaitAtItsBound) {
   EcCompany company("system ISUK2001 \"YES\"\nsystem ISUNIQUENO \"41\"\n" + invoiced, "ec-stat-held");
   sysdir_rec row{};
@@ -243,10 +261,14 @@ TEST(EcStatistics, ACounterHeldElsewhereEndsTheWaitAtItsBound) {
                                            [](char) {},
                                            [&] {
                                              setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+                                             const std::size_t logged = fixture::run_log_text().size();
                                              const bool refused = ec_trade_active() == -1 &&
                                                                   post("ORD1         1", 3, "INV1") == 0 &&
                                                                   company.count("is/isstatu.m") == 0;
-                                             return refused ? 0 : 1;
+                                             const bool told =
+                                                 fixture::run_log_text().find("ISUNIQUENO", logged) !=
+                                                 std::string::npos;
+                                             return refused && told ? 0 : 1;
                                            });
   EXPECT_EQ(child, 0);
   FileUnlock(0, 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "src/tax/excise/excise_summaries.h"
 #include "src/tax/excise/tax_report.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -94,6 +96,24 @@ TEST(ExciseAmount, IncludedAddedAndExempt) {
   }
   opdet_xstruct missing = extension_of("ZZ", "", "", 0);
   EXPECT_DOUBLE_EQ(excise_amount(1100, &missing, 2), 0);
+}
+
+// An excise code or matrix row that cannot be read is not one that is
+// missing: a line would be valued without its excise. The run ends.
+TEST(ExciseAmount, AnUnreadableCodeOrMatrixRowEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* table : {"ceexcod.m", "ceexmat.m"}) {
+    fixture::RunCompany company(excise_tables, std::string("excise_unreadable_") + table);
+    ASSERT_GT(fixture::damage_rows(company.file(std::string("ce/") + table)), 0) << table;
+    EXPECT_EXIT(
+        {
+          char code[4] = "";
+          (void)excise_rate("E1");
+          (void)excise_matrix_lookup(code, "ACC1", "DISC");
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), table);
+  }
 }
 
 TEST(ExciseCodes, ChecksOfCodesClassesAndForms) {

@@ -114,6 +114,7 @@ int ec_item_details(const char* item_key, int kind, double record_weight, int mo
   ec_decimals(&s.kg_decimals, &s.su_decimals, &s.weight_from_stock, s.weight_format, s.units_format);
   if (s.kind != ec_kind::purchase_service) putfield(item_form, "process_ind_msg", fmsg("process_ind_:", 0), 0);
   const bool stored = ec_item_read(item_key, &s.row, nullptr, nullptr, s.kind) != 0;
+  if (!stored && ec_row_unreadable(item_key)) return 0;
   if (!stored) {
     s.row = stocke_rec{};
     ec_set(s.row.item, item_key ? item_key : "");

@@ -122,6 +122,7 @@ int ec_cust_supp_details(const char* account, int supplier, int mode, const char
   }
   slcuste_rec row{};
   const bool stored = ec_kind_read(kind, account, &row, table.handle(), 1) != 0;
+  if (!stored && ec_row_unreadable(account)) return 0;
   if (!stored) std::snprintf(row.account, sizeof row.account, "%-8.8s", account ? account : "");
   show_party(row, !supplier);
   if (mode != 0) {

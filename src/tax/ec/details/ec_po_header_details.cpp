@@ -55,6 +55,7 @@ int ec_po_header_details(const char* po_number, int mode) {
   if (mode != 1) screen.emplace(po_form, 2);
   poheade_rec row{};
   const bool stored = ec_po_header_read(po_number, &row) != 0;
+  if (!stored && ec_row_unreadable(po_number)) return 0;
   if (!stored) {
     std::snprintf(row.po_number, sizeof row.po_number, "%-10.10s", po_number ? po_number : "");
     ec_set(row.our_state, ec_state());

@@ -95,6 +95,7 @@ int ec_transfer_details(ec_transfer_buffer* buffer, int mode, int handle, int ha
     }
   opdete_rec row{};
   const bool stored = ec_transfer_read(line_key.c_str(), &row, table, 1) != 0;
+  if (!stored && ec_row_unreadable(line_key.c_str())) return 0;
   if (!stored) {
     ec_set(row.line_key, line_key);
     stocke_rec product{};

@@ -64,6 +64,7 @@ int ec_warehouse_details(const char* warehouse, int display_flag) {
   EcScreen screen(warehouse_form, 0);
   stkwhe_rec row{};
   const bool stored = ec_wh_read(warehouse, &row) != 0;
+  if (!stored && ec_row_unreadable(warehouse)) return 0;
   if (!stored) std::snprintf(row.warehouse, sizeof row.warehouse, "%-2.2s", warehouse ? warehouse : "");
   putfield(warehouse_form, "EC_our_ssd_state", row.our_ssd_state, "EC_our_vat_state", row.our_vat_state, 0);
   if (display_flag) {

@@ -12,6 +12,7 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/number_ranges.h"
@@ -36,21 +37,25 @@ int read_key(int handle, const char* name, sysdir_rec& row, int lock) {
   return status;
 }
 
-// A missing key is shown; any failure ends the numbering.
+// A missing key is shown; any failure ends the numbering. A key held by
+// another user past the wait, or one that cannot be read, also fails the
+// document in hand: it is not stored without its statistics row.
 bool key_read(int handle, const char* name, sysdir_rec& row, int lock) {
   const int status = read_key(handle, name, row, lock);
   if (status == dbstatus::missing) ec_popmsg("system_key_missing", name);
+  else row_read(status, (std::string("system key ") + name).c_str());
   return status >= 0;
 }
 
-// The counter's next number, rewritten under its lock; empty when it fails.
+// The counter's next number, rewritten under its lock; empty when it fails
+// (the document in hand failed).
 std::string counted_number(int handle) {
   sysdir_rec row{};
-  if (read_key(handle, number_key, row, lockflag::lock) < 0) return "";
+  if (!key_read(handle, number_key, row, lockflag::lock)) return "";
   char number[32];
   std::snprintf(number, sizeof number, "%-10.10d", std::atoi(row.value) + 1);
   std::snprintf(row.value, sizeof row.value, "%s", number);
-  if (ARewrite(handle, &row, sizeof row, 1) < 0) return "";
+  if (!row_changed(ARewrite(handle, &row, sizeof row, 1), "system key ISUNIQUENO")) return "";
   return number;
 }
 
@@ -73,6 +78,7 @@ int ec_stat_unique_number(isstatu_rec* row) {
   std::snprintf(summary.value, sizeof summary.value, "NO");
   if (const int marked = ARewrite(sysdir, &summary, sizeof summary, 1); marked < 0) {
     ec_popmsg("summary_not_marked", std::to_string(marked).c_str());
+    row_changed(marked, "system key ISSUMMRUN");
     return 0;
   }
   sysdir_rec counter{};
@@ -100,7 +106,10 @@ int ec_stat_unique_number(isstatu_rec* row) {
     ec_popmsg("seqno_duplicate", number.c_str());
     return 0;
   }
-  if (status != dbstatus::missing) return 0;
+  if (status != dbstatus::missing) {
+    row_read(status, "isstatu.m row");
+    return 0;
+  }
   std::snprintf(row->unique_no, sizeof row->unique_no, "%s", number.c_str());
   std::snprintf(row->commodity_8, sizeof row->commodity_8, "%.8s", row->stat.stat_key + 3);
   search_key(row->date_key, *row, row->stat.doc_date);

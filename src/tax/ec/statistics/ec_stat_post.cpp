@@ -8,6 +8,7 @@
 
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -45,16 +46,18 @@ double base_value(double value, const char* currency, double rate, int base_deci
   return vemoround(value / rate, base_decimals, 0);
 }
 
-// Writes the row to isstat.m, or numbered to isstatu.m; -1 when written.
+// Writes the row to isstat.m, or numbered to isstatu.m; -1 when written. A
+// row not written fails the document in hand (or is logged without one).
 int write_stat_row(const isstat_rec& row, const char* period_date) {
-  if (!ISUK2001()) return AWrite(FileHandle(isstat_file, 2), &row, sizeof row, 1) >= 0 ? -1 : 0;
+  if (!ISUK2001())
+    return row_changed(AWrite(FileHandle(isstat_file, 2), &row, sizeof row, 1), "isstat.m row") ? -1 : 0;
   isstatu_rec numbered{};
   numbered.stat = row;
   ec_set(numbered.period_date, ec_stat_post_text(period_date));
   ec_set(numbered.flag_y, "Y");
   ec_set(numbered.flag_n, "N");
   if (!ec_stat_unique_number(&numbered)) return 0;
-  return AWrite(FileHandle(isstatu_file, 2), &numbered, sizeof numbered, 1) >= 0 ? -1 : 0;
+  return row_changed(AWrite(FileHandle(isstatu_file, 2), &numbered, sizeof numbered, 1), "isstatu.m row") ? -1 : 0;
 }
 
 void set_key(isstat_rec& row, const std::string& state, const char* commodity) {
