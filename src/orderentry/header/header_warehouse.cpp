@@ -2,7 +2,9 @@
 #include "src/orderentry/header/header_warehouse.h"
 
 #include <cstdio>
+#include <string>
 
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
@@ -21,7 +23,13 @@ bool header_warehouse_valid(const currency_ctx& money, const char* warehouse) {
   std::snprintf(key, sizeof key, "%-2.2s", warehouse);
   stkwh_rec row{};
   if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &row, 0)) {
-    fpopmsg("bad_wh", warehouse, 0);
+    // A warehouse table that cannot be read is not told as a warehouse
+    // that is not on file.
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status))
+      fpopmsg("bad_wh", warehouse, 0);
+    else
+      fpopmsg("file_error", "stkwh.m", std::to_string(status).c_str(), 0);
     return false;
   }
   if (!UsingDA0398()) return true;

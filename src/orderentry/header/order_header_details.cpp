@@ -287,7 +287,9 @@ const char* price_list_refusal(const char* price_list, const char* order_currenc
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s%30s", price_list, "");
   char row[price_list_size];
-  if (!FileRead(oplist_file_no, 1, "D", 1, key, 0, row, 0)) return "list_not_on_file";
+  // A list that cannot be read is not told as one that is not on file.
+  if (!FileRead(oplist_file_no, 1, "D", 1, key, 0, row, 0))
+    return dbstatus::no_row(*Geterrcode()) ? "list_not_on_file" : "price_list_unread";
   const char* base = SysKeyValue("BASECURR", "10");
   const std::string base_code = trimmed_right(base ? base : "");
   std::string list_currency = field_text(row + 34, 3);

@@ -159,6 +159,11 @@ double credit_note_value(const char* number, double order_discount) {
   return order_lines_total(number, FileHandle(opdet_file, 3)) + order_discount;
 }
 
+void release_credited_invoice(invoice_document* document) {
+  if (!document->existing && (document->mode & order_mode::credits_invoice))
+    acn_unlink_invoice(&document->extension);
+}
+
 store_result store_invoice_header(invoice_entry_run* run, invoice_document* document) {
   std::snprintf(document->key, sizeof document->key, "%-10.10s", document->header.order_no);
   // The customer as the document was read at the number prompt.
@@ -185,6 +190,7 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
   if (status != 0) {
     dbi_abortx();
     fpopmsg("order_error", std::to_string(status).c_str(), 0);
+    release_credited_invoice(document);
     finish(exit_status::failed);
   }
   if (document->existing) {

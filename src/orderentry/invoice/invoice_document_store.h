@@ -17,6 +17,11 @@ enum class store_result {
 
 store_result store_invoice_header(invoice_entry_run* run, invoice_document* document);
 
+// A new credit note made from an invoice (F4) that was not stored gives the
+// invoice back: the invoice no longer names it as the credit note in
+// progress, so that it may be credited again. Nothing for other documents.
+void release_credited_invoice(invoice_document* document);
+
 // The value a new automatic credit note takes off the order balance: its
 // lines' total plus the header's order discount (stored negative).
 double credit_note_value(const char* number, double order_discount);

@@ -129,7 +129,13 @@ bool enter_document(invoice_entry_run* run, invoice_document* document, despatch
   for (;;) {
     if (header_entry(run, document, hold) == header_entry_result::abandoned) return false;
     if (header_details(run, document) == header_details_result::back_to_main) continue;
-    if (store_invoice_header(run, document) != store_result::stored) return false;
+    const store_result stored = store_invoice_header(run, document);
+    if (stored != store_result::stored) {
+      // Stored but not read again, the credit note stands and keeps its
+      // invoice; otherwise nothing of it was stored.
+      if (stored != store_result::not_reread) release_credited_invoice(document);
+      return false;
+    }
     enter_invoice_lines(run, document);
     completion_menu(run, document);
     if (run->settings.unlock_after) {

@@ -16,6 +16,7 @@
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -160,6 +161,27 @@ TEST_F(AcnJournal, WithoutTheJournalTableTheLogSaysNothingIsMatched) {
             std::string::npos)
       << fixture::run_log_text();
 }
+
+// A customer or ledger item the journal row takes its texts from that
+// cannot be read journals nothing of the batch, its number not taken, and
+// the log says the batch was not written.
+class AcnJournalUnreadable : public AcnJournal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AcnJournalUnreadable, LeavesTheBatchUnwrittenAndTold) {
+  const std::string table = GetParam();
+  const fixture::RunCompany company(std::string("system SLLASTJRN \"0041\"\n") + company_rows,
+                                    "acn-journal-unread-" + table.substr(3, 6), {}, "<ENTER>\n");
+  const Posting posting(company, 2);
+  ASSERT_EQ(fixture::damage_rows(company.file(table)), 1);
+  EXPECT_EQ(acn_journal_post(posting.work_file), 0);
+  slcash_rec row{};
+  EXPECT_EQ(batch_rows(company, "SJ", 1, &row), 0);
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0041");
+  EXPECT_NE(fixture::run_log_text().find("Journal batch SJ0042 could not be written"), std::string::npos)
+      << fixture::run_log_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(CustomerAndItem, AcnJournalUnreadable, ::testing::Values("sl/slcust.m", "sl/slitem.m"));
 
 // Invoice INV17 of C1 (100 outstanding) and credit note CRN1 (12.50), the
 // ledger tables the journal posting writes.

@@ -13,6 +13,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -66,6 +67,37 @@ row
   ASSERT_TRUE(read_header("CN000021", &note, &extension)) << run.capture;
   EXPECT_DOUBLE_EQ(note.order_discount, -10);
   EXPECT_DOUBLE_EQ(c1_order_balance(), 100 - 240) << run.capture;
+}
+
+// A new automatic credit note whose store fails gives its invoice back:
+// the invoice names no credit note in progress and may be credited again;
+// so when the credited invoice's lines cannot be read for the copy, and
+// when the table refuses the new header.
+TEST(InvoiceDocumentStore, ACreditNoteNotStoredLeavesItsInvoiceFree) {
+  for (const bool header_refused : {false, true}) {
+    SCOPED_TRACE(header_refused ? "header refused" : "lines unreadable");
+    const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n", R"(row
+  order_no "000017"
+  lineno "   1"
+  16 "P"
+  22 "CHARGE"
+  66 "*value"
+  250 150.0
+)"),
+                                      header_refused ? "ie-acn-header-refused" : "ie-acn-lines-unread", {"DA0611"});
+    if (header_refused)
+      ASSERT_TRUE(fixture::refuse_changes(company.file("op/ophead.m")));
+    else
+      ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 6) = '000017'"),
+                1);
+    const fixture::ProgramRun run = invoice_entry(
+        company, "C", "<F6>\n<F4>\n000017<F9>\n<F9>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n");
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    EXPECT_FALSE(read_header("CN000021", &header, &extension)) << run.capture;
+    ASSERT_TRUE(read_header("000017", &header, &extension)) << run.capture;
+    EXPECT_STREQ(extension.acn_created, "") << run.capture;
+  }
 }
 
 TEST(InvoiceDocumentStore, WithTheChargeEngineItWorksOutTheOrderDiscount) {

@@ -14,6 +14,7 @@
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/invoice/header/invoice_header_details.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -79,6 +80,14 @@ row
     SCOPED_TRACE(std::string(c.list) + "/" + c.currency);
     EXPECT_EQ(refusal_text(price_list_refusal(c.list, c.currency, c.mandatory)), c.refusal);
   }
+}
+
+// A price list whose row cannot be read is refused as unreadable, not as
+// one that is not on file.
+TEST(InvoiceHeaderDetails, AnUnreadablePriceListIsNotTakenForMissing) {
+  const fixture::RunCompany company("table oplist.m\nrow\n  0 \"ABC\"\n", "invoice-price-list-unread");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/oplist.m")), 1);
+  EXPECT_EQ(refusal_text(price_list_refusal("ABC", "", false)), "price_list_unread");
 }
 
 TEST(InvoiceHeaderDetails, DueDateFromTodayOn) {

@@ -12,6 +12,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -98,6 +99,17 @@ TEST(OrderHeaderCurrency, HeaderWarehouseOnFile) {
   EXPECT_TRUE(header_warehouse_valid(c.cycle.currency, "01"));
   EXPECT_FALSE(header_warehouse_valid(c.cycle.currency, "09"));
   EXPECT_NE(company.capture().find("Warehouse 09 is not on file"), std::string::npos) << company.capture();
+}
+
+// A warehouse row that cannot be read is refused as unreadable, not as a
+// warehouse that is not on file.
+TEST(OrderHeaderCurrency, AnUnreadableWarehouseIsNotTakenForMissing) {
+  const fixture::RunCompany company(warehouse_rows, "oe-wh-unread", {}, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stkwh.m")), 1);
+  Cycle c("");
+  EXPECT_FALSE(header_warehouse_valid(c.cycle.currency, "01"));
+  EXPECT_NE(company.capture().find("Table stkwh.m cannot be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("is not on file"), std::string::npos) << company.capture();
 }
 
 // With supplier cost prices it must also be one the order can be costed

@@ -15,6 +15,7 @@
 #include "platform/core/values/times.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -34,23 +35,29 @@ void acn_journal_put(char (&to)[N], const char* from, std::size_t width = N - 1)
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
 }
 
-// A row of the customer, all blank when it is not on file.
-slcust_rec customer_of(const char* account) {
+// The row of the customer, all blank when it is not on file; false when it
+// could not be read (the status code tells).
+bool customer_of(const char* account, slcust_rec* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", account);
-  slcust_rec customer{};
-  if (!FileRead(slcust_file_no, acn_journal_read_instance, "D", 1, key, 0, &customer, 0)) customer = slcust_rec{};
-  return customer;
+  *customer = slcust_rec{};
+  if (FileRead(slcust_file_no, acn_journal_read_instance, "D", 1, key, 0, customer, 0)) return true;
+  *customer = slcust_rec{};
+  return dbstatus::no_row(*Geterrcode());
 }
 
 // The text at byte 324 of the credited invoice's ledger item, empty when
-// the item is not on file.
-std::string item_text(const char* account, const char* reference) {
+// the item is not on file; false when it could not be read.
+bool item_text(const char* account, const char* reference, std::string* text) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s%-10.10s", account, reference);
   slitem_rec item{};
-  if (!FileRead(slitem_file_no, acn_journal_read_instance, "D", 1, key, 0, &item, 0)) return "";
-  return field_text(item.text_324, 4);
+  text->clear();
+  if (FileRead(slitem_file_no, acn_journal_read_instance, "D", 1, key, 0, &item, 0)) {
+    *text = field_text(item.text_324, 4);
+    return true;
+  }
+  return dbstatus::no_row(*Geterrcode());
 }
 
 // The work file and the journal table of a posting, closed on every way out.
@@ -79,7 +86,13 @@ bool next_work_row(int work, bool first, char* key, acn_work_row* row) {
 int acn_journal_row(const acn_work_row& work, const char* batch, int count, int journal, int calendar) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const std::string account = field_text(work.account, 8);
-  const slcust_rec customer = customer_of(account.c_str());
+  // A customer or item that cannot be read would leave the row without its
+  // texts: it is not written.
+  slcust_rec customer{};
+  std::string invoice_text;
+  if (!customer_of(account.c_str(), &customer) ||
+      !item_text(account.c_str(), work.invoice_reference, &invoice_text))
+    return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
   slcash_rec row{};
   sl_journal_common& fields = *reinterpret_cast<sl_journal_common*>(&row.common);
   char item_reference[16];
@@ -104,7 +117,7 @@ int acn_journal_row(const acn_work_row& work, const char* batch, int count, int 
   acn_journal_put(fields.user, ch_getuser());
   acn_journal_put(fields.entry_date, Getsysdate(), 8);
   acn_journal_put(fields.entry_time, Getsystime(), 8);
-  acn_journal_put(row.tail.code, item_text(account.c_str(), work.invoice_reference).c_str());
+  acn_journal_put(row.tail.code, invoice_text.c_str());
   acn_journal_put(row.tail.text_8, Getsysdate(), 8);
   char period[3] = "", year[3] = "";
   if (period_lookup(Getsysdate(), period, year, SysKeyValue("FINPERCAL", "10"), calendar)) {
@@ -156,7 +169,10 @@ int acn_journal_post(const std::string& work_file) {
       printlog(fmsg("acn_jrn_write_failed", batch, 0), 0);
       break;
     }
-    if (!batch_rows.commit()) break;
+    if (!batch_rows.commit()) {
+      printlog(fmsg("acn_jrn_write_failed", batch, 0), 0);
+      break;
+    }
     written += count;
     acn_batch_post(batch);
   }

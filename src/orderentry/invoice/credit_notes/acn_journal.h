@@ -16,7 +16,8 @@ inline constexpr int acn_batch_rows = 999;
 // four digits): the credited invoice's item and the credit note's invoice
 // reference with the amount and its negation, the customer's texts, today
 // and its period in the calendar "FINPERCAL". calendar is the open
-// cecaldr.m; journal the open sljrn.m. The write's status (below 0 failed).
+// cecaldr.m; journal the open sljrn.m. The write's status (below 0 failed;
+// also when the customer or the item could not be read, nothing written).
 int acn_journal_row(const acn_work_row& work, const char* batch, int count, int journal, int calendar);
 
 // Posts the journal batch ("SJ" and four digits) as the sales ledger's
