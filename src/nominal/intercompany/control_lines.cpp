@@ -160,6 +160,29 @@ bool control_codes_delete(const control_page& page) {
   return prjx_delete(control_codes_instance) > 0;
 }
 
+// Empties every line of a page, the line counts and the totals.
+void control_page_lines_clear(nljrn_rec& p) {
+  std::memset(p.line_account, 0, sizeof p.line_account);
+  std::memset(p.line_base_amount, 0, sizeof p.line_base_amount);
+  std::memset(p.line_code, 0, sizeof p.line_code);
+  std::memset(p.line_value, 0, sizeof p.line_value);
+  std::memset(p.line_description, 0, sizeof p.line_description);
+  std::memset(p.line_attribute, 0, sizeof p.line_attribute);
+  std::memset(p.line_currency, 0, sizeof p.line_currency);
+  std::memset(p.line_currency_type, 0, sizeof p.line_currency_type);
+  std::memset(p.line_code1, 0, sizeof p.line_code1);
+  std::memset(p.line_code2, 0, sizeof p.line_code2);
+  std::memset(p.line_rate_operator, 0, sizeof p.line_rate_operator);
+  std::memset(p.line_code3, 0, sizeof p.line_code3);
+  std::memset(p.line_amount, 0, sizeof p.line_amount);
+  std::memset(p.line_second_value, 0, sizeof p.line_second_value);
+  std::memset(p.line_rate, 0, sizeof p.line_rate);
+  control_put_double(p, 72, 0);
+  control_put_double(p, 80, 0);
+  control_put_count(p, 88, 3, 0);
+  std::memset(p.header_92, 0, sizeof p.header_92);
+}
+
 // One merged control line.
 struct control_line {
   char letter = ' ';
@@ -360,9 +383,13 @@ bool control_new_page(control_run& run, control_page& page, int number) {
     return false;
   }
   if (!control_page_rewrite(page)) return false;
+  // The new page keeps the journal's header as the page before it has it
+  // (dates, description, hold, period, year, codes, trailer), without its
+  // lines, their counts and the totals page 0 keeps.
   control_page next;
+  next.row = page.row;
+  control_page_lines_clear(next.row);
   std::snprintf(next.row.key, sizeof next.row.key, "%-10.10s/%03d", run.journal, number % 1000);
-  std::memcpy(next.row.header_50, page.row.header_50, sizeof next.row.header_50);
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", next.row.key);
   if (nljrn_AReadxD(control_handle(), key, 1, &page.row, &page.ext) < 0) {

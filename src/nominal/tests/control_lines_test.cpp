@@ -206,6 +206,63 @@ TEST(ControlLines, AGenerationAgainDeletesOnlyThePagesOfOldControlLines) {
   nl_close_codes(&context);
 }
 
+// Control lines that do not fit on the journal's last page go to a new page
+// that carries the journal's header as every page does: its lines post by
+// the page's dates and period.
+TEST(ControlLines, ANewPageOfControlLinesKeepsTheJournalsHeader) {
+  fixture::RunCompany company(control_company, "control_lines_new_page", std::vector<std::string>{"DA0594"});
+  control_journal_write();
+  {
+    const int handle = FileHandle(nljrn_file, 2);
+    nljrn_rec page{};
+    nljrn_ext_rec ext{};
+    char key[121] = "000000001     ";
+    ASSERT_GE(nljrn_AReadxD(handle, key, 1, &page, &ext), 0);
+    // Page 0 full: thirty lines of 10, debit and credit in turn.
+    for (int slot = 1; slot <= 30; ++slot) {
+      std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", slot % 2 ? "4000" : "5000");
+      std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "GBP");
+      std::snprintf(page.line_attribute[slot], sizeof page.line_attribute[slot], "GBP");
+      std::snprintf(page.line_code1[slot], sizeof page.line_code1[slot], "B");
+      page.line_base_amount[slot] = page.line_amount[slot] = page.line_second_value[slot] = slot % 2 ? 10 : -10;
+      page.line_rate[slot] = 1;
+    }
+    std::snprintf(page.date, sizeof page.date, "14/05/25");
+    std::snprintf(page.description, sizeof page.description, "Recharge");
+    std::memcpy(page.header_50 + 4, "05", 2);
+    page.journal_code[0] = 'N';
+    std::snprintf(page.journal_date, sizeof page.journal_date, "15/05/25");
+    std::snprintf(page.journal_codes[0], sizeof page.journal_codes[0], "NJ");
+    std::memcpy(page.header_92, "  30", 4);
+    ASSERT_GE(nljrn_ARewritex(handle, &page, &ext), 0);
+  }
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  char key[121] = "000000001 /001";
+  ASSERT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 0, &page, &ext), 0);
+  EXPECT_EQ(trimmed_right(page.line_account[1]), "1100");
+  EXPECT_EQ(trimmed_right(page.line_account[4]), "1200");
+  EXPECT_STREQ(ext.ie_indicator[4], "C");
+  EXPECT_STREQ(page.date, "14/05/25");
+  EXPECT_STREQ(page.description, "Recharge");
+  EXPECT_STREQ(page.hold_indicator, "H");
+  EXPECT_EQ(std::string(page.header_50 + 4, 2), "05");
+  EXPECT_EQ(page.journal_code[0], 'N');
+  EXPECT_STREQ(page.journal_date, "15/05/25");
+  EXPECT_STREQ(page.journal_codes[0], "NJ");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&page) + 88, 3), "  4");
+  double total = 1;
+  std::memcpy(&total, reinterpret_cast<const char*>(&page) + 72, sizeof total);
+  EXPECT_EQ(total, 0);  // the journal's totals stay on page 0
+  nl_close_codes(&context);
+}
+
 // With project codes kept beside the pages, the tidy clears the codes of
 // the control lines it removes and takes the codes row of a page it deletes
 // with the page: a page made again under that key starts without them.
