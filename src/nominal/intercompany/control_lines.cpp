@@ -25,6 +25,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/journals/journal_extension.h"
@@ -32,17 +33,21 @@
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
+#include "src/salesledger/journal_projects/journal_project_rows.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/tables/nominal/journal_layout.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 
 constexpr int control_instance = 4;
 constexpr int control_last_page = 999;
+constexpr int control_codes_instance = 2;
 
 struct control_page {
   nljrn_rec row{};
   nljrn_ext_rec ext{};
+  prjx_rec codes{};  // the page's project and expense codes, when kept
 };
 
 char* control_bytes(nljrn_rec& page) { return reinterpret_cast<char*>(&page); }
@@ -112,6 +117,17 @@ bool control_page_rewrite(control_page& page) {
   return nljrn_ARewritex(control_handle(), &page.row, &page.ext) >= 0;
 }
 
+// Deletes a page with its extension rows: the deletion takes the handle's
+// current row, so the page is made it first.
+bool control_page_delete(const control_page& page) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", page.row.key);
+  nljrn_rec current{};
+  nljrn_ext_rec current_ext{};
+  if (nljrn_AReadxD(control_handle(), key, 1, &current, &current_ext) < 0) return false;
+  return FileDeletex(nljrn_file, control_instance, control_handle(), page.row.key, 1) != 0;
+}
+
 void control_line_clear(control_page& page, int slot) {
   nljrn_rec& p = page.row;
   std::snprintf(p.line_account[slot], sizeof p.line_account[slot], "%-16.16s", control_delete_text().c_str());
@@ -127,6 +143,44 @@ void control_line_clear(control_page& page, int slot) {
   std::memset(p.line_code3[slot], 0, sizeof p.line_code3[slot]);
   std::memset(page.ext.ie_indicator[slot], 0, sizeof page.ext.ie_indicator[slot]);
   std::memset(page.ext.target_project[slot], 0, sizeof page.ext.target_project[slot]);
+  std::memset(page.codes.project[slot], 0, sizeof page.codes.project[slot]);
+  std::memset(page.codes.expense[slot], 0, sizeof page.codes.expense[slot]);
+}
+
+// Journals keep their pages' project and expense codes beside them.
+bool control_project_rows() { return UsingDA0582() && SysKeyYes("PR_INSTAL", "10"); }
+
+// The project codes row of a page that goes: deleted with the page, so that
+// a page made again under its key starts without the codes of its lines.
+bool control_codes_delete(const control_page& page) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", page.codes.key);
+  prjx_rec row{};
+  if (!prjx_read(&row, 1, control_codes_instance, 'D', 1, key)) return dbstatus::no_row(*Geterrcode());
+  return prjx_delete(control_codes_instance) > 0;
+}
+
+// Empties every line of a page, the line counts and the totals.
+void control_page_lines_clear(nljrn_rec& p) {
+  std::memset(p.line_account, 0, sizeof p.line_account);
+  std::memset(p.line_base_amount, 0, sizeof p.line_base_amount);
+  std::memset(p.line_code, 0, sizeof p.line_code);
+  std::memset(p.line_value, 0, sizeof p.line_value);
+  std::memset(p.line_description, 0, sizeof p.line_description);
+  std::memset(p.line_attribute, 0, sizeof p.line_attribute);
+  std::memset(p.line_currency, 0, sizeof p.line_currency);
+  std::memset(p.line_currency_type, 0, sizeof p.line_currency_type);
+  std::memset(p.line_code1, 0, sizeof p.line_code1);
+  std::memset(p.line_code2, 0, sizeof p.line_code2);
+  std::memset(p.line_rate_operator, 0, sizeof p.line_rate_operator);
+  std::memset(p.line_code3, 0, sizeof p.line_code3);
+  std::memset(p.line_amount, 0, sizeof p.line_amount);
+  std::memset(p.line_second_value, 0, sizeof p.line_second_value);
+  std::memset(p.line_rate, 0, sizeof p.line_rate);
+  control_put_double(p, 72, 0);
+  control_put_double(p, 80, 0);
+  control_put_count(p, 88, 3, 0);
+  std::memset(p.header_92, 0, sizeof p.header_92);
 }
 
 // One merged control line.
@@ -329,9 +383,13 @@ bool control_new_page(control_run& run, control_page& page, int number) {
     return false;
   }
   if (!control_page_rewrite(page)) return false;
+  // The new page keeps the journal's header as the page before it has it
+  // (dates, description, hold, period, year, codes, trailer), without its
+  // lines, their counts and the totals page 0 keeps.
   control_page next;
+  next.row = page.row;
+  control_page_lines_clear(next.row);
   std::snprintf(next.row.key, sizeof next.row.key, "%-10.10s/%03d", run.journal, number % 1000);
-  std::memcpy(next.row.header_50, page.row.header_50, sizeof next.row.header_50);
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", next.row.key);
   if (nljrn_AReadxD(control_handle(), key, 1, &page.row, &page.ext) < 0) {
@@ -412,7 +470,9 @@ bool ie_journal_tidy(const char* journal, int decimals) {
   const int per_page = nljrn_line_count(), first_slot = nljrn_first_line();
   double debit = 0, credit = 0;
   int journal_lines = -1, last_live_page = 0;
+  const bool project_rows = control_project_rows();
   for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+    if (project_rows) journal_ext_ensure(page->row.key, control_page_number(page->row), &page->codes);
     int count = 0;
     for (int slot = nljrn_line_limit() - 1; slot >= first_slot; --slot) {
       if (page->ext.ie_indicator[slot][0] != '\0' && page->ext.ie_indicator[slot][0] != ' ') {
@@ -440,7 +500,10 @@ bool ie_journal_tidy(const char* journal, int decimals) {
   for (control_page& page : pages) {
     if (control_page_number(page.row) == 0 || control_page_number(page.row) <= last_live_page) {
       if (!control_page_rewrite(page)) return false;
-    } else if (!FileDeletex(nljrn_file, control_instance, control_handle(), page.row.key, 1)) {
+      if (project_rows && !journal_ext_save(&page.codes)) return false;
+    } else if (!control_page_delete(page)) {
+      return false;
+    } else if (project_rows && !control_codes_delete(page)) {
       return false;
     }
   }

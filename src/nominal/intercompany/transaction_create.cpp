@@ -9,6 +9,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
@@ -333,10 +334,15 @@ int transfer_take_first(transfer_run& run, int handle) {
     std::snprintf(key, sizeof key, "%-14.14s", run.journal.c_str());
     const int status = nljrn_AReadxD(handle, key, 1, &run.first, &run.first_ext);
     if (status != dbstatus::locked) return status;
-    if (run_attended())
+    // Inside a caller's transaction nobody is asked to wait: its rows would
+    // stay held as long as the message stood. Past the bound the journal is
+    // told once the transaction has ended.
+    if (run_attended() && !dbi_in_transaction()) {
       fpopmsg("file_row_locked", "nljrn.m", run.journal.c_str(), 0);
-    else if (!wait.again())
+    } else if (!wait.again()) {
+      if (dbi_in_transaction()) tell_after_transaction("file_row_locked", "nljrn.m", run.journal.c_str(), 0);
       return status;
+    }
   }
 }
 

@@ -18,6 +18,9 @@
 #include "src/nominal/journals/journal_extension.h"
 #include "src/nominal/intercompany/target_company.h"
 #include "src/tables/nominal/journal_layout.h"
+#include "src/tables/projects/project_tables.h"
+#include "src/nominal/journals/journal_project_codes.h"
+#include "tools/test_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -165,6 +168,142 @@ TEST(ControlLines, WithoutAControlRecordNothingChangesAndAuthorisationRefuses) {
   nl_close_codes(&context);
 }
 
+
+// Journal 000000001 as control_journal_write leaves it, with page /001
+// holding only a control line of an earlier run.
+void control_stale_page_write() {
+  const int handle = FileHandle(nljrn_file, 2);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  std::snprintf(page.key, sizeof page.key, "000000001 /001");
+  std::snprintf(page.line_account[1], sizeof page.line_account[1], "1200");
+  page.line_base_amount[1] = 100;
+  std::snprintf(ext.ie_indicator[1], sizeof ext.ie_indicator[1], "C");
+  ASSERT_GE(nljrn_AWritex(handle, &page, &ext), 0);
+}
+
+// A page left with control lines alone goes; the journal's first page, with
+// its totals and inter-company details, stays and takes the new lines.
+TEST(ControlLines, AGenerationAgainDeletesOnlyThePagesOfOldControlLines) {
+  fixture::RunCompany company(control_company, "control_lines_pages", std::vector<std::string>{"DA0594"});
+  control_journal_write();
+  control_stale_page_write();
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  std::vector<std::string> lines = control_page_lines(&page, &ext);
+  std::sort(lines.begin() + 2, lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"4000 100 ", "5000 -100 ", "1100 -100 B", "1100 100 B", "1200 -100 C",
+                                             "1200 100 C"}));
+  EXPECT_STREQ(ext.orig_target_co, "B01");
+  char key[121] = "000000001 /001";
+  EXPECT_LT(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 0, &page, &ext), 0);
+  nl_close_codes(&context);
+}
+
+// Control lines that do not fit on the journal's last page go to a new page
+// that carries the journal's header as every page does: its lines post by
+// the page's dates and period.
+TEST(ControlLines, ANewPageOfControlLinesKeepsTheJournalsHeader) {
+  fixture::RunCompany company(control_company, "control_lines_new_page", std::vector<std::string>{"DA0594"});
+  control_journal_write();
+  {
+    const int handle = FileHandle(nljrn_file, 2);
+    nljrn_rec page{};
+    nljrn_ext_rec ext{};
+    char key[121] = "000000001     ";
+    ASSERT_GE(nljrn_AReadxD(handle, key, 1, &page, &ext), 0);
+    // Page 0 full: thirty lines of 10, debit and credit in turn.
+    for (int slot = 1; slot <= 30; ++slot) {
+      std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", slot % 2 ? "4000" : "5000");
+      std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "GBP");
+      std::snprintf(page.line_attribute[slot], sizeof page.line_attribute[slot], "GBP");
+      std::snprintf(page.line_code1[slot], sizeof page.line_code1[slot], "B");
+      page.line_base_amount[slot] = page.line_amount[slot] = page.line_second_value[slot] = slot % 2 ? 10 : -10;
+      page.line_rate[slot] = 1;
+    }
+    std::snprintf(page.date, sizeof page.date, "14/05/25");
+    std::snprintf(page.description, sizeof page.description, "Recharge");
+    std::memcpy(page.header_50 + 4, "05", 2);
+    page.journal_code[0] = 'N';
+    std::snprintf(page.journal_date, sizeof page.journal_date, "15/05/25");
+    std::snprintf(page.journal_codes[0], sizeof page.journal_codes[0], "NJ");
+    std::memcpy(page.header_92, "  30", 4);
+    ASSERT_GE(nljrn_ARewritex(handle, &page, &ext), 0);
+  }
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  char key[121] = "000000001 /001";
+  ASSERT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 0, &page, &ext), 0);
+  EXPECT_EQ(trimmed_right(page.line_account[1]), "1100");
+  EXPECT_EQ(trimmed_right(page.line_account[4]), "1200");
+  EXPECT_STREQ(ext.ie_indicator[4], "C");
+  EXPECT_STREQ(page.date, "14/05/25");
+  EXPECT_STREQ(page.description, "Recharge");
+  EXPECT_STREQ(page.hold_indicator, "H");
+  EXPECT_EQ(std::string(page.header_50 + 4, 2), "05");
+  EXPECT_EQ(page.journal_code[0], 'N');
+  EXPECT_STREQ(page.journal_date, "15/05/25");
+  EXPECT_STREQ(page.journal_codes[0], "NJ");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&page) + 88, 3), "  4");
+  double total = 1;
+  std::memcpy(&total, reinterpret_cast<const char*>(&page) + 72, sizeof total);
+  EXPECT_EQ(total, 0);  // the journal's totals stay on page 0
+  nl_close_codes(&context);
+}
+
+// With project codes kept beside the pages, the tidy clears the codes of
+// the control lines it removes and takes the codes row of a page it deletes
+// with the page: a page made again under that key starts without them.
+TEST(ControlLines, TheTidyTakesTheProjectCodesOfWhatItRemoves) {
+  std::string text = control_company;
+  text.replace(text.find("system PR_INSTAL \"NO\""), std::strlen("system PR_INSTAL \"NO\""), "system PR_INSTAL \"YES\"");
+  fixture::RunCompany company(text + "table prjx.m\n", "control_lines_codes", std::vector<std::string>{"DA0594", "DA0582"});
+  control_journal_write();
+  control_stale_page_write();
+  {
+    // A control line of an earlier run left on page 0 too.
+    const int handle = FileHandle(nljrn_file, 2);
+    nljrn_rec page{};
+    nljrn_ext_rec ext{};
+    char key[121] = "000000001     ";
+    ASSERT_GE(nljrn_AReadxD(handle, key, 1, &page, &ext), 0);
+    std::snprintf(page.line_account[3], sizeof page.line_account[3], "1100");
+    page.line_base_amount[3] = -100;
+    std::snprintf(ext.ie_indicator[3], sizeof ext.ie_indicator[3], "B");
+    ASSERT_GE(nljrn_ARewritex(handle, &page, &ext), 0);
+  }
+  ASSERT_GE(FileOpen(prjx_file, 2, 0), 0);
+  for (const char* page_key : {"000000001     ", "000000001 /001"}) {
+    prjx_rec codes{};
+    std::snprintf(codes.key, sizeof codes.key, "%s", page_key);
+    for (int slot = 1; slot <= 3; ++slot) {
+      std::snprintf(codes.project[slot], sizeof codes.project[slot], "PROJ%d", slot);
+      std::snprintf(codes.expense[slot], sizeof codes.expense[slot], "EXP%d", slot);
+    }
+    ASSERT_TRUE(prjx_write(&codes, 2, 1));
+  }
+  ASSERT_TRUE(ie_journal_tidy("000000001", 2));
+  FileCloseAll();
+  prjx_rec codes{};
+  ASSERT_TRUE(fixture::read_row(company.file("nl/prjx.m"), "000000001     ", &codes, sizeof codes));
+  EXPECT_EQ(trimmed_right(codes.project[1]), "PROJ1");  // entered lines keep theirs
+  EXPECT_EQ(trimmed_right(codes.expense[2]), "EXP2");
+  EXPECT_EQ(trimmed_right(codes.project[3]), "");
+  EXPECT_EQ(trimmed_right(codes.expense[3]), "");
+  EXPECT_FALSE(fixture::read_row(company.file("nl/prjx.m"), "000000001 /001", &codes, sizeof codes));
+}
 
 // At a terminal a failure is told once the run's transaction is over, not
 // in a pop-up that waits inside it (here the caller's, which the run's

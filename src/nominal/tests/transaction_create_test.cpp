@@ -25,6 +25,7 @@
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/child_exit.h"
 #include "tools/kill_points.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -269,6 +270,23 @@ TEST(TransactionCreate, ARefusalAtATerminalIsToldAfterTheTransaction) {
   EXPECT_EQ(inside.find("No transaction type is set up"), std::string::npos) << inside;
   EXPECT_NE(company.capture().find("No transaction type is set up"), std::string::npos) << company.capture();
   EXPECT_TRUE(transfer_headers(company).empty());
+}
+
+// A journal another user holds is waited for; inside a caller's transaction
+// the terminal is not asked to wait, the run waits as one without operator.
+TEST(TransactionCreate, AHeldJournalInsideATransactionIsWaitedForWithoutAPopUp) {
+  fixture::RunCompany company(transfer_company, "ie_transaction_held", {}, "<ENTER>\n<ENTER>\n");
+  transfer_journal_write({'S', "", ""});
+  FileCloseAll();
+  set_run_attended(true);
+  fixture::while_row_held_for(company.file("nl/nljrn.m"), "000000001     ", 300, [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(ie_transaction_create("000000001", -1), 1) << fixture::system_log_text();
+    EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+    EXPECT_GE(dbi_commitx(), 0);
+  });
+  set_run_attended(false);
+  EXPECT_STREQ(transfer_journal_mark().to_trans_seqno, "0000000042");
 }
 
 #ifdef KILL_SHIM_LIBRARY

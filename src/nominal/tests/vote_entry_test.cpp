@@ -223,6 +223,17 @@ TEST(VoteEntry, AnEntryThatCannotBeReadIsToldAndNotEntered) {
   EXPECT_NE(log.find("The vote entry SR000001  CUST0001 REF1 cannot be read"), std::string::npos) << log;
 }
 
+// Nor does the check take an entry that cannot be read for a missing one.
+TEST(VoteEntry, TheCheckOfAnEntryThatCannotBeReadSaysSo) {
+  fixture::RunCompany company(vote_entry_company, "vote_entry_check_unread");
+  ASSERT_EQ(fixture::damage_rows(company.file("nl/vlbatch.m")), 1);
+  *Getfnkey() = 9;
+  EXPECT_EQ(vl_vote_check("SR", "01", "000001  CUST0001 REF1", 100.0), 0);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("The vote entry SR000001  CUST0001 REF1 cannot be read"), std::string::npos) << log;
+  EXPECT_EQ(log.find("No vote entry"), std::string::npos) << log;
+}
+
 TEST(VoteEntry, TotalsThatDifferAreRefusedAndANewEntryAbandonedGoes) {
   vote_entry_periods_by_keys periods;
   // F9 with 60 against an item of 100: "total_err"; then F1 abandons.

@@ -323,6 +323,12 @@ int vl_vote_check(const char* ledger_type, const char* bank, const char* referen
   const int status = ARead(handle, readmode::exact, key, 1, 0, &row, sizeof row);
   dbi_close(handle, 0);
   if (status >= 0 && row.item_amount == amount) return *Getfnkey();
+  // An entry that cannot be read is not taken for one that is missing.
+  if (status < 0 && !dbstatus::no_row(status)) {
+    vl_message("vote_entry_not_checked", trimmed_right(key).c_str(), std::to_string(status).c_str());
+    *Getfnkey() = 0;
+    return 0;
+  }
   const std::string type = ledger_type ? std::string(ledger_type).substr(0, 2) : "";
   const std::string text = reference ? reference : "";
   const bool customer = type == "SR" || type == "SP", supplier = type == "PP";
