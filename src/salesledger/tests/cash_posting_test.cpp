@@ -371,6 +371,18 @@ TEST_F(CashPosting, AtATerminalAnEmptyBatchShowsItsTotalsAndWaitsForReturn) {
       << fixture::system_log_text();
 }
 
+// With the cash book posted the screen says so, and names the cash book's
+// period when it is not the sales ledger's.
+TEST_F(CashPosting, AtATerminalTheCashBookAndItsPeriodAreShown) {
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem SLPERIOD \"02\"\nsystem SLYEAR \"25\"\n") +
+                                  cash_book_ledger() + cash_ledger + "table slcash.m\n",
+                              "cash-book-shown", {}, "<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  cash_post(company, "C", true);
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("The batch is also posted to the cash book"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Cash-book period 03 differs from sales-ledger period 02"), std::string::npos) << screen;
+}
+
 // A refund batch pays out the credit note CRN1 (-40 outstanding): it is
 // closed, the "REF" item is positive, a refund above what is owed is
 // refused, the bank is credited and the control account debited,
