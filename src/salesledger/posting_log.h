@@ -5,13 +5,20 @@
 #include "platform/core/output/print.h"
 #include "platform/core/output/sysopen.h"
 
-// Prints the block with its fields as name and value pairs.
+// Prints the block of the print form with its fields as name and value
+// pairs.
 template <class... Args>
-void sl_posting_log(const char* block, Args... fields) {
+void sl_posting_log_on(const char* form, const char* block, Args... fields) {
   FILE* log = sysopen();
   if (!log) return;
-  useprint("sys_form1", log);
+  useprint(form, log);
   printfld(block, fields..., 0);
-  endprint("sys_form1");
+  endprint(form);
   sysclose(log);
+}
+
+// Prints the block of "sys_form1" with its fields as name and value pairs.
+template <class... Args>
+void sl_posting_log(const char* block, Args... fields) {
+  sl_posting_log_on("sys_form1", block, fields...);
 }

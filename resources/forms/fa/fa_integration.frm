@@ -24,6 +24,7 @@ form fa_fat1
   field  cap 8 12 20
   text   9 2 "Reval."
   field  rval 9 12 20
+  field  life 9 40 38
   text   10 2 "Insured"
   field  insure 10 12 20
   text   11 2 "Post to NL"

@@ -5,6 +5,8 @@ form cash_posting
   field  batch_no 4 40 6
   field  nlfile_msg 6 10 60
   field  slper_nlper_diff 7 10 60
+  field  cbfile_msg 8 10 60
+  field  slper_cbper_diff 9 10 60
   text   10 10 "Cash items read"
   field  no_of_records 10 40 10
   text   11 10 "Cash"

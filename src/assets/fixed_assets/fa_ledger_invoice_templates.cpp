@@ -68,11 +68,12 @@ struct fa_invoice_row {
 };
 
 // Calls visit for every row of the invoice (its first length key
-// characters), read with its template columns and no lock. False when the
-// rows could not be read (not when there are no more): told, and the open
-// transaction fails.
+// characters), read with its template columns and no lock, while visit
+// answers true. False when the rows could not be read (not when there are
+// no more): told, and the open transaction fails; false too when visit
+// stopped the walk.
 bool fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* invoice_key, int length,
-                     const std::function<void(const fa_invoice_row&)>& visit) {
+                     const std::function<bool(const fa_invoice_row&)>& visit) {
   fa_invoice_row current{&layout, std::vector<char>(layout.row_size), std::vector<char>(layout.extension_size)};
   char key[121];
   std::snprintf(key, sizeof key, "%s", invoice_key);
@@ -91,9 +92,17 @@ bool fa_invoice_rows(const fa_ledger_layout& layout, int invoice, const char* in
       continue;
     }
     if (!read || std::strncmp(current.row.data(), invoice_key, length) != 0) return true;
-    visit(current);
+    if (!visit(current)) return false;
     mode = "N";
   }
+}
+
+// A template write that failed fails the open transaction, which would
+// roll back whatever follows it: told, and the walk goes no further. False.
+bool fa_template_not_written(const std::string& number) {
+  dbi_failx("a fixed-asset template could not be written");
+  tell_after_transaction_list("temp_write_err", {number});
+  return false;
 }
 
 struct fa_ledger_template_table {
@@ -132,7 +141,7 @@ void fa_ledger_save(const fa_ledger_layout& layout, const char* directory, int i
   ScopedApp app("fa", "fa_integration");
   fa_ledger_template_table table(directory);
   if (!table.open) return;
-  fa_invoice_rows(layout, invoice, invoice_key, kInvoiceKeyLength, [&](const fa_invoice_row& r) {
+  (void)fa_invoice_rows(layout, invoice, invoice_key, kInvoiceKeyLength, [&](const fa_invoice_row& r) {
     for (int line = 0; line < kInvoiceLines; ++line) {
       const std::string number = r.number(line);
       if (number.empty()) continue;
@@ -144,8 +153,9 @@ void fa_ledger_save(const fa_ledger_layout& layout, const char* directory, int i
       r.hold_key(key, line);
       if (ARead(hold, 1, key, 1, 0, nullptr, 0) >= 0) continue;  // the first copy held stays
       std::memcpy(held.key, key, sizeof held.key);
-      if (AWrite(hold, &held, fa_hold_size(layout), 0) < 0) tell_after_transaction_list("temp_write_err", {number});
+      if (AWrite(hold, &held, fa_hold_size(layout), 0) < 0) return fa_template_not_written(number);
     }
+    return true;
   });
 }
 
@@ -154,7 +164,7 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
   ScopedApp app("fa", "fa_integration");
   fa_ledger_template_table table(directory);
   if (!table.open) return;
-  fa_invoice_rows(layout, invoice, invoice_key, kInvoiceKeyLength, [&](const fa_invoice_row& r) {
+  (void)fa_invoice_rows(layout, invoice, invoice_key, kInvoiceKeyLength, [&](const fa_invoice_row& r) {
     for (int line = 0; line < kInvoiceLines; ++line) {
       if (r.flag(line)[0] != 'c') continue;
       char key[121];
@@ -183,8 +193,9 @@ void fa_ledger_restore(const fa_ledger_layout& layout, const char* directory, co
                            : AWrite(table.handle, &held.row, sizeof held.row, 0)) >= 0;
       }
       dbi_unlock(table.handle, 0);
-      if (!written) tell_after_transaction_list("temp_write_err", {number});
+      if (!written) return fa_template_not_written(number);
     }
+    return true;
   });
 }
 
@@ -193,22 +204,25 @@ void fa_ledger_values_sync(const fa_ledger_layout& layout, const char* directory
   ScopedApp app("fa", "fa_integration");
   fa_ledger_template_table table(directory);
   if (!table.open) return;
-  fa_invoice_rows(layout, invoice, invoice_key, kInvoiceKeyLength, [&](const fa_invoice_row& r) {
+  (void)fa_invoice_rows(layout, invoice, invoice_key, kInvoiceKeyLength, [&](const fa_invoice_row& r) {
     for (int line = 0; line < kInvoiceLines; ++line) {
       const std::string number = r.number(line);
       if (number.empty()) continue;
       fatemp_rec temp{};
       if (fa_template_read(table.handle, number.c_str(), &temp, 0)) {
+        bool written = true;
         if (temp.cap != r.amount(line)) {
           temp.cap = r.amount(line);
-          if (ARewrite(table.handle, &temp, sizeof temp, 1) < 0) tell_after_transaction_list("temp_write_err", {number});
+          written = ARewrite(table.handle, &temp, sizeof temp, 1) >= 0;
         }
         dbi_unlock(table.handle, 0);
+        if (!written) return fa_template_not_written(number);
       } else if (hold >= 0 && dbstatus::no_row(*Geterrcode())) {
         // Only a template gone is put back from its held copy.
-        fa_template_unhold(directory, number.c_str(), hold);
+        (void)fa_template_unhold(directory, number.c_str(), hold);
       }
     }
+    return true;
   });
 }
 
@@ -218,7 +232,7 @@ void fa_ledger_delete(const fa_ledger_layout& layout, int invoice, const char* i
   // Deleted after the walk, which only reads the invoice rows.
   std::vector<std::string> doomed;
   const bool read = fa_invoice_rows(layout, invoice, invoice_key, key_length, [&](const fa_invoice_row& r) {
-    if (std::toupper(static_cast<unsigned char>(r.status())) != 'N') return;
+    if (std::toupper(static_cast<unsigned char>(r.status())) != 'N') return true;
     for (int line = 0; line < kInvoiceLines; ++line) {
       const std::string number = r.number(line);
       if (number.empty()) continue;
@@ -226,6 +240,7 @@ void fa_ledger_delete(const fa_ledger_layout& layout, int invoice, const char* i
       const bool flagged = flag[0] == 'y' && (flag[1] == '\0' || flag[1] == ' ');
       if (mode == 0 || flagged) doomed.push_back(number);
     }
+    return true;
   });
   // Rows that could not all be read leave every template as it is.
   if (!read) return;

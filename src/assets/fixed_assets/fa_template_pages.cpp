@@ -17,6 +17,7 @@
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
+#include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_disposal_values.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
 #include "src/assets/fixed_assets/fa_template_session.h"
@@ -257,6 +258,8 @@ void fa_fat1_show(fa_entry_session* s) {
   } else {
     putfield(form, "addon_stat", "", 0);
   }
+  char life[80] = "";
+  fa_depcode_life_show(&s->row, form, life);
   if (blank(s->row.tper, sizeof s->row.tper) && !run.automatic_dates)
     fa_first_dep_period(s->row.code, s->row.tper, s->context);
   if (!s->existed && UsingDA0476() && type != 'N' && on_file) {
@@ -356,8 +359,9 @@ int fa_fat1_check(fa_entry_session* s) {
   }
   if (blank(s->row.tper, sizeof s->row.tper) && !run.automatic_dates)
     fa_first_dep_period(s->row.code, s->row.tper, s->context);
-  fadep_rec depreciation{};
-  if (!fa_depcode_read(s->row.code, &depreciation)) return refuse("dep_code_inv", "code");
+  // The code's life is shown again for the code as it now stands.
+  char life[80] = "";
+  if (!fa_depcode_life_show(&s->row, "fa_fat1", life)) return refuse("dep_code_inv", "code");
   const std::string category = trimmed_left(field_text(s->row.nlcat, sizeof s->row.nlcat));
   if (category.empty()) return refuse("nlcat_unknown", "nlcat");
   if (category.size() < 3) return refuse("wrong_len", "nlcat");

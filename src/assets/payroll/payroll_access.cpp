@@ -120,7 +120,7 @@ int py_open_shared_row(const pypayrol_rec& payroll) { return py_payroll_open_sha
 // of the read of its employees that failed.
 int py_payroll_employees(const char* code) {
   PayrollTable table("pyperson.m", 0);
-  if (!table.open()) return 0;
+  if (!table.open()) return dbstatus::error;
   char key[121];
   fill_fixed_field(key, sizeof key, "%-2.2s", code);
   pyperson_rec row{};

@@ -20,6 +20,7 @@
 #include "src/salesledger/tables/slinv_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -149,6 +150,27 @@ TEST(FaLedgerInvoiceTemplates, HeldRestoredAndSynced) {
     ASSERT_TRUE(template_read("T00002", &row));  // flagged "y": not restored
     EXPECT_DOUBLE_EQ(row.cap, 80);
     wk_remove(hold);
+  }
+}
+
+// A template that cannot be written fails the transaction, which would roll
+// back what follows: the walk stops there, told once the transaction is over.
+TEST(FaLedgerInvoiceTemplates, AFailedTemplateWriteStopsTheWalk) {
+  for (const ledger_case& ledger : ledgers) {
+    SCOPED_TRACE(ledger.name);
+    // Both templates' values differ from their lines' amounts.
+    fixture::RunCompany company(replaced(ledger_company(ledger), "cap 80", "cap 70"),
+                                std::string("fa_write_fails_") + ledger.name, ledger.features, "<ENTER>\n<ENTER>\n");
+    const int invoice = FileHandle(ledger.file, 1);
+    ASSERT_GE(invoice, 0);
+    ASSERT_TRUE(fixture::refuse_changes(company.file("fa/fatemp.m"), "UPDATE"));
+    ASSERT_EQ(dbi_beginx(), 0);
+    ledger.sync("fa/", invoice, -1, kInvoice);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+    const std::string screens = company.capture();
+    EXPECT_NE(screens.find("Template T00001 could not be written"), std::string::npos) << screens;
+    EXPECT_EQ(screens.find("Template T00002 could not be written"), std::string::npos) << screens;
   }
 }
 

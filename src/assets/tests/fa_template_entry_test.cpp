@@ -37,6 +37,7 @@ table fadep.m
 row
   0 "D2"
   36 "SLL"
+  40 60.0
   48 2
 table fatemp.m
 table fatempa.m
@@ -89,6 +90,7 @@ TEST(FaTemplateEntry, NewOrderLineTemplateIsStoredWithF9) {
   EXPECT_EQ(ext.status[0], 'A');
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("Fixed-asset period 11/15"), std::string::npos) << capture;  // the heading
+  EXPECT_NE(capture.find("Method SLL, life 60 periods"), std::string::npos) << capture;  // the code's life
   EXPECT_EQ(ext.template_type[0], 'N');
   EXPECT_DOUBLE_EQ(request.value, 250);
   EXPECT_NE(fixture::system_log_text().find("Template T00005 created"), std::string::npos) << fixture::system_log_text();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,18 @@ TEST(PayrollUse, UnreadableEmployeesAreNotTakenForNone) {
   EXPECT_NE(screens.find("The employees of payroll 01 cannot be read"), std::string::npos) << screens;
   EXPECT_NE(screens.find("The employee cannot be read"), std::string::npos) << screens;
   EXPECT_EQ(screens.find("The employee is not on file"), std::string::npos) << screens;
+}
+
+// An employee table that cannot be opened is no more a payroll without
+// employees than one that cannot be read: every-payroll use opens nothing.
+TEST(PayrollUse, UnopenedEmployeesTableIsNotTakenForNone) {
+  PayrollCompany payrolls("py_unopened", "<ENTER>\n<ENTER>\n");
+  ASSERT_TRUE(std::filesystem::remove(payrolls.company.file("py/pyperson.m")));
+  EXPECT_EQ(py_payrolls_open(nullptr, -1, nullptr), 0);
+  EXPECT_EQ(payrolls.counter("01"), "2") << "nothing opened";
+  EXPECT_EQ(payrolls.counter("03"), "1");
+  const std::string screens = payrolls.company.capture();
+  EXPECT_NE(screens.find("The employees of payroll 01 cannot be read"), std::string::npos) << screens;
 }
 
 TEST(PayrollUse, EmployeesStatusesStandardsAndReads) {

@@ -51,24 +51,31 @@ bool transfer_vat_code(const char* code, double* rate, std::string* account) {
   return true;
 }
 
+}  // namespace
+
 // The nominal period of a row and the date that goes with it: outside
 // "INTPHASE" 4 a row of the posting year posts to its effective period,
 // dated at that period's end (today when the end is not found); otherwise
-// to the posting period, dated today.
-std::pair<std::string, std::string> transfer_period(const cash_book_run& run, const cbnlpt_rec& row) {
+// to the posting period, dated today. Each period's end is looked up in
+// the calendar once a run.
+std::pair<std::string, std::string> cash_book_transfer::period_of(const cbnlpt_rec& row) {
   const std::string posting = transfer_text(row.period, sizeof row.period);
   const std::string effective = transfer_text(row.effective_period, sizeof row.effective_period);
   const std::string year = transfer_text(row.effective_year, sizeof row.effective_year);
-  const std::string& posting_year = run.settings.year;
+  const std::string& posting_year = run_.settings.year;
   const bool same_year = !year.empty() && !posting_year.empty() &&
                          std::atoi(year.c_str()) % 100 == std::atoi(posting_year.c_str()) % 100;
-  if (run.settings.intphase4 || effective.empty() || !same_year) return {posting, Getsysdate()};
-  char end[16] = "";
-  const int calendar = FileHandle(kCecaldrFile, 1);
-  if (calendar < 0 || !period_end_date(effective.c_str(), year.c_str(), end, "", calendar) || !end[0])
-    return {effective, Getsysdate()};
-  return {effective, end};
+  if (run_.settings.intphase4 || effective.empty() || !same_year) return {posting, Getsysdate()};
+  const auto [known, added] = period_ends_.try_emplace(year + " " + effective);
+  if (added) {
+    char end[16] = "";
+    const int calendar = FileHandle(kCecaldrFile, 1);
+    if (calendar >= 0 && period_end_date(effective.c_str(), year.c_str(), end, "", calendar)) known->second = end;
+  }
+  return {effective, known->second.empty() ? std::string(Getsysdate()) : known->second};
 }
+
+namespace {
 
 std::string transfer_path(const char* name) {
   char path[PATH_TEXT_SIZE + 64];
@@ -214,7 +221,7 @@ bool cash_book_transfer::write_row(const cbnlpt_rec& row, const cbbatch_rec* doc
   line.date = transfer_text(row.date, sizeof row.date);
   line.description = transfer_text(row.narrative, sizeof row.narrative);
   line.base_amount = row.local_amount;
-  const auto [period, period_date] = transfer_period(run_, row);
+  const auto [period, period_date] = period_of(row);
   line.period = period;
   line.period_from = run_.settings.nl_period;
   line.currency_amount = row.bank_amount;

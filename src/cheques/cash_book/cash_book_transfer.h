@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_run.h"
@@ -62,6 +63,8 @@ class cash_book_transfer {
   // The row's rate columns and amounts at the conversion (DA0659) or the
   // batch's rate.
   cbnlpt_rec converted(cbnlpt_rec row, double bank_amount, const currency_conversion& conversion) const;
+  // The row's nominal period and the date of its posting line.
+  std::pair<std::string, std::string> period_of(const cbnlpt_rec& row);
   const cash_book_run& run_;
   int handle_ = -1;
   std::FILE* posting_ = nullptr;
@@ -75,6 +78,7 @@ class cash_book_transfer {
   };
   std::map<std::string, period_total> totals_;  // effective year and period
   currency_conversion last_conversion_{};         // of the last document written
+  std::map<std::string, std::string> period_ends_;  // effective year and period: its end ("" none)
 };
 
 // Writes the cash-book transfer text of the batch: one line per document

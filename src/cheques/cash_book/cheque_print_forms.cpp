@@ -153,17 +153,18 @@ void remittance_print_one(const cash_book_run& run, const cheque_print_item& ite
   const std::string currency = print_currency(run);
   const std::string payee = field_text(first.name, sizeof first.name);
   const std::string account = trimmed_left(std::string(first.key + 18, 8));
-  if (SysKeyYes("CBREMPRINT", "10")) {
-    std::string lines[6];
-    for (int i = 0; i < 6; ++i) {
-      char key[16];
-      std::snprintf(key, sizeof key, "COMPADDR%1d", i + 1);
-      lines[i] = trimmed_right(SysKeyValue(key, "10"));
-    }
-    printfld("companyname", "name_line1", lines[0].c_str(), "name_line2", lines[1].c_str(), "name_line3",
-             lines[2].c_str(), "name_line4", lines[3].c_str(), "name_line5", lines[4].c_str(), "name_line6",
-             lines[5].c_str(), 0);
+  // The company's lines are blank without "CBREMPRINT": the payee stands
+  // where the stationery has it either way.
+  std::string lines[6];
+  const bool company_address = SysKeyYes("CBREMPRINT", "10");
+  for (int i = 0; i < 6 && company_address; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "COMPADDR%1d", i + 1);
+    lines[i] = trimmed_right(SysKeyValue(key, "10"));
   }
+  printfld("companyname", "name_line1", lines[0].c_str(), "name_line2", lines[1].c_str(), "name_line3",
+           lines[2].c_str(), "name_line4", lines[3].c_str(), "name_line5", lines[4].c_str(), "name_line6",
+           lines[5].c_str(), 0);
   std::string address[4];
   for (int i = 0; i < 4; ++i) address[i] = field_text(first.address[i], sizeof first.address[i]);
   printfld("suppliername", "supplier_name", payee.c_str(), "address1", address[0].c_str(), "address2",

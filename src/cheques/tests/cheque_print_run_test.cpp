@@ -160,4 +160,32 @@ TEST(ChequePrintRun, AManualPaymentPrintsItsRemittanceAdvice) {
   EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
 }
 
+// The advice's company lines are printed blank without "CBREMPRINT": the
+// payee's part stands on the same line of the page either way.
+TEST(ChequePrintRun, TheRemittanceHeaderKeepsItsPlaceWithoutTheCompanyAddress) {
+  std::vector<std::size_t> lines_before;
+  for (const char* printed : {"YES", "NO"}) {
+    SCOPED_TRACE(printed);
+    cash_book_fixture::CashBookCompany company((std::string("cheque_print_header_") + printed).c_str());
+    ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);
+    ASSERT_EQ(SysKeyPut("CBREMPRINT", printed), -1);
+    ASSERT_EQ(SysKeyPut("COMPADDR1", "Our Company Ltd"), -1);
+    FileCloseAll();
+    const fixture::ProgramRun run = company.run("P",
+                                                "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n"
+                                                "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                                "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                                "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+    const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+    ASSERT_EQ(spools.size(), 1u);
+    const std::size_t at = spools[0].find("Remittance advice");
+    ASSERT_NE(at, std::string::npos) << spools[0];
+    EXPECT_EQ(spools[0].find("Our Company Ltd") != std::string::npos, std::string(printed) == "YES") << spools[0];
+    lines_before.push_back(static_cast<std::size_t>(std::count(spools[0].begin(), spools[0].begin() + at, '\n')));
+  }
+  ASSERT_EQ(lines_before.size(), 2u);
+  EXPECT_EQ(lines_before[0], lines_before[1]);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -157,6 +159,24 @@ TEST(LetterItems, LettersThatCannotBeReadAreNoInvoiceWithoutLetters) {
   slitem_xstruct invoice_ext{};
   EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 2);
   EXPECT_NE(fixture::system_log_text().find("INV0001"), std::string::npos) << fixture::system_log_text();
+}
+
+// A letter another user holds a moment is waited for: its item is written
+// once it is free, not the posting refused.
+TEST(LetterItems, ALetterHeldAMomentIsWaitedFor) {
+  fixture::RunCompany run(letter_items_company, "letter_items_held");
+  letter_items_letter("000001", "LC", 100.0);
+  letter_items_letter("000002", "LC", 50.0);
+  setenv("CYCLOR_LOCKWAIT", "5", 1);
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  fixture::while_row_held_for(run.file("sl/sllett.m"), "000002    ", 300, [&] {
+    EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  slitem_rec item{};
+  EXPECT_TRUE(letter_items_item(run, "C1      LC000001  ", &item));
+  EXPECT_TRUE(letter_items_item(run, "C1      LC000002  ", &item));
 }
 
 TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {

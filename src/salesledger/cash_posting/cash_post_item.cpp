@@ -19,6 +19,7 @@
 #include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -104,16 +105,28 @@ cash_verdict cash_item_controls(cash_posting& run, const slcash_rec& first, cash
   const std::string code = field_text(first.tail.code, 3), currency = field_text(row.currency, 3);
   if (!customer_control_accounts("R", "", code.c_str(), currency.c_str(), &accounts->record, &accounts->extension,
                                  FileHandle(cecont_file, 1), "")) {
-    printlog(fmsg("control_err", code.c_str(), currency.c_str(), 0), 0);
+    if (UsingDA0331()) {
+      ++run.totals.errors;
+      sl_posting_log_on("sys_form3", "controls_missing", "customer_number", field_text(row.key + 6, 8).c_str(),
+                        "cash_item", field_text(row.key + 14, 10).c_str());
+    } else {
+      printlog(fmsg("control_err", code.c_str(), currency.c_str(), 0), 0);
+    }
     return cash_verdict::refused;
   }
   const int master = FileHandle(nlmast_file, 1);
   const char* flag = run.multi_company ? "YES" : "NO";
   char bank[17];
   cash_put(bank, run.bank_account.c_str());
+  // With DA0331 an exchange difference posts to the gain or the loss
+  // account of the set, which go into the batch's company as the others do.
+  const bool gains_and_losses = UsingDA0331() != 0;
   for (char* account : {bank, accounts->record.control, accounts->record.allowed_discount,
-                        accounts->record.unallowed_discount, accounts->record.exchange_difference}) {
-    if (account[0] == '\0' || multi_company_code_check(master, "YES", account, run.batch[2], flag)) continue;
+                        accounts->record.unallowed_discount,
+                        gains_and_losses ? accounts->extension.accounts[2] : accounts->record.exchange_difference,
+                        gains_and_losses ? accounts->extension.accounts[3] : nullptr}) {
+    if (!account || account[0] == '\0' || multi_company_code_check(master, "YES", account, run.batch[2], flag))
+      continue;
     ++run.totals.errors;
     return cash_verdict::refused;
   }

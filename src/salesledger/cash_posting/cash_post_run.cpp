@@ -66,6 +66,7 @@ void cash_read_settings(cash_posting* run) {
   run->cash_management = SysKeyYes("CM_INSTAL", "10") != 0;
   run->letter_instalments = run->cash_management && UsingProject("DA0417");
   run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
+  if (run->cash_book_posting) run->cash_book_period = cash_period_setting("CBPERIOD");
   run->vote = SysKeyYes("VL_INSTAL", "10") != 0;
 }
 
@@ -404,6 +405,12 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
       if (run.nominal_period != run.sl_period)
         putfield(cash_form, "slper_nlper_diff",
                  fmsg("slper_nlper_diff", run.nominal_period.c_str(), run.sl_period.c_str(), 0), 0);
+    }
+    if (run.cash_book_posting) {
+      putfield(cash_form, "cbfile_msg", fmsg("cbfile_msg", 0), 0);
+      if (run.cash_book_period != run.sl_period)
+        putfield(cash_form, "slper_cbper_diff",
+                 fmsg("slper_cbper_diff", run.cash_book_period.c_str(), run.sl_period.c_str(), 0), 0);
     }
     fkeys(fmsg("keymsg11", 0), 0);
     allowkey(fkey::abandon, fkey::accept, 0);

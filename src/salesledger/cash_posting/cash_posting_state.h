@@ -59,6 +59,7 @@ struct cash_posting {
   std::string post_mode;         // "SLCONTPOST": "TRANSACTION", "ITEM" or other (per batch)
   bool multi_company = false;    // "SLMULTCOMP"
   bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
+  std::string cash_book_period;    // "CBPERIOD", two digits, with the cash book posted
   bool cash_book_by_batch = false; // one line of the batch totals
   bool closing_dates = false;    // DA0167: closed items carry the cash date
   // DA0659: base amounts through conversion records, each nominal line

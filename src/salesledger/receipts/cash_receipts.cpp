@@ -225,9 +225,10 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
     // A payer that cannot be read is not a payer without a row: the
     // receipt would keep the given name and no address.
     const int status = *Geterrcode();
-    if (created) (void)FileDelete(cerect_file, receipt_instance);
+    const bool erased = !created || FileDelete(cerect_file, receipt_instance) != 0;
     FileUnlock(cerect_file, receipt_instance);
     closform(receipt_form);
+    if (!erased) fpopmsg("receipt_not_erased", receipt_text(receipt_number, 10).c_str(), 0);
     fpopmsg("receipt_payer_unreadable", receipt_text(payer, 8).c_str(), std::to_string(status).c_str(), 0);
     return 0;
   }
@@ -299,7 +300,7 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
     break;
   }
   if (!accepted && created && FileDelete(cerect_file, receipt_instance) == 0)
-    fpopmsg("receipt_not_written", receipt_text(receipt_number, 10).c_str(), 0);
+    fpopmsg("receipt_not_erased", receipt_text(receipt_number, 10).c_str(), 0);
   FileUnlock(cerect_file, receipt_instance);
   closform(receipt_form);
   return accepted;

@@ -189,6 +189,47 @@ TEST_F(CashPosting, AnExactReceiptClosesTheInvoiceAndPostsControlAndBank) {
   EXPECT_EQ(cash_rows_on(transactions, "10-9999-00"), 0) << "no exchange difference";
 }
 
+// With DA0331 the control set's exchange gain and loss accounts take the
+// place of its exchange-difference account: a set without them refuses
+// the cash item (logged, counted); in a multi-company ledger they go into
+// the batch's company as the other accounts do, and a loss account not
+// there refuses the item.
+TEST_F(CashPosting, UnderDA0331TheSetsGainAndLossAccountsAreChecked) {
+  const std::string gains_and_losses =
+      "table cecontx.m\nrow\n  base_key \"R         \"\n  unrealised_gains \"10-7000-20\"\n"
+      "  unrealised_losses \"10-7100-20\"\n  ex_diff_gains_bs \"10-9998-00\"\n  ex_diff_losses_bs \"10-9997-00\"\n";
+  struct Case {
+    const char* name;
+    bool multi_company;
+    std::string accounts;
+    const char* logged;
+  };
+  // The run's log stays with the first company of the process: the case
+  // that writes to it comes first.
+  for (const Case& c : {Case{"company", true, gains_and_losses, "nominal code 00-9997-00 is not on file"},
+                        Case{"no_set", false, "table cecontx.m\n", "No control accounts: customer C1"}}) {
+    SCOPED_TRACE(c.name);
+    std::string ledger = cash_nominal_ledger();
+    if (c.multi_company) {
+      // Company 0 (the batch's) has every account of the set but the loss.
+      const std::string master = "table nlmast.m\n";
+      std::string codes;
+      for (const char* code : {"00-1200-20", "00-6000-20", "00-4100-20", "00-9999-00", "00-9998-00"})
+        codes += std::string("row\ncode \"") + code + "\"\n";
+      ledger.replace(ledger.find(master), master.size(), master + codes);
+      ledger += "system SLMULTCOMP \"YES\"\n";
+    }
+    const std::string rows = std::string(cash_ledger) + c.accounts + "table slcash.m\n" +
+                             cash_line("CASH1", 100, {{"INV17", 100, 0}});
+    fixture::RunCompany company(ledger + rows, std::string("cash-da0331-") + c.name, {"DA0331"});
+    cash_post(company);
+    EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
+    const std::string log = fixture::system_log_text() + fixture::run_log_text();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("Errors                        1\n"), std::string::npos) << log;
+  }
+}
+
 // Part payments: a dollar receipt of 50 leaves INV18 with 200 dollars and
 // its base in proportion (80.00); a discount of 5 on 95 received closes
 // INV17 and writes the closed "DSC" item "CASH2/D"; cash without
@@ -369,6 +410,18 @@ TEST_F(CashPosting, AtATerminalAnEmptyBatchShowsItsTotalsAndWaitsForReturn) {
   EXPECT_NE(screen.find("Cash items read"), std::string::npos) << screen;
   EXPECT_NE(fixture::system_log_text().find("Cash items read               0"), std::string::npos)
       << fixture::system_log_text();
+}
+
+// With the cash book posted the screen says so, and names the cash book's
+// period when it is not the sales ledger's.
+TEST_F(CashPosting, AtATerminalTheCashBookAndItsPeriodAreShown) {
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem SLPERIOD \"02\"\nsystem SLYEAR \"25\"\n") +
+                                  cash_book_ledger() + cash_ledger + "table slcash.m\n",
+                              "cash-book-shown", {}, "<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  cash_post(company, "C", true);
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("The batch is also posted to the cash book"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Cash-book period 03 differs from sales-ledger period 02"), std::string::npos) << screen;
 }
 
 // A refund batch pays out the credit note CRN1 (-40 outstanding): it is

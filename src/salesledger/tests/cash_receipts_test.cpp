@@ -152,6 +152,31 @@ TEST(CashReceipts, AnUnreadablePayerRefusesTheReceipt) {
   }
 }
 
+// A new receipt that cannot be erased again, when the payer cannot be read
+// or the entry is abandoned, is told as left on file.
+TEST(CashReceipts, ANewReceiptThatCannotBeErasedIsTold) {
+  struct erasure {
+    const char* tag;
+    bool damaged_payer;
+    const char* keys;
+  };
+  for (const erasure& c : {erasure{"payer", true, "<ENTER>\n<ENTER>\n"}, erasure{"abandon", false, "<F1>\n<ENTER>\n"}}) {
+    SCOPED_TRACE(c.tag);
+    fixture::RunCompany company(receipts_company, std::string("receipts_not_erased_") + c.tag,
+                                std::vector<std::string>{}, c.keys);
+    if (c.damaged_payer) {
+      ASSERT_EQ(fixture::damage_rows(company.file("sl/slcust.m")), 1);
+    }
+    ASSERT_TRUE(fixture::refuse_changes(company.file("ce/cerect.m"), "DELETE"));
+    const receipts_caller caller;
+    char number[11] = "";
+    EXPECT_EQ(receipt_entry("cb", "CUST01", number, "CHQ", "CB000001", "", "", "", "", 1.0, 2, "Walk-in"), 0);
+    EXPECT_EQ(receipts_rows(company).size(), 1u);
+    EXPECT_NE(company.capture().find("Receipt 0000000042 could not be erased"), std::string::npos)
+        << company.capture();
+  }
+}
+
 TEST(CashReceipts, DeletionByKind) {
   std::string rows = std::string(receipts_company);
   for (const char* key : {"CUST01  R000000001", "CUST01  R000000002", "CUST02  R000000003"}) {

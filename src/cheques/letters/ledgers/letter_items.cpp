@@ -11,6 +11,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/user.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -221,7 +222,14 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
   letter_rec letter{};
   letter_ext extension{};
   for (int n = 0; n < count; ++n) {
-    if (!next_letter_of_invoice(cust_invoice, lockflag::lock, &letter, &extension, n == 0)) return 2;
+    // A letter another user holds is waited for (the posting has nobody to
+    // ask); still held past the bound, the posting fails.
+    LockWait wait(std::string("letter of ") + cust_invoice);
+    bool read = false;
+    while (!(read = next_letter_of_invoice(cust_invoice, lockflag::lock, &letter, &extension, n == 0)) &&
+           *Geterrcode() == dbstatus::locked && wait.again()) {
+    }
+    if (!read) return 2;
     TransactionScope rows;
     paytype_summary_rec summary{};
     const char acceptance = letter_items_acceptance(letter, extension, cash_tables, &summary);
