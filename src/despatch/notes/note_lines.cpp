@@ -19,6 +19,7 @@
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/note_transport.h"
+#include "src/despatch/notes/note_transport_orders.h"
 #include "src/despatch/notes/labels/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -310,6 +311,7 @@ void each_note_line(note_run& run, Visit visit) {
 
 void print_order_lines(note_run& run) {
   each_note_line(run, [&](const opdet_rec& line) {
+    if (!transport_line_on_note(run, line)) return true;
     run.line = line;
     edi_line(run);
     run.first_detail = true;

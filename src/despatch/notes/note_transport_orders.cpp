@@ -25,6 +25,9 @@
 namespace {
 
 constexpr int transport_walk_instance = 3;  // apart from the sorted list's reads of optrnsd.m
+// The reads of a line's plan while its note prints, apart from the run's
+// walk over the order's lines.
+constexpr int line_read_instance = 3;
 constexpr int bound_width = 8;
 
 bool planned(char flag) { return flag == planning_status::planned; }
@@ -34,6 +37,21 @@ bool planned(char flag) { return flag == planning_status::planned; }
 bool row_missing() {
   if (!note_rows_ended(*Geterrcode())) note_storage_failed(*Geterrcode());
   return false;
+}
+
+// The line's own plan released for despatch ("y" planned, status "2"); the
+// line is read apart from the run's walk over the order's lines.
+bool line_plan_released(const char* line_key, int line_handle, int instance) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  opdet_rec line{};
+  opdet_xstruct line_plan{};
+  FXSelect(opdet_file, pick_extension::line_planning);
+  if (!FileReadx(opdet_file, instance, line_handle, "D", 1, key, 0, &line, &line_plan, 0, sizeof line,
+                 sizeof line_plan))
+    return row_missing();
+  return std::tolower(static_cast<unsigned char>(line_plan.planning_required[0])) == 'y' &&
+         planned(line_plan.planning_status[0]);
 }
 
 // The order's (or, planned per line, the line's) plan released for despatch.
@@ -48,15 +66,7 @@ bool plan_released(const note_run& run, const optrnsd_rec& row) {
     return row_missing();
   if (header_plan.planning_level[0] == planning_level::by_order) return planned(header_plan.planning_status[0]);
   if (header_plan.planning_level[0] != planning_level::by_line) return false;
-  std::snprintf(key, sizeof key, "%-14.14s", row.key);
-  opdet_rec line{};
-  opdet_xstruct line_plan{};
-  FXSelect(opdet_file, pick_extension::line_planning);
-  if (!FileReadx(opdet_file, -1, run.line_handle, "D", 1, key, 0, &line, &line_plan, 0, sizeof line,
-                 sizeof line_plan))
-    return row_missing();
-  return std::tolower(static_cast<unsigned char>(line_plan.planning_required[0])) == 'y' &&
-         planned(line_plan.planning_status[0]);
+  return line_plan_released(row.key, run.line_handle, -1);
 }
 
 // The value within the bounds; an empty bound does not limit.
@@ -69,6 +79,13 @@ bool within(const std::string& value, const std::string& low, const std::string&
 std::string bound(const note_run& run, int i) {
   const std::size_t at = static_cast<std::size_t>(i) * bound_width;
   return at < run.load_range.size() ? run.load_range.substr(at, bound_width) : "";
+}
+
+// The transport row within the load range; an empty range takes every row.
+bool within_load_range(const note_run& run, const optrnsd_rec& row) {
+  if (blank_text(run.load_range.c_str(), 4 * bound_width)) return true;
+  return within(fit_text(row.batch_load_drop, bound_width), bound(run, 0), bound(run, 1)) &&
+         within(fit_text(row.batch_load_drop + bound_width, bound_width), bound(run, 2), bound(run, 3));
 }
 
 // Whether the run's list holds a picking-list row of the transport row's
@@ -100,9 +117,16 @@ bool transport_row_selected(const note_run& run, const optrnsd_rec& row) {
   // The order part of the key: the range is of order numbers, and a line's
   // key would sort after its order's own number at the top of the range.
   if (!within(fit_text(row.key, 10), run.from_order, run.to_order)) return false;
-  if (blank_text(run.load_range.c_str(), 4 * bound_width)) return true;
-  return within(fit_text(row.batch_load_drop, bound_width), bound(run, 0), bound(run, 1)) &&
-         within(fit_text(row.batch_load_drop + bound_width, bound_width), bound(run, 2), bound(run, 3));
+  return within_load_range(run, row);
+}
+
+bool transport_line_on_note(const note_run& run, const opdet_rec& line) {
+  if (!transport_load_order(run) || run.header_ext.planning_level[0] != planning_level::by_line) return true;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line.order_no);
+  optrnsd_rec row{};
+  if (FileRead(optrnsd_file, line_read_instance, "D", 1, key, 0, &row, 0) != 1) return row_missing();
+  return line_plan_released(line.order_no, -1, line_read_instance) && within_load_range(run, row);
 }
 
 std::string next_transport_order(note_run& run) {

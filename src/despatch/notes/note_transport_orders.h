@@ -5,6 +5,7 @@
 #include <string>
 
 struct note_run;
+struct opdet_rec;
 struct optrnsd_rec;
 
 // Whether a run sorted by transport load walks the transport rows.
@@ -16,6 +17,12 @@ bool transport_load_order(const note_run& run);
 // run's order range; its batch and load
 // within the four bounds of the load range (an empty bound does not limit).
 bool transport_row_selected(const note_run& run, const optrnsd_rec& row);
+
+// Whether the line prints on its order's note. In transport-load order an
+// order planned per line is on the load's note with the lines of the load
+// only: a line with its transport row, its plan released ("y", status "2")
+// and the row within the load range. Every line otherwise.
+bool transport_line_on_note(const note_run& run, const opdet_rec& line);
 
 // The next order of the list in transport-load order, from the first
 // transport row at the load range's first batch and load: a selected row

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
@@ -74,16 +78,20 @@ void add_to_totals(service_add_ctx& ctx) {
 }
 
 // The order customer's extension: its internal flag (DA0432) and its
-// excise class (Indian legal paper).
-slcust_xstruct customer_extension(const char* customer) {
-  slcust_xstruct ext{};
+// excise class (Indian legal paper). False when the customer could not be
+// read (a customer not on file has neither).
+bool customer_extension(const char* customer, slcust_xstruct* ext) {
+  *ext = slcust_xstruct{};
+  if (!UsingDA0432() && !LegalPaperIndia()) return true;
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   slcust_rec row{};
   if (UsingDA0432()) FXSelect(slcust_file_no, slcustloc_file);
   if (LegalPaperIndia()) FXSelect(slcust_file_no, slcustt_file);
-  FileGetRow(slcust_file_no, 1, key, &row, &ext, 0, 0);
-  return ext;
+  if (FileGetRow(slcust_file_no, 1, key, &row, ext, 0, 0)) return true;
+  const bool missing = dbstatus::no_row(*Geterrcode());
+  *ext = slcust_xstruct{};
+  return missing;
 }
 
 }  // namespace
@@ -160,7 +168,13 @@ void despatch_line_add_service(despatch_run& run) {
   ctx.header_ext = &run.header_ext;
   opserv_xstruct service_ext{};
   ctx.service_ext = &service_ext;
-  const slcust_xstruct customer_ext = customer_extension(run.header.customer);
+  // A customer that cannot be read would price the line as for an outside
+  // customer and tax it without its excise class: no line is added.
+  slcust_xstruct customer_ext{};
+  if (!customer_extension(run.header.customer, &customer_ext)) {
+    fpopmsg("customer_unreadable", field_text(run.header.customer, 8).c_str(), dbi_error_text(), 0);
+    return;
+  }
   ctx.customer_ext = &customer_ext;
   ctx.internal_customer = UsingDA0432() ? customer_internal(&customer_ext) : 0;
   char current[121];

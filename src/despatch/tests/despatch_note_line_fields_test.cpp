@@ -4,11 +4,16 @@
 // the fields of the header's extension.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/fields.h"
+#include "platform/core/output/print_form.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -56,6 +61,34 @@ row
   EXPECT_EQ(column(service, 206, 1), "1");
   // The heading's fields shared with invoices: the ship department.
   EXPECT_EQ(column(line_with(note, "Customer order:"), 62, 2), "01") << note;
+}
+
+// A line's description is its long one; the short one has a field of its
+// own (a detail form given a "description" column shows both).
+TEST(DespatchNoteLineFields, ALineShowsItsLongAndItsShortDescription) {
+  std::string text = company_text("system OPDNBATINF \"N\"\n");
+  text.insert(text.find("  495 \"0\"\n"), "  92 \"Blue widget, 10 mm brass\"\n");
+  fixture::RunCompany company(text, "note_lines_descriptions");
+  const std::string resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::string form_file = resources + "/prints/op/op_pick_list.prt";
+  std::stringstream forms_text;
+  forms_text << std::ifstream(form_file).rdbuf();
+  std::string forms = forms_text.str();
+  const std::string last_field = "field exp_date 1 42 10\n";
+  const std::size_t at = forms.find(last_field, forms.find("form despatch_note_detail"));
+  ASSERT_NE(at, std::string::npos);
+  forms.insert(at + last_field.size(), "field description 1 360 40\n");
+  std::ofstream(form_file) << forms;
+  setenv("CYCLOR_RESOURCES", resources.c_str(), 1);
+  print_forms_reload();
+  const std::string note = printed(company, "", 1);
+  unsetenv("CYCLOR_RESOURCES");
+  print_forms_reload();
+  const std::string widget = line_with(note, "WIDGET");
+  EXPECT_EQ(column(widget, 21, 20), "Blue widget") << note;
+  EXPECT_EQ(column(widget, 359, 40), "Blue widget, 10 mm brass") << widget;
 }
 
 TEST(DespatchNoteLineFields, WithoutTheBarcodeFeatureOrALanguageThoseColumnsStayEmpty) {

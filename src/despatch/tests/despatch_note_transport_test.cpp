@@ -135,6 +135,36 @@ TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadO
   EXPECT_LT(note.find("0000200"), note.find("0000100")) << note;
 }
 
+// In transport-load order a note of an order planned per line holds the
+// lines of the load: the line whose plan is released on its transport row,
+// not the order's other lines.
+TEST(DespatchNoteTransport, ALoadSortedNoteOfAnOrderPlannedPerLineHoldsTheLinesOfTheLoad) {
+  const std::string released = "table opdttp.m\nrow\n  0 \"0000100      1\"\n  16 \"y\"\n  18 \"2\"\n";
+  std::string text = company_text() + "table ophdrpc.m\ntable ophdtp.m\n" + released + line_plan;
+  fixture::RunCompany company(text, "note_transport_load_lines", {"DA0746", "DA0820"});
+  fixture::set_planning_level("0000100", '1');
+  setapp("op", "op_pick_list", 10);
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  const int pick = dbi_open(company.file("op/oppick.m").c_str(), 2, 0, 0);
+  ship_print_options options{};
+  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
+  options.shipform = -1;
+  FILE* spool = nullptr;
+  int number = 0;
+  spoolopn(9, "notes", &spool, &number, "");
+  options.doc_spool = options.doc_spool_no = number;
+  despatch_note_print("000007", pick, head, line, -1, 2, "", "", 'l', "", -1, 2, 4, &options);
+  spoolcl(spool, number);
+  for (int handle : {head, line, pick}) dbi_close(handle, 0);
+  const std::string note = note_fixture::spool_text(number);
+  EXPECT_EQ(int{options.doc_count}, 1) << note;
+  EXPECT_NE(note.find("Blue widget"), std::string::npos) << note;
+  EXPECT_NE(note.find("LOAD0002"), std::string::npos) << note;
+  EXPECT_EQ(note.find("Fitting service"), std::string::npos) << note;  // not planned on the load
+}
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -329,6 +330,33 @@ TEST(PickRangeRun, RequestTypesByTheCustomersLocation) {
     run.req_type = c.req_type;
     run.start_location = run.end_location = "NORTH";
     EXPECT_EQ(range_run(run), c.walked) << c.req_type;
+  }
+}
+
+// A customer whose location cannot be read (its row damaged) is neither
+// taken for one without a location nor for one outside the range: its
+// order stays off the list, told and counted as a failure.
+TEST(PickRangeRun, ACustomerWhoseLocationCannotBeReadKeepsItsOrderOffTheList) {
+  const std::string orders = "table ophead.m\n" + header_text("0000100", "5", "", "", "C1") +
+                             header_text("0000102", "5", "", "", "C3") + "table slcust.m\ntable slcustloc.m\n";
+  for (const char req_type : {'E', 'I', 'B'}) {
+    PickingRunCompany company(orders, "pick_range_customer_unreadable", {"DA0432"});
+    company.script("<ENTER>\n");
+    location_customers();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("sl/slcustloc.m").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) FROM rows)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);  // customer C1's
+    sqlite3_close(db);
+    pick_run run;
+    start_list(run);
+    run.req_type = req_type;
+    run.start_location = run.end_location = "NORTH";
+    const std::vector<std::string> walked = range_run(run);
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), "0000100"), 0) << req_type;
+    EXPECT_EQ(run.passes_failed, 1) << req_type;
+    EXPECT_NE(company.capture().find("Customer C1"), std::string::npos) << company.capture();
   }
 }
 

@@ -2,6 +2,7 @@
 // screen, a cost given as a margin, and a line added with F8 of the line
 // entry.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -124,6 +125,23 @@ TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
   EXPECT_NE(after.find("SRV1"), std::string::npos) << after;
   EXPECT_NE(after.find("120.00"), std::string::npos) << after;
   EXPECT_NE(after.find("F8 Add a service line"), std::string::npos) << after;
+}
+
+// With location customers (DA0432) a customer whose location row cannot be
+// read (damaged) is not taken for an outside customer: no service line is
+// added and the operator is told.
+TEST(ServiceLines, ACustomerThatCannotBeReadTakesNoServiceLine) {
+  DespatchCompany company(std::string(order_with_one_line) + "table slcustloc.m\nrow\n  0 \"C1\"\n  10 \"Y\"\n",
+                          "desp_service_customer_unreadable", {"DA0432"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("sl/slcustloc.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm", "0000000100<F9>\n<F7>\n<F8>\n<ENTER>\n<F1>\n<F1>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 1u) << run.capture;
+  EXPECT_NE(run.capture.find("Customer C1 cannot be read"), std::string::npos) << run.output << run.capture;
 }
 
 // The added line's value goes into the customer's order balance once: the

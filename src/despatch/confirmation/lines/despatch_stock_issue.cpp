@@ -162,17 +162,29 @@ void short_issue_told(despatch_run& run, const std::string& screen_text, const c
     despatch_notice(run, screen_text);
 }
 
-double queue_issue(despatch_run& run, double quantity) {
+// What every queue issue of a line carries: the line's key, the movement
+// type, its description and the order's date entered (on the memo rows).
+struct issue_texts {
   char line_key[opdet_key_length + 1];
-  std::snprintf(line_key, sizeof line_key, "%-14.14s", run.line.order_no);
-  const std::string movement = std::string(fmsg("sale", 0)).substr(0, 4);
-  const std::string description = movement_description(run);
-  // The memo rows of the issue carry the order's date entered.
-  char date_entered[sizeof run.header.date_entered];
-  std::snprintf(date_entered, sizeof date_entered, "%.9s", run.header.date_entered);
+  std::string movement;
+  std::string description;
+  char date_entered[sizeof ophead_rec::date_entered];
+};
+
+issue_texts issue_texts_of(const despatch_run& run) {
+  issue_texts texts{};
+  std::snprintf(texts.line_key, sizeof texts.line_key, "%-14.14s", run.line.order_no);
+  texts.movement = std::string(fmsg("sale", 0)).substr(0, 4);
+  texts.description = movement_description(run);
+  std::snprintf(texts.date_entered, sizeof texts.date_entered, "%.9s", run.header.date_entered);
+  return texts;
+}
+
+double queue_issue(despatch_run& run, issue_texts& texts, double quantity) {
   return QueueIssue("S", "op", run.stock_handle, &run.stock, quantity, run.header.date_despatched,
-                    run.header.customer, line_key, movement.c_str(), description.c_str(), run.alloc_ref,
-                    date_entered, Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
+                    run.header.customer, texts.line_key, texts.movement.c_str(), texts.description.c_str(),
+                    run.alloc_ref, texts.date_entered, Getsystime(), &run.stock_lock_flag,
+                    oi_line_project(texts.line_key));
 }
 
 // A queue issue that met a row it could not have in transaction mode:
@@ -197,9 +209,10 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   if (UsingDA0398() && !run.amend_cost)
     OPStockHistoryCOS(field_text(run.line.product, 20).c_str(), field_text(run.line.warehouse, 2).c_str(), nullptr,
                       &costing.lookup, &run.stock, order_cost_date(&run.header), run.currency_code.c_str(), 0, 0);
+  issue_texts texts = issue_texts_of(run);
   double issued_total = 0;
   for (double wanted = quantity;;) {
-    run.issued_qty = queue_issue(run, wanted);
+    run.issued_qty = queue_issue(run, texts, wanted);
     if (despatch_document_failed(run)) return false;
     if (MasterOrDA0651() && run.stock_lock_flag) {
       issue_met_lock(run);

@@ -161,7 +161,7 @@ void line_fields(note_run& run, note_fields& f) {
   f.add("order_line_number", note_line_fields_text(l.lineno));
   f.add("product", note_line_fields_text(l.product));
   section_line_fields(run, f);
-  f.add("description", note_line_fields_text(l.description));
+  f.add("description", note_line_fields_text(l.description2));
   f.add("short_description", note_line_fields_text(l.description));
   f.add("foreign_desc", t.foreign_long);
   f.add("foreign_short", t.foreign_short);

@@ -21,13 +21,16 @@
 
 namespace {
 
-// The customer's location extension; false when it cannot be read.
-bool customer_location(const char* customer, slcust_xstruct& ext) {
+// The customer's location extension: 1 read, 0 no such customer, -1 when
+// it could not be read.
+int customer_location(const char* customer, slcust_xstruct& ext) {
   char key[9];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   slcust_rec row{};
   FXSelect(slcust_file_no, slcustloc_file);
-  return FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &row, &ext, 0, sizeof row, sizeof ext) == 1;
+  if (FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &row, &ext, 0, sizeof row, sizeof ext) == 1)
+    return 1;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
 }
 
 }  // namespace
@@ -39,13 +42,15 @@ int pick_order_eligible(const ophead_rec& header) {
 
 int customer_flag_yes(const char* customer) {
   slcust_xstruct ext{};
-  if (!customer_location(customer, ext)) return 0;
+  const int read = customer_location(customer, ext);
+  if (read <= 0) return read;
   return std::toupper(static_cast<unsigned char>(ext.internal[0])) == 'Y' ? 1 : 0;
 }
 
 int customer_location_in_range(const char* customer, const std::string& from, const std::string& to) {
   slcust_xstruct ext{};
-  if (!customer_location(customer, ext)) return 0;
+  const int read = customer_location(customer, ext);
+  if (read <= 0) return read;
   return text_in_range(field_text(ext.location, sizeof ext.location).c_str(), from, to);
 }
 

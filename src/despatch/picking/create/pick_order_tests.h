@@ -13,11 +13,12 @@ struct stock_rec;
 int pick_order_eligible(const ophead_rec& header);
 
 // 1 when the customer's location flag ("internal") is "Y" in either case;
-// 0 otherwise and when the customer cannot be read.
+// 0 otherwise or when there is no such customer; -1 when it cannot be read.
 int customer_flag_yes(const char* customer);
 
 // 1 when the customer's location code is not below a non-empty from and not
-// above a non-empty to; 0 otherwise and when the customer cannot be read.
+// above a non-empty to; 0 otherwise or when there is no such customer; -1
+// when it cannot be read.
 int customer_location_in_range(const char* customer, const std::string& from, const std::string& to);
 
 // 1 when (from is empty or one of the three product groups is not below it)

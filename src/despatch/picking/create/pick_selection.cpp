@@ -127,16 +127,32 @@ bool range_test(const char* value, const std::string& start, const std::string& 
   return text_in_range(value, start, end) == 1;
 }
 
+// A customer whose location could not be read is not taken for one
+// without a location: its order is left out of the list, told and counted
+// against the run.
+bool customer_unreadable(pick_run& run, int read) {
+  if (read >= 0) return false;
+  ++run.passes_failed;
+  const std::string customer = field_text(run.header_row.customer, sizeof run.header_row.customer);
+  const std::string reason = dbi_error_text();
+  printlog("op_pick_list:", fmsg("customer_unreadable", customer.c_str(), reason.c_str(), nullptr), nullptr);
+  pick_tell(run, "customer_unreadable", customer.c_str(), reason.c_str());
+  return true;
+}
+
 bool request_type_ok(pick_run& run) {
   if (!UsingDA0432()) return true;
   const char request = static_cast<char>(std::toupper(static_cast<unsigned char>(run.req_type)));
   if (request != 'E' && request != 'I' && request != 'B') return true;
   const char* customer = run.header_row.customer;
-  const bool flagged = customer_flag_yes(customer) == 1;
+  const int flag = customer_flag_yes(customer);
+  if (customer_unreadable(run, flag)) return false;
+  const bool flagged = flag == 1;
   if (request == 'E') return !flagged;
-  const bool in_range = flagged && customer_location_in_range(customer, run.start_location, run.end_location) == 1;
-  if (request == 'I') return in_range;
-  return !flagged || in_range;
+  if (!flagged) return request == 'B';
+  const int location = customer_location_in_range(customer, run.start_location, run.end_location);
+  if (customer_unreadable(run, location)) return false;
+  return location == 1;
 }
 
 // The next order number of the batch or despatch group; false at the end.
