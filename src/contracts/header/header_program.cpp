@@ -118,10 +118,10 @@ std::string paying_customer(const rbconth_rec& header) {
 // The payment-details window for the contract's payer, once the header is
 // saved: the window stores what the operator enters as it goes, so asked
 // before the save a header then abandoned would leave them written.
-void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header) {
+// The payer is the header's as saved (empty when the customer table failed).
+void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header, const std::string& payer) {
   char key[81] = {};
   std::snprintf(key, sizeof key, "%s", c->contract);
-  const std::string payer = paying_customer(header);
   if (payer.empty())
     fpopmsg("bill_to_not_read", trimmed_right(fit_text(header.customer, keywidth::user)).c_str(), 0);
   else
@@ -221,18 +221,18 @@ int contract_header_edit(HeaderSession& s) {
     if (answer == fkey::abandon) continue;
     std::snprintf(c->header.discount_blank, sizeof c->header.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
     int result = fkey::accept;
+    const std::string payer_after = payments ? paying_customer(c->header) : "";
     if (!s.exists) {
       if (contract_header_write_new(c))
         s.exists = true;
       else
         result = fkey::abandon;
     } else {
-      const std::string payer_after = payments ? paying_customer(c->header) : "";
       if (!contract_header_rewrite(c, !blank_text(payer_before.c_str(), keywidth::user) && !payer_after.empty() &&
                                           payer_before != payer_after))
         result = fkey::abandon;
     }
-    if (result == fkey::accept && payments) contract_payment_details(c, c->header);
+    if (result == fkey::accept && payments) contract_payment_details(c, c->header, payer_after);
     RBContractMaintLock('U', c, -1);
     if (!RBContractMaintLock('L', c, -1)) result = fkey::abandon;
     return result;
