@@ -136,8 +136,6 @@ void covered_equipment_lookup(CoveredSession& s) {
 int covered_equipment_field_loop(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   const std::string key_text = item_key(c);
-  const bool payments = ContractPaymentsKept();
-  const std::string bill_to_before = payments ? fit_text(s.row.bill_to, keywidth::user) : "";
   NotesExistMark("N", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
   int start = 1;
   for (;;) {
@@ -160,26 +158,25 @@ int covered_equipment_field_loop(CoveredSession& s) {
       NotesExistMark("A", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
     } else if (key == fkey::accept) {
       const int failed = covered_equipment_validate(c, &s.row, &s.texts, !s.exists, s.charged);
-      if (failed < 0) {
-        if (payments) {
-          // A bill-to that changed takes the details of the old one away.
-          const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) &&
-                              bill_to_before != fit_text(s.row.bill_to, keywidth::user);
-          CoveredEquipmentPaymentDetails(c, &s.row, remove ? 1 : 0);
-        }
-        return key;
-      }
+      if (failed < 0) return key;
       start = failed > 0 ? failed : 1;
     }
   }
 }
 
 // The first readings, a missing section row and the covered row in one
-// transaction; false after the message.
-bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& readings) {
+// transaction, with the payment details of a previous bill-to removed when
+// asked; false after the message.
+bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& readings, bool remove_payments) {
   contract_maint_ctx* c = s.context;
   TransactionScope rows;
   bool written = true;
+  if (remove_payments && !ContractPaymentsDelete(std::string(s.row.key, strnlen(s.row.key, sizeof s.row.key)).c_str())) {
+    rows.fail("the payment details of the previous bill-to could not be removed");
+    fpopmsg("cov_paydets_not_deleted", trimmed_right(fit_text(c->system, keywidth::system)).c_str(),
+            trimmed_right(fit_text(c->component, keywidth::component)).c_str(), 0);
+    return false;
+  }
   for (const rbuhist_rec& reading : readings)
     if (written && !FileWrite(rbuhist_file, covered_entry_write_instance, &reading, 0)) {
       // Said once the rows written so far are given up, not while held.
@@ -254,13 +251,23 @@ void covered_equipment_entry(contract_maint_ctx* context) {
   }
   useform(entry_form);
   ContextKeyFields(entry_form, context);
+  // The bill-to as stored: one the saved row changes takes its payment
+  // details away. The payment-details window comes once the row is saved,
+  // as it stores what is entered as it goes.
+  const bool payments = ContractPaymentsKept();
+  const std::string bill_to_before = payments && s.exists ? fit_text(s.row.bill_to, keywidth::user) : "";
   int key = fkey::abandon;
   for (;;) {
     key = covered_equipment_field_loop(s);
     if (key != fkey::accept) break;
     const std::vector<rbuhist_rec> readings = first_readings(context, &s.row);
     std::snprintf(s.row.discount_blank, sizeof s.row.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
-    if (covered_equipment_save(s, readings)) break;
+    const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) &&
+                        bill_to_before != fit_text(s.row.bill_to, keywidth::user);
+    if (covered_equipment_save(s, readings, remove)) {
+      if (payments) CoveredEquipmentPaymentDetails(context, &s.row, 0);
+      break;
+    }
   }
   if (key == fkey::accept || key == fkey::f5) {
     char stored[121];

@@ -43,6 +43,8 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -105,31 +107,44 @@ int bind_fields(HeaderSession& s, int display) {
 // account, else the customer; empty when the customer table failed.
 std::string paying_customer(const rbconth_rec& header) {
   if (!blank_text(header.default_bill_to, keywidth::user)) return fit_text(header.default_bill_to, keywidth::user);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", header.customer);
   slcust_rec customer{};
-  if (FileRead(slcust_file_no, 1, "D", 1, key, 0, &customer, 0)) {
-    if (!blank_text(customer.customer_inv, keywidth::user)) return fit_text(customer.customer_inv, keywidth::user);
-  } else if (!dbstatus::no_row(*Geterrcode())) {
-    return "";
-  }
+  const CustomerRead read = read_customer_on_instance(1, fit_text(header.customer, keywidth::user).c_str(), &customer);
+  if (read == CustomerRead::failed) return "";
+  if (read == CustomerRead::found && !blank_text(customer.customer_inv, keywidth::user))
+    return fit_text(customer.customer_inv, keywidth::user);
   return fit_text(header.customer, keywidth::user);
 }
 
-// The contract's payment details: those of the previous payer removed first
-// when it changed, then the window for a payer who pays by payment letters.
-void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header, bool changed) {
+// The payment-details window for the contract's payer, once the header is
+// saved: the window stores what the operator enters as it goes, so asked
+// before the save a header then abandoned would leave them written.
+// The payer is the header's as saved (empty when the customer table failed).
+void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header, const std::string& payer) {
   char key[81] = {};
   std::snprintf(key, sizeof key, "%s", c->contract);
-  if (changed && !ContractPaymentsDelete(key)) {
-    fpopmsg("contract_paydets_not_deleted", trimmed_right(fit_text(c->contract, keywidth::contract)).c_str(), 0);
-    return;
-  }
-  const std::string payer = paying_customer(header);
   if (payer.empty())
     fpopmsg("bill_to_not_read", trimmed_right(fit_text(header.customer, keywidth::user)).c_str(), 0);
   else
     ContractPayerPaymentEntry(key, payer.c_str());
+}
+
+// The stored header rewritten with, when its payer changed, the previous
+// payer's payment details removed: both or neither. False after the message.
+bool contract_header_rewrite(const contract_maint_ctx* c, bool payer_changed) {
+  TransactionScope save;
+  char key[81] = {};
+  std::snprintf(key, sizeof key, "%s", c->contract);
+  if (payer_changed && !ContractPaymentsDelete(key)) {
+    save.fail("the payment details of the contract's previous payer could not be removed");
+    fpopmsg("contract_paydets_not_deleted", trimmed_right(fit_text(c->contract, keywidth::contract)).c_str(), 0);
+    return false;
+  }
+  if (!FileRewrite(rbconth_file, 2, &c->header) || !save.commit()) {
+    save.fail("the contract header could not be written");
+    fpopmsg("contract_not_written", c->contract, 0);
+    return false;
+  }
+  return true;
 }
 
 void customer_details(const HeaderSession& s) {
@@ -143,8 +158,6 @@ int contract_header_fields(HeaderSession& s) {
   contract_maint_ctx* c = s.context;
   int start = 1;
   int key = -1;
-  const bool payments = ContractPaymentsKept();
-  const std::string payer_before = payments ? paying_customer(c->header) : "";
   do {
     const auto keys = header_keys(s);
     EntryKeysOffer(header_program_entry_form, keys);
@@ -177,10 +190,6 @@ int contract_header_fields(HeaderSession& s) {
       if (failed >= 0) {
         start = failed > 0 ? failed : 1;
         key = -1;
-      } else if (payments) {
-        const std::string payer_after = paying_customer(c->header);
-        contract_payment_details(c, c->header, !blank_text(payer_before.c_str(), keywidth::user) &&
-                                                   !payer_after.empty() && payer_before != payer_after);
       }
     } else {
       key = -1;
@@ -194,6 +203,10 @@ int contract_header_fields(HeaderSession& s) {
 // Entry, confirmation and the write of the header; the key that ended it.
 int contract_header_edit(HeaderSession& s) {
   contract_maint_ctx* c = s.context;
+  // The payer of the header as stored, whose payment details go when the
+  // saved header names another.
+  const bool payments = ContractPaymentsKept();
+  const std::string payer_before = payments && s.exists ? paying_customer(c->header) : "";
   for (;;) {
     const int key = contract_header_fields(s);
     if (key == fkey::abandon) return key;
@@ -208,15 +221,18 @@ int contract_header_edit(HeaderSession& s) {
     if (answer == fkey::abandon) continue;
     std::snprintf(c->header.discount_blank, sizeof c->header.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
     int result = fkey::accept;
+    const std::string payer_after = payments ? paying_customer(c->header) : "";
     if (!s.exists) {
       if (contract_header_write_new(c))
         s.exists = true;
       else
         result = fkey::abandon;
-    } else if (!FileRewrite(rbconth_file, 2, &c->header)) {
-      fpopmsg("contract_not_written", c->contract, 0);
-      result = fkey::abandon;
+    } else {
+      if (!contract_header_rewrite(c, !blank_text(payer_before.c_str(), keywidth::user) && !payer_after.empty() &&
+                                          payer_before != payer_after))
+        result = fkey::abandon;
     }
+    if (result == fkey::accept && payments) contract_payment_details(c, c->header, payer_after);
     RBContractMaintLock('U', c, -1);
     if (!RBContractMaintLock('L', c, -1)) result = fkey::abandon;
     return result;

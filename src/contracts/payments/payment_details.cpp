@@ -24,6 +24,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -202,14 +203,10 @@ bool ContractPaymentsKept() { return UsingDA0417() && UsingDA0477() && SysKeyYes
 
 int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruct* extension) {
   constexpr int own_category_at = 746, own_category_width = 2;  // without DA0417
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code);
   *customer = slcust_rec{};
   *extension = slcust_xstruct{};
-  FXSelect(slcust_file_no, -1);
-  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, customer, extension, 0, sizeof *customer,
-                 sizeof *extension))
-    return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+  const CustomerRead read = read_customer_on_instance(1, code, customer, extension);
+  if (read != CustomerRead::found) return read == CustomerRead::missing ? 0 : -1;
   if (UsingDA0417()) return blank_text(extension->payment_category, static_cast<int>(sizeof extension->payment_category) - 1) ? 0 : 1;
   return blank_text(reinterpret_cast<const char*>(customer) + own_category_at, own_category_width) ? 0 : 1;
 }

@@ -33,6 +33,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
+#include "src/datafile/access/file_open.h"
 
 namespace {
 
@@ -495,4 +497,23 @@ TEST(ContractHeader, AcceptedHeaderGoesOnToThePayersPaymentDetails) {
   run_contract_entry("P1", "");
   EXPECT_NE(company.capture().find("Monthly bills"), std::string::npos) << company.capture();
   EXPECT_EQ(contract_instalments("P1"), 2);
+}
+
+// The window stores what is entered as it goes: it comes once the header is
+// saved, so a header that is not saved leaves no payment details behind.
+TEST(ContractHeader, AHeaderNotSavedLeavesNoPaymentDetails) {
+  const std::string instalments = fixture::two_bill_instalments("P1");
+  const std::string unpaid = paid_contract.substr(0, paid_contract.size() - instalments.size());
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + unpaid,
+                              "contract_header_paydets_unsaved", {"DA0417", "DA0477"});
+  set_type_extension("LETR", "R", "");
+  contract_fixture::write_bill_payer();
+  FileCloseAll();
+  ASSERT_TRUE(fixture::refuse_changes(company.file("rb/rbconth.m"), "UPDATE"));
+  // F9 on the header; the window's set and F9 on its page; F9 at the
+  // confirmation, the message, then F1 out.
+  company.script("<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  run_contract_entry("P1", "");
+  EXPECT_NE(company.capture().find("could not be written"), std::string::npos) << company.capture();
+  EXPECT_EQ(contract_instalments("P1"), 0) << company.capture();
 }

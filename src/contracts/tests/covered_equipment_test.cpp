@@ -25,7 +25,9 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/contracts/tests/installed_test_rows.h"
 #include "tools/other_process.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 using namespace installed_test;
 
@@ -324,4 +326,32 @@ table rbconp.m
   terms_owner_session table(contract_terms_owner);
   const std::string key = CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "");
   EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(), 1u) << company.capture();
+}
+
+// The payment-details window stores what is entered as it goes: it comes
+// once the cover is saved, so a cover that cannot be saved leaves none.
+TEST(CoveredEquipment, ACoverNotSavedLeavesNoPaymentDetails) {
+  fixture::RunCompany company(covered_company() + R"(table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  system_number "S1"
+  bill_to "PAYER"
+system CM_INSTAL "YES"
+system CMFILESDD "cm/"
+)" + fixture::bill_payment_terms + R"(table slcustc.m
+table rbconp.m
+)",
+                              "covered_paydets_unsaved", {"DA0417", "DA0477"});
+  ScopedApp app("rb", "contract_entry");
+  set_type_extension("LETR", "R", "");
+  contract_fixture::write_bill_payer();
+  FileCloseAll();
+  ASSERT_TRUE(fixture::refuse_changes(company.file("rb/rbcoveq.m"), "UPDATE"));
+  company.script("<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  enter_cover("");
+  terms_owner_session table(contract_terms_owner);
+  const std::string key = CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "");
+  EXPECT_TRUE(owner_terms(terms_document{contract_terms_owner, key.c_str()}).empty()) << company.capture();
 }

@@ -258,7 +258,7 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
     mr_roll_set_product(run.stock, run.warehouse, run.product);
     if (run.settings.multi_warehouse) mr_roll_pool_stock(stock.handle(), run.stock);
     offline_roll_of_product(run);
-  } else if (read != dbstatus::missing) {
+  } else if (!dbstatus::no_row(read)) {
     // A row that cannot be read is not a product without one.
     fpopmsg("entry_unreadable", "stock.m", std::to_string(read).c_str(), 0);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/core/run/appstate.h"
@@ -167,12 +168,17 @@ int sc_orders_generate(const char* first_works_order, const char* last_works_ord
   int orders = 0;
   const sc_work_row* previous = nullptr;
   for (auto& [key, row] : rows) {
+    // Inside a caller's document that has failed, whatever is raised is
+    // rolled back with it: the rest is not tried.
+    if (dbi_failedx()) break;
     sc_po_line_raise(row, previous, settings);
     if (settings.attended && !row.notice.empty()) fpopmsg(row.notice.c_str(), row.notice_detail.c_str(), 0);
     if (row.status == sc_status::raised && (!previous || previous->order_number != row.order_number)) ++orders;
     if (program) sc_orders_show("count_po", "count_po", orders);
     previous = &row;
   }
+  // Nor are its lists printed: they would show lines that are not kept.
+  if (dbi_failedx()) return 0;
   if (run_mode != sc_mode::works_orders) sc_orders_print(rows, settings.attended);
   return orders;
 }

@@ -278,6 +278,25 @@ TEST(SubcontractOrders, AnOperationHeldElsewhereIsLeftWhole) {
     EXPECT_EQ(row.ordered[0] == 'Y', std::string(row.key, 14) == "W1        020 ") << std::string(row.key, 14);
 }
 
+// Inside the MRP run's document an operation held past the wait fails it:
+// the operations after it are not raised into the failed document, and no
+// list shows lines that are rolled back.
+TEST(SubcontractOrders, AFailedDocumentRaisesNoFurtherLines) {
+  fixture::RunCompany company(subcontract_company(subcontract_pair("R")), "sc_failed_doc");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int orders = -1;
+  fixture::while_row_held_elsewhere(company.file("ws/wsscwop.m"), "W1        010 ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    orders = sc_orders_generate("W1", "W1", "", "", "", "", "", "", sc_mode::mrp);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(orders, 0);
+  EXPECT_TRUE(subcontract_spools().empty());
+  EXPECT_TRUE(subcontract_rows<podet_rec>(podet_file).empty());
+}
+
 // A supplier with a currency: the order takes the day's rate ("/" 1.25 for
 // EUR) and the prices are divided by it.
 TEST(SubcontractOrders, AForeignSupplierGetsItsPricesAtTheDaysRate) {

@@ -27,6 +27,7 @@
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/pricing/prices/discount_display.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"
@@ -82,7 +83,8 @@ kept_ec_row ec_row_kept(const line_ctx& line) {
 void abandon_line(details_session& s, const kept_ec_row& kept) {
   const line_ctx& line = *s.line;
   const std::string key = opdet_key_of(line.line);
-  if (UsingDA0720() && line.reading != -1) opxtxt_delete_all(key.c_str());
+  // A text left behind would be the next new line's, which takes the key.
+  if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) line_system_error(*Geterrcode());
   details_transport_plan_abandoned(*s.order, line);
   if (ec_trade_active() != -1) return;
   if (line.reading != -1 || opdet_comment(line.line)) {

@@ -118,8 +118,7 @@ int order_fa_links_reset(const char* order_number) {
   // The order's lines are reset together or not at all: a line is never
   // left marked without templates while its links and templates stand.
   TransactionScope reset;
-  if (!HandleFileRead(opdet_file, handle, "D", 1, key, lockflag::none, &row, 0) &&
-      !HandleFileRead(opdet_file, handle, "N", 1, key, lockflag::none, &row, 0)) {
+  if (!FileReadFrom(opdet_file, kLineWalkInstance, 1, key, &row)) {
     if (!dbstatus::no_row(*Geterrcode())) return 0;
     return reset.commit() ? -1 : 0;
   }

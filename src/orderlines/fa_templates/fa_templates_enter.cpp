@@ -27,7 +27,9 @@
 #include "src/orderlines/fa_templates/fa_templates_reduce.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_key.h"
+#include "platform/globals/globals.h"
 
 namespace {
 
@@ -101,6 +103,12 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
   const bool copies_asked = entry_mode[0] == 'G';
   opdettp_rec link{};
   bool more_links = fa_link_read(line_key, true, &link);
+  // Links that cannot be read are no "no templates": new ones would be
+  // entered beside them.
+  if (!more_links && !fa_links_ended()) {
+    line_system_error(*Geterrcode());
+    return 0;
+  }
   for (int handled = 0; handled < quantity; ++handled) {
     char number[fa_template_no_length + 1] = {};
     const bool existing = more_links;
@@ -109,6 +117,11 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
     if (!accepted) break;
     if (existing) {
       more_links = fa_link_read(line_key, false, &link);
+      if (!more_links && !fa_links_ended()) {
+        line_system_error(*Geterrcode());
+        accepted = 0;
+        break;
+      }
     } else {
       // The entry stored the new template with the line's link to it.
       ++count;

@@ -51,11 +51,11 @@ static const dictionary::Registration opdettp_registration(opdettp_definition);
 static const dictionary::Registration fadeftp_registration(fadeftp_definition);
 
 bool fa_link_read(const char* line_key, bool first, opdettp_rec* link) {
-  const int handle = FileHandle(opdettp_file, fa_update_instance);
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
-  if (first && HandleFileRead(opdettp_file, handle, "D", 1, key, lockflag::none, link, 0)) return true;
-  if (!HandleFileRead(opdettp_file, handle, "N", 1, key, lockflag::none, link, 0)) return false;
+  const bool read = first ? FileReadFrom(opdettp_file, fa_update_instance, 1, key, link) != 0
+                          : FileRead(opdettp_file, fa_update_instance, "N", 1, key, lockflag::none, link, 0) != 0;
+  if (!read) return false;
   return std::strncmp(link->line_key, line_key, fa_line_key_length) == 0;
 }
 

@@ -302,10 +302,19 @@ row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
 // F5: the line of the row erased (with its bundle), asked first - the part
 // of an original line to erase, then the confirmation - with no transaction
 // open, the row's transaction begun once the operator has said yes. False
-// when nothing was erased (declined, or the erasure failed).
+// when nothing was erased (declined, or the erasure failed). An erasure
+// that fails part way (a returned line erased and cleared from its row, the
+// line it takes with it not) is rolled back whole: the row's line is taken
+// up again and its page shown again as stored.
 bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
   if (!oi_delete_line_confirmed(order, line) || !line_transaction_begin()) return false;
-  return oi_delete_confirmed_line(order, line, work) != 0;
+  const line_ctx kept = *line;
+  if (oi_delete_confirmed_line(order, line, work) != 0) return true;
+  line_transaction_abort();
+  *line = kept;
+  show_rows_from_first_slot(order, line);
+  reload_row(order, line);
+  return false;
 }
 
 // The keys that leave the row without entering the line.

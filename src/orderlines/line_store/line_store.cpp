@@ -137,11 +137,15 @@ void take_inserted_key(line_ctx* line) {
   line->last_line = std::max(line->last_line, opdet_lineno(line->line));
 }
 
-// A changed list price or price leaves a row in the price audit.
-void audit_price(order_ctx* order, line_ctx* line) {
-  if (!line->list_price_changed && !line->price_changed) return;
-  const int handle = price_audit_open(&order->files->oppaud);
-  if (handle >= 0) price_audit_write(line, handle);
+// A changed list price or price leaves a row in the price audit (a company
+// without the audit table keeps none); a row that cannot be written fails
+// the line's transaction rather than lose the change's trace.
+bool audit_price(order_ctx* order, line_ctx* line) {
+  if (!line->list_price_changed && !line->price_changed) return true;
+  return row_follows(order, "price audit", [&] {
+    const int handle = price_audit_open(&order->files->oppaud);
+    return handle >= 0 && price_audit_write(line, handle) ? -1 : 0;
+  });
 }
 
 // With service contracts the order's equipment list follows the line
@@ -177,7 +181,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   aus_line_tax_row(&line->line, aus_row::rewrite);
   if (!store_legal_paper(order, line, lp_write_rewrite)) return 0;
   if (!store_link(order, line->line, line->section, orig_link::amended_line)) return 0;
-  audit_price(order, line);
+  if (!audit_price(order, line)) return 0;
   store_contract_rows(order, line);
   line_ec_trade_update(order, line);
   // A comment carries no trade statistics.
@@ -207,7 +211,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   if (!store_legal_paper(order, line, lp_write_rewrite)) return 0;
   if (!store_link(order, line->line, line->section, orig_link::amended_line)) return 0;
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
-  audit_price(order, line);
+  if (!audit_price(order, line)) return 0;
   store_contract_rows(order, line);
   redraw_from_row(order, line);
   return -1;
@@ -251,7 +255,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
   if (!store_legal_paper(order, line, lp_write_new)) return 0;
   if (!store_link(order, row, line->section, orig_link::new_line)) return 0;
-  audit_price(order, line);
+  if (!audit_price(order, line)) return 0;
   store_contract_rows(order, line);
   if (opdet_bundle(row)) redraw_from_row(order, line);
   line_ec_trade_update(order, line);

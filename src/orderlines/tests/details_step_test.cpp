@@ -26,6 +26,7 @@
 #include "src/tax/excise/excise.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -141,6 +142,20 @@ TEST(DetailsStep, F1LeavesTheRowAndF5DoesNothing) {
   DetailsFixture f;
   f.take_product();
   EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+}
+
+// F1 on a new line whose extended text cannot be erased says so: the text
+// would be the next new line's, which takes the same key.
+TEST(DetailsStep, F1TellsAnExtendedTextLeftBehind) {
+  fixture::RunCompany company(std::string(details_tables) +
+                                  "table opxtxt.m\nrow\n  owner_key \"ORD1         1\"\n  line_number \"  1\"\n",
+                              "details_step_text_kept", {"DA0720"}, "<F1>\n<ENTER>\n");
+  FileCloseAll();
+  ASSERT_TRUE(fixture::refuse_changes(company.file("op/opxtxt.m"), "DELETE"));
+  DetailsFixture f;
+  f.take_product();
+  EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(DetailsStep, BundleComponentQuantityIsOnlyShown) {

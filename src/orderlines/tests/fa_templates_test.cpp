@@ -18,6 +18,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
+#include "src/orderlines/fa_templates/fa_templates_enter.h"
+#include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -228,4 +230,21 @@ TEST(LineFaTemplates, AHeldTemplateFailsTheDropAfterTheBoundedWait) {
   EXPECT_EQ(status, dbstatus::locked);
   EXPECT_TRUE(fa_templates_has_link("ORD2         1", "T00003"));
   EXPECT_TRUE(has_template("T00003"));
+}
+
+// Template entry on a line whose links cannot be read is refused and told:
+// taken for a line without templates, it would enter new ones beside them.
+TEST(LineFaTemplates, LinksThatCannotBeReadAreNoLineWithoutTemplates) {
+  TemplateCompany company("fa_enter_damaged");
+  ASSERT_EQ(fixture::damage_rows(company.company.file("op/opdettp.m"),
+                                 "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         1%'"),
+            2);
+  company.company.script("<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  OrderContexts c(order_mode::sales_order, 2);
+  std::string key = opdet_key("ORD1", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &c.line.line, 0));
+  c.line.reading = -1;
+  EXPECT_EQ(line_fa_templates_enter(&c.order, &c.line, 'N', 3), 0);
+  const std::string capture = company.company.capture();
+  EXPECT_NE(capture.find("Unexpected status"), std::string::npos) << capture;
 }

@@ -43,6 +43,7 @@
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -863,4 +864,24 @@ TEST(LineStore, TheStoredDiscountFollowsTheLinesPrices) {
     ASSERT_EQ(linestep_store_line(&c.order, &c.line, &stock), line_step::stored);
     EXPECT_DOUBLE_EQ(stored(1).discount, k.stored) << k.fixed_amount << k.list_price;
   }
+}
+
+// A price change whose audit row cannot be written (as a full disk would
+// refuse it) is not stored without it: the row's transaction rolls back.
+TEST(LineStore, APriceChangeIsNotStoredWithoutItsAuditRow) {
+  fixture::RunCompany company(one_line, "line_store_audit_refused", {}, "<ENTER>\n<ENTER>\n");
+  FileCloseAll();
+  ASSERT_TRUE(fixture::refuse_changes(company.path() + "/op/oppaud.m"));
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  ASSERT_GE(dbi_beginx(), 0);
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
+  c.line.summary.line_type[0] = 'P';
+  c.line.line.net_price = 10;
+  c.line.price_changed = -1;
+  c.line.price_before = 11;
+  EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::back_four);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_NE(stored(1).net_price, 10);
+  EXPECT_TRUE(audit_rows(company.path()).empty());
 }

@@ -517,3 +517,40 @@ TEST(OrderLinesEntry, F12OpensTheToggleScreenAgainAfterASteppingBack) {
   EXPECT_NE(capture.find("--- wait 3: GETARRAY"), std::string::npos) << capture;
   EXPECT_NE(capture.find("--- wait 4: GETKEY"), std::string::npos) << "F12 left the array as it was\n" << capture;
 }
+
+// A returned line erased with the line it takes with it, that line held by
+// another user past the wait: nothing is erased, and the returned line
+// stands on its row again - the array is not left showing it gone.
+TEST(OrderLinesEntry, AReturnedLineNotErasedShowsAgain) {
+  std::string tables = entry_tables;
+  const std::string first_line = "22 \"PLAIN\"\n78 \"B\"\n";
+  tables.replace(tables.find(first_line), first_line.size(),
+                 "22 \"RETURNED\"\n134 \"X\"\nrow\norder_no \"ORD1\"\nlineno \"   2\"\n16 \"P\"\n22 \"REPLACEMENT\"\n");
+  fixture::RunCompany company(tables, "lines_entry_returned_held", {}, "<F5>\n<F1>\n<ENTER>\n<ENTER>\n<F1>\n");
+  DatafileOutsideCalls& calls = datafile_outside_calls();
+  const auto asked = calls.confirm_delete;
+  calls.confirm_delete = [](int, const char*) { return 1; };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), opdet_key("ORD1", 2), [&] {
+    EXPECT_GE(openform("main"), 0);
+    EXPECT_GE(openform("line_details"), 0);
+    OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2, '4');
+    module_switches modules{0, 0, 0};
+    c.order.modules = &modules;
+    c.files.ophead = FileHandle(ophead_file, 2);
+    int back_orders = 0;
+    c.order.back_order_lines = &back_orders;
+    opheadl_rec header_lp{};
+    c.order.header_lp = &header_lp;
+    order_lines_entry(&c.order, 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  calls.confirm_delete = asked;
+  opdet_rec line{};
+  char key[121] = "ORD1         1";
+  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
+  const std::string capture = company.capture();
+  const std::size_t last_wait = capture.rfind("--- wait");
+  ASSERT_NE(last_wait, std::string::npos) << capture;
+  EXPECT_NE(capture.find("RETURNED", last_wait), std::string::npos) << capture;
+}

@@ -128,6 +128,9 @@ int b2b_raise_by_line(const ophead_rec& order, const char* include_in_mrp) {
   int raised = 0;
   bool shown = false;
   for (const std::string& key_text : order_line_keys(b2b_raise_by_line_text(order.order_no, 10).c_str())) {
+    // A document already failed will be rolled back: raising more lines in
+    // it would only wait on their rows and tell failures of its own.
+    if (dbi_failedx()) break;
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
     opdet_rec line{};

@@ -135,6 +135,9 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
   int raised = 0;
   popup(fmsg("check_for_b2b", 0));
   for (const std::string& key_text : order_line_keys(b2b_raise_by_supplier_text(order.order_no, 10).c_str())) {
+    // A document already failed will be rolled back: raising more lines in
+    // it would only wait on their rows and tell failures of its own.
+    if (dbi_failedx()) break;
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
     opdet_rec line{};
@@ -180,7 +183,7 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
     if (write_b2b_link(key, 1, key, purchase_key, ship_date.c_str(), "", "N") != -1)
       tell_after_transaction("b2b_link_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
   }
-  finish_orders(orders, comments);
+  if (!dbi_failedx()) finish_orders(orders, comments);
   popdown();
   return raised;
 }

@@ -216,9 +216,10 @@ TEST(B2bRaiseBySupplier, UnreadableLinksBuyNothing) {
 
 // Order completion raises the purchase orders inside its transaction: what
 // goes wrong is told once it has ended, and a stock row held elsewhere is
-// waited on for a while only, then the completion is refused whole. Without
-// an operator, the line of a stock row held too long is left unlinked, so a
-// later run buys it, rather than linked to no purchase line for good.
+// waited on for a while only, then the completion is refused whole, its
+// later lines not tried. Without an operator, the line of a stock row held
+// too long is left unlinked, so a later run buys it, rather than linked to
+// no purchase line for good.
 TEST(B2bRaiseBySupplier, AHeldStockRowIsWaitedOnBoundedAndItsLineStaysToBuy) {
   fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A") + line(2, "P", "P3", 2, "Z")),
                               "b2b_held_stock", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
@@ -234,7 +235,8 @@ TEST(B2bRaiseBySupplier, AHeldStockRowIsWaitedOnBoundedAndItsLineStaysToBuy) {
     EXPECT_NE(dbi_commitx(), 0);
     const std::string after = company.capture();
     EXPECT_NE(after.find("Stock record 01 P1 is locked by another user"), std::string::npos) << after;
-    EXPECT_NE(after.find("Stock item 01 P3 has no valid supplier"), std::string::npos) << after;
+    // The refused document raises nothing after the held row.
+    EXPECT_EQ(after.find("Stock item 01 P3 has no valid supplier"), std::string::npos) << after;
     EXPECT_TRUE(headers(company).empty());
     EXPECT_TRUE(links(company).empty());
 
@@ -376,5 +378,27 @@ TEST(B2bRaise, InsideADocumentAPurchaseLineNotWrittenFailsIt) {
       b2b_raise_by_line(order(), "N");
     EXPECT_NE(dbi_failedx(), nullptr);
     dbi_abortx();
+  }
+}
+
+// Once the document has failed, the lines after are not raised inside it:
+// it is rolled back whole, and their failures would be told for nothing.
+TEST(B2bRaise, AFailedDocumentRaisesNoFurtherLines) {
+  for (const bool by_supplier : {true, false}) {
+    SCOPED_TRACE(by_supplier ? "by supplier" : "by line");
+    fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A") + line(2, "P", "P3", 2, "A")),
+                                "b2b_failed_doc_stops", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+    FileCloseAll();
+    ASSERT_TRUE(fixture::refuse_changes(company.file("po/podet.m")));
+    ASSERT_GE(dbi_beginx(), 0);
+    if (by_supplier)
+      b2b_raise_by_supplier(order(), "N");
+    else
+      b2b_raise_by_line(order(), "N");
+    ASSERT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+    const std::string told = company.capture();
+    EXPECT_NE(told.find("could not be written for line ORD1         1"), std::string::npos) << told;
+    EXPECT_EQ(told.find("for line ORD1         2"), std::string::npos) << told;
   }
 }
