@@ -145,16 +145,18 @@ class Session {
   void let_go(const std::vector<LockKey>& keys);
 
   // Runs steps (each answering a status) as one: all of them or none. Inside
-  // the run transaction under a savepoint, so that a failed step (a unique
-  // key taken) leaves the transaction usable; else in a transaction of its
-  // own. The first failing step's status.
+  // the run transaction (or steps run so) under a savepoint, so that a
+  // failed step (a unique key taken) leaves the transaction usable; else in
+  // a transaction of its own. The first failing step's status.
   template <class Steps>
   int atomically(Steps steps) {
-    const bool nested = in_transaction_;
+    const bool nested = in_transaction_ || steps_ > 0;
     int status = statement(nested ? "SAVEPOINT cyclor_step" : "BEGIN");
     if (status != 0) return status;
     guarded_ += nested;
+    ++steps_;
     status = steps();
+    --steps_;
     guarded_ -= nested;
     if (status == 0) status = statement(nested ? "RELEASE SAVEPOINT cyclor_step" : "COMMIT");
     if (status != 0) {
@@ -190,6 +192,12 @@ class Session {
   // every open.
   bool layouts_known() const { return layouts_known_; }
   void note_layouts() { layouts_known_ = true; }
+
+  // The process's second session with the same server, for work that
+  // commits at once beside the run transaction (null when it cannot be had:
+  // the reason is last_error()). Connection strings are keywords and
+  // values: a later keyword wins.
+  Session* beside() const { return of(connection_ + " application_name=cyclor_apart"); }
 
   const std::string& connection() const { return connection_; }
   long backend_pid() const { return PQbackendPID(conn_); }  // the server's process of the session
@@ -227,6 +235,7 @@ class Session {
   bool begin_due_ = false;  // the run transaction's BEGIN not sent yet
   std::uint64_t epoch_ = 1;
   int guarded_ = 0;  // savepoints open inside the run transaction
+  int steps_ = 0;    // atomically's steps running
   bool doomed_ = false;  // a statement of the run transaction failed: it can only roll back
   // Inside send's exchange a failure fails the transaction once it is named.
   bool naming_ = false;

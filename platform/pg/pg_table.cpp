@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/storage/storage_failure.h"
@@ -23,7 +24,12 @@ constexpr int kLateNumbers = 16;  // sequence numbers taken at once for late ins
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
     " dictionary_name text NOT NULL, key_offsets integer[] NOT NULL, key_lengths integer[] NOT NULL,"
-    " key_unique boolean[] NOT NULL)";
+    " key_unique boolean[] NOT NULL, typed_columns text[], typed_hash text)";
+// The layouts of a schema made before they kept their typed columns.
+const char* const kLayoutsTyped =
+    "ALTER TABLE cyclor_tables ADD COLUMN IF NOT EXISTS typed_columns text[],"
+    " ADD COLUMN IF NOT EXISTS typed_hash text";
+constexpr int kRewrittenAtOnce = 500;  // rows read, then rewritten in one exchange, bringing a table up to date
 
 std::string key_column(int key) { return "cyclor_k" + std::to_string(key + 1); }
 
@@ -41,19 +47,41 @@ std::int64_t binary_bigint(const std::string& bytes) {
   return static_cast<std::int64_t>(n);
 }
 
-std::string array_of(const std::vector<std::string>& items) {
+std::string array_of(const std::vector<std::string>& items, bool quote = false) {
   std::string text = "{";
-  for (const auto& item : items) text += (text.size() > 1 ? "," : "") + item;
+  for (const auto& item : items) text += (text.size() > 1 ? "," : "") + (quote ? "\"" + item + "\"" : item);
   return text + "}";
+}
+
+// Runs steps as one in a transaction of its own that commits at once: on
+// the session, or beside the run transaction on the process's second
+// session (work done there is never the run's).
+template <class Steps>
+int committed_at_once(Session& session, Steps steps) {
+  Session* on = session.in_transaction() ? session.beside() : &session;
+  if (!on) return dbstatus::damaged;
+  return on->atomically([&] { return steps(*on); });
 }
 
 // Whether the schema has its table of layouts: 1, 0, or the failure.
 int has_layouts(Session& session) {
   if (session.layouts_known()) return 1;
   Result result;
-  const int status = session.run("SELECT to_regclass('cyclor_tables') IS NOT NULL", {}, result);
+  int status = session.run(
+      "SELECT to_regclass('cyclor_tables') IS NOT NULL, EXISTS (SELECT 1 FROM pg_attribute"
+      " WHERE attrelid = to_regclass('cyclor_tables') AND attname = 'typed_hash' AND NOT attisdropped)",
+      {}, result);
   if (status != dbstatus::ok) return status;
   if (result.text(0, 0) != "t") return 0;
+  if (result.text(0, 1) != "t") {
+    // Once for the schema, its first user taking turns with the others.
+    status = committed_at_once(session, [](Session& on) {
+      Result ignored;
+      const int taken = on.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, ignored);
+      return taken != dbstatus::ok ? taken : on.run(kLayoutsTyped, {}, ignored);
+    });
+    if (status != dbstatus::ok) return status;
+  }
   session.note_layouts();
   return 1;
 }
@@ -96,14 +124,129 @@ bool sound_layout(const TableLayout& layout) {
 
 // The typed columns of a layout's dictionary definition (none when it is
 // not described); false when a column's name cannot be an identifier.
-bool described_columns(const TableLayout& layout, std::vector<SqlColumn>& columns, std::string& refusal) {
+bool described_columns(const TableLayout& layout, std::vector<SqlColumn>& columns, std::string& refusal,
+                       bool* described = nullptr) {
   columns.clear();
   const dictionary::TableDefinition* d = dictionary::registered(layout.dictionary_name);
+  if (described) *described = d != nullptr;
   if (!d) return true;
   columns = sql_columns(*d, refusal);
   if (!refusal.empty()) return false;
   std::erase_if(columns, [&](const SqlColumn& c) { return c.column->offset + c.column->length > layout.record_length; });
   return true;
+}
+
+// What the layout row keeps of each typed column: its name, type and place
+// in the record ("due|date|24|4"), and a fingerprint of them all that the
+// open compares with the definition's.
+std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns) {
+  std::vector<std::string> entries;
+  for (const SqlColumn& c : columns)
+    entries.push_back(c.column->name + "|" + c.sql_type + "|" + number(c.column->offset) + "|" +
+                      number(c.column->length));
+  return entries;
+}
+
+std::string fingerprint(const std::vector<std::string>& entries) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const std::string& entry : entries)
+    for (const unsigned char c : entry + ";") hash = (hash ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// Brings a table's typed columns to those of its definition now, whole or
+// not at all, in one transaction under its layout row's lock: a second
+// process that comes meanwhile waits, then finds it done. The columns the
+// definition no longer has (or has with another type) are dropped, those
+// it gained added, and the values of those added or placed otherwise in
+// the record written from each row's record, as an insert writes them.
+int bring_up_to_date(Session& on, const std::string& name, const TableLayout& layout,
+                     const std::vector<SqlColumn>& columns, const std::vector<std::string>& entries,
+                     const std::string& print) {
+  Result row;
+  int status = on.run("SELECT typed_hash, typed_columns IS NULL FROM cyclor_tables WHERE name = $1 FOR UPDATE",
+                      {{name}}, row);
+  if (status != dbstatus::ok) return status;
+  if (row.rows() == 0) {
+    Session::set_last_error("no table " + name);
+    return dbstatus::missing;
+  }
+  if (!row.null(0, 0) && row.text(0, 0) == print) return dbstatus::ok;  // done meanwhile
+  // A layout row of before has no columns kept: the table's columns are
+  // taken as written from the record where their names and types are
+  // the definition's, unless the rows are rewritten in any case.
+  const bool kept_none = row.text(0, 1) == "t";
+  Result kept, has;
+  status = on.run("SELECT unnest(typed_columns) FROM cyclor_tables WHERE name = $1", {{name}}, kept);
+  if (status == dbstatus::ok)
+    status = on.run(
+        "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass($1)"
+        " AND attnum > 0 AND NOT attisdropped AND left(attname, 7) <> 'cyclor_'",
+        {{quoted(name)}}, has);
+  if (status != dbstatus::ok) return status;
+  std::set<std::string> kept_entries;
+  for (int r = 0; r < kept.rows(); ++r) kept_entries.insert(kept.text(r, 0));
+  std::map<std::string, std::string> wanted, on_server;  // name: type
+  for (const SqlColumn& c : columns) wanted[c.column->name] = c.sql_type;
+  for (int r = 0; r < has.rows(); ++r) on_server[has.text(r, 0)] = has.text(r, 1);
+  std::vector<std::string> drops, adds;
+  for (const auto& [column, type] : on_server)
+    if (const auto w = wanted.find(column); w == wanted.end() || w->second != type)
+      drops.push_back("DROP COLUMN " + quoted(column));
+  std::vector<const SqlColumn*> written;
+  std::vector<const SqlColumn*> placed_otherwise;
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    const SqlColumn& c = columns[n];
+    if (const auto s = on_server.find(c.column->name); s == on_server.end() || s->second != c.sql_type) {
+      adds.push_back("ADD COLUMN " + quoted(c.column->name) + " " + c.sql_type);
+      written.push_back(&c);
+    } else if (kept_none || !kept_entries.count(entries[n])) {
+      placed_otherwise.push_back(&c);
+    }
+  }
+  if (!kept_none || !written.empty()) written.insert(written.end(), placed_otherwise.begin(), placed_otherwise.end());
+  // The drops first: a column whose type changed is dropped and added again.
+  for (const std::vector<std::string>* actions : {&drops, &adds}) {
+    if (actions->empty()) continue;
+    std::string sql = "ALTER TABLE " + quoted(name) + " ";
+    for (std::size_t n = 0; n < actions->size(); ++n) sql += (n ? ", " : "") + (*actions)[n];
+    if ((status = on.run(sql, {}, row)) != dbstatus::ok) return status;
+  }
+  if (!written.empty()) {
+    std::string sql = "UPDATE " + quoted(name) + " SET ";
+    for (std::size_t n = 0; n < written.size(); ++n)
+      sql += (n ? ", " : "") + quoted(written[n]->column->name) + " = $" + number(n + 1);
+    sql += " WHERE cyclor_seq = $" + number(written.size() + 1);
+    for (std::int64_t after = 0;;) {
+      Result rows;
+      status = on.run("SELECT cyclor_seq, cyclor_record FROM " + quoted(name) +
+                          " WHERE cyclor_seq > $1 ORDER BY cyclor_seq LIMIT " + number(kRewrittenAtOnce),
+                      {{number(after)}}, rows, true);
+      if (status != dbstatus::ok) return status;
+      if (rows.rows() == 0) break;
+      std::vector<Statement> rewrites;
+      for (int r = 0; r < rows.rows(); ++r) {
+        after = binary_bigint(rows.text(r, 0));
+        const std::string record = rows.text(r, 1);
+        if (record.size() != static_cast<std::size_t>(layout.record_length)) {
+          Session::set_last_error("table " + name + ": row " + number(after) + " is not of the record length");
+          storage::note_failure(Session::last_error());
+          return dbstatus::damaged;
+        }
+        std::vector<Param> params;
+        for (const SqlColumn* c : written) params.push_back(column_value(*c, record));
+        params.push_back({number(after)});
+        rewrites.push_back({"", sql, std::move(params), false, false});
+      }
+      std::vector<Result> results;
+      for (const int done : on.run_together(rewrites, results))
+        if (done != dbstatus::ok) return done;
+    }
+  }
+  return on.run("UPDATE cyclor_tables SET typed_columns = $2, typed_hash = $3 WHERE name = $1",
+                {{name}, {array_of(entries, true)}, {print}}, row);
 }
 
 }  // namespace
@@ -115,6 +258,7 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
   std::string refusal;
   if (!described_columns(layout, columns, refusal))
     return refuse("column \"" + refusal + "\" of table " + name + " cannot be a column name");
+  const std::vector<std::string> entries = column_entries(columns);
   std::vector<std::string> offsets, lengths, unique;
   for (const auto& k : layout.keys) {
     offsets.push_back(number(k.offset));
@@ -140,9 +284,9 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
     for (std::size_t k = 0; k < layout.keys.size() && status == dbstatus::ok; ++k)
       status = session.run(index_of(name, layout.keys[k], static_cast<int>(k)), {}, result);
     if (status == dbstatus::ok)
-      status = session.run("INSERT INTO cyclor_tables VALUES ($1, $2, $3, $4, $5, $6)",
+      status = session.run("INSERT INTO cyclor_tables VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
                            {{name}, {number(layout.record_length)}, {layout.dictionary_name}, {array_of(offsets)},
-                            {array_of(lengths)}, {array_of(unique)}},
+                            {array_of(lengths)}, {array_of(unique)}, {array_of(entries, true)}, {fingerprint(entries)}},
                            result);
     return status;
   });
@@ -178,7 +322,7 @@ int Table::load_layout() {
   Result result;
   const int status = has == 0 ? dbstatus::ok : session_.run(
       "SELECT t.record_length, t.dictionary_name, coalesce(to_regclass($2)::oid, 0), k.o, k.l, k.u,"
-      " pg_get_serial_sequence(to_regclass($2)::text, 'cyclor_seq')"
+      " pg_get_serial_sequence(to_regclass($2)::text, 'cyclor_seq'), t.typed_hash"
       " FROM cyclor_tables t, unnest(t.key_offsets, t.key_lengths, t.key_unique) WITH ORDINALITY AS k(o, l, u, n)"
       " WHERE t.name = $1 ORDER BY k.n",
       {{name_}, {quoted(name_)}}, result);
@@ -196,10 +340,30 @@ int Table::load_layout() {
                             result.text(r, 5) == "t"});
   key_texts_.load(layout_);
   std::string refusal;
-  if (oid_ == 0 || sequence_.empty() || !sound_layout(layout_) || !described_columns(layout_, columns_, refusal)) {
+  bool described = false;
+  if (oid_ == 0 || sequence_.empty() || !sound_layout(layout_) ||
+      !described_columns(layout_, columns_, refusal, &described)) {
     Session::set_last_error("table " + name_ + " on the PostgreSQL server is not a table of this system or is damaged");
     storage::note_failure(Session::last_error());
     return dbstatus::damaged;
+  }
+  // A definition changed since the table was made (a column gained, one
+  // of another width or type): the table is brought up to date before it
+  // is used. Inside the run transaction that is done beside it, committed
+  // at once. A process without the definition leaves the columns as they are.
+  if (described) {
+    const std::vector<std::string> entries = column_entries(columns_);
+    const std::string print = fingerprint(entries);
+    if (result.null(0, 7) || result.text(0, 7) != print) {
+      const int brought = committed_at_once(session_, [&](Session& on) {
+        return bring_up_to_date(on, name_, layout_, columns_, entries, print);
+      });
+      if (brought != dbstatus::ok) {
+        if (brought != dbstatus::table_held && brought != dbstatus::missing)
+          Session::set_last_error("table " + name_ + ": its columns not brought up to date: " + Session::last_error());
+        return brought;
+      }
+    }
   }
   make_change_texts();
   return dbstatus::ok;

@@ -120,8 +120,7 @@ bool is_open(const Session& session, const std::string& path) {
 }
 
 int apart(Session& company, const std::string& name, const std::function<int(storage::TableRows&)>& steps) {
-  // Connection strings are keywords and values: a later keyword wins.
-  Session* own = Session::of(company.connection() + " application_name=cyclor_apart");
+  Session* own = company.beside();
   if (!own) return dbstatus::damaged;
   return own->atomically([&] {
     Result taken;

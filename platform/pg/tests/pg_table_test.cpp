@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/sql_condition.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/pg/pg_columns.h"
 #include "platform/pg/pg_table.h"
@@ -61,6 +63,47 @@ dictionary::TableDefinition badly_named() {
 const dictionary::Registration badly_named_table(badly_named());
 
 const TableLayout kPlain{8, {{0, 4, true}}, ""};
+
+// An invoice record under two releases of its definition: the second
+// drops `gone`, gains `posting_ind` where it lay, has `status` narrower and
+// `batch` a number where it was a text.
+struct InvoiceRow {
+  char inv_no[8];
+  std::int32_t amount;
+  char status[4];
+  char posting_ind;
+  char filler;
+  std::int16_t batch;
+};
+static_assert(sizeof(InvoiceRow) == 20);
+
+dictionary::TableDefinition invoices(int release) {
+  dictionary::TableDefinition d;
+  d.name = "pgtest_inv_r" + std::to_string(release);
+  d.file = "pgtestinv" + std::to_string(release) + ".m";
+  d.record_length = sizeof(InvoiceRow);
+  if (release == 1)
+    d.columns = {{"inv_no", 1, 0, 8}, {"amount", 3, 8, 4}, {"status", 1, 12, 4}, {"gone", 1, 16, 1},
+                 {"batch", 1, 18, 2}};
+  else
+    d.columns = {{"inv_no", 1, 0, 8}, {"amount", 3, 8, 4}, {"status", 1, 12, 2}, {"posting_ind", 1, 16, 1},
+                 {"batch", 51, 18, 2}};
+  d.keys = {{"i_inv_no", {"inv_no"}, true}};
+  return d;
+}
+const dictionary::Registration invoices_first(invoices(1));
+const dictionary::Registration invoices_second(invoices(2));
+
+std::string invoice(const char* no, int amount, const char* status, char posting, std::int16_t batch) {
+  InvoiceRow r{};
+  std::strncpy(r.inv_no, no, sizeof r.inv_no);
+  r.amount = amount;
+  std::memcpy(r.status, status, sizeof r.status);
+  r.posting_ind = posting;
+  r.batch = batch;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
 
 class ServerTest : public ::testing::Test {
  protected:
@@ -651,6 +694,155 @@ TEST_F(ServerTest, TablesAreMadeReplacedAndDroppedWhole) {
   pg::Table::open(*session_, "a", status);
   EXPECT_EQ(status, -2);  // gone: "no table", never a failure
   EXPECT_EQ(psql("SELECT to_regclass('a') IS NULL"), "t");
+}
+
+// The invoices' table made under the first release, three rows written,
+// and the layout row then naming the second (as a new release of the
+// programs finds it); the sessions end, as the old programs' processes do.
+class ChangedDefinitionTest : public ServerTest {
+ protected:
+  void made_under_first_release(int rows = 3) {
+    pg::Table& t = make("pgtest_inv", {sizeof(InvoiceRow), {{0, 8, true}}, "pgtest_inv_r1"});
+    for (int n = 1; n <= rows; ++n) {
+      char no[16];
+      std::snprintf(no, sizeof no, "INV%05d", n);
+      ASSERT_EQ(insert(t, invoice(no, n * 100, n % 2 ? "OPEN" : "PAID", n % 2 ? 'Y' : 'N',
+                                  static_cast<std::int16_t>(64 + n))),
+                0)
+          << pg::Session::last_error();
+    }
+    EXPECT_EQ(psql("SELECT gone FROM pgtest_inv WHERE inv_no = 'INV00001'"), "Y");
+    tables_.clear();
+    pg::Session::close_all();
+    EXPECT_EQ(psql("UPDATE cyclor_tables SET dictionary_name = 'pgtest_inv_r2' WHERE name = 'pgtest_inv'"
+                   " RETURNING 1"),
+              "1");
+  }
+  std::unique_ptr<pg::Table> open_anew(int& status) {
+    pg::Session::close_all();
+    session_ = pg::Session::of(connection_);
+    return session_ ? pg::Table::open(*session_, "pgtest_inv", status) : nullptr;
+  }
+  std::string column_of(const std::string& column, const char* inv_no) const {
+    return psql("SELECT " + column + " FROM pgtest_inv WHERE inv_no = '" + inv_no + "'");
+  }
+  std::string has_column(const std::string& column) const {
+    return psql("SELECT count(*) FROM pg_attribute WHERE attrelid = 'pgtest_inv'::regclass AND attname = '" +
+                column + "' AND NOT attisdropped");
+  }
+};
+
+TEST_F(ChangedDefinitionTest, AnOpenBringsTheTableToItsDefinitionWithEachRowsValues) {
+  // Layout rows that keep their typed columns, and those of before, which
+  // keep none (the table of layouts itself without the columns for them).
+  for (const bool kept_before : {true, false}) {
+    SCOPED_TRACE(kept_before ? "columns kept" : "layouts of before");
+    connection_ = fixture::PgCluster::shared()->new_schema();
+    session_ = pg::Session::of(connection_);
+    made_under_first_release();
+    if (!kept_before) {
+      EXPECT_EQ(psql("ALTER TABLE cyclor_tables DROP COLUMN typed_columns, DROP COLUMN typed_hash;"
+                     " SELECT 1"),
+                "1");
+    }
+    int status = -1;
+    std::unique_ptr<pg::Table> t = open_anew(status);
+    ASSERT_EQ(status, 0) << pg::Session::last_error();
+    EXPECT_EQ(has_column("gone"), "0");
+    struct Case {
+      const char* inv_no;
+      const char* posting_ind;
+      const char* status;
+      const char* batch;
+    } cases[] = {{"INV00001", "Y", "OP", "65"}, {"INV00002", "N", "PA", "66"}, {"INV00003", "Y", "OP", "67"}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(column_of("posting_ind", c.inv_no), c.posting_ind) << c.inv_no;
+      EXPECT_EQ(column_of("status", c.inv_no), c.status) << c.inv_no;
+      EXPECT_EQ(column_of("batch", c.inv_no), c.batch) << c.inv_no;
+      EXPECT_EQ(column_of("amount", c.inv_no), std::to_string(100 * (c.inv_no[7] - '0'))) << c.inv_no;
+    }
+    // Writes name the new columns; a rewrite changes them.
+    std::int64_t seq = 0;
+    ASSERT_EQ(t->insert(invoice("INV00004", 400, "OPEN", 'Y', 68), seq), 0) << pg::Session::last_error();
+    FoundRow second;
+    ASSERT_EQ(t->find_exact(0, "INV00002", second), 0);
+    ASSERT_EQ(t->update(second.seq, invoice("INV00002", 200, "PAID", 'Y', 66)), 0) << pg::Session::last_error();
+    EXPECT_EQ(column_of("posting_ind", "INV00004") + column_of("batch", "INV00004"), "Y68");
+    EXPECT_EQ(column_of("posting_ind", "INV00002"), "Y");
+    // A condition on the new column picks on the server what it picks in
+    // the records, as on table files.
+    storage::sql::Node condition;
+    std::string error;
+    ASSERT_TRUE(storage::sql::parse_condition(invoices(2), "posting_ind = 'N' or batch = 66", condition, error))
+        << error;
+    std::vector<std::string> records;
+    ASSERT_EQ(t->all_records(records), 0);
+    std::vector<std::int64_t> on_server;
+    ASSERT_EQ(t->rows_where(condition, on_server), 0);
+    EXPECT_EQ(on_server.size(), static_cast<std::size_t>(std::count_if(
+                                    records.begin(), records.end(),
+                                    [&](const std::string& r) { return storage::sql::holds(condition, r); })));
+    EXPECT_EQ(on_server, std::vector<std::int64_t>{second.seq});
+    // Brought up to date once: a later open changes nothing.
+    const std::string layout_version = psql("SELECT xmin FROM cyclor_tables WHERE name = 'pgtest_inv'");
+    t.reset();
+    t = open_anew(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(psql("SELECT xmin FROM cyclor_tables WHERE name = 'pgtest_inv'"), layout_version);
+  }
+}
+
+TEST_F(ChangedDefinitionTest, FirstOpenedInsideTheRunTransactionItIsBroughtUpToDateBesideIt) {
+  made_under_first_release();
+  session_ = pg::Session::of(connection_);
+  pg::Table& other = make("a");
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(other, "A001row1"), 0);  // the transaction's BEGIN sent
+  int status = -1;
+  std::unique_ptr<pg::Table> t = pg::Table::open(*session_, "pgtest_inv", status);
+  ASSERT_EQ(status, 0) << pg::Session::last_error();
+  EXPECT_EQ(has_column("posting_ind"), "1");  // committed already, seen by another connection
+  EXPECT_EQ(column_of("posting_ind", "INV00002"), "N");
+  std::int64_t seq = 0;
+  ASSERT_EQ(t->insert(invoice("INV00004", 400, "OPEN", 'Y', 68), seq), 0) << pg::Session::last_error();
+  session_->rollback();  // the run's work goes, the table's new columns stay
+  EXPECT_EQ(psql("SELECT count(*) FROM pgtest_inv"), "3");
+  EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");
+  EXPECT_EQ(has_column("posting_ind"), "1");
+  ASSERT_EQ(t->insert(invoice("INV00004", 400, "OPEN", 'Y', 68), seq), 0) << pg::Session::last_error();
+  EXPECT_EQ(column_of("posting_ind", "INV00004"), "Y");
+}
+
+TEST_F(ChangedDefinitionTest, TwoProcessesOpeningAtOnceBringItUpToDateOnce) {
+  made_under_first_release(3000);  // some rows, so that the second comes while the first works
+  constexpr int kOpeners = 2;
+  Pipe go;
+  std::vector<pid_t> openers;
+  for (int n = 0; n < kOpeners; ++n) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      pg::Session* own = pg::Session::of(connection_);
+      if (!own || go.receive() != 'G') ::_exit(99);
+      int status = -9;
+      std::unique_ptr<pg::Table> t = pg::Table::open(*own, "pgtest_inv", status);
+      std::int64_t seq = 0;
+      char no[16];
+      std::snprintf(no, sizeof no, "NEW%05d", n);
+      if (status == 0) status = t->insert(invoice(no, 1, "OPEN", 'Y', 1), seq);
+      ::_exit(-status);
+    }
+    openers.push_back(pid);
+  }
+  for (int n = 0; n < kOpeners; ++n) go.send('G');
+  for (const pid_t pid : openers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  // Two columns dropped (`gone`, the text `batch`), once.
+  EXPECT_EQ(psql("SELECT count(*) FROM pg_attribute WHERE attrelid = 'pgtest_inv'::regclass AND attisdropped"), "2");
+  EXPECT_EQ(psql("SELECT count(*) FROM pgtest_inv WHERE posting_ind IS NULL OR batch IS NULL"), "0");
+  EXPECT_EQ(psql("SELECT count(*) FROM pgtest_inv WHERE posting_ind = 'Y'"), "1502");
 }
 
 }  // namespace
