@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/output/language.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/run/run.h"
@@ -342,15 +341,6 @@ std::string doc_header_ranges_condition(const doc_header_ranges& r, bool order_f
          range_condition("territory", 6, r.territory_from, r.territory_high) + " AND " +
          range_condition("class", 6, r.class_from, r.class_high) + " AND " +
          range_condition("region", 6, r.region_from, r.region_high);
-}
-
-void doc_language_set(doc_frame& frame) {
-  const std::string order_language = trimmed_right(std::string(row_text(frame.head.language_code)));
-  if (!frame.company_language.empty() && !blank(frame.company_language)) {
-    chgelang(frame.company_language.c_str());
-  } else if (frame.customer_language && !order_language.empty()) {
-    chgelang(order_language.c_str());
-  }
 }
 
 void doc_forms_select(doc_frame& frame) {

@@ -177,10 +177,6 @@ bool doc_header_in_ranges(const ophead_rec& head, const doc_header_ranges& range
 // doc_header_in_ranges takes, which still judges each header read.
 std::string doc_header_ranges_condition(const doc_header_ranges& ranges, bool order_from);
 
-// The document's language: "COMPLANG" when set, else with "OPCUSTLANG" the
-// order's own; the message language is saved first when either is used.
-void doc_language_set(doc_frame& frame);
-
 // Selects the three forms on the spool and sets their flags.
 void doc_forms_select(doc_frame& frame);
 
