@@ -175,7 +175,9 @@ void doc_statement_block(doc_frame& frame) {
   slcust_rec statement{};
   const slcust_rec* from = nullptr;
   if (doc_customer_read(frame, frame.head.customer_stat, statement)) from = &statement;
-  if (!from && !blank_text(frame.customer.customer, 8)) from = &frame.customer;
+  // The customer row holds an earlier order's customer when this order's
+  // has none: the block then stays blank.
+  if (!from && frame.customer_found) from = &frame.customer;
   if (!from) return;
   frame.statement[0] = column(from->customer);
   frame.statement[1] = column(from->name);
@@ -247,7 +249,8 @@ bool doc_customer_read(doc_frame& frame, const char* account, slcust_rec& row) {
 }
 
 void doc_invoice_customer(doc_frame& frame) {
-  if (doc_customer_read(frame, frame.head.customer_inv, frame.customer)) {
+  frame.customer_found = doc_customer_read(frame, frame.head.customer_inv, frame.customer);
+  if (frame.customer_found) {
     if (!UsingDA0820()) postcode_address(&frame.customer, "OP");
     return;
   }

@@ -68,6 +68,7 @@ struct doc_frame {
   opdet_rec line{};
   opdet_xstruct line_ext{};
   slcust_rec customer{};
+  bool customer_found = false;        // the order's invoice customer has its row in customer
   stock_rec stock{};
   doc_print_rec addresses{};
   print_fields fields;                // the bound fields of the block being printed
