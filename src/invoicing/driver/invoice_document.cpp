@@ -126,6 +126,8 @@ void print_invoice_document(invoice_run& run, int* account_errors, int projects_
   if (!UsingDA0514And0864()) run.doc_lines_total = order_despatched_value(run.order_no, run.h_opdet);
   run.overflow_pending = 0;
   run.tax_form_amount = 0;
+  if (UsingDA0743())
+    for (double& amount : run.dist_amounts) amount = 0;
   run.doc_order_lines_read = false;
   double lp_total = 0;
   document_lines(run, account_errors, projects_on, &lp_total);

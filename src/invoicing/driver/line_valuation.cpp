@@ -11,6 +11,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/common/units/alt_units.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
@@ -144,6 +145,26 @@ void line_postings(invoice_run& run, double* lp_total) {
   if (run.indian_legal_paper && !instant_consolidated) line_tax_report(run);
 }
 
+// The line's quantity in the run's distribution units (DA0743), added to
+// the document's totals: the transaction-unit quantity despatched, else the
+// quantity despatched, else the quantity ordered.
+void line_distribution_units(invoice_run& run) {
+  if (!UsingDA0743()) return;
+  const opdet_rec& l = run.line;
+  const double in_unit = l.unit_qty_despatched;  // packed fields, read before they are passed
+  const double despatched = l.qty_despatched;
+  const double quantity = in_unit > 0 ? in_unit : despatched > 0 ? despatched : static_cast<double>(l.qty_ordered);
+  distribution_units units{};
+  for (int i = 0; i < 5; ++i) {
+    std::memcpy(units.units[i], run.dist_units[i], sizeof units.units[i]);
+    units.decimals[i] = run.dist_decimals[i];
+  }
+  qty_in_alt_units(std::string(row_text(l.unit)).substr(0, 6).c_str(), quantity, run.qty_dec,
+                   std::string(row_text(l.product)).c_str(), &units, std::string(row_text(run.head.order_no)).c_str(),
+                   l.line_type[0] == 'S' ? -1 : 0);
+  for (int i = 0; i < 5; ++i) run.dist_amounts[i] += units.quantities[i];
+}
+
 }  // namespace
 
 int value_invoice_line(invoice_run& run, double* lp_total) {
@@ -152,6 +173,7 @@ int value_invoice_line(invoice_run& run, double* lp_total) {
   opdet_rec& l = run.line;
   if (l.line_type[0] == 'C') return 0;
   line_stock_data(run);
+  line_distribution_units(run);
   if (l.line_type[0] == 'b') {
     bundle_line_totals(run);
     line_qty_texts(run, run.stock_unit);

@@ -82,8 +82,9 @@ void eo_det_write(invoice_run& run, double goods_value) {
   eo_det_row row{};
   eo_put_text(row.order_no, row_text(run.head.order_no));
   eo_put_text(row.product, row_text(line.product));
-  const std::string_view unit = row_text(line.alt_unit);
-  eo_put_text(row.unit, unit.find_first_not_of(' ') == std::string_view::npos ? row_text(line.unit) : unit, 6);
+  // The transaction unit, which the quantity and prices below are in (not
+  // the pricing unit).
+  eo_put_text(row.unit, row_text(line.unit), 6);
   eo_put_text(row.description, row_text(line.description2));
   const std::string code = line_vat_code(run);
   eo_put_text(row.vat_code, code);

@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -53,11 +54,14 @@ void put_code(ceean_rec& row, const std::string& text) {
   row.code_end[0] = '\0';
 }
 
-// The row of the code's item read into row; with lock when asked.
+// The row of the code's item read into row; with lock when asked. A row
+// another user holds is waited for while the operator asks to try again
+// (F9); once given up (F1) the read fails with -8.
 bool read_row(const ean_rec& ean, int lock, ceean_rec& row) {
   char key[121];
   item_key(ean, key);
-  return FileRead(ceean_file, row_instance, "D", 1, key, lock, &row, 0) != 0;
+  if (lock) return FileLockRow(ceean_file, row_instance, key, &row, nullptr, lockwait::ask, 0) != 0;
+  return FileRead(ceean_file, row_instance, "D", 1, key, 0, &row, 0) != 0;
 }
 
 // Another item than the code's own carries the same text?
@@ -147,10 +151,14 @@ void ean_init(int type, const char* warehouse, const char* product, ean_rec* ean
 int ean_read(int lock, ean_rec* ean) {
   if (!UsingDA0658()) return 0;
   ceean_rec row{};
-  if (!read_row(*ean, lock, row)) {
+  bool found = read_row(*ean, lock, row);
+  // A row still held by another user is a code all the same: it is shown
+  // as it stands, and a change of it waits for the row again.
+  if (!found && *Geterrcode() == dbstatus::locked) found = read_row(*ean, 0, row);
+  if (!found) {
     // A table that fails is no item without a code: the run ends rather
     // than show or print the item without it.
-    if (*Geterrcode() != dbstatus::locked) row_or_stop(*Geterrcode(), "ceean.m");
+    row_or_stop(*Geterrcode(), "ceean.m");
     std::snprintf(ean->code, sizeof ean->code, "%-13s", "");
     std::snprintf(ean->check_digit, sizeof ean->check_digit, " ");
     std::snprintf(ean->code_as_read, sizeof ean->code_as_read, "%-13s", "");

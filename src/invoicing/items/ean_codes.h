@@ -72,7 +72,9 @@ void ean_set_check_digit(ean_rec* ean);
 // The code trimmed and followed by its check digit, in a static buffer.
 const char* ean_text(const ean_rec* ean);
 void ean_init(int type, const char* warehouse, const char* product, ean_rec* ean);
-// -1 found, 0 not found (the code blank).
+// -1 found, 0 not found (the code blank). With lock, a row another user
+// holds is waited for while the operator asks; given up, the code is read
+// as it stands, without the lock (a save then waits for the row again).
 int ean_read(int lock, ean_rec* ean);
 // -1 accepts, 0 refuses with a pop-up.
 int ean_validate(ean_rec* ean);

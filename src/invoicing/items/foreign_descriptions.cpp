@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/items/foreign_description_window.h"
@@ -54,7 +55,11 @@ int foreign_description_run(const char* warehouse, const char* product, const ch
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-*.*s", warehouse, product, language_code_width,
                 language_code_width, language);
   stfdesc_rec row{};
-  if (!FileRead(table_of(alt_table), foreign_descriptions_row_instance, "D", 1, key, 0, &row, 0)) return 0;
+  // A table that fails is no language without descriptions: the run ends
+  // rather than print the item in the wrong language.
+  if (!file_row_or_stop(FileRead(table_of(alt_table), foreign_descriptions_row_instance, "D", 1, key, 0, &row, 0),
+                        alt_table ? "afdesc.m" : "stfdesc.m"))
+    return 0;
   if (short_out) std::snprintf(short_out, sizeof row.short_description, "%s", row.short_description);
   if (long_out) std::snprintf(long_out, sizeof row.long_description, "%s", row.long_description);
   return -1;

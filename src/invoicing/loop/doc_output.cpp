@@ -132,7 +132,9 @@ int doc_output_choose(invoice_run& run) {
     if (run.spool_count >= invoice_spool_limit) return 0;
     const bool edi_spooled = run.edi_doc && (run.is_credit ? run.edi_crn_spool : run.edi_inv_spool) == 1;
     batch_output out = output_of(run, run.is_credit, edi_spooled, run.dd_doc, run.not_printed_doc);
-    if (*out.count == 0) {
+    // Opened once: a first document of the output that was refused gives its
+    // count back but leaves the spool open for the next one.
+    if (!out.spool->opened) {
       if (spoolopn(batch_spool_class, fmsg(out.title, 0), &out.spool->stream, &out.spool->number, "") != 0 ||
           !out.spool->stream) {
         out.spool->stream = nullptr;

@@ -22,6 +22,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/documents/document_language.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/loop/doc_output.h"
@@ -148,21 +149,6 @@ void document_end_texts(invoice_run& run) {
   finish(exit_status::done);
 }
 
-// The document speaks the company's language when one is set, else with
-// customer languages the order's own; true when the language was changed.
-bool document_language_set(const invoice_run& run) {
-  const std::string company = trimmed_right(std::string(run.comp_lang, strnlen(run.comp_lang, sizeof run.comp_lang)));
-  if (!company.empty()) {
-    chgelang(company.c_str());
-    return true;
-  }
-  const std::string order =
-      trimmed_right(std::string(run.head.language_code, strnlen(run.head.language_code, sizeof run.head.language_code)));
-  if (!run.cust_lang || order.empty()) return false;
-  chgelang(order.c_str());
-  return true;
-}
-
 int documents_so_far(const invoice_run& run) {
   return run.inv_count + run.crn_count + run.edi_inv_count + run.edi_crn_count + run.dd_inv_count +
          run.dd_crn_count + run.np_inv_count + run.np_crn_count;
@@ -206,7 +192,7 @@ pass_end invoice_one_order(invoice_run& run) {
     tell_after_transaction_list("no_invoice_number", {shown_order(run)});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
-  const bool language_changed = document_language_set(run);
+  const bool language_changed = document_language_set(run.comp_lang, run.cust_lang != 0, run.head);
   document_end_texts(run);
   loop_discounts_apportion(run);
   if (!reprinting(run)) loop_lines_recompute(run);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/output/language.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/run/run.h"
@@ -176,7 +175,9 @@ void doc_statement_block(doc_frame& frame) {
   slcust_rec statement{};
   const slcust_rec* from = nullptr;
   if (doc_customer_read(frame, frame.head.customer_stat, statement)) from = &statement;
-  if (!from && !blank_text(frame.customer.customer, 8)) from = &frame.customer;
+  // The customer row holds an earlier order's customer when this order's
+  // has none: the block then stays blank.
+  if (!from && frame.customer_found) from = &frame.customer;
   if (!from) return;
   frame.statement[0] = column(from->customer);
   frame.statement[1] = column(from->name);
@@ -248,7 +249,8 @@ bool doc_customer_read(doc_frame& frame, const char* account, slcust_rec& row) {
 }
 
 void doc_invoice_customer(doc_frame& frame) {
-  if (doc_customer_read(frame, frame.head.customer_inv, frame.customer)) {
+  frame.customer_found = doc_customer_read(frame, frame.head.customer_inv, frame.customer);
+  if (frame.customer_found) {
     if (!UsingDA0820()) postcode_address(&frame.customer, "OP");
     return;
   }
@@ -342,15 +344,6 @@ std::string doc_header_ranges_condition(const doc_header_ranges& r, bool order_f
          range_condition("territory", 6, r.territory_from, r.territory_high) + " AND " +
          range_condition("class", 6, r.class_from, r.class_high) + " AND " +
          range_condition("region", 6, r.region_from, r.region_high);
-}
-
-void doc_language_set(doc_frame& frame) {
-  const std::string order_language = trimmed_right(std::string(row_text(frame.head.language_code)));
-  if (!frame.company_language.empty() && !blank(frame.company_language)) {
-    chgelang(frame.company_language.c_str());
-  } else if (frame.customer_language && !order_language.empty()) {
-    chgelang(order_language.c_str());
-  }
 }
 
 void doc_forms_select(doc_frame& frame) {

@@ -68,6 +68,7 @@ struct doc_frame {
   opdet_rec line{};
   opdet_xstruct line_ext{};
   slcust_rec customer{};
+  bool customer_found = false;        // the order's invoice customer has its row in customer
   stock_rec stock{};
   doc_print_rec addresses{};
   print_fields fields;                // the bound fields of the block being printed
@@ -176,10 +177,6 @@ bool doc_header_in_ranges(const ophead_rec& head, const doc_header_ranges& range
 // bound quoted as a literal of it: it holds for every header that
 // doc_header_in_ranges takes, which still judges each header read.
 std::string doc_header_ranges_condition(const doc_header_ranges& ranges, bool order_from);
-
-// The document's language: "COMPLANG" when set, else with "OPCUSTLANG" the
-// order's own; the message language is saved first when either is used.
-void doc_language_set(doc_frame& frame);
 
 // Selects the three forms on the spool and sets their flags.
 void doc_forms_select(doc_frame& frame);

@@ -33,6 +33,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/documents/document_language.h"
 #include "src/invoicing/order_docs/ack_alt_currency.h"
 #include "src/invoicing/order_docs/ack_run.h"
 #include "src/invoicing/order_docs/held_order_wait.h"
@@ -310,7 +311,7 @@ void ack_one_order(ack_run& run) {
     return;
   }
   run.calls.call("L900", [&] { ack_currency_format(run); });
-  doc_language_set(run);
+  document_language_set(run.company_language, run.customer_language, run.head);
   ack_choose_spool(run);
   // An original order lists the lines of all its parts, summed per
   // original line.

@@ -32,6 +32,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/documents/document_language.h"
 #include "src/invoicing/order_docs/held_order_wait.h"
 #include "src/invoicing/order_docs/print_form_flags.h"
 #include "src/invoicing/order_docs/quote_run.h"
@@ -234,7 +235,7 @@ void quote_rewrite(quote_run& run) {
 }
 
 void quote_one(quote_run& run) {
-  doc_language_set(run);
+  document_language_set(run.company_language, run.customer_language, run.head);
   doc_forms_select(run);
   run.calls.call("L900", [&] { quote_currency(run); });
   run.calls.call("L700", [&] { quote_print(run); });

@@ -129,7 +129,7 @@ void document_number_fields(const invoice_run& run, print_fields& f) {
   const ophead_rec& h = run.head;
   f.add("order", column(h.order_no));
   f.add("custord", column(h.customer_order));
-  f.add("date", column(h.date_entered));
+  f.add("date", column(h.date_received));
   f.add("despdate", column(h.date_despatched));
   f.add("invoice_number", column(run.inv_no));
   f.add("invoice_date", column(run.doc_inv_date));

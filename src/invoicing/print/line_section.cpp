@@ -103,7 +103,9 @@ int print_line_block(invoice_run& run, print_fields& fields, char line_type) {
 }
 
 void print_tech_texts(invoice_run& run) {
-  const std::string pages = trim_right(column(run.page_def_default));
+  // The pages the operator chose at the start of the run ("OPTECHPAGE" as
+  // the operator left it).
+  const std::string pages = trim_right(column(run.page_def));
   if (pages.empty()) return;
   char key[32];
   set_stock_key(key, run.line.warehouse, run.line.product);

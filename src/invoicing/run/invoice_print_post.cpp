@@ -20,6 +20,7 @@
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -89,17 +90,25 @@ bool instant_batch_valid(const invoice_run& run) {
 
 // The fixed-asset check of the instant order, by its number. An order
 // invoiced already is only printed again (the order loop's reprint): its
-// templates have been carried out, and their assets stand.
-bool instant_fa_check_passes(const invoice_run& run, int ophead_handle) {
+// templates have been carried out, and their assets stand. A header that
+// cannot be read is neither: the run refuses it rather than check (or pass
+// over) what it does not know.
+enum class instant_fa { passes, refused, unreadable };
+
+instant_fa instant_fa_check(const invoice_run& run, int ophead_handle) {
+  if (!UsingDA0476() || !SysKeyYes("FA_INSTAL", "10")) return instant_fa::passes;
   ophead_rec head{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
-  if (ophead_handle >= 0 && dbi_read(ophead_handle, 1, key, 1, 0, &head, sizeof head) >= 0 &&
-      (head.status[0] == '8' || head.status[0] == 'C'))
-    return true;
-  head = ophead_rec{};
-  std::snprintf(head.order_no, sizeof head.order_no, "%-10.10s", run.order_no);
-  return fa_templates_pass(head);
+  const int status = ophead_handle >= 0 ? dbi_read(ophead_handle, 1, key, 1, 0, &head, sizeof head) : dbstatus::missing;
+  if (status >= 0 && (head.status[0] == '8' || head.status[0] == 'C')) return instant_fa::passes;
+  if (status < 0 && !dbstatus::no_row(status)) return instant_fa::unreadable;
+  // An order not on file has no lines to check; the order loop reports it.
+  if (status < 0) {
+    head = ophead_rec{};
+    std::snprintf(head.order_no, sizeof head.order_no, "%-10.10s", run.order_no);
+  }
+  return fa_templates_pass(head) ? instant_fa::passes : instant_fa::refused;
 }
 
 void log_header(const invoice_run& run) {
@@ -195,7 +204,14 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
   }
   // An instant order the fixed-asset integration refuses is neither printed
   // nor posted; the run has still completed.
-  if (run.instant && !instant_fa_check_passes(run, ophead_handle)) return refuse(run, invoice_run_result::completed);
+  if (run.instant) {
+    const instant_fa fa = instant_fa_check(run, ophead_handle);
+    if (fa == instant_fa::refused) return refuse(run, invoice_run_result::completed);
+    if (fa == instant_fa::unreadable) {
+      fpopmsg("unable_to_access", trimmed_right(run.order_no).c_str(), 0);
+      return refuse(run, invoice_run_result::refused);
+    }
+  }
   const int opened = open_run(run, ophead_handle);
   if (opened != invoice_run_result::completed) return opened;
   log_header(run);

@@ -240,6 +240,7 @@ struct invoice_run {
   std::string sl_period;
   int no_unit_conv = 0;
   char dist_units[5][8] = {};      // DA0743
+  int dist_decimals[5] = {};       // the quantity decimals of each distribution unit
   char cn_batch_info = 'N', in_batch_info = 'N';
   std::string base_curr, sl_year, sl_rate_type;
   bool legal_paper = false;        // legal-paper mode

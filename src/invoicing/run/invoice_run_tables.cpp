@@ -136,12 +136,25 @@ int invoice_run_read_params(invoice_run& run) {
   return 0;
 }
 
+namespace {
+
+// A table the run cannot do without: one that cannot be opened refuses
+// the run, rather than let it find no orders, lines or customers and end as
+// if it had completed.
+int needed(int handle, const std::string& path) {
+  if (handle >= 0) return 0;
+  fpopmsg("cannot_open", path.c_str(), 0);
+  return -1;
+}
+
+}  // namespace
+
 int invoice_run_open_headers(invoice_run& run, bool exclusive) {
   const std::string path = path_in(run.op_dir, "ophead.m");
   run.own_ophead = true;
   if (!exclusive) {
     run.h_ophead = open_path(path, 1);
-    return 0;
+    return needed(run.h_ophead, path);
   }
   for (;;) {
     int handle = -1;
@@ -150,9 +163,9 @@ int invoice_run_open_headers(invoice_run& run, bool exclusive) {
       return 0;
     }
     if (*Geterrcode() != -6) {
-      AOpen(path.c_str(), nullptr, 2, &handle, 1, 0);
+      if (AOpen(path.c_str(), nullptr, 2, &handle, 1, 0) < 0) handle = -1;
       run.h_ophead = handle;
-      return 0;
+      return needed(run.h_ophead, path);
     }
     allowkey(fkey::abandon, fkey::accept, 0);
     if (poplist(fmsg("order_file_locked", 0), fmsg("retry", 0), nullptr) == fkey::abandon) {
@@ -166,7 +179,9 @@ int invoice_run_open_tables(invoice_run& run) {
   if (run.legal_paper && run.own_ophead) run.h_lp_head = invoice_run_tables_open_in(run.op_dir, "opheadl.m", 1);
   legal_paper_tables(run);
   run.h_opdet = invoice_run_tables_open_in(run.op_dir, "opdet.m", 1);
+  if (needed(run.h_opdet, path_in(run.op_dir, "opdet.m")) != 0) return -1;
   run.h_slcust = invoice_run_tables_open_in(run.sl_dir, "slcust.m", 1);
+  if (needed(run.h_slcust, path_in(run.sl_dir, "slcust.m")) != 0) return -1;
   if (run.indian_legal_paper) run.h_currency = invoice_run_tables_open_in(SysKeyValue("CEFILESDD", "10"), "cencur.m", 0);
   if (schedule_tables(run) != 0) return -1;
   if (run.stock_on) run.h_stock = invoice_run_tables_open_in(run.st_dir, "stock.m", 1);

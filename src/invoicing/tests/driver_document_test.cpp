@@ -136,6 +136,38 @@ TEST(DriverDocument, PricedLinesPrintValuedAndPosted) {
   EXPECT_NEAR(vat_posted, 20, 1e-9);
 }
 
+// With distribution units the document sums its lines' quantities in each
+// unit (the quantity despatched), and the units' print texts hold the
+// document's totals for the tail; a blank unit's text stays empty.
+TEST(DriverDocument, DistributionUnitsTotalTheLinesQuantities) {
+  std::string rows = company;
+  const std::string second_line = R"(row
+order_no "SO1"
+lineno "   4"
+16 "P"
+18 "01"
+22 "GADGET"
+44 "Red gadget"
+66 "EACH"
+218 2.5
+250 50.0
+700 "V20"
+704 "   "
+)";
+  rows.insert(rows.find("row\norder_no \"SO2\""), second_line);
+  fixture::RunCompany co(rows, "inv_doc_distribution", {"DA0743"});
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  std::snprintf(doc.run->dist_units[0], sizeof doc.run->dist_units[0], "EACH   ");
+  doc.run->dist_decimals[0] = 2;
+  doc.run->dist_amounts[0] = 99;  // left by the previous document
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  EXPECT_NEAR(doc.run->dist_amounts[0], 3.5, 1e-9);
+  EXPECT_EQ(std::string(doc.run->dist_texts[0]), "3.50                ");
+  EXPECT_STREQ(doc.run->dist_texts[1], "");
+}
+
 TEST(DriverDocument, ChargeEngineLinesPrintInTheirDisplayOrder) {
   // The line history shows the product line first, then the delivery comment;
   // the internal comment has no history row and is not read.

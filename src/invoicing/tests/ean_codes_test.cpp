@@ -118,7 +118,7 @@ TEST(EanCodes, SavingWritesChangesAndClearingDeletesTheRow) {
 // changed code whose row another user holds stays as it is.
 TEST(EanCodes, ACodeWhoseRowIsHeldElsewhereIsNotSaved) {
   for (const char* typed_code : {"", "2001234"}) {
-    fixture::RunCompany company(codes, "ean_save_held", {"DA0658"});
+    fixture::RunCompany company(codes, "ean_save_held", {"DA0658"}, "<F1>\n");
     ean_rec stock{};
     ean_init(ean_type::stock, "01", "WIDGET", &stock);
     ASSERT_EQ(ean_read(0, &stock), -1);
@@ -130,6 +130,30 @@ TEST(EanCodes, ACodeWhoseRowIsHeldElsewhereIsNotSaved) {
     ASSERT_EQ(ean_read(0, &stored), -1);
     EXPECT_STREQ(ean_text(&stored), "1234567890128");
   }
+}
+
+// A code read for a change while another user holds its row is the code
+// on file, not an item without one: it reads as it stands once the
+// operator gives up waiting (F1), and its change is refused while the row
+// is held, so no second row is written for the item.
+TEST(EanCodes, ACodeHeldElsewhereReadsAsItStands) {
+  fixture::RunCompany company(codes, "ean_read_held", {"DA0658"}, "<F1>\n<F1>\n");
+  ean_rec stock{};
+  ean_init(ean_type::stock, "01", "WIDGET", &stock);
+  fixture::while_row_held_elsewhere(company.file("ce/ceean.m"), "201WIDGET              ", [&] {
+    EXPECT_EQ(ean_read(1, &stock), -1);
+    EXPECT_STREQ(stock.code, "123456789012");
+    EXPECT_EQ(stock.exists, -1);
+    std::snprintf(stock.code, sizeof stock.code, "%s", "2001234");
+    ean_set_check_digit(&stock);
+    EXPECT_EQ(ean_save(&stock), 0);
+  });
+  EXPECT_NE(company.capture().find("201WIDGET"), std::string::npos) << company.capture();
+  EXPECT_EQ(fixture::rows_of<ceean_rec>(company.file("ce/ceean.m")).size(), 2u);
+  ean_rec stored{};
+  ean_init(ean_type::stock, "01", "WIDGET", &stored);
+  ASSERT_EQ(ean_read(0, &stored), -1);
+  EXPECT_STREQ(ean_text(&stored), "1234567890128");
 }
 
 TEST(EanCodes, WithoutTheFeatureNothingIsReadOrDeclared) {

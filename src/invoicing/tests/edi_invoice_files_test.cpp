@@ -75,6 +75,7 @@ class EdiFiles : public ::testing::Test {
     opdet_set_key(run.line, "A100", number);
     put(run.line.product, "WIDGET");
     put(run.line.unit, "EA");
+    put(run.line.alt_unit, "BOX");  // priced by the box: the row still names the unit of its quantity
     put(run.line.vat_code, vat_code);
     run.line.unit_qty_despatched = 2;
     eo_det_write(run, goods);

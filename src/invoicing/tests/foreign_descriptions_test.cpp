@@ -3,6 +3,7 @@
 // driven by keystroke scripts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,22 @@ TEST(ForeignDescriptions, ALookUpFindsTheLanguageInTheTableAsked) {
   EXPECT_EQ(foreign_description("01", "WIDGET", "ES", short_text, long_text, 0, 0), 0);
   EXPECT_STREQ(short_text, "");
   EXPECT_STREQ(long_text, "");
+}
+
+// A description table that fails is not a language without descriptions:
+// the look-up ends the run naming the table, rather than let the document
+// print the item in the home language.
+TEST(ForeignDescriptions, AnUnreadableTableEndsTheRun) {
+  fixture::RunCompany company(descriptions, "foreign_unreadable", std::vector<std::string>{}, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stfdesc.m")), 3);
+  EXPECT_EXIT(
+      {
+        char short_text[21];
+        char long_text[41];
+        foreign_description("01", "WIDGET", "FR", short_text, long_text, 0, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 TEST(ForeignDescriptions, RemovingAnItemsDescriptionsLeavesOtherItems) {

@@ -19,6 +19,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/loop/doc_output.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/run/invoice_run_steps.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -68,6 +69,26 @@ TEST(DocumentOutput, EachKindOpensItsSpoolOnce) {
   EXPECT_TRUE(run->ordinary.invoices.opened);
   EXPECT_TRUE(run->not_printed.invoices.opened);
   EXPECT_FALSE(run->direct_debit.invoices.opened);
+  close_spools(*run);
+}
+
+// A refused document gives its count back (the run's tally is restored),
+// but the spool it opened stays the output's: the next document of the
+// kind prints there, without a second spool file left unclosed.
+TEST(DocumentOutput, ARefusedFirstDocumentLeavesItsSpoolToTheNext) {
+  fixture::RunCompany company("", "doc-output-refused");
+  auto run = batch_run();
+  set_order(*run, "SO000001", ' ', ' ');
+  const invoice_run_tally before = invoice_run_tally_of(*run);
+  ASSERT_EQ(doc_output_choose(*run), -1);
+  FILE* const first = run->ordinary.invoices.stream;
+  invoice_run_tally_restore(*run, before);
+  ASSERT_EQ(run->inv_count, 0);
+  set_order(*run, "SO000002", ' ', ' ');
+  EXPECT_EQ(doc_output_choose(*run), -1);
+  EXPECT_EQ(run->ordinary.invoices.stream, first);
+  EXPECT_EQ(run->spool_count, 1);
+  EXPECT_EQ(run->inv_count, 1);
   close_spools(*run);
 }
 

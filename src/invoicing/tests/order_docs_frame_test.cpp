@@ -22,6 +22,28 @@ name "First Customer"
 
 }  // namespace
 
+// The statement block (DA0743) is the statement account's customer, else
+// the invoice customer's; when neither has a row it stays blank, and does
+// not show the customer an earlier order left in the frame.
+TEST(DocFrame, TheStatementBlockOfAnOrderWithoutCustomersIsBlank) {
+  const fixture::RunCompany company(std::string(ledger_currency) + frame_company, "doc_frame_statement",
+                                    std::vector<std::string>{});
+  doc_frame frame;
+  frame.distribution = true;
+  std::snprintf(frame.head.customer_inv, sizeof frame.head.customer_inv, "C1");
+  doc_invoice_customer(frame);
+  doc_statement_block(frame);
+  EXPECT_EQ(trim_right(frame.statement[0]), "C1");
+  EXPECT_EQ(frame.statement[1], "First Customer");
+
+  frame.head = ophead_rec{};
+  std::snprintf(frame.head.customer_inv, sizeof frame.head.customer_inv, "NOSUCH");
+  std::snprintf(frame.head.customer_stat, sizeof frame.head.customer_stat, "NOSTMT");
+  doc_invoice_customer(frame);
+  doc_statement_block(frame);
+  for (const std::string& text : frame.statement) EXPECT_EQ(text, "");
+}
+
 // An invoice account without a row: the document's delivery name, lines
 // and (with separate postcodes, DA0820) its delivery postcode stand in for
 // those of the customer read before.

@@ -141,6 +141,13 @@ TEST(LineCodes, TheRunOpensTheExemptionTableForTheContraCodes) {
   EXPECT_EQ(nl_open_codes(SysDirHandle(1, 0), &run->nl_codes, 0), 0);
   run->legal_paper = true;
   run->lp_icms_contra = "ICMS-DEF";
+  // The order lines and customers the run cannot do without.
+  run->op_dir = company.file("op/");
+  run->sl_dir = company.file("sl/");
+  for (const char* table : {"op/opdet.m", "sl/slcust.m"}) {
+    std::filesystem::create_directories(std::filesystem::path(company.file(table)).parent_path());
+    ASSERT_GE(dbi_create(company.file(table).c_str(), 0, 64, 0, 1, 0, 8), 0);
+  }
   ASSERT_EQ(invoice_run_open_tables(*run), 0);
   EXPECT_GE(run->h_tax_exempt, 0);
   contra_codes_load(*run, "EX1");

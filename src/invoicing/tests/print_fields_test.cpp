@@ -111,6 +111,23 @@ TEST(PrintFields, TheDateInWordsTakesTheMonthsMessage) {
   EXPECT_EQ(text.find("%%"), std::string::npos) << text;  // no date, no month
 }
 
+// The header set's "date" is the date the order was received (header byte
+// 242), not the date it was entered.
+TEST(PrintFields, TheHeaderDateIsTheDateTheOrderWasReceived) {
+  fixture::RunCompany company(print_fields_plain_company, "print_header_order_date");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  put(run->head.date_entered, "01/02/25");
+  put(run->head.date_received, "03/02/25");
+  const int count = invoice_header_fields(*run);
+  // The run log's header block carries a "date" field too.
+  useprint("sys_form", spool.stream());
+  printout("header", count);
+  const std::string text = spool.text();
+  EXPECT_NE(text.find("03/02/25"), std::string::npos) << text;
+  EXPECT_EQ(text.find("01/02/25"), std::string::npos) << text;
+}
+
 TEST(PrintFields, PlacedTextsTakeTheFirstOrTheLastCharacters) {
   struct Case {
     const char* mode;

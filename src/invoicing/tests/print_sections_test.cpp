@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +126,28 @@ TEST(PrintSections, ShipNotesPrintOncePerOriginalOrder) {
   EXPECT_EQ(occurrences(text, "0000000007"), 1);
   EXPECT_EQ(occurrences(text, "0000000008"), 1);
   EXPECT_EQ(occurrences(text, "WIDGET"), 3);
+}
+
+// The technical pages of a product line are those the operator chose at
+// the start of the run, not the default list of "OPTECHPAGE" offered there.
+TEST(PrintSections, TechnicalPagesAreThoseTheOperatorChose) {
+  std::string pages = "table sttech.m\n";
+  for (int page : {1, 2}) {
+    char row[160];
+    std::snprintf(row, sizeof row, "row\ntech_key \"01WIDGET              %03d\"\n26 \"Page %d of the sheet\"\n", page,
+                  page);
+    pages += row;
+  }
+  fixture::RunCompany company(std::string(section_company) + pages, "print_tech_pages");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  put(run->page_def_default, "1");
+  put(run->page_def, "2");
+  order_line(*run, "0000100", "P", "WIDGET");
+  line_section_print(*run);
+  const std::string text = spool.text();
+  EXPECT_NE(text.find("Page 2 of the sheet"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Page 1 of the sheet"), std::string::npos) << text;
 }
 
 // An order with no ship note in the history prints no ship-note line: its

@@ -126,6 +126,23 @@ TEST(InvoiceRunFrame, AnEmptyBatchPrintsZeroTotalsAndLeavesNothingBehind) {
   EXPECT_EQ(invoice_run_state().inv_count + invoice_run_state().crn_count, 0);
 }
 
+// A table the run cannot do without that cannot be opened refuses the
+// run with its message, rather than let a batch find nothing and report
+// itself completed.
+TEST(InvoiceRunFrame, AnOrderTableThatCannotBeOpenedRefusesTheRun) {
+  for (const char* table : {"op/ophead.m", "op/opdet.m", "sl/slcust.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(company_text(without_stock()), "run-table-missing", {}, "<ENTER>\n<ENTER>\n");
+    make_work_dir(company);
+    const std::string params = write_params(company);
+    std::filesystem::remove(company.file(table));
+    EXPECT_EQ(run_batch(params), invoice_run_result::refused) << company.capture();
+    EXPECT_NE(company.capture().find(std::string(table) + " cannot be opened"), std::string::npos)
+        << company.capture();
+    EXPECT_FALSE(std::filesystem::exists(company.file("wk/sb0001.t")));
+  }
+}
+
 // A running batch holds its batch table's row: a second run of the batch
 // (another process) is refused and leaves the table; once the first lets
 // go the batch runs.

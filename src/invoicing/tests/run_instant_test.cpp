@@ -357,3 +357,22 @@ TEST(InvoiceRunInstant, AReprintIsNotRefusedForTheAssetItsTemplateMade) {
   EXPECT_EQ(spool_count(company), spools + 1) << company.capture();
   EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 1u);  // a reprint posts nothing
 }
+
+// A header that cannot be read is not taken for an order still to be
+// invoiced: with fixed assets installed the instant run refuses it with
+// its message, rather than check its lines and report the run completed.
+TEST(InvoiceRunInstant, AnUnreadableHeaderIsRefusedBeforeTheFixedAssetCheck) {
+  fixture::RunCompany company(run_company() + instant_fa_rows(false), "run-instant-fa-unreadable");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
+  ASSERT_EQ(entry.status, 0) << entry.output << entry.capture;
+  std::ofstream(company.file("features")) << "DA0476\n";
+  features_reload();
+  set_line_templates("000021       1", "Y", 1);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/ophead.m"), "WHERE k1 = CAST('000021    ' AS BLOB)"), 1);
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(instant_fa_call(company), invoice_run_result::refused) << company.capture();
+  EXPECT_NE(company.capture().find("Order 000021 cannot be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(spool_count(company), 0u);
+}
