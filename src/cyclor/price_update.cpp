@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -147,7 +148,7 @@ int reprice_line(int line_handle, const ophead_rec& header, const opdet_rec& see
     paused = true;
   });
   price_update_stop_on_storage_failure();
-  const std::string order_no(row_text(header.order_no));
+  const std::string order_no = trimmed_right(row_text(header.order_no));
   const std::string lineno = std::to_string(opdet_lineno(seen));
   if (result == reprice_rewrite_result::held || result == reprice_rewrite_result::failed) {
     reads.end();  // nothing held while the message waits
