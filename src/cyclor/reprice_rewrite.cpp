@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
@@ -37,10 +38,10 @@ reprice_rewrite_result reprice_rewrite_line(int line_handle, const ophead_rec& h
   dbi_discrete_beginx();
   char key[opdet_key_length + 1] = {};
   std::memcpy(key, opdet_key_of(seen).c_str(), opdet_key_length);
-  const std::string shown = std::string(row_text(seen.order_no)) + " " + std::to_string(opdet_lineno(seen));
+  const std::string shown = trimmed_right(row_text(seen.order_no)) + " line " + std::to_string(opdet_lineno(seen));
   opdet_rec line{};
   bool waited = false;
-  const int status = read_while_held({"reprice_line_in_use", shown, "order line " + shown, true}, [&] {
+  const int status = read_while_held({"reprice_line_in_use", shown, "standard order " + shown, true}, [&] {
     const int read = ARead(line_handle, readmode::exact, key, 1, lockflag::lock, &line, int(opdet_size));
     if (read == dbstatus::locked && !waited) {
       waited = true;
