@@ -10,38 +10,29 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/reprice_line.h"
 #include "src/cyclor/reprice_price.h"
 #include "src/cyclor/reprice_ranges.h"
+#include "src/cyclor/reprice_rewrite.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/pricing/vat/line_value_tax.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
-constexpr int price_decimals = 2;
 // Reads copy the found key back: room for the longest key and its zero.
 constexpr int key_buffer_size = 128;
-
-// The records the margin and value routines work in, zeroed for the run.
-struct reprice_work {
-  opdetl_rec tax_context{};
-  opheadl_rec tax_work{};
-  opdet_xstruct line_extension{};
-};
 
 struct reprice_handles {
   int header = -1;
@@ -139,28 +130,34 @@ struct reprice_shared_reads {
   }
 };
 
-// Reprices one line; 1 when it was rewritten.
-int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, const reprice_tables& prices,
+// Reprices one line; 1 when it was rewritten. A line whose price, as the
+// walk read it, is current is left without another read; any other is read
+// again with its lock and priced as it stands at its rewrite, so that a
+// change another user made to it since the walk's reads began stays.
+int reprice_line(int line_handle, const ophead_rec& header, const opdet_rec& seen, const reprice_tables& prices,
                  reprice_work& work, reprice_shared_reads& reads) {
-  const double new_price = reprice_new_price(header, line, prices);
+  const double new_price = reprice_new_price(header, seen, prices);
   price_update_stop_on_storage_failure();
-  if (new_price == line.list_price) return 0;
-  reprice_line_prices(line, new_price);
-  line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
-  line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, price_decimals,
-                 &work.tax_context, &work.tax_work, &work.line_extension);
-  // The rewrite commits on its own, as the floor's does; it ends the shared
-  // reads of the lines' table alone, whose next read sees it.
-  dbi_discrete_beginx();
-  const bool rewritten = ARewrite(line_handle, &line, int(opdet_size), 1) >= 0;
-  dbi_discrete_commitx();
-  if (!rewritten) {
+  if (new_price == seen.list_price) return 0;
+  // The rewrite commits on its own, as the floor's does; its read with lock
+  // ends the shared reads of the lines' table alone, whose next read sees it.
+  // Nothing is held while a line another user holds is waited for.
+  bool paused = false;
+  const reprice_rewrite_result result = reprice_rewrite_line(line_handle, header, seen, prices, work, [&] {
+    reads.end();
+    paused = true;
+  });
+  price_update_stop_on_storage_failure();
+  const std::string order_no = trimmed_right(row_text(header.order_no));
+  const std::string lineno = std::to_string(opdet_lineno(seen));
+  if (result == reprice_rewrite_result::held || result == reprice_rewrite_result::failed) {
     reads.end();  // nothing held while the message waits
-    fpopmsg("reprice_rewrite_failed", std::string(row_text(header.order_no)).c_str(),
-            std::to_string(opdet_lineno(line)).c_str(), 0);
-    reads.begin();
+    fpopmsg(result == reprice_rewrite_result::held ? "reprice_line_held" : "reprice_rewrite_failed",
+            order_no.c_str(), lineno.c_str(), 0);
+    paused = true;
   }
-  return rewritten ? 1 : 0;
+  if (paused) reads.begin();
+  return result == reprice_rewrite_result::rewritten ? 1 : 0;
 }
 
 // Reprices the lines of one template; the number rewritten.

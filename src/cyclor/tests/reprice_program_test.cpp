@@ -2,6 +2,7 @@
 // test, F9 on the empty range form.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "tools/other_process.h"
 #include "tools/pricing_fixture.h"
 
 namespace {
@@ -173,5 +175,68 @@ TEST(RepriceProgram, TheRunStartsAtTheStartOrder) {
     ASSERT_EQ(run.status, 0) << run.capture;
     for (int n = 0; n < 3; ++n)
       EXPECT_DOUBLE_EQ(read_line(company, orders[n], 1).list_price, c.repriced[n] ? 60 : 50) << orders[n];
+  }
+}
+
+// Another user holds line 1 of SO1 with a change of its own (5 ordered)
+// while the run reprices it: the run waits for the line and prices it as
+// the other user left it, or, once its wait has passed its bound, leaves it
+// and says so; the run ends as it always does.
+TEST(RepriceProgram, ALineAnotherUserHoldsIsWaitedFor) {
+  struct Case {
+    const char* name;
+    const char* wait_bound;  // CYCLOR_LOCKWAIT
+    bool commits;            // the other user commits after about a second; else it rolls back after the run
+    const char* keys;        // the pop-up of a line left is answered
+    const char* updated;
+    double quantity, list_price;
+  };
+  const Case cases[] = {
+      {"waited for", "20", true, "<F9>\n", "     1", 5, 60},
+      {"past the bound", "0.3", false, "<F9>\n<ENTER>\n", "     0", 2, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company((std::string("reprice-held-") + c.wait_bound).c_str());
+    build_company(company);
+    const std::string path = company.path_of("opdet");
+    fixture::Signal held, finished;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int handle = dbi_open(path.c_str(), 2, 0, 0);
+      char key[32] = {};
+      std::snprintf(key, sizeof key, "%s", opdet_key("SO1", 1).c_str());
+      opdet_rec line{};
+      if (handle < 0 || dbi_beginx() < 0 ||
+          dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line) < 0)
+        _exit(1);
+      line.unit_qty_ordered = line.qty_ordered = 5;
+      if (dbi_rewrt(handle, &line, sizeof line, 0) < 0) _exit(2);
+      held.send('h');
+      if (!c.commits) {
+        finished.wait();
+        dbi_abortx();
+        _exit(0);
+      }
+      usleep(1000 * 1000);
+      _exit(dbi_commitx() < 0 ? 3 : 0);
+    }
+    ASSERT_EQ(held.wait(), 'h');
+    const ProgramRun run = run_cyclor(std::filesystem::current_path().string(), "op:recreprice", c.keys,
+                                      std::string("CYCLOR_LOCKWAIT=") + c.wait_bound);
+    finished.send('f');
+    int exit_status = -1;
+    waitpid(pid, &exit_status, 0);
+    EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << exit_status;
+    EXPECT_EQ(run.status, 0) << run.capture;
+    EXPECT_EQ(updated_field(run.capture), c.updated) << run.capture;
+    EXPECT_EQ(run.capture.find("Standard order SO1 line 1 is in use by another user: left as it was") !=
+                  std::string::npos,
+              !c.commits)
+        << run.capture;
+    const opdet_rec line = read_line(company, "SO1", 1);
+    EXPECT_DOUBLE_EQ(line.unit_qty_ordered, c.quantity);
+    EXPECT_DOUBLE_EQ(line.list_price, c.list_price);
+    EXPECT_DOUBLE_EQ(line.unit_net_price, c.list_price);
   }
 }
