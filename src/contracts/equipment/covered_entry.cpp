@@ -2,6 +2,7 @@
 #include "src/contracts/equipment/covered_entry.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
