@@ -207,13 +207,22 @@ std::string vl_batch_bank_line(const vote_batch_run& run, const std::string& gro
 }
 
 // Sets the posted flag of the group's entries, in one storage transaction.
-bool vote_batch_mark(vote_batch_run& run, const std::vector<vlbatch_rec>& entries, char flag) {
+// Marking them posted, an entry no longer as the group's file has it
+// (changed, or posted by another user since it was read) refuses the
+// group: its lines would be posted twice, or not as they stand (its key
+// goes to changed, for the caller to tell once the transaction is over).
+bool vote_batch_mark(vote_batch_run& run, const std::vector<vlbatch_rec>& entries, char flag,
+                     std::string* changed = nullptr) {
   TransactionScope transaction;
   for (const vlbatch_rec& entry : entries) {
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", vlbatch_key_length, entry.key);
     vlbatch_rec stored{};
     if (vote_batch_read_locked(run.entries, readmode::exact, key, stored) < 0) return false;
+    if (flag == 'Y' && std::memcmp(&stored, &entry, sizeof stored) != 0) {
+      if (changed) *changed = trimmed_right(std::string(key));
+      return false;
+    }
     stored.posted[0] = flag;
     stored.posted[1] = '\0';
     if (ARewrite(run.entries, &stored, sizeof stored, 0) < 0) return false;
@@ -250,8 +259,12 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
     std::remove(rmc(file_name.c_str()));
     return false;
   }
-  if (!vote_batch_mark(run, entries, 'Y')) {
-    vl_message("no_vote_file");
+  std::string changed;
+  if (!vote_batch_mark(run, entries, 'Y', &changed)) {
+    if (changed.empty())
+      vl_message("no_vote_file");
+    else
+      vl_message("vote_entry_changed", changed.c_str());
     std::remove(rmc(file_name.c_str()));
     return false;
   }
