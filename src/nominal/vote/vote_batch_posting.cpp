@@ -243,7 +243,10 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", vlbatch_key_length, entry_key.c_str());
     vlbatch_rec entry{};
-    if (ARead(run.entries, readmode::exact, key, 1, 0, &entry, sizeof entry) < 0) return false;
+    if (ARead(run.entries, readmode::exact, key, 1, 0, &entry, sizeof entry) < 0) {
+      vl_message("no_vote_file");  // the run ends here: the entries left stay unposted
+      return false;
+    }
     if (text.empty()) text = vl_batch_header_line(run, entry);
     text += vl_batch_entry_lines(run, entry, total);
     date = vote_batch_field(entry.vote_date, 8);
@@ -297,6 +300,12 @@ void vl_batch_posting_run(vote_batch_run& run) {
     group = this_group;
     keys.emplace_back(row + batch_sort_entry_at, strnlen(row + batch_sort_entry_at, 43));
     status = ARead(run.sort, readmode::next, key, 1, 0, row, sizeof row);
+  }
+  // A sort table that fails is not the end of the batch: the group read so
+  // far may lack entries, and the run ends with the rest unposted, told.
+  if (!dbstatus::no_row(status)) {
+    vl_message("sort_table_unread", run.sort_path.c_str());
+    return;
   }
   if (!keys.empty()) vote_batch_post_group(run, group, keys);
 }
