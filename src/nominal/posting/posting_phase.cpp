@@ -452,14 +452,22 @@ struct posting_phase {
   bool set_flag_keys() {
     int keys = -1;
     if (run.vote && !OpenCompanySysdir(vl_directory().c_str(), &keys, 1)) return fail("vl_sysdir_err", "");
-    const auto set = [&](const char* name) { return keys >= 0 ? key_set_in(keys, name) : SysKeySet(name, "NO") != 0; };
-    bool done = true;
-    if (run.period_flag) done = set("NLPDETBAL") && done;
-    if (run.year_flag) done = set("NLYDETBAL") && done;
-    if (run.adjustment_flag) done = set("NLADETBAL") && done;
-    if (run.s.master_mode || run.adjustment_flag) done = set("NLADJPRINT") && done;
+    // A key the company does not hold is left so; one held by another user
+    // past the wait, or not written, fails the posting: committed without
+    // it, the balance reports it stands for would not be made due.
+    const char* unset = nullptr;
+    const auto set = [&](const char* name) {
+      const bool done = keys >= 0 ? key_set_in(keys, name)
+                                  : SysKeySet(name, "NO") != 0 || dbstatus::no_row(*Geterrcode());
+      if (!done && !unset) unset = name;
+    };
+    if (run.period_flag) set("NLPDETBAL");
+    if (run.year_flag) set("NLYDETBAL");
+    if (run.adjustment_flag) set("NLADETBAL");
+    if (run.s.master_mode || run.adjustment_flag) set("NLADJPRINT");
     if (keys >= 0) dbi_close(keys, 0);
-    return run.vote ? done || fail("vl_sysdir_err", "") : true;
+    if (!unset) return true;
+    return run.vote ? fail("vl_sysdir_err", "") : fail("system_key_locked", unset);
   }
 
   // Sets the key of the system-key table to "NO" under its lock; a key the

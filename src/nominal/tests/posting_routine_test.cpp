@@ -795,4 +795,23 @@ TEST(NominalPosting, ABalanceRowHeldRowByRowStopsThePostingAskingNobody) {
   EXPECT_EQ(company.capture().find("in use by another user"), std::string::npos) << company.capture();
 }
 
+// The key that makes the year's balance reports due is part of the
+// posting: held by another user past the wait, it stops the posting whole
+// rather than let the posting stand with the reports not due.
+TEST(NominalPosting, ABalanceReportKeyHeldPastTheWaitPostsNothing) {
+  for (const std::vector<std::string>& features : {std::vector<std::string>{}, std::vector<std::string>{"DA0651"}}) {
+    fixture::RunCompany company(ledger, features.empty() ? "nl_post_key_held" : "nl_post_key_held_master", features);
+    const std::string file = write_posting_file("", {{"10-4000-20", 100.0}, {"10-5000-20", -100.0}});
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    fixture::while_row_held_elsewhere(company.file("sysdir.m"), "NLYDETBAL",
+                                      [&] { EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1) << features.size(); });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_TRUE(transactions().empty()) << features.size();
+    EXPECT_EQ(master_at("10-4000-20", master_current), 0.0) << features.size();
+    EXPECT_STREQ(SysKeyValue("NLYDETBAL", "00"), "YES");
+    EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000100");
+    EXPECT_NE(log_text().find("System key NLYDETBAL is held by another user"), std::string::npos) << log_text();
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "src/nominal/vote/vote_batch_rows.h"
 #include "src/nominal/vote/vote_ledger.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -232,6 +233,43 @@ TEST(VoteBatchPosting, AnEarlierPeriodOfTheCurrentYearIsAPriorPeriodPosting) {
   EXPECT_EQ(header.substr(0, 6), "HEADER");
   EXPECT_EQ(header[44], 'N');  // not consolidated
   EXPECT_EQ(header[45], 'P');
+}
+
+// Another user who holds an entry while this run selects it, and posts it
+// before letting it go, has posted it: this run does not post it again.
+TEST(VoteBatchPosting, AnEntryPostedMeanwhileByAnotherUserIsNotPostedAgain) {
+  unsetenv("VOTE");
+  fixture::RunCompany company(vote_batch_ledger, "vote_batch_meanwhile");
+  fixture::Signal ready;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int handle = dbi_open("nl/vlbatch.m", 2, 0, 0);
+    char key[121];
+    std::snprintf(key, sizeof key, "%-40.40s", "SR000002  CUST0001 REF4");
+    vlbatch_rec row{};
+    const bool held = handle >= 0 && dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0;
+    ready.send(held ? 'h' : 'x');
+    usleep(400 * 1000);
+    row.posted[0] = 'Y';
+    const bool marked = held && dbi_rewrt(handle, &row, sizeof row, 0) >= 0;
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+    _exit(marked ? 0 : 1);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  setenv("CYCLOR_LOCKWAIT", "5", 1);
+  vl_batch_posting("SR", "000002", "01");
+  unsetenv("CYCLOR_LOCKWAIT");
+  int status = 0;
+  waitpid(holder, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(vote_batch_transactions().empty()) << vote_batch_log();
+  EXPECT_EQ(vote_batch_posted_flag("SR000002  CUST0001 REF4"), "Y");
+  EXPECT_NE(vote_batch_log().find("SR000002  CUST0001 REF4 was changed or posted by another user"), std::string::npos)
+      << vote_batch_log();
+  // The entries of the batch that nobody else held still post.
+  vl_batch_posting("SR", "000001", "01");
+  EXPECT_EQ(vote_batch_transactions().size(), 5u) << vote_batch_log();
 }
 
 }  // namespace

@@ -207,13 +207,22 @@ std::string vl_batch_bank_line(const vote_batch_run& run, const std::string& gro
 }
 
 // Sets the posted flag of the group's entries, in one storage transaction.
-bool vote_batch_mark(vote_batch_run& run, const std::vector<vlbatch_rec>& entries, char flag) {
+// Marking them posted, an entry no longer as the group's file has it
+// (changed, or posted by another user since it was read) refuses the
+// group: its lines would be posted twice, or not as they stand (its key
+// goes to changed, for the caller to tell once the transaction is over).
+bool vote_batch_mark(vote_batch_run& run, const std::vector<vlbatch_rec>& entries, char flag,
+                     std::string* changed = nullptr) {
   TransactionScope transaction;
   for (const vlbatch_rec& entry : entries) {
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", vlbatch_key_length, entry.key);
     vlbatch_rec stored{};
     if (vote_batch_read_locked(run.entries, readmode::exact, key, stored) < 0) return false;
+    if (flag == 'Y' && std::memcmp(&stored, &entry, sizeof stored) != 0) {
+      if (changed) *changed = trimmed_right(std::string(key));
+      return false;
+    }
     stored.posted[0] = flag;
     stored.posted[1] = '\0';
     if (ARewrite(run.entries, &stored, sizeof stored, 0) < 0) return false;
@@ -234,7 +243,10 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", vlbatch_key_length, entry_key.c_str());
     vlbatch_rec entry{};
-    if (ARead(run.entries, readmode::exact, key, 1, 0, &entry, sizeof entry) < 0) return false;
+    if (ARead(run.entries, readmode::exact, key, 1, 0, &entry, sizeof entry) < 0) {
+      vl_message("no_vote_file");  // the run ends here: the entries left stay unposted
+      return false;
+    }
     if (text.empty()) text = vl_batch_header_line(run, entry);
     text += vl_batch_entry_lines(run, entry, total);
     date = vote_batch_field(entry.vote_date, 8);
@@ -250,8 +262,12 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
     std::remove(rmc(file_name.c_str()));
     return false;
   }
-  if (!vote_batch_mark(run, entries, 'Y')) {
-    vl_message("no_vote_file");
+  std::string changed;
+  if (!vote_batch_mark(run, entries, 'Y', &changed)) {
+    if (changed.empty())
+      vl_message("no_vote_file");
+    else
+      vl_message("vote_entry_changed", changed.c_str());
     std::remove(rmc(file_name.c_str()));
     return false;
   }
@@ -284,6 +300,12 @@ void vl_batch_posting_run(vote_batch_run& run) {
     group = this_group;
     keys.emplace_back(row + batch_sort_entry_at, strnlen(row + batch_sort_entry_at, 43));
     status = ARead(run.sort, readmode::next, key, 1, 0, row, sizeof row);
+  }
+  // A sort table that fails is not the end of the batch: the group read so
+  // far may lack entries, and the run ends with the rest unposted, told.
+  if (!dbstatus::no_row(status)) {
+    vl_message("sort_table_unread", run.sort_path.c_str());
+    return;
   }
   if (!keys.empty()) vote_batch_post_group(run, group, keys);
 }
