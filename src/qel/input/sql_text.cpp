@@ -259,6 +259,13 @@ bool sql_from(sql_builder& b, const from_list& list, const sql_table_name& table
     if (!sql_from(b, e.group, table_name, group, inner)) return false;
     const bool single = e.group.size() == 1;
     const std::string part = single ? inner : "(" + inner + ")";
+    // The storage layer's statements compare texts without their trailing
+    // blanks by the collation of its views' columns, which a join inside
+    // parentheses does not carry: its rows would no longer match.
+    if (!single && b.driver == kSqlLite) {
+      return b.fail(std::string("Database: ") + sql_driver_name(b.driver) +
+                    ": Nested outer join required but not supported");
+    }
     if (b.driver == kSqlServerJoins || b.driver == kSqlLite) {
       const std::string& on = b.group_conditions[static_cast<std::size_t>(number)];
       text += " left outer join " + part + " on " + (on.empty() ? "(1 = 1)" : on);

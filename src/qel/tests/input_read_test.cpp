@@ -240,6 +240,33 @@ TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
   EXPECT_EQ(trace(), "");
 }
 
+// An outer group of more than one table (or holding a group of its own)
+// joins inside parentheses, where the statement's texts no longer compare
+// without their trailing blanks: such selects are read natively, with the
+// rows they have there.
+TEST_F(InputReportsSql, OuterGroupsOfSeveralTablesKeepTheirRows) {
+  InputEnv testing("TESTING", "1");
+  struct {
+    const char* from;
+    const char* printed;
+  } cases[] = {
+      {"stk, outer (grp, outer mline)", "\"A1\"\n\"Bolts\"\n\"Bolts\"\n\"B2\"\n\"Nuts\"\n`null'\n\"C3\"\n`null'\n`null'\n"},
+      {"stk, outer (grp, mline)", "\"A1\"\n\"Bolts\"\n\"Bolts\"\n\"B2\"\n`null'\n`null'\n\"C3\"\n`null'\n`null'\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> arguments = {
+        "-l", "-e", std::string("input r select code, descr, name from ") + c.from +
+                        " where stk.grp = grp.grp and mline.name = grp.descr end input program while read r "
+                        "print r.code clipped print r.descr clipped print r.name clipped end while end program"};
+    const QelRun on = by_sql(arguments);
+    EXPECT_EQ(on.status, 0) << c.from << on.err;
+    EXPECT_EQ(on.out, c.printed) << c.from;
+    EXPECT_EQ(on.out, native(arguments).out) << c.from;
+    EXPECT_NE(on.err.find("Nested outer join required but not supported"), std::string::npos) << on.err;
+    expect_no_row_files();
+  }
+}
+
 // A key of day numbers: the storage layer orders its keys by their bytes,
 // which for a number is not the order of its values. Rows whose day lies
 // above a lower bound are all read, and an order by the day is sorted.
