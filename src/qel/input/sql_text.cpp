@@ -327,7 +327,11 @@ bool sql_order(sql_builder& b, std::string& text) {
     if (!at.holder || !sql_holder_column(b, at.holder, item, column)) {
       return b.fail("\"order by\" column not found");
     }
-    text += (text.empty() ? " order by " : ", ") + item + (l->left.node->op == O_ORDERDOWN ? " desc" : " asc");
+    const bool down = l->left.node->op == O_ORDERDOWN;
+    text += (text.empty() ? " order by " : ", ") + item + (down ? " desc" : " asc");
+    // The native sort puts nulls (the columns of an outer row) first in an
+    // ascending order; a server may do otherwise unless told.
+    if (b.driver == kSqlLite) text += down ? " nulls last" : " nulls first";
   }
   if (b.driver != kSqlLite) return true;
   for (const table_access& a : b.entry.plan->accesses) {
