@@ -240,6 +240,24 @@ TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
   EXPECT_EQ(trace(), "");
 }
 
+// A day compared with a number is an error of the report, by SQL as
+// natively: the statement is not run for it.
+TEST_F(InputReportsSql, ADayComparedWithANumberEndsTheRunAsNatively) {
+  for (const char* term : {"due > 0", "due != 45000", "due + 1 > \"01/01/2024\""}) {
+    const std::vector<std::string> arguments = {
+        "-l", "-e", std::string("input r select code, due from dlv where ") + term +
+                        " end input program while read r print r.code clipped end while end program"};
+    const QelRun off = native(arguments);
+    const QelRun on = by_sql(arguments);
+    EXPECT_EQ(on.status, off.status) << term << on.err;
+    EXPECT_EQ(on.out, off.out) << term;
+    if (off.status != 0) {
+      EXPECT_NE(on.err.find("runtime error: Line 1: operation"), std::string::npos) << on.err;
+    }
+    EXPECT_EQ(trace(), "") << term;
+  }
+}
+
 // An outer group of more than one table (or holding a group of its own)
 // joins inside parentheses, where the statement's texts no longer compare
 // without their trailing blanks: such selects are read natively, with the
