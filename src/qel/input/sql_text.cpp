@@ -57,10 +57,13 @@ const DbColumn* sql_column_of(const sql_builder& b, const tree_node* node) {
   return nullptr;
 }
 
-// How a value of a report type compares in SQL.
+// How a value of a report type compares in SQL: a day compares only with
+// a day and a time of day only with a time, as in the report language.
 char sql_kind_of(int code) {
   if (code == T_STR) return 't';
   if (code == T_CASH || code == T_UNIT) return 'm';
+  if (code == T_DATE) return 'd';
+  if (code == T_TIME) return 'h';
   return 'n';
 }
 
@@ -184,6 +187,10 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
   // such terms are left to the native engine.
   const char right = b.kind;
   if (left == 'm' || right == 'm') return b.fail("money or units in the where clause");
+  const bool timed = left == 'd' || left == 'h' || right == 'd' || right == 'h';
+  if (timed && node->op >= O_LT && node->op <= O_GT && left != right) {
+    return b.fail("a day or time compared with another type");
+  }
   if (node->op >= O_LT && node->op <= O_GT && left != right) return b.fail("a text compared with a number");
   if (node->op == O_CAT) {
     if (left != 't' || right != 't') return b.fail("a number concatenated");
@@ -192,6 +199,8 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
   }
   const bool logic = node->op == O_AND || node->op == O_OR || (node->op >= O_LT && node->op <= O_GT);
   if (!logic && (left == 't' || right == 't')) return b.fail("arithmetic on a text");
+  // Days and times keep their own arithmetic (a day plus days is a day).
+  if (!logic && timed) return b.fail("arithmetic on a day or time");
   b.kind = 'n';
   return true;
 }
@@ -259,6 +268,13 @@ bool sql_from(sql_builder& b, const from_list& list, const sql_table_name& table
     if (!sql_from(b, e.group, table_name, group, inner)) return false;
     const bool single = e.group.size() == 1;
     const std::string part = single ? inner : "(" + inner + ")";
+    // The storage layer's statements compare texts without their trailing
+    // blanks by the collation of its views' columns, which a join inside
+    // parentheses does not carry: its rows would no longer match.
+    if (!single && b.driver == kSqlLite) {
+      return b.fail(std::string("Database: ") + sql_driver_name(b.driver) +
+                    ": Nested outer join required but not supported");
+    }
     if (b.driver == kSqlServerJoins || b.driver == kSqlLite) {
       const std::string& on = b.group_conditions[static_cast<std::size_t>(number)];
       text += " left outer join " + part + " on " + (on.empty() ? "(1 = 1)" : on);
@@ -320,7 +336,11 @@ bool sql_order(sql_builder& b, std::string& text) {
     if (!at.holder || !sql_holder_column(b, at.holder, item, column)) {
       return b.fail("\"order by\" column not found");
     }
-    text += (text.empty() ? " order by " : ", ") + item + (l->left.node->op == O_ORDERDOWN ? " desc" : " asc");
+    const bool down = l->left.node->op == O_ORDERDOWN;
+    text += (text.empty() ? " order by " : ", ") + item + (down ? " desc" : " asc");
+    // The native sort puts nulls (the columns of an outer row) first in an
+    // ascending order; a server may do otherwise unless told.
+    if (b.driver == kSqlLite) text += down ? " nulls last" : " nulls first";
   }
   if (b.driver != kSqlLite) return true;
   for (const table_access& a : b.entry.plan->accesses) {

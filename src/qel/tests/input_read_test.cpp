@@ -240,6 +240,51 @@ TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
   EXPECT_EQ(trace(), "");
 }
 
+// A day compared with a number is an error of the report, by SQL as
+// natively: the statement is not run for it.
+TEST_F(InputReportsSql, ADayComparedWithANumberEndsTheRunAsNatively) {
+  for (const char* term : {"due > 0", "due != 45000", "due + 1 > \"01/01/2024\""}) {
+    const std::vector<std::string> arguments = {
+        "-l", "-e", std::string("input r select code, due from dlv where ") + term +
+                        " end input program while read r print r.code clipped end while end program"};
+    const QelRun off = native(arguments);
+    const QelRun on = by_sql(arguments);
+    EXPECT_EQ(on.status, off.status) << term << on.err;
+    EXPECT_EQ(on.out, off.out) << term;
+    if (off.status != 0) {
+      EXPECT_NE(on.err.find("runtime error: Line 1: operation"), std::string::npos) << on.err;
+    }
+    EXPECT_EQ(trace(), "") << term;
+  }
+}
+
+// An outer group of more than one table (or holding a group of its own)
+// joins inside parentheses, where the statement's texts no longer compare
+// without their trailing blanks: such selects are read natively, with the
+// rows they have there.
+TEST_F(InputReportsSql, OuterGroupsOfSeveralTablesKeepTheirRows) {
+  InputEnv testing("TESTING", "1");
+  struct {
+    const char* from;
+    const char* printed;
+  } cases[] = {
+      {"stk, outer (grp, outer mline)", "\"A1\"\n\"Bolts\"\n\"Bolts\"\n\"B2\"\n\"Nuts\"\n`null'\n\"C3\"\n`null'\n`null'\n"},
+      {"stk, outer (grp, mline)", "\"A1\"\n\"Bolts\"\n\"Bolts\"\n\"B2\"\n`null'\n`null'\n\"C3\"\n`null'\n`null'\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> arguments = {
+        "-l", "-e", std::string("input r select code, descr, name from ") + c.from +
+                        " where stk.grp = grp.grp and mline.name = grp.descr end input program while read r "
+                        "print r.code clipped print r.descr clipped print r.name clipped end while end program"};
+    const QelRun on = by_sql(arguments);
+    EXPECT_EQ(on.status, 0) << c.from << on.err;
+    EXPECT_EQ(on.out, c.printed) << c.from;
+    EXPECT_EQ(on.out, native(arguments).out) << c.from;
+    EXPECT_NE(on.err.find("Nested outer join required but not supported"), std::string::npos) << on.err;
+    expect_no_row_files();
+  }
+}
+
 // A key of day numbers: the storage layer orders its keys by their bytes,
 // which for a number is not the order of its values. Rows whose day lies
 // above a lower bound are all read, and an order by the day is sorted.

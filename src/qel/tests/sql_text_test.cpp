@@ -71,10 +71,11 @@ TEST_F(SqlText, OuterJoinsInEachDialect) {
     int driver;
     const char* sql;
   } cases[] = {
-      // Ties in the order of the native engine's keyed reads.
+      // Ties in the order of the native engine's keyed reads; nulls (of
+      // an outer row) where the native sort puts them, on every server.
       {qel::kSqlLite,
        "select a.\"code\", a.\"qty\", b.\"descr\" from main.stk a left outer join main.grp b on "
-       "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc, a.\"cyclor_k1\", a.\"cyclor_seq\", b.\"cyclor_k1\", "
+       "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc nulls last, a.\"cyclor_k1\", a.\"cyclor_seq\", b.\"cyclor_k1\", "
        "b.\"cyclor_seq\""},
       {qel::kSqlServerJoins,
        "select a.\"code\", a.\"qty\", b.\"descr\" from main.stk a left outer join main.grp b on "
@@ -91,6 +92,11 @@ TEST_F(SqlText, OuterJoinsInEachDialect) {
   std::string why;
   EXPECT_EQ(text(e, qel::kSqlNoOuter, &why), "");
   EXPECT_EQ(why, "Database: Watcom SQL: outer join not supported");
+  // Ascending, the null of an outer row comes first, as natively.
+  const qel::input_entry& up = compile(
+      "input r select code, descr from stk, outer grp where stk.grp = grp.grp order by descr end input program "
+      "end program");
+  EXPECT_NE(text(up, qel::kSqlLite).find(" order by b.\"descr\" asc nulls first, "), std::string::npos);
 }
 
 TEST_F(SqlText, ValuesAreBoundNeverText) {
