@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/tax/locked_reads.h"
 #include "src/tax/registers/tax_registers.h"
 
@@ -66,7 +67,8 @@ int tax_register_next_number(char* number, const char* code, const char* date_te
     FileUnlock(cevprot_file, first_number_instance);
     return 0;
   }
-  return take_number(&row, first_number_instance, day, number) ? 1 : 0;
+  // A row that could not be rewritten is no refusal: the number rows failed.
+  return take_number(&row, first_number_instance, day, number) ? 1 : -1;
 }
 
 int tax_register_next_pair(char* number, char* second_number, const char* code, const char* second_code,
@@ -89,7 +91,17 @@ int tax_register_next_pair(char* number, char* second_number, const char* code, 
     FileUnlock(cevprot_file, second_number_instance);
     return 0;
   }
-  const bool first_taken = take_number(&first, first_number_instance, day, number);
-  const bool second_taken = take_number(&second, second_number_instance, day, second_number);
-  return first_taken && second_taken ? 1 : 0;
+  // Both numbers are taken or neither: a register must not keep a number
+  // that no document carries.
+  TransactionScope both;
+  char first_number[protocol_number_width + 1] = "", second_number_text[protocol_number_width + 1] = "";
+  const bool first_taken = take_number(&first, first_number_instance, day, first_number);
+  if (!first_taken) FileUnlock(cevprot_file, second_number_instance);
+  if (!first_taken || !take_number(&second, second_number_instance, day, second_number_text) || !both.commit()) {
+    both.fail("a pair of protocol numbers could not be taken");
+    return -1;
+  }
+  std::snprintf(number, protocol_number_width + 1, "%s", first_number);
+  std::snprintf(second_number, protocol_number_width + 1, "%s", second_number_text);
+  return 1;
 }

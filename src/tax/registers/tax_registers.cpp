@@ -68,12 +68,14 @@ int tax_register_validate(const char* code, const char* type_wanted) {
   return 0;
 }
 
-void tax_register_normal(const char* code, char* result) {
+int tax_register_normal(const char* code, char* result) {
   ceregs_rec found{};
-  if (tax_register_read(code, &found) == 1)
+  const int read = tax_register_read(code, &found);
+  if (read == 1)
     std::snprintf(result, 4, "%-3.3s", found.normal_reg);
   else
     result[0] = '\0';
+  return read;
 }
 
 int tax_register_browse(char* code, const char* type_wanted) {

@@ -18,8 +18,9 @@ int tax_register_check(const char* code, ceregs_rec* row, int blank_allowed, con
 // cannot be read refuse the code with "register_unreadable".
 int tax_register_validate(const char* code, const char* type_wanted);
 // The register's normal register as "%-3.3s" in result (4 bytes), or an
-// empty text when the register does not exist.
-void tax_register_normal(const char* code, char* result);
+// empty text when the register does not exist. The answer of the read: 1
+// found, 0 not, -1 when the registers could not be read.
+int tax_register_normal(const char* code, char* result);
 // Look-up window of the registers (only type "N" when "N" is wanted); F9
 // copies the chosen code (4 bytes) back. 1 chosen, 0 not.
 int tax_register_browse(char* code, const char* type_wanted);

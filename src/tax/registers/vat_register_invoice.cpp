@@ -99,7 +99,8 @@ void add_slots(const slinv_rec& row, vat_register_txn* txn, bool credit_note, co
 
 // The invoice's register and its normal register (none for a blank register
 // or basis "N") with the two protocol numbers given, and its VAT basis.
-// False when the invoice's row cannot be read (the status code tells how).
+// False when the invoice's row or its registers cannot be read (the status
+// code tells how).
 bool invoice_pair(const slinv_rec& row, const char* protocol_number, const char* second_protocol_number,
                   register_pair& pair) {
   char key[121];
@@ -115,7 +116,9 @@ bool invoice_pair(const slinv_rec& row, const char* protocol_number, const char*
   pair.basis = field_text(extension.vat_basis, 1);
   if (!pair.first.empty() && pair.basis != "N") {
     char normal[4] = "";
-    tax_register_normal(pair.first.c_str(), normal);
+    // Registers that cannot be read name no normal register: the rows
+    // would be written without the pair.
+    if (tax_register_normal(pair.first.c_str(), normal) < 0) return false;
     pair.second = field_text(normal, 3);
   }
   pair.first_number = protocol_number ? protocol_number : "";

@@ -104,6 +104,47 @@ TEST(TaxRegisterNumbers, PairTakesBothOrNeither) {
   EXPECT_EQ(int{number_row(company, "R02").last_day}, datchk("02/01/24"));
 }
 
+// Refuses every change of the number row of the register (a failed rewrite).
+void refuse_number_rewrites(const fixture::RunCompany& company, const char* code) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("ce/cevprot.m").c_str(), &db), SQLITE_OK);
+  const std::string sql = std::string("CREATE TRIGGER refused BEFORE UPDATE ON rows WHEN substr(CAST(OLD.k1 AS "
+                                      "TEXT), 1, 3) = '") + code + "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A number row that cannot be rewritten gives no number and is no refusal
+// by date (-1); of a pair, the other register keeps its number too, so that
+// neither register has a number that no document carries.
+TEST(TaxRegisterNumbers, ANumberRowThatCannotBeRewrittenGivesNoNumber) {
+  {
+    fixture::RunCompany company(registers(), "tax-register-rewrite-refused");
+    refuse_number_rewrites(company, "R01");
+    char number[11] = "none";
+    EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), -1);
+    EXPECT_STREQ(number, "none");
+    EXPECT_STREQ(number_row(company, "R01").last_number, "0000000099");
+  }
+  for (const char* refused : {"R01", "R02"}) {
+    SCOPED_TRACE(refused);
+    fixture::RunCompany company(registers(), std::string("tax-register-pair-refused-") + refused);
+    refuse_number_rewrites(company, refused);
+    char first[11] = "none", second[11] = "none";
+    EXPECT_EQ(tax_register_next_pair(first, second, "R01", "R02", "02/01/24", 1), -1);
+    EXPECT_STREQ(number_row(company, "R01").last_number, "0000000099");
+    EXPECT_STREQ(number_row(company, "R02").last_number, "INV-0199");
+    // Nothing stays held: the registers give their numbers once they can.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("ce/cevprot.m").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TRIGGER refused", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(tax_register_next_pair(first, second, "R01", "R02", "02/01/24", 1), 1);
+    EXPECT_STREQ(first, "0000000100");
+    EXPECT_STREQ(second, "INV-0200  ");
+  }
+}
+
 // Registers or number rows that cannot be read (their file damaged) are not
 // taken for a register that does not exist nor for a refusal: the answer is
 // -1 and no number is given; a register without its number row is refused.

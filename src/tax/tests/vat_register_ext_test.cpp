@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/datafile/access/file_open.h"
@@ -110,6 +111,23 @@ void extended_run() {
 TEST(VatRegisterExtended, InvoiceRowsCarryTheirRegisterPair) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(extended_run(), testing::ExitedWithCode(0), "");
+}
+
+// Registers that cannot be read give the invoice no normal register: its
+// rows are not written with an empty pair, and the posting says it failed.
+void unreadable_registers_run() {
+  fixture::RunCompany company(extended_company, "vat-register-extended-unread", {"DA0370"});
+  std::ofstream(company.file("ce/ceregs.m")) << std::string(4096, 'x');
+  EXPECT_EQ(VatRegisterPostInvoice("B0S001CUST01  INV001", "24", "01", 0, FileHandle(slinv_file, 1), 1,
+                                   "0000000005", ""),
+            0);
+  EXPECT_TRUE(fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m")).empty());
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(VatRegisterExtended, UnreadableRegistersPostNoRows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(unreadable_registers_run(), testing::ExitedWithCode(0), "");
 }
 
 TEST(VatRegisterExtended, PairOrderFollowsTheSignOfTheVat) {
