@@ -29,6 +29,7 @@
 #include "src/common/exprev_codes.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -516,6 +517,10 @@ bool write_project_posting(std::FILE* file, int line, const prcb_rec& allocation
     std::snprintf(posting.analysis[a], sizeof posting.analysis[a], "%-10.10s", document.analysis[a]);
   std::snprintf(posting.date, sizeof posting.date, "%-8.8s", document.date);
   posting.value = source.amount;
+  // Under DA0589 the line names its kind of batch; the document's texts
+  // stay blank.
+  if (UsingProject("DA0589"))
+    std::snprintf(posting.document_kind, sizeof posting.document_kind, "%s", source.mode == 'P' ? "PMT" : "REC");
   return write_cbe_line(file, &posting) >= 0;
 }
 

@@ -148,11 +148,8 @@ void cheque_print_void(const char* form) {
   print_block("cheque", values);
 }
 
-void remittance_print_one(const cash_book_run& run, const cheque_print_item& item, int page) {
+void remittance_print_header(const cheque_print_item& item) {
   const cbbatch_rec& first = item.documents.front();
-  const std::string currency = print_currency(run);
-  const std::string payee = field_text(first.name, sizeof first.name);
-  const std::string account = trimmed_left(std::string(first.key + 18, 8));
   // The company's lines are blank without "CBREMPRINT": the payee stands
   // where the stationery has it either way.
   std::string lines[6];
@@ -167,21 +164,29 @@ void remittance_print_one(const cash_book_run& run, const cheque_print_item& ite
            lines[5].c_str(), 0);
   std::string address[4];
   for (int i = 0; i < 4; ++i) address[i] = field_text(first.address[i], sizeof first.address[i]);
-  printfld("suppliername", "supplier_name", payee.c_str(), "address1", address[0].c_str(), "address2",
-           address[1].c_str(), "address3", address[2].c_str(), "address4", address[3].c_str(), "account",
-           account.c_str(), "rem_date", Getsysdate(), 0);
-  for (const cbbatch_rec& document : item.documents) {
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%.*f", run.decimals, document.amount);
-    printfld("detail", "date", field_text(document.date, sizeof document.date).c_str(), "type", "PMT", "item",
-             item.number.c_str(), "reference", trimmed_left(std::string(document.key + 8, 10)).c_str(), "amount",
-             amount, "payment_currency", currency.c_str(), 0);
-  }
+  printfld("suppliername", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "address1",
+           address[0].c_str(), "address2", address[1].c_str(), "address3", address[2].c_str(), "address4",
+           address[3].c_str(), "account", trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date",
+           Getsysdate(), 0);
+}
+
+int remittance_print_line(const cash_book_run& run, const cheque_print_item& item, const cbbatch_rec& document) {
+  char amount[32];
+  std::snprintf(amount, sizeof amount, "%.*f", run.decimals, document.amount);
+  return printfld("detail", "date", field_text(document.date, sizeof document.date).c_str(), "type", "PMT", "item",
+                  item.number.c_str(), "reference", trimmed_left(std::string(document.key + 8, 10)).c_str(), "amount",
+                  amount, "payment_currency", print_currency(run).c_str(), 0);
+}
+
+void remittance_print_total(const cash_book_run& run, const cheque_print_item& item, double amount, int page) {
+  const cbbatch_rec& first = item.documents.front();
   char total[32], page_text[16];
-  std::snprintf(total, sizeof total, "%.*f", run.decimals, item.amount);
+  std::snprintf(total, sizeof total, "%.*f", run.decimals, amount);
   std::snprintf(page_text, sizeof page_text, "%6d", page);
-  printfld("total", "supplier_name", payee.c_str(), "account", account.c_str(), "rem_date", Getsysdate(), "page",
-           page_text, "cheque_no", item.number.c_str(), "total_amount", total, "payment_currency", currency.c_str(), 0);
+  printfld("total", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "account",
+           trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date", Getsysdate(), "page", page_text,
+           "cheque_no", item.number.c_str(), "total_amount", total, "payment_currency", print_currency(run).c_str(),
+           0);
 }
 
 void giro_print_one(const cash_book_run& run, const cheque_print_item& item) {

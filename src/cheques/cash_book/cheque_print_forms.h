@@ -21,9 +21,13 @@ struct cheque_print_item {
 void cheque_print_one(const cash_book_run& run, const cheque_print_item& item, const char* form);
 // Every field of the form's cheque block printed as asterisks.
 void cheque_print_void(const char* form);
-// The remittance advice of a payee: the company (with "CBREMPRINT" "YES"),
-// the payee, a line a document and the total.
-void remittance_print_one(const cash_book_run& run, const cheque_print_item& item, int page);
+// The remittance advice of a payee: the header (the company with
+// "CBREMPRINT" "YES", and the payee), a line a document, returning the
+// print status (printstatus::page_full when the page had no room for it),
+// and the total of the amount on the page counted.
+void remittance_print_header(const cheque_print_item& item);
+int remittance_print_line(const cash_book_run& run, const cheque_print_item& item, const cbbatch_rec& document);
+void remittance_print_total(const cash_book_run& run, const cheque_print_item& item, double amount, int page);
 // The giro transfer form of a payee (payment type "T").
 void giro_print_one(const cash_book_run& run, const cheque_print_item& item);
 // One specimen of every block of the form, its fields asterisks cut to

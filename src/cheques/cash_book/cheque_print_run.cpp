@@ -167,7 +167,30 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
     item.number = numbering ? cheque_number_text(number, type_text) : "";
     if (plan.remittances) {
       useprint(remittance_form, spools.remittance_stream(plan));
-      remittance_print_one(run, item, ++page);
+      remittance_print_header(item);
+      double on_pages = 0;
+      for (const cbbatch_rec& document : item.documents) {
+        if (remittance_print_line(run, item, document) == printstatus::page_full) {
+          // An advice that runs over its page goes on: the page ends with
+          // the total so far, the cheque meant for it is voided (its number
+          // with it) and the header begins the next page.
+          remittance_print_total(run, item, on_pages, ++page);
+          if (plan.cheques) {
+            useprint(plan.form, spools.cheques.stream);
+            cheque_print_void(plan.form);
+            if (plan.together) printpg(spools.cheques.stream);
+            if (numbering) {
+              number += 1;
+              item.number = cheque_number_text(number, type_text);
+            }
+            useprint(remittance_form, spools.remittance_stream(plan));
+          }
+          remittance_print_header(item);
+          remittance_print_line(run, item, document);
+        }
+        on_pages += document.amount;
+      }
+      remittance_print_total(run, item, item.amount, ++page);
     }
     if (plan.cheques) {
       useprint(plan.form, spools.cheques.stream);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/tests/project_posting_fixture.h"
+#include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -331,6 +333,43 @@ TEST(CashBookProjects, F4OnTheLineChoiceShowsTheLinesNetOfVat) {
   const std::string again = run.capture.substr(choice, legend - choice);
   EXPECT_NE(again.find("120.00"), std::string::npos) << again;
   EXPECT_EQ(again.find("100.00"), std::string::npos) << again;
+}
+
+}  // namespace
+
+namespace {
+
+// A project line of a payment batch is a "PMT" line and one of a receipt
+// batch a "REC" line under DA0589; without it the kind stays blank.
+TEST(CashBookProjects, UnderDocumentTextsTheProjectLineNamesItsKindOfBatch) {
+  struct kind_case {
+    bool texts;
+    char mode;
+    const char* kind;
+  };
+  for (const kind_case& c : {kind_case{true, 'P', "PMT"}, kind_case{true, 'R', "REC"}, kind_case{false, 'P', ""}}) {
+    SCOPED_TRACE(std::string(c.texts ? "DA0589 " : "") + c.mode);
+    fixture::RunCompany company("", "cash_book_project_kind",
+                                c.texts ? std::vector<std::string>{"DA0589"} : std::vector<std::string>{});
+    prcb_rec allocation{};
+    std::snprintf(allocation.projects[0], sizeof allocation.projects[0], "%-20.20s", "P2");
+    std::snprintf(allocation.expenses[0], sizeof allocation.expenses[0], "%-20.20s", "E1-01");
+    cbbatch_rec document{};
+    const project_posting_source source{&document, "500-10-0001", "TR1", "Site work", "25", "01", "G1", c.mode,
+                                        100.0};
+    const std::string path = company.file("projects.cbe");
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(write_project_posting(file, 1, allocation, source));
+    std::fclose(file);
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    project_posting_rec posting{};
+    read_cbe_line(line.c_str(), &posting);
+    EXPECT_EQ(trimmed_right(std::string(posting.document_kind, strnlen(posting.document_kind, 3))), c.kind);
+    EXPECT_EQ(trimmed_right(std::string(posting.project, 20)), "P2");
+  }
 }
 
 }  // namespace

@@ -189,3 +189,55 @@ TEST(ChequePrintRun, TheRemittanceHeaderKeepsItsPlaceWithoutTheCompanyAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// An advice that runs over its page (here the form's page holds the header
+// and one line) goes on: the page ends with the total so far, the cheque
+// meant for it is voided on its number, and the next page repeats the
+// header; the cheque and the posting take the next number.
+TEST(ChequePrintRun, ARemittanceOverItsPageGoesOnAfterAVoidedCheque) {
+  cash_book_fixture::CashBookCompany company("cheque_print_remittance_pages");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
+  FileCloseAll();
+  const std::filesystem::path resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path prints = resources / "prints/cb/pay_receipt_entry.prt";
+  std::string text;
+  {
+    std::ifstream in(prints);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 16\nfoot 3\n");
+  text.replace(text.find("block total\n"), 12, "block total foot\n");
+  std::ofstream(prints) << text;
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n"
+                                              "4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\nY\n100<F9>\n<F9>\n<F1>\n<F1>\n",
+                                              "CYCLOR_RESOURCES='" + resources.string() + "'");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  std::string remittances, cheques;
+  for (const std::string& spool : spools)
+    (spool.find("Remittance advice") != std::string::npos ? remittances : cheques) += spool;
+  std::size_t advices = 0;
+  for (std::size_t at = remittances.find("Remittance advice"); at != std::string::npos;
+       at = remittances.find("Remittance advice", at + 1))
+    ++advices;
+  EXPECT_EQ(advices, 2u) << remittances;
+  for (const char* printed : {"R1", "R2", "10.00", "25.00", "000100", "000101"})
+    EXPECT_NE(remittances.find(printed), std::string::npos) << printed << "\n" << remittances;
+  EXPECT_NE(cheques.find("**********"), std::string::npos) << cheques;  // 000100, voided
+  EXPECT_NE(cheques.find("000101"), std::string::npos) << cheques;
+  cbtran_rec transaction{};
+  char key[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
+  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000101");
+}
+
+}  // namespace

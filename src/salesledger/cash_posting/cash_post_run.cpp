@@ -232,7 +232,15 @@ void cash_post_aborted(const cash_posting& run, TransactionScope& batch, const c
   if (!run.unattended) poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
 }
 
-// The batch inside its transaction; false when nothing of it stands.
+// A batch refused at its start: nothing of it was written, and the refusal
+// (told once the transaction is over) is the run's last word.
+bool cash_refused(TransactionScope& batch) {
+  if (!batch.commit()) sl_posting_log("system_error", "error_message1", fmsg("cash_post_aborted", 0));
+  return false;
+}
+
+// The batch inside its transaction; true when it stands and its totals are
+// shown, false when it was refused or nothing of it stands.
 bool cash_post_batch(cash_posting& run, bool interactive) {
   TransactionScope batch;
   char key[121];
@@ -247,15 +255,27 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   }
   cash_book_file cash_book;
   if (more) {
+    // The batch's first line held by another user refuses the batch.
+    slcash_rec held{};
+    const int locked = slcash_AReadD(run.cash, key, 1, &held, nullptr, run.slrefd);
+    if (locked == -8) {
+      cash_run_message(run, fmsg("record_locked", 0));
+      return cash_refused(batch);
+    }
+    if (locked < 0) {
+      cash_post_aborted(run, batch, key);
+      return false;
+    }
+    dbi_unlock(run.cash, 0);
     run.cash_date = field_text(journal_fields(line).date, 8);
     run.bank_code = field_text(journal_fields(line).blank_40, 3);
-    if (run.nominal && !cash_bank_account(run, line)) return batch.commit();
+    if (run.nominal && !cash_bank_account(run, line)) return cash_refused(batch);
     if (run.cash_book_posting) {
       const std::string refused = cash_book_start(run, line, &cash_book);
       if (!refused.empty()) {
         cash_book_discard(&cash_book);
         cash_run_message(run, refused.c_str());
-        return batch.commit();
+        return cash_refused(batch);
       }
       run.cash_book = &cash_book;
     }
@@ -263,7 +283,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   if (run.vote && !cash_vote_items_open(run)) {
     if (run.cash_book) cash_book_discard(run.cash_book);
     cash_run_message(run, fmsg("file_not_available", run.vote_items_path.c_str(), 0));
-    return batch.commit();
+    return cash_refused(batch);
   }
   const bool cheques = run.refund_prints.document_type == 'C';
   sl_posting_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime(), "stchq_msg",

@@ -150,7 +150,7 @@ int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, 
   int result = 0;
   const bool letters = UsingDA0417() != 0;
   const int narrowed = open_items_narrowed();
-  for_each_open_item(std::string(customer.customer, 8), [&](const slitem_rec& item) {
+  const bool read = for_each_open_item(std::string(customer.customer, 8), [&](const slitem_rec& item) {
     // Under DA0417 the letter items ("COP") count as the letter kind says.
     const bool letter_item = letters && std::strncmp(item.item_type, "COP", 3) == 0;
     if (letter_item && !letter_item_counts(item, letter_kind)) return;
@@ -161,6 +161,8 @@ int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, 
     if (datchk(std::string(date, 10).c_str()) < cut_off) result = 2;
   });
   if (narrowed >= 0) (void)DBFilter(narrowed, "");
+  // A part of the items gives no credit result.
+  if (!read) return -1;
   if (run.settings.order_balance_counts) {
     double balance = customer.order_balance;
     if (!field_text(customer.currency, sizeof customer.currency).empty()) {
@@ -177,9 +179,9 @@ int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, 
   return result;
 }
 
-void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slcust_xstruct& extension,
+bool invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slcust_xstruct& extension,
                            const slinv_rec& invoice) {
-  if (invoice.amount < 0) return;
+  if (invoice.amount < 0) return true;
   int result = 0;
   if (customer.credit_limit >= 0) {
     if (run.settings.general_credit_check) {
@@ -187,6 +189,7 @@ void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, con
       result = CheckCustomerCredit(std::string(customer.customer, 8).c_str(), "", 0, &balance, 0);
     } else {
       result = ledger_credit_check(run, customer, invoice.rate, extension.cop_credit_check[0]);
+      if (result < 0) return false;
     }
   }
   const std::string account = field_text(customer.customer, 8);
@@ -197,4 +200,5 @@ void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, con
   if (result == 2)
     invoice_post_log("bad_debtor", "customer_no_debtor", account.c_str(), "batch_no_debtor", run.batch.c_str(),
                      "invoice_no_debtor", document.c_str());
+  return true;
 }

@@ -25,13 +25,15 @@ bool customer_turnover_write(invoice_posting& run);
 
 // The ledger's own credit check of a customer for an invoice of the rate:
 // 0 within the limit, 1 over it, 2 with an invoice older than the days of
-// grace. Under DA0417 the customer's letter kind ("n", "c", "d") says which
-// letter items ("COP") count.
+// grace, -1 when the customer's items could not all be read. Under DA0417
+// the customer's letter kind ("n", "c", "d") says which letter items
+// ("COP") count.
 int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, double invoice_rate,
                         char letter_kind);
 
 // Reports a customer over the credit limit ("credit_limit") or with
 // overdue invoices ("bad_debtor") after the invoice; credit notes and
-// negative limits other than -1 are not checked.
-void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slcust_xstruct& extension,
+// negative limits other than -1 are not checked. False when the ledger's
+// check could not read the customer's items.
+bool invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slcust_xstruct& extension,
                            const slinv_rec& invoice);

@@ -194,7 +194,8 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   run.last_document = document;
   slcust_rec account{};
   slcust_xstruct account_ext{};
-  if (customer_turnover_add(run, item, vemoround(tax, run.settings.local_decimals, 0), &account, &account_ext))
-    invoice_credit_report(run, account, account_ext, first);
+  if (customer_turnover_add(run, item, vemoround(tax, run.settings.local_decimals, 0), &account, &account_ext) &&
+      !invoice_credit_report(run, account, account_ext, first))
+    return -1;
   return 0;
 }

@@ -285,19 +285,42 @@ TEST_F(CashPosting, ARefusedCashItemLeavesNothingAndTheRestIsPosted) {
 }
 
 // A cash item whose first line another user holds is left for the next run
-// and not counted as an error.
+// and not counted as an error; the batch's first line held refuses the
+// whole batch ("record_locked"), told at a terminal as the run's last word.
 TEST_F(CashPosting, ACashItemHeldElsewhereIsLeftForTheNextRun) {
-  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
-                           cash_line("CASH1", 10, {{"INV17", 10, 0}}) + cash_line("CASH2", 20, {{"INV17", 20, 0}});
-  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-held");
-  fixture::while_row_held_elsewhere(company.file("sl/slcash.m"), "SC0001C1      CASH1     /001", [&] { cash_post(company); });
-  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
-  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y");
-  slitem_rec item{};
-  ASSERT_TRUE(cash_item(company, "INV17", &item));
-  EXPECT_DOUBLE_EQ(item.original_amount, 80);
-  EXPECT_NE(fixture::system_log_text().find("Errors                        0\n"), std::string::npos)
-      << fixture::system_log_text();
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}}) +
+                           cash_line("CASH2", 20, {{"INV17", 20, 0}}) + cash_line("CASH3", 30, {{"INV17", 30, 0}});
+  {
+    fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-held");
+    fixture::while_row_held_elsewhere(company.file("sl/slcash.m"), "SC0001C1      CASH2     /001",
+                                      [&] { cash_post(company); });
+    EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
+    EXPECT_EQ(cash_posted_flag(company, "CASH2"), "N");
+    EXPECT_EQ(cash_posted_flag(company, "CASH3"), "Y");
+    slitem_rec item{};
+    ASSERT_TRUE(cash_item(company, "INV17", &item));
+    EXPECT_DOUBLE_EQ(item.original_amount, 60);
+    EXPECT_NE(fixture::system_log_text().find("Errors                        0\n"), std::string::npos)
+        << fixture::system_log_text();
+  }
+  const char* refused = "The batch's first cash item is in use by another user";
+  for (const bool attended : {false, true}) {
+    SCOPED_TRACE(attended ? "at a terminal" : "unattended");
+    fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-first-held", {},
+                                "<F9>\n<ENTER>\n<ENTER>\n");
+    fixture::while_row_held_elsewhere(company.file("sl/slcash.m"), "SC0001C1      CASH1     /001",
+                                      [&] { cash_post(company, "C", attended); });
+    for (const char* reference : {"CASH1", "CASH2", "CASH3"}) EXPECT_EQ(cash_posted_flag(company, reference), "N");
+    slitem_rec item{};
+    ASSERT_TRUE(cash_item(company, "INV17", &item));
+    EXPECT_DOUBLE_EQ(item.original_amount, 100);
+    EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "NO");
+    const std::string told = attended ? company.capture() : fixture::system_log_text();
+    EXPECT_NE(told.find(refused), std::string::npos) << told;
+    if (attended) {
+      EXPECT_EQ(told.find("Press RETURN to continue"), std::string::npos) << told;
+    }
+  }
 }
 
 // The settings this run does not post are refused before anything is
@@ -614,6 +637,8 @@ TEST_F(CashPosting, ARefusalAtATerminalIsToldAfterTheTransaction) {
   dbi_abortx();
   EXPECT_EQ(inside.find(refused), std::string::npos) << inside;
   EXPECT_NE(company.capture().find(refused), std::string::npos) << company.capture();
+  // The refusal ends the run: no totals are offered after it.
+  EXPECT_EQ(company.capture().find("Press RETURN to continue"), std::string::npos) << company.capture();
   EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
 }
 
