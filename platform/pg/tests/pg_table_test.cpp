@@ -96,7 +96,8 @@ const dictionary::Registration invoices_second(invoices(2));
 
 std::string invoice(const char* no, int amount, const char* status, char posting, std::int16_t batch) {
   InvoiceRow r{};
-  std::strncpy(r.inv_no, no, sizeof r.inv_no);
+  std::memset(r.inv_no, ' ', sizeof r.inv_no);
+  std::memcpy(r.inv_no, no, std::min(std::strlen(no), sizeof r.inv_no));
   r.amount = amount;
   std::memcpy(r.status, status, sizeof r.status);
   r.posting_ind = posting;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
