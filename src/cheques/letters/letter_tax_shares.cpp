@@ -86,7 +86,10 @@ void share_letter_tax(const letter_generation_call& call, int letters_written, L
   char path[512];
   evalpath(path, SysKeyValue("CEFILESDD", "10"), "cecpvat.m");
   const int handle = dbi_open(path, 1, 0, 0);
-  if (handle < 0) return;
+  if (handle < 0) {
+    dbi_failx("the payment letters' tax share table could not be opened");
+    return;
+  }
   const int d = call.decimals;
   char invoice_key[20];
   std::snprintf(invoice_key, sizeof invoice_key, "%-8.8s%-10.10s",

@@ -422,6 +422,29 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
   list_free(&vat_list);
 }
 
+// Tax shares that cannot be written, their table gone, fail the document
+// rather than leave its letters without them.
+TEST_F(LetterGeneration, AShareTableThatCannotBeOpenedFailsTheDocument) {
+  start({"DA0417", "DA0370"});
+  add_term("001", "30", 30.0);
+  add_term("002", "60", 70.0);
+  LinkedList vat_list{};
+  list_create_unique(&vat_list, sizeof(letter_vat_item), 4);
+  letter_vat_item item{};
+  std::snprintf(item.vat_code, sizeof item.vat_code, "S");
+  item.goods = item.goods_left = 100.00;
+  item.vat = item.vat_left = 20.01;
+  list_write(&vat_list, &item);
+  call.vat_list = &vat_list;
+  call.amount = 120.01;
+  ASSERT_TRUE(std::filesystem::remove(run_->file("ce/cecpvat.m")));
+  ASSERT_GE(dbi_beginx(), 0);
+  create_payment_letters(call);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  list_free(&vat_list);
+}
+
 // Another user holds the letter counter, or the record that marks letters
 // for posting, past an unattended run's wait: the order's transaction is
 // marked failed, so nothing of it can commit.
