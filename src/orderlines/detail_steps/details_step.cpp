@@ -1,4 +1,5 @@
 // The line details step.
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/detail_steps/details_step.h"
 
 #include <cstdio>
@@ -84,7 +85,7 @@ void abandon_line(details_session& s, const kept_ec_row& kept) {
   const line_ctx& line = *s.line;
   const std::string key = opdet_key_of(line.line);
   // A text left behind would be the next new line's, which takes the key.
-  if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) line_system_error(*Geterrcode());
+  if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) tell_system_error_after_transaction(*Geterrcode());
   details_transport_plan_abandoned(*s.order, line);
   if (ec_trade_active() != -1) return;
   if (line.reading != -1 || opdet_comment(line.line)) {
