@@ -80,7 +80,7 @@ kept_ec_row ec_row_kept(const line_ctx& line) {
 
 // F1: a new line loses its extended text, EC trade row and transport plan;
 // a comment its EC trade row; an existing line whose product changed gets
-// its EC trade row back.
+// its EC trade row back (a row that cannot be put back is told).
 void abandon_line(details_session& s, const kept_ec_row& kept) {
   const line_ctx& line = *s.line;
   const std::string key = opdet_key_of(line.line);
@@ -91,8 +91,10 @@ void abandon_line(details_session& s, const kept_ec_row& kept) {
   if (line.reading != -1 || opdet_comment(line.line)) {
     ec_extension_delete(key.c_str(), ec_line_kind::sales_order, -1, 0, "");
   } else if (kept.found && line_stock_key_changed(&line) &&
-             !ec_detail_write(&kept.row, "R", ec_line_kind::sales_order, -1, 0)) {
-    ec_detail_write(&kept.row, "W", ec_line_kind::sales_order, -1, 0);
+             !ec_detail_write(&kept.row, "R", ec_line_kind::sales_order, -1, 0) &&
+             !ec_detail_write(&kept.row, "W", ec_line_kind::sales_order, -1, 0)) {
+    // The line would keep the details of the product it no longer has.
+    tell_system_error_after_transaction(*Geterrcode());
   }
 }
 
