@@ -252,7 +252,7 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   if (const int status = ARead(ophead, readmode::exact, key, 1, lockflag::lock, header, sizeof *header); status < 0) {
-    tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+    tell_system_error_after_transaction(status);
     out->result = -1;
     return;
   }

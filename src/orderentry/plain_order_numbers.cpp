@@ -45,7 +45,7 @@ int next_plain_order_number(int ophead, const char* series, char* buffer) {
   if (rewritten < 0) dbi_unlock(sysdir, 0);
   *Geterrcode() = dbi_close(sysdir, 0);
   if (rewritten < 0) {
-    tell_after_transaction("system_error", std::to_string(rewritten).c_str(), 0);
+    tell_system_error_after_transaction(rewritten);
     return -1;
   }
   std::snprintf(buffer, 11, "%.10s", candidate);

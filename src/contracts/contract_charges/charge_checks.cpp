@@ -80,8 +80,14 @@ int reference_check(rbcharg_rec* c) {
   if (blank_text(c->def_price_category, keywidth::category))
     return refuse("def_price_category", "price_category_reqd");
   cenacode_rec code{};
-  if (!narrative_code_read("032", fit_text(c->def_price_category, 10).c_str(), &code))
+  const std::string category = fit_text(c->def_price_category, 10);
+  if (!narrative_code_read("032", category.c_str(), &code)) {
+    // A code that cannot be read is said so, not refused as no category.
+    if (const int failure = narrative_code_read_failure())
+      return refuse("def_price_category", "narr_code_not_read", trimmed_right(category).c_str(), "032",
+                    std::to_string(failure).c_str());
     return refuse("def_price_category", "category_not_defined");
+  }
   return passed;
 }
 

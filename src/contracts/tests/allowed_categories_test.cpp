@@ -17,6 +17,7 @@
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/datafile/access/row_access.h"
+#include "src/pricing/nominal/narratives.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -116,6 +117,22 @@ TEST(AllowedCategories, CheckAllowsRefusesOrTakesTheNarrativeDescription) {
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("not allowed for the coverage group"), std::string::npos) << capture;
   EXPECT_NE(capture.find("not a price category code"), std::string::npos) << capture;
+}
+
+// A category whose code cannot be read is said so, not refused as no
+// category code.
+TEST(AllowedCategories, AnUnreadableCategoryIsToldNotMissing) {
+  fixture::RunCompany company(std::string(categories_company) + "table rbcoveq.m\n", "allowed_check_unread",
+                              std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
+  ScopedApp app("rb", "contract_entry");
+  narrative_caches_reset();
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cenacode.m")), 1);
+  contract_maint_ctx narrative = context_for("C1", "G1", "PC9");
+  EXPECT_EQ(allowed_category_check(&narrative, 1), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Narrative code PC9 of type 032 cannot be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("not a price category code"), std::string::npos) << capture;
+  narrative_caches_reset();
 }
 
 TEST(AllowedCategories, DeletionRefusalsAndTheLoggedDeletion) {

@@ -17,7 +17,9 @@
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
+#include "src/pricing/nominal/narratives.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -273,6 +275,21 @@ TEST(ContractCharges, ChecksOfPeriodsAndCredits) {
   EXPECT_NE(charge_check(&changed.row, &changed.texts, &stored), -1);
   EXPECT_NE(company.capture().substr(shown).find("price category PC2 does not fit"), std::string::npos)
       << company.capture().substr(shown);
+}
+
+// A default category whose code cannot be read is said so, not refused as
+// no category code.
+TEST(ContractCharges, AnUnreadableDefaultCategoryIsToldNotMissing) {
+  fixture::RunCompany company(charges_company, "charges_category_unread", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  narrative_caches_reset();
+  ASSERT_GE(fixture::damage_rows(company.file("ce/cenacode.m")), 1);
+  ChargeCase charge;
+  EXPECT_NE(charge_check(&charge.row, &charge.texts, nullptr), -1);
+  const std::string popups = company.capture();
+  EXPECT_NE(popups.find("Narrative code PC1 of type 032 cannot be read"), std::string::npos) << popups;
+  EXPECT_EQ(popups.find("not a price category code"), std::string::npos) << popups;
+  narrative_caches_reset();
 }
 
 TEST(ContractCharges, DeletionIsRefusedWhileCreditedElseTheChargeGoesWithItsCategories) {

@@ -69,7 +69,6 @@ void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock
 }
 
 // A failure of the order's rows, told once its transaction is over.
-void system_error_after(int status) { tell_after_transaction("system_error", std::to_string(status).c_str(), 0); }
 
 int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {
   if (line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9') return line.qty_dec[0] - '0';
@@ -322,7 +321,7 @@ bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec
   const int read = dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current);
   if (read < 0) {
     row_changed(read, "order header");
-    system_error_after(read);
+    tell_system_error_after_transaction(read);
   } else {
     // The header as stored is what the audit compares the new one with.
     AuditHeaderBefore(0, audit_kind_header, &current);
@@ -330,7 +329,7 @@ bool oi_convert_to_forward_lines(stock_rec* stock, ophead_rec* header, opdet_rec
     const int rewritten = dbi_rewrt(header_handle, header, sizeof *header, 1);
     if (rewritten < 0) {
       row_changed(rewritten, "order header");
-      system_error_after(rewritten);
+      tell_system_error_after_transaction(rewritten);
     } else {
       lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);
       AuditHeaderAmend(0, audit_kind_header, header);

@@ -62,3 +62,7 @@ void tell_after_transaction_list(const char* key, const std::vector<std::string>
   saveapp(message.app.data());
   told_after_kept().push_back(std::move(message));
 }
+
+void tell_system_error_after_transaction(int status) {
+  tell_after_transaction_list("system_error", {std::to_string(status)});
+}

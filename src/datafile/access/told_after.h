@@ -25,6 +25,10 @@ using MessageShow = void (*)(const char* key, const std::vector<const char*>& te
 void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts = {},
                                  MessageShow show = nullptr);
 
+// The "system_error" box of a status code, told as tell_after_transaction
+// tells it.
+void tell_system_error_after_transaction(int status);
+
 // tell_after_transaction(message key, text, ..., 0): as fpopmsg takes them.
 template <class... Texts>
 void tell_after_transaction(const char* key, Texts... texts) {

@@ -261,3 +261,24 @@ TEST(ShipNoteHeader, ASeriesHeldPastTheBoundLeavesTheHeaderAsItWas) {
 }
 
 }  // namespace
+
+// A ship-form counter that cannot be stored (the department has none) fails
+// the print run's transaction, or is told when none is open: the forms
+// would otherwise be numbered again by the next printing.
+TEST(ShipHistory, AFormCounterNotStoredFailsTheDocumentOrIsTold) {
+  fixture::RunCompany company(ship_company, "ship_history_counter_missing", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  double ship_form = 120;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_TRUE(write_ship_history(shipped_order("0000000001"), "02", &ship_form, 1));
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("could not be stored for department 02"), std::string::npos)
+      << dbi_failedx();
+  dbi_abortx();
+  EXPECT_TRUE(history(company).empty());
+  ship_form = 120;
+  write_ship_history(shipped_order("0000000002"), "02", &ship_form, 1);
+  EXPECT_NE(company.capture().find("The last ship form used, 0000000120, could not be stored for department 02"),
+            std::string::npos)
+      << company.capture();
+}

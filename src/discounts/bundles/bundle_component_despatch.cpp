@@ -125,56 +125,57 @@ double customer_unit_cost(double unit, const bundle_despatch_args& args) {
 // Issues the component's despatched stock-unit quantity from the queues;
 // false when it fell short and nobody can be asked for the rest (the open
 // document then fails), or when the issue lost the document's transaction
-// (args.transaction_lost).
+// (args.transaction_lost), or when the document's transaction failed.
 bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, double* unit_cost) {
   const int handle = FileHandle(stock_file, stock_instance);
   transfer_costing transfer;
   if (UsingDA0398()) transfer_costing_start(transfer, line, stock, args);
   const std::string key(line.order_no, opdet_key_length);
-  const int decimals = SysKeyInt("STQTYDEC", "10");
-  const std::string description =
-      args.description ? *args.description : field_text(args.header->address[0], sizeof args.header->address[0]);
+  char date_entered[sizeof args.header->date_entered];  // on the memo rows
+  std::snprintf(date_entered, sizeof date_entered, "%.9s", args.header->date_entered);
+  const DespatchIssueTexts texts{
+      key,
+      args.history_type,
+      args.description ? *args.description : field_text(args.header->address[0], sizeof args.header->address[0]),
+      args.memo_text,
+      date_entered,
+      args.time_text,
+      oi_line_project(key.c_str())};
   const bool in_document = dbi_in_transaction();
-  double wanted = line.qty_despatched, issued_total = 0;
-  while (wanted > 0) {
-    int abort_flag = 0;
-    // The memo rows carry the order's date entered in their batch text.
-    char date_entered[sizeof args.header->date_entered];
-    std::snprintf(date_entered, sizeof date_entered, "%.9s", args.header->date_entered);
-    const double issued = vemoround(
-        QueueIssue("S", "op", handle, &stock, wanted, args.header->date_despatched, args.header->customer,
-                   key.c_str(), args.history_type.c_str(), description.c_str(), args.memo_text.c_str(),
-                   date_entered, args.time_text.c_str(), &abort_flag, oi_line_project(key.c_str())),
-        decimals, 0);
-    if (MasterOrDA0651() && abort_flag) {
-      // The issue met a row it could not have and rolled the document's
-      // transaction back: a failed one takes its place, so that nothing
-      // written after it stands and the document ends rolled back.
-      args.transaction_lost = true;
-      if (in_document) {
-        if (!dbi_in_transaction() && dbi_beginx() < 0)
-          aborterr(fmsg("transaction_not_begun", dbi_error_text(), nullptr));
-        const std::string name = field_text(line.warehouse, 2) + field_text(line.product, 20);
-        document_failed(fmsg("stock_in_use", name.c_str(), nullptr));
-      }
-      return false;
+  int abort_flag = 0;
+  bool short_fails = false;
+  const double issued_total = line.qty_despatched <= 0 ? 0 : DespatchQueueIssue(
+      handle, &stock, line.qty_despatched, args.header->date_despatched, args.header->customer, texts,
+      SysKeyInt("STQTYDEC", "10"), &abort_flag, [&](double issued, double) {
+        if (!args.with_operator) {
+          // Nobody can be asked for the rest: the bundle's despatch fails,
+          // and with it the document, so that what this component and those
+          // before it issued does not stand without the bundle.
+          if (in_document) document_failed(fmsg("must_fully_despatch", 0));
+          short_fails = true;
+          return false;
+        }
+        if (args.tell)
+          args.tell(fmsg("must_fully_despatch", 0));
+        else
+          fpopmsg("must_fully_despatch", 0);
+        short_fails = issued <= 0;
+        return !short_fails;
+      });
+  if (MasterOrDA0651() && abort_flag) {
+    // The issue met a row it could not have and rolled the document's
+    // transaction back: a failed one takes its place, so that nothing
+    // written after it stands and the document ends rolled back.
+    args.transaction_lost = true;
+    if (in_document) {
+      if (!dbi_in_transaction() && dbi_beginx() < 0)
+        aborterr(fmsg("transaction_not_begun", dbi_error_text(), nullptr));
+      const std::string name = field_text(line.warehouse, 2) + field_text(line.product, 20);
+      document_failed(fmsg("stock_in_use", name.c_str(), nullptr));
     }
-    issued_total += issued;
-    if (same_amount(issued, wanted)) break;
-    if (!args.with_operator) {
-      // Nobody can be asked for the rest: the bundle's despatch fails, and
-      // with it the document, so that what this component and those before
-      // it issued does not stand without the bundle.
-      if (in_document) document_failed(fmsg("must_fully_despatch", 0));
-      return false;
-    }
-    if (args.tell)
-      args.tell(fmsg("must_fully_despatch", 0));
-    else
-      fpopmsg("must_fully_despatch", 0);
-    if (issued <= 0) return false;
-    wanted -= issued;
+    return false;
   }
+  if (short_fails || (in_document && dbi_failedx())) return false;
   const double unit = issue_unit_cost(stock, issued_total);
   *unit_cost = UsingDA0398() ? transfer_unit_cost(transfer, unit, args) : customer_unit_cost(unit, args);
   return true;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "src/mrp/purchasing/requisition_settings.h"
+#include "src/pricing/nominal/narratives.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -40,6 +42,21 @@ TEST(RequisitionSettings, PurchaseTypeDescriptions) {
   EXPECT_EQ(pq_type_description("STOCK", description), 1);
   EXPECT_EQ(std::string(description), std::string("Stock purchases") + std::string(25, ' '));
   EXPECT_EQ(pq_type_description("NONE", description), 0);
+}
+
+// A type whose code cannot be read gives no description and is told, not
+// passed over as no such type.
+TEST(RequisitionSettings, AnUnreadablePurchaseTypeIsTold) {
+  fixture::RunCompany company(requisition_settings_company("YES", "YES", "2"), "requisition_types_unread", {},
+                              "<ENTER>\n");
+  narrative_caches_reset();
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cenacode.m")), 1);
+  char description[pq_type_description_width + 1] = "unchanged";
+  EXPECT_EQ(pq_type_description("STOCK", description), 0);
+  EXPECT_STREQ(description, "unchanged");
+  EXPECT_NE(company.capture().find("Narrative code STOCK of type 061 cannot be read"), std::string::npos)
+      << company.capture();
+  narrative_caches_reset();
 }
 
 }  // namespace

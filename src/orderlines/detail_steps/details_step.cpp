@@ -1,4 +1,5 @@
 // The line details step.
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/detail_steps/details_step.h"
 
 #include <cstdio>
@@ -79,19 +80,21 @@ kept_ec_row ec_row_kept(const line_ctx& line) {
 
 // F1: a new line loses its extended text, EC trade row and transport plan;
 // a comment its EC trade row; an existing line whose product changed gets
-// its EC trade row back.
+// its EC trade row back (a row that cannot be put back is told).
 void abandon_line(details_session& s, const kept_ec_row& kept) {
   const line_ctx& line = *s.line;
   const std::string key = opdet_key_of(line.line);
   // A text left behind would be the next new line's, which takes the key.
-  if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) line_system_error(*Geterrcode());
+  if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) tell_system_error_after_transaction(*Geterrcode());
   details_transport_plan_abandoned(*s.order, line);
   if (ec_trade_active() != -1) return;
   if (line.reading != -1 || opdet_comment(line.line)) {
     ec_extension_delete(key.c_str(), ec_line_kind::sales_order, -1, 0, "");
   } else if (kept.found && line_stock_key_changed(&line) &&
-             !ec_detail_write(&kept.row, "R", ec_line_kind::sales_order, -1, 0)) {
-    ec_detail_write(&kept.row, "W", ec_line_kind::sales_order, -1, 0);
+             !ec_detail_write(&kept.row, "R", ec_line_kind::sales_order, -1, 0) &&
+             !ec_detail_write(&kept.row, "W", ec_line_kind::sales_order, -1, 0)) {
+    // The line would keep the details of the product it no longer has.
+    tell_system_error_after_transaction(*Geterrcode());
   }
 }
 

@@ -1,4 +1,5 @@
 // The checks of a whole order line on its details form.
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/detail_steps/line_details_validate.h"
 
 #include <cctype>
@@ -145,7 +146,7 @@ int line_details_validate(order_ctx* order, line_ctx* line, stock_context* work,
   // A supplier that could not be read is not taken for one on file.
   if (const int supplier = supplier_ok(*order, l); supplier != 1) {
     if (supplier == 0) fpopmsg("invalid_supplier", 0);
-    else line_system_error(*Geterrcode());
+    else tell_system_error_after_transaction(*Geterrcode());
     return fields.supplier;
   }
   if (!narrative_check("019", l.package_code, 1, 1)) return fields.package;

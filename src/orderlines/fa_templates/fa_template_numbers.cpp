@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
@@ -31,6 +34,19 @@ FaLookUp template_exists(int number) {
   std::snprintf(key, sizeof key, "%-10.10s", template_no);
   if (FileFindKey(fatemp_file, 1, "D", 1, key)) return FaLookUp::found;
   return dbstatus::no_row(*Geterrcode()) ? FaLookUp::absent : FaLookUp::failed;
+}
+
+// The counter's row stored back with its new value and its lock given up;
+// false when the rewrite failed: the caller's transaction fails and the
+// operator is told why no number was taken, once it has ended.
+bool counter_stored(int sysdir, sysdir_rec& row, const char* counter) {
+  const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
+  dbi_unlock(sysdir, 0);
+  if (rewritten >= 0) return true;
+  const std::string status = std::to_string(rewritten);
+  if (dbi_in_transaction()) document_failed(fmsg("fa_counter_not_written", counter, status.c_str(), nullptr));
+  tell_after_transaction("fa_counter_not_written", counter, status.c_str(), 0);
+  return false;
 }
 
 }  // namespace
@@ -66,9 +82,7 @@ int next_fa_template_number(char* number, std::size_t size) {
     }
   } while (held == FaLookUp::found);
   std::snprintf(row.value, sizeof row.value, "%05d", n);
-  const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
-  dbi_unlock(sysdir, 0);
-  if (rewritten < 0) return 0;
+  if (!counter_stored(sysdir, row, kCounterKey)) return 0;
   std::snprintf(number, size, "T%05d", n);
   return 1;
 }
@@ -121,9 +135,7 @@ int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_m
     }
   } while (held == FaLookUp::found);
   fill_fixed_field(row.value, sizeof row.value, "%010lld%20.20s", n, "");
-  const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
-  dbi_unlock(sysdir, 0);
-  if (rewritten < 0) return 0;
+  if (!counter_stored(sysdir, row, "FALASTNO")) return 0;
   std::snprintf(number, size, "%010lld", n);
   return 1;
 }

@@ -12,7 +12,8 @@
 // number was given; 0 with "syskey_not_found" when the key is missing, with
 // "fa_templates_full" when every number is taken, or with
 // "fa_templates_unread" when the templates could not be read (nothing
-// stored).
+// stored), or with "fa_counter_not_written" when the counter could not be
+// stored back (the caller's transaction failed, the message told after it).
 int next_fa_template_number(char* number, std::size_t size);
 
 // The next free asset number, ten digits with leading zeros, into number
@@ -23,7 +24,8 @@ int next_fa_template_number(char* number, std::size_t size);
 // "syskey_not_found" when the key is missing or stays locked, with
 // "fa_asset_numbers_full" when no ten-digit number is left, or with
 // "fa_asset_numbers_unread" when the assets or templates that hold numbers
-// could not be read (nothing stored).
+// could not be read (nothing stored), or with "fa_counter_not_written" when
+// the counter could not be stored back (the caller's transaction failed).
 int next_fa_asset_number(char* number, std::size_t size);
 
 // What a counter of asset numbers says when it cannot give one.

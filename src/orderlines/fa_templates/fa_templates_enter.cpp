@@ -1,4 +1,5 @@
 // Entering the fixed-asset templates of order lines.
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
 
 #include <cctype>
@@ -106,7 +107,7 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
   // Links that cannot be read are no "no templates": new ones would be
   // entered beside them.
   if (!more_links && !fa_links_ended()) {
-    line_system_error(*Geterrcode());
+    tell_system_error_after_transaction(*Geterrcode());
     return 0;
   }
   for (int handled = 0; handled < quantity; ++handled) {
@@ -118,7 +119,7 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
     if (existing) {
       more_links = fa_link_read(line_key, false, &link);
       if (!more_links && !fa_links_ended()) {
-        line_system_error(*Geterrcode());
+        tell_system_error_after_transaction(*Geterrcode());
         accepted = 0;
         break;
       }

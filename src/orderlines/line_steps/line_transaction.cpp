@@ -53,5 +53,3 @@ bool line_transaction_commit() {
 void line_tell(const char* message_key, const std::vector<std::string>& texts) {
   tell_after_transaction_list(message_key, texts);
 }
-
-void line_system_error(int status) { line_tell("system_error", {std::to_string(status)}); }

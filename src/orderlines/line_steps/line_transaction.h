@@ -31,5 +31,3 @@ bool line_transaction_commit();
 // ended (tell_after_transaction); with none open it is told at once. The
 // texts fill the message as fpopmsg fills it.
 void line_tell(const char* message_key, const std::vector<std::string>& texts = {});
-// The "system_error" box of a status code, told as line_tell tells.
-void line_system_error(int status);

@@ -1,4 +1,5 @@
 // Line entry of one order: the row loop around the line-step machine.
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 
 #include <cstdio>
@@ -199,7 +200,7 @@ int line_entry_header_rewrite(order_ctx* order) {
   int status = dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
   if (status >= 0) status = dbi_rewrt(order->files->ophead, order->header, sizeof *order->header, 1);
   if (status < 0) {
-    line_system_error(status);
+    tell_system_error_after_transaction(status);
   } else {
     if (order->header_lp) lp_write(lp_write_rewrite, 0, order->header_lp, lp_record::order_header);
     AuditHeaderAmend(0, audit_kind_header, order->header);

@@ -1,4 +1,5 @@
 // Storing an order line.
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/line_store/line_store.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
 // status once the row's transaction is over (nobody is told in an unattended
 // run) and nothing that hangs on the line is written. 0.
 int write_failed(const order_ctx* order) {
-  if (!(order->mode & order_mode::no_operator)) line_system_error(*Geterrcode());
+  if (!(order->mode & order_mode::no_operator)) tell_system_error_after_transaction(*Geterrcode());
   return 0;
 }
 

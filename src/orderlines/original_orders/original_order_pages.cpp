@@ -34,7 +34,7 @@ bool original_order_pages_read_row(int handle, const char* mode, char* key, opor
 // and is told.
 bool pages_read(int status) {
   if (status == dbstatus::error || row_read(status, "original lines of the page")) return true;
-  tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+  tell_system_error_after_transaction(status);
   return false;
 }
 

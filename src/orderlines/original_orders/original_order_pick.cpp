@@ -50,7 +50,7 @@ bool original_order_pick_read_line(int opdet_handle, const char* chosen_key, cha
     if (row_read(status, "line of the part chosen"))
       tell_after_transaction("order_line_gone", key, 0);
     else
-      tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+      tell_system_error_after_transaction(status);
     return false;
   }
   std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%.14s", chosen_key);

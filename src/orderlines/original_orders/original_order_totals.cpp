@@ -42,7 +42,7 @@ void first_original_line(int oporigx_handle, const char* order_number, char* out
   if (status != dbstatus::ok && !read_failed(status))
     status = file_status(HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0));
   if (!row_read(status, "original lines of the order")) {
-    tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+    tell_system_error_after_transaction(status);
     return;
   }
   if (status == dbstatus::ok && std::strncmp(row.original_line, padded.c_str(), kOriginalTotalsOrderNumber) == 0)

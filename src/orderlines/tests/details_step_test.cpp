@@ -303,6 +303,25 @@ TEST(DetailsStep, F1PutsTheEcTradeDetailsBack) {
   }
 }
 
+// F1 on an existing line whose product changed, when its EC trade row cannot
+// be put back, says so.
+TEST(DetailsStep, F1TellsAnEcTradeRowNotPutBack) {
+  const std::string tables = std::string(details_tables) + "table stocke.m\ntable slcuste.m\ntable opdete.m\n";
+  fixture::RunCompany company(tables, "details_ec_not_put_back", {}, "<F1>\n<ENTER>\n");
+  opdete_rec kept{};
+  std::snprintf(kept.line_key, sizeof kept.line_key, "%-29s", "ORD1         1");
+  set_row_text(kept.stat_ind, "N");
+  ASSERT_NE(ec_detail_write(&kept, "W", ec_line_kind::sales_order, -1, 0), 0);
+  FileCloseAll();
+  ASSERT_TRUE(fixture::refuse_changes(company.file("op/opdete.m"), "UPDATE"));
+  DetailsFixture f;
+  f.take_product();
+  f.c.line.reading = -1;
+  set_row_text(f.c.line.summary.stock_key, "02P1");  // fetched with another warehouse
+  EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 // With the cross-reference, an order despatched or beyond lets only F1 leave
 // the details; a quotation is not held so.
 TEST(DetailsStep, DespatchedOrderWithCrossReferenceLeavesOnlyByF1) {

@@ -9,7 +9,9 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "tools/other_process.h"
@@ -165,5 +167,31 @@ TEST(FaAssetNumbers, AHeldCounterInsideATransactionIsWaitedForAskingNothing) {
   EXPECT_LT(committed, 0) << "the transaction given up is rolled back";
   EXPECT_EQ(inside.find("FALASTNO"), std::string::npos) << inside;
   EXPECT_NE(company.capture().find("FALASTNO"), std::string::npos) << company.capture();
+  EXPECT_STREQ(SysKeyValue("FALASTNO", "10"), "0000000007");
+}
+
+// A counter that cannot be stored back gives no number: inside the caller's
+// transaction the transaction fails and the operator is told why once it has
+// ended.
+TEST(FaAssetNumbers, ACounterNotStoredBackIsToldAfterTheTransaction) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\nsystem FALASTNO \"0000000007\"\ntable fatemp.m\n"
+                              "table famast.m\n",
+                              "fa_asset_counter_not_written", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(dbi_beginx(), 0);
+  char number[11] = "unset";
+  const int given = take_fa_asset_number(number, sizeof number, {"record_locked", "syskey_not_found", nullptr},
+                                         [](const char*) {
+                                           // The counter's handle left standing on no row: its rewrite fails.
+                                           EXPECT_EQ(dbi_read(FileHandle(SYSDIR_FILE_NUMBER, 2), readmode::exact,
+                                                              "", 1, lockflag::none, nullptr, 0),
+                                                     dbstatus::missing);
+                                           return FaLookUp::absent;
+                                         });
+  const std::string inside = company.capture();
+  EXPECT_LT(dbi_commitx(), 0) << "the transaction fails";
+  EXPECT_EQ(given, 0);
+  EXPECT_STREQ(number, "unset");
+  EXPECT_EQ(inside.find("FALASTNO could not be written"), std::string::npos) << inside;
+  EXPECT_NE(company.capture().find("FALASTNO could not be written"), std::string::npos) << company.capture();
   EXPECT_STREQ(SysKeyValue("FALASTNO", "10"), "0000000007");
 }

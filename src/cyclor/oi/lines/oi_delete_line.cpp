@@ -57,7 +57,7 @@ bool following_line_key(order_ctx* order, const char* line_key, std::string* fol
     if (readx(opdet_file, order->files->opdet, mode, 1, key, 0, &next, &next_ext, 0, 0, sizeof next_ext)) continue;
     const int status = *Geterrcode();
     if (row_read(status, "order line")) return true;
-    tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+    tell_system_error_after_transaction(status);
     return false;
   }
   if (opdet_of_order(next, order->header->order_no)) *following = std::string(next.order_no, 14);
@@ -172,7 +172,7 @@ int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* st
       const int status = *Geterrcode();
       link = oporigx_rec{};
       if (!row_read(status, "original-order link")) {
-        tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
+        tell_system_error_after_transaction(status);
         return 0;
       }
     }

@@ -124,7 +124,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx, bool ask_sectio
     // A table that could not be read is said as such, never as no comment;
     // inside the row's transaction, once it has ended.
     if (read_failed(*Geterrcode()))
-      tell_after_transaction("system_error", std::to_string(*Geterrcode()).c_str(), 0);
+      tell_system_error_after_transaction(*Geterrcode());
     else
       tell_after_transaction("no_such_comment", 0);
     *Geterrcode() = -2;

@@ -163,28 +163,15 @@ void short_issue_told(despatch_run& run, const std::string& screen_text, const c
 }
 
 // What every queue issue of a line carries: the line's key, the movement
-// type, its description and the order's date entered (on the memo rows).
-struct issue_texts {
+// type, its description, the allocation reference, the order's date entered
+// (on the memo rows), the time and the line's project.
+DespatchIssueTexts issue_texts_of(const despatch_run& run) {
   char line_key[opdet_key_length + 1];
-  std::string movement;
-  std::string description;
+  std::snprintf(line_key, sizeof line_key, "%-14.14s", run.line.order_no);
   char date_entered[sizeof ophead_rec::date_entered];
-};
-
-issue_texts issue_texts_of(const despatch_run& run) {
-  issue_texts texts{};
-  std::snprintf(texts.line_key, sizeof texts.line_key, "%-14.14s", run.line.order_no);
-  texts.movement = std::string(fmsg("sale", 0)).substr(0, 4);
-  texts.description = movement_description(run);
-  std::snprintf(texts.date_entered, sizeof texts.date_entered, "%.9s", run.header.date_entered);
-  return texts;
-}
-
-double queue_issue(despatch_run& run, issue_texts& texts, double quantity) {
-  return QueueIssue("S", "op", run.stock_handle, &run.stock, quantity, run.header.date_despatched,
-                    run.header.customer, texts.line_key, texts.movement.c_str(), texts.description.c_str(),
-                    run.alloc_ref, texts.date_entered, Getsystime(), &run.stock_lock_flag,
-                    oi_line_project(texts.line_key));
+  std::snprintf(date_entered, sizeof date_entered, "%.9s", run.header.date_entered);
+  return {line_key,   std::string(fmsg("sale", 0)).substr(0, 4), movement_description(run), run.alloc_ref,
+          date_entered, Getsystime(), oi_line_project(line_key)};
 }
 
 // A queue issue that met a row it could not have in transaction mode:
@@ -209,21 +196,17 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   if (UsingDA0398() && !run.amend_cost)
     OPStockHistoryCOS(field_text(run.line.product, 20).c_str(), field_text(run.line.warehouse, 2).c_str(), nullptr,
                       &costing.lookup, &run.stock, order_cost_date(&run.header), run.currency_code.c_str(), 0, 0);
-  issue_texts texts = issue_texts_of(run);
-  double issued_total = 0;
-  for (double wanted = quantity;;) {
-    run.issued_qty = queue_issue(run, texts, wanted);
-    if (despatch_document_failed(run)) return false;
-    if (MasterOrDA0651() && run.stock_lock_flag) {
-      issue_met_lock(run);
-      return false;
-    }
-    issued_total += run.issued_qty;
-    const double missing = vemoround(wanted - run.issued_qty, run.line_qty_decimals, 0);
-    if (missing <= 0 || !opdet_bundle_component(run.line)) break;
-    short_issue_told(run, fmsg("must_fully_despatch", nullptr), "must_fully_despatch");
-    if (stock_issue_file_mode(run) || run.issued_qty <= 0) break;
-    wanted = missing;
+  const double issued_total = DespatchQueueIssue(
+      run.stock_handle, &run.stock, quantity, run.header.date_despatched, run.header.customer, issue_texts_of(run),
+      run.line_qty_decimals, &run.stock_lock_flag, [&](double issued, double) {
+        if (!opdet_bundle_component(run.line)) return false;
+        short_issue_told(run, fmsg("must_fully_despatch", nullptr), "must_fully_despatch");
+        return !stock_issue_file_mode(run) && issued > 0;
+      });
+  if (despatch_document_failed(run)) return false;
+  if (MasterOrDA0651() && run.stock_lock_flag) {
+    issue_met_lock(run);
+    return false;
   }
   run.issued_qty = issued_total;
   run.line.qty_despatched = issued_total;

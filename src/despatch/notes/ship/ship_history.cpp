@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/fields.h"
@@ -111,7 +112,14 @@ bool write_ship_history(const ophead_rec& header, const char* department, double
   if (*ship_form != -1) {
     char last[16];
     std::snprintf(last, sizeof last, "%010.0f", *ship_form);
-    ship_form_counter_set(dept.c_str(), last);
+    if (!ship_form_counter_set(dept.c_str(), last)) {
+      // The next printing would use these forms again: the document fails
+      // (or, with none open, the operator is told).
+      if (dbi_in_transaction())
+        document_failed(fmsg("ship_form_not_stored", last, dept.c_str(), nullptr));
+      else
+        tell_after_transaction("ship_form_not_stored", last, dept.c_str(), 0);
+    }
   }
   return written;
 }

@@ -20,7 +20,9 @@ inline constexpr int ship_history_max_sequence = 999;
 // that cannot be marked, fails the open transaction with the reason
 // (document_failure.h). An earlier row another user holds is waited for:
 // with "shiphist_rec_lock" while no transaction is open, else within the
-// run's lock-wait bound, past which the transaction fails.
+// run's lock-wait bound, past which the transaction fails. A ship-form
+// counter that cannot be stored ("ship_form_not_stored") fails the open
+// transaction, or is told when none is open.
 bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages);
 
 // The form after the last one a ship note used, where the next ship note of

@@ -62,19 +62,13 @@ bool creditable(const ophead_rec& invoice, const ophead_xstruct& extension) {
 // Clears one link field of the document named; a missing document has
 // nothing to clear. Any other failure is shown and fails the open
 // transaction: a document is never deleted while the other still names it.
-// A status the copy or a link met, told to the operator: once the open
-// transaction has ended, so that none of its rows waits behind the pop-up.
-void told_system_error(int status) {
-  tell_after_transaction("system_error", std::to_string(status).c_str(), 0);
-}
-
 void clear_link(const char* number, char (ophead_xstruct::*field)[12]) {
   if (blank(number, 12)) return;
   if (write_document_link(link_instance, number, field, "") || *Geterrcode() == dbstatus::missing) return;
   const int status = *Geterrcode();
   const std::string why = "the link of document " + field_text(number, 10) + " could not be cleared";
   dbi_failx(why.c_str());
-  told_system_error(status);
+  tell_system_error_after_transaction(status);
 }
 
 // The history row of a copied line under its new key, its link key
@@ -86,7 +80,7 @@ bool copy_line_history(const std::string& source_key, const std::string& new_key
   std::snprintf(key, sizeof key, "%s", source_key.c_str());
   if (!FileRead(opdeth_file, history_instance, "D", 1, key, 0, &history, 0)) {
     if (*Geterrcode() != dbstatus::missing) {
-      told_system_error(*Geterrcode());
+      tell_system_error_after_transaction(*Geterrcode());
       return false;
     }
     history = opdeth_rec{};
@@ -97,7 +91,7 @@ bool copy_line_history(const std::string& source_key, const std::string& new_key
   std::memcpy(history.display_key, link, sizeof link);
   set_text(history.line_key, sizeof history.line_key, new_key.c_str());
   if (FileWrite(opdeth_file, history_instance, &history, 0)) return true;
-  told_system_error(*Geterrcode());
+  tell_system_error_after_transaction(*Geterrcode());
   return false;
 }
 
@@ -213,7 +207,7 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
     FXSelect(opdet_file, every_extension);
     if (!FileReadx(opdet_file, line_read_instance, -1, "N", 1, key, 0, &line, &extension, 0, 0, sizeof extension)) {
       if (*Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file) {
-        told_system_error(*Geterrcode());
+        tell_system_error_after_transaction(*Geterrcode());
         dbi_failx("a line of the document could not be read for copying");
       }
       break;
@@ -234,12 +228,12 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
     }
     FXSelect(opdet_file, every_extension);
     if (!FileWritex(opdet_file, line_write_instance, -1, &line, &extension, 0, 0, sizeof extension)) {
-      told_system_error(*Geterrcode());
+      tell_system_error_after_transaction(*Geterrcode());
       dbi_failx("a copied line could not be written");
     }
   }
   if (charges && order_discounts_copy(source_number, new_number, 0) < 0) {
-    told_system_error(*Geterrcode());
+    tell_system_error_after_transaction(*Geterrcode());
     dbi_failx("the discounts of the document could not be copied");
   }
 }

@@ -214,3 +214,24 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
   CheckQueueConsistency(stock->warehouse, letter);
   return issued;
 }
+
+double DespatchQueueIssue(int stock_handle, stock_rec* stock, double quantity, const char* date, const char* account,
+                          const DespatchIssueTexts& texts, int decimals, int* abort_flag,
+                          const std::function<bool(double issued, double missing)>& again) {
+  // QueueIssue takes the batch text writable (a transfer clears it): the
+  // rounds share one copy, which a sales issue leaves as it is.
+  std::string batch_text = texts.date_entered;
+  double issued_total = 0;
+  for (double wanted = quantity;;) {
+    const double issued = vemoround(
+        QueueIssue("S", "op", stock_handle, stock, wanted, date, account, texts.reference.c_str(),
+                   texts.history_type.c_str(), texts.narrative.c_str(), texts.memo_text.c_str(), batch_text.data(),
+                   texts.time_text.c_str(), abort_flag, texts.project.c_str()),
+        decimals, 0);
+    if (dbi_failedx() || (MasterOrDA0651() && *abort_flag)) return issued_total;
+    issued_total += issued;
+    const double missing = vemoround(wanted - issued, decimals, 0);
+    if (missing <= 0 || !again(issued, missing)) return issued_total;
+    wanted = missing;
+  }
+}

@@ -4,6 +4,7 @@
 // stock), with memo and history rows, and the stock row brought up to date.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,32 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
                   const char* date, const char* account, const char* reference, const char* history_type,
                   const char* narrative, const char* memo_text, char* batch_text, const char* time_text,
                   int* abort_flag, const char* project);
+
+// What every round of a despatched line's issue carries, built once for the
+// line: its key (the reference), the movement type and description, the
+// allocation reference the memo rows carry, the order's date entered (their
+// batch text), the time and the line's project.
+struct DespatchIssueTexts {
+  std::string reference;
+  std::string history_type;
+  std::string narrative;
+  std::string memo_text;
+  std::string date_entered;
+  std::string time_text;
+  std::string project;
+};
+
+// The issue of a despatched line's quantity from the queues (QueueIssue,
+// letter "S", module "op", with the texts), each round's quantity rounded to
+// the decimals. After a round that issued less than it asked, again(issued
+// in that round, missing) says whether what is missing is asked for in
+// another round. Ends at once when a round met a row it could not have in
+// transaction mode (MasterOrDA0651 and *abort_flag: QueueIssue rolled the
+// transaction back) or left the open transaction failed. The quantity
+// issued in all rounds.
+double DespatchQueueIssue(int stock_handle, stock_rec* stock, double quantity, const char* date, const char* account,
+                          const DespatchIssueTexts& texts, int decimals, int* abort_flag,
+                          const std::function<bool(double issued, double missing)>& again);
 
 // The automatic issue from the queues with the state QueueIssue set: own
 // allocations, bins, the project's reservations, the queue in issue order,
