@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/spool.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -295,6 +296,12 @@ struct invoice_run {
   int instant_spool_no = 0;
   int page_count_inv = 0, page_count_crn = 0;
   int doc_page = 0;
+  // Where the document in hand began on its spool and on the fixed-asset
+  // report (with that report's heading state): a document refused is taken
+  // off both again.
+  SpoolMark doc_mark;
+  SpoolMark fa_report_mark;
+  int fa_report_headings_at_mark = 0;
   int continued = 0;
   char edi_credit_ref[11] = "", edi_credit_date[7] = "";
   // Payment letters of the document.
