@@ -124,7 +124,8 @@ struct invoice_run {
   int h_oporigx = -1;
   int h_opsect = -1;
   // Under DA0515 the line memos and the queue rows of the MMI cost, opened
-  // on the first line that needs them (-1 when the company has none).
+  // by file number on the first line of the run that needs them (-1 when
+  // the company has none).
   bool mmi_tables_open = false;
   int h_mmi_memos = -1, h_mmi_queues = -1, h_mmi_customs = -1;
   std::string work_path;           // paths of the work tables, deleted at the end
