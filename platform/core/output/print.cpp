@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ struct Value {
 };
 using Values = std::vector<Value>;
 
+}  // namespace
+
+// A page heading (a page mark keeps one too).
+namespace print_page {
+
 // A page heading's values, kept to print it again on each new page.
 struct KeptValue {
   std::string field;
@@ -43,6 +49,13 @@ struct Heading {
   const PrintBlock* block = nullptr;
   std::vector<KeptValue> values;
 };
+
+}  // namespace print_page
+
+namespace {
+
+using print_page::Heading;
+using print_page::KeptValue;
 
 // Page state of one output stream.
 struct Output {
@@ -376,4 +389,51 @@ void print_stream_closing(FILE* stream) {
   for (FormInUse& use : state().forms)
     if (use.stream == stream) use.stream = nullptr;
   state().outputs.erase(stream);
+}
+
+struct PrintPageMark {
+  bool kept = false;  // the stream had a page state
+  int line = 0;
+  bool written = false;
+  bool page_ended = false;
+  int page_length = 0;
+  int foot_lines = 0;
+  std::optional<print_page::Heading> heading;
+};
+
+std::shared_ptr<const PrintPageMark> print_page_mark(FILE* stream) {
+  auto mark = std::make_shared<PrintPageMark>();
+  auto it = state().outputs.find(stream);
+  if (it == state().outputs.end()) return mark;
+  const Output& out = it->second;
+  mark->kept = true;
+  mark->line = out.line;
+  mark->written = out.written;
+  mark->page_ended = out.page_ended;
+  mark->page_length = out.page_length;
+  mark->foot_lines = out.foot_lines;
+  if (out.heading) mark->heading = *out.heading;
+  return mark;
+}
+
+void print_page_restore(FILE* stream, const PrintPageMark& mark) {
+  if (!mark.kept) {
+    // The stream had printed nothing: it starts afresh, keeping the page
+    // size of the forms selected on it since.
+    auto it = state().outputs.find(stream);
+    if (it == state().outputs.end()) return;
+    Output& out = it->second;
+    out.line = 0;
+    out.written = false;
+    out.page_ended = false;
+    out.heading.reset();
+    return;
+  }
+  Output& out = state().outputs[stream];
+  out.line = mark.line;
+  out.written = mark.written;
+  out.page_ended = mark.page_ended;
+  out.page_length = mark.page_length;
+  out.foot_lines = mark.foot_lines;
+  out.heading = mark.heading ? std::make_unique<print_page::Heading>(*mark.heading) : nullptr;
 }

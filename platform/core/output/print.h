@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace printstatus {
@@ -139,3 +140,11 @@ int FieldOnSubform(const char* program, const char* form, const char* subform, c
 
 // Called when a stream is closed: forms selected on it stop printing there.
 void print_stream_closing(FILE* stream);
+
+// The page state of an output stream at a point (the lines on its page,
+// whether its page has ended, its page heading), kept so that it can be put
+// back when what was printed after that point is taken off the output.
+struct PrintPageMark;
+std::shared_ptr<const PrintPageMark> print_page_mark(FILE* stream);
+// Puts the stream's page state back as the mark holds it.
+void print_page_restore(FILE* stream, const PrintPageMark& mark);

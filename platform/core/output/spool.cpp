@@ -104,3 +104,39 @@ std::string spool_paper(int number) {
   auto it = registry().papers.find(number);
   return it == registry().papers.end() ? std::string() : it->second;
 }
+
+int spool_mark(FILE* spool, SpoolMark* mark) {
+  if (!mark) return -1;
+  *mark = SpoolMark{};
+  const auto& streams = registry().open_streams;
+  for (const auto& [number, stream] : streams) {
+    if (!spool || stream != spool) continue;
+    const long length = std::ftell(spool);  // counts what is still buffered
+    if (length < 0) break;
+    *mark = SpoolMark{number, spool, length, print_page_mark(spool)};
+    return 0;
+  }
+  *Geterrcode() = -1;
+  return -1;
+}
+
+int spool_cut(const SpoolMark& mark) {
+  if (mark.number == 0) return 0;
+  FILE* open = spool_stream(mark.number);
+  if (open && open == mark.stream) {
+    // Buffered output goes first, so that nothing of it lands past the cut.
+    std::fflush(open);
+    std::clearerr(open);
+    const bool cut = ::ftruncate(::fileno(open), mark.length) == 0 && std::fseek(open, mark.length, SEEK_SET) == 0;
+    if (mark.page) print_page_restore(open, *mark.page);
+    if (cut) return 0;
+  } else {
+    const std::string path = spool_path(mark.number);
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool cut = fd >= 0 && ::ftruncate(fd, mark.length) == 0;
+    if (fd >= 0) ::close(fd);
+    if (cut) return 0;
+  }
+  *Geterrcode() = -1;
+  return -1;
+}

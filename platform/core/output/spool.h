@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+struct PrintPageMark;
 
 // spoolopn(class, title, &spool, &number, print-definition id or ""):
 // creates the spool file (by the file policy, never through a planted link) and
@@ -49,3 +52,27 @@ int sp_setpr(FILE* spool, const char* paper);
 
 // The paper named for spool file number n ("" when none was named).
 std::string spool_paper(int number);
+
+// Where a document begins on an open spool: the file's length and the page
+// state of its stream. A document that does not stand (its transaction rolled
+// back) is taken off the spool again with spool_cut, so that the spool holds
+// only the documents that were stored, and the next one prints where it
+// would have printed without it.
+struct SpoolMark {
+  int number = 0;  // 0: no mark
+  FILE* stream = nullptr;
+  long length = 0;
+  std::shared_ptr<const PrintPageMark> page;
+};
+
+// spool_mark(spool, &mark): the mark at the present end of an open spool.
+// 0, or -1 (the mark left empty, status code -1) when the stream is not an
+// open spool or its position cannot be told.
+int spool_mark(FILE* spool, SpoolMark* mark);
+
+// spool_cut(mark): takes off the spool everything written since the mark.
+// While the spool is open its stream goes on writing at the mark with the
+// page state put back as it was; a spool closed since is cut in its file.
+// 0 (also for an empty mark: nothing to take off), or -1 with the status
+// code -1 when the file could not be cut.
+int spool_cut(const SpoolMark& mark);

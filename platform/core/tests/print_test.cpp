@@ -231,6 +231,63 @@ TEST_F(PrintTest, SharedFormsAndLastSelectedFirst) {
   EXPECT_EQ(close_and_read(), "  one\n");
 }
 
+// A document taken off its spool (spool_cut back to the mark at its start)
+// leaves the spool as if it had never been printed: what follows prints on
+// the page where the document began, its page ends and headings undone,
+// whether the stream was still buffering, flushed, or closed meanwhile.
+TEST_F(PrintTest, ADocumentCutOffTheSpoolLeavesNoTraceOfIt) {
+  auto lines = [](int first, int count) {
+    for (int n = first; n < first + count; ++n) {
+      printfld("line", "number", std::to_string(n).c_str(), 0);
+      ASSERT_EQ(*Getprinterr(), 0) << n;
+    }
+  };
+  // The spool with the first and third documents only: a heading, then
+  // three lines a page.
+  FILE* plain = nullptr;
+  int plain_number = 0;
+  ASSERT_EQ(spoolopn(4, "plain", &plain, &plain_number, ""), 0);
+  ASSERT_EQ(useprint("list_form", plain), 0);
+  printhdx("heading", 0);
+  lines(1, 2);
+  const std::string first_only = (std::fflush(plain), read_file(spool_path(plain_number)));
+  lines(20, 2);
+  endprint("list_form");
+  ASSERT_EQ(spoolcl(plain, plain_number), 0);
+  const std::string first_and_third = read_file(spool_path(plain_number));
+
+  enum class after { buffered, flushed, closed };
+  for (const after how : {after::buffered, after::flushed, after::closed}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    FILE* spool = nullptr;
+    int number = 0;
+    ASSERT_EQ(spoolopn(4, "cut", &spool, &number, ""), 0);
+    ASSERT_EQ(useprint("list_form", spool), 0);
+    printhdx("heading", 0);
+    lines(1, 2);
+    SpoolMark mark;
+    ASSERT_EQ(spool_mark(spool, &mark), 0);
+    lines(10, 5);  // crosses two page ends
+    printhdx("selections", 0);
+    if (how == after::flushed) std::fflush(spool);
+    if (how == after::closed) {
+      endprint("list_form");
+      ASSERT_EQ(spoolcl(spool, number), 0);
+      ASSERT_EQ(spool_cut(mark), 0);
+      EXPECT_EQ(read_file(spool_path(number)), first_only);
+      continue;
+    }
+    ASSERT_EQ(spool_cut(mark), 0);
+    lines(20, 2);
+    endprint("list_form");
+    ASSERT_EQ(spoolcl(spool, number), 0);
+    EXPECT_EQ(read_file(spool_path(number)), first_and_third);
+  }
+  SpoolMark none;
+  EXPECT_EQ(spool_mark(nullptr, &none), -1);
+  EXPECT_EQ(spool_cut(none), 0);  // nothing marked, nothing taken off
+}
+
 TEST_F(PrintTest, FieldEnquiryByNameAndByNumber) {
   int value = 0, line = 0, column = 0, width = 0, block = 0, elements = 0, right = 0, page = 0;
   char field[32] = "value";

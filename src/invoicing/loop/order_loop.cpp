@@ -54,6 +54,28 @@ std::string order_key(const invoice_run& run) {
 // The order number as messages show it.
 std::string shown_order(const invoice_run& run) { return trimmed_right(run.order_no); }
 
+// Where the document begins on its spool and on the fixed-asset report,
+// once it has a spool and before anything of it is printed.
+void mark_document_outputs(invoice_run& run) {
+  if (run.doc_spool) spool_mark(run.doc_spool, &run.doc_mark);
+  if (run.fa_report.opened && run.fa_report.stream) spool_mark(run.fa_report.stream, &run.fa_report_mark);
+  run.fa_report_headings_at_mark = run.fa_report_headings;
+}
+
+// A document that was rolled back is taken off the spool it was printed on
+// and off the fixed-asset report: the spools hold only what was stored, and
+// the next document prints on the page (and under the number) this one had.
+void cut_document_outputs(invoice_run& run) {
+  if (spool_cut(run.doc_mark) != 0) run_notice(("spool " + spool_path(run.doc_mark.number) + " not cut back").c_str());
+  if (run.fa_report_mark.number) {
+    if (spool_cut(run.fa_report_mark) != 0)
+      run_notice(("spool " + spool_path(run.fa_report_mark.number) + " not cut back").c_str());
+    run.fa_report_headings = run.fa_report_headings_at_mark;
+  }
+  run.doc_mark = SpoolMark{};
+  run.fa_report_mark = SpoolMark{};
+}
+
 // A table failed under the order: what the order wrote is rolled back and
 // the run stops, naming the failure; nothing is taken for "no row".
 void stop_if_storage_failed(invoice_run& run, TransactionScope& document) {
@@ -61,6 +83,7 @@ void stop_if_storage_failed(invoice_run& run, TransactionScope& document) {
   if (!failure) return;
   const std::string why = failure;
   document.fail(why.c_str());
+  cut_document_outputs(run);
   invoice_run_remove_work_tables(run);
   aborterr(fmsg("invoice_storage_failed", shown_order(run).c_str(), why.c_str(), 0));
 }
@@ -84,6 +107,7 @@ void document_refused(invoice_run& run, const invoice_run_tally& before, const s
   run_log_block("sys_form", "document_refused",
                 {{"order_number", 0, run.order_no}, {"refusal", 0, why.empty() ? "-" : why.c_str()}});
   invoice_run_tally_restore(run, before);
+  cut_document_outputs(run);
   discard_instant_spool(run);
   ++run.refused_count;
   note_run_errors();
@@ -157,6 +181,8 @@ int documents_so_far(const invoice_run& run) {
 pass_end invoice_one_order(invoice_run& run) {
   run.comment_only = 0;
   run.doc_rows_written = 0;
+  run.doc_mark = SpoolMark{};
+  run.fa_report_mark = SpoolMark{};
   const invoice_run_tally before = invoice_run_tally_of(run);
   loop_header_unlock(run);
   TransactionScope document;
@@ -198,6 +224,7 @@ pass_end invoice_one_order(invoice_run& run) {
   if (!reprinting(run)) loop_lines_recompute(run);
 
   doc_forms_select(run);
+  mark_document_outputs(run);
   run.bank_fields = bank_fields_exist("print_form1") || bank_fields_exist("print_form2") ||
                     bank_fields_exist("print_form4");
   loop_letters_prepare(run);

@@ -30,6 +30,12 @@ void fa_line_integrate(invoice_run& run) {
     run.fa_report.opened = run.fa_report.stream != nullptr;
     if (run.fa_report.opened) ++run.spool_count;
     run.fa_report_headings = 1;
+    // Opened by the document in hand: it is marked where that document's
+    // lines begin, as the order loop marks a report already open.
+    if (run.fa_report.opened && !run.fa_report_mark.number) {
+      spool_mark(run.fa_report.stream, &run.fa_report_mark);
+      run.fa_report_headings_at_mark = run.fa_report_headings;
+    }
   }
   ++run.fa_report_count;
   fa_context context;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
@@ -38,6 +37,8 @@
 namespace {
 
 constexpr int opdettp_file_no = 632;
+constexpr int stque_file = 65;
+constexpr int stqmmi_file = 547;                   // the MMI extension of stque.m
 constexpr int cesurch_file = 868;                  // surcharge extension of the excise codes
 constexpr std::size_t surcharge_extension_size = 58;
 constexpr std::size_t surcharge_nominal_at = 39;
@@ -104,14 +105,13 @@ void post_to(invoice_run& run, std::string_view nominal, double amount) {
   post_add(run);
 }
 
-// A table of the directory for reading; -1 when the company has none (a
-// table that is there but cannot be opened fails the document).
-int mmi_table(const char* directory_key, const char* table) {
-  char path[512];
-  evalpath(path, SysKeyValue(directory_key, "10"), table);
-  int handle = -1;
-  if (AOpen(path, nullptr, 0, &handle, 0, 0) >= 0) return handle;
-  if (*Geterrcode() != dbstatus::missing) document_failed(std::string("table ") + table + " could not be opened");
+// A table for reading, by its file number, on the read-only instance: its
+// handle, or -1 when the company has none (a table that is there but
+// cannot be opened fails the document).
+int mmi_table(int file, const char* table) {
+  const int handle = FileHandle(file, 1);
+  if (handle >= 0) return handle;
+  if (handle != dbstatus::missing) document_failed(std::string("table ") + table + " could not be opened");
   return -1;
 }
 
@@ -148,9 +148,9 @@ void post_mmi_cost(invoice_run& run, const std::string& cost_nominal) {
   std::snprintf(line_key, sizeof line_key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
   if (!run.mmi_tables_open) {
     run.mmi_tables_open = true;
-    run.h_mmi_memos = mmi_table("OPFILESDD", "opmem.m");
-    run.h_mmi_queues = mmi_table("STFILESDD", "stque.m");
-    run.h_mmi_customs = mmi_table("STFILESDD", "stqmmi.m");
+    run.h_mmi_memos = mmi_table(opmem_file, "opmem.m");
+    run.h_mmi_queues = mmi_table(stque_file, "stque.m");
+    run.h_mmi_customs = mmi_table(stqmmi_file, "stqmmi.m");
   }
   const int memos = run.h_mmi_memos;
   double total = 0, quantity = 0;

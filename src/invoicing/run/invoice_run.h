@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/spool.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -123,7 +124,8 @@ struct invoice_run {
   int h_oporigx = -1;
   int h_opsect = -1;
   // Under DA0515 the line memos and the queue rows of the MMI cost, opened
-  // on the first line that needs them (-1 when the company has none).
+  // by file number on the first line of the run that needs them (-1 when
+  // the company has none).
   bool mmi_tables_open = false;
   int h_mmi_memos = -1, h_mmi_queues = -1, h_mmi_customs = -1;
   std::string work_path;           // paths of the work tables, deleted at the end
@@ -295,6 +297,12 @@ struct invoice_run {
   int instant_spool_no = 0;
   int page_count_inv = 0, page_count_crn = 0;
   int doc_page = 0;
+  // Where the document in hand began on its spool and on the fixed-asset
+  // report (with that report's heading state): a document refused is taken
+  // off both again.
+  SpoolMark doc_mark;
+  SpoolMark fa_report_mark;
+  int fa_report_headings_at_mark = 0;
   int continued = 0;
   char edi_credit_ref[11] = "", edi_credit_date[7] = "";
   // Payment letters of the document.

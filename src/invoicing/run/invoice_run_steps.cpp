@@ -141,7 +141,8 @@ namespace {
 
 std::vector<int*> counts_of(invoice_run& run) {
   return {&run.inv_count,    &run.crn_count,    &run.edi_inv_count, &run.edi_crn_count, &run.dd_inv_count,
-          &run.dd_crn_count, &run.np_inv_count, &run.np_crn_count,  &run.error_count};
+          &run.dd_crn_count, &run.np_inv_count, &run.np_crn_count,  &run.error_count,   &run.page_count_inv,
+          &run.page_count_crn};
 }
 
 std::vector<double*> totals_of(invoice_run& run) {

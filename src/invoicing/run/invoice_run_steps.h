@@ -20,9 +20,10 @@ int invoice_run_select_orders(invoice_run& run);
 // The document counters and run totals cleared before the first order.
 void invoice_run_clear_totals(invoice_run& run);
 
-// The document counters, the error count and the run totals as they stood
-// before a document: a document that is refused puts them back, so that the
-// run reports only what it stored.
+// The document counters, the error count, the run's page counts and the run
+// totals as they stood before a document: a document that is refused puts
+// them back, so that the run reports (and numbers the pages of) only what it
+// stored.
 struct invoice_run_tally {
   std::vector<int> counts;
   std::vector<double> totals;

@@ -255,7 +255,10 @@ void invoice_run_close_tables(invoice_run& run) {
   int* handles[] = {&run.h_opdet,  &run.h_slcust,  &run.h_isstat,  &run.h_stock,   &run.h_opserv,  &run.h_opcos,
                     &run.h_vat_register, &run.h_sohead, &run.h_sodet, &run.h_sosdet, &run.h_lp_head,
                     &run.h_lp_line, &run.h_tax_exempt, &run.h_cerephl, &run.h_cerepdl, &run.h_currency,
-                    &run.h_oporigx, &run.h_opsect, &run.h_mmi_memos, &run.h_mmi_queues, &run.h_mmi_customs};
+                    &run.h_oporigx, &run.h_opsect};
   for (int* handle : handles) close_handle(*handle);
+  // The MMI tables are the table layer's handles by file number, open for
+  // the program as every user of those numbers finds them.
+  run.h_mmi_memos = run.h_mmi_queues = run.h_mmi_customs = -1;
   run.mmi_tables_open = false;
 }

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/files.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/loop/order_loop_steps.h"
@@ -225,6 +230,110 @@ TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
   EXPECT_STREQ(header_of(company, "000003").status, "7");
   EXPECT_STREQ(header_of(company, "000004").status, "5");
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "0000042");
+}
+
+// Three despatched orders of three customers, each with one comment line.
+std::string three_order_company_text() {
+  std::string text = std::string(ledger_currency) + R"(
+system WORKDD "wk/"
+system LEGALPAPER ""
+system FINPERCAL ""
+system ST_INSTAL "NO"
+system SO_INSTAL "NO"
+system OPVATCODE "V20"
+system OPNLGDS "100-0001"
+system OPNLSALES "400-0001"
+system OPNLDISC "410-0001"
+system OPLASTINV "000041"
+system OPLASTCRN "INVOICE"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table slinv.m
+table opsahist.m
+table opsasumm.m
+table opserv.m
+)";
+  std::string customers = "table slcust.m\n", heads = "table ophead.m\n", lines = "table opdet.m\n";
+  for (const char* n : {"1", "2", "3"}) {
+    customers += std::string("row\n  0 \"CUST0") + n + "\"\n  20 \"Customer " + n + "\"\n";
+    heads += std::string("row\n  0 \"00000") + n + "\"\n  22 \"CUST0" + n + "\"\n  262 \"28/02/25\"\n  338 \"7\"\n";
+    lines += std::string("row\n  0 \"00000") + n + "\"\n  12 1\n  16 \"C\"\n  18 \"d \"\n";
+  }
+  return text + customers + heads + lines;
+}
+
+std::string batch_params(const fixture::RunCompany& company) {
+  std::filesystem::create_directories(company.file("wk"));
+  invoice_run_params params{};
+  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
+                   params.anal_to[1], params.anal_to[2]})
+    std::snprintf(to, 8, "~~~~~~~");
+  std::snprintf(params.order_from, sizeof params.order_from, "000001");
+  std::snprintf(params.order_to, sizeof params.order_to, "000003");
+  params.back_to_back[0] = 'B';
+  const std::string path = company.file("wk/params.t");
+  FILE* file = std::fopen(path.c_str(), "w");
+  std::fwrite(&params, sizeof params, 1, file);
+  std::fclose(file);
+  return path;
+}
+
+// Every invoice printed on the run's spools: the order and the run's page
+// number of each first page, by the invoice number printed on it.
+std::multimap<std::string, std::string> printed_invoices() {
+  std::multimap<std::string, std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(spool_directory())) {
+    const std::string text = fixture::read_file(entry.path().string());
+    for (std::size_t at = text.find("INVOICE"); at != std::string::npos; at = text.find("INVOICE", at + 1)) {
+      if (at > 0 && text[at - 1] != '\n') continue;
+      const std::size_t order_line = text.find('\n', at) + 1;
+      const bool first_page = text.compare(order_line + 64, 1, "1") == 0 && text.size() > order_line + 65 &&
+                              (text[order_line + 65] == ' ' || text[order_line + 65] == '\n');
+      if (text.compare(order_line, 7, "Order: ") != 0 || !first_page) continue;
+      const std::string number = trimmed_right(text.substr(at + 55, 10));
+      printed.emplace(number, trimmed_right(text.substr(order_line + 7, 10)) + " page " +
+                                  trimmed_right(text.substr(order_line + 43, 5)));
+    }
+  }
+  return printed;
+}
+
+// A document refused after it was printed (its customer held past the
+// wait) is taken off the batch spool: the spool holds the documents
+// posted, under the numbers they were posted with, and the number the
+// refused one had goes to the next document, printed once.
+TEST(InvoiceOrderLoop, ARefusedDocumentIsTakenOffTheBatchSpool) {
+  std::string keys;
+  for (int i = 0; i < 40; ++i) keys += "<ENTER>\n";
+  fixture::RunCompany company(three_order_company_text(), "loop-refused-spool", {}, keys);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  setapp("op", "spool_invoices", 10);
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "CUST02  ", [&] {
+    EXPECT_EQ(invoice_print_post("SB0001", "28/02/25", "01/03/25", batch_params(company).c_str(), 0.0, -1, "I", ""),
+              invoice_run_result::documents_refused)
+        << company.capture();
+  });
+  EXPECT_STREQ(header_of(company, "000002").status, "7");
+  const std::multimap<std::string, std::string> first = printed_invoices();
+  // The third document follows the first on the next page of the run.
+  EXPECT_EQ(first, (std::multimap<std::string, std::string>{{"OP/0000042", "000001 page 1"},
+                                                            {"OP/0000043", "000003 page 2"}}))
+      << company.capture();
+  EXPECT_STREQ(header_of(company, "000001").invoice_no, "OP/0000042");
+  EXPECT_STREQ(header_of(company, "000003").invoice_no, "OP/0000043");
+
+  // The order left is invoiced by the next run, under a number of its own.
+  setapp("op", "spool_invoices", 10);
+  EXPECT_EQ(invoice_print_post("SB0001", "28/02/25", "01/03/25", batch_params(company).c_str(), 0.0, -1, "I", ""),
+            invoice_run_result::completed)
+      << company.capture();
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_STREQ(header_of(company, "000002").invoice_no, "OP/0000044");
+  EXPECT_EQ(printed_invoices(),
+            (std::multimap<std::string, std::string>{
+                {"OP/0000042", "000001 page 1"}, {"OP/0000043", "000003 page 2"}, {"OP/0000044", "000002 page 1"}}));
 }
 
 // A customer who pays by letters but has no bank details is logged, and the
