@@ -103,8 +103,8 @@ std::vector<raise_form_field> raise_form_fields(mr_raise_run& run) {
       if (run.record.type == 'P') putfield(run.form, "purch_req", fixed, 0);
     }
   } else if (s.po_installed && s.requisitions) {
-    fields.push_back({"raise_works_orders", a.raise_works, "S1"});
-    fields.push_back({"purchase_type", a.purchase_type, "S1"});
+    fields.push_back({"raise_works_orders", a.raise_works, "Y1"});
+    fields.push_back({"purchase_type", a.purchase_type, "L1"});
   } else if (s.po_installed) {
     fields.push_back({"purchase_works", a.kind_choice, "S1"});
   } else {

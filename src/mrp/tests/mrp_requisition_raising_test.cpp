@@ -174,6 +174,20 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
       << "the run's end in the log counts its requisitions: " << log;
 }
 
+// The works-order answer is a yes-or-no field: anything else is refused on
+// the field itself and asked again; the run then goes on as answered.
+TEST(MrpRequisitionRaising, WorksOrderAnswerIsYesOrNo) {
+  const fixture::RunCompany company(std::string(purchase_currencies) + req_raising_company, "raise_requisitions_yn");
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "mr:mr_mrp_orders", "x\nn\nR\nn\n<ENTER>\n<ENTER>\n<F9>\n",
+                         "CYCLOR_NOW='2026-03-02 09:00:00' CYCLOR_USER='BUYER1' CYCLOR_RESOURCES='" +
+                             std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Answer Y or N"), std::string::npos) << run.capture;
+  EXPECT_EQ(run.capture.find("Answer y or n to raising works orders"), std::string::npos) << run.capture;
+  EXPECT_EQ(req_raising_rows<poreqd_rec>(poreqd_file).size(), 2u) << run.capture;
+}
+
 // A requisition another user holds past the wait refuses its record, which
 // counts once, with the purchase records, and is kept.
 TEST(MrpRequisitionRaising, AHeldRequisitionRefusesItsRecordOnce) {
