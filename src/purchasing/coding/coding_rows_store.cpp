@@ -124,8 +124,10 @@ po_nl_row* po_nl_rows_load(const char* reference, char type, const char* categor
     std::snprintf(last->nominal_code, sizeof last->nominal_code, "%.16s", row.nominal_code);
     std::snprintf(last->job_code, sizeof last->job_code, "%.10s", row.job_code);
     std::snprintf(last->job_expense, sizeof last->job_expense, "%.10s", row.job_expense);
+    // A project row that cannot be read ends the run too: shown without its
+    // project, the coding would lose it when the rows are written back.
     ponlext_rec link{};
-    if (projects && po_coding::read_project_row(key, &link)) {
+    if (projects && file_row_or_stop(po_coding::read_project_row(key, &link), FileName(ponlext_file))) {
       std::snprintf(last->project, sizeof last->project, "%.20s", link.project);
       std::snprintf(last->exprev, sizeof last->exprev, "%.20s", link.exprev);
     }

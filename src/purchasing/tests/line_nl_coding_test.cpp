@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/coding_rows.h"
+#include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/tests/purchase_posting_codes.h"
 #include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/other_process.h"
@@ -221,6 +223,29 @@ TEST(LineNlCoding, AnUnreadableStoredCodingEndsTheScreen) {
   ponlcode_xstruct extension{};
   ASSERT_TRUE(po_coding::read_row(po_coding::line_prefix("PO00000001   1", 'O') + "000000", &row, &extension));
   EXPECT_DOUBLE_EQ(row.value, 100) << "nothing written";
+}
+
+// The same for a coding's project row: shown without it, the coding would
+// lose its project when the rows are accepted and written back.
+TEST(LineNlCoding, AnUnreadableProjectRowEndsTheScreen) {
+  std::string text = line_nl_coding_company_text(stored_coding(0, "4000", 60) + stored_coding(1, "5000", 40));
+  text.replace(text.find("PR_INSTAL \"NO\""), 14, "PR_INSTAL \"YES\"");
+  text += "table ponlext.m\n";
+  const fixture::RunCompany company(text, "po_line_nl_coding_project_unreadable");
+  for (int sequence : {0, 1}) {
+    ponlext_rec link{};
+    std::snprintf(link.type, sizeof link.type + sizeof link.reference, "%s",
+                  po_coding::coding_key(po_coding::line_prefix("PO00000001   1", 'O'), sequence).c_str());
+    std::snprintf(link.project, sizeof link.project, "PROJ1");
+    std::snprintf(link.exprev, sizeof link.exprev, "EXP1");
+    ASSERT_TRUE(FileWrite(ponlext_file, 2, &link, 0));
+  }
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/po/ponlext.m",
+                                 "WHERE substr(CAST(k1 AS TEXT), 1, 29) = 'OPO00000001   1        000001'"),
+            1);
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), "<F1>\n");
+  EXPECT_NE(run.status, 0) << run.output << run.capture;
+  EXPECT_NE((run.output + run.capture).find("ponlext.m cannot be read"), std::string::npos) << run.output << run.capture;
 }
 
 TEST(LineNlCoding, APostingCodeIsSpreadAndShownBeforeItIsAccepted) {
