@@ -12,6 +12,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/stock/postings/posting_failures.h"
 #include "src/stock/stock_app.h"
 
 char PostingLetter(char movement, const char* module, int issue) {
@@ -96,5 +97,8 @@ int ProcessThisType(char movement, const char* module, int issue) {
 void MarkStockPostingDue() {
   if (!SysKeyExists("STMOVPOST")) return;
   if (trimmed_right(SysKeyValue("STMOVPOST", "10")) == "YES") return;
-  SysKeySet("STMOVPOST", "YES");
+  // A key not set (held past the bound, or not rewritten) leaves the
+  // posting run unaware of the rows: said, and the movement's transaction
+  // fails with it.
+  if (!SysKeySet("STMOVPOST", "YES")) ReportPostingFailure("sysdir.m", "STMOVPOST", 10);
 }

@@ -81,16 +81,40 @@ bool Expiring(const stque_rec& record) {
   return day > 0 && day - expiry_rule.warning_days <= expiry_rule.today;
 }
 
-// Whether the operator lets uninspected stock be reserved; never without
-// one.
-bool UninspectedAccepted() {
-  if (!StockOperatorPresent()) return false;
+bool AskUseUninspected() {
   const ScopedApp app("st", "st_reserve_stock");
   allowkey(fkey::abandon, fkey::accept, 0);
   return poplist(fmsg("use_uninspected", 0), nullptr) == fkey::accept;
 }
 
+UninspectedAnswer* current_answer = nullptr;
+
+// Whether the operator lets uninspected stock be reserved; never without
+// one. Inside a transaction the answer given after an earlier try, else
+// the question is left to the transaction's owner (see UninspectedAnswer).
+bool UninspectedAccepted() {
+  if (!StockOperatorPresent()) return false;
+  if (!dbi_in_transaction()) return AskUseUninspected();
+  UninspectedAnswer* answer = UninspectedAnswer::current();
+  if (!answer) return false;
+  if (answer->accepted()) return true;
+  answer->note_question();
+  return false;
+}
+
 }  // namespace
+
+UninspectedAnswer::UninspectedAnswer() : outer_(current_answer) { current_answer = this; }
+
+UninspectedAnswer::~UninspectedAnswer() { current_answer = outer_; }
+
+UninspectedAnswer* UninspectedAnswer::current() { return current_answer; }
+
+bool UninspectedAnswer::ask() {
+  asked_for_ = false;
+  accepted_ = AskUseUninspected();
+  return accepted_;
+}
 
 bool ReadStockItem(const char* stock_key, stock_rec* stock) {
   *stock = stock_rec{};

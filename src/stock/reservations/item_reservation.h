@@ -39,3 +39,33 @@ int AutoReserveStock(const char* project_code, const char* stock_key, double qua
 // Frees every reservation the project holds on the item. The code of the
 // last row freed (0 when there was none); *reserved is 0.
 int FreeProjectStock(const char* project_code, const char* stock_key, double* reserved);
+
+// The operator's answer to "use_uninspected" for the automatic reservations
+// made inside a transaction, where it is not asked: the transaction's rows
+// would stay held while the question stood. Such a reservation takes no
+// uninspected stock and answers 13, noting the question here; the owner of
+// the transaction, holding one of these, asks it once the transaction is
+// over and, on F9, makes its changes again, and uninspected stock is then
+// taken without asking.
+class UninspectedAnswer {
+ public:
+  UninspectedAnswer();
+  ~UninspectedAnswer();
+  UninspectedAnswer(const UninspectedAnswer&) = delete;
+  UninspectedAnswer& operator=(const UninspectedAnswer&) = delete;
+
+  // The answer the reservations of the transaction in hand go by; none
+  // when no owner holds one.
+  static UninspectedAnswer* current();
+  // Whether a reservation inside the transaction left the question unasked.
+  bool asked_for() const { return asked_for_; }
+  bool accepted() const { return accepted_; }
+  void note_question() { asked_for_ = true; }
+  // Asks the question now, with no transaction open: true on F9.
+  bool ask();
+
+ private:
+  UninspectedAnswer* outer_;
+  bool asked_for_ = false;
+  bool accepted_ = false;
+};

@@ -205,15 +205,26 @@ bool TakeOver::checked() {
 
 // The changes of the take-over stand together: one that fails undoes
 // those made before it, so that nothing taken from the other projects is
-// lost to the entry's project.
+// lost to the entry's project. Where an automatic reservation found only
+// uninspected stock left, the operator is asked once the transaction is
+// over, and on F9 the changes are made again, taking it.
 int TakeOver::apply() {
-  TransactionScope together;
-  const int result = changes();
-  if (result != reservation_code::ok) {
-    together.fail("the reservations taken over could not all be changed");
+  UninspectedAnswer uninspected;
+  for (;;) {
+    int result;
+    bool own = false;
+    {
+      TransactionScope together;
+      own = together.owns();
+      result = changes();
+      if (result != reservation_code::ok)
+        together.fail("the reservations taken over could not all be changed");
+      else if (!together.commit())
+        result = reservation_code::reservation_busy;
+    }
+    if (own && uninspected.asked_for() && uninspected.ask()) continue;
     return result;
   }
-  return together.commit() ? result : reservation_code::reservation_busy;
 }
 
 // The other projects give up what is taken from them, first to last; then

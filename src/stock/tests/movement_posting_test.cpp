@@ -139,6 +139,26 @@ TEST(MovementPosting, UnlistedAndUnpostedLettersWriteNothing) {
   EXPECT_NE(fixture::run_log_text().find("transaction type invalid", logged), std::string::npos);
 }
 
+// "STMOVPOST" held by another user past the bound is not set: a run
+// without operator says so rather than leave the posting run unaware of
+// the rows, and inside a transaction the movement fails with it.
+TEST(MovementPosting, APostingDueKeyThatCannotBeSetIsSaid) {
+  Postings p("post-due-held", {{"STNLMOVTYP", "O"}, {"STNLBSACC", "1000-00"}, {"STNLGRNACC", "2000-00"}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  p.values(10);
+  const std::size_t logged = fixture::run_log_text().size();
+  fixture::while_row_held_elsewhere(p.company_.sysdir(), "STMOVPOST", [&] {
+    p.post("G", "st", 0);
+    ASSERT_EQ(dbi_beginx(), 0);
+    p.post("G", "st", 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(fixture::run_log_text().find("STMOVPOST", logged), std::string::npos) << fixture::run_log_text();
+  EXPECT_EQ(std::string(SysKeyValue("STMOVPOST", "10")).substr(0, 2), "NO");
+}
+
 // Segments of an account take the warehouse and the analysis codes; a
 // blank field with a blank key names the key.
 TEST(MovementPosting, AccountsAreResolvedAndSubstituted) {

@@ -24,7 +24,7 @@ namespace {
 class Entry {
  public:
   Entry(const char* test, const char* keys, const stock_fixture::Keys& settings = {},
-        const char* features = "DA0558\n", const char* unit = "")
+        const char* features = "DA0558\n", const char* unit = "", const char* inspected = "")
       : company_(test) {
     setenv("CYCLOR_NOW", "2026-03-02 10:00:00", 1);
     stock_fixture::Keys all = {{"PR_INSTAL", "YES"}, {"PRFILESDD", "st"}};
@@ -43,6 +43,7 @@ class Entry {
     std::snprintf(record.batch, sizeof record.batch, "LOT1");
     record.qty_remaining = 5;
     record.qty_free = 2;
+    std::snprintf(record.inspected, sizeof record.inspected, "%s", inspected);
     company_.write(company_.stock_path("stque.m"), &record, sizeof record);
     for (const char* project : {"PRJ2", "PRJ3"}) {
       stresrv_rec row{};
@@ -63,9 +64,10 @@ class Entry {
   }
   ~Entry() { unsetenv("CYCLOR_NOW"); }
 
-  double enter() {
-    char project[21] = "PRJ1", stock_key[23] = "01P1", sequence[7] = "000000", batch[11] = "LOT1";
-    return ReservationEntry("res_btch_qty", project, stock_key, sequence, batch, "%-10.2f");
+  double enter(const char* form = "res_btch_qty", const char* stock = "01P1") {
+    char project[21] = "PRJ1", stock_key[23], sequence[7] = "000000", batch[11] = "LOT1";
+    std::snprintf(stock_key, sizeof stock_key, "%s", stock);
+    return ReservationEntry(form, project, stock_key, sequence, batch, "%-10.2f");
   }
   // The reservation rows as "project quantity;" texts in key order.
   std::string held() const {
@@ -145,6 +147,26 @@ TEST(ReservationEntry, AQuantityInAnotherUnitIsReservedInTheStockUnit) {
   e.company_.write(e.company_.stock_path("stunitc.m"), &conversion, sizeof conversion);
   EXPECT_DOUBLE_EQ(e.enter(), 2);
   EXPECT_EQ(e.held(), "PRJ1 2.00;PRJ2 1.50;PRJ3 1.50;") << e.capture();
+}
+
+// A take-over of the whole item reserves the entry's project automatically;
+// where only uninspected stock is left the operator is asked, once the
+// take-over's transaction has ended, and on F9 the take-over is made again
+// with it.
+TEST(ReservationEntry, AnItemTakeOverAsksAboutUninspectedStockAfterItsTransaction) {
+  Entry e("entry_item_uninspected",
+          "3\n<F9>\n"          // the item's new reservation: 3
+          "<ENTER>\n1<F9>\n"   // 2 free and 1 of PRJ2
+          "<F9>\n<ENTER>\n",   // uninspected stock taken
+          {{"STINSPECT", "WARNING"}}, "DA0558\n", "", "N");
+  e.company_.create({"stmem", "stkhst"});  // the stock settings, loaded again, want them
+  EXPECT_DOUBLE_EQ(e.enter("res_quantity", "01P1                  "), 3) << e.capture();
+  EXPECT_EQ(e.held(), "PRJ1 3.00;PRJ2 0.50;PRJ3 1.50;") << e.capture();
+  EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 0);
+  EXPECT_DOUBLE_EQ(e.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 5);
+  const std::string capture = e.capture();
+  EXPECT_NE(capture.find("not yet inspected"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Reservation made"), std::string::npos) << capture;
 }
 
 // Another project's reservation that cannot be read leaves the figures

@@ -314,6 +314,37 @@ TEST(StockReservations, UninspectedStockIsReservedWhenTheOperatorAgrees) {
             std::string::npos);
 }
 
+// Inside a transaction the operator is not asked about uninspected stock,
+// for its rows would stay held while the question stood: nothing uninspected
+// is reserved and the question is left to the transaction's owner, who asks
+// it once the transaction is over; with F9 the reservation made again takes
+// the stock without asking.
+TEST(StockReservations, UninspectedStockIsNotAskedAboutInsideATransaction) {
+  Reservations r("resv_uninspected_inside", "B", {{"STINSPECT", "WARNING"}});
+  r.add("000000", 4, "N");
+  std::ofstream(r.company_.dir() + "/keys.txt") << "<F9>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({r.company_.dir() + "/keys.txt", r.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  const auto asked = [&] {
+    return stock_fixture::file_text(r.company_.dir() + "/capture.txt").find("not yet inspected") != std::string::npos;
+  };
+  UninspectedAnswer answer;
+  double reserved = 0;
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(AutoReserveStock("PRJ1", kStock, 3, &reserved), reservation_code::not_enough_good);
+  EXPECT_FALSE(asked());
+  dbi_abortx();
+  EXPECT_EQ(r.held(), "");
+  ASSERT_TRUE(answer.asked_for());
+  EXPECT_TRUE(answer.ask());
+  EXPECT_TRUE(asked());
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(AutoReserveStock("PRJ1", kStock, 3, &reserved), 0);
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(r.held(), "000000 PRJ1 3;");
+}
+
 // A refusal met inside a transaction whose owner keeps the messages is told
 // once that owner's keeper ends, after the transaction; with no keeper it
 // is told after the transaction too: no pop-up stands while its rows are
