@@ -260,7 +260,12 @@ bool converted_order_written(order_cycle* c, const ophead_rec& source, bool quot
   for (const source_line& row : rows) lines.push_back(row.line);
   c->back_order_lines = 0;
   copy_lines(c, rows, quotation);
-  if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
+  // The letter terms go to the order (a quotation's leave with it); terms
+  // not all written fail the conversion.
+  if (cm_installed()) {
+    if (letter_terms_copy(source.order_no, h.order_no) == 0) return false;
+    if (quotation && delete_letter_terms(source.order_no) != 0) return false;
+  }
   if (quotation && !delete_quotation(source, lines, h.order_no)) return false;
   attachments_taken_over(source, c->order->number, quotation);
   return lock_order_header(c) >= 0;

@@ -85,10 +85,10 @@ void add_window_keys(key_legend* legend) {
     return;
   }
   legend->keys.push_back(fkey::f12);
-  if (UsingDA0431())
-    legend->items.push_back("toggle_keys");
-  else if (UsingDA0730())
+  if (UsingDA0730())
     legend->items.push_back("list_f12");
+  else if (UsingDA0431())
+    legend->items.push_back("toggle_keys");
 }
 
 // F11 with the sales-tax registers: the order's extra taxes when its
@@ -192,10 +192,11 @@ void print_key(enquiry_run* run) {
   enquiry_print_order(run);
 }
 
-// The next line view: with the extra texts only between the lines and
-// analysis code 1, otherwise forward (backward) through codes 1 to 3.
+// The next line view: with the extra texts (also beside the analysis
+// codes) only between the lines and analysis code 1, otherwise forward
+// (backward) through codes 1 to 3.
 int next_line_view(int view, bool backwards) {
-  if (UsingDA0730() && !UsingDA0431()) return view == 1 ? 2 : 1;
+  if (UsingDA0730()) return view == 1 ? 2 : 1;
   const int next = backwards ? view - 1 : view + 1;
   return next < 1 || next > 4 ? 1 : next;
 }

@@ -109,6 +109,23 @@ TEST(OrderEnquiryPages, LeftArrowStepsTheAnalysisViewsBack) {
   EXPECT_FALSE(order_enquiry_pages_lists_shows(views[4], "Analysis code 2")) << views[4];
 }
 
+// With the extra texts (DA0730) beside the analysis codes (DA0431) F12
+// only alternates between the lines and analysis code 1, and the legend
+// offers it as the analysis code key.
+TEST(OrderEnquiryPages, ExtraTextsKeepF12BetweenTheLinesAndCodeOne) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-views-both",
+                                    std::vector<std::string>{"DA0431", "DA0730"});
+  const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "000043", "<F12>\n<F12>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> views = screens_of(run.capture, "GETKEY");
+  ASSERT_EQ(views.size(), 3u) << run.capture;
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(views[0], "F12 Analysis code")) << views[0];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(views[0], "50.00")) << views[0];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(views[1], "Analysis code 1")) << views[1];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(views[2], "50.00")) << views[2];
+  EXPECT_FALSE(order_enquiry_pages_lists_shows(views[2], "Analysis code 2")) << views[2];
+}
+
 // Called with an order, F10 asks what to print: F1 prints nothing, F10 the
 // order.
 TEST(OrderEnquiryPages, CalledEnquiryAsksWhatToPrint) {

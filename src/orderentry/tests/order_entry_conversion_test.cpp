@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/terms/order_terms.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -138,6 +140,28 @@ TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
   EXPECT_STREQ(plan.batch, "B2");
   char gone[121] = "Q1           1";
   EXPECT_FALSE(FileRead(opordtp_file, 1, "D", 1, gone, 0, &plan, 0));
+}
+
+// With payment letters a converted quotation's letter terms move to the
+// new order: none are left behind under the erased quotation's number.
+TEST(OrderEntryConversion, AQuotationsLetterTermsMoveToTheNewOrder) {
+  const std::string tables =
+      "system CM_INSTAL \"YES\"\ntable oplttrc.m\ntable oplttrm.m\nrow\n0 \"Q1        001\"\n14 \"30\"\n18 40.0\n"
+      "row\n0 \"Q1        002\"\n14 \"60\"\n18 60.0\n";
+  const fixture::RunCompany run_company(company("NO", "NOUPDATE") + tables, "oe-convert-terms");
+  write_partial_release_row();
+  const fixture::ProgramRun run = order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(stored_lines("000043").size(), 2u) << run.capture;
+  const auto terms_of = [](const char* document) {
+    letter_terms_session table;
+    std::vector<std::string> found;
+    term_item item{};
+    while (order_term_read('N', document, item.term_no, lockflag::none, &item)) found.push_back(item.term_no);
+    return found;
+  };
+  EXPECT_EQ(terms_of("000043"), (std::vector<std::string>{"001", "002"}));
+  EXPECT_TRUE(terms_of("Q1").empty());
 }
 
 // Under DA0514 a line's history row goes with it: written for the new
