@@ -143,7 +143,7 @@ int reprice_line(int line_handle, const ophead_rec& header, const opdet_rec& see
   // ends the shared reads of the lines' table alone, whose next read sees it.
   // Nothing is held while a line another user holds is waited for.
   bool paused = false;
-  const reprice_rewrite_result result = reprice_rewrite_line(line_handle, header, seen, prices, work, [&] {
+  const reprice_rewrite_result result = reprice_rewrite_line(line_handle, header, seen, new_price, prices, work, [&] {
     reads.end();
     paused = true;
   });

@@ -31,7 +31,7 @@ reprice_rewrite_result rewrite_done(int line_handle, reprice_rewrite_result resu
 }  // namespace
 
 reprice_rewrite_result reprice_rewrite_line(int line_handle, const ophead_rec& header, const opdet_rec& seen,
-                                            const reprice_tables& prices, reprice_work& work,
+                                            double seen_price, const reprice_tables& prices, reprice_work& work,
                                             const std::function<void()>& before_wait) {
   // A change that commits at once: the read with lock finds the row as it
   // stands, not as the walk's shared reads saw it.
@@ -53,7 +53,8 @@ reprice_rewrite_result reprice_rewrite_line(int line_handle, const ophead_rec& h
   if (status == dbstatus::missing) return rewrite_done(line_handle, reprice_rewrite_result::gone);
   if (status < 0) return rewrite_done(line_handle, reprice_rewrite_result::failed);
   if (opdet_comment(line)) return rewrite_done(line_handle, reprice_rewrite_result::unchanged);
-  const double new_price = reprice_new_price(header, line, prices);
+  const bool as_seen = std::memcmp(&line, &seen, opdet_size) == 0;
+  const double new_price = as_seen ? seen_price : reprice_new_price(header, line, prices);
   if (new_price == line.list_price) return rewrite_done(line_handle, reprice_rewrite_result::unchanged);
   reprice_line_prices(line, new_price);
   line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);

@@ -26,14 +26,15 @@ enum class reprice_rewrite_result {
   failed,     // the read or the rewrite failed (the status code says why)
 };
 
-// Reprices the line found as seen (the walk's row, which gives its key):
-// in a change of its own that commits at once, the line is read again by
-// key with its lock, a line another user holds waited for (the operator
-// asked when at the terminal, else a bounded while), its new price taken
-// from the row as it stands, and, when that differs from its list price,
+// Reprices the line found as seen (the walk's row, which gives its key,
+// priced by the walk at seen_price): in a change of its own that commits at
+// once, the line is read again by key with its lock, a line another user
+// holds waited for (the operator asked when at the terminal, else a bounded
+// while), its new price taken from the row as it stands (the walk's price
+// when the row is still the one seen), and, when that differs from its list price,
 // its prices, margin, value and tax set and the row rewritten. The row
 // lock is given back before the return. before_wait runs once, before the
 // first wait for a held line, for the caller to let go of what it holds.
 reprice_rewrite_result reprice_rewrite_line(int line_handle, const ophead_rec& header, const opdet_rec& seen,
-                                            const reprice_tables& prices, reprice_work& work,
+                                            double seen_price, const reprice_tables& prices, reprice_work& work,
                                             const std::function<void()>& before_wait);

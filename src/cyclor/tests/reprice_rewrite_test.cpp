@@ -144,7 +144,8 @@ TEST(RepriceRewrite, TheLineIsPricedAsItStandsAtItsRewrite) {
     bool waited = false;
     reprice_work work;
     const reprice_rewrite_result result =
-        reprice_rewrite_line(handle, standard_order(), seen, reprice_tables{}, work, [&] {
+        reprice_rewrite_line(handle, standard_order(), seen, reprice_new_price(standard_order(), seen, reprice_tables{}),
+                             reprice_tables{}, work, [&] {
           EXPECT_GE(dbi_commitx(), 0);  // the walk lets go of its shared reads
           waited = true;
         });
