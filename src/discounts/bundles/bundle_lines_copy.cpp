@@ -19,6 +19,7 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_lines.h"
@@ -44,22 +45,29 @@ int decimals_of(const char* digit) {
 
 char operator_of(const opdet_rec& line) { return line.conv_operator[0] ? line.conv_operator[0] : '*'; }
 
-// The component lines that follow the bundle line.
-std::vector<opdet_rec> component_lines(const opdet_rec& bundle_line, int handle) {
-  std::vector<opdet_rec> lines;
+// A component line with its extension rows.
+struct component_line {
+  opdet_rec line{};
+  opdet_xstruct extension{};
+};
+
+// The component lines that follow the bundle line, with their extensions.
+std::vector<component_line> component_lines(const opdet_rec& bundle_line, int handle) {
+  std::vector<component_line> lines;
   char marker[6];
   bundle_marker(marker, bundle_line.line_type[0], opdet_lineno(bundle_line));
   const std::string order_no(bundle_line.order_no, sizeof bundle_line.order_no);
   for (int number = opdet_lineno(bundle_line) + 1;; ++number) {
-    opdet_rec line{};
+    component_line read;
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
-    if (!HandleFileRead(opdet_file, handle, "D", 1, key, 0, &line, 0)) {
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, handle, "D", 1, key, 0, &read.line, &read.extension, 0, 0, sizeof read.extension)) {
       if (*Geterrcode() != dbstatus::missing) stock_error_exit(*Geterrcode());
       break;
     }
-    if (std::memcmp(line.bundle_link, marker, 5) != 0) break;
-    lines.push_back(line);
+    if (std::memcmp(read.line.bundle_link, marker, 5) != 0) break;
+    lines.push_back(read);
   }
   return lines;
 }
@@ -78,15 +86,17 @@ bundle_node allocation_entry(const opdet_rec& line, double bundles) {
   return node;
 }
 
-// The source line erased, with its legal-paper row.
+// The source line erased, with its extension rows and legal-paper row.
 void erase_source(const opdet_rec& line, int handle) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
-  opdet_rec held{};
-  if (HandleFileRead(opdet_file, handle, "D", 1, key, 1, &held, 0))
-    row_changed(file_status(HandleFileDelete(opdet_file, handle)), "moved component line");
-  else if (!dbstatus::no_row(*Geterrcode()))
-    row_changed(*Geterrcode(), "moved component line");
+  const int held = ARead(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0);
+  if (held >= 0) {
+    FXSelect(opdet_file, -1);
+    row_changed(file_status(deletex(opdet_file, handle, key, 1)), "moved component line");
+  } else if (!dbstatus::no_row(held)) {
+    row_changed(held, "moved component line");
+  }
   lp_delete(1, key, lp_record::order_line);
 }
 
@@ -132,10 +142,10 @@ void bundle_component_stock_read(int stock_handle, const char* component_key, vo
 
 int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_handle,
                       const bundle_copy_target& target) {
-  std::vector<opdet_rec> lines = component_lines(bundle_line, line_handle);
+  std::vector<component_line> lines = component_lines(bundle_line, line_handle);
   bundle_list list;
-  for (const opdet_rec& line : lines)
-    if (line.line_type[0] != 'C') list.push_back(allocation_entry(line, bundle_line.unit_qty_ordered));
+  for (const component_line& read : lines)
+    if (read.line.line_type[0] != 'C') list.push_back(allocation_entry(read.line, bundle_line.unit_qty_ordered));
   opdet_rec bundle = bundle_line;
   bundle_short_fall(target.move ? order_mode::quotation : order_mode::standard_order, SysKeyYes("OPBACKORD", "00"),
                     list, bundle, 0, false, 0);
@@ -147,7 +157,8 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
   const bool history = UsingDA0514() || UsingDA0619();
   int back_orders = 0;
   std::size_t entry = 0;
-  for (opdet_rec& line : lines) {
+  for (component_line& read : lines) {
+    opdet_rec& line = read.line;
     const std::string source_key(line.order_no, strnlen(line.order_no, 14));
     if (history) line_history_copy(line, target_order, target.move);
     if (target.move) erase_source(line, line_handle);
@@ -165,7 +176,9 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
       line_ectrade_record(source_key.c_str(), line, *target.header, target.ec_decimals, target.move);
       if (target.total) *target.total += line_value_for_total(&line, line.value);
     }
-    row_changed(file_status(HandleFileWrite(opdet_file, line_handle, &line, 0)), "copied component line");
+    FXSelect(opdet_file, -1);
+    row_changed(file_status(writex(opdet_file, line_handle, &line, &read.extension, 0, 0, sizeof read.extension)),
+                "copied component line");
     if (target.original_links && origx_in_use() &&
         !orig_link_write(orig_link::new_line, target.link_handle, std::string(line.order_no, 14).c_str(),
                          target.original_order, "", target.section_handle, "", 0))

@@ -30,8 +30,8 @@ struct bundle_copy_target {
   opdet_rec* bundle_copy = nullptr;
 };
 
-// The component lines after the bundle line (on the order-line handle)
-// become lines of the target order, allocated in whole bundles from free
+// The component lines after the bundle line (on the order-line handle),
+// with their extension rows, become lines of the target order, allocated in whole bundles from free
 // stock; lines short of their ordered quantity become back orders (their
 // stock rows' back-ordered quantities raised). Each takes its EC trade
 // statistics row (the source line's, moved along when moving) and, with

@@ -4,8 +4,10 @@
 // whose lines are cross-referenced to their original lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,13 @@ struct Copy {
   double total = 0;
   int back_orders = -1;
   opdet_rec bundle{};  // the copied bundle line
-  Copy(bool move, const char* tag, const std::string& more_tables = "")
+  Copy(bool move, const char* tag, const std::string& more_tables = "",
+       const std::vector<std::string>& features = {})
       : company("system OPBACKORD \"YES\"\nsystem LEGALPAPER \"NONE\"\nsystem OPINDEMAND \"N\"\ntable stock.m\n"
                 "row\n warehouse \"01\"\n product \"A\"\n unit \"EACH\"\n qty_in_stock 6.0\n"
                 "row\n warehouse \"01\"\n product \"B\"\n unit \"EACH\"\n qty_in_stock 50.0\ntable opdet.m\n" +
                     more_tables,
-                tag) {
+                tag, features) {
     const std::vector<opdet_rec> lines = {bundle_lines_copy_order_line(1, 'b', "KIT", 5), bundle_lines_copy_order_line(2, 'P', "A", 10),
                                           bundle_lines_copy_order_line(3, 'P', "B", 5), bundle_lines_copy_order_line(4, 'C', "", 0)};
     for (const opdet_rec& line : lines)
@@ -143,6 +146,27 @@ TEST(BundleLinesCopy, EachComponentTakesItsEcTradeRow) {
         move ? std::vector<std::string>{"ORD2         2", "ORD2         3"}
              : std::vector<std::string>{"ORD1         2", "ORD2         2", "ORD2         3"};
     EXPECT_EQ(keys, expected);
+  }
+}
+
+// A component's extension rows (here its back-order pick quantities) go
+// with it to the target order; a moved one leaves none behind.
+TEST(BundleLinesCopy, EachComponentTakesItsExtensionRows) {
+  using pick_row = std::array<char, 68>;
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "moved" : "copied");
+    const Copy c(move, "bundle_lines_copy_ext",
+                 "system OPBACKPICK \"LINES\"\ntable opdetpg.m\nrow\n  0 \"ORD1         2\"\n  52 4.0\n  60 2.0\n",
+                 {"DA0609"});
+    std::map<std::string, std::pair<double, double>> picks;
+    for (const pick_row& row : fixture::rows_of<pick_row>(c.company.file("op/opdetpg.m"))) {
+      double figures[2] = {};
+      std::memcpy(figures, row.data() + 52, sizeof figures);
+      picks[std::string(row.data(), 14)] = {figures[0], figures[1]};
+    }
+    ASSERT_EQ(picks.count("ORD2         2"), 1u);
+    EXPECT_EQ(picks["ORD2         2"], std::make_pair(4.0, 2.0));
+    EXPECT_EQ(picks.count("ORD1         2"), move ? 0u : 1u);
   }
 }
 
