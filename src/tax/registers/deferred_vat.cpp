@@ -16,6 +16,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/using_da.h"
@@ -135,7 +136,8 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     // The release row carries the deferred row's extension texts along.
     cevatrg_rec row{};
     cevatrg_xstruct row_extension{};
-    if (!FileReadxLockedRetrying(cevatrg_file, lock_instance, 1, key, &row, &row_extension, sizeof row_extension)) {
+    FXSelect(cevatrg_file, -1);
+    if (!FileLockRow(cevatrg_file, lock_instance, key, &row, &row_extension, lockwait::bounded, 0)) {
       const int status = *Geterrcode();
       if (status == dbstatus::missing) continue;  // gone since the walk
       // A row found whose extension could not be read is still held.

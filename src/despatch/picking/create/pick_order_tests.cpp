@@ -48,11 +48,14 @@ int customer_flag_yes(const char* customer) {
   return std::toupper(static_cast<unsigned char>(ext.internal[0])) == 'Y' ? 1 : 0;
 }
 
-int customer_location_in_range(const char* customer, const std::string& from, const std::string& to) {
+int customer_location_test(const char* customer, const std::string& from, const std::string& to, bool* flagged,
+                           bool* in_range) {
   slcust_xstruct ext{};
   const int read = customer_location(customer, ext);
   if (read <= 0) return read;
-  return text_in_range(field_text(ext.location, sizeof ext.location).c_str(), from, to);
+  *flagged = std::toupper(static_cast<unsigned char>(ext.internal[0])) == 'Y';
+  *in_range = text_in_range(field_text(ext.location, sizeof ext.location).c_str(), from, to);
+  return 1;
 }
 
 int group_in_range(const std::string& from, const std::string& to, const stock_rec& stock) {

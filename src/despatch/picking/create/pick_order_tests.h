@@ -16,10 +16,12 @@ int pick_order_eligible(const ophead_rec& header);
 // 0 otherwise or when there is no such customer; -1 when it cannot be read.
 int customer_flag_yes(const char* customer);
 
-// 1 when the customer's location code is not below a non-empty from and not
-// above a non-empty to; 0 otherwise or when there is no such customer; -1
-// when it cannot be read.
-int customer_location_in_range(const char* customer, const std::string& from, const std::string& to);
+// The customer's location flag and code: 1 when read, into flagged (the
+// flag "internal" is "Y" in either case) and in_range (the location code is
+// not below a non-empty from and not above a non-empty to); 0 when there is
+// no such customer; -1 when it cannot be read.
+int customer_location_test(const char* customer, const std::string& from, const std::string& to, bool* flagged,
+                           bool* in_range);
 
 // 1 when (from is empty or one of the three product groups is not below it)
 // and (to is empty or one of them is not above it).

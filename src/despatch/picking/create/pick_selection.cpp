@@ -144,15 +144,13 @@ bool request_type_ok(pick_run& run) {
   if (!UsingDA0432()) return true;
   const char request = static_cast<char>(std::toupper(static_cast<unsigned char>(run.req_type)));
   if (request != 'E' && request != 'I' && request != 'B') return true;
-  const char* customer = run.header_row.customer;
-  const int flag = customer_flag_yes(customer);
-  if (customer_unreadable(run, flag)) return false;
-  const bool flagged = flag == 1;
+  bool flagged = false, in_range = false;
+  const int read =
+      customer_location_test(run.header_row.customer, run.start_location, run.end_location, &flagged, &in_range);
+  if (customer_unreadable(run, read)) return false;
   if (request == 'E') return !flagged;
   if (!flagged) return request == 'B';
-  const int location = customer_location_in_range(customer, run.start_location, run.end_location);
-  if (customer_unreadable(run, location)) return false;
-  return location == 1;
+  return in_range;
 }
 
 // The next order number of the batch or despatch group; false at the end.
