@@ -109,10 +109,7 @@ int allowed_category_check(contract_maint_ctx* context, int accept) {
   const std::string category = fit_text(context->price_category, 10);
   if (!narrative_code_read(category_type, category.c_str(), &code)) {
     // A code that cannot be read is said so, not refused as no category.
-    if (const int failure = narrative_code_read_failure())
-      fpopmsg("narr_code_not_read", trimmed_right(category).c_str(), category_type, std::to_string(failure).c_str(), 0);
-    else
-      fpopmsg("category_not_defined", 0);
+    if (!narrative_read_failure_told(category_type, category.c_str())) fpopmsg("category_not_defined", 0);
     return -1;
   }
   std::snprintf(context->default_description, sizeof context->default_description, "%-40.40s", code.description);

@@ -210,13 +210,18 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
   }
   if (narrative_code_read(kind.c_str(), code, nullptr)) return -1;
   if (code_read_failure) {
-    if (popup)
-      fpopmsg("narr_code_not_read", trimmed_right(code ? code : "").c_str(), kind.c_str(),
-              std::to_string(code_read_failure).c_str(), 0);
+    if (popup) narrative_read_failure_told(kind.c_str(), code);
     return 0;
   }
   if (popup) fpopmsg(("miss_nacode_" + kind).c_str(), code, 0);
   return 0;
+}
+
+bool narrative_read_failure_told(const char* type, const char* code) {
+  if (!code_read_failure) return false;
+  fpopmsg("narr_code_not_read", trimmed_right(code ? code : "").c_str(), type,
+          std::to_string(code_read_failure).c_str(), 0);
+  return true;
 }
 
 const char* narrative_description(const char* type, const char* code) {

@@ -39,6 +39,10 @@ int narrative_code_read(const char* type, const char* code, cenacode_rec* row);
 // rather than answered (0 when it found the row or none), for its callers
 // to tell a code that cannot be read from one that is missing.
 int narrative_code_read_failure();
+// After a narrative_code_read that found no row: when the table failed,
+// pops up "narr_code_not_read" (the code, its type, the status) and answers
+// true; false when the code is simply missing.
+bool narrative_read_failure_told(const char* type, const char* code);
 // The code's description, empty when missing; valid until the next call for
 // the same type.
 const char* narrative_description(const char* type, const char* code);

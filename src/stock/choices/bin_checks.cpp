@@ -44,10 +44,7 @@ int BinZoneValid(const char* zone) {
   cenacode_rec row{};
   const std::string code = fit_text(zone, 6);
   if (narrative_code_read("074", code.c_str(), &row)) return -1;
-  if (const int failure = narrative_code_read_failure())
-    fpopmsg("narr_code_not_read", trimmed_right(code).c_str(), "074", std::to_string(failure).c_str(), 0);
-  else
-    fpopmsg("bad_binzone", 0);
+  if (!narrative_read_failure_told("074", code.c_str())) fpopmsg("bad_binzone", 0);
   return 0;
 }
 
