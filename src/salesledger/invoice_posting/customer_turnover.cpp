@@ -127,29 +127,12 @@ bool customer_turnover_write(invoice_posting& run) {
   return true;
 }
 
-namespace {
-
-// On a server table the customer's items are read under the condition of
-// the open ones, the server passing over the settled (the walk still tests
-// each); -1 on a table file. A refused condition ends the run.
-int open_items_narrowed() {
-  constexpr int items_instance = 1;  // the instance the open items are walked on
-  if (FileOpen(slitem_file_no, items_instance, 0) < 0) return -1;
-  const int handle = FileHandle(slitem_file_no, items_instance);
-  if (!DBIsTablefd(handle)) return -1;
-  if (DBFilter(handle, "open_indicator = 'O'") != 0) aborterr(fmsg("syntax_error", 0));
-  return handle;
-}
-
-}  // namespace
-
 int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, double invoice_rate,
                         char letter_kind) {
   const long cut_off = datchk(Getsysdate()) - run.settings.credit_days;
   double exposure = 0;
   int result = 0;
   const bool letters = UsingDA0417() != 0;
-  const int narrowed = open_items_narrowed();
   const bool read = for_each_open_item(std::string(customer.customer, 8), [&](const slitem_rec& item) {
     // Under DA0417 the letter items ("COP") count as the letter kind says.
     const bool letter_item = letters && std::strncmp(item.item_type, "COP", 3) == 0;
@@ -160,7 +143,6 @@ int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, 
     const char* date = run.settings.credit_by_invoice_date ? item.invoice_date : item.due_date;
     if (datchk(std::string(date, 10).c_str()) < cut_off) result = 2;
   });
-  if (narrowed >= 0) (void)DBFilter(narrowed, "");
   // A part of the items gives no credit result.
   if (!read) return -1;
   if (run.settings.order_balance_counts) {

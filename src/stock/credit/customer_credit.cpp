@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/times.h"
@@ -13,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/told_after.h"
@@ -83,7 +86,21 @@ ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allo
 
 }  // namespace
 
-bool for_each_open_item(const std::string& account, const std::function<void(const slitem_rec& item)>& visit) {
+namespace {
+
+// On a server table the account's items are read under the condition of the
+// open ones, the server passing over the settled (the walk still tests each);
+// -1 on a table file. A refused condition ends the run.
+int open_items_narrowed() {
+  constexpr int items_instance = 1;  // the instance the open items are walked on
+  if (FileOpen(slitem_file_no, items_instance, 0) < 0) return -1;  // the walk's read tells it
+  const int handle = FileHandle(slitem_file_no, items_instance);
+  if (!DBIsTablefd(handle)) return -1;
+  if (DBFilter(handle, "open_indicator = 'O'") != 0) aborterr(fmsg("syntax_error", 0));
+  return handle;
+}
+
+bool walk_open_items(const std::string& account, const std::function<void(const slitem_rec& item)>& visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
   slitem_rec item{};
@@ -94,6 +111,15 @@ bool for_each_open_item(const std::string& account, const std::function<void(con
     if (std::strncmp(item.account, account.c_str(), account_width) != 0) return true;
     if (item.open_indicator[0] == 'O') visit(item);
   }
+}
+
+}  // namespace
+
+bool for_each_open_item(const std::string& account, const std::function<void(const slitem_rec& item)>& visit) {
+  const int narrowed = open_items_narrowed();
+  const bool read = walk_open_items(account, visit);
+  if (narrowed >= 0) (void)DBFilter(narrowed, "");
+  return read;
 }
 
 bool cop_item_counts(const slitem_rec& item, char flag) {
