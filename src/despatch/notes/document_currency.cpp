@@ -51,7 +51,7 @@ void conversion_failure_shown(const char* text, const std::vector<const char*>& 
 void converted_currency(document_currency& state) {
   state.rate = 1;
   const char* target = state.currency.empty() ? state.base.c_str() : state.currency.c_str();
-  // The print run keeps its transaction open across its documents: a
+  // The print run keeps the order's transaction open across its document: a
   // failure met inside it waits for its end to be told.
   const bool inside = dbi_in_transaction();
   const bool prepared = currency_convert_dated(target, state.base.c_str(), state.type.c_str(), state.year.c_str(),

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
@@ -140,13 +141,23 @@ void cons_line(note_run& run) {
 bool labels_per_batch(const opdet_rec& line) { return line.load_mark[0] == 'B'; }
 
 // One set of the line's labels, for one batch or serial when a cost-queue
-// row is given.
+// row is given: kept with what it prints from until the order's rows are
+// stored, since its count may have to be asked.
 void label_set(note_run& run, const stque_rec* queue, const std::string& quantity, int count) {
   const std::string unit(row_text(run.line.unit));
-  const std::string shown_unit = run.multi_unit != 0 ? unit_description_text(1, unit.c_str()) : unit;
-  product_labels(&run.stock, queue, &run.header, &run.line, &run.line_ext, &run.doc_record, &run.doc_stock,
-                 run.doc_kind, run.customer_language, "",
-                 quantity.c_str(), shown_unit.c_str(), run.product_labels.number, 0, count);
+  note_label_set set;
+  set.stock = run.stock;
+  set.has_queue = queue != nullptr;
+  if (queue) set.queue = *queue;
+  set.header = run.header;
+  set.line = run.line;
+  set.line_ext = run.line_ext;
+  set.document = run.doc_record;
+  set.line_stock = run.doc_stock;
+  set.quantity = quantity;
+  set.unit = run.multi_unit != 0 ? unit_description_text(1, unit.c_str()) : unit;
+  set.count = count;
+  run.labels.push_back(std::move(set));
 }
 
 void stock_labels(note_run& run) {
@@ -335,4 +346,12 @@ void print_order_lines(note_run& run) {
     print_line_transport(run);
     return true;
   });
+}
+
+void print_order_labels(note_run& run) {
+  for (note_label_set& set : run.labels)
+    product_labels(&set.stock, set.has_queue ? &set.queue : nullptr, &set.header, &set.line, &set.line_ext,
+                   &set.document, &set.line_stock, run.doc_kind, run.customer_language, "", set.quantity.c_str(),
+                   set.unit.c_str(), run.product_labels.number, 0, set.count);
+  run.labels.clear();
 }

@@ -8,7 +8,14 @@ struct note_line_texts;
 // Prints the detail entries of every line of the order in run.header:
 // stock lines ("P", "B", "b") consolidated or by batch, service lines
 // ("S"), and comment lines ("C") meant for despatch documents.
+// The product labels of its stock lines are kept in run.labels, to be
+// printed by print_order_labels.
 void print_order_lines(note_run& run);
+
+// Prints the product labels kept for the order, in the order of its lines,
+// asking the count of each set whose line holds none, and empties the list.
+// Called with no transaction open: the operator may be asked.
+void print_order_labels(note_run& run);
 
 // The quantity texts of the current line: ordered, still to follow (less
 // what is picked now in the picking-list modes; never below 0), the

@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/core/output/language.h"
 #include "platform/core/output/print.h"
 #include "platform/core/run/run.h"
@@ -26,6 +29,7 @@
 #include "src/despatch/notes/labels/note_address_labels.h"
 #include "src/despatch/notes/note_document.h"
 #include "src/despatch/notes/note_edi.h"
+#include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/fields/note_legal_paper.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
@@ -47,9 +51,10 @@ const note_forms ship_note_forms{"ship_note_head_1", "ship_note_head_2", "ship_n
 std::string department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
 
 // Reads the order's header with its lock into the run and keeps its image
-// for the audit; an unreadable header ends the run. Inside the run's
+// for the audit; an unreadable header ends the run. Inside the order's
 // transaction nobody is asked: a header another user holds is waited for
-// within the run's bound, past which the run ends rolled back.
+// within the run's bound, past which the order's rows are rolled back and
+// the run ends.
 void read_locked_header(note_run& run, const std::string& order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
@@ -203,12 +208,62 @@ void record_ship_note(note_run& run) {
   if (dbi_failedx()) note_storage_failed(*Geterrcode());
 }
 
+// The run whose order's rows are open: a storage failure that ends the run
+// takes that order's pages off the spools.
+note_run* order_open = nullptr;
+
+void mark_spool(const note_spool& spool, SpoolMark& mark) {
+  mark = SpoolMark{};
+  // A spool that cannot be marked keeps what a refused order printed: the
+  // cut of an empty mark takes nothing off.
+  if (spool.stream && spool_mark(spool.stream, &mark) != 0) run_notice("a note spool could not be marked");
+}
+
+void cut_spool(const SpoolMark& mark) {
+  if (spool_cut(mark) != 0) run_notice(("spool " + spool_path(mark.number) + " not cut back").c_str());
+}
+
+// The order's rows begin: a transaction of their own, with the spools
+// marked where the order's pages start.
+void begin_order_rows(note_run& run) {
+  mark_spool(run.documents, run.marks.documents);
+  mark_spool(run.address_labels, run.marks.address_labels);
+  mark_spool(run.consignment_labels, run.marks.consignment_labels);
+  run.labels.clear();
+  run.rows = std::make_unique<TransactionScope>();
+  order_open = &run;
+}
+
+void cut_order_pages(const note_run& run) {
+  cut_spool(run.marks.documents);
+  cut_spool(run.marks.address_labels);
+  cut_spool(run.marks.consignment_labels);
+}
+
+// Stores the order's rows; false, told, when they were rolled back.
+bool order_rows_stand(note_run& run) {
+  order_open = nullptr;
+  const bool stand = run.rows->commit();
+  run.rows.reset();
+  if (!stand) {
+    note_run_errors();
+    fpopmsg("system_error", dbi_error_text(), 0);
+  }
+  return stand;
+}
+
 }  // namespace
+
+void note_order_refused() {
+  if (order_open) cut_order_pages(*order_open);
+  order_open = nullptr;
+}
 
 void print_order_note(note_run& run, const std::string& order_no) {
   run.order_no = order_no;
   run.skip_document = false;
   run.printed = false;
+  begin_order_rows(run);
   read_locked_header(run, order_no);
   legal_paper_header_read(run);
   if (UsingProject("DA0609") && run.header.status[0] == '4') {
@@ -217,12 +272,14 @@ void print_order_note(note_run& run, const std::string& order_no) {
     edi_order_start(run);
     print_des(run);
     edi_order_end(run);
+    (void)order_rows_stand(run);  // nothing written: told when it fails
     return;
   }
   // An order of another company is left as it is: marking it sent or
   // numbering its ship note would record a document that is not printed.
   if (other_company(run)) {
     note_order_unlock_header(run);
+    (void)order_rows_stand(run);  // nothing written: told when it fails
     return;
   }
   update_header(run);
@@ -240,8 +297,20 @@ void print_order_note(note_run& run, const std::string& order_no) {
   edi_order_start(run);
   print_des(run);
   edi_order_end(run);
+  const double ship_form = run.options->shipform;
   if (run.printed && run.doc_kind == note_kind::ship_note) record_ship_note(run);
+  if (!order_rows_stand(run)) {
+    // Nothing of the order stands: neither do its pages, nor the forms
+    // its ship note would have taken.
+    end_forms(run);
+    if (run.language_changed) restlang();
+    cut_order_pages(run);
+    run.options->shipform = ship_form;
+    run.labels.clear();
+    return;
+  }
   address_labels(run);
+  print_order_labels(run);
   end_forms(run);
   if (run.language_changed) restlang();
   if (!run.printed) return;

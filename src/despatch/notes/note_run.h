@@ -7,7 +7,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/core/output/spool.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -83,6 +85,31 @@ struct note_order_charges {
   double order_total = 0;
   double goods_total = 0;
   double apportioned = 0;
+};
+
+// One set of a line's product labels, kept with what it prints from until
+// the order's rows are stored: its count may be asked of the operator, and
+// nobody is asked while the order's transaction is open.
+struct note_label_set {
+  stock_rec stock{};
+  bool has_queue = false;
+  stque_rec queue{};
+  ophead_rec header{};
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  doc_print_rec document{};
+  doc_stock_print_rec line_stock{};
+  std::string quantity;
+  std::string unit;
+  int count = 0;  // 0: asked
+};
+
+// Where the spools of the run stood before the order: what a refused order
+// printed is taken off them again.
+struct note_order_marks {
+  SpoolMark documents;
+  SpoolMark address_labels;
+  SpoolMark consignment_labels;
 };
 
 struct note_run {
@@ -201,9 +228,13 @@ struct note_run {
   std::string totals[11];               // the tail's formatted totals, in note_total order
   std::string volume_text;              // "order_volume" with DA0349
 
-  // The run's rows (header updates, ship-note numbers and ship history):
-  // one transaction, or the caller's when it has one open.
+  // The order's rows (its header update, ship-note number, ship history
+  // and ship-form counter): one transaction for each order, or the caller's
+  // when it has one open. Each order stands or falls alone, and its label
+  // counts are asked once its transaction is over.
   std::unique_ptr<TransactionScope> rows;
+  std::vector<note_label_set> labels;   // the order's product labels, printed after its rows stand
+  note_order_marks marks;
 
   // Run results.
   bool printed = false;                 // the current document was printed

@@ -28,6 +28,7 @@
 #include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/fields/note_legal_paper.h"
+#include "src/despatch/notes/note_order.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/orderentry/shipping/ship_note_print_options.h"
@@ -199,14 +200,14 @@ bool note_start_up(note_run& run) {
   if (!open_document_spool(run)) return start_up_refused(run);
   note_charges_start(run);
   if (!run.company_language.empty() || run.customer_language) savelang();
-  run.rows = std::make_unique<TransactionScope>();
   return true;
 }
 
 void note_storage_failed(int status) {
-  // Nothing of the run is kept, and no row stays held while the message
-  // waits.
+  // Nothing of the order is kept (the orders before it stand), and no row
+  // stays held while the message waits.
   dbi_abortx();
+  note_order_refused();
   char code[16];
   std::snprintf(code, sizeof code, "%d", status);
   fpopmsg("system_error", code, 0);
@@ -223,13 +224,6 @@ int note_read_checked(int status) {
 void note_finish(note_run& run) {
   legal_paper_finish(run);
   run.options->doc_count = run.doc_count;
-  // Notes printed whose header changes did not stand: told, and the run
-  // ends saying it holds errors.
-  if (run.rows && !run.rows->commit()) {
-    note_run_errors();
-    fpopmsg("system_error", dbi_error_text(), 0);
-  }
-  run.rows.reset();
   if (run.options_source != options_from_caller) {
     close_spool(run.documents);
     close_spool(run.address_labels);

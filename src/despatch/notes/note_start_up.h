@@ -1,5 +1,5 @@
 // The start and the end of a despatch or ship note run: its checks,
-// settings, options, tables, spools and transaction.
+// settings, options, tables and spools.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +11,7 @@ struct note_run;
 // Runs the start-up in its order: the legal-paper ship note's check of
 // "CM_INSTAL", the include-printed flag, the ship-note series and ship-form
 // proposal, the settings, the options (the caller's or the form's), the
-// tables, the document spool and the transaction. False when the run
+// tables and the document spool. False when the run
 // returns at once (a refused check, the options form left without F9, no
 // document spool), having closed what it had opened.
 bool note_start_up(note_run& run);
@@ -21,8 +21,9 @@ bool note_start_up(note_run& run);
 // when it cannot be had.
 FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool);
 
-// A table the run cannot read or write ends it uncommitted: its rows rolled
-// back, "system_error" with the status, then finish with status 1.
+// A table the run cannot read or write ends it: the rows of the order
+// being printed rolled back and its pages taken off the spools,
+// "system_error" with the status, then finish with status 1.
 [[noreturn]] void note_storage_failed(int status);
 
 // Whether a walk's failed read is the end of its rows rather than a storage
@@ -32,8 +33,6 @@ bool note_rows_ended(int status);
 // the rows: a damaged row is never taken for one that is not there.
 int note_read_checked(int status);
 
-// Ends the run: the document count handed back, the transaction committed
-// ("system_error" with the reason when it cannot be: its rows are rolled
-// back), the run's own spools closed, "no_desp_notes" when nothing was
+// Ends the run: the document count handed back, the run's own spools closed, "no_desp_notes" when nothing was
 // printed, and the tables closed.
 void note_finish(note_run& run);

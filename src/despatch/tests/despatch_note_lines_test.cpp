@@ -13,6 +13,9 @@
 
 #include "platform/core/output/print_form.h"
 #include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "src/cyclor/rows/order_header.h"
 
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"
@@ -156,6 +159,45 @@ TEST(DespatchNoteLines, AStockLineWithALabelCountPrintsItsProductLabels) {
   const std::string labels = note_fixture::spool_text(label_spool);
   EXPECT_NE(labels.find("no_trace_label     0000000003  0000000003"), std::string::npos) << labels;
   EXPECT_EQ(labels.find("0000000004"), std::string::npos);
+}
+
+// A line without a label count has it asked, and the operator is asked
+// with nothing of the order held: its rows are stored first. A run that
+// ends at the question (here the keystrokes run out there) leaves the
+// order marked sent; answered, the count's labels print.
+TEST(DespatchNoteLines, ALabelCountIsAskedOnceTheOrdersRowsAreStored) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  const struct {
+    const char* keys;
+    int copies;  // -1: the run ends at the question
+  } cases[] = {{"# no key for the question\n", -1}, {"2<F9>\n", 2}};
+  for (const auto& c : cases) {
+    fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n"), "note_lines_asked", {}, c.keys);
+    int label_spool = 0;
+    if (c.copies < 0) {
+      EXPECT_EXIT(
+          {
+            printed(company, "", 1, "", &label_spool);
+            std::exit(9);  // the question was not asked
+          },
+          ::testing::ExitedWithCode(exit_status::script_ended), "");
+      EXPECT_NE(company.capture().find("wait 1: GETFIELD label_quantity.cpp"),
+                std::string::npos)
+          << company.capture();
+    } else {
+      const std::string note = printed(company, "", 1, "", &label_spool);
+      EXPECT_NE(note.find("WIDGET"), std::string::npos) << note;
+      const std::string labels = note_fixture::spool_text(label_spool);
+      EXPECT_NE(labels.find("no_trace_label     0000000002  0000000002"), std::string::npos) << labels;
+      EXPECT_EQ(labels.find("0000000003"), std::string::npos) << labels;
+    }
+    ophead_rec header{};
+    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+    char key[121] = "0000100   ";
+    ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+    dbi_close(handle, 0);
+    EXPECT_STREQ(header.status, "6") << c.keys;
+  }
 }
 
 TEST(DespatchNoteLines, AShipNoteTakesTheLinesOwnSerialsOnePerUnit) {

@@ -483,6 +483,48 @@ TEST(DespatchNotePrint, AHeaderHeldPastTheBoundEndsTheRunWithoutAWait) {
   EXPECT_STREQ(header_of(company, "0000100").status, "5");
 }
 
+// Each order's rows stand on their own: when the second ship note of a list
+// cannot be recorded (the history row of its earlier printing held past the
+// run's bound), the run ends with the first order numbered, recorded and
+// printed, and nothing of the second, on the tables or on the spool.
+TEST(DespatchNotePrint, ARefusedOrderLeavesTheOrdersBeforeItWhole) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  fixture::RunCompany company(notes_text(), "note_second_refused", {}, "<ENTER>\n<ENTER>\n");
+  ship_print_options options{};
+  {
+    NoteRun run(company);
+    ship_print_options earlier = run.caller_options();
+    run.one("0000110", 3, &earlier);  // ship note 0000000001, history row 1
+    run.close(earlier);
+    options = run.caller_options();
+  }
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("st/stshist.m"), "010000000001  1", [&] {
+    EXPECT_EXIT(
+        {
+          NoteRun run(company);
+          run.list("000007", 2, 3, &options);
+          std::exit(9);  // the run went on
+        },
+        ::testing::ExitedWithCode(exit_status::failed), "");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+  const ophead_rec first = header_of(company, "0000100");
+  EXPECT_STREQ(first.shipno, "0000000002");
+  EXPECT_STREQ(first.ship_flag, "P");
+  EXPECT_EQ(syskey(company, "LASTSHNO01"), "0000000002");
+  const auto rows = fixture::rows_of<stshist_rec>(company.file("st/stshist.m"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0].superseded, "N");  // the second order's earlier printing, as it was
+  EXPECT_EQ(std::string(rows[1].history_key), "010000000002  1");
+  EXPECT_STREQ(rows[1].document_ref, "OP0000100   ");
+  const std::string printed = spool_text(options.doc_spool_no);
+  EXPECT_EQ(occurrences(printed, "SHIP NOTE        Number: 0000000002"), 1) << printed;
+  EXPECT_EQ(printed.find("0000000001"), std::string::npos) << printed;
+  spoolcl(spool_stream(options.doc_spool), options.doc_spool);
+}
+
 TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {
   fixture::RunCompany company(notes_text(), "note_empty_list", {}, "<F9>\n<ENTER>\n");
   NoteRun run(company);

@@ -66,8 +66,9 @@ bool mark_superseded(int handle, const char (&key)[16]) {
   stshist_rec earlier{};
   char read_key[sizeof key];
   std::memcpy(read_key, key, sizeof key);
-  // Inside the run's transaction nobody is asked: a row another user holds
-  // is waited for within the run's bound, past which the run is rolled back.
+  // Inside the order's transaction nobody is asked: a row another user
+  // holds is waited for within the run's bound, past which the order's rows
+  // are rolled back and the run ends.
   const int status =
       pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock");
   if (status < 0) {
