@@ -14,6 +14,7 @@
 #include "src/mrp/raising/raise_run.h"
 #include "src/mrp/requisitions/requisition_status.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/pricing/units/product_units.h"
 
 namespace {
@@ -37,7 +38,8 @@ int raise_supersession(const char* name) {
 bool raise_order_type_valid(const char* name, const std::string& type) {
   char description[41];
   if (type.empty() || mr_po_type_lookup(type.c_str(), description)) return true;
-  poplist(fmsg("invalid_po_type", name, type.c_str(), 0), 0);
+  // A type that could not be read is told as such by the look-up.
+  if (!narrative_code_read_failure()) poplist(fmsg("invalid_po_type", name, type.c_str(), 0), 0);
   return false;
 }
 
