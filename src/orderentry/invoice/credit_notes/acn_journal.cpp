@@ -22,6 +22,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
 #include "src/pricing/periods/periods.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/journals/journal_batch_post.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -38,12 +39,8 @@ void acn_journal_put(char (&to)[N], const char* from, std::size_t width = N - 1)
 // The row of the customer, all blank when it is not on file; false when it
 // could not be read (the status code tells).
 bool customer_of(const char* account, slcust_rec* customer) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", account);
   *customer = slcust_rec{};
-  if (FileRead(slcust_file_no, acn_journal_read_instance, "D", 1, key, 0, customer, 0)) return true;
-  *customer = slcust_rec{};
-  return dbstatus::no_row(*Geterrcode());
+  return read_customer_on_instance(acn_journal_read_instance, account, customer) != CustomerRead::failed;
 }
 
 // The text at byte 324 of the credited invoice's ledger item, empty when
