@@ -172,13 +172,8 @@ int CoveredEquipmentDeleteCheck(contract_maint_ctx* context) {
   return 1;
 }
 
-void CoveredEquipmentPaymentDetails(const contract_maint_ctx* context, const rbcoveq_rec* row, int remove_first) {
+void CoveredEquipmentPaymentDetails(const rbcoveq_rec* row) {
   const std::string key(row->key, strnlen(row->key, sizeof row->key));
-  if (remove_first && !ContractPaymentsDelete(key.c_str())) {
-    fpopmsg("cov_paydets_not_deleted", trimmed_right(fit_text(context->system, w::system)).c_str(),
-            trimmed_right(fit_text(context->component, w::component)).c_str(), 0);
-    return;
-  }
   if (blank_text(row->bill_to, w::user)) return;
   ContractPayerPaymentEntry(key.c_str(), fit_text(row->bill_to, w::user).c_str());
 }

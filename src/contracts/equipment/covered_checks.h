@@ -21,8 +21,8 @@ bool NoActualCharges(const contract_maint_ctx* context, const char* customer, co
 // a latest reading that is open (value type neither "S" nor "E").
 int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* customer, const char* group,
                              const char* system, const char* component, const char* model);
-// The payment details kept under the row's key in rbconp.m: removed first
-// when asked, then, for a bill-to customer that pays by a payment category,
-// entered in the payment-details window from the customer's defaults or the
-// details stored.
-void CoveredEquipmentPaymentDetails(const contract_maint_ctx* context, const rbcoveq_rec* row, int remove_first);
+// The payment details kept under the row's key in rbconp.m: for a bill-to
+// customer that pays by a payment category, entered in the payment-details
+// window from the customer's defaults or the details stored (those of a
+// previous bill-to are removed with the row's save).
+void CoveredEquipmentPaymentDetails(const rbcoveq_rec* row);

@@ -266,7 +266,7 @@ void covered_equipment_entry(contract_maint_ctx* context) {
     const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) &&
                         bill_to_before != fit_text(s.row.bill_to, keywidth::user);
     if (covered_equipment_save(s, readings, remove)) {
-      if (payments) CoveredEquipmentPaymentDetails(context, &s.row, 0);
+      if (payments) CoveredEquipmentPaymentDetails(&s.row);
       break;
     }
   }

@@ -323,20 +323,17 @@ int instalments_of_item() {
 }  // namespace
 
 // The payment details of covered equipment: the window for a bill-to that
-// pays by a category, nothing for one that does not or is not on file, and
-// the old details taken away first when asked.
+// pays by a category, nothing for one that does not or is not on file.
 TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
   struct {
     const char* name;
     const char* bill_to;
-    int remove_first;
     bool window;
     int instalments;
   } cases[] = {
-      {"paying bill-to", "PAYER", 0, true, 2},
-      {"bill-to without category", "PLAIN", 0, false, 2},
-      {"bill-to not on file", "NOBODY", 0, false, 2},
-      {"removed, no bill-to", "", 1, false, 0},
+      {"paying bill-to", "PAYER", true, 2},
+      {"bill-to without category", "PLAIN", false, 2},
+      {"bill-to not on file", "NOBODY", false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,8 +345,7 @@ TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
     rbcoveq_rec row{};
     std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "U1", "G1", "S1", "K1"));
     std::snprintf(row.bill_to, sizeof row.bill_to, "%s", c.bill_to);
-    const contract_maint_ctx context = context_of("G1", "S1", "K1");
-    CoveredEquipmentPaymentDetails(&context, &row, c.remove_first);
+    CoveredEquipmentPaymentDetails(&row);
     EXPECT_EQ(company.capture().find("Monthly bills") != std::string::npos, c.window) << company.capture();
     EXPECT_EQ(instalments_of_item(), c.instalments);
   }
