@@ -170,9 +170,10 @@ int fa_template_unhold(const char* directory, const char* template_no, int hold)
   char key[121];
   fa_hold_key(key, template_no);
   fa_template_hold_rec held{};
-  if (ARead(hold, 1, key, 1, 0, &held, sizeof held) < 0) return 0;
+  const int found = ARead(hold, 1, key, 1, 0, &held, sizeof held);
+  if (found < 0) return dbstatus::no_row(found) ? 0 : -1;
   fa_invoice_template_table table(directory);
-  if (!table.open) return 0;
+  if (!table.open) return -1;
   // Another user's hold is waited for.
   fatemp_rec current{};
   int written;
@@ -183,5 +184,5 @@ int fa_template_unhold(const char* directory, const char* template_no, int hold)
   else
     written = *Geterrcode();
   dbi_unlock(table.handle, 0);
-  return written >= 0 ? 1 : 0;
+  return written >= 0 ? 1 : -1;
 }

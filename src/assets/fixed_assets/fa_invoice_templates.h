@@ -44,5 +44,6 @@ int fa_template_delete_by_number(const char* template_no, const char* directory,
 // unless one is held already. 1 when a copy is held afterwards.
 int fa_template_hold(const char* directory, const char* template_no, int hold);
 // Writes the held copy back: over the template when it is on file, else as
-// a new row. 1 when written, 0 when nothing is held or the write failed.
+// a new row. 1 when written, 0 when nothing is held, -1 when the held copy
+// or the template could not be read or written.
 int fa_template_unhold(const char* directory, const char* template_no, int hold);

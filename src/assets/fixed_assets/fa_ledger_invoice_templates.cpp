@@ -219,7 +219,7 @@ void fa_ledger_values_sync(const fa_ledger_layout& layout, const char* directory
         if (!written) return fa_template_not_written(number);
       } else if (hold >= 0 && dbstatus::no_row(*Geterrcode())) {
         // Only a template gone is put back from its held copy.
-        (void)fa_template_unhold(directory, number.c_str(), hold);
+        if (fa_template_unhold(directory, number.c_str(), hold) < 0) return fa_template_not_written(number);
       }
     }
     return true;
