@@ -148,10 +148,10 @@ int reprice_line(int line_handle, const ophead_rec& header, const opdet_rec& see
     paused = true;
   });
   price_update_stop_on_storage_failure();
-  const std::string order_no = trimmed_right(row_text(header.order_no));
-  const std::string lineno = std::to_string(opdet_lineno(seen));
   if (result == reprice_rewrite_result::held || result == reprice_rewrite_result::failed) {
     reads.end();  // nothing held while the message waits
+    const std::string order_no = trimmed_right(row_text(header.order_no));
+    const std::string lineno = std::to_string(opdet_lineno(seen));
     fpopmsg(result == reprice_rewrite_result::held ? "reprice_line_held" : "reprice_rewrite_failed",
             order_no.c_str(), lineno.c_str(), 0);
     paused = true;

@@ -68,8 +68,6 @@ void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock
   if (status < 0) stock_error_exit(status);
 }
 
-// A failure of the order's rows, told once its transaction is over.
-
 int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {
   if (line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9') return line.qty_dec[0] - '0';
   char text[2] = "";

@@ -37,8 +37,6 @@
 namespace {
 
 constexpr int opdettp_file_no = 632;
-constexpr int stque_file = 65;
-constexpr int stqmmi_file = 547;                   // the MMI extension of stque.m
 constexpr int cesurch_file = 868;                  // surcharge extension of the excise codes
 constexpr std::size_t surcharge_extension_size = 58;
 constexpr std::size_t surcharge_nominal_at = 39;
@@ -149,8 +147,8 @@ void post_mmi_cost(invoice_run& run, const std::string& cost_nominal) {
   if (!run.mmi_tables_open) {
     run.mmi_tables_open = true;
     run.h_mmi_memos = mmi_table(opmem_file, "opmem.m");
-    run.h_mmi_queues = mmi_table(stque_file, "stque.m");
-    run.h_mmi_customs = mmi_table(stqmmi_file, "stqmmi.m");
+    run.h_mmi_queues = mmi_table(kStqueFile, "stque.m");
+    run.h_mmi_customs = mmi_table(kStqmmiFile, "stqmmi.m");
   }
   const int memos = run.h_mmi_memos;
   double total = 0, quantity = 0;

@@ -28,7 +28,6 @@
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/pricing/prices/discount_display.h"
-#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"

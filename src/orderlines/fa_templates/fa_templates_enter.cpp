@@ -28,7 +28,6 @@
 #include "src/orderlines/fa_templates/fa_templates_reduce.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
 #include "src/salesledger/tables/slcust_table.h"
-#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_key.h"
 #include "platform/globals/globals.h"
 

@@ -366,10 +366,7 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
       // The erasure is the row's change: its stock, the totals and the
       // header go with it, or nothing does. Its transaction begins once the
       // operator has confirmed it.
-      if (!erase_confirmed(order, line, work)) {
-        line_transaction_abort();
-        return row_action::restart;
-      }
+      if (!erase_confirmed(order, line, work)) return row_action::restart;
       if (UsingDA0619()) show_rows_from_first_slot(order, line);
       return row_action::next;
     default:
