@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int transport_walk_instance = 3;  // apart from the sorted list's reads of optrnsd.m
-// The reads of a line's plan while its note prints, apart from the run's
-// walk over the order's lines.
-constexpr int line_read_instance = 3;
+// The reads of a line's plan while its note prints: the walk's instance,
+// whose walk over the transport rows is over before any line prints.
+constexpr int line_read_instance = transport_walk_instance;
 constexpr int bound_width = 8;
 
 bool planned(char flag) { return flag == planning_status::planned; }
