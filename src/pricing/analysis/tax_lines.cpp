@@ -86,7 +86,6 @@ class TaxNumbers {
     std::snprintf(row_.value, sizeof row_.value, "%010ld", last_);
     return FileRewrite(sysdir_file, counter_instance, &row_) != 0;
   }
-  bool used() const { return locked_; }
 
  private:
   // Reads the counter with its lock, waiting while another user holds it.
@@ -232,7 +231,6 @@ int sales_tax_lines_write(const char* document_key, const char* ledger) {
   }
   // Nothing to number: nothing was written, and the caller's transaction
   // is left as it was.
-  if (written && !numbers.used()) return together.commit() ? 1 : 0;
   return finish(numbers, together, written, "cestaxa.m");
 }
 
@@ -270,6 +268,5 @@ int withholding_tax_lines_write(const char* sales_document, const withholding_de
   }
   // Nothing to number: nothing was written, and the caller's transaction
   // is left as it was.
-  if (written && !numbers.used()) return together.commit() ? 1 : 0;
   return finish(numbers, together, written, "cewtaxa.m");
 }
