@@ -170,6 +170,21 @@ table slinvc.m
     std::snprintf(extension.status, sizeof extension.status, "A");
     ASSERT_EQ(write_letter_term(&row, &extension, '1'), 1);
   }
+  // Two letters of 30 and 70 per cent of an order of 100.00 goods and 20.01
+  // VAT at code "S", whose shares are kept (DA0370).
+  void start_tax_shares(LinkedList* vat_list) {
+    start({"DA0417", "DA0370"});
+    add_term("001", "30", 30.0);
+    add_term("002", "60", 70.0);
+    list_create_unique(vat_list, sizeof(letter_vat_item), 4);
+    letter_vat_item item{};
+    std::snprintf(item.vat_code, sizeof item.vat_code, "S");
+    item.goods = item.goods_left = 100.00;
+    item.vat = item.vat_left = 20.01;
+    list_write(vat_list, &item);
+    call.vat_list = vat_list;
+    call.amount = 120.01;
+  }
   std::vector<letter_seen> letters() {
     letters_session table;
     std::vector<letter_seen> seen;
@@ -390,18 +405,8 @@ TEST_F(LetterGeneration, SecondPaymentTypeBelowTheMinimumStopsAndUnqueuesOnlyThi
 }
 
 TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
-  start({"DA0417", "DA0370"});
-  add_term("001", "30", 30.0);
-  add_term("002", "60", 70.0);
   LinkedList vat_list{};
-  list_create_unique(&vat_list, sizeof(letter_vat_item), 4);
-  letter_vat_item item{};
-  std::snprintf(item.vat_code, sizeof item.vat_code, "S");
-  item.goods = item.goods_left = 100.00;
-  item.vat = item.vat_left = 20.01;
-  list_write(&vat_list, &item);
-  call.vat_list = &vat_list;
-  call.amount = 120.01;
+  start_tax_shares(&vat_list);
   EXPECT_EQ(create_payment_letters(call), 2);
   const int handle = dbi_open(run_->file("ce/cecpvat.m").c_str(), 0, 0, 0);
   ASSERT_GE(handle, 0);
@@ -425,18 +430,8 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
 // Tax shares that cannot be written, their table gone, fail the document
 // rather than leave its letters without them.
 TEST_F(LetterGeneration, AShareTableThatCannotBeOpenedFailsTheDocument) {
-  start({"DA0417", "DA0370"});
-  add_term("001", "30", 30.0);
-  add_term("002", "60", 70.0);
   LinkedList vat_list{};
-  list_create_unique(&vat_list, sizeof(letter_vat_item), 4);
-  letter_vat_item item{};
-  std::snprintf(item.vat_code, sizeof item.vat_code, "S");
-  item.goods = item.goods_left = 100.00;
-  item.vat = item.vat_left = 20.01;
-  list_write(&vat_list, &item);
-  call.vat_list = &vat_list;
-  call.amount = 120.01;
+  start_tax_shares(&vat_list);
   ASSERT_TRUE(std::filesystem::remove(run_->file("ce/cecpvat.m")));
   ASSERT_GE(dbi_beginx(), 0);
   create_payment_letters(call);
