@@ -80,18 +80,6 @@ bool next_order_line(invoice_run& run, char* key) {
   return true;
 }
 
-// The document's distribution-unit totals so far, in the units' print
-// texts (DA0743); a blank unit's text stays empty.
-void distribution_texts(invoice_run& run) {
-  if (!UsingDA0743()) return;
-  for (int i = 0; i < 5; ++i) {
-    run.dist_texts[i][0] = '\0';
-    if (blank(run.dist_units[i])) continue;
-    std::snprintf(run.dist_texts[i], sizeof run.dist_texts[i], "%-20.*f", run.dist_decimals[i],
-                  vemoround(run.dist_amounts[i], run.dist_decimals[i], 0));
-  }
-}
-
 void print_line(invoice_run& run) {
   const opdet_rec& line = run.line;
   if (!run.comment_only || run.di_comment) line_section_print(run);
@@ -136,7 +124,6 @@ void document_lines(invoice_run& run, int* account_errors, int projects_on, doub
       *account_errors = -1;
     }
     value_invoice_line(run, lp_total);
-    distribution_texts(run);
     const bool edi_line = line.line_type[0] != 'C' && !warehouse_di(line) && line.line_type[0] != 'b' &&
                           line.bundle_link[0] != 'B';
     if (run.edi_doc && edi_line) eo_det_write(run, run.ln_value);

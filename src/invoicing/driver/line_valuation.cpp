@@ -154,15 +154,11 @@ void line_distribution_units(invoice_run& run) {
   const double in_unit = l.unit_qty_despatched;  // packed fields, read before they are passed
   const double despatched = l.qty_despatched;
   const double quantity = in_unit > 0 ? in_unit : despatched > 0 ? despatched : static_cast<double>(l.qty_ordered);
-  distribution_units units{};
-  for (int i = 0; i < 5; ++i) {
-    std::memcpy(units.units[i], run.dist_units[i], sizeof units.units[i]);
-    units.decimals[i] = run.dist_decimals[i];
-  }
   qty_in_alt_units(std::string(row_text(l.unit)).substr(0, 6).c_str(), quantity, run.qty_dec,
-                   std::string(row_text(l.product)).c_str(), &units, std::string(row_text(run.head.order_no)).c_str(),
+                   std::string(row_text(l.product)).c_str(), &run.dist_units,
+                   std::string(row_text(run.head.order_no)).c_str(),
                    l.line_type[0] == 'S' ? -1 : 0);
-  for (int i = 0; i < 5; ++i) run.dist_amounts[i] += units.quantities[i];
+  for (int i = 0; i < 5; ++i) run.dist_amounts[i] += run.dist_units.quantities[i];
 }
 
 }  // namespace

@@ -227,5 +227,4 @@ void line_print_texts_clear(invoice_run& run) {
   std::memcpy(t.weight, weight, sizeof weight);
   if (!UsingDA0743()) return;
   run.stock = stock_rec{};
-  for (auto& text : run.dist_texts) text[0] = '\0';
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
@@ -30,6 +31,15 @@
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/intphase.h"
+
+std::string distribution_total_text(const invoice_run& run, int unit) {
+  const distribution_units& units = run.dist_units;
+  if (blank(units.units[unit], sizeof units.units[unit])) return "";
+  char text[48];
+  std::snprintf(text, sizeof text, "%-20.*f", units.decimals[unit],
+                vemoround(run.dist_amounts[unit], units.decimals[unit], 0));
+  return text;
+}
 
 namespace {
 
@@ -212,8 +222,10 @@ void reference_fields(invoice_run& run, print_fields& f) {
     f.add("orddisc_alt", alt_total(discount));
   }
   if (UsingDA0743()) {
-    for (int i = 0; i < 5; ++i) f.add(tail_section_named("distribution_unit_", i + 1).c_str(), column(run.dist_units[i]));
-    for (int i = 0; i < 5; ++i) f.add(tail_section_named("distribtn_unit_qty_", i + 1).c_str(), column(run.dist_texts[i]));
+    for (int i = 0; i < 5; ++i)
+      f.add(tail_section_named("distribution_unit_", i + 1).c_str(), column(run.dist_units.units[i]));
+    for (int i = 0; i < 5; ++i)
+      f.add(tail_section_named("distribtn_unit_qty_", i + 1).c_str(), distribution_total_text(run, i));
   }
 }
 

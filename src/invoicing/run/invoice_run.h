@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/output/spool.h"
+#include "src/common/units/alt_units.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -241,8 +242,7 @@ struct invoice_run {
   int crn_own_series = 0;
   std::string sl_period;
   int no_unit_conv = 0;
-  char dist_units[5][8] = {};      // DA0743
-  int dist_decimals[5] = {};       // the quantity decimals of each distribution unit
+  distribution_units dist_units{}; // DA0743: the units with their decimals; quantities: the line's
   char cn_batch_info = 'N', in_batch_info = 'N';
   std::string base_curr, sl_year, sl_rate_type;
   bool legal_paper = false;        // legal-paper mode
@@ -327,7 +327,6 @@ struct invoice_run {
   bool doc_order_lines_read = false;   // statistics' discount share: read once a document
   double tax_form_amount = 0;      // tax-register total of the document (Indian legal paper)
   double dist_amounts[5] = {};     // distribution-unit totals (DA0743)
-  char dist_texts[5][22] = {};
   char charge_field_list[97] = {};
   LinkedList credit_serial_list{}; // last cost-queue position per product (credit notes)
   // Current line valuation.

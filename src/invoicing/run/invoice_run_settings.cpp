@@ -112,10 +112,7 @@ void distribution_unit_settings(invoice_run& run) {
   char decimals[4];
   std::snprintf(decimals, sizeof decimals, "%d", run.local_dec);
   check_distribution_units(&units, run.multi_unit == 1 ? decimals : "");
-  for (int i = 0; i < 5; ++i) {
-    std::snprintf(run.dist_units[i], sizeof run.dist_units[i], "%.7s", units.units[i]);
-    run.dist_decimals[i] = units.decimals[i];
-  }
+  run.dist_units = units;
 }
 
 // The period-end date of the ledger's current period, when periods are kept

@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/loop/sl_row_resets.h"
+#include "src/invoicing/print/tail_section.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/tests/print_fixture.h"
 #include "src/tax/excise/excise_rows.h"
@@ -158,14 +159,14 @@ lineno "   4"
   fixture::RunCompany co(rows, "inv_doc_distribution", {"DA0743"});
   print_fixture::DocumentSpool spool;
   DocumentRun doc(co, false);
-  std::snprintf(doc.run->dist_units[0], sizeof doc.run->dist_units[0], "EACH   ");
-  doc.run->dist_decimals[0] = 2;
+  std::memcpy(doc.run->dist_units.units[0], "EACH   ", sizeof doc.run->dist_units.units[0]);
+  doc.run->dist_units.decimals[0] = 2;
   doc.run->dist_amounts[0] = 99;  // left by the previous document
   int account_errors = 0;
   print_invoice_document(*doc.run, &account_errors, 0);
   EXPECT_NEAR(doc.run->dist_amounts[0], 3.5, 1e-9);
-  EXPECT_EQ(std::string(doc.run->dist_texts[0]), "3.50                ");
-  EXPECT_STREQ(doc.run->dist_texts[1], "");
+  EXPECT_EQ(distribution_total_text(*doc.run, 0), "3.50                ");
+  EXPECT_EQ(distribution_total_text(*doc.run, 1), "");
 }
 
 TEST(DriverDocument, ChargeEngineLinesPrintInTheirDisplayOrder) {

@@ -565,7 +565,7 @@ int cash_item_post(cash_posting& run, char* key) {
   std::snprintf(past, sizeof past, "%.*s/999", cash_item_key_length, key);
   if (status == -8) {
     std::snprintf(key, 121, "%s", past);
-    return 0;
+    return cash_item_held;
   }
   if (status < 0) return -1;
   const sl_journal_common& row = journal_fields(first);

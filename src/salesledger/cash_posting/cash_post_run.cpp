@@ -255,18 +255,6 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   }
   cash_book_file cash_book;
   if (more) {
-    // The batch's first line held by another user refuses the batch.
-    slcash_rec held{};
-    const int locked = slcash_AReadD(run.cash, key, 1, &held, nullptr, run.slrefd);
-    if (locked == -8) {
-      cash_run_message(run, fmsg("record_locked", 0));
-      return cash_refused(batch);
-    }
-    if (locked < 0) {
-      cash_post_aborted(run, batch, key);
-      return false;
-    }
-    dbi_unlock(run.cash, 0);
     run.cash_date = field_text(journal_fields(line).date, 8);
     run.bank_code = field_text(journal_fields(line).blank_40, 3);
     if (run.nominal && !cash_bank_account(run, line)) return cash_refused(batch);
@@ -291,11 +279,21 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   if (interactive) popup(fmsg("posting", 0), nullptr);
   sumcurr_init(&run.summary);
   if (run.nominal && run.vat_release.vat_registers) vat_nominal_list_create(&run.vat_lines);
-  while (more) {
+  for (bool first_item = true; more; first_item = false) {
     const std::string item_key(key, cash_item_key_length);
     run.last_period = field_text(line.tail.text_2, 2);
     const int posted = cash_item_post(run, key);
-    if (posted < 0 || (posted > 0 && run.vote && !cash_vote_item_add(run, item_key.c_str()))) {
+    if (posted == cash_item_held && first_item) {
+      // The batch's first item held by another user refuses the batch.
+      if (interactive) popdown();
+      list_free(&run.summary);
+      if (run.cash_book) cash_book_discard(run.cash_book);
+      cash_vote_items_drop(run);
+      cash_run_message(run, fmsg("record_locked", 0));
+      return cash_refused(batch);
+    }
+    const bool failed = posted < 0 && posted != cash_item_held;
+    if (failed || (posted > 0 && run.vote && !cash_vote_item_add(run, item_key.c_str()))) {
       if (interactive) popdown();
       list_free(&run.summary);
       if (run.cash_book) cash_book_discard(run.cash_book);

@@ -51,6 +51,7 @@ constexpr const char* form = "post_batch";
 constexpr int batch_length = 6;
 constexpr int post_invoice_key_length = 24;
 constexpr int row_key_length = offsetof(slinv_rec, reference);  // key 1
+constexpr int walk_instance = 3;  // read-only: the batch walk's own steps
 
 // A refusal of the run: a pop-up at a terminal, the system log otherwise.
 void run_message(const invoice_posting& run, const char* key) {
@@ -170,47 +171,42 @@ bool start_key(const invoice_posting& run, char* key) {
 // still to post alone, the server passing over the others; "" on a table
 // file. The document of a single posting stays a row test (its number is
 // compared without blanks on either side).
-std::string unposted_rows_condition(const invoice_posting& run) {
-  if (!DBIsTablefd(run.invoice_handle)) return "";
+std::string unposted_rows_condition(const invoice_posting& run, int handle) {
+  if (!DBIsTablefd(handle)) return "";
   return std::string("(posting_ind in ('n', 'N')) and (batch = ") + DBStringToSQL(run.batch.c_str(), batch_length) +
          ")";
 }
 
-// The condition goes with the walk's steps alone ("" sets it aside): an
-// invoice is posted with it set aside, so that its reads of its rows (the
-// VAT registers' after they are marked posted) see them as on a table file.
-void walk_condition(const invoice_posting& run, const std::string& condition) {
-  if (DBFilter(run.invoice_handle, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
-}
-
-// The invoices from the start key on; false when storage failed.
-bool walk_invoices(invoice_posting& run, char* key, const std::string& condition) {
+// The invoices from the start key on, stepped through on the walk's own
+// handle; false when storage failed.
+bool walk_invoices(invoice_posting& run, int walk, char* key) {
   slinv_rec row{};
-  while (next_after(run.invoice_handle, key, &row)) {
+  while (next_after(walk, key, &row)) {
     if (std::strncmp(row.batch, run.batch.c_str(), batch_length) != 0) return true;
     if (run.single && !of_document(run, row)) return true;
     dbi_unlock(run.invoice_handle, 0);
     char invoice_key[post_invoice_key_length + 1];
     std::snprintf(invoice_key, sizeof invoice_key, "%.*s", post_invoice_key_length, reinterpret_cast<const char*>(&row));
-    if (to_post(row)) {
-      if (!condition.empty()) walk_condition(run, "");
-      if (invoice_post_one(run, invoice_key) < 0) return false;
-      if (!condition.empty()) walk_condition(run, condition);
-    }
+    if (to_post(row) && invoice_post_one(run, invoice_key) < 0) return false;
     std::snprintf(key, 64, "%s/999", invoice_key);
   }
   return end_of_rows();
 }
 
-// Every invoice of the run; false when storage failed.
+// Every invoice of the run; false when storage failed. The walk steps on an
+// instance of its own, so that the condition stays with its steps while the
+// posting's reads of an invoice's rows (the VAT registers' after they are
+// marked posted) see them as on a table file.
 bool post_invoices(invoice_posting& run) {
   char key[64];
   if (!start_key(run, key)) return end_of_rows();
-  const std::string condition = unposted_rows_condition(run);
-  if (condition.empty()) return walk_invoices(run, key, condition);
-  walk_condition(run, condition);
-  const bool walked = walk_invoices(run, key, condition);
-  (void)DBFilter(run.invoice_handle, "");
+  const int walk = FileOpenInstance(slinv_file, walk_instance, 1);
+  if (walk < 0) return false;
+  const std::string condition = unposted_rows_condition(run, walk);
+  if (!condition.empty() && DBFilter(walk, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
+  const bool walked = walk_invoices(run, walk, key);
+  if (!condition.empty()) (void)DBFilter(walk, "");
+  FileCloseInstance(slinv_file, walk_instance);
   return walked;
 }
 
