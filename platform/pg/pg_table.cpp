@@ -54,11 +54,12 @@ std::string array_of(const std::vector<std::string>& items, bool quote = false) 
 }
 
 // Runs steps as one in a transaction of its own that commits at once: on
-// the session, or beside the run transaction on the process's second
-// session (work done there is never the run's).
+// the session, or - beside the run transaction or steps open on it, which
+// would make them a savepoint committed or undone with the rest - on the
+// process's second session (work done there is never the run's).
 template <class Steps>
 int committed_at_once(Session& session, Steps steps) {
-  Session* on = session.in_transaction() ? session.beside() : &session;
+  Session* on = session.in_transaction() || session.stepping() ? session.beside() : &session;
   if (!on) return dbstatus::damaged;
   return on->atomically([&] { return steps(*on); });
 }
@@ -349,8 +350,8 @@ int Table::load_layout() {
   }
   // A definition changed since the table was made (a column gained, one
   // of another width or type): the table is brought up to date before it
-  // is used. Inside the run transaction that is done beside it, committed
-  // at once. A process without the definition leaves the columns as they are.
+  // is used. Inside the run transaction or open steps that is done beside
+  // them, committed at once. A process without the definition leaves the columns as they are.
   if (described) {
     const std::vector<std::string> entries = column_entries(columns_);
     const std::string print = fingerprint(entries);
