@@ -166,29 +166,30 @@ std::string fingerprint(const std::vector<std::string>& entries) {
 int bring_up_to_date(Session& on, const std::string& name, const TableLayout& layout,
                      const std::vector<SqlColumn>& columns, const std::vector<std::string>& entries,
                      const std::string& print) {
-  Result row;
-  int status = on.run("SELECT typed_hash, typed_columns IS NULL FROM cyclor_tables WHERE name = $1 FOR UPDATE",
-                      {{name}}, row);
+  Result kept;  // its hash, then its entries one a row (none: a row with a null entry)
+  int status = on.run(
+      "SELECT typed_hash, typed_columns IS NULL, entry FROM cyclor_tables"
+      " LEFT JOIN LATERAL unnest(typed_columns) AS entry ON true WHERE name = $1 FOR UPDATE OF cyclor_tables",
+      {{name}}, kept);
   if (status != dbstatus::ok) return status;
-  if (row.rows() == 0) {
+  if (kept.rows() == 0) {
     Session::set_last_error("no table " + name);
     return dbstatus::missing;
   }
-  if (!row.null(0, 0) && row.text(0, 0) == print) return dbstatus::ok;  // done meanwhile
+  if (!kept.null(0, 0) && kept.text(0, 0) == print) return dbstatus::ok;  // done meanwhile
   // A layout row of before has no columns kept: the table's columns are
   // taken as written from the record where their names and types are
   // the definition's, unless the rows are rewritten in any case.
-  const bool kept_none = row.text(0, 1) == "t";
-  Result kept, has;
-  status = on.run("SELECT unnest(typed_columns) FROM cyclor_tables WHERE name = $1", {{name}}, kept);
-  if (status == dbstatus::ok)
-    status = on.run(
-        "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass($1)"
-        " AND attnum > 0 AND NOT attisdropped AND left(attname, 7) <> 'cyclor_'",
-        {{quoted(name)}}, has);
-  if (status != dbstatus::ok) return status;
+  const bool kept_none = kept.text(0, 1) == "t";
   std::set<std::string> kept_entries;
-  for (int r = 0; r < kept.rows(); ++r) kept_entries.insert(kept.text(r, 0));
+  for (int r = 0; r < kept.rows(); ++r)
+    if (!kept.null(r, 2)) kept_entries.insert(kept.text(r, 2));
+  Result row, has;
+  status = on.run(
+      "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass($1)"
+      " AND attnum > 0 AND NOT attisdropped AND left(attname, 7) <> 'cyclor_'",
+      {{quoted(name)}}, has);
+  if (status != dbstatus::ok) return status;
   std::map<std::string, std::string> wanted, on_server;  // name: type
   for (const SqlColumn& c : columns) wanted[c.column->name] = c.sql_type;
   for (int r = 0; r < has.rows(); ++r) on_server[has.text(r, 0)] = has.text(r, 1);
