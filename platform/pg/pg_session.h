@@ -176,6 +176,9 @@ class Session {
   int commit();
   void rollback();
   bool in_transaction() const { return in_transaction_; }
+  // Whether steps run by atomically are open: what is run now is part of
+  // their transaction (a savepoint of it) and commits with it.
+  bool stepping() const { return steps_ > 0; }
   // Moves on at every end of the run transaction and every roll-back: what
   // a view knew of the rows it wrote holds only while it stands.
   std::uint64_t epoch() const { return epoch_; }
@@ -194,9 +197,10 @@ class Session {
   void note_layouts() { layouts_known_ = true; }
 
   // The process's second session with the same server, for work that
-  // commits at once beside the run transaction (null when it cannot be had:
-  // the reason is last_error()). Connection strings are keywords and
-  // values: a later keyword wins.
+  // commits at once beside the run transaction or steps open (null when it
+  // cannot be had: the reason is last_error()); the second session's own
+  // is a third. Connection strings are keywords and values: a later
+  // keyword wins.
   Session* beside() const { return of(connection_ + " application_name=cyclor_apart"); }
 
   const std::string& connection() const { return connection_; }

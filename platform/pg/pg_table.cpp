@@ -54,11 +54,12 @@ std::string array_of(const std::vector<std::string>& items, bool quote = false) 
 }
 
 // Runs steps as one in a transaction of its own that commits at once: on
-// the session, or beside the run transaction on the process's second
-// session (work done there is never the run's).
+// the session, or - beside the run transaction or steps open on it, which
+// would make them a savepoint committed or undone with the rest - on the
+// process's second session (work done there is never the run's).
 template <class Steps>
 int committed_at_once(Session& session, Steps steps) {
-  Session* on = session.in_transaction() ? session.beside() : &session;
+  Session* on = session.in_transaction() || session.stepping() ? session.beside() : &session;
   if (!on) return dbstatus::damaged;
   return on->atomically([&] { return steps(*on); });
 }
@@ -165,29 +166,30 @@ std::string fingerprint(const std::vector<std::string>& entries) {
 int bring_up_to_date(Session& on, const std::string& name, const TableLayout& layout,
                      const std::vector<SqlColumn>& columns, const std::vector<std::string>& entries,
                      const std::string& print) {
-  Result row;
-  int status = on.run("SELECT typed_hash, typed_columns IS NULL FROM cyclor_tables WHERE name = $1 FOR UPDATE",
-                      {{name}}, row);
+  Result kept;  // its hash, then its entries one a row (none: a row with a null entry)
+  int status = on.run(
+      "SELECT typed_hash, typed_columns IS NULL, entry FROM cyclor_tables"
+      " LEFT JOIN LATERAL unnest(typed_columns) AS entry ON true WHERE name = $1 FOR UPDATE OF cyclor_tables",
+      {{name}}, kept);
   if (status != dbstatus::ok) return status;
-  if (row.rows() == 0) {
+  if (kept.rows() == 0) {
     Session::set_last_error("no table " + name);
     return dbstatus::missing;
   }
-  if (!row.null(0, 0) && row.text(0, 0) == print) return dbstatus::ok;  // done meanwhile
+  if (!kept.null(0, 0) && kept.text(0, 0) == print) return dbstatus::ok;  // done meanwhile
   // A layout row of before has no columns kept: the table's columns are
   // taken as written from the record where their names and types are
   // the definition's, unless the rows are rewritten in any case.
-  const bool kept_none = row.text(0, 1) == "t";
-  Result kept, has;
-  status = on.run("SELECT unnest(typed_columns) FROM cyclor_tables WHERE name = $1", {{name}}, kept);
-  if (status == dbstatus::ok)
-    status = on.run(
-        "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass($1)"
-        " AND attnum > 0 AND NOT attisdropped AND left(attname, 7) <> 'cyclor_'",
-        {{quoted(name)}}, has);
-  if (status != dbstatus::ok) return status;
+  const bool kept_none = kept.text(0, 1) == "t";
   std::set<std::string> kept_entries;
-  for (int r = 0; r < kept.rows(); ++r) kept_entries.insert(kept.text(r, 0));
+  for (int r = 0; r < kept.rows(); ++r)
+    if (!kept.null(r, 2)) kept_entries.insert(kept.text(r, 2));
+  Result row, has;
+  status = on.run(
+      "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass($1)"
+      " AND attnum > 0 AND NOT attisdropped AND left(attname, 7) <> 'cyclor_'",
+      {{quoted(name)}}, has);
+  if (status != dbstatus::ok) return status;
   std::map<std::string, std::string> wanted, on_server;  // name: type
   for (const SqlColumn& c : columns) wanted[c.column->name] = c.sql_type;
   for (int r = 0; r < has.rows(); ++r) on_server[has.text(r, 0)] = has.text(r, 1);
@@ -349,8 +351,8 @@ int Table::load_layout() {
   }
   // A definition changed since the table was made (a column gained, one
   // of another width or type): the table is brought up to date before it
-  // is used. Inside the run transaction that is done beside it, committed
-  // at once. A process without the definition leaves the columns as they are.
+  // is used. Inside the run transaction or open steps that is done beside
+  // them, committed at once. A process without the definition leaves the columns as they are.
   if (described) {
     const std::vector<std::string> entries = column_entries(columns_);
     const std::string print = fingerprint(entries);

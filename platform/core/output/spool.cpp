@@ -28,6 +28,14 @@ SpoolRegistry& registry() {
   return r;
 }
 
+// The number of an open spool stream; 0 (no spool's) for a null or
+// closed one.
+int spool_number_of(FILE* spool) {
+  if (!spool) return 0;
+  for (const auto& [number, stream] : registry().open_streams)
+    if (stream == spool) return number;
+  return 0;
+}
 
 constexpr int max_name_attempts = 1000;
 
@@ -69,12 +77,7 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
 
 int spoolcl(FILE* spool, int /*number*/) {
   if (!spool) return -1;
-  auto& streams = registry().open_streams;
-  for (auto it = streams.begin(); it != streams.end(); ++it)
-    if (it->second == spool) {
-      streams.erase(it);
-      break;
-    }
+  registry().open_streams.erase(spool_number_of(spool));
   print_stream_closing(spool);
   return std::fclose(spool) == 0 ? 0 : -1;
 }
@@ -90,12 +93,11 @@ FILE* spool_stream(int number) {
 }
 
 int sp_setpr(FILE* spool, const char* paper) {
-  SpoolRegistry& reg = registry();
-  for (const auto& [number, stream] : reg.open_streams)
-    if (stream == spool && paper && *paper) {
-      reg.papers[number] = paper;
-      return 0;
-    }
+  const int number = spool_number_of(spool);
+  if (number != 0 && paper && *paper) {
+    registry().papers[number] = paper;
+    return 0;
+  }
   *Geterrcode() = -1;
   return -1;
 }
@@ -108,11 +110,9 @@ std::string spool_paper(int number) {
 int spool_mark(FILE* spool, SpoolMark* mark) {
   if (!mark) return -1;
   *mark = SpoolMark{};
-  const auto& streams = registry().open_streams;
-  for (const auto& [number, stream] : streams) {
-    if (!spool || stream != spool) continue;
-    const long length = std::ftell(spool);  // counts what is still buffered
-    if (length < 0) break;
+  const int number = spool_number_of(spool);
+  const long length = number != 0 ? std::ftell(spool) : -1;  // counts what is still buffered
+  if (length >= 0) {
     *mark = SpoolMark{number, spool, length, print_page_mark(spool)};
     return 0;
   }

@@ -18,6 +18,7 @@
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/pg/pg_columns.h"
 #include "platform/pg/pg_table.h"
+#include "platform/pg/pg_views.h"
 #include "tools/pg_cluster.h"
 
 namespace {
@@ -812,6 +813,25 @@ TEST_F(ChangedDefinitionTest, FirstOpenedInsideTheRunTransactionItIsBroughtUpToD
   EXPECT_EQ(has_column("posting_ind"), "1");
   ASSERT_EQ(t->insert(invoice("INV00004", 400, "OPEN", 'Y', 68), seq), 0) << pg::Session::last_error();
   EXPECT_EQ(column_of("posting_ind", "INV00004"), "Y");
+}
+
+TEST_F(ChangedDefinitionTest, FirstOpenedInsideStepsItIsBroughtUpToDateBesideThem) {
+  // A counter's steps apart open the table inside a transaction of their
+  // own, then fail: their row goes, the table's new columns stay.
+  made_under_first_release();
+  session_ = pg::Session::of(connection_);
+  std::string seen_meanwhile;
+  const int status = pg::apart(*session_, "pgtest_inv", [&](storage::TableRows& t) {
+    seen_meanwhile = has_column("posting_ind");  // by another connection
+    std::int64_t seq = 0;
+    const int inserted = t.insert(invoice("INV00004", 400, "OPEN", 'Y', 68), seq);
+    return inserted != 0 ? inserted : -1;
+  });
+  EXPECT_EQ(status, -1) << pg::Session::last_error();
+  EXPECT_EQ(seen_meanwhile, "1");  // committed already
+  EXPECT_EQ(has_column("posting_ind"), "1");
+  EXPECT_EQ(column_of("posting_ind", "INV00002"), "N");
+  EXPECT_EQ(psql("SELECT count(*) FROM pgtest_inv"), "3");
 }
 
 TEST_F(ChangedDefinitionTest, TwoProcessesOpeningAtOnceBringItUpToDateOnce) {

@@ -35,7 +35,9 @@ struct sql_builder {
   std::string where;
   sql_statement& out;
   std::string& why;
-  char kind = 'n';  // of the expression rendered last: 't' text, 'n' number, 'm' money or unit
+  // Of the expression rendered last: 't' text, 'n' number, 'm' money or
+  // unit, 'd' day, 'h' time of day.
+  char kind = 'n';
 
   bool fail(const std::string& reason) {
     why = reason;
@@ -188,10 +190,8 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
   const char right = b.kind;
   if (left == 'm' || right == 'm') return b.fail("money or units in the where clause");
   const bool timed = left == 'd' || left == 'h' || right == 'd' || right == 'h';
-  if (timed && node->op >= O_LT && node->op <= O_GT && left != right) {
-    return b.fail("a day or time compared with another type");
-  }
-  if (node->op >= O_LT && node->op <= O_GT && left != right) return b.fail("a text compared with a number");
+  if (node->op >= O_LT && node->op <= O_GT && left != right)
+    return b.fail(timed ? "a day or time compared with another type" : "a text compared with a number");
   if (node->op == O_CAT) {
     if (left != 't' || right != 't') return b.fail("a number concatenated");
     b.kind = 't';
