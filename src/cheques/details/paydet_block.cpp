@@ -119,12 +119,26 @@ void paydet_from_customer(paydet_block* block, const slcust_rec& customer, const
   block->minimum_amount = amount_at(&customer, customer_at::minimum);
   for (int i = 0; i < 3; ++i) text_from(block->payment_days[i], 4, &customer, customer_at::days[i], 3);
   text_from(block->charge, sizeof block->charge, &customer, customer_at::charge, 1);
-  char key[16];
-  paydet_set_key(key, *block);
-  payterms_rec first{};
+  // The description of the set's first term: with the cash-management
+  // tables the set is a category's, kept in cmpayt.m under its longer key.
   held_table<payterms_handle, 0> terms_sets;
-  if (payterms_exists_sl(key, lockflag::none, &first))
-    std::snprintf(block->description, sizeof block->description, "%.20s", first.description);
+  bool found;
+  const char* description;
+  payterms_rec first{};
+  cm_payterms_rec first_cm{};
+  if (UsingDA0417()) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", block->method, block->terms_class, block->sales_type);
+    found = PaymentTermsExist(key, lockflag::none, &first_cm);
+    description = first_cm.description;
+  } else {
+    char key[16];
+    paydet_set_key(key, *block);
+    found = payterms_exists_sl(key, lockflag::none, &first) != 0;
+    description = first.description;
+  }
+  if (found)
+    std::snprintf(block->description, sizeof block->description, "%.20s", description);
   else
     std::snprintf(block->description, sizeof block->description, "%20s", "");
 }

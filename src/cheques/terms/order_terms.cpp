@@ -143,10 +143,8 @@ bool write_default_terms(const terms_document& document, paydet_block* block, co
   terms_owner_session owner_table(document.owner);
   // The set's instalments replace the document's all or not at all.
   TransactionScope transaction;
-  const bool written = delete_all_terms(document) && write_set_terms(document, block, take_description, amounts);
-  if (written)
-    transaction.commit();
-  else
-    transaction.fail("the default instalments of a document could not be written");
-  return written;
+  if (delete_all_terms(document) && write_set_terms(document, block, take_description, amounts))
+    return transaction.commit();
+  transaction.fail("the default instalments of a document could not be written");
+  return false;
 }

@@ -24,6 +24,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "tools/payment_terms_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -239,6 +240,37 @@ TEST(LetterTerms, LoadOrderTermsTakesTheCustomersDefaults) {
   header_to_paydet(&block, header, extension, true);
   EXPECT_STREQ(block.method, "LC");
   EXPECT_STREQ(block.terms_class, "MONTH   ");
+}
+
+// The customer's defaults bring the description of their set's first term:
+// with the cash-management tables that of the category's set in cmpayt.m.
+TEST(LetterTerms, CustomerDefaultsTakeTheDescriptionOfTheirSet) {
+  struct {
+    const char* name;
+    std::string company;
+    std::vector<std::string> features;
+    const char* method;
+    const char* expected;
+  } cases[] = {
+      {"payment-method", letter_terms_company, {}, "LC", "Two months"},
+      {"category", std::string("system CMFILESDD \"cm/\"\n") + fixture::bill_payment_terms, {"DA0417"}, "BILL",
+       "Monthly bills"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany run(c.company, "letter_terms", c.features);
+    slcust_rec customer{};
+    slcust_xstruct customer_ext{};
+    char* from = reinterpret_cast<char*>(&customer);
+    std::strcpy(from + 746, "LC");
+    std::strcpy(customer_ext.payment_category, c.method);
+    std::strcpy(from + 749, "MONTH");
+    std::memcpy(from + 758, "01", 2);
+    paydet_block block{};
+    paydet_from_customer(&block, customer, customer_ext, true);
+    EXPECT_STREQ(block.method, c.method);
+    EXPECT_EQ(std::string(block.description).substr(0, std::strlen(c.expected)), c.expected);
+  }
 }
 
 // An order whose header table cannot be read is not taken for a new one:
