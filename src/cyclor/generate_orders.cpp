@@ -102,7 +102,8 @@ void create_work_file(generate_run& run) {
   aborterr(fmsg("storage_failed", dbi_storage_failure(), 0));
 }
 
-// Reads the header again with its lock. While another user holds it the
+// Reads the header again with its lock. While another user holds it (on
+// the server a lock wait that timed out says the same) the
 // operator at a terminal is told and the read repeated; a run without
 // operator passes the template over: the run holding it makes its order.
 int read_locked(generate_run& run, ophead_rec& header) {
@@ -111,7 +112,8 @@ int read_locked(generate_run& run, ophead_rec& header) {
   const std::string order = std::string(row_text(header.order_no));
   int status;
   while ((status = ARead(run.ophead, readmode::exact, key, 1, lockflag::lock, &header,
-                         sizeof header)) == dbstatus::locked) {
+                         sizeof header)) == dbstatus::locked ||
+         status == dbstatus::table_held) {
     if (!run_attended()) {
       system_log_note(fmsg("template_held", order.c_str(), 0));
       break;

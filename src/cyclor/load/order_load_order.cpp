@@ -39,7 +39,9 @@ bool claim(order_load_state& run) {
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   const int status =
       ARead(run.templates, readmode::exact, buffer, 1, lockflag::lock, &run.standard_order, sizeof run.standard_order);
-  if (status == dbstatus::locked) {
+  // A row lock, or on the server a lock wait that timed out: another run
+  // holds the standard order.
+  if (status == dbstatus::locked || status == dbstatus::table_held) {
     pass_over(run, "standard_order_held", number);
     return false;
   }
