@@ -29,20 +29,31 @@ void repository_store_report(const char* text, const char* key = nullptr) {
 }
 
 // The first stored row of the prefix, read with lock: 1 when it belongs to
-// the entity, 0 when there is none (a row of another entity is let go
-// again), -1 when it is held by another user or the table failed.
+// the entity, 0 when there is none, -1 when it is held by another user or
+// the table failed. The row that follows the entity's last one belongs to
+// another entity, maybe to another user's document: it is read without lock.
 int lock_first_of(int active, const char* charge_class, const char* qualifier, const char* entity_key,
                   cgrepos_rec* row) {
-  char key[121] = {};
-  std::strncpy(key, CGRepKey(active, charge_class, qualifier, entity_key, ""), sizeof key - 1);
-  if ((FileFindKey(cgrepos_file, repository_store_write_instance, "D", 1, key) || !cg_read_failed()) &&
-      FileRead(cgrepos_file, repository_store_write_instance, "N", 1, key, 1, row, 0)) {
-    if (CGRepMatch(active, charge_class, qualifier, entity_key, row->repos_key1) == 0) return 1;
-    FileUnlock(cgrepos_file, repository_store_write_instance);
-    return 0;
+  const auto not_had = [] {
+    if (!cg_read_failed()) return 0;
+    if (*Geterrcode() != dbstatus::locked) cg_report_failed_read(cgrepos_file);
+    return -1;
+  };
+  // A row deleted by another user between the two reads is looked for again.
+  constexpr int tries = 5;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    char key[121] = {};
+    std::strncpy(key, CGRepKey(active, charge_class, qualifier, entity_key, ""), sizeof key - 1);
+    cgrepos_rec next;
+    if (!(FileFindKey(cgrepos_file, repository_store_write_instance, "D", 1, key) || !cg_read_failed()) ||
+        !FileRead(cgrepos_file, repository_store_write_instance, "N", 1, key, 0, &next, 0))
+      return not_had();
+    if (CGRepMatch(active, charge_class, qualifier, entity_key, next.repos_key1) != 0) return 0;
+    char own[121] = {};
+    std::memcpy(own, next.repos_key1, sizeof next.repos_key1 - 1);
+    if (FileRead(cgrepos_file, repository_store_write_instance, "D", 1, own, 1, row, 0)) return 1;
+    if (cg_read_failed()) return not_had();
   }
-  if (!cg_read_failed()) return 0;
-  if (*Geterrcode() != dbstatus::locked) cg_report_failed_read(cgrepos_file);
   return -1;
 }
 

@@ -300,6 +300,29 @@ TEST(ChargeRepository, CopyToMasterRefusedWholeWhenAStoredRowIsHeld) {
   CGFreeClassList(classes);
 }
 
+// Storing or deleting one line's charges takes no lock on the row that
+// follows them, another line's, which another user's document may hold.
+TEST(ChargeRepository, TheNextEntitysRowHeldElsewhereStopsNothing) {
+  const char* const next_line = "ORD1         2";
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "old1") +
+                                           repository_row('Y', "DISC", line_key, 2, "old2") +
+                                           repository_row('Y', "DISC", next_line, 1, "other")),
+                              "charge_repository_next_held");
+  LinkedList* classes = classes_of({"DISC"});
+  LinkedList* list = CGCreateRepList();
+  cgrepos_rec row = list_row("DISC", line_key, "", "new");
+  CGRepAddToList(list, &row);
+  const std::string path = std::string(FilePrefix(cgrepos_file)) + FileName(cgrepos_file);
+  fixture::while_row_held_elsewhere(path, CGRepKey('Y', "DISC", "OPORD", next_line, "0001"), [&] {
+    EXPECT_EQ(CGRepCopyToMaster(list, 'Y', classes, "OPORD", line_key, 0), 1);
+    EXPECT_EQ(stored_rows(), "YDISCORD1         1/0001:new;YDISCORD1         2/0001:other;");
+    EXPECT_EQ(CGRepDeleteMaster('Y', classes, "OPORD", line_key), 1);
+  });
+  EXPECT_EQ(stored_rows(), "YDISCORD1         2/0001:other;");
+  CGFreeRepList(list);
+  CGFreeClassList(classes);
+}
+
 // A list whose second prefix cannot be numbered (its stored rows go up to
 // 9999) stores none of its rows, with or without a transaction of the
 // caller's around the call: the first prefix's rows are not left behind.
