@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 
@@ -59,10 +60,23 @@ int debug_pop_double(const char* name, double value, const char* further, int fl
   return debug_pop_show(named(name, " = ", debug_double_text(value)), further, true, flag);
 }
 
-int debug_pop_errcode(const char* further, int flag) {
+std::string debug_errcode_text(int status) {
+  const char* name = "ERROR";
+  switch (status) {
+    case dbstatus::missing: name = "MISSING"; break;
+    case dbstatus::duplicate: name = "DUPLICATE"; break;
+    case dbstatus::end_of_file: name = "ENDFILE"; break;
+    case dbstatus::table_held: name = "FLOCKED"; break;
+    case dbstatus::locked: name = "LOCKED"; break;
+    default: if (status >= 0) name = "NOERROR"; break;
+  }
   char text[80];
-  std::snprintf(text, sizeof text, "errcode = %d (%s)", *Geterrcode(), status_name(*Geterrcode()));
-  return debug_pop_show(text, further, true, flag);
+  std::snprintf(text, sizeof text, "errcode = %d (%s)", status, name);
+  return text;
+}
+
+int debug_pop_errcode(const char* further, int flag) {
+  return debug_pop_show(debug_errcode_text(*Geterrcode()), further, true, flag);
 }
 
 int debug_pop_bool(const char* name, int value, const char* further, int flag) {

@@ -22,3 +22,6 @@ int debug_pop_long(const char* name, long value, const char* further, int flag);
 
 // The text debug_pop_double shows for a number.
 std::string debug_double_text(double value);
+// The line debug_pop_errcode shows for a status code: NOERROR for 0 and
+// above, the names of the five known codes, ERROR for any other.
+std::string debug_errcode_text(int status);

@@ -14,6 +14,16 @@ TEST(DebugPop, NumbersKeepTheirSignificantDigits) {
     EXPECT_EQ(debug_double_text(c.value), c.text) << c.value;
 }
 
+TEST(DebugPop, StatusCodesAreNamedAsTheFiveKnownOrError) {
+  struct Case { int status; const char* text; };
+  for (const Case& c : {Case{0, "errcode = 0 (NOERROR)"}, {3, "errcode = 3 (NOERROR)"},
+                        {-2, "errcode = -2 (MISSING)"}, {-3, "errcode = -3 (DUPLICATE)"},
+                        {-4, "errcode = -4 (ENDFILE)"}, {-6, "errcode = -6 (FLOCKED)"},
+                        {-8, "errcode = -8 (LOCKED)"}, {-9, "errcode = -9 (ERROR)"},
+                        {-1, "errcode = -1 (ERROR)"}})
+    EXPECT_EQ(debug_errcode_text(c.status), c.text) << c.status;
+}
+
 TEST(DebugPop, ShowsValuesAndKeepsTheGotKey) {
   DatafileFixture fixture("debug_values", {});
   fixture.script("<F2>\n<F3>\n<F4>\n<F5>\n<F6>\n<F7>\n<F8>\n<F9>\n");

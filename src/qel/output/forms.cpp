@@ -10,13 +10,12 @@
 #include "platform/core/output/report_fields.h"
 #include "platform/core/run/appstate.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/run/builtins.h"
 #include "src/qel/string_table.h"
 
 namespace qel {
 namespace {
 
-constexpr const char* kFormsModule = "rw";
-constexpr const char* kFormsProgram = "report_writer";
 // A subform is laid out on a screen's lines: at most 24 of them, each of
 // at most 240 characters.
 constexpr int kFormsMaxLines = 24;
@@ -81,10 +80,11 @@ subform_desc forms_subform(const PrintBlock& block, bool xml) {
 form_entry& forms_load(const char* key, const char* form, bool xml) {
   std::shared_ptr<const PrintForm> found;
   {
-    ScopedApp app(kFormsModule, kFormsProgram);
+    // The print-form files of the run's module and application (-m, -a).
+    ScopedApp app(run_module(), run_application());
     found = find_print_form(form);
   }
-  if (!found) qel_fatal(1, "cannot find a form file for module `%s'", kFormsModule);
+  if (!found) qel_fatal(1, "cannot find a form file for module `%s'", run_module());
   form_entry entry;
   entry.key = key;
   for (const PrintBlock& block : found->blocks) entry.subforms.push_back(forms_subform(block, xml));

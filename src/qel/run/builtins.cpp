@@ -61,6 +61,9 @@ void set_message_application(const char* module, const char* application) {
   builtins_messages().application = application ? application : "report_writer";
 }
 
+const char* run_module() { return builtins_messages().module.c_str(); }
+const char* run_application() { return builtins_messages().application.c_str(); }
+
 val bi_nameof(const tree_node* reference) {
   // Only a field with a declared initial value has a name to give, and a
   // field parameter: the field it stands for.

@@ -28,5 +28,8 @@ void bi_progress(const val& text);
 
 // The module and application whose messages getmsg reads (-m, -a).
 void set_message_application(const char* module, const char* application);
+// That module and application: the report forms are theirs as well.
+const char* run_module();
+const char* run_application();
 
 }  // namespace qel

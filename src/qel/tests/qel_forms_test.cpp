@@ -119,6 +119,23 @@ TEST_F(QelReportForms, AnEventWithoutItsSubformPrintsPlainAndAMissingFormEndsThe
   EXPECT_NE(missing.err.find("cannot find a form file for module `rw'"), std::string::npos) << missing.err;
 }
 
+TEST_F(QelReportForms, FormsAreTheRunsModuleAndApplicationOwn) {
+  // With -m and -a the forms come from that module's print-form files, not
+  // from the report writer's.
+  const std::string prints = dir() + "/resources/prints/xy";
+  std::filesystem::create_directories(prints);
+  std::ofstream(prints + "/xy_reports.prt") << "form stock\nblock line\n|xy:\nfield code 1 4 6\n";
+  const std::string report = "output o record code char(6) end record to file \"out.lst\" "
+                             "on every row form \"stock\" subform \"line\" print field code code" +
+                             forms_rows({"o.code := \"A1\""});
+  const QelRun own = run_qel(dir(), {"-l", "-m", "xy", "-a", "xy_reports", "-e", report});
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/out.lst"), "xy:A1    \n");
+  const QelRun none = run_qel(dir(), {"-l", "-m", "xz", "-a", "xz_reports", "-e", report});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("cannot find a form file for module `xz'"), std::string::npos) << none.err;
+}
+
 TEST_F(QelReportForms, ATrailerOnASubformTakesItsLinesAtThePageFoot) {
   // Five lines a page, two of them the foot's: three rows a page.
   const QelRun r = run(
