@@ -5,13 +5,14 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
+#include "src/orderlines/wait_sources.h"
 
 int confirm_f9(const char* message_key) {
   fkeys(fmsg(message_key, 0), 0);
   int key = fkey::none;
   while (key != fkey::accept && key != fkey::abandon) {
     allowkey(fkey::abandon, fkey::accept, 0);
-    WRecordSourceLocation("GETKEY", "confirm_f9", __LINE__);
+    WRecordSourceLocation("GETKEY", wait_source::order_functions, __LINE__);
     key = getkey(1);
   }
   fkeys(0);

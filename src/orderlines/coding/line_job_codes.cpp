@@ -18,6 +18,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int line_job_codes_entry(opdet_rec* line, int jcmast, int jcexps, int three_rows
   int start = 1, first = 1, key = 0;
   while (key != fkey::abandon && key != fkey::accept) {
     newput(2 * rows);
-    WRecordSourceLocation("NEWGET", "job_codes", 1);
+    WRecordSourceLocation("NEWGET", wait_source::ledger_codes, 1);
     newget(2 * rows, start, first);
     key = *Getfnkey();
     const int field = *Getfieldnum();

@@ -38,6 +38,7 @@
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/nominal/project_posting.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ struct ProjectForm {
     int start = 1, first = 1, key = 0;
     while (key != fkey::abandon && key != fkey::accept) {
       newput(4);
-      WRecordSourceLocation("NEWGET", "nl_code_form_pr", 1);
+      WRecordSourceLocation("NEWGET", wait_source::ledger_codes, 1);
       newget(4, start, first);
       key = *Getfnkey();
       const int field = *Getfieldnum();
@@ -201,7 +202,7 @@ void plain_form(opdet_rec* line, nl_coding* coding, int nl_on, int cos_on, int s
   int key = 0;
   while (key != fkey::abandon && key != fkey::accept) {
     newput(fields);
-    WRecordSourceLocation("NEWGET", "nl_code_form", 1);
+    WRecordSourceLocation("NEWGET", wait_source::ledger_codes, 1);
     newget(fields, 1, 1);
     key = *Getfnkey();
     if (key == fkey::lookup) {

@@ -23,6 +23,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/contracts/usage_types.h"
 #include "src/pricing/work_tables.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool browse_sections(SectionTable& table, const line_ctx* line, bool model_seria
   }
   char start[121];
   std::snprintf(start, sizeof start, "%-15.15s", line->line_ext.contract_number);
-  WRecordSourceLocation("BROWSE", "contract_sections_choose", __LINE__);
+  WRecordSourceLocation("BROWSE", wait_source::lines, __LINE__);
   browse(column, table.handle(), start, kKeyLength, 1, row.text, kRowLength);
   if (*Getgotkey() != fkey::accept) return false;
   *chosen = row;

@@ -24,6 +24,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/contracts/asset_browse_choose.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace w = keywidth;
 
@@ -131,7 +132,7 @@ int line_component_entry(line_ctx* line, const char* component_to_replace) {
   while (result < 0) {
     allowkey(fkey::abandon, fkey::lookup, fkey::accept, 0);
     fkeys(fmsg("list_129", 0), 0);
-    WRecordSourceLocation("GETFIELD", "line_component_entry", __LINE__);
+    WRecordSourceLocation("GETFIELD", wait_source::lines, __LINE__);
     getfield(form, start, first, "contract_number", contract, "S15", "system_number", system, "S10",
              "component_number", component, "S10", 0);
     first = 0;

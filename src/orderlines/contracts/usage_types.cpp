@@ -16,6 +16,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int usage_type_browse(const char* model, char* usage_type) {
   BrFormat(1, fmsg("usage_type", 0), 'S', 10, 0, row.key + 10, 0);
   brrange(low, low);
   BrSelrec(offered_filter, 0);
-  WRecordSourceLocation("BROWSE", "usage_type_browse", __LINE__);
+  WRecordSourceLocation("BROWSE", wait_source::lines, __LINE__);
   browse(1, FileHandle(rbausm_file, kUsageTypesInstance), start, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getgotkey() != fkey::accept) return 0;
   std::snprintf(usage_type, 11, "%.10s", row.key + 10);

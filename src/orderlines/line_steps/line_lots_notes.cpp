@@ -17,6 +17,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/traced/line_lot_checks.h"
 #include "src/stock/traced/line_lot_entry.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void line_lots_and_notes(order_ctx* order, line_ctx* line) {
   }
   keys.push_back(0);
   allowkey_list(keys);
-  WRecordSourceLocation("POPLIST", "line_lots_and_notes", __LINE__);
+  WRecordSourceLocation("POPLIST", wait_source::lines, __LINE__);
   const int key = poplist_list(offers);
   allowkey(0);
   if (key == fkey::f4 && lots) enter_lots(order, line);

@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int line_cost_entry(line_ctx* line, order_ctx* order) {
   int result = 0;
   while (result == 0) {
     allowkey(fkey::abandon, fkey::accept, 0);
-    WRecordSourceLocation("GETFIELD", "line_cost_entry", __LINE__);
+    WRecordSourceLocation("GETFIELD", wait_source::lines, __LINE__);
     getfield(form, 1, 1, "cost", text, "S20", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) {

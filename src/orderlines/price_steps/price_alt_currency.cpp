@@ -21,6 +21,7 @@
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/customer_internal.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void line_price_alt_currency(order_ctx* order, line_ctx* line) {
 
   allowkey(fkey::f14, 0);
   fkeys(fmsg("f14_currtoggle", 0), 0);
-  WRecordSourceLocation("GETKEY", "line_price_alt_currency", __LINE__);
+  WRecordSourceLocation("GETKEY", wait_source::lines, __LINE__);
   getkey(0);
   closform(kForm);
   allowkey(0);

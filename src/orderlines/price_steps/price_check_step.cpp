@@ -18,6 +18,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int offer_new_price(order_ctx* order, line_ctx* line, stock_context* work) {
   const std::string question = fmsg("price_changed", price.c_str(), trimmed_left(list_text).c_str(), 0);
   allowkey(fkey::abandon, fkey::accept, 0);
   fkeys(fmsg("f1_f9_ignore_accept", 0), 0);
-  WRecordSourceLocation("POPLIST", "line_price_recheck", __LINE__);
+  WRecordSourceLocation("POPLIST", wait_source::lines, __LINE__);
   const int key = poplist(question.c_str(), nullptr);
   allowkey(0);
   fkeys(0);

@@ -30,6 +30,7 @@
 #include "src/orderlines/price_steps/price_vat_details.h"
 #include "src/pricing/prices/price_entry.h"
 #include "src/salesledger/customer_internal.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -141,11 +142,11 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     } else if (fields.empty() && line_entry_state().price_entry_behind) {
       key = fkey::abandon;
     } else if (!entry) {
-      WRecordSourceLocation("GETKEY", "linestep_price_entry", __LINE__);
+      WRecordSourceLocation("GETKEY", wait_source::lines, __LINE__);
       key = getkey(0);
     } else {
       fields.push_back(screen_detail::to_arg(nullptr));
-      WRecordSourceLocation("GETFIELD", "linestep_price_entry", __LINE__);
+      WRecordSourceLocation("GETFIELD", wait_source::lines, __LINE__);
       getfield_list(form, 1, 1, fields);
       key = *Getfnkey();
       if (special && std::strncmp(texts.list_group[0], special_shown, sizeof special_shown) == 0)

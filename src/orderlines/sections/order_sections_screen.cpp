@@ -27,6 +27,7 @@
 #include "platform/globals/status.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -146,11 +147,11 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
   AccessScreen(bindkind::input, nullptr, nullptr, field_no++, "shipped_date", 0, section.shipped_date, "D8", 0, 0);
   const int fields = field_no - 1;
 
-  WRecordSourceLocation("GETFIELD", "sections", 1);
+  WRecordSourceLocation("GETFIELD", wait_source::sections, 1);
   get(fields, 1, 1);
   while (*Getfnkey() != fkey::abandon && blank_text(section.promise_date, sizeof section.promise_date - 1)) {
     fpopmsg("no_promise_date", 0);
-    WRecordSourceLocation("GETFIELD", "sections", promise_field);
+    WRecordSourceLocation("GETFIELD", wait_source::sections, promise_field);
     get(fields, promise_field, 1);
   }
 

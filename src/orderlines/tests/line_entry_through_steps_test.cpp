@@ -52,8 +52,12 @@ TEST(LineEntryThroughSteps, NewStockLineOfASalesOrderIsStoredWhole) {
   const fixture::ProgramRun run =
       order_entry(company, header_keys + "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  for (const char* step : {"linestep_price_entry", "linestep_value_entry"})
-    EXPECT_NE(run.capture.find(step), std::string::npos) << step << run.capture;
+  // The price and the value steps each asked, as line steps.
+  int step_waits = 0;
+  for (std::size_t at = run.capture.find("GETFIELD opdet:"); at != std::string::npos;
+       at = run.capture.find("GETFIELD opdet:", at + 1))
+    ++step_waits;
+  EXPECT_EQ(step_waits, 2) << run.capture;
   const std::vector<opdet_rec> lines = stored_lines("000043");
   ASSERT_EQ(lines.size(), 1u) << run.capture;
   const opdet_rec& line = lines[0];

@@ -95,6 +95,7 @@ TEST(LineJobCodes, EveryEditableRowIsCheckedOnF9) {
   EXPECT_NE(capture.find("Code LAB is not an expense or revenue code"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Job J200 is complete"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Job J300 is not on file"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("NEWGET nljccodes:"), std::string::npos) << capture;
 }
 
 TEST(LineJobCodes, ExpenseCodesTooAndAbandon) {

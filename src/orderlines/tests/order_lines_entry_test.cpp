@@ -459,7 +459,8 @@ TEST(OrderLinesEntry, ANewStockLineIsStoredWithItsValue) {
   EXPECT_DOUBLE_EQ(line.qty_ordered, 2);
   EXPECT_DOUBLE_EQ(line.qty_allocated, 2);
   EXPECT_DOUBLE_EQ(line.value, 20);
-  EXPECT_NE(company.capture().find("GETFIELD linestep_value_entry"), std::string::npos) << company.capture();
+  // The value step asked for the value (the fourth wait), as a line step.
+  EXPECT_NE(company.capture().find("--- wait 4: GETFIELD opdet:"), std::string::npos) << company.capture();
 }
 
 // With discount schemes, a line a scheme generated (it has a history row

@@ -103,7 +103,9 @@ TEST(SectionScreen, NoSectionWithoutAPromiseDate) {
   opdet_rec line = stored_line("ORD1         1");
   line.crsd[0] = '\0';
   section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "B7", "ORD1         1", &line);
-  EXPECT_NE(company.capture().find("A section needs a promise date"), std::string::npos);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("A section needs a promise date"), std::string::npos);
+  EXPECT_NE(capture.find("--- wait 3: GETFIELD opsect:"), std::string::npos) << capture;  // the date asked again
   EXPECT_EQ(section_exists(FileHandle(opsect_file, 2), "B7", "ORD1"), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
+#include "src/orderlines/confirm_f9.h"
 #include "src/orderlines/order_status_text.h"
 #include "tools/run_company.h"
 
@@ -40,4 +41,14 @@ TEST(OrderStatusText, WordedByTheDocumentKind) {
     EXPECT_EQ(line.find("Order held") != std::string::npos, c.held) << c.status << " " << c.flags;
   }
   closform("main");
+}
+
+// The confirmation takes only F9 (yes) or F1 (no); any other key rings the
+// bell and is asked again.
+TEST(ConfirmF9, OnlyF9OrF1EndsIt) {
+  fixture::RunCompany company("", "confirm-f9", {}, "<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(confirm_f9("f1_f9ovd"), 1);
+  EXPECT_EQ(confirm_f9("f1_f9pcd"), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("--- wait 1: GETKEY opfuncs:"), std::string::npos) << capture;
 }

@@ -266,6 +266,10 @@ TEST(PriceSteps, CostEntryFollowsTheCostingMethod) {
     if (t.keys[0] == '<' && t.result == 1) {
       EXPECT_NE(company.capture().find("The cost is not a valid amount"), std::string::npos) << company.capture();
     }
+    // The cost is asked as one of the line steps.
+    if (t.keys[0]) {
+      EXPECT_NE(company.capture().find("GETFIELD opdet:"), std::string::npos) << company.capture();
+    }
   }
 }
 
@@ -537,7 +541,7 @@ TEST(ValueEntry, ACreditedProductLineNamesItsReturnedComponent) {
     l.row.line_type[0] = t.type;
     EXPECT_EQ(l.step(line_step_id::value_entry), t.first) << company.capture();
     EXPECT_EQ(l.step(line_step_id::value_entry), t.second) << company.capture();
-    EXPECT_EQ(company.capture().find("GETFIELD line_component_entry") != std::string::npos, t.asked)
-        << company.capture();
+    // Each value entry ends at its own key; the component entry adds one wait.
+    EXPECT_EQ(company.capture().find("--- wait 3:") != std::string::npos, t.asked) << company.capture();
   }
 }

@@ -32,6 +32,7 @@
 #include "src/orderlines/product_steps/line_tax_operation.h"
 #include "src/orderlines/value_step/value_surcharge.h"
 #include "src/salesledger/customer_internal.h"
+#include "src/orderlines/wait_sources.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     } else if (!entry && line_entry_state().value_entry_behind) {
       key = fkey::abandon;
     } else if (single_key) {
-      WRecordSourceLocation("GETKEY", "linestep_value_entry", __LINE__);
+      WRecordSourceLocation("GETKEY", wait_source::lines, __LINE__);
       key = getkey(0);
     } else {
-      WRecordSourceLocation("GETFIELD", "linestep_value_entry", __LINE__);
+      WRecordSourceLocation("GETFIELD", wait_source::lines, __LINE__);
       if (surcharges)
         getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), "surcharge_perc",
                  surcharge_text, "S10", 0);
