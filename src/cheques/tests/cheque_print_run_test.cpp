@@ -25,14 +25,14 @@ namespace {
 
 // The keys of one payment line of a batch: its reference, supplier and
 // amount, the amount taken whole on the account 4000.
-std::string payment(const char* reference, const char* supplier, const char* name, const char* amount) {
+std::string payment_keys(const char* reference, const char* supplier, const char* name, const char* amount) {
   return std::string(reference) + "\n" + supplier + "\n" + name + "<F9>\n<F9>\n" + amount + "<F9>\n4000\n<ENTER>\n" +
          amount + "\nG\nZ<F9>\n<F1>\n";
 }
 
 // A manual payment of 10.00 to S1, printed with its remittance advice.
 std::string manual_payment_keys() {
-  return "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n" + payment("R1", "S1", "Supplier One", "10.00") +
+  return "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n" + payment_keys("R1", "S1", "Supplier One", "10.00") +
          "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n";
 }
 
@@ -60,7 +60,7 @@ TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
                                               std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
-                                              payment("R1", "S1", "Supplier One", "120.00") +
+                                              payment_keys("R1", "S1", "Supplier One", "120.00") +
                                               "<F4>\n"
                                               "<F10>\n"  // a specimen first
                                               "<F9>\n"
@@ -105,9 +105,9 @@ TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
                                              "\"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
   const fixture::ProgramRun run = company.run("P",
                                               std::string("<F6>\nP<F9>\n<F9>\nBANK1<F9>\n") +
-                                              payment("R1", "S1", "Supplier One", "10.00") +
-                                              payment("R2", "S1", "Supplier One", "15.00") +
-                                              payment("R3", "S2", "Supplier Two", "7.00") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              payment_keys("R2", "S1", "Supplier One", "15.00") +
+                                              payment_keys("R3", "S2", "Supplier Two", "7.00") +
                                               "<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   const std::vector<pmgohead_rec> headers = fixture::rows_of<pmgohead_rec>(company.file("pg/pmgohead.m"));
@@ -137,8 +137,8 @@ TEST(ChequePrintRun, AChequeThatDidNotComeOutIsVoidedAndPrintedOnTheNextNumber) 
   });
   const fixture::ProgramRun run = company.run("P",
                                               std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
-                                              payment("R1", "S1", "Supplier One", "10.00") +
-                                              payment("R2", "S2", "Supplier Two", "7.00") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              payment_keys("R2", "S2", "Supplier Two", "7.00") +
                                               "<F4>\n<F9>\n100<F9>\n<F9>\n<F1>\n<F1>\n",
                                               "CYCLOR_RESOURCES='" + resources.string() + "'");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
@@ -215,8 +215,8 @@ TEST(ChequePrintRun, ARemittanceOverItsPageGoesOnAfterAVoidedCheque) {
   });
   const fixture::ProgramRun run = company.run("P",
                                               std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
-                                              payment("R1", "S1", "Supplier One", "10.00") +
-                                              payment("R2", "S1", "Supplier One", "15.00") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              payment_keys("R2", "S1", "Supplier One", "15.00") +
                                               "<F4>\n<F9>\nY\n100<F9>\n<F9>\n<F1>\n<F1>\n",
                                               "CYCLOR_RESOURCES='" + resources.string() + "'");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
