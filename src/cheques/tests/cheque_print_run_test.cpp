@@ -23,14 +23,44 @@
 
 namespace {
 
+// The keys of one payment line of a batch: its reference, supplier and
+// amount, the amount taken whole on the account 4000.
+std::string payment_keys(const char* reference, const char* supplier, const char* name, const char* amount) {
+  return std::string(reference) + "\n" + supplier + "\n" + name + "<F9>\n<F9>\n" + amount + "<F9>\n4000\n<ENTER>\n" +
+         amount + "\nG\nZ<F9>\n<F1>\n";
+}
+
+// A manual payment of 10.00 to S1, printed with its remittance advice.
+std::string manual_payment_keys() {
+  return "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n" + payment_keys("R1", "S1", "Supplier One", "10.00") +
+         "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n";
+}
+
+// A copy of the shipped resources for the company, with its payment print
+// definitions edited as given; the run takes it through CYCLOR_RESOURCES.
+template <typename Edit>
+std::filesystem::path resources_with_prints(const cash_book_fixture::CashBookCompany& company, Edit edit) {
+  const std::filesystem::path resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path prints = resources / "prints/cb/pay_receipt_entry.prt";
+  std::string text;
+  {
+    std::ifstream in(prints);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  edit(text);
+  std::ofstream(prints) << text;
+  return resources;
+}
+
 TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
   cash_book_fixture::CashBookCompany company("cheque_print_run_again");
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "B"), -1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
-                                              "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                              std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "120.00") +
                                               "<F4>\n"
                                               "<F10>\n"  // a specimen first
                                               "<F9>\n"
@@ -74,13 +104,10 @@ TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
                                              "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD "
                                              "\"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nP<F9>\n<F9>\nBANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
-                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                              "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n"
-                                              "4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
-                                              "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"
-                                              "4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+                                              std::string("<F6>\nP<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              payment_keys("R2", "S1", "Supplier One", "15.00") +
+                                              payment_keys("R3", "S2", "Supplier Two", "7.00") +
                                               "<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   const std::vector<pmgohead_rec> headers = fixture::rows_of<pmgohead_rec>(company.file("pg/pmgohead.m"));
@@ -105,23 +132,13 @@ namespace {
 // cheque and no more) is voided and printed again on the next number.
 TEST(ChequePrintRun, AChequeThatDidNotComeOutIsVoidedAndPrintedOnTheNextNumber) {
   cash_book_fixture::CashBookCompany company("cheque_print_void");
-  const std::filesystem::path resources = company.file("resources");
-  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
-                        std::filesystem::copy_options::recursive);
-  const std::filesystem::path prints = resources / "prints/cb/pay_receipt_entry.prt";
-  std::string text;
-  {
-    std::ifstream in(prints);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  text.replace(text.find("form cheque_form\n"), 17, "form cheque_form\npage 20\n");
-  std::ofstream(prints) << text;
+  const std::filesystem::path resources = resources_with_prints(company, [](std::string& text) {
+    text.replace(text.find("form cheque_form\n"), 17, "form cheque_form\npage 20\n");
+  });
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
-                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                              "R2\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"
-                                              "4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+                                              std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              payment_keys("R2", "S2", "Supplier Two", "7.00") +
                                               "<F4>\n<F9>\n100<F9>\n<F9>\n<F1>\n<F1>\n",
                                               "CYCLOR_RESOURCES='" + resources.string() + "'");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
@@ -148,11 +165,7 @@ TEST(ChequePrintRun, AManualPaymentPrintsItsRemittanceAdvice) {
   cash_book_fixture::CashBookCompany company("cheque_print_manual");
   ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
   FileCloseAll();
-  const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
-                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                              "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run = company.run("P", manual_payment_keys());
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u) << cash_book_fixture::screens_tail(run);
@@ -171,11 +184,7 @@ TEST(ChequePrintRun, TheRemittanceHeaderKeepsItsPlaceWithoutTheCompanyAddress) {
     ASSERT_EQ(SysKeyPut("CBREMPRINT", printed), -1);
     ASSERT_EQ(SysKeyPut("COMPADDR1", "Our Company Ltd"), -1);
     FileCloseAll();
-    const fixture::ProgramRun run = company.run("P",
-                                                "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n"
-                                                "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
-                                                "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                                "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n");
+    const fixture::ProgramRun run = company.run("P", manual_payment_keys());
     ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
     const std::vector<std::string> spools = company.texts_of("spool", ".spl");
     ASSERT_EQ(spools.size(), 1u);
@@ -200,24 +209,14 @@ TEST(ChequePrintRun, ARemittanceOverItsPageGoesOnAfterAVoidedCheque) {
   cash_book_fixture::CashBookCompany company("cheque_print_remittance_pages");
   ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
   FileCloseAll();
-  const std::filesystem::path resources = company.file("resources");
-  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
-                        std::filesystem::copy_options::recursive);
-  const std::filesystem::path prints = resources / "prints/cb/pay_receipt_entry.prt";
-  std::string text;
-  {
-    std::ifstream in(prints);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 16\nfoot 3\n");
-  text.replace(text.find("block total\n"), 12, "block total foot\n");
-  std::ofstream(prints) << text;
+  const std::filesystem::path resources = resources_with_prints(company, [](std::string& text) {
+    text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 16\nfoot 3\n");
+    text.replace(text.find("block total\n"), 12, "block total foot\n");
+  });
   const fixture::ProgramRun run = company.run("P",
-                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
-                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-                                              "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n"
-                                              "4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+                                              std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              payment_keys("R2", "S1", "Supplier One", "15.00") +
                                               "<F4>\n<F9>\nY\n100<F9>\n<F9>\n<F1>\n<F1>\n",
                                               "CYCLOR_RESOURCES='" + resources.string() + "'");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);

@@ -301,10 +301,12 @@ TEST(CoveredEquipment, PooledItemsStartNoLaterThanTheEarliestOne) {
   }
 }
 
-// Under the payment letters a valid F9 goes on to the payment details of the
-// cover's bill-to, who pays by category BILL.
-TEST(CoveredEquipment, AcceptedCoverGoesOnToTheBillTosPaymentDetails) {
-  fixture::RunCompany company(covered_company() + R"(table rbcoveq.m
+namespace {
+
+// The cover of S1 billed to PAYER, with the payment letters installed and
+// the bill-to's payment terms.
+std::string paydets_company() {
+  return covered_company() + R"(table rbcoveq.m
 row
   contract_number "C1"
   customer "CUST01"
@@ -315,8 +317,15 @@ system CM_INSTAL "YES"
 system CMFILESDD "cm/"
 )" + fixture::bill_payment_terms + R"(table slcustc.m
 table rbconp.m
-)",
-                              "covered_paydets", {"DA0417", "DA0477"});
+)";
+}
+
+}  // namespace
+
+// Under the payment letters a valid F9 goes on to the payment details of the
+// cover's bill-to, who pays by category BILL.
+TEST(CoveredEquipment, AcceptedCoverGoesOnToTheBillTosPaymentDetails) {
+  fixture::RunCompany company(paydets_company(), "covered_paydets", {"DA0417", "DA0477"});
   ScopedApp app("rb", "contract_entry");
   set_type_extension("LETR", "R", "");
   contract_fixture::write_bill_payer();
@@ -331,19 +340,7 @@ table rbconp.m
 // The payment-details window stores what is entered as it goes: it comes
 // once the cover is saved, so a cover that cannot be saved leaves none.
 TEST(CoveredEquipment, ACoverNotSavedLeavesNoPaymentDetails) {
-  fixture::RunCompany company(covered_company() + R"(table rbcoveq.m
-row
-  contract_number "C1"
-  customer "CUST01"
-  coverage_group "G1"
-  system_number "S1"
-  bill_to "PAYER"
-system CM_INSTAL "YES"
-system CMFILESDD "cm/"
-)" + fixture::bill_payment_terms + R"(table slcustc.m
-table rbconp.m
-)",
-                              "covered_paydets_unsaved", {"DA0417", "DA0477"});
+  fixture::RunCompany company(paydets_company(), "covered_paydets_unsaved", {"DA0417", "DA0477"});
   ScopedApp app("rb", "contract_entry");
   set_type_extension("LETR", "R", "");
   contract_fixture::write_bill_payer();

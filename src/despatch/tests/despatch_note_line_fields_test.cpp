@@ -69,13 +69,7 @@ TEST(DespatchNoteLineFields, ALineShowsItsLongAndItsShortDescription) {
   std::string text = company_text("system OPDNBATINF \"N\"\n");
   text.insert(text.find("  495 \"0\"\n"), "  92 \"Blue widget, 10 mm brass\"\n");
   fixture::RunCompany company(text, "note_lines_descriptions");
-  const std::string resources = company.file("resources");
-  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
-                        std::filesystem::copy_options::recursive);
-  const std::string form_file = resources + "/prints/op/op_pick_list.prt";
-  std::stringstream forms_text;
-  forms_text << std::ifstream(form_file).rdbuf();
-  std::string forms = forms_text.str();
+  auto [resources, form_file, forms] = copied_pick_forms(company);
   const std::string last_field = "field exp_date 1 42 10\n";
   const std::size_t at = forms.find(last_field, forms.find("form despatch_note_detail"));
   ASSERT_NE(at, std::string::npos);

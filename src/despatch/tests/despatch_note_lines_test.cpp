@@ -86,13 +86,7 @@ TEST(DespatchNoteLines, SerialRangeBlocksHoldAsManyRangesAsTheFormsArray) {
   std::string text = company_text("system OPSERANGED \"YES\"\n");
   text.replace(text.find("  50 \"1002\"\n"), 12, "  50 \"1009\"\n");  // 1001, 1003, 1005, 1009
   fixture::RunCompany company(text, "note_lines_range_rows", {"DA0431"});
-  const std::string resources = company.file("resources");
-  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
-                        std::filesystem::copy_options::recursive);
-  const std::string form_file = resources + "/prints/op/op_pick_list.prt";
-  std::stringstream forms_text;
-  forms_text << std::ifstream(form_file).rdbuf();
-  std::string forms = forms_text.str();
+  auto [resources, form_file, forms] = copied_pick_forms(company);
   const std::size_t detail_form = forms.find("form despatch_note_detail");
   for (const char* field : {"field from_serial 1 14 20 array 5", "field range_delimiter 1 35 3 array 5",
                             "field to_serial 1 39 20 array 5"}) {

@@ -108,71 +108,10 @@ std::string two_planned_orders() {
          "row\n  0 \"0000200       \"\n  16 \"0\"\n  18 \"00000000LOAD0009001\"\n";
 }
 
-TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadOrder) {
-  fixture::RunCompany company(two_planned_orders(), "note_transport_sort", {"DA0746", "DA0820"});
-  for (const char* order : {"0000100", "0000200"}) fixture::set_planning_level(order, '0', '2');
-  setapp("op", "op_pick_list", 10);
-  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
-  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
-  const int pick = dbi_open(company.file("op/oppick.m").c_str(), 2, 0, 0);
-  ship_print_options options{};
-  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
-  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
-  options.shipform = -1;
-  FILE* spool = nullptr;
-  int number = 0;
-  spoolopn(9, "notes", &spool, &number, "");
-  options.doc_spool = options.doc_spool_no = number;
-  despatch_note_print("000007", pick, head, line, -1, 2, "", "", 'l', "", -1, 2, 4, &options);
-  spoolcl(spool, number);
-  for (int handle : {head, line, pick}) dbi_close(handle, 0);
-  const std::string note = note_fixture::spool_text(number);
-  EXPECT_EQ(int{options.doc_count}, 2) << note;
-  const std::size_t first = note.find("LOAD0009"), second = note.find("LOAD0001");
-  ASSERT_NE(first, std::string::npos) << note;
-  ASSERT_NE(second, std::string::npos) << note;
-  EXPECT_LT(first, second) << note;
-  EXPECT_LT(note.find("0000200"), note.find("0000100")) << note;
-}
-
-// In transport-load order a note of an order planned per line holds the
-// lines of the load: the line whose plan is released on its transport row,
-// not the order's other lines.
-TEST(DespatchNoteTransport, ALoadSortedNoteOfAnOrderPlannedPerLineHoldsTheLinesOfTheLoad) {
-  const std::string released = "table opdttp.m\nrow\n  0 \"0000100      1\"\n  16 \"y\"\n  18 \"2\"\n";
-  std::string text = company_text() + "table ophdrpc.m\ntable ophdtp.m\n" + released + line_plan;
-  fixture::RunCompany company(text, "note_transport_load_lines", {"DA0746", "DA0820"});
-  fixture::set_planning_level("0000100", '1');
-  setapp("op", "op_pick_list", 10);
-  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
-  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
-  const int pick = dbi_open(company.file("op/oppick.m").c_str(), 2, 0, 0);
-  ship_print_options options{};
-  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
-  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
-  options.shipform = -1;
-  FILE* spool = nullptr;
-  int number = 0;
-  spoolopn(9, "notes", &spool, &number, "");
-  options.doc_spool = options.doc_spool_no = number;
-  despatch_note_print("000007", pick, head, line, -1, 2, "", "", 'l', "", -1, 2, 4, &options);
-  spoolcl(spool, number);
-  for (int handle : {head, line, pick}) dbi_close(handle, 0);
-  const std::string note = note_fixture::spool_text(number);
-  EXPECT_EQ(int{options.doc_count}, 1) << note;
-  EXPECT_NE(note.find("Blue widget"), std::string::npos) << note;
-  EXPECT_NE(note.find("LOAD0002"), std::string::npos) << note;
-  EXPECT_EQ(note.find("Fitting service"), std::string::npos) << note;  // not planned on the load
-}
-
-}  // namespace
-
-namespace {
-
-// The despatch notes of list 000007 in the order given, with the load range
-// given; the order numbers in the order they printed.
-std::string orders_printed(const fixture::RunCompany& company, char sort_by, const char* load_range,
-                           int doc_kind = note_kind::despatch_note) {
+// The notes of picking list 000007 in the order given, with the load range
+// given; the number of notes printed in *count when asked.
+std::string list_notes(const fixture::RunCompany& company, char sort_by, int* count = nullptr,
+                       const char* load_range = nullptr, int doc_kind = note_kind::despatch_note) {
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -189,6 +128,48 @@ std::string orders_printed(const fixture::RunCompany& company, char sort_by, con
   spoolcl(spool, number);
   for (int handle : {head, line, pick}) dbi_close(handle, 0);
   const std::string note = note_fixture::spool_text(number);
+  if (count) *count = int{options.doc_count};
+  return note;
+}
+
+TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadOrder) {
+  fixture::RunCompany company(two_planned_orders(), "note_transport_sort", {"DA0746", "DA0820"});
+  for (const char* order : {"0000100", "0000200"}) fixture::set_planning_level(order, '0', '2');
+  int count = 0;
+  const std::string note = list_notes(company, 'l', &count);
+  EXPECT_EQ(count, 2) << note;
+  const std::size_t first = note.find("LOAD0009"), second = note.find("LOAD0001");
+  ASSERT_NE(first, std::string::npos) << note;
+  ASSERT_NE(second, std::string::npos) << note;
+  EXPECT_LT(first, second) << note;
+  EXPECT_LT(note.find("0000200"), note.find("0000100")) << note;
+}
+
+// In transport-load order a note of an order planned per line holds the
+// lines of the load: the line whose plan is released on its transport row,
+// not the order's other lines.
+TEST(DespatchNoteTransport, ALoadSortedNoteOfAnOrderPlannedPerLineHoldsTheLinesOfTheLoad) {
+  const std::string released = "table opdttp.m\nrow\n  0 \"0000100      1\"\n  16 \"y\"\n  18 \"2\"\n";
+  std::string text = company_text() + "table ophdrpc.m\ntable ophdtp.m\n" + released + line_plan;
+  fixture::RunCompany company(text, "note_transport_load_lines", {"DA0746", "DA0820"});
+  fixture::set_planning_level("0000100", '1');
+  int count = 0;
+  const std::string note = list_notes(company, 'l', &count);
+  EXPECT_EQ(count, 1) << note;
+  EXPECT_NE(note.find("Blue widget"), std::string::npos) << note;
+  EXPECT_NE(note.find("LOAD0002"), std::string::npos) << note;
+  EXPECT_EQ(note.find("Fitting service"), std::string::npos) << note;  // not planned on the load
+}
+
+}  // namespace
+
+namespace {
+
+// The despatch notes of list 000007 in the order given, with the load range
+// given; the order numbers in the order they printed.
+std::string orders_printed(const fixture::RunCompany& company, char sort_by, const char* load_range,
+                           int doc_kind = note_kind::despatch_note) {
+  const std::string note = list_notes(company, sort_by, nullptr, load_range, doc_kind);
   std::vector<std::pair<std::size_t, std::string>> found;
   for (const char* order : {"0000100", "0000200"})
     if (note.find(order) != std::string::npos) found.emplace_back(note.find(order), order);

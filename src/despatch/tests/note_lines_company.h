@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/run/appstate.h"
@@ -174,6 +177,23 @@ inline std::string company_text(const std::string& own_keys = "") {
               "row\n  0 \"0000200\"\n  10 \"   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"SERIAL\"\n  66 \"EA\"\n"
               "  150 \"S\"\n  202 4.0\n  495 \"0\"\n");
   return text + serial_rows();
+}
+
+// A copy of the shipped resources in the company's "resources" folder for a
+// test to change: the picking list forms' file in it and that file's text.
+struct CopiedForms {
+  std::string resources, form_file, forms;
+};
+
+inline CopiedForms copied_pick_forms(const fixture::RunCompany& company) {
+  CopiedForms copy{company.file("resources"), "", ""};
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", copy.resources,
+                        std::filesystem::copy_options::recursive);
+  copy.form_file = copy.resources + "/prints/op/op_pick_list.prt";
+  std::stringstream forms_text;
+  forms_text << std::ifstream(copy.form_file).rdbuf();
+  copy.forms = forms_text.str();
+  return copy;
 }
 
 // The document, or with a product-label spool number the labels printed on it.

@@ -20,6 +20,7 @@
 #include "src/invoicing/loop/order_loop_steps.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/invoice_run_keys.h"
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -32,18 +33,7 @@ namespace {
 std::string loop_order_company_text(const char* status, const char* invoice_no = "") {
   return std::string(ledger_currency) + R"(
 system OPIBATCH "SIINST"
-system WORKDD "wk/"
-system LEGALPAPER ""
-system FINPERCAL ""
-system ST_INSTAL "NO"
-system SO_INSTAL "NO"
-system OPVATCODE "V20"
-system OPNLGDS "100-0001"
-system OPNLSALES "400-0001"
-system OPNLDISC "410-0001"
-system OPLASTINV "000041"
-system OPLASTCRN "INVOICE"
-table cevat.m
+)" + std::string(invoice_run_fixture::run_keys) + R"(table cevat.m
 row
   0 "V20"
   36 20.0
@@ -235,18 +225,7 @@ TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
 // Three despatched orders of three customers, each with one comment line.
 std::string three_order_company_text() {
   std::string text = std::string(ledger_currency) + R"(
-system WORKDD "wk/"
-system LEGALPAPER ""
-system FINPERCAL ""
-system ST_INSTAL "NO"
-system SO_INSTAL "NO"
-system OPVATCODE "V20"
-system OPNLGDS "100-0001"
-system OPNLSALES "400-0001"
-system OPNLDISC "410-0001"
-system OPLASTINV "000041"
-system OPLASTCRN "INVOICE"
-table cevat.m
+)" + std::string(invoice_run_fixture::run_keys) + R"(table cevat.m
 row
   0 "V20"
   36 20.0

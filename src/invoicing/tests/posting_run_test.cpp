@@ -12,6 +12,7 @@
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/invoice_run_keys.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -20,18 +21,7 @@ namespace {
 std::string posting_run_company_text() {
   return std::string(ledger_currency) + R"(
 system OPIBATCH "SIINST"
-system WORKDD "wk/"
-system LEGALPAPER ""
-system FINPERCAL ""
-system ST_INSTAL "NO"
-system SO_INSTAL "NO"
-system OPVATCODE "V20"
-system OPNLGDS "100-0001"
-system OPNLSALES "400-0001"
-system OPNLDISC "410-0001"
-system OPLASTINV "000041"
-system OPLASTCRN "INVOICE"
-table cevat.m
+)" + std::string(invoice_run_fixture::run_keys) + R"(table cevat.m
 row
   0 "V20"
   36 20.0

@@ -11,6 +11,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/invoicing/run/invoice_print_post.h"
+#include "src/invoicing/tests/invoice_run_keys.h"
 #include "src/invoicing/tests/print_fixture.h"
 #include "tools/run_company.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 // Order 000001 of customer CUST01 with one invoice comment line naming a back order,
 // shipped on ship note 0000000007.
-constexpr const char* invoice_company = R"(
+const std::string invoice_company = R"(
 system OPIBATCH "SIINST"
 system OP_INSTAL "YES"
 system RB_INSTAL "NO"
@@ -26,18 +27,7 @@ system BA_INSTAL "NO"
 system WP_INSTAL "NO"
 system CK_INSTAL "NO"
 system PR_INSTAL "NO"
-system WORKDD "wk/"
-system LEGALPAPER ""
-system FINPERCAL ""
-system ST_INSTAL "NO"
-system SO_INSTAL "NO"
-system OPVATCODE "V20"
-system OPNLGDS "100-0001"
-system OPNLSALES "400-0001"
-system OPNLDISC "410-0001"
-system OPLASTINV "000041"
-system OPLASTCRN "INVOICE"
-system OPPRINT "YES"
+)" + std::string(invoice_run_fixture::run_keys) + R"(system OPPRINT "YES"
 system COMPADDR1 "Cyclor Trading Ltd"
 table cevat.m
 row

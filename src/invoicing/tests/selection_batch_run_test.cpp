@@ -11,6 +11,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/invoice_run_keys.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -21,18 +22,7 @@ namespace {
 // despatched.
 std::string selection_batch_run_company_text(const char* consolidate) {
   return std::string(ledger_currency) + R"(
-system WORKDD "wk/"
-system LEGALPAPER ""
-system FINPERCAL ""
-system ST_INSTAL "NO"
-system SO_INSTAL "NO"
-system OPVATCODE "V20"
-system OPNLGDS "100-0001"
-system OPNLSALES "400-0001"
-system OPNLDISC "410-0001"
-system OPLASTINV "000041"
-system OPLASTCRN "INVOICE"
-system OPLASTORD "000010"
+)" + std::string(invoice_run_fixture::run_keys) + R"(system OPLASTORD "000010"
 system OPLASTINO "000500"
 system OPCONINV ")" + consolidate + R"("
 table cevat.m

@@ -113,14 +113,18 @@ std::vector<std::string> control_page_lines(nljrn_rec* page, nljrn_ext_rec* ext)
   return lines;
 }
 
+// The account codes opened through the target company's system directory,
+// which is closed again once they are open.
+void open_codes(nl_coding* context) {
+  const TableHandle sysdir(nl_target_sysdir_open(0));
+  nl_open_codes(sysdir.handle(), context, 1);
+}
+
 TEST(ControlLines, AuthorisationBalancesEachLineOnTheControlAccounts) {
   fixture::RunCompany company(control_company, "control_lines", std::vector<std::string>{"DA0594"});
   control_journal_write();
   nl_coding context{};
-  {
-    const TableHandle sysdir(nl_target_sysdir_open(0));
-    nl_open_codes(sysdir.handle(), &context, 1);
-  }
+  open_codes(&context);
   const std::vector<std::string> expected = {"4000 100 ",  "5000 -100 ", "1100 -100 B", "1100 100 B",
                                              "1200 100 C", "1200 -100 C"};
   // Debit and credit lines keep their own control lines; blank "D" codes make none.
@@ -154,10 +158,7 @@ TEST(ControlLines, WithoutAControlRecordNothingChangesAndAuthorisationRefuses) {
   fixture::RunCompany company(control_company, "control_lines_missing", std::vector<std::string>{"DA0594"});
   control_journal_write("XYZ");
   nl_coding context{};
-  {
-    const TableHandle sysdir(nl_target_sysdir_open(0));
-    nl_open_codes(sysdir.handle(), &context, 1);
-  }
+  open_codes(&context);
   EXPECT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 0);
   nljrn_rec page{};
   nljrn_ext_rec ext{};
@@ -189,10 +190,7 @@ TEST(ControlLines, AGenerationAgainDeletesOnlyThePagesOfOldControlLines) {
   control_journal_write();
   control_stale_page_write();
   nl_coding context{};
-  {
-    const TableHandle sysdir(nl_target_sysdir_open(0));
-    nl_open_codes(sysdir.handle(), &context, 1);
-  }
+  open_codes(&context);
   ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
   nljrn_rec page{};
   nljrn_ext_rec ext{};
@@ -237,10 +235,7 @@ TEST(ControlLines, ANewPageOfControlLinesKeepsTheJournalsHeader) {
     ASSERT_GE(nljrn_ARewritex(handle, &page, &ext), 0);
   }
   nl_coding context{};
-  {
-    const TableHandle sysdir(nl_target_sysdir_open(0));
-    nl_open_codes(sysdir.handle(), &context, 1);
-  }
+  open_codes(&context);
   ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
   nljrn_rec page{};
   nljrn_ext_rec ext{};
@@ -314,10 +309,7 @@ TEST(ControlLines, AFailureAtATerminalIsToldAfterTheTransaction) {
   control_journal_write("XYZ");
   set_run_attended(true);
   nl_coding context{};
-  {
-    const TableHandle sysdir(nl_target_sysdir_open(0));
-    nl_open_codes(sysdir.handle(), &context, 1);
-  }
+  open_codes(&context);
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 0), 0);
   EXPECT_EQ(company.capture().find("No inter-company control record"), std::string::npos) << company.capture();
@@ -374,10 +366,7 @@ rate 2
     ASSERT_GE(nljrn_ARewritex(FileHandle(nljrn_file, 2), &page, &ext), 0);
   }
   nl_coding context{};
-  {
-    const TableHandle sysdir(nl_target_sysdir_open(0));
-    nl_open_codes(sysdir.handle(), &context, 1);
-  }
+  open_codes(&context);
   ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
   nljrn_rec page{};
   nljrn_ext_rec ext{};

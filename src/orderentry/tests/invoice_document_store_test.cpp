@@ -19,6 +19,15 @@ namespace {
 
 using namespace invoice_entry_company;
 
+// A value-only line of the order: the CHARGE product at the value given.
+std::string value_line(const char* order, int line_no, double value) {
+  char row[160];
+  std::snprintf(row, sizeof row,
+                "row\n  order_no \"%s\"\n  lineno \"%4d\"\n  16 \"P\"\n  22 \"CHARGE\"\n  66 \"*value\"\n  250 %.1f\n",
+                order, line_no, value);
+  return row;
+}
+
 double c1_order_balance() {
   slcust_rec customer{};
   return FileGetRow(slcust_file_no, 1, "C1      ", &customer, nullptr, 0, 0) == 1 ? customer.order_balance : -1;
@@ -40,21 +49,8 @@ void set_order_discount(const char* number, double amount) {
 TEST(InvoiceDocumentStore, ANewAutomaticCreditNoteTakesItsValueOffTheOrderBalance) {
   // Invoice 000017 has value-only lines worth 250 and an order discount of
   // -10; C1 has 100 of open orders.
-  const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPORDDISC \"YES\"\n", R"(row
-  order_no "000017"
-  lineno "   1"
-  16 "P"
-  22 "CHARGE"
-  66 "*value"
-  250 150.0
-row
-  order_no "000017"
-  lineno "   2"
-  16 "P"
-  22 "CHARGE"
-  66 "*value"
-  250 100.0
-)"),
+  const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPORDDISC \"YES\"\n",
+                                                 value_line("000017", 1, 150.0) + value_line("000017", 2, 100.0)),
                                     "ie-acn-balance", {"DA0611"});
   set_order_discount("000017", -10);
   // A new credit note, F4, the invoice, F9 through the header details, F1
@@ -76,14 +72,7 @@ row
 TEST(InvoiceDocumentStore, ACreditNoteNotStoredLeavesItsInvoiceFree) {
   for (const bool header_refused : {false, true}) {
     SCOPED_TRACE(header_refused ? "header refused" : "lines unreadable");
-    const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n", R"(row
-  order_no "000017"
-  lineno "   1"
-  16 "P"
-  22 "CHARGE"
-  66 "*value"
-  250 150.0
-)"),
+    const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n", value_line("000017", 1, 150.0)),
                                       header_refused ? "ie-acn-header-refused" : "ie-acn-lines-unread", {"DA0611"});
     if (header_refused)
       ASSERT_TRUE(fixture::refuse_changes(company.file("op/ophead.m")));
@@ -122,14 +111,8 @@ TEST(InvoiceDocumentStore, WithTheChargeEngineItWorksOutTheOrderDiscount) {
 TEST(InvoiceDocumentStore, AChangedCustomerGivesTheCountedValueBackFromTheOldStatisticalCustomer) {
   // 000011, an invoice of C1 whose statistical customer is STAT, has a
   // value-only line of 100, counted in STAT's order balance ("OPSTATORD").
-  const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPSTATORD \"YES\"\n", R"(row
-  order_no "000011"
-  lineno "   1"
-  16 "P"
-  22 "CHARGE"
-  66 "*value"
-  250 100.0
-)"),
+  const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPSTATORD \"YES\"\n",
+                                                 value_line("000011", 1, 100.0)),
                                     "ie-customer-change");
   for (const char* code : {"STAT", "C2"}) {
     slcust_rec customer{};

@@ -25,6 +25,7 @@
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
+#include "src/salesledger/tests/invoice_posting_keys.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -33,21 +34,8 @@ namespace {
 // Method LC is settled by bills, NB not. Orders: ORD1 and CN01 of category
 // LC, ORD2 of NB, ORD3 without one. C1 takes its bills at posting, C2 later;
 // C3 gives its credit notes category CC with terms 07.
-const char* const bills_company = R"(
-system SLINVPOST "NO"
-system SLLASTVPI "000120"
-system SLLASTVPC "000500"
-system OP_INSTAL "NO"
-system LEGALPAPER "NO"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system NL_INSTAL "NO"
-system SLNLPOST "NO"
-system SLYEAR "25"
-system SLPERIOD "03"
-system LOCALDEC "2"
-system CMFILESDD "cm/"
+const std::string bills_company = R"(
+)" + std::string(invoice_posting_fixture::posting_keys) + R"(system CMFILESDD "cm/"
 system WORKDD "work/"
 system SLBANK "0049"
 system CMLASTLETT "000005"

@@ -10,6 +10,7 @@
 #include "src/assets/asset_master_table.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tests/invoice_posting_keys.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -17,20 +18,7 @@ namespace {
 
 std::string fa_posting_company(const char* approval) {
   return std::string(R"(
-system SLINVPOST "NO"
-system SLLASTVPI "000120"
-system SLLASTVPC "000500"
-system OP_INSTAL "NO"
-system LEGALPAPER "NO"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system NL_INSTAL "NO"
-system SLNLPOST "NO"
-system SLYEAR "25"
-system SLPERIOD "03"
-system LOCALDEC "2"
-system FA_INSTAL "YES"
+)" + std::string(invoice_posting_fixture::posting_keys) + R"(system FA_INSTAL "YES"
 system FAFILESDD "fa/"
 system FAISLINV "YES"
 system FAIGLENT "NO"

@@ -17,6 +17,7 @@
 #include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tests/invoice_posting_keys.h"
 #include "src/tax/registers/vat_register_rows.h"
 #include "tools/run_company.h"
 
@@ -47,20 +48,7 @@ std::string item_row(const char* reference, const char* date, double amount, con
 // none is overdue.
 std::string posting_fixture() {
   return std::string(R"(
-system SLINVPOST "NO"
-system SLLASTVPI "000120"
-system SLLASTVPC "000500"
-system OP_INSTAL "NO"
-system LEGALPAPER "NO"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system NL_INSTAL "NO"
-system SLNLPOST "NO"
-system SLYEAR "25"
-system SLPERIOD "03"
-system LOCALDEC "2"
-system SLCREDDAYS "30"
+)" + std::string(invoice_posting_fixture::posting_keys) + R"(system SLCREDDAYS "30"
 system SLCRCHECK "I"
 table cevat.m
 row
