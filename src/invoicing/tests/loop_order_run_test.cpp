@@ -194,22 +194,29 @@ TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
     EXPECT_NE(entry.path().filename().string().rfind("opi", 0), 0u) << entry.path();
 }
 
-// A batch over every order: only the despatched order that is not on hold
-// and has lines is invoiced; the others keep their state and the number.
-TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
-  fixture::RunCompany company(loop_order_company_text("7"), "loop-batch", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+// The parameter file of a batch over the orders from 000001 to order_to,
+// every other range open.
+std::string batch_params(const fixture::RunCompany& company, const char* order_to = "000003") {
   std::filesystem::create_directories(company.file("wk"));
   invoice_run_params params{};
   for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
                    params.anal_to[1], params.anal_to[2]})
     std::snprintf(to, 8, "~~~~~~~");
   std::snprintf(params.order_from, sizeof params.order_from, "000001");
-  std::snprintf(params.order_to, sizeof params.order_to, "000004");
+  std::snprintf(params.order_to, sizeof params.order_to, "%s", order_to);
   params.back_to_back[0] = 'B';
   const std::string path = company.file("wk/params.t");
   FILE* file = std::fopen(path.c_str(), "w");
   std::fwrite(&params, sizeof params, 1, file);
   std::fclose(file);
+  return path;
+}
+
+// A batch over every order: only the despatched order that is not on hold
+// and has lines is invoiced; the others keep their state and the number.
+TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-batch", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const std::string path = batch_params(company, "000004");
   setapp("op", "spool_invoices", 10);
   EXPECT_EQ(invoice_print_post("SB0001", "28/02/25", "01/03/25", path.c_str(), 0.0, -1, "I", ""),
             invoice_run_result::completed)
@@ -243,21 +250,6 @@ table opserv.m
   return text + customers + heads + lines;
 }
 
-std::string batch_params(const fixture::RunCompany& company) {
-  std::filesystem::create_directories(company.file("wk"));
-  invoice_run_params params{};
-  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
-                   params.anal_to[1], params.anal_to[2]})
-    std::snprintf(to, 8, "~~~~~~~");
-  std::snprintf(params.order_from, sizeof params.order_from, "000001");
-  std::snprintf(params.order_to, sizeof params.order_to, "000003");
-  params.back_to_back[0] = 'B';
-  const std::string path = company.file("wk/params.t");
-  FILE* file = std::fopen(path.c_str(), "w");
-  std::fwrite(&params, sizeof params, 1, file);
-  std::fclose(file);
-  return path;
-}
 
 // Every invoice printed on the run's spools: the order and the run's page
 // number of each first page, by the invoice number printed on it.
