@@ -89,6 +89,19 @@ int charge_invoice_lines(const slinv_rec& page) {
   return lines;
 }
 
+// The call raising the charges of the work table for the customer, dated
+// 10/03/25, for the letters' invoice when one is named.
+charge_invoice_call charges_call(int work_handle, const slcust_rec* customer, double total,
+                                 const char* letters_invoice_no = "") {
+  charge_invoice_call call;
+  call.work_handle = work_handle;
+  call.customer = customer;
+  call.invoice_date = "10/03/25";
+  call.charges_total = total;
+  call.letters_invoice_no = letters_invoice_no;
+  return call;
+}
+
 }  // namespace
 
 TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) {
@@ -101,12 +114,7 @@ TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) 
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "C1");
   std::snprintf(customer.name, sizeof customer.name, "Smith Ltd");
-  charge_invoice_call call;
-  call.work_handle = work.handle;
-  call.customer = &customer;
-  call.invoice_date = "10/03/25";
-  call.charges_total = 110.0;
-  call.letters_invoice_no = "INV0001";
+  charge_invoice_call call = charges_call(work.handle, &customer, 110.0, "INV0001");
   std::string invoice_no;
   ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
   EXPECT_EQ(invoice_no, "OP/I000001");
@@ -197,11 +205,7 @@ table cerefa.m
   charge_invoice_work_row(work.handle, "AA", 2);
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "C1");
-  charge_invoice_call call;
-  call.work_handle = work.handle;
-  call.customer = &customer;
-  call.invoice_date = "10/03/25";
-  call.charges_total = 20.0;
+  charge_invoice_call call = charges_call(work.handle, &customer, 20.0);
   std::string invoice_no;
   ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
   EXPECT_EQ(trimmed_right(invoice_no), "IN0006");
@@ -226,11 +230,7 @@ TEST(ChargeInvoice, NoNumberInsideATransactionIsToldAfterIt) {
   charge_invoice_work_row(work.handle, "AA", 2);
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "C1");
-  charge_invoice_call call;
-  call.work_handle = work.handle;
-  call.customer = &customer;
-  call.invoice_date = "10/03/25";
-  call.charges_total = 20.0;
+  charge_invoice_call call = charges_call(work.handle, &customer, 20.0);
   const char* told = "No invoice was raised for the letter charges";
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_EQ(raise_charge_invoice(call, nullptr), 0);
@@ -275,12 +275,7 @@ TEST(ChargeInvoice, TheLargestLineTakesTheCurrencyRounding) {
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "C1");
   std::snprintf(customer.currency, sizeof customer.currency, "USD");
-  charge_invoice_call call;
-  call.work_handle = work.handle;
-  call.customer = &customer;
-  call.invoice_date = "10/03/25";
-  call.charges_total = 120.0;
-  call.letters_invoice_no = "INV0001";
+  charge_invoice_call call = charges_call(work.handle, &customer, 120.0, "INV0001");
   std::string invoice_no;
   ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
   slinv_rec page{};
@@ -324,12 +319,7 @@ TEST(ChargeInvoice, TheItemIsSettledByTheChargesOfTypesThatIncludeThem) {
       convert_to_usd_at_three();
       std::snprintf(customer.currency, sizeof customer.currency, "USD");
     }
-    charge_invoice_call call;
-    call.work_handle = work.handle;
-    call.customer = &customer;
-    call.invoice_date = "10/03/25";
-    call.charges_total = 30.0;
-    call.letters_invoice_no = "INV0001";
+    charge_invoice_call call = charges_call(work.handle, &customer, 30.0, "INV0001");
     std::string invoice_no;
     ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
     slitem_rec item{};
