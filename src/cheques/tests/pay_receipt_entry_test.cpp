@@ -335,12 +335,8 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 10.00", "000500 15.00", "000501 7.00"}));
 }
 
-}  // namespace
-
-namespace {
-
-TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
-  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
+// The nominal ledger installed and bank BANK1 posting to 10-6000-20.
+void post_bank_to_nominal_ledger() {
   ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
   cbbank_rec bank{};
   char key[121] = "BANK1            ";
@@ -348,6 +344,15 @@ TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
   std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
   ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
   FileCloseAll();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
+  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
+  ASSERT_NO_FATAL_FAILURE(post_bank_to_nominal_ledger());
   std::string keys = one_cheque_keys;
   keys.replace(keys.find("4000\n"), 5, "10-4000-20\n");
   const fixture::ProgramRun run = company.run("P", keys);
@@ -383,13 +388,7 @@ namespace {
 TEST(PayReceiptEntry, TheNominalLedgerTakesEachDocumentInItsEffectivePeriod) {
   CashBookCompany company("pay_receipt_nominal_periods",
                           std::string(cash_book_nominal_ledger) + "system CBPERS \"0 0 1\"\n");
-  ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
-  cbbank_rec bank{};
-  char key[121] = "BANK1            ";
-  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
-  std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
-  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
-  FileCloseAll();
+  ASSERT_NO_FATAL_FAILURE(post_bank_to_nominal_ledger());
   const fixture::ProgramRun run = company.run("R",
                                               "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
                                               "C1\nCUST1\nCustomer One<F9>\n120.00<F9>\n"
