@@ -29,13 +29,19 @@ opdet_rec line_of(const char* order_no, int lineno, const char* vat_code, const 
   return line;
 }
 
-TEST(RoundMinUnit, LocalCurrencyCustomersOnly) {
-  pricing_fixture::Company company("min_unit");
+// A minimum unit of 0.05, a local customer C1 with order SO1 and a USD
+// customer C2 with order SO2.
+void min_unit_company(pricing_fixture::Company& company) {
   company.build({{"CEMINUNIT", "0.05"}});
   company.add_customer("C1", "");
   company.add_customer("C2", "USD");
   company.add_order("SO1", "C1");
   company.add_order("SO2", "C2");
+}
+
+TEST(RoundMinUnit, LocalCurrencyCustomersOnly) {
+  pricing_fixture::Company company("min_unit");
+  min_unit_company(company);
   const struct {
     double amount, local;
   } cases[] = {{10.03, 10.05}, {10.02, 10.00}, {-10.03, -10.05}, {12.025, 12.05},
@@ -54,11 +60,7 @@ TEST(RoundMinUnit, LocalCurrencyCustomersOnly) {
 // strength of the local customer looked at before it.
 TEST(RoundMinUnit, AnUnreadableOrderHeaderKeepsNoEarlierAnswer) {
   pricing_fixture::Company company("min_unit_damaged");
-  company.build({{"CEMINUNIT", "0.05"}});
-  company.add_customer("C1", "");
-  company.add_customer("C2", "USD");
-  company.add_order("SO1", "C1");
-  company.add_order("SO2", "C2");
+  min_unit_company(company);
   company.add_order("SO3", "C1");
   ASSERT_EQ(fixture::damage_rows(company.path_of("ophead"), "WHERE k1 = CAST('SO2       ' AS BLOB)"), 1);
   EXPECT_DOUBLE_EQ(round_min_unit(10.03, 44, "SO1"), 10.05);
