@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/storage/table_handle.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
@@ -62,10 +63,14 @@ class CheckTable {
 };
 
 // The value of the record, without trailing blanks; empty when no record is
-// named, when it is missing or when it is blank.
-std::string named_value(SysdirOwnRow& sysdir, const char* key) {
+// named, when it is missing or when it is blank. A record that could not be
+// read sets *failed.
+std::string named_value(SysdirOwnRow& sysdir, const char* key, bool* failed) {
   if (!key || trimmed_right(key).empty()) return "";
-  return sysdir.value_of(key, nullptr);
+  bool found = false;
+  const std::string value = sysdir.value_of(key, &found);
+  if (!found && sysdir.ok() && !dbstatus::no_row(*Geterrcode())) *failed = true;
+  return value;
 }
 
 enum class Draw { taken, none_left, failed };
@@ -74,8 +79,12 @@ Draw advance(const char* counter_key, const char* mask_key, const char* chars_ke
              const CheckTable& check) {
   SysdirOwnRow sysdir;
   // The mask characters count only under a mask of its own record.
-  std::string mask = named_value(sysdir, mask_key);
-  std::string chars = mask.empty() ? "" : named_value(sysdir, chars_key);
+  bool unreadable = false;
+  std::string mask = named_value(sysdir, mask_key, &unreadable);
+  std::string chars = mask.empty() ? "" : named_value(sysdir, chars_key, &unreadable);
+  // Counted under the default mask in place of its own, the counter would
+  // take a number of another shape.
+  if (unreadable) return Draw::failed;
   if (mask.empty()) mask = "######";
   if (chars.empty()) chars = "@#";
   if (sysdir.read_locked(counter_key, std::getenv("SLEEP") ? 0 : 1) < 0) return Draw::failed;

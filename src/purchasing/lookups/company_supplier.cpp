@@ -140,11 +140,14 @@ int supplier_currency_decimals(const char* company, const char* supplier_code, b
   int decimals = SysKeyInt("LOCALDEC", "10");
   plsupp_rec supplier{};
   exchange_rate_block rate{};
-  if (read_company_supplier(company, supplier_code, &supplier) && !blank_text(supplier.currency, 3) &&
+  const int found = read_company_supplier(company, supplier_code, &supplier);
+  if (found == 1 && !blank_text(supplier.currency, 3) &&
       company_exchange_rate(company, supplier.currency, &rate, nullptr, quiet)) {
     decimals = UsingDA0659() ? company_currency_decimals(company_of_run(company), supplier.currency) : rate.decimals;
   }
-  decimals_cache = {true, company_key, supplier_key, decimals};
+  // A supplier that could not be read has failed the document in hand; the
+  // local decimals it got are not the supplier's for the rest of the run.
+  if (found >= 0) decimals_cache = {true, company_key, supplier_key, decimals};
   return decimals;
 }
 

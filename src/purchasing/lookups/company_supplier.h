@@ -31,8 +31,10 @@ int company_exchange_rate(const char* company, const char* currency, exchange_ra
 const char* currency_or_base(const char* base_currency, const char* currency);
 
 // The decimals of the supplier's currency in the company, "LOCALDEC" when the
-// supplier, its currency or its rate is missing; the last answer is kept for
-// its company and supplier. Quiet, a missing rate is not told.
+// supplier, its currency or its rate is missing (or the supplier could not
+// be read, which fails the document in hand); the last answer is kept for
+// its company and supplier, unless the supplier could not be read. Quiet, a
+// missing rate is not told.
 int supplier_currency_decimals(const char* company, const char* supplier_code, bool quiet = false);
 
 // "%-32.32s" of the supplier's name (current company), 32 blanks when missing.

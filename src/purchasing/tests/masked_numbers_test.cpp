@@ -8,6 +8,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/masked_series.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -105,6 +106,23 @@ TEST(MaskedNumbers, ADiscreteSeriesChecksTheTableItOpens) {
     EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, 0), c.result) << c.name;
     EXPECT_STREQ(number, c.number) << c.name;
     EXPECT_EQ(stored("POLASTREQ"), c.counter + std::string(26, c.result ? ' ' : '\0')) << c.name;
+  }
+}
+
+// A mask or mask-character record that cannot be read gives no number: the
+// counter is never counted on under the default mask in its place, which in
+// a discrete transaction would stand.
+TEST(MaskedNumbers, AnUnreadableMaskRecordGivesNoNumber) {
+  for (const char* record : {"POREQFMT", "POFMTCHAR"}) {
+    fixture::RunCompany company(masked_numbers_requisitions({}), std::string("po_masked_damaged_") + record,
+                                {"DA0651"});
+    ASSERT_EQ(fixture::damage_rows(company.file("sysdir.m"),
+                                   std::string("WHERE CAST(k1 AS TEXT) LIKE '") + record + "%'"),
+              1);
+    char number[31] = "KEPT";
+    EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, 0), 0) << record;
+    EXPECT_STREQ(number, "KEPT") << record;
+    EXPECT_EQ(stored("POLASTREQ"), "AZ99" + std::string(26, '\0')) << record;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -134,6 +135,27 @@ TEST(SupplierLookups, CurrencyDecimalsOfASupplierAreKeptForTheSameSupplier) {
   ASSERT_NE(SysKeySet("LOCALDEC", "4"), 0);
   EXPECT_EQ(supplier_currency_decimals("", "SUPP1"), 2);  // nothing read again
   EXPECT_EQ(supplier_currency_decimals("", "NOSUCH"), 4);
+}
+
+// A supplier row that cannot be read gives the local decimals for the
+// document in hand (which it fails) but is not kept for the supplier: once
+// the row reads again its currency's decimals are given.
+TEST(SupplierLookups, AnUnreadableSupplierLeavesNoDecimalsKept) {
+  fixture::RunCompany company(std::string(purchase_currencies) +
+                                  "system PLFILESDD \"pl/\"\nsystem LOCALDEC \"2\"\n"
+                                  "table plsupp.m\nrow\n  supplier \"SUPP3\"\n  currency \"EUR\"\n",
+                              "po_supplier_decimals_unreadable");
+  const std::string table = company.file("pl/plsupp.m");
+  FileCloseAll();
+  std::filesystem::copy_file(table, table + ".kept");
+  ASSERT_EQ(fixture::damage_rows(table), 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(supplier_currency_decimals("", "SUPP3"), 2);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  FileCloseAll();
+  std::filesystem::copy_file(table + ".kept", table, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(supplier_currency_decimals("", "SUPP3"), 3);
 }
 
 TEST(SupplierLookups, SupplierOfAnOrderOrOfItsRequisition) {
