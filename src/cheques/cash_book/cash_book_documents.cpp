@@ -1042,14 +1042,46 @@ void documents_lookup(const cash_book_run& run, char* payee, char* name) {
   }
 }
 
+// The batch's next document after the one of the key (the first when the
+// key is empty): its key (26 characters), reference, payee and name. False
+// at the end of the batch; a table that fails is told.
+bool documents_next(const cash_book_run& run, const std::string& after, std::string* key, char* reference,
+                    char* payee, char* name) {
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    const std::string document(row.key, 26);
+    if (blank(row.key + 8, 24) || fields.line != 1 || (!after.empty() && document <= after)) continue;
+    *key = document;
+    std::snprintf(reference, 11, "%s", trimmed_left(trimmed_right(std::string(row.key + 8, 10))).c_str());
+    std::snprintf(payee, 9, "%s", trimmed_left(trimmed_right(std::string(row.key + 18, 8))).c_str());
+    std::snprintf(name, 32, "%s", trimmed_right(field_text(row.name, sizeof row.name)).c_str());
+    return true;
+  }
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) fpopmsg("batch_read_error", run.batch, 0);
+  return false;
+}
+
 }  // namespace
 
 bool cash_book_documents(cash_book_run* run) {
   documents_show_batch(*run);
+  // A batch another program made (type "S") is shown, listed and posted
+  // here, never changed.
+  const bool made_elsewhere = run->payment_type == 'S';
   char reference[11] = "", payee[9] = "", name[32] = "";
+  std::string last_document;  // the document F9 on empty fields steps on from
   for (;;) {
-    fkeys(fmsg("cheqrec_fnkey5", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    if (made_elsewhere) {
+      fkeys(fmsg("f1_f4_f10", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f10, 1, 0);
+    } else {
+      fkeys(fmsg("cheqrec_fnkey5", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    }
     getfield(document_form, 1, 1, "reference", reference, "S10", "pay_number", payee, "S8", "pay_name", name, "S31", 0);
     const int key = *Getgotkey();
     if (key == fkey::abandon) return false;
@@ -1057,13 +1089,22 @@ bool cash_book_documents(cash_book_run* run) {
       cash_book_batch_list(*run);
       continue;
     }
+    if (key == fkey::f4) {
+      if (cash_book_post(run)) return true;
+      continue;
+    }
+    if (made_elsewhere) continue;
     if (key == fkey::lookup) {
       documents_lookup(*run, payee, name);
       continue;
     }
-    if (key == fkey::f4) {
-      if (cash_book_post(run)) return true;
-      continue;
+    // F9 with neither reference nor payee steps to the batch's next
+    // document; past the last one the next step starts from the first.
+    if (key == fkey::accept && blank(reference) && blank(payee)) {
+      if (documents_next(*run, last_document, &last_document, reference, payee, name))
+        putfield(document_form, "reference", reference, "pay_number", payee, "pay_name", name, 0);
+      else
+        last_document.clear();
     }
     if (blank(payee)) {
       fpopmsg(run->mode == 'P' ? "invalid_payee" : "invalid_payer", 0);
@@ -1080,6 +1121,7 @@ bool cash_book_documents(cash_book_run* run) {
                                                      field_text(run->bank.account, sizeof run->bank.account).c_str()))
         continue;
     }
+    last_document = document_key(run->batch, reference, payee, 1).substr(0, 26);
     if (key == fkey::f5)
       document_delete(run, reference, payee);
     else

@@ -976,3 +976,62 @@ TEST(PayReceiptEntry, AnalysisCodesAreKeptAndANewDocumentStartsFromTheLastOnes) 
 
 }  // namespace
 
+
+namespace {
+
+// A batch whose documents carry payment type "S" was made by another
+// program: here it is shown, listed and posted, never changed. Its
+// documents keep F5 (delete) and F9 (edit) from doing anything.
+TEST(PayReceiptEntry, ABatchMadeElsewhereIsOnlyShownListedAndPosted) {
+  CashBookCompany company("pay_receipt_foreign_batch");
+  const fixture::ProgramRun entered = company.run("P",
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 1, 0, 'D', 1, key), 1);
+  header.payment_type[0] = 'S';
+  ASSERT_EQ(cbbatch_rewrite(&header, 0), 1);
+
+  const fixture::ProgramRun viewed = company.run("P",
+                                                 "00000001<F9>\n"
+                                                 "R1\nS1<F5>\n<F9>\n"  // neither deletes nor edits
+                                                 "<F1>\n<F1>\n");
+  ASSERT_EQ(viewed.status, 0) << screens_tail(viewed);
+  EXPECT_NE(viewed.capture.find("F1 leave  F4 post  F10 list"), std::string::npos) << screens_tail(viewed);
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << screens_tail(viewed);
+  EXPECT_DOUBLE_EQ(header.amount, 120.0);
+  EXPECT_EQ(header.payment_type[0], 'S');
+}
+
+// F9 with neither reference nor payee opens the batch's next document: the
+// first, then the one after it.
+TEST(PayReceiptEntry, AnEmptyDocumentChoiceStepsThroughTheBatch) {
+  CashBookCompany company("pay_receipt_step_documents");
+  const fixture::ProgramRun entered = company.run("P",
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                  "R2\nS1\nSupplier One<F9>\n<F9>\n30.00<F9>\n"
+                                                  "4000\n<ENTER>\n30.00\nG\nZ<F9>\n<F1>\n"
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  const fixture::ProgramRun stepped = company.run("P",
+                                                  "00000001<F9>\n"
+                                                  "<F9>\n<F9>\n<F1>\n"  // R1: its address, its header left
+                                                  "<F9>\n<F9>\n<F1>\n"  // R2 likewise
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(stepped.status, 0) << screens_tail(stepped);
+  const std::size_t first = stepped.capture.find("120.00");
+  const std::size_t second = stepped.capture.find("30.00");
+  ASSERT_NE(first, std::string::npos) << screens_tail(stepped);
+  ASSERT_NE(second, std::string::npos) << screens_tail(stepped);
+  EXPECT_LT(first, second);
+}
+
+}  // namespace
