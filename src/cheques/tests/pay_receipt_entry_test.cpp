@@ -22,6 +22,7 @@
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/pricing/periods/periods.h"
@@ -1032,6 +1033,40 @@ TEST(PayReceiptEntry, AnEmptyDocumentChoiceStepsThroughTheBatch) {
   ASSERT_NE(first, std::string::npos) << screens_tail(stepped);
   ASSERT_NE(second, std::string::npos) << screens_tail(stepped);
   EXPECT_LT(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// With receipt types a receipt's header asks for its type (a narrative of
+// "023"): the document keeps it and the cash book's transaction takes it as
+// its extra code.
+TEST(PayReceiptEntry, AReceiptsTypeIsEnteredAndReachesTheCashBook) {
+  CashBookCompany company("pay_receipt_types", "system CBPRINTBAT \"YES\"\ntable cbbatchp.m\ntable cbtrpt.m\n",
+                          {"DA0235"});
+  const fixture::ProgramRun run = company.run("R",
+                                              "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
+                                              "C1\nCUST1\nCustomer One<F9>\n"
+                                              "120.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nCHQ<F9>\n"
+                                              "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
+  EXPECT_NE(run.capture.find("Receipt type"), std::string::npos) << screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "C1", 1, "CUST1");
+  cbbatch_rec document{};
+  cbbatch_xstruct document_extension{};
+  ASSERT_EQ(batch_row_read(key, &document, &document_extension, 0), 1) << screens_tail(run);
+  EXPECT_EQ(field_text(document_extension.receipt_type, sizeof document_extension.receipt_type), "CHQ");
+  char first[121] = "";
+  cbtran_rec transaction{};
+  cbtran_xstruct transaction_extension{};
+  FXSelect(cbtran_file, -1);
+  ASSERT_TRUE(FileReadx(cbtran_file, 2, -1, "F", 1, first, 0, &transaction, &transaction_extension, 0, 0,
+                        sizeof transaction_extension))
+      << screens_tail(run);
+  EXPECT_EQ(field_text(transaction_extension.extra_code, sizeof transaction_extension.extra_code), "CHQ");
 }
 
 }  // namespace
