@@ -1070,3 +1070,23 @@ TEST(PayReceiptEntry, AReceiptsTypeIsEnteredAndReachesTheCashBook) {
 }
 
 }  // namespace
+
+namespace {
+
+// The batch list (F10) prints each document with its analysis codes.
+TEST(PayReceiptEntry, TheBatchListShowsEachDocumentsAnalysisCodes) {
+  CashBookCompany company("pay_receipt_list_analysis");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "10.00\n<ENTER>\nPROJ1\n<ENTER>\nDEPT3<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F10>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  const std::vector<std::string> lists = company.texts_of("spool", ".spl");
+  ASSERT_EQ(lists.size(), 1u);
+  for (const char* text : {"Supplier One", "PROJ1", "DEPT3"})
+    EXPECT_NE(lists[0].find(text), std::string::npos) << text << "\n" << lists[0];
+}
+
+}  // namespace
