@@ -27,6 +27,8 @@ form main
   field tot_amount 12 20 20
   text 13  2 "Cheque date"
   field cred_date 13 20 8
+  field receipt_type_msg 13 32 12
+  field receipt_type 13 46 10
   text 14  2 "Effective date"
   field effective_date 14 20 8
   text 14 32 "VAT register"

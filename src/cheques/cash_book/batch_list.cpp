@@ -34,7 +34,10 @@ void batch_list_document(const cash_book_run& run, const cbbatch_rec& row) {
            field_text(row.name, sizeof row.name).c_str(), payments ? "payment_date" : "receipt_date",
            field_text(row.date, sizeof row.date).c_str(), payments ? "payment_value" : "receipt_value",
            batch_list_amount(run, row.amount).c_str(), "eff_date",
-           field_text(row.effective_date, sizeof row.effective_date).c_str(), 0);
+           field_text(row.effective_date, sizeof row.effective_date).c_str(), "analysis1",
+           field_text(row.analysis[0], sizeof row.analysis[0]).c_str(), "analysis2",
+           field_text(row.analysis[1], sizeof row.analysis[1]).c_str(), "analysis3",
+           field_text(row.analysis[2], sizeof row.analysis[2]).c_str(), 0);
 }
 
 void batch_list_lines(const cash_book_run& run, const cbbatch_rec& row) {
@@ -65,7 +68,8 @@ bool cash_book_batch_list(const cash_book_run& run) {
   const std::string currency = field_text(run.bank.currency, sizeof run.bank.currency);
   printfld("bank_details", "account_code", field_text(run.bank.account, sizeof run.bank.account).c_str(), "bank",
            field_text(run.bank.name, sizeof run.bank.name).c_str(), "currency",
-           currency.empty() ? fmsg("local_currency", 0) : currency.c_str(), 0);
+           currency.empty() ? fmsg("local_currency", 0) : currency.c_str(), "period_msg",
+           run.settings.next_period ? fmsg("period_prompt", run.period, 0) : "", 0);
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{};
   double total = 0;

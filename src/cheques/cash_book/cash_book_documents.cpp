@@ -45,6 +45,7 @@
 #include "src/nominal/posting/short_codes.h"
 #include "src/nominal/short_code_browse.h"
 #include "src/nominal/vote/vote_entry.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_code_browse.h"
@@ -65,6 +66,7 @@ constexpr const char* lines_form = "pay_form";
 constexpr int document_lines = 10;
 constexpr int document_cevat_file = 3;
 constexpr double document_cheque_limit = 9999999999.99;
+constexpr const char* document_receipt_types = "023";  // the narratives that are receipt types
 
 struct cash_book_document {
   std::vector<cbbatch_rec> pages;           // pages[0] is the header row
@@ -253,6 +255,12 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
   const bool registers = UsingDA0370() != 0;
   char vat_register[4];
   std::snprintf(vat_register, sizeof vat_register, "%.3s", extension->vat_register);
+  // A receipt's type, a narrative of its own type (DA0235).
+  const bool receipt_types = UsingDA0235() && run.mode == 'R';
+  char receipt_type[11];
+  std::snprintf(receipt_type, sizeof receipt_type, "%s",
+                trimmed_right(field_text(extension->receipt_type, sizeof extension->receipt_type)).c_str());
+  if (receipt_types) putfield(document_form, "receipt_type_msg", fmsg("receipt_type_msg", 0), 0);
   using screen_detail::to_arg;
   std::vector<screen_detail::Arg> fields = {to_arg("tot_amount"), to_arg(amount), to_arg(amount_format)};
   if (run.mode == 'P') fields.insert(fields.end(), {to_arg("cred_date"), to_arg(cheque_date), to_arg("D8")});
@@ -261,6 +269,9 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
                                to_arg("S10")});
   fields.insert(fields.end(), {to_arg("effective_date"), to_arg(effective), to_arg("D8")});
   if (registers) fields.insert(fields.end(), {to_arg("vat_register"), to_arg(vat_register), to_arg("U3")});
+  if (receipt_types) fields.insert(fields.end(), {to_arg("receipt_type"), to_arg(receipt_type), to_arg("S10")});
+  // The receipt type is the last field when there is one.
+  const int receipt_type_field = receipt_types ? static_cast<int>((fields.size()) / 3) : 0;
   fields.push_back(to_arg(nullptr));
   for (;;) {
     fkeys(fmsg("document_keys", 0), 0);
@@ -268,7 +279,10 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
     getfield_list(document_form, 1, 1, fields);
     if (*Getgotkey() == fkey::abandon) return false;
     if (*Getgotkey() == fkey::lookup) {
-      if (registers) tax_register_browse(vat_register, "");
+      if (receipt_types && *Getfieldnum() == receipt_type_field)
+        narrative_pick(document_receipt_types, receipt_type, nullptr);
+      else if (registers)
+        tax_register_browse(vat_register, "");
       continue;
     }
     double value = 0;
@@ -293,6 +307,7 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
       fpopmsg("invalid_date", 0);
       continue;
     }
+    if (receipt_types && !narrative_check(document_receipt_types, receipt_type, 1, 1)) continue;
     // An empty effective date takes the batch's default, else the credit
     // date (payments) or the document date (receipts).
     if (blank(effective))
@@ -318,6 +333,8 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
     header->amount = value;
     if (!cash_book_vat_duplicate_check(run, *header)) continue;
     if (registers) std::snprintf(extension->vat_register, sizeof extension->vat_register, "%-3.3s", vat_register);
+    if (receipt_types)
+      std::snprintf(extension->receipt_type, sizeof extension->receipt_type, "%-10.10s", receipt_type);
     if (run.mode == 'P') std::snprintf(header->date, sizeof header->date, "%s", cheque_date);
     for (int i = 0; i < 3; ++i)
       std::snprintf(header->analysis[i], sizeof header->analysis[i], "%-10.10s", analysis[i]);
@@ -1042,14 +1059,46 @@ void documents_lookup(const cash_book_run& run, char* payee, char* name) {
   }
 }
 
+// The batch's next document after the one of the key (the first when the
+// key is empty): its key (26 characters), reference, payee and name. False
+// at the end of the batch; a table that fails is told.
+bool documents_next(const cash_book_run& run, const std::string& after, std::string* key, char* reference,
+                    char* payee, char* name) {
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    const std::string document(row.key, 26);
+    if (blank(row.key + 8, 24) || fields.line != 1 || (!after.empty() && document <= after)) continue;
+    *key = document;
+    std::snprintf(reference, 11, "%s", trimmed_left(trimmed_right(std::string(row.key + 8, 10))).c_str());
+    std::snprintf(payee, 9, "%s", trimmed_left(trimmed_right(std::string(row.key + 18, 8))).c_str());
+    std::snprintf(name, 32, "%s", trimmed_right(field_text(row.name, sizeof row.name)).c_str());
+    return true;
+  }
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) fpopmsg("batch_read_error", run.batch, 0);
+  return false;
+}
+
 }  // namespace
 
 bool cash_book_documents(cash_book_run* run) {
   documents_show_batch(*run);
+  // A batch another program made (type "S") is shown, listed and posted
+  // here, never changed.
+  const bool made_elsewhere = run->payment_type == 'S';
   char reference[11] = "", payee[9] = "", name[32] = "";
+  std::string last_document;  // the document F9 on empty fields steps on from
   for (;;) {
-    fkeys(fmsg("cheqrec_fnkey5", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    if (made_elsewhere) {
+      fkeys(fmsg("f1_f4_f10", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f10, 1, 0);
+    } else {
+      fkeys(fmsg("cheqrec_fnkey5", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    }
     getfield(document_form, 1, 1, "reference", reference, "S10", "pay_number", payee, "S8", "pay_name", name, "S31", 0);
     const int key = *Getgotkey();
     if (key == fkey::abandon) return false;
@@ -1057,13 +1106,22 @@ bool cash_book_documents(cash_book_run* run) {
       cash_book_batch_list(*run);
       continue;
     }
+    if (key == fkey::f4) {
+      if (cash_book_post(run)) return true;
+      continue;
+    }
+    if (made_elsewhere) continue;
     if (key == fkey::lookup) {
       documents_lookup(*run, payee, name);
       continue;
     }
-    if (key == fkey::f4) {
-      if (cash_book_post(run)) return true;
-      continue;
+    // F9 with neither reference nor payee steps to the batch's next
+    // document; past the last one the next step starts from the first.
+    if (key == fkey::accept && blank(reference) && blank(payee)) {
+      if (documents_next(*run, last_document, &last_document, reference, payee, name))
+        putfield(document_form, "reference", reference, "pay_number", payee, "pay_name", name, 0);
+      else
+        last_document.clear();
     }
     if (blank(payee)) {
       fpopmsg(run->mode == 'P' ? "invalid_payee" : "invalid_payer", 0);
@@ -1080,6 +1138,7 @@ bool cash_book_documents(cash_book_run* run) {
                                                      field_text(run->bank.account, sizeof run->bank.account).c_str()))
         continue;
     }
+    last_document = document_key(run->batch, reference, payee, 1).substr(0, 26);
     if (key == fkey::f5)
       document_delete(run, reference, payee);
     else

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
+#include <string>
+#include <map>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
@@ -23,6 +26,7 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/nominal/vote/vote_cash_book_rows.h"
 #include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/periods/periods.h"
@@ -81,6 +85,28 @@ std::string transfer_path(const char* name) {
   char path[PATH_TEXT_SIZE + 64];
   evalpath(path, CBFilesDir(), name);
   return path;
+}
+
+// The receipt types of a receipts batch's documents (DA0235), by document
+// key (26 characters); false when the batch cannot be read.
+bool transfer_receipt_types(const cash_book_run& run, std::map<std::string, std::string>* types) {
+  if (!UsingDA0235() || run.mode != 'R') return true;
+  std::vector<std::string> keys;
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (fields.line == 1 && !blank(row.key + 8, 24)) keys.emplace_back(row.key, 32);
+  }
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) return false;
+  for (const std::string& key : keys) {
+    cbbatch_xstruct extension{};
+    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return false;
+    (*types)[key.substr(0, 26)] = field_text(extension.receipt_type, sizeof extension.receipt_type);
+  }
+  return true;
 }
 
 }  // namespace
@@ -359,6 +385,8 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
   std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
   char path[PATH_TEXT_SIZE + 64];
   evalpath(path, WorkDir(), name);
+  std::map<std::string, std::string> receipt_types;
+  if (!transfer_receipt_types(run, &receipt_types)) return "";
   std::FILE* file = std::fopen(path, "w");
   if (!file) return "";
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
@@ -390,7 +418,8 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
                      transfer_text(row.analysis[0], 11).c_str(), transfer_text(row.analysis[1], 11).c_str(),
                      transfer_text(row.analysis[2], 11).c_str(), 10, 10, group.c_str(),
                      transfer_text(row.name, sizeof row.name).c_str(), 8, 8, run.batch, 10, 10,
-                     trimmed_left(std::string(row.key + 8, 10)).c_str(), kind, "");
+                     trimmed_left(std::string(row.key + 8, 10)).c_str(), kind,
+                     receipt_types.count(document_key) ? receipt_types[document_key].c_str() : "");
     ok = written > 0;
   }
   const int status = *Geterrcode();

@@ -313,7 +313,8 @@ bool entry_open_batch(cash_book_run* run) {
       return false;
     }
     const cbbatch_rec& first = run->summary.first;
-    run->payment_type = run->mode == 'P' ? first.payment_type[0] : ' ';
+    // A batch made by another program keeps its mark in either mode.
+    run->payment_type = run->mode == 'P' || first.payment_type[0] == 'S' ? first.payment_type[0] : ' ';
     std::snprintf(run->batch_date, sizeof run->batch_date, "%.8s", first.date);
     std::snprintf(run->period, sizeof run->period, "%.2s", first.period);
     // A batch of a posting period that is no longer the current or the

@@ -22,6 +22,7 @@
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/pricing/periods/periods.h"
@@ -976,3 +977,116 @@ TEST(PayReceiptEntry, AnalysisCodesAreKeptAndANewDocumentStartsFromTheLastOnes) 
 
 }  // namespace
 
+
+namespace {
+
+// A batch whose documents carry payment type "S" was made by another
+// program: here it is shown, listed and posted, never changed. Its
+// documents keep F5 (delete) and F9 (edit) from doing anything.
+TEST(PayReceiptEntry, ABatchMadeElsewhereIsOnlyShownListedAndPosted) {
+  CashBookCompany company("pay_receipt_foreign_batch");
+  const fixture::ProgramRun entered = company.run("P",
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 1, 0, 'D', 1, key), 1);
+  header.payment_type[0] = 'S';
+  ASSERT_EQ(cbbatch_rewrite(&header, 0), 1);
+
+  const fixture::ProgramRun viewed = company.run("P",
+                                                 "00000001<F9>\n"
+                                                 "R1\nS1<F5>\n<F9>\n"  // neither deletes nor edits
+                                                 "<F1>\n<F1>\n");
+  ASSERT_EQ(viewed.status, 0) << screens_tail(viewed);
+  EXPECT_NE(viewed.capture.find("F1 leave  F4 post  F10 list"), std::string::npos) << screens_tail(viewed);
+  cash_book_fixture::document_key(key, "00000001", "R1");
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1) << screens_tail(viewed);
+  EXPECT_DOUBLE_EQ(header.amount, 120.0);
+  EXPECT_EQ(header.payment_type[0], 'S');
+}
+
+// F9 with neither reference nor payee opens the batch's next document: the
+// first, then the one after it.
+TEST(PayReceiptEntry, AnEmptyDocumentChoiceStepsThroughTheBatch) {
+  CashBookCompany company("pay_receipt_step_documents");
+  const fixture::ProgramRun entered = company.run("P",
+                                                  "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                  "R2\nS1\nSupplier One<F9>\n<F9>\n30.00<F9>\n"
+                                                  "4000\n<ENTER>\n30.00\nG\nZ<F9>\n<F1>\n"
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  const fixture::ProgramRun stepped = company.run("P",
+                                                  "00000001<F9>\n"
+                                                  "<F9>\n<F9>\n<F1>\n"  // R1: its address, its header left
+                                                  "<F9>\n<F9>\n<F1>\n"  // R2 likewise
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(stepped.status, 0) << screens_tail(stepped);
+  const std::size_t first = stepped.capture.find("120.00");
+  const std::size_t second = stepped.capture.find("30.00");
+  ASSERT_NE(first, std::string::npos) << screens_tail(stepped);
+  ASSERT_NE(second, std::string::npos) << screens_tail(stepped);
+  EXPECT_LT(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// With receipt types a receipt's header asks for its type (a narrative of
+// "023"): the document keeps it and the cash book's transaction takes it as
+// its extra code.
+TEST(PayReceiptEntry, AReceiptsTypeIsEnteredAndReachesTheCashBook) {
+  CashBookCompany company("pay_receipt_types", "system CBPRINTBAT \"YES\"\ntable cbbatchp.m\ntable cbtrpt.m\n",
+                          {"DA0235"});
+  const fixture::ProgramRun run = company.run("R",
+                                              "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
+                                              "C1\nCUST1\nCustomer One<F9>\n"
+                                              "120.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nCHQ<F9>\n"
+                                              "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
+  EXPECT_NE(run.capture.find("Receipt type"), std::string::npos) << screens_tail(run);
+  char key[121];
+  cash_book_fixture::document_key(key, "00000001", "C1", 1, "CUST1");
+  cbbatch_rec document{};
+  cbbatch_xstruct document_extension{};
+  ASSERT_EQ(batch_row_read(key, &document, &document_extension, 0), 1) << screens_tail(run);
+  EXPECT_EQ(field_text(document_extension.receipt_type, sizeof document_extension.receipt_type), "CHQ");
+  char first[121] = "";
+  cbtran_rec transaction{};
+  cbtran_xstruct transaction_extension{};
+  FXSelect(cbtran_file, -1);
+  ASSERT_TRUE(FileReadx(cbtran_file, 2, -1, "F", 1, first, 0, &transaction, &transaction_extension, 0, 0,
+                        sizeof transaction_extension))
+      << screens_tail(run);
+  EXPECT_EQ(field_text(transaction_extension.extra_code, sizeof transaction_extension.extra_code), "CHQ");
+}
+
+}  // namespace
+
+namespace {
+
+// The batch list (F10) prints each document with its analysis codes.
+TEST(PayReceiptEntry, TheBatchListShowsEachDocumentsAnalysisCodes) {
+  CashBookCompany company("pay_receipt_list_analysis");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "10.00\n<ENTER>\nPROJ1\n<ENTER>\nDEPT3<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F10>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  const std::vector<std::string> lists = company.texts_of("spool", ".spl");
+  ASSERT_EQ(lists.size(), 1u);
+  for (const char* text : {"Supplier One", "PROJ1", "DEPT3"})
+    EXPECT_NE(lists[0].find(text), std::string::npos) << text << "\n" << lists[0];
+}
+
+}  // namespace
