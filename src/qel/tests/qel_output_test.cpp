@@ -102,6 +102,30 @@ TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
   EXPECT_EQ(qel_test::qel_program_read(dir() + "/out.lst"), "[a\n4\n2\n]a\n[b\n3\n1\n]b\n");
 }
 
+TEST_F(QelOutput, SortedOutputOrdersAsItsRowFileSorts) {
+  // The rows are sorted in their record-value file: quantities in units
+  // with no unit in common (BOX and PACK) order by their amounts as they
+  // stand, and a null quantity comes first.
+  const std::string report =
+      "output o record q unit, n integer end record to file \"out.lst\" order by q "
+      "on every row print n end output" +
+      output_rows({"o.q := unitvalue(5, \"BOX\") o.n := 1", "o.q := unitvalue(2, \"PACK\") o.n := 2",
+                   "o.q := null o.n := 3"});
+  EXPECT_EQ(printed(report), "3\n2\n1\n");
+  // More rows than one run of the sort holds take a merge pass, which
+  // leaves them in the file's second region.
+  const std::string many =
+      "define i := 2000 integer output o record n integer, s char(20) end record to file \"out.lst\" "
+      "order by n on every row print n end output "
+      "program while i > 0 o.n := i o.s := \"x\" write o i := i - 1 end while end program";
+  std::string expected;
+  for (int n = 1; n <= 2000; ++n) expected += std::to_string(n) + "\n";
+  EXPECT_EQ(printed(many), expected);
+  for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+    EXPECT_NE(entry.path().filename().string().rfind("zez", 0), 0u) << entry.path();
+  }
+}
+
 TEST_F(QelOutput, OverflowNullAndFollowingItems) {
   // An item that would run into the next item's column prints **OVFL**
   // and the next item still prints at its column; a null prints **NULL**;
