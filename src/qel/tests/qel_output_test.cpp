@@ -87,6 +87,22 @@ TEST_F(QelOutput, GroupEventsRunOnKeyChangesSeeingTheEndedGroup) {
             ">b q 4\n>a y 4\nend  4\n");
 }
 
+TEST_F(QelOutput, SeveralGroupEventsOnOneKeyAllRun) {
+  // Before-group events of one key run in the order they are declared,
+  // after-group events in the reverse order; none replaces another.
+  const std::string report =
+      "output o record g char(2), n integer end record to file \"out.lst\" order by g "
+      "before group of g print \"b1\", g "
+      "before group of g print \"b2\", g "
+      "before group of g print \"b3\", g "
+      "on every row print n "
+      "after group of g print \"a1\", g "
+      "after group of g print \"a2\", g "
+      "end output" +
+      output_rows({"o.g := \"x\" o.n := 1", "o.g := \"y\" o.n := 2"});
+  EXPECT_EQ(printed(report), "b1x\nb2x\nb3x\n1\na2x\na1x\nb1y\nb2y\nb3y\n2\na2y\na1y\n");
+}
+
 TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
   const std::string report =
       "output o record g char(2), n integer end record to file \"out.lst\" order by g, n decreasing "
