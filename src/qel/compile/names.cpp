@@ -514,10 +514,26 @@ void add_event(output_decl& decl, int kind, tree_node* key, const char* form, co
     while (*stop) stop = &(*stop)->next;
   }
   if (*stop && a != 0 && b == a) {
-    (*stop)->statements = statements;
-    if (form) (*stop)->form = form;
-    if (subform) (*stop)->subform = subform;
-    return;
+    // The order clause's own event of the key, still without statements,
+    // takes these in its place.
+    if (!(*stop)->statements) {
+      (*stop)->statements = statements;
+      if (form) (*stop)->form = form;
+      if (subform) (*stop)->subform = subform;
+      return;
+    }
+    // Another event of the same key: an after-group event goes before the
+    // ones declared earlier, a before-group event after them, so before-group
+    // events run in declaration order and after-group events in reverse.
+    if (kind == 2) {
+      event_decl** after = &(*stop)->next;
+      for (event_decl** p = after; *p; p = &(*p)->next) {
+        if ((*p)->kind != kind) continue;
+        if (names_order_position(decl, (*p)->key) != a) break;
+        after = &(*p)->next;
+      }
+      stop = after;
+    }
   }
   auto* e = static_cast<event_decl*>(qel_alloc(sizeof(event_decl), "event"));
   *e = event_decl{};

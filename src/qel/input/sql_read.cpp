@@ -123,8 +123,9 @@ rvalfile* sql_read_rows(input_entry& entry) {
   std::string why;
   const auto table_name = [&statement](const DbTable* table) { return sql_read_table(statement.get(), table); };
   if (!sql_generate(entry, DBDriverType(statement.get()), table_name, built, why)) {
-    qel_warning(nullptr, "%s: get_sort_info() failed (%s): RWSQL functionality DISABLEDSQL QEL disabled", "in_read",
-                why.c_str());
+    // What kept the select from SQL, then the input's own warning.
+    qel_warning(nullptr, "%s: %s", "get_sort_info", why.c_str());
+    qel_warning(nullptr, "%s: get_sort_info() failed: RWSQL functionality DISABLEDSQL QEL disabled", "in_read");
     return nullptr;
   }
   sym_entry* input = entry.input;

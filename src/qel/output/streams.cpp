@@ -16,6 +16,7 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/input/row_file.h"
 #include "src/qel/output/db_printing.h"
 #include "src/qel/output/forms.h"
 #include "src/qel/output/output.h"
@@ -30,7 +31,6 @@ namespace qel {
 namespace {
 
 constexpr const char* kStreamsSource = "src/qel/output/streams.cpp";
-constexpr int kSortHeapBlock = 4096;
 
 int streams_trailer_size(const out_stream& s) {
   const output_decl& decl = *s.decl;
@@ -120,64 +120,29 @@ void streams_process_row(out_stream& s) {
 
 bool streams_is_sorted(const output_decl& decl) { return decl.order_sort || (decl.order && !decl.order_is); }
 
-// The field of the row record an order item names.
-std::size_t streams_order_field(const out_stream& s, const tree_node* item) {
-  const location at = var_lvalue(item->left.node, kCurrentValue, nullptr);
-  rval** fields = s.variable->current->fields;
-  for (std::size_t i = 0; fields[i]; ++i) {
-    if (fields[i] == at.holder) return i;
-  }
-  s_badcase(kStreamsSource, __LINE__, "order field");
-  return 0;
-}
-
-void streams_sort(out_stream& s) {
-  struct order_key {
-    std::size_t field;
-    bool decreasing;
-  };
-  std::vector<order_key> keys;
-  for (const tree_node* list = s.decl->order; list; list = list->right.node) {
-    keys.push_back({streams_order_field(s, list->left.node), list->left.node->op == O_ORDERDOWN});
-  }
-  symbol** fields = s.variable->base.type->fields;
-  value_heap* heap = current_heap();
-  std::stable_sort(s.sorted_rows.begin(), s.sorted_rows.end(), [&](const rval* a, const rval* b) {
-    for (const order_key& k : keys) {
-      type_node* type = fields[k.field]->type;
-      heap_mark_rec* mark = heap_mark(heap);
-      const val x = val_fetch(type, a->fields[k.field]);
-      const val y = val_fetch(type, b->fields[k.field]);
-      // Nulls sort first; then the values' own order.
-      const int order = val_isnull(x) ? (val_isnull(y) ? 0 : -1)
-                        : val_isnull(y) ? 1
-                        : val_truth(ev_cmp(O_LT, x, y)) ? -1
-                        : val_truth(ev_cmp(O_GT, x, y)) ? 1 : 0;
-      heap_release(heap, mark);
-      if (order != 0) return k.decreasing ? order > 0 : order < 0;
-    }
-    return false;
-  });
-}
-
+// A sorted output's rows, kept in its record-value file, sorted by the
+// order list and processed one by one as if written in that order. The
+// sort leaves the file at its first sorted row, which after an odd number
+// of merge passes lies in the file's second region, not at its start.
 void streams_replay_sorted(out_stream& s) {
-  streams_sort(s);
+  rvalfile* file = s.sort_file;
+  s.sort_file = nullptr;
+  rf_sort(file, s.decl->order);
+  rf_start(file);
   sym_entry* row = s.variable;
   rval_tonull(row->current, row->base.type);
   rval_tonull(row->old, row->base.type);
   const long rows = s.rows;
   s.rows = 0;
   value_heap* heap = current_heap();
-  for (rval* kept : s.sorted_rows) {
-    rval_copy(row->current, kept, row->base.type);
+  while (!rf_eof(file)) {
     heap_mark_rec* mark = heap_mark(heap);
+    rf_read(file, row->current);
     streams_process_row(s);
     heap_release(heap, mark);
   }
   s.rows = rows;
-  s.sorted_rows.clear();
-  heap_free(s.sort_heap);
-  s.sort_heap = nullptr;
+  rf_close(file);
 }
 
 out_stream& streams_current(const char* statement) {
@@ -254,9 +219,8 @@ int ou_write(sym_entry* output, const tree_node* write_statement) {
   output_state().tiretain = std::getenv("TIRETAIN") != nullptr;
   out_stream& s = streams_find(output, *decl, write_statement->right.node);
   if (streams_is_sorted(*decl)) {
-    if (!s.sort_heap) s.sort_heap = heap_new(kSortHeapBlock);
-    rval* kept = rval_new_in(output->base.type, s.sort_heap);
-    s.sorted_rows.push_back(rval_copy(kept, output->current, output->base.type));
+    if (!s.sort_file) s.sort_file = rf_open(output->base.type);
+    rf_write(s.sort_file, output->current);
     ++s.rows;
   } else {
     streams_process_row(s);
@@ -269,7 +233,7 @@ void output_finish() {
   output_run& run = output_state();
   for (out_stream* s : run.streams) {
     if (db_printing_on(*s)) run.print_number = s->job;
-    if (!s->sorted_rows.empty()) streams_replay_sorted(*s);
+    if (s->sort_file) streams_replay_sorted(*s);
     // The closing events' values are a record of their own.
     if (db_printing_on(*s)) ++s->rows;
     raise_event(*s, EV_AFTER, true);

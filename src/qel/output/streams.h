@@ -17,6 +17,7 @@ namespace qel {
 
 struct sym_entry;
 struct value_heap;
+struct rvalfile;
 struct subform_desc;
 
 enum event_kind : int {
@@ -81,8 +82,7 @@ struct out_stream {
   bool in_page_event = false;
   int trailer_size = 0;
   out_dest* dest = nullptr;
-  value_heap* sort_heap = nullptr;  // the rows of a sorted output
-  std::vector<rval*> sorted_rows;
+  rvalfile* sort_file = nullptr;  // a sorted output's rows, until the finish
   std::map<const event_decl*, const subform_desc*> subforms;  // events on a form's subform
   bool xml = false;  // XML forms in place of printed lines
   int job = -1;      // printing to the database: the output's job number

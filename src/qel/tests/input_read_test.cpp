@@ -281,6 +281,9 @@ TEST_F(InputReportsSql, OuterGroupsOfSeveralTablesKeepTheirRows) {
     EXPECT_EQ(on.out, c.printed) << c.from;
     EXPECT_EQ(on.out, native(arguments).out) << c.from;
     EXPECT_NE(on.err.find("Nested outer join required but not supported"), std::string::npos) << on.err;
+    EXPECT_NE(on.err.find("warning: in_read: get_sort_info() failed: RWSQL functionality DISABLEDSQL QEL disabled\n"),
+              std::string::npos)
+        << on.err;
     expect_no_row_files();
   }
 }

@@ -87,6 +87,22 @@ TEST_F(QelOutput, GroupEventsRunOnKeyChangesSeeingTheEndedGroup) {
             ">b q 4\n>a y 4\nend  4\n");
 }
 
+TEST_F(QelOutput, SeveralGroupEventsOnOneKeyAllRun) {
+  // Before-group events of one key run in the order they are declared,
+  // after-group events in the reverse order; none replaces another.
+  const std::string report =
+      "output o record g char(2), n integer end record to file \"out.lst\" order by g "
+      "before group of g print \"b1\", g "
+      "before group of g print \"b2\", g "
+      "before group of g print \"b3\", g "
+      "on every row print n "
+      "after group of g print \"a1\", g "
+      "after group of g print \"a2\", g "
+      "end output" +
+      output_rows({"o.g := \"x\" o.n := 1", "o.g := \"y\" o.n := 2"});
+  EXPECT_EQ(printed(report), "b1x\nb2x\nb3x\n1\na2x\na1x\nb1y\nb2y\nb3y\n2\na2y\na1y\n");
+}
+
 TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
   const std::string report =
       "output o record g char(2), n integer end record to file \"out.lst\" order by g, n decreasing "
@@ -100,6 +116,30 @@ TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
   const QelRun run = run_qel(dir(), {"-l", "-e", report});
   EXPECT_EQ(run.out, "\"written\"\n") << run.err;
   EXPECT_EQ(qel_test::qel_program_read(dir() + "/out.lst"), "[a\n4\n2\n]a\n[b\n3\n1\n]b\n");
+}
+
+TEST_F(QelOutput, SortedOutputOrdersAsItsRowFileSorts) {
+  // The rows are sorted in their record-value file: quantities in units
+  // with no unit in common (BOX and PACK) order by their amounts as they
+  // stand, and a null quantity comes first.
+  const std::string report =
+      "output o record q unit, n integer end record to file \"out.lst\" order by q "
+      "on every row print n end output" +
+      output_rows({"o.q := unitvalue(5, \"BOX\") o.n := 1", "o.q := unitvalue(2, \"PACK\") o.n := 2",
+                   "o.q := null o.n := 3"});
+  EXPECT_EQ(printed(report), "3\n2\n1\n");
+  // More rows than one run of the sort holds take a merge pass, which
+  // leaves them in the file's second region.
+  const std::string many =
+      "define i := 2000 integer output o record n integer, s char(20) end record to file \"out.lst\" "
+      "order by n on every row print n end output "
+      "program while i > 0 o.n := i o.s := \"x\" write o i := i - 1 end while end program";
+  std::string expected;
+  for (int n = 1; n <= 2000; ++n) expected += std::to_string(n) + "\n";
+  EXPECT_EQ(printed(many), expected);
+  for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+    EXPECT_NE(entry.path().filename().string().rfind("zez", 0), 0u) << entry.path();
+  }
 }
 
 TEST_F(QelOutput, OverflowNullAndFollowingItems) {
