@@ -1,9 +1,11 @@
 // The order discount window.
 #include "src/discounts/charges/order_discount_calc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
@@ -88,9 +90,13 @@ double take_total(order_ctx* order, discount_lists& lists) {
 
 }  // namespace
 
-void order_discount_calc(int recalc_mode, order_ctx* order) {
+void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns) {
   discount_lists lists;
   const std::string order_no = order_number(order);
+  // Worked out in the window: the calculation's scheme rows go with the
+  // transaction the window waits without, so F9 writes them again.
+  bool calculated = false;
+  double calculated_total = 0;
   if (recalc_mode) {
     disc_recalc_switch(0);
     // Stored discounts read in part are neither shown nor stored back: the
@@ -98,9 +104,19 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
     if (!keep_stored_discounts(lists.repository, lists.classes, order_no.c_str())) return;
   } else if (!disc_recalc_switch(-1)) {
     calculate(order, lists);
+    calculated = true;
   }
   double total = take_total(order, lists);
+  calculated_total = total;
+  // With the caller's turns no transaction stands while the window waits.
+  bool held = true;
+  const auto release = [&] {
+    if (turns && held) turns->release();
+    held = !turns;
+  };
+  const auto hold = [&] { return held || (held = turns->store_again()); };
   for (;;) {
+    release();
     char total_text[32];
     std::snprintf(total_text, sizeof total_text, "%.*f", order->currency->value_decimals, total);
     if (recalc_mode)
@@ -121,12 +137,32 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
       continue;
     }
     if (key == fkey::f8 && recalc_mode) {
+      if (!hold()) break;
       CGClearRepList(lists.repository);
       calculate(order, lists);
-      total = take_total(order, lists);
+      calculated = true;
+      calculated_total = total = take_total(order, lists);
       continue;
     }
     if (key != fkey::accept) continue;
+    if (!hold()) break;
+    if (turns && calculated) {
+      // Worked out once more in this transaction; when they come out
+      // otherwise than shown (the order's rules or figures changed
+      // meanwhile), the window shows them again.
+      const bool on = disc_recalc_switch(-1);
+      discount_lists again;
+      calculate(order, again);
+      if (!on) disc_recalc_switch(0);
+      const double again_total = take_total(order, again);
+      if (std::fabs(again_total - calculated_total) > 5e-9) {
+        std::swap(lists.repository, again.repository);
+        calculated_total = total = again_total;
+        disc_recalc_switch(1);
+        continue;
+      }
+      total = take_total(order, lists);
+    }
     if (disc_recalc_switch(-1)) {
       // Discounts that could not be stored fail the order's change, which
       // its commit then rolls back whole.

@@ -3,6 +3,8 @@
 // taken as the order discount, and stored with their free lines on F9.
 #pragma once
 
+#include "src/orderlines/line_steps/line_transaction.h"
+
 struct order_ctx;
 
 // recalc_mode non-zero loads the stored discounts and offers F8 to work
@@ -13,4 +15,16 @@ struct order_ctx;
 // the stored ones are reloaded and F9 stores nothing anew). The header's
 // order discount amount is minus their total. Discounts F9 cannot store (a
 // stored row held by another user, a failed write) fail the open document.
-void order_discount_calc(int recalc_mode, order_ctx* order);
+//
+// A caller whose transaction holds the order's change gives its two turns,
+// so that none stands while the window waits: the window is shown with the
+// transaction rolled back (release; the scheme rows of a calculation go
+// with it) and each calculation (F8) and F9 begin it again (store_again,
+// which begins it and does again what the caller wrote before the window;
+// false when it cannot: the window then ends, the change not stored). On
+// F9 discounts worked out in the window are worked out once more in that
+// transaction, so that their scheme rows are written again: when they come
+// out at another total (changed meanwhile) the window shows them again;
+// otherwise what the operator accepted is stored there. The window always
+// ends with the caller's transaction open unless store_again failed.
+void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns = nullptr);
