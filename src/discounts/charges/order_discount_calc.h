@@ -19,12 +19,14 @@ struct order_ctx;
 // A caller whose transaction holds the order's change gives its two turns,
 // so that none stands while the window waits: the window is shown with the
 // transaction rolled back (release; the scheme rows of a calculation go
-// with it) and each calculation (F8) and F9 begin it again (store_again,
-// which begins it and does again what the caller wrote before the window;
-// false when it cannot: the window then ends, the change not stored). On
-// F9 discounts worked out in the window are worked out once more in that
-// transaction, so that their scheme rows are written again: when they come
-// out at another total (changed meanwhile) the window shows them again;
-// otherwise what the operator accepted is stored there. The window always
-// ends with the caller's transaction open unless store_again failed.
+// with it), and F4, F8 and F9 begin it again (store_again, which begins it
+// and does again what the caller wrote before the window; false when it
+// cannot: the window then ends, the change not stored). Discounts worked
+// out and rolled back are worked out once more there, so that their scheme
+// rows are written again: when they come out at another total (changed
+// meanwhile) the window shows them again; otherwise F9 stores what the
+// operator accepted in that transaction. Once the manual discount window
+// (F4) has been opened, whose own calculation writes in the transaction it
+// runs in, the transaction stands until the window ends. The window ends
+// with the caller's transaction open unless store_again failed.
 void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns = nullptr);

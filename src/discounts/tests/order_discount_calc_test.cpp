@@ -173,3 +173,49 @@ TEST(OrderDiscountCalc, TheWindowWaitsWithNothingHeld) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
 }
+
+// The turns the window takes: it is shown with the transaction rolled back
+// and begins it again for a calculation and for F9; once the manual window
+// has been opened the transaction stands to the end. Either way the window
+// ends with it open and the accepted discounts stored in it.
+TEST(OrderDiscountCalc, TheWindowsTurnsOfItsCallersTransaction) {
+  const struct {
+    const char* keys;
+    int recalc_mode;
+    int releases, begins;
+    double stored;
+  } cases[] = {
+      {"<F9>\n", 0, 1, 1, 10},
+      {"<F4>\n<F9>\n<F9>\n", 0, 1, 1, 10},  // the manual window accepted as worked out
+      {"<F8>\n<F9>\n", 1, 2, 2, 10},
+      {"<F9>\n", 1, 1, 1, 4},  // reloaded only: nothing stored anew
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + (c.recalc_mode ? " reloaded" : ""));
+    scheme_company::Tables tables = order_level_tables(stored_discount());
+    tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+    scheme_company::Company company(tables, "order_discount_turns");
+    company.script(c.keys);
+    disc_recalc_switch(0);
+    discount_order::Contexts w;
+    int releases = 0, begins = 0;
+    row_store_turns turns;
+    turns.release = [&] {
+      ++releases;
+      EXPECT_EQ(dbi_abortx(), 0);
+    };
+    turns.store_again = [&] {
+      ++begins;
+      return dbi_beginx() >= 0;
+    };
+    ASSERT_EQ(dbi_beginx(), 0);
+    order_discount_calc(c.recalc_mode, &w.c.order, &turns);
+    EXPECT_EQ(releases, c.releases);
+    EXPECT_EQ(begins, c.begins);
+    ASSERT_TRUE(dbi_in_transaction());
+    EXPECT_EQ(dbi_commitx(), 0) << (dbi_failedx() ? dbi_failedx() : "");
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].trancurrval, c.stored, 1e-9);
+  }
+}
