@@ -222,16 +222,21 @@ TEST(SplitPartLine, ALineLeftWithNothingMayTakeItsSectionOutOfThePart) {
 
 namespace {
 
-// A step that stores part line 1 of 1234/1 in the row's transaction with
-// nothing allocated, its description marked; it finishes the line.
+// What the row's store allocates once it is stored again after the
+// question (another user's stock freed meanwhile, or not).
+double allocated_again = 0;
+int stores_made = 0;
+
+// A step that stores part line 1 of 1234/1 in the row's transaction, its
+// description marked, with nothing allocated the first time; it finishes
+// the line.
 int stores_unallocated(order_ctx* order, line_ctx* line, stock_context*) {
   if (!line_transaction_begin()) return -1;
   std::string key = opdet_key("1234/1", 1);
   opdet_rec row{};
   if (dbi_read(order->files->opdet, readmode::exact, key.data(), 1, lockflag::lock, &row, sizeof row) < 0) return -1;
   set_row_text(row.description, "STORED");
-  row.qty_allocated = 0;
-  row.unit_qty_allocated = 0;
+  row.qty_allocated = row.unit_qty_allocated = stores_made++ == 0 ? 0 : allocated_again;
   if (dbi_rewrt(order->files->opdet, &row, sizeof row, 1) < 0) return -1;
   line->line = row;
   return -99;
@@ -243,16 +248,22 @@ line_step_fn storing(line_step_id) { return stores_unallocated; }
 // In line entry the section question waits with the row's transaction
 // rolled back: another user takes the part line free and as it was. Once
 // answered, the row is stored again and the answer carried out in the
-// row's transaction.
+// row's transaction; a line that has an allocation once stored again
+// returns only its rest, whatever was answered.
 TEST(SplitPartLine, TheSectionQuestionWaitsWithNothingHeld) {
   struct Case {
+    const char* name;
     const char* key;
-    const char* second_part_line;
-  } cases[] = {{"\033[15~", "-"}, {"\033OP", "4/0/ "}};  // F5, F1
+    double allocated_again;
+    const char* first_part_line, *second_part_line;
+  } cases[] = {{"F5", "\033[15~", 0, "-", "-"},
+               {"F1", "\033OP", 0, "-", "4/0/ "},
+               {"F5, stock freed meanwhile", "\033[15~", 6, "6/6/ ", "4/0/ "}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.second_part_line);
+    SCOPED_TRACE(c.name);
     fixture::RunCompany company(split_order, "split_part_unheld", {"DA0282", "DA0277"});
-    fixture::ChildAtTerminal child([] {
+    fixture::ChildAtTerminal child([&c] {
+      allocated_again = c.allocated_again;
       PartLineEntry entry(10);
       entry.order.sections = -1;
       std::snprintf(entry.line.section, sizeof entry.line.section, "%-10.10s", "S1");
@@ -275,7 +286,7 @@ TEST(SplitPartLine, TheSectionQuestionWaitsWithNothingHeld) {
     EXPECT_EQ(field_text(meanwhile.description, 22), "") << "nothing stored stands while the question waits";
     child.type(c.key);
     EXPECT_EQ(child.exit_code(), 20);
-    EXPECT_EQ(line_state("1234/1", 1), "-");
+    EXPECT_EQ(line_state("1234/1", 1), c.first_part_line);
     EXPECT_EQ(line_state("1234/1", 2), c.second_part_line);
   }
 }
