@@ -4,7 +4,7 @@
 // price, value and tax out again and F9 accepts it.
 #pragma once
 
-#include <functional>
+#include "src/orderlines/line_steps/line_transaction.h"
 
 struct order_ctx;
 struct line_ctx;
@@ -23,10 +23,7 @@ struct opdet_rec;
 // F9, store_again begins it and stores the line once more as the caller
 // stored it (false when that failed: the window's result is then 7, as
 // after F1), and the accepted credit is stored in it.
-struct credit_compare_turns {
-  std::function<void()> release;
-  std::function<bool()> store_again;
-};
+using credit_compare_turns = row_store_turns;
 int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock,
                         const credit_compare_turns* turns = nullptr);
 

@@ -1,9 +1,11 @@
 // The order discount window.
 #include "src/discounts/charges/order_discount_calc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
@@ -88,9 +90,10 @@ double take_total(order_ctx* order, discount_lists& lists) {
 
 }  // namespace
 
-void order_discount_calc(int recalc_mode, order_ctx* order) {
+void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns) {
   discount_lists lists;
   const std::string order_no = order_number(order);
+  bool calculated = false;  // worked out in the window: its scheme rows written
   if (recalc_mode) {
     disc_recalc_switch(0);
     // Stored discounts read in part are neither shown nor stored back: the
@@ -98,9 +101,44 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
     if (!keep_stored_discounts(lists.repository, lists.classes, order_no.c_str())) return;
   } else if (!disc_recalc_switch(-1)) {
     calculate(order, lists);
+    calculated = true;
   }
   double total = take_total(order, lists);
+  double calculated_total = total;
+  // With the caller's turns no transaction stands while the window waits,
+  // until the manual discount window is opened: its own calculation stays
+  // in the transaction it ran in, which then stands to the end.
+  bool held = true, pinned = !turns, undone = false;
+  const auto release = [&] {
+    if (pinned || !held) return;
+    turns->release();
+    held = false;
+    undone = calculated;
+  };
+  const auto hold = [&] { return held || (held = turns->store_again()); };
+  // In the transaction begun again, a calculation rolled back meanwhile is
+  // worked out once more, writing its scheme rows again: false when it
+  // comes out at another total (the order's rules or figures changed
+  // meanwhile), which the window then shows.
+  const auto as_shown = [&] {
+    if (!undone) return true;
+    undone = false;
+    const bool on = disc_recalc_switch(-1);
+    discount_lists again;
+    calculate(order, again);
+    if (!on) disc_recalc_switch(0);
+    const double again_total = take_total(order, again);
+    if (std::fabs(again_total - calculated_total) > 5e-9) {
+      std::swap(lists.repository, again.repository);
+      calculated_total = total = again_total;
+      disc_recalc_switch(1);
+      return false;
+    }
+    total = take_total(order, lists);
+    return true;
+  };
   for (;;) {
+    release();
     char total_text[32];
     std::snprintf(total_text, sizeof total_text, "%.*f", order->currency->value_decimals, total);
     if (recalc_mode)
@@ -111,6 +149,9 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
                             recalc_mode ? join_msgs("F4_discounts", "F8_recalc", "f9") : join_msgs("F4_discounts", "f9"),
                             nullptr);
     if (key == fkey::f4) {
+      if (!hold()) break;
+      if (!as_shown()) continue;
+      pinned = true;
       // The window works them out again unless they were loaded as stored.
       disc_recalc_switch(recalc_mode ? 1 : 0);
       const double goods = order->totals->net_value - order->header->order_discount;
@@ -121,12 +162,17 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
       continue;
     }
     if (key == fkey::f8 && recalc_mode) {
+      if (!hold()) break;
       CGClearRepList(lists.repository);
       calculate(order, lists);
-      total = take_total(order, lists);
+      calculated = true;
+      undone = false;
+      calculated_total = total = take_total(order, lists);
       continue;
     }
     if (key != fkey::accept) continue;
+    if (!hold()) break;
+    if (!as_shown()) continue;
     if (disc_recalc_switch(-1)) {
       // Discounts that could not be stored fail the order's change, which
       // its commit then rolls back whole.

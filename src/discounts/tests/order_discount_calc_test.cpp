@@ -2,21 +2,28 @@
 // charge engine and stored on F9, reloaded and recalculated with F8, and
 // nothing stored when they were neither or the engine could not tell them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/features.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/discounts/charges/disc_recalc.h"
+#include "src/discounts/charges/section_charges.h"
 #include "src/discounts/tests/discount_order.h"
 #include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/settings/company_answers.h"
 #include "src/datafile/directory/table_directory.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/test_rows.h"
 
@@ -116,4 +123,99 @@ TEST(OrderDiscountCalc, AStoredDiscountThatCannotBeReadFailsTheOrdersChange) {
   EXPECT_DOUBLE_EQ(w.c.header.order_discount, -6);
   EXPECT_NE(dbi_failedx(), nullptr);
   EXPECT_EQ(dbi_commitx(), -1);
+}
+
+// With its caller's turns the window waits with no transaction: the scheme
+// row of the order that the calculation takes away (DA0514 with DA0864)
+// stays free and on file meanwhile. F9 works the discounts out once more in
+// the transaction begun again, which takes the scheme row away and stores
+// the discounts, together.
+TEST(OrderDiscountCalc, TheWindowWaitsWithNothingHeld) {
+  scheme_company::Tables tables = order_level_tables();
+  tables["opheadsc.m"] = "row\nscheme_code \"S1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\nline_value 77.0\n";
+  tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+  scheme_company::Company company(tables, "order_discount_unheld");
+  std::ofstream(company.file("features")) << "DA0514\nDA0864\n";
+  features_reload();
+  ForgetFeatureAnswers();
+  fixture::ChildAtTerminal child([] {
+    disc_recalc_switch(0);
+    discount_order::Contexts w;
+    set_row_text(w.c.header.order_no, "ORD1      ");  // as the key formats it
+    if (dbi_beginx() < 0) return 10;
+    bool begun = true;
+    row_store_turns turns;
+    turns.release = [] { dbi_abortx(); };
+    turns.store_again = [&begun] { return begun = dbi_beginx() >= 0; };
+    order_discount_calc(0, &w.c.order, &turns);
+    if (!begun || !dbi_in_transaction()) return 11;
+    if (dbi_commitx() < 0) return 12;
+    if (std::fabs(w.c.header.order_discount + 10) > 1e-9) return 13;
+    return 20;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Order discounts 10.00"));
+  const std::string path = company.file("op/opheadsc.m");
+  char key[32];
+  std::snprintf(key, sizeof key, "%-4.4s%-10.10s%4s%s", "S1", "ORD1", "1", "00001");
+  opheadsc_rec meanwhile{};
+  int status = dbstatus::locked;
+  for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+    status = fixture::read_locked_meanwhile(path, key, meanwhile);
+    if (status == dbstatus::locked) usleep(100000);
+  }
+  EXPECT_GE(status, 0) << "the scheme row is free and on file while the window waits";
+  EXPECT_DOUBLE_EQ(meanwhile.line_value, 77);
+  child.type("\033[20~");  // F9
+  EXPECT_EQ(child.exit_code(), 20);
+  EXPECT_TRUE(fixture::rows_of<opheadsc_rec>(path).empty());
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+}
+
+// The turns the window takes: it is shown with the transaction rolled back
+// and begins it again for a calculation and for F9; once the manual window
+// has been opened the transaction stands to the end. Either way the window
+// ends with it open and the accepted discounts stored in it.
+TEST(OrderDiscountCalc, TheWindowsTurnsOfItsCallersTransaction) {
+  const struct {
+    const char* keys;
+    int recalc_mode;
+    int releases, begins;
+    double stored;
+  } cases[] = {
+      {"<F9>\n", 0, 1, 1, 10},
+      {"<F4>\n<F9>\n<F9>\n", 0, 1, 1, 10},  // the manual window accepted as worked out
+      {"<F8>\n<F9>\n", 1, 2, 2, 10},
+      {"<F9>\n", 1, 1, 1, 4},  // reloaded only: nothing stored anew
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + (c.recalc_mode ? " reloaded" : ""));
+    scheme_company::Tables tables = order_level_tables(stored_discount());
+    tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+    scheme_company::Company company(tables, "order_discount_turns");
+    company.script(c.keys);
+    disc_recalc_switch(0);
+    discount_order::Contexts w;
+    int releases = 0, begins = 0;
+    row_store_turns turns;
+    turns.release = [&] {
+      ++releases;
+      EXPECT_EQ(dbi_abortx(), 0);
+    };
+    turns.store_again = [&] {
+      ++begins;
+      return dbi_beginx() >= 0;
+    };
+    ASSERT_EQ(dbi_beginx(), 0);
+    order_discount_calc(c.recalc_mode, &w.c.order, &turns);
+    EXPECT_EQ(releases, c.releases);
+    EXPECT_EQ(begins, c.begins);
+    ASSERT_TRUE(dbi_in_transaction());
+    EXPECT_EQ(dbi_commitx(), 0) << (dbi_failedx() ? dbi_failedx() : "");
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].trancurrval, c.stored, 1e-9);
+  }
 }

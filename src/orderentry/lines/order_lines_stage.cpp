@@ -86,7 +86,8 @@ class order_line_settlement final : public line_entry_settlement {
 // counted again: each change stored with its header, totals and balance.
 // The product discounts and the charge engine's discounts change the lines
 // in one transaction; the order discount the operator enters is stored in
-// the next. The operator confirms the repricing before its transaction.
+// the next. The operator confirms the repricing before its transaction; the
+// engine's discount window waits with none open.
 void order_discounts_and_totals(order_cycle* c) {
   ophead_rec& h = c->order->header;
   const bool reprice = c->settings->product_discount && !UsingProject("DA0514") && oi_reprice_confirm();
@@ -101,7 +102,17 @@ void order_discounts_and_totals(order_cycle* c) {
                            &c->order->header_lp);
     if (UsingProject("DA0514")) {
       CGFilterByProduct("", "", "");
-      order_discount_calc(c->amendment ? 1 : 0, &c->context);
+      // The window waits with the change's transaction rolled back: nothing
+      // is written in it before the window (no repricing under the engine).
+      bool begun = true;
+      row_store_turns turns;
+      turns.release = [] { dbi_abortx(); };
+      turns.store_again = [&begun] { return begun = dbi_beginx() >= 0; };
+      order_discount_calc(c->amendment ? 1 : 0, &c->context, &turns);
+      if (!begun) {
+        order_change_refused(c);
+        return;
+      }
     }
     const bool stored = change.commit();
     if (stored && !every_group_had_room) fpopmsg("too_many_discount_groups", 0);

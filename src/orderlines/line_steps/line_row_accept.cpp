@@ -24,7 +24,6 @@
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_kind.h"
 #include "src/orderlines/line_steps/line_legal_paper.h"
-#include "src/orderlines/line_steps/line_split_part.h"
 #include "src/orderlines/order_line_pages.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
@@ -141,7 +140,6 @@ int line_row_accept(order_ctx* order, line_ctx* line, stock_context* work, int k
 }
 
 void line_row_after_steps(order_ctx* order, line_ctx* line, int i) {
-  split_part_line_return(order, line, i);
   closform(line->details_form ? line->details_form : "details");
   closform("mult_unit_screen");
   discount_display_close();

@@ -17,10 +17,10 @@ bool restricted_amendment(const order_ctx* order);
 // kind of the line, or -1 when the row is to be entered again.
 int line_row_accept(order_ctx* order, line_ctx* line, stock_context* work, int key);
 
-// After the step loop ended at step index i: a line of a split order's part
-// keeps only its allocation (split_part_line_return); the details and multiple-unit
-// forms and the discount display closed, the section column redrawn; with
-// fixed-asset links a new row abandoned (-1) loses its templates, else the
+// After the step loop ended at step index i (a line of a split order's part
+// has kept only its allocation there: split_part_line_return): the details
+// and multiple-unit forms and the discount display closed, the section
+// column redrawn; with fixed-asset links a new row abandoned (-1) loses its templates, else the
 // templates of a line with the fixed-asset flag take its contract fields.
 void line_row_after_steps(order_ctx* order, line_ctx* line, int i);
 

@@ -40,10 +40,24 @@ void reread_bundle_line(const order_ctx* order, line_ctx* line) {
     line->line = stored;
 }
 
+// A part line whose rest goes back: its allocation no longer covers what
+// it was fetched with; the part's number into part_number.
+bool returned_part_line(const order_ctx* order, const line_ctx* line, int step_index, char (&part_number)[11]) {
+  // An abandoned row (-1 or -2) holds edits that were never stored.
+  if (step_index == -1 || step_index == -2 || !order->orig_orders) return false;
+  if (!line_split_part_amounts_differ(line->line.qty_allocated, line->summary.qty_ordered)) return false;
+  std::snprintf(part_number, sizeof part_number, "%.10s", line->line.order_no);
+  return is_split_order_part(order->files->oporigx, part_number);
+}
+
 // A line in a section with nothing allocated: the operator may take the
-// whole section out of the part (F5) instead of returning the line's rest.
-bool section_removal_chosen(const order_ctx* order, const line_ctx* line) {
-  if (!order->sections || blank_text(line->section, 10) || line->line.qty_allocated != 0) return false;
+// whole section out of the part instead of returning the line's rest.
+bool section_question_due(const order_ctx* order, const line_ctx* line) {
+  return order->sections && !blank_text(line->section, 10) && line->line.qty_allocated == 0;
+}
+
+// "os_remove_section": true on F5 (the section leaves the part).
+bool section_removal_chosen() {
   const std::string question = fmsg("os_remove_section", 0), keys = fmsg("F5os_remove", 0);
   fkeys(question.c_str(), keys.c_str(), nullptr);
   int key = fkey::none;
@@ -58,16 +72,32 @@ bool section_removal_chosen(const order_ctx* order, const line_ctx* line) {
 
 }  // namespace
 
-int split_part_line_return(order_ctx* order, line_ctx* line, int step_index) {
-  // An abandoned row (-1 or -2) holds edits that were never stored.
-  if (step_index == -1 || step_index == -2 || !order->orig_orders) return 0;
-  if (!line_split_part_amounts_differ(line->line.qty_allocated, line->summary.qty_ordered)) return 0;
+bool split_part_may_ask(const order_ctx* order) { return order->orig_orders && order->sections; }
+
+int split_part_line_return(order_ctx* order, line_ctx* line, int step_index, const row_store_turns* turns) {
   char part_number[11];
-  std::snprintf(part_number, sizeof part_number, "%.10s", line->line.order_no);
-  if (!is_split_order_part(order->files->oporigx, part_number)) return 0;
+  if (!returned_part_line(order, line, step_index, part_number)) return 0;
   reread_bundle_line(order, line);
+  bool remove_section = false;
+  if (section_question_due(order, line)) {
+    if (!turns) {
+      remove_section = section_removal_chosen();
+    } else {
+      // Nothing of the row is held while the question waits; the row is
+      // stored again with the answer, and the answer stands while the
+      // line stored again still has nothing allocated in its section.
+      const int key = *Getfnkey();
+      turns->release();
+      const bool chosen = section_removal_chosen();
+      *Getfnkey() = key;
+      if (!turns->store_again()) return 1;
+      if (!returned_part_line(order, line, step_index, part_number)) return 0;
+      reread_bundle_line(order, line);
+      remove_section = chosen && section_question_due(order, line);
+    }
+  }
   char bundle_ref[6] = "";
-  if (section_removal_chosen(order, line)) {
+  if (remove_section) {
     part_section_remove(order, line, order->header, bundle_ref);
     return -1;
   }

@@ -2,6 +2,8 @@
 // it is entered: the rest goes back to the original order.
 #pragma once
 
+#include "src/orderlines/line_steps/line_transaction.h"
+
 struct order_ctx;
 struct line_ctx;
 
@@ -15,4 +17,15 @@ struct line_ctx;
 // line its components' too), the part order is closed when no line is left
 // in it, and the line context is placed on the line's page of the order.
 // -1 when the line was returned, 0 when nothing was to be done.
-int split_part_line_return(order_ctx* order, line_ctx* line, int step_index);
+//
+// A row loop whose transaction holds the stored line gives its turns: the
+// question then waits with the transaction rolled back, the row is stored
+// again once it is answered and the line's rest returned as answered, in
+// that transaction; 1 when the row could not be stored again (nothing is
+// stored, the row is to be entered again). A bundle line, whose store asks
+// its own review, is asked inside its transaction.
+int split_part_line_return(order_ctx* order, line_ctx* line, int step_index, const row_store_turns* turns = nullptr);
+
+// Whether a row of the order may meet the question: the cross-reference
+// and sections are on.
+bool split_part_may_ask(const order_ctx* order);

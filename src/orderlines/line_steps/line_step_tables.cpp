@@ -14,6 +14,7 @@
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
+#include "src/orderlines/line_steps/line_split_part.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/price_steps/price_check_step.h"
@@ -110,6 +111,12 @@ bool compared_once_stored(const order_ctx* order, const line_ctx* line) {
   return order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line);
 }
 
+// A stored row may meet a question once its steps are done: a credit-reclaim
+// stock line's comparison, a split part line's section question.
+bool asks_once_stored(const order_ctx* order, const line_ctx* line) {
+  return order && (compared_once_stored(order, line) || split_part_may_ask(order));
+}
+
 // What the steps that store a row change in memory, as it stood before the
 // step that began the row's transaction.
 struct before_storing {
@@ -119,35 +126,72 @@ struct before_storing {
   order_totals totals;
 };
 
+// The row stored once more from the step that began its transaction, on
+// the row as it stood before that step, its transaction begun as the step
+// loop begins it. True when the line is stored and finished with the
+// transaction open; otherwise nothing stays of it.
+bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
+                     line_step_fn (*resolve)(line_step_id), const before_storing& before, int stored_from) {
+  *line = before.line;
+  *work = before.work;
+  *order->header = before.header;
+  *order->totals = before.totals;
+  int i = stored_from;
+  while (i >= stored_from) {
+    const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
+    const line_step_fn handler = step == S::none ? nullptr : resolve(step);
+    if (!handler) break;
+    if (storing_step(step) && !line_transaction_open() && !line_store_begins_itself(order, line) &&
+        !line_transaction_begin())
+      break;
+    i += handler(order, line, work);
+  }
+  if (i < -50 && line_transaction_open()) return true;
+  line_transaction_abort();
+  return false;
+}
+
+// The turns of a question met once the row is stored: none when this
+// column did not begin the row's transaction, or for a bundle, whose store
+// asks its review before it begins the transaction, so that it is not
+// stored again.
+bool row_turns(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
+               line_step_fn (*resolve)(line_step_id), const before_storing* before, int stored_from,
+               row_store_turns* turns) {
+  if (stored_from < 0 || !before || !line_transaction_open() || line_store_begins_itself(order, &before->line))
+    return false;
+  turns->release = [] { line_transaction_abort(); };
+  turns->store_again = [=, &table] {
+    return store_row_again(order, line, work, table, column, resolve, *before, stored_from);
+  };
+  return true;
+}
+
 // The comparison of a stored credit line. When this column began the row's
 // transaction, the window waits with it rolled back: on F9 the row is
 // stored again, from the step that began it, on the row as it stood then,
-// and the accepted credit is stored in the same transaction. A bundle's
-// store asks its review before it begins the transaction, so it is not
-// stored again: its comparison runs in the transaction.
+// and the accepted credit is stored in the same transaction. A bundle line
+// is compared in its transaction.
 int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                         int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
                         int stored_from) {
-  if (stored_from < 0 || !before || !line_transaction_open() || line_store_begins_itself(order, &before->line))
-    return credit_line_compare(order, line, work);
   credit_compare_turns turns;
-  turns.release = [] { line_transaction_abort(); };
-  turns.store_again = [&] {
-    *line = before->line;
-    *work = before->work;
-    *order->header = before->header;
-    *order->totals = before->totals;
-    if (!line_transaction_begin()) return false;
-    int i = stored_from;
-    while (i >= stored_from) {
-      const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
-      const line_step_fn handler = step == S::none ? nullptr : resolve(step);
-      if (!handler) return false;
-      i += handler(order, line, work);
-    }
-    return i < -50;
-  };
+  if (!row_turns(order, line, work, table, column, resolve, before, stored_from, &turns))
+    return credit_line_compare(order, line, work);
   return credit_line_compare(order, line, work, &turns);
+}
+
+// A part line of a split order, once its steps are done, gives back what
+// it has not allocated; its section question waits with the row's
+// transaction rolled back. The row is entered again (-1) when it could not
+// be stored again after the question.
+int return_split_part_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
+                           int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
+                           int stored_from, int i) {
+  if (!order) return i;
+  row_store_turns turns;
+  const bool turned = row_turns(order, line, work, table, column, resolve, before, stored_from, &turns);
+  return split_part_line_return(order, line, i, turned ? &turns : nullptr) == 1 ? -1 : i;
 }
 
 }  // namespace
@@ -212,7 +256,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     const line_step_fn handler = step == S::none ? nullptr : resolve(step);
     if (!handler) return -1;
     const bool was_open = line_transaction_open();
-    if (!was_open && compared_once_stored(order, line)) {
+    if (!was_open && asks_once_stored(order, line)) {
       if (!before) before = std::make_unique<before_storing>();
       *before = {*line, *work, *order->header, *order->totals};
     }
@@ -232,7 +276,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
       stored_from = -1;
     }
   }
-  return i;
+  return return_split_part_line(order, line, work, table, column, resolve, before.get(), stored_from, i);
 }
 
 int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind) {

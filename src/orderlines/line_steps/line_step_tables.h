@@ -76,7 +76,12 @@ line_step_fn line_step_handler(line_step_id step);
 // the end of the table reached) abandons the row (-1): nothing is stored.
 // A credit-reclaim stock line that a step finishes goes to the comparison
 // with the line it credits, whose result becomes the index (7 the line is
-// entered again from row 7, -99 it is stored).
+// entered again from row 7, -99 it is stored). Once the loop ends, a part
+// line of a split order gives back what it has not allocated
+// (split_part_line_return); -1 when its row could not be stored again after
+// its question. Both questions wait with the row's transaction rolled back
+// when this column began it: the row is then stored again from the step
+// that began it, with the answer, in a new transaction.
 int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                     int column, line_step_fn (*resolve)(line_step_id));
 

@@ -8,6 +8,7 @@
 // whole. Outside a row loop (the steps run on their own) nothing is begun.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,16 @@ bool line_transaction_commit();
 // ended (tell_after_transaction); with none open it is told at once. The
 // texts fill the message as fpopmsg fills it.
 void line_tell(const char* message_key, const std::vector<std::string>& texts = {});
+
+// The two turns of a row whose steps meet a question once its line is
+// stored, handed by the row's step loop so that no transaction stands while
+// the question waits: release rolls the row's transaction back (nothing of
+// the row stays on file); store_again, once the question is answered,
+// begins it again and stores the row once more from the step that began
+// it, on the row as it stood then - false when that failed (nothing is
+// stored; the row goes back to the operator). What the answer decides is
+// stored in that transaction.
+struct row_store_turns {
+  std::function<void()> release;
+  std::function<bool()> store_again;
+};

@@ -2,23 +2,32 @@
 // allocated: the rest goes back to the original order, and a part left
 // without lines is closed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/keys.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/orderlines/line_steps/line_split_part.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/child_at_terminal.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -208,5 +217,76 @@ TEST(SplitPartLine, ALineLeftWithNothingMayTakeItsSectionOutOfThePart) {
     EXPECT_NE(company.capture().find("remove the whole section?"), std::string::npos) << company.capture();
     EXPECT_EQ(line_state("1234/1", 1), "-") << c.script;
     EXPECT_EQ(line_state("1234/1", 2), c.second_part_line) << c.script;
+  }
+}
+
+namespace {
+
+// What the row's store allocates once it is stored again after the
+// question (another user's stock freed meanwhile, or not).
+double allocated_again = 0;
+int stores_made = 0;
+
+// A step that stores part line 1 of 1234/1 in the row's transaction, its
+// description marked, with nothing allocated the first time; it finishes
+// the line.
+int stores_unallocated(order_ctx* order, line_ctx* line, stock_context*) {
+  if (!line_transaction_begin()) return -1;
+  std::string key = opdet_key("1234/1", 1);
+  opdet_rec row{};
+  if (dbi_read(order->files->opdet, readmode::exact, key.data(), 1, lockflag::lock, &row, sizeof row) < 0) return -1;
+  set_row_text(row.description, "STORED");
+  row.qty_allocated = row.unit_qty_allocated = stores_made++ == 0 ? 0 : allocated_again;
+  if (dbi_rewrt(order->files->opdet, &row, sizeof row, 1) < 0) return -1;
+  line->line = row;
+  return -99;
+}
+line_step_fn storing(line_step_id) { return stores_unallocated; }
+
+}  // namespace
+
+// In line entry the section question waits with the row's transaction
+// rolled back: another user takes the part line free and as it was. Once
+// answered, the row is stored again and the answer carried out in the
+// row's transaction; a line that has an allocation once stored again
+// returns only its rest, whatever was answered.
+TEST(SplitPartLine, TheSectionQuestionWaitsWithNothingHeld) {
+  struct Case {
+    const char* name;
+    const char* key;
+    double allocated_again;
+    const char* first_part_line, *second_part_line;
+  } cases[] = {{"F5", "\033[15~", 0, "-", "-"},
+               {"F1", "\033OP", 0, "-", "4/0/ "},
+               {"F5, stock freed meanwhile", "\033[15~", 6, "6/6/ ", "4/0/ "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(split_order, "split_part_unheld", {"DA0282", "DA0277"});
+    fixture::ChildAtTerminal child([&c] {
+      allocated_again = c.allocated_again;
+      PartLineEntry entry(10);
+      entry.order.sections = -1;
+      std::snprintf(entry.line.section, sizeof entry.line.section, "%-10.10s", "S1");
+      stock_context work{};
+      line_transaction_arm(true);
+      if (run_step_column(&entry.order, &entry.line, &work, order_steps(), 1, storing) != -99) return 10;
+      if (!line_transaction_commit()) return 11;
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("remove the whole section?"));
+    std::string key = opdet_key("1234/1", 1);
+    opdet_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(company.file("op/opdet.m"), key.c_str(), meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the part line is free while the question waits";
+    EXPECT_EQ(field_text(meanwhile.description, 22), "") << "nothing stored stands while the question waits";
+    child.type(c.key);
+    EXPECT_EQ(child.exit_code(), 20);
+    EXPECT_EQ(line_state("1234/1", 1), c.first_part_line);
+    EXPECT_EQ(line_state("1234/1", 2), c.second_part_line);
   }
 }

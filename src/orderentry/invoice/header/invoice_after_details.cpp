@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -65,15 +66,24 @@ void labels_and_ship_tail(invoice_document* document) {
 
 // With the charge engine the discounts of the lines' products and of the
 // document are worked out by it (the header's order discount becomes minus
-// their total), and the lines are shown again from the first.
-void charge_engine_discounts(const invoice_document& document, order_ctx* order) {
+// their total), and the lines are shown again from the first. The window
+// waits with the change's transaction rolled back: nothing is written in it
+// before the window. False when the transaction could not be begun again
+// (the change is then not stored).
+bool charge_engine_discounts(const invoice_document& document, order_ctx* order) {
   CGFilterByProduct("", "", "");
-  order_discount_calc(document.existing ? 1 : 0, order);
+  bool begun = true;
+  row_store_turns turns;
+  turns.release = [] { dbi_abortx(); };
+  turns.store_again = [&begun] { return begun = dbi_beginx() >= 0; };
+  order_discount_calc(document.existing ? 1 : 0, order, &turns);
+  if (!begun) return false;
   char start_key[58] = "";
   oi_clear_rows(order->first_row, order->last_row, 0);
   oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
                document.header.status[0], &document.header, order->currency, start_key, 0, order->unit_mode, 0,
                order->orig_orders, customer_internal(order->customer_ext));
+  return true;
 }
 
 }  // namespace
@@ -106,8 +116,10 @@ void after_details(const invoice_entry_run& run, invoice_document* document, ord
           oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1),
                            invoice_line_handle(), currency.value_decimals, currency.value_decimals,
                            currency.value_format, &document->header_lp);
-    else
-      charge_engine_discounts(*document, order);
+    else if (!charge_engine_discounts(*document, order)) {
+      invoice_change_refused(document);
+      return;
+    }
     if (!change.commit()) return;
     if (!every_group_had_room) fpopmsg("too_many_discount_groups", 0);
   }
