@@ -135,6 +135,16 @@ TEST(RowBrowse, AnEventThatCannotBeReadEndsTheAuditBrowse) {
       "ceaueve.m");
 }
 
+// Every text the two browses show or pop up stands in the messages of the
+// audit screens, under which they run.
+TEST(RowBrowse, TheBrowsesTextsAreInTheMessages) {
+  fixture::RunCompany company("", "row_browse_texts");
+  setapp("au", "tables", 0);
+  for (const char* key : {"browse_rows_title", "browse_audit_title", "browse_disp_row", "browse_no_accept",
+                          "browse_invalid_index", "invalid_dbkey", "select_browse_key", "file_not_available"})
+    EXPECT_NE(std::string(fmsg(key, "t", "1", 0)).rfind("%%", 0), 0u) << key;
+}
+
 // The service-contract browses' columns: the product after the warehouse,
 // the serial number from byte 50.
 TEST(RowBrowse, ContractColumns) {

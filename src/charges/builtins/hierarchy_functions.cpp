@@ -136,7 +136,11 @@ bool cg_stock_in_hierarchy(const char* stock_key, const char* hierarchy) {
   if (GetFromHierCache('P', stock_key, hierarchy, &member)) return member != 0;
   Stock stock;
   if (!read_stock(stock_key, &stock)) return false;
+  // A group level that could not be read (reported) leaves the product
+  // without a code: that is no answer to keep for the run.
+  const int failed_before = cg_failed_read_count();
   const char* code = CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension);
+  if (cg_failed_read_count() != failed_before) return false;
   member = _scomp(code, hierarchy) == 0 ? 1 : hierarchy_walk(code, hierarchy, sthier_file);
   if (member < 0) return false;
   AddToHierCache('P', stock_key, hierarchy, member);

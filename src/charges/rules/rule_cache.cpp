@@ -151,6 +151,7 @@ void CGFilterByCustomer(const char* customer, const char* customer_hierarchy, co
   free_rule_list(state.customer_rules, state.customer_rules_own_texts);
   state.customer_rules = create_rule_list();
   state.customer_rules_own_texts = !cache_in_use();
+  const int failed_before = cg_failed_read_count();
   char key[121] = "";
   cg_rule_rec rule{};
   CGReadRule("D", key, &rule);
@@ -159,6 +160,17 @@ void CGFilterByCustomer(const char* customer, const char* customer_hierarchy, co
     cg_trace("After PassedCustFilter = [%s]\n", rule.criteria ? rule.criteria : "");
     if (passed) list_write(state.customer_rules, &rule);
     else if (state.customer_rules_own_texts) CGFree(rule.criteria);
+  }
+  // A rule or criteria text that could not be read (reported) ends the walk
+  // as if the rules ended there: a list cut short would leave the later
+  // rules out of every calculation of the order. None is kept, so the
+  // calculations read the rules themselves and meet the failure; the next
+  // order of this customer filters again.
+  if (cg_failed_read_count() != failed_before) {
+    free_rule_list(state.customer_rules, state.customer_rules_own_texts);
+    state.customer_rules = nullptr;
+    state.customer = RuleLists{}.customer;
+    state.date.clear();
   }
   popdown();
 }

@@ -292,6 +292,25 @@ TEST(BuiltinFunctions, UnreadableHierarchyRowsKeepTheRule) {
   }
 }
 
+// A product whose group level could not be read is not remembered as
+// outside the hierarchy: once the table reads again, the next calculation
+// counts its lines.
+TEST(BuiltinFunctions, AnUnreadableGroupLevelIsNotKeptAsAnAnswer) {
+  charge_order::Company company(charge_order::order_text("", ""), "builtins_level_unread");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((std::string(FilePrefix(stpgcon_file)) + FileName(stpgcon_file)).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TEMP TABLE kept AS SELECT seq, record FROM rows; UPDATE rows SET record = x'00'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const TokenValue failed = call("CGHierSumQty", {"ORD1", "EA", "PH1"});
+  EXPECT_EQ(failed.type, tvtype::error);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = (SELECT record FROM kept WHERE kept.seq = rows.seq)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD1", "EA", "PH1"}), 24);
+}
+
 TEST(BuiltinFunctions, ProductGroupCodeByLevel) {
   stock_rec stock{};
   stock_xstruct extension{};

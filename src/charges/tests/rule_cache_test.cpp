@@ -11,6 +11,7 @@
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/token_list.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/datafile/list/linked_list.h"
 
 namespace {
@@ -204,6 +205,20 @@ TEST(RuleCache, FilterOfYByCustomerAndProduct) {
   CGFilterByCustomer("OTHER", "", "01/01/16");
   CGFilterByProduct("01", "P1", "");
   EXPECT_EQ(walked(), "0001;0002;0003;0001;0002;0001;");
+  CGFreeRuleLists();
+}
+
+// A rule that cannot be read is no end of the rules: a customer's list cut
+// short there would leave every later rule out of the order's calculations
+// without a word. No list is kept, so the calculation reads the rules itself
+// and meets the failure.
+TEST(RuleCache, FilterMeetingAnUnreadableRuleKeepsNoList) {
+  setenv("CGFILTER", "Y", 1);
+  fixture::RunCompany company(rules_fixture(), "rule_cache_filter_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("ce/cgsrule.m"), "WHERE k1 = CAST('AB  0002' AS BLOB)"), 1);
+  CGFilterByCustomer("C1", "", "01/01/16");
+  CGFilterByProduct("01", "P1", "");
+  EXPECT_EQ(walked(), "none");
   CGFreeRuleLists();
 }
 

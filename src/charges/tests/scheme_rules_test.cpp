@@ -18,6 +18,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -232,6 +233,23 @@ TEST(SchemeRules, RulesThatCannotBeReadAreNoList) {
   RuleList rules;
   int count = 0;
   EXPECT_EQ(scheme_rules_from_criteria(&rules.list, "T1", &count), -1);
+  EXPECT_EQ(count, -1);
+}
+
+// So are rules whose criteria text cannot be read: a rule shown without
+// its conditions, or not at all, would be stored so by the screen's next
+// save of the scheme's rules.
+TEST(SchemeRules, CriteriaThatCannotBeReadAreNoList) {
+  RuleCompany company("scheme_rules_criteria_unreadable");
+  RuleList rules;
+  rule_line_rec only = line_of(1, 1, "0001", "S");
+  std::snprintf(only.warehouse, sizeof only.warehouse, "01");
+  rules.add(only);
+  store(scheme(), rules);
+  ASSERT_GE(fixture::damage_rows(company.file("ce/cgcrit.m")), 1);
+  RuleList loaded;
+  int count = 0;
+  EXPECT_EQ(scheme_rules_from_criteria(&loaded.list, "T1", &count), -1);
   EXPECT_EQ(count, -1);
 }
 

@@ -153,7 +153,15 @@ int scheme_rules_from_criteria(LinkedList* list, const char* scheme_code, int* c
     if (found == 0) break;
     char* text = nullptr;
     const std::string id = "C" + rule_criteria_id(scheme_code, std::string(row.criteria_id, 4));
+    // A criteria line that cannot be read (reported) ends the text early:
+    // the rule would stand without the rest of its conditions.
+    const int failed_before = cg_failed_read_count();
     CGCriteriaText(&text, id.c_str());
+    if (cg_failed_read_count() != failed_before) {
+      CGFree(text);
+      *count = -1;
+      return -1;
+    }
     rule_lines_from_text(row, text ? text : "", &lines);
     CGFree(text);
   }
