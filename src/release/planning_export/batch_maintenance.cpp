@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/transport/transport_quantities.h"
@@ -58,7 +59,9 @@ int delete_planning_batch(const char* batch) {
     char key[121];
     std::snprintf(key, sizeof key, "%-14.14s", wanted.c_str());
     optrnsd_rec row{};
-    if (!FileRead(optrnsd_file, 2, "D", 1, key, 1, &row, 0)) {
+    // A row another user holds is waited for: inside the transaction a
+    // bounded wait that, run out, fails the whole deletion.
+    if (!FileLockRow(optrnsd_file, 2, key, &row, nullptr, lockwait::retry, 0)) {
       all_removed = false;
       continue;
     }
