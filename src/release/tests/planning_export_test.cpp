@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,16 @@ TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
     spooled += fixture::read_file(entry.path().string());
   EXPECT_NE(spooled.find("ORD1"), std::string::npos) << spooled;
   EXPECT_NE(spooled.find("New"), std::string::npos) << "marked as added by this run: " << spooled;
+}
+
+// A batch table that cannot be read gives no list that passes for one of
+// every batch: the list says where it stops.
+TEST(PlanningBatchList, AnUnreadableBatchTableIsSaid) {
+  fixture::RunCompany company(build_company(), "batch_list_unreadable", planning_export_planning, "<ENTER>\n");
+  setapp("op", "dps_export", 10);
+  std::ofstream(company.file("op/tpexpb.m"), std::ios::trunc) << "not a table\n";
+  list_planning_batches();
+  EXPECT_NE(company.capture().find("Not every batch could be read"), std::string::npos) << company.capture();
 }
 
 // The lines of a line-planned order are tagged before the order is taken:
