@@ -187,14 +187,21 @@ bool delete_order_xrefs(const char* directory, int key_number, const char* prefi
   const std::size_t length = std::strlen(wanted);
   opxref_rec row{};
   for (;;) {
+    // Found without lock: the row after the prefix's own may be another
+    // order's, which its user may hold. Only the prefix's own is locked.
     char key[121];
     std::snprintf(key, sizeof key, "%s", wanted);
-    int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::lock, &row, sizeof row);
+    int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::none, &row, sizeof row);
     if (status < 0 && dbstatus::no_row(status))
-      status = ARead(table.handle(), readmode::next, key, key_number, lockflag::lock, &row, sizeof row);
+      status = ARead(table.handle(), readmode::next, key, key_number, lockflag::none, &row, sizeof row);
     if (status < 0 && dbstatus::no_row(status)) return true;
     const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
     if (status >= 0 && std::strncmp(row_key, wanted, length) != 0) return true;
+    if (status >= 0) {
+      // The row itself, by its sales line (unique), under lock.
+      std::snprintf(key, sizeof key, "%.14s", row.sales_line);
+      status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+    }
     if (status < 0 || AErase(table.handle()) < 0) {
       dbi_failx((std::string("the cross references of ") + wanted + " could not be erased").c_str());
       return false;

@@ -98,17 +98,23 @@ void each_order_line(int line_handle, const ophead_rec& header, Visit visit) {
   // of the order unchanged: the order's transaction is failed.
   if (!row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines")) return;
   for (;;) {
+    // The next row is found without lock: after the order's last line it is
+    // another order's, which its user may hold. The order's own lines are
+    // read again with the lock.
     OrderLine current;
     FXSelect(opdet_file, -1);
-    if (!readx(opdet_file, line_handle, "N", 1, key, 1, &current.line, &current.ext, 0, 0, sizeof current.ext)) {
+    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &current.line, &current.ext, 0, 0, sizeof current.ext)) {
       row_read(*Geterrcode(), "order line");
       return;
     }
-    if (std::strncmp(current.line.order_no, order, 10) != 0) {
-      dbi_unlock(line_handle, 0);
+    if (std::strncmp(current.line.order_no, order, 10) != 0) return;
+    std::snprintf(current.key, sizeof current.key, "%.14s", current.line.order_no);
+    std::snprintf(key, sizeof key, "%s", current.key);
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, line_handle, "D", 1, key, 1, &current.line, &current.ext, 0, 0, sizeof current.ext)) {
+      row_read(*Geterrcode(), "order line");
       return;
     }
-    std::snprintf(current.key, sizeof current.key, "%.14s", current.line.order_no);
     lp_read(1, 1, current.key, 1, &current.lp, lp_record::order_line);
     visit(current);
     dbi_unlock(line_handle, 0);

@@ -48,11 +48,15 @@ bool walk_order_lines(const char* order_key, int instance, int lock, Visit visit
   std::snprintf(order, sizeof order, "%-10.10s", order_key);
   if (!FileFindKey(opdet_file, instance, "D", 1, key) && !row_read(*Geterrcode(), "order lines")) return false;
   for (;;) {
+    // The next row is found without lock: after the order's last line it is
+    // another order's, which its user may hold. Only the order's own lines
+    // are read again with the lock.
     opdet_rec line{};
-    if (!FileRead(opdet_file, instance, "N", 1, key, lock, &line, 0)) return row_read(*Geterrcode(), "order line");
-    if (std::strncmp(line.order_no, order, 10) != 0) {
-      if (lock) FileUnlock(opdet_file, instance);
-      return true;
+    if (!FileRead(opdet_file, instance, "N", 1, key, 0, &line, 0)) return row_read(*Geterrcode(), "order line");
+    if (std::strncmp(line.order_no, order, 10) != 0) return true;
+    if (lock) {
+      std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
+      if (!FileRead(opdet_file, instance, "D", 1, key, lock, &line, 0)) return row_read(*Geterrcode(), "order line");
     }
     if (!visit(line)) return true;
   }

@@ -19,6 +19,7 @@
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -225,6 +226,25 @@ TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).discount, -2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 9.8);
+}
+
+// The line after the order's last is another order's: its user may hold it
+// while this order is repriced.
+TEST(RepriceOrder, TheNextOrdersHeldLineLeavesTheRepricingAlone) {
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules +
+                                  line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}) +
+                                  "row\norder_no \"ORD2\"\nlineno \"   1\"\n16 \"P\"\nproduct \"BOLT\"\n",
+                              "reprice_next_held");
+  ophead_rec header = order_header();
+  order_totals totals{};
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), "ORD2         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+    EXPECT_EQ(dbi_failedx(), nullptr);
+    EXPECT_GE(dbi_commitx(), 0);
+  });
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).discount, -2);
   EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 9.8);
 }

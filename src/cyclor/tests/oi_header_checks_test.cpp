@@ -201,6 +201,22 @@ TEST(OrderLines, ReferenceStampedOnEveryLineOfTheOrderOnly) {
   EXPECT_EQ(field_text_untrimmed(read_line("ORD2", 1).dt_vehicle_ref, 12), "");
 }
 
+// The line after the order's last belongs to another order: its user may
+// hold it without the stamping of this order failing.
+TEST(OrderLines, ReferenceStampedWhileTheNextOrdersLineIsHeld) {
+  fixture::RunCompany company(order_lines_fixture, "set_reference_next_held");
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, "ORD1");
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), "ORD2         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_lines_set_reference(&header, "VAN7");
+    EXPECT_EQ(dbi_failedx(), nullptr);
+    EXPECT_GE(dbi_commitx(), 0);
+  });
+  EXPECT_EQ(field_text_untrimmed(read_line("ORD1", 1).dt_vehicle_ref, 12), "VAN7");
+  EXPECT_EQ(field_text_untrimmed(read_line("ORD1", 2).dt_vehicle_ref, 12), "VAN7");
+}
+
 TEST(CustomerPrice, OnlyARowOfTheBandProductAndCustomerCounts) {
   fixture::RunCompany company(R"(
 table oplist.m

@@ -15,7 +15,9 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/transport/transport_quantities.h"
 #include "src/release/transport/transport_replanning.h"
@@ -58,7 +60,9 @@ int delete_planning_batch(const char* batch) {
     char key[121];
     std::snprintf(key, sizeof key, "%-14.14s", wanted.c_str());
     optrnsd_rec row{};
-    if (!FileRead(optrnsd_file, 2, "D", 1, key, 1, &row, 0)) {
+    // A row another user holds is waited for: inside the transaction a
+    // bounded wait that, run out, fails the whole deletion.
+    if (!FileLockRow(optrnsd_file, 2, key, &row, nullptr, lockwait::retry, 0)) {
       all_removed = false;
       continue;
     }
@@ -88,6 +92,7 @@ void list_planning_batches() {
   print_line(spool, "header", {});
   char key[121] = "";
   tpexpb_rec batch{};
+  std::string last_listed;
   for (int found = FileRead(tpexpb_file, 1, "F", 1, key, 0, &batch, 0); found;
        found = FileRead(tpexpb_file, 1, "N", 1, key, 0, &batch, 0)) {
     int active = 0;
@@ -104,9 +109,14 @@ void list_planning_batches() {
     print_line(spool, "detail_line",
                {{"batch_number", 0, fixed(batch.batch, 8).c_str()}, {"batch_status", 0, status.c_str()},
                 {"no_in_batch", 0, count}});
+    last_listed = fixed(batch.batch, 8);
   }
+  // A table that fails part way is no shorter list of batches: the list
+  // says where it stops.
+  const bool whole = no_row_of(tpexpb_file, 1);
   endprint("print_all_batches");
   spoolcl(spool, number);
+  if (!whole) fpopmsg("batches_not_all_listed", last_listed.c_str(), 0);
 }
 
 void print_planning_batch(const tpexpb_rec& batch, const std::set<std::string>* added_this_run) {

@@ -68,6 +68,28 @@ TEST(OrderLinks, CrossReferencesThatCannotBeHadAreNotNone) {
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), -1);
 }
 
+// Another order's cross reference held by its user is none of the erasure's
+// business: the row after the order's own is only looked at.
+TEST(OrderLinks, AnotherOrdersHeldCrossReferenceLeavesTheErasureAlone) {
+  fixture::RunCompany company(R"(table opxref.m
+row
+sales_line "ORD1         1"
+pop_number "PO1"
+row
+sales_line "ORD2         1"
+pop_number "PO2"
+)",
+                              "links_xref_next_held");
+  fixture::while_row_held_elsewhere(company.file("op/opxref.m"), "ORD2         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_TRUE(delete_order_xrefs(nullptr, 1, "ORD1"));
+    EXPECT_EQ(dbi_failedx(), nullptr);
+    ASSERT_GE(dbi_commitx(), 0);
+  });
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), 0);
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD2"), 1);
+}
+
 // A cross reference that cannot be written, held by another user past the
 // wait, fails the document that raised its purchase order: kept, the order
 // would show its line as never raised and raise it again.

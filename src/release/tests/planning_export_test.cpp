@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "src/release/tests/transport_stock.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/child_at_terminal.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -142,6 +144,29 @@ TEST(PlanningBatchBuild, QuantitiesFromTheAllocationAndLongNumbersSkipped) {
   EXPECT_FALSE(read_detail("ORD2", &row));
   EXPECT_EQ(order_planning_status("ORD1"), '0');
   EXPECT_EQ(order_planning_status("ORD2"), '0');
+  EXPECT_FALSE(FileFindKey(tpexpb_file, 1, "D", 1, key));
+}
+
+TEST(PlanningBatchBuild, DeletionWaitsForADetailRowHeldAMoment) {
+  fixture::RunCompany company(build_company(), "batch_delete_wait", planning_export_planning);
+  setapp("op", "dps_export", 10);
+  for (const char* order : {"ORD1", "ORD2"}) plan_order_as_whole(order);
+  tpexpb_rec batch{};
+  std::snprintf(batch.batch, sizeof batch.batch, "00000300");
+  batch.plan_day = datchk("01/03/26");
+  build_planning_batch(batch, open_priorities(), true);
+  optrnsd_rec row{};
+  ASSERT_TRUE(read_detail("ORD1", &row));
+
+  company.script("<ENTER>\n");
+  int deleted = 0;
+  fixture::while_row_held_for(company.file("op/optrnsd.m"), "ORD1          ", 500,
+                              [&] { deleted = delete_planning_batch("00000300"); });
+  EXPECT_EQ(deleted, -1) << "the row was let go within the wait";
+  EXPECT_FALSE(read_detail("ORD1", &row));
+  EXPECT_FALSE(read_detail("ORD2", &row));
+  EXPECT_EQ(order_planning_status("ORD1"), '0');
+  char key[121] = "00000300";
   EXPECT_FALSE(FileFindKey(tpexpb_file, 1, "D", 1, key));
 }
 
@@ -293,6 +318,16 @@ TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
     spooled += fixture::read_file(entry.path().string());
   EXPECT_NE(spooled.find("ORD1"), std::string::npos) << spooled;
   EXPECT_NE(spooled.find("New"), std::string::npos) << "marked as added by this run: " << spooled;
+}
+
+// A batch table that cannot be read gives no list that passes for one of
+// every batch: the list says where it stops.
+TEST(PlanningBatchList, AnUnreadableBatchTableIsSaid) {
+  fixture::RunCompany company(build_company(), "batch_list_unreadable", planning_export_planning, "<ENTER>\n");
+  setapp("op", "dps_export", 10);
+  std::ofstream(company.file("op/tpexpb.m"), std::ios::trunc) << "not a table\n";
+  list_planning_batches();
+  EXPECT_NE(company.capture().find("Not every batch could be read"), std::string::npos) << company.capture();
 }
 
 // The lines of a line-planned order are tagged before the order is taken:
