@@ -396,7 +396,7 @@ void quote_print(quote_run& run) {
   quote_doc_read_vat_numbers(run);
   doc_invoice_customer(run);
   doc_statement_block(run);
-  if (run.vat_round_decimals != 0 && blank_text(run.customer.currency, 3)) run.vat_decimals = run.vat_round_decimals;
+  if (run.vat_round_given && blank_text(run.customer.currency, 3)) run.vat_decimals = run.vat_round_decimals;
   doc_new_page(run);
   run.lines_total = order_lines_total(run.head.order_no, FileHandle(opdet_file, 1));
   if (run.header_texts) doc_header_texts_print(run);
