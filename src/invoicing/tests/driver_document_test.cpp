@@ -380,8 +380,8 @@ scheme_code "S1"
 table cgrepos.m
 )";
   fixture::RunCompany co(charges, "inv_doc_charges", std::vector<std::string>{"DA0514"});
-  // The run's forms, on short pages, with two order charge sections (at the
-  // start of the line form).
+  // The run's forms, on short pages, with two order charge sections at the
+  // start of the line form (only a form's first ten blocks carry charges).
   std::stringstream forms;
   forms << std::ifstream(std::string(CYCLOR_SOURCE_DIR) + "/resources/prints/op/spool_invoices.prt").rdbuf();
   std::string text = forms.str();
