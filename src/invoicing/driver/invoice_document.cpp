@@ -70,13 +70,14 @@ void overflow_if_pending(invoice_run& run) {
   page_overflow(run);
 }
 
-// The order's charge lines of a section, printed again after each new page
-// until they fit.
+// The order's charge lines of a section: after each new page they go on
+// from where the full page stopped them (the continuation is kept, so that
+// nothing printed before prints again).
 void order_charge_lines(invoice_run& run, const char* form) {
   char key[16];
   std::snprintf(key, sizeof key, "%.10s", run.head.order_no);
+  std::memset(run.charge_field_list, 0, sizeof run.charge_field_list);
   for (;;) {
-    std::memset(run.charge_field_list, 0, sizeof run.charge_field_list);
     int fields = 0;
     CGPrintChargeLines(Getc_appid(), form, "S", run.charge_classes, key, "OPORD",
                        reinterpret_cast<cg_print_continuation*>(run.charge_field_list), &fields);

@@ -70,6 +70,8 @@ int header_read_once(invoice_run& run, char* key) {
       readx(ophead_file, run.h_ophead, "D", 1, key, lockflag::lock, &run.head, &run.head_x, 0, 0, sizeof run.head_x);
   const int status = read ? *Geterrcode() : std::min(*Geterrcode(), dbstatus::error);
   if (status >= 0 && run.legal_paper) {
+    // A header without its record has none: not the one of the order before.
+    run.lp_head = opheadl_rec{};
     lp_read(1, header_lp_slot, key, 1, &run.lp_head, lp_record::order_header);
     *Geterrcode() = status;
   }
@@ -172,6 +174,10 @@ void loop_lines_recompute(invoice_run& run) {
     }
     char line_key[16];
     std::snprintf(line_key, sizeof line_key, "%.14s", run.line.order_no);
+    // A line without its record is valued with an empty one (as the printing
+    // reads it), which names no row to rewrite: the record of the line
+    // before stays that line's.
+    run.lp_line = opdetl_rec{};
     if (run.legal_paper) lp_read(1, line_lp_slot, line_key, 1, &run.lp_line, lp_record::order_line);
     run.lp_head.lp_flags = (run.lp_head.lp_flags & ~7) | 4;
     line_value_tax(&run.line.value, run.line.qty_despatched, run.line.net_price, &run.line, run.doc_dec,

@@ -73,11 +73,7 @@ void ack_doc_order_discount(ack_run& run) {
   doc_pending_overflow(run);
   const std::string order_key = doc_key(run.head.order_no, 10);
   if (run.charges) {
-    doc_print_fitted(run, [&] {
-      cg_print_continuation state{};
-      int count = 0;
-      CGPrintChargeLines(Getc_appid(), "print_form_2", "S", run.classes, order_key.c_str(), "OPORD", &state, &count);
-    });
+    doc_charge_section_print(run, Getc_appid(), "print_form_2", "S", order_key);
   } else {
     const std::string amount = doc_number(run.value_format, -discount);
     doc_print_fitted(run, [&] {

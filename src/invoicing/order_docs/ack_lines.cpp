@@ -308,12 +308,7 @@ void ack_line_print(ack_run& run) {
   });
   if (run.header_texts) doc_extra_texts_print(run, "comment_line");
   if (run.charges) {
-    const std::string line_key(l.order_no, 14);
-    doc_print_fitted(run, [&] {
-      cg_print_continuation state{};
-      int count = 0;
-      CGPrintChargeLines(Getc_appid(), "print_form_2", "D", run.classes, line_key.c_str(), "OPORD", &state, &count);
-    });
+    doc_charge_section_print(run, Getc_appid(), "print_form_2", "D", std::string(l.order_no, 14));
   }
   if (run.stock_installed)
     doc_tech_texts_print(run, ack_line_block(l, "detail_line_bh", "detail_line_bd", "detail_line"));

@@ -16,6 +16,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
+#include "src/charges/printing/charge_print.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -376,6 +377,17 @@ void doc_print_fitted(doc_frame& frame, const std::function<void()>& print) {
     doc_new_page(frame);
     print();
   }
+}
+
+void doc_charge_section_print(doc_frame& frame, const char* name, const char* form, const char* section,
+                              const std::string& entity_key) {
+  // Kept across the pages: the lines printed before the page filled are
+  // not printed again on the next.
+  cg_print_continuation state{};
+  doc_print_fitted(frame, [&] {
+    int count = 0;
+    CGPrintChargeLines(name, form, section, frame.classes, entity_key.c_str(), "OPORD", &state, &count);
+  });
 }
 
 namespace {

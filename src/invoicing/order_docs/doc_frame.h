@@ -185,6 +185,11 @@ void doc_forms_select(doc_frame& frame);
 // while the block does not fit, prints the page foot, runs the page header
 // and prints it again.
 void doc_print_fitted(doc_frame& frame, const std::function<void()>& print);
+// The charge lines of one section ("D" a line's, "S" the order's) of the
+// entity on the form: a page that fills gets its foot and a new page
+// header, and the lines go on from the one that did not fit.
+void doc_charge_section_print(doc_frame& frame, const char* name, const char* form, const char* section,
+                              const std::string& entity_key);
 // A page left full by technical texts: the foot and a new page header.
 void doc_pending_overflow(doc_frame& frame);
 // The page foot: block "total_line" with the page count, date and time.

@@ -259,12 +259,7 @@ void quote_line_print(quote_run& run) {
   });
   if (run.header_texts) doc_extra_texts_print(run, block);
   if (run.charges) {
-    const std::string line_key(l.order_no, 14);
-    doc_print_fitted(run, [&] {
-      cg_print_continuation state{};
-      int count = 0;
-      CGPrintChargeLines("op", run.forms[1], "D", run.classes, line_key.c_str(), "OPORD", &state, &count);
-    });
+    doc_charge_section_print(run, "op", run.forms[1], "D", std::string(l.order_no, 14));
   }
   if (run.stock_installed) {
     const char* tech = quote_upper(l.line_type) == 'B'  ? "detail_line_bh"
@@ -318,12 +313,7 @@ void quote_value_discount(quote_run& run) {
   doc_pending_overflow(run);
   const std::string amount = doc_number(run.value_format, discount);
   if (run.charges) {
-    const std::string order_key = doc_key(run.head.order_no, 10);
-    doc_print_fitted(run, [&] {
-      cg_print_continuation state{};
-      int count = 0;
-      CGPrintChargeLines("op", run.forms[1], "S", run.classes, order_key.c_str(), "OPORD", &state, &count);
-    });
+    doc_charge_section_print(run, "op", run.forms[1], "S", doc_key(run.head.order_no, 10));
   } else {
     doc_print_fitted(run, [&] {
       printfld("value_discount", "discount_msg", fmsg("order_value_discount", 0), "order_discount", amount.c_str(),
@@ -406,7 +396,7 @@ void quote_print(quote_run& run) {
   quote_doc_read_vat_numbers(run);
   doc_invoice_customer(run);
   doc_statement_block(run);
-  if (run.vat_round_decimals != 0 && blank_text(run.customer.currency, 3)) run.vat_decimals = run.vat_round_decimals;
+  if (run.vat_round_given && blank_text(run.customer.currency, 3)) run.vat_decimals = run.vat_round_decimals;
   doc_new_page(run);
   run.lines_total = order_lines_total(run.head.order_no, FileHandle(opdet_file, 1));
   if (run.header_texts) doc_header_texts_print(run);

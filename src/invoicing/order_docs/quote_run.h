@@ -18,7 +18,8 @@ struct quote_selection : doc_header_ranges {
 
 struct quote_run : doc_frame {
   quote_selection selection;
-  int vat_round_decimals = 0;         // "OPVATROUND" for quotations in the local currency
+  bool vat_round_given = false;       // "OPVATROUND" is not blank
+  int vat_round_decimals = 0;         // its decimals, for quotations in the local currency
   int vat_decimals = 0;               // the current quotation's VAT rounding decimals
   bool ec_fields = false;             // kind "P" with EC trade in use
   int h_ophead = -1;

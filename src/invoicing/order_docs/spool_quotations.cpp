@@ -62,6 +62,7 @@ std::string quote_key(const char* name) {
 void quote_read_settings(quote_run& run) {
   doc_frame_settings(run);
   run.pricing_unit_prices = quote_key("OPPLPRICE") == "YES" && run.multi_unit != 0;
+  run.vat_round_given = !quote_key("OPVATROUND").empty();
   run.vat_round_decimals = SysKeyInt("OPVATROUND", "10");
 }
 

@@ -332,6 +332,10 @@ void post_line(invoice_run& run) {
     const bool own_accounts = !(service && is_blank(line.nl_stock_ac));
     const bool jc_access = SysKeyYes("OPJCACCESS", "10");
     put_padded(run.post_type, "G", 1);
+    // The line's EC nature and statistics flag are its goods': the stock
+    // and cost entries carry none.
+    put_padded(run.post_ec_nature, " ", 1);
+    put_padded(run.post_ec_flag, "N", 1);
     if (UsingDA0483()) put_padded(run.post_vat, !is_blank(line.vat_code) ? row_text(line.vat_code) : run.def_vat_code, 3);
     if (!run.projects_on) {
       if (jc_access) set_codes(run, line.project_codes[1], line.cost_codes[1]);

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/output/print_form.h"
 #include "platform/core/storage/dbi.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/printing/charge_print.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/loop/sl_row_resets.h"
@@ -310,4 +319,101 @@ table cetaxrpd.m
     EXPECT_STREQ(line.stock_key, "01WIDGET              ");
     EXPECT_DOUBLE_EQ(line.net_value, 100.0);
   }
+}
+
+namespace {
+
+// A stored order discount of the charge engine: its scheme and amount.
+void store_order_discount(const char* order, int sequence, const char* scheme, double value) {
+  cgrepos_rec row{};
+  std::memcpy(row.repos_key1, CGRepKey('Y', "DISC", "OPORD", order, CGRepSequenceText(sequence)),
+              sizeof row.repos_key1);
+  char code[9];
+  std::snprintf(code, sizeof code, "%-4.4s0001", scheme);
+  std::memcpy(row.repos_key2, CGRepPeriodKey("2025", "06", scheme, "0001", code), sizeof row.repos_key2);
+  std::memcpy(row.repos_key3, CGEntitySchemeKey("OPORD", order, scheme), sizeof row.repos_key3);
+  std::snprintf(row.chg_type, sizeof row.chg_type, "PCT");
+  for (char* currency : {row.basequal, row.chg_qual, row.basecurrqual, row.trancurrqual})
+    std::snprintf(currency, 4, "GBP");
+  row.trancurrval = row.basecurrval = row.chg_value = value;
+  const char* codes[4] = {"DISC", "PG1", scheme, ""};
+  for (int n = 0; n < 4; ++n) std::snprintf(row.print_totals[n], sizeof row.print_totals[n], "%-10.10s", codes[n]);
+  ASSERT_TRUE(FileWrite(cgrepos_file, 2, &row, 0));
+}
+
+}  // namespace
+
+// The order's charge sections (DA0514) that fill the page go on after the
+// new page from the section that did not fit: each prints once.
+TEST(DriverDocument, OrderChargeSectionsThatFillThePageGoOnWhereTheyStopped) {
+  const std::string charges = std::string(ledger_currency) + company + R"(
+system OPZERODISC "NO"
+table opdeth.m
+row
+line_key "SO1          3"
+display_key "SO1       0001"
+table cgpfldx.m
+row
+charge_class "DISC"
+print_name "L1"
+column_name ""
+level 1
+row
+charge_class "DISC"
+print_name "L3"
+column_name ""
+level 3
+row
+charge_class "DISC"
+print_name "amount"
+column_name "tran_curr_value"
+level 4
+table cgsrule.m
+row
+scheme_code "S1"
+rule_number "0001"
+description "Volume discount"
+charge_code "S1  0001"
+table cgchgsch.m
+row
+scheme_code "S1"
+table cgrepos.m
+)";
+  fixture::RunCompany co(charges, "inv_doc_charges", std::vector<std::string>{"DA0514"});
+  // The run's forms, on short pages, with two order charge sections at the
+  // start of the line form (only a form's first ten blocks carry charges).
+  std::stringstream forms;
+  forms << std::ifstream(std::string(CYCLOR_SOURCE_DIR) + "/resources/prints/op/spool_invoices.prt").rdbuf();
+  std::string text = forms.str();
+  // The first page ends after the first section.
+  for (std::size_t at = text.find("page 60"); at != std::string::npos; at = text.find("page 60", at))
+    text.replace(at, 7, "page 26");
+  text.insert(text.find("block ", text.find("form print_form3\n")),
+              "block cgsubtot_1\n|Discounts\nfield CG_DISC_L1_amount 1 22 20\n"
+              "block cgsubtot_2\n|Scheme\nfield CG_S1_L3_amount 1 22 20\n");
+  const std::filesystem::path res = co.file("res");
+  std::filesystem::create_directories(res / "prints" / "op");
+  std::filesystem::create_directory_symlink(std::string(CYCLOR_SOURCE_DIR) + "/resources/messages", res / "messages");
+  std::ofstream(res / "prints" / "op" / "spool_invoices.prt") << text;
+  setenv("CYCLOR_RESOURCES", res.c_str(), 1);
+  print_forms_reload();
+  store_order_discount("SO1       ", 1, "S1", 5);
+  std::string printed;
+  {
+    print_fixture::DocumentSpool spool;
+    DocumentRun doc(co, false);
+    doc.run->charge_classes = CGCreateClassList();
+    CGAddClass(doc.run->charge_classes, "DISC");
+    int account_errors = 0;
+    print_invoice_document(*doc.run, &account_errors, 0);
+    printed = spool.text();
+    CGPrintChargeLines("FREE_CHARGE", "", "", nullptr, "", "", nullptr, nullptr);
+    CGFreeClassList(doc.run->charge_classes);
+  }
+  unsetenv("CYCLOR_RESOURCES");
+  print_forms_reload();
+  EXPECT_EQ(print_fixture::occurrences(printed, "Discounts"), 1) << printed;
+  EXPECT_EQ(print_fixture::occurrences(printed, "Scheme"), 1) << printed;
+  EXPECT_LT(printed.find("Discounts"), printed.find("Page: 2")) << printed;
+  EXPECT_GT(printed.find("Scheme"), printed.find("Page: 2")) << printed;
 }

@@ -16,6 +16,9 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/loop/order_loop_steps.h"
 #include "src/invoicing/run/invoice_print_post.h"
@@ -341,3 +344,50 @@ row
 }
 
 }  // namespace
+
+// Under legal paper a line without a legal-paper row is valued without one:
+// the row of the line before it keeps that line's figures.
+TEST(InvoiceOrderLoop, ALineWithoutItsLegalPaperRowLeavesTheRowBeforeItAlone) {
+  fixture::RunCompany company(std::string(ledger_currency) + R"(
+system LEGALPAPER "INVOICE"
+system OPVATCODE "V20"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table opdet.m
+table opheadl.m
+table opdetl.m
+row
+  0 "SO1          1"
+  71 "1"
+  82 "1"
+)",
+                              "loop-lp-lines");
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (int n = 1; n <= 2; ++n) {
+    opdet_rec line{};
+    opdet_xstruct line_x{};
+    opdet_set_key(line, "SO1", n);
+    line.line_type[0] = 'P';
+    line.qty_despatched = n == 1 ? 1 : 3;
+    line.net_price = n == 1 ? 10 : 20;
+    std::snprintf(line.vat_code, sizeof line.vat_code, "V20");
+    FXSelect(opdet_file, -1);
+    ASSERT_TRUE(writex(opdet_file, handle, &line, &line_x, 0, sizeof line, sizeof line_x));
+  }
+  auto run = std::make_unique<invoice_run>();
+  run->h_opdet = handle;
+  run->legal_paper = true;
+  run->doc_dec = 2;
+  std::snprintf(run->order_no, sizeof run->order_no, "SO1");
+  run->lp_head.icms_rate = 10;
+  ASSERT_GE(dbi_beginx(), 0);
+  loop_lines_recompute(*run);
+  EXPECT_GE(dbi_commitx(), 0) << dbi_error_text();
+  dbi_close(handle, 0);
+  const std::vector<opdetl_rec> rows = fixture::rows_of<opdetl_rec>(company.file("op/opdetl.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].icms_value, 1.0, 1e-9) << "10 % of line 1's 10.00, not of line 2's 60.00";
+}

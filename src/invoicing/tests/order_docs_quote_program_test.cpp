@@ -185,3 +185,27 @@ TEST(QuoteProgram, VatNumbersOfTheStatementAccountOnlyWithoutDistributionUnits) 
     EXPECT_FALSE(order_docs_test::shows(spool, c.not_shown)) << c.switches.size() << "\n" << spool;
   }
 }
+
+// "OPVATROUND" given (even "0") rounds the values of a quotation in the
+// local currency to its decimals; without it they keep "LOCALDEC".
+TEST(QuoteProgram, TheVatRoundingDecimalsAreThoseOfTheKeyWhenItIsGiven) {
+  std::string text = quote_company;
+  const std::string price = "net_price 50.0";
+  text.replace(text.find(price), price.size(), "net_price 50.2");
+  struct {
+    const char* key;
+    const char* shown;
+  } const cases[] = {{"", "100.40"}, {"system OPVATROUND \"0\"\n", "100.00"}, {"system OPVATROUND \"1\"\n", "100.40"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const fixture::RunCompany company(std::string(ledger_currency) + c.key + text, "quote_vat_round" + std::to_string(n++));
+    const fixture::ProgramRun run =
+        order_docs_test::run_program(company, "op:spool_quotations", quote_keys("<ENTER>\n<ENTER>\n", "Q"));
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::string spool = order_docs_test::spools(company.path());
+    const std::size_t line = spool.find("Blue widget");
+    ASSERT_NE(line, std::string::npos) << spool;
+    const std::string detail = spool.substr(line, spool.find('\n', line) - line);
+    EXPECT_NE(detail.find(c.shown), std::string::npos) << c.key << "\n" << detail;
+  }
+}

@@ -136,6 +136,31 @@ TEST(LinePostings, AFreeLineWithCostIsZeroGoodsAndStockAndCostCarryTheirJobCodes
                                                 {"5000", 'G', -60, "JOB3"}}));
 }
 
+// With EC trade the goods entry carries the line's nature of transaction
+// and statistics flag; the stock and cost entries of its cost of sales and
+// its VAT carry none (" " and "N").
+TEST(LinePostings, UnderEcTradeOnlyTheGoodsEntryCarriesTheLinesEcNatureAndFlag) {
+  fixture::RunCompany company(R"(
+system SL_INSTAL "YES"
+table slcuste.m
+table opdete.m
+row
+  0 "ORD1         1"
+  30 "Y"
+  42 "1"
+)",
+                              "line_ec_fields");
+  LineRun line;
+  post_line(*line.run);
+  const invoice_run& r = *line.run;
+  ASSERT_EQ(line.entries().size(), 4u);
+  std::vector<std::string> fields;
+  for (int i = 0; i < 4; ++i)
+    fields.push_back(posting_line_text(r.sl_inv_row.nominal_code[i], 18) + ":" + r.entry_ec_flag[i][0] +
+                     r.entry_ec_nature[i][0]);
+  EXPECT_EQ(fields, (std::vector<std::string>{"4000:Y1", "1400:N ", "5000:N ", "2200:N "}));
+}
+
 constexpr const char* templates = R"(
 table opdettp.m
 row
