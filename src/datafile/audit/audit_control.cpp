@@ -11,6 +11,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/filedef.h"
@@ -120,7 +121,7 @@ void stored_rows(int file, const DbTable* table, std::vector<AuditControlRow>& r
         mode = readmode::next;
         continue;
       }
-      if (status < 0 || !same_table()) break;
+      if (!row_or_stop(status, "ceauctl.m") || !same_table()) break;
       keep_if_sound(table, stored, rows);
       mode = readmode::next;
     }
@@ -128,10 +129,13 @@ void stored_rows(int file, const DbTable* table, std::vector<AuditControlRow>& r
     return;
   }
   if (FileHandle(AUDIT_CONTROL_FILE, 1) < 0) return;
-  // Positions before the table's rows (no row's column name is blank); a
-  // failed table is read no further, its failure kept for the commands.
-  if (!FileFindKey(AUDIT_CONTROL_FILE, 1, "D", 1, key) && *Geterrcode() != dbstatus::missing) return;
-  while (FileRead(AUDIT_CONTROL_FILE, 1, "N", 1, key, 0, stored, 0) && same_table())
+  // Positions before the table's rows (no row's column name is blank). A
+  // control table that cannot be read ends the run: taken for one without
+  // rows, it would leave the table's changes unrecorded.
+  file_row_or_stop(FileFindKey(AUDIT_CONTROL_FILE, 1, "D", 1, key), FileName(AUDIT_CONTROL_FILE));
+  while (file_row_or_stop(FileRead(AUDIT_CONTROL_FILE, 1, "N", 1, key, 0, stored, 0),
+                          FileName(AUDIT_CONTROL_FILE)) &&
+         same_table())
     keep_if_sound(table, stored, rows);
 }
 

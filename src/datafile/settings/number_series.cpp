@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
@@ -30,10 +32,39 @@ int trimmed_length(const char* value, int limit) {
   return length;
 }
 
+namespace {
+
+struct KeptMessage {
+  const char* key;
+  std::vector<std::string> texts;
+};
+
+int holding = 0;
+
+std::vector<KeptMessage>& kept_messages() {
+  static std::vector<KeptMessage> kept;
+  return kept;
+}
+
+}  // namespace
+
 void series_message(const char* key, const char* first, const char* second) {
   if (!SeqKeyMessagesOn(0, 0)) return;
-  const std::string text = second ? fmsg(key, first, second, 0) : fmsg(key, first, 0);
-  datafile_outside_calls().pop_lines({text}, false);
+  std::vector<std::string> texts{first ? first : ""};
+  if (second) texts.emplace_back(second);
+  if (holding > 0)
+    kept_messages().push_back({key, std::move(texts)});
+  else
+    datafile_tell(key, texts);
+}
+
+MessagesAfterUnlock::MessagesAfterUnlock() { ++holding; }
+
+MessagesAfterUnlock::~MessagesAfterUnlock() {
+  if (--holding > 0) return;
+  std::vector<KeptMessage> kept;
+  kept.swap(kept_messages());
+  for (const KeptMessage& message : kept) datafile_tell(message.key, message.texts);
 }
 
 }  // namespace number_series

@@ -92,6 +92,7 @@ int advance_counter(int handle, Counter& counter, char* output, const Request& r
 // The series on the shared sysdir.m handle, waiting while the row is locked.
 int advance_on_shared_handle(const Request& request, char* output) {
   if (!width_ok(request.width)) return 0;
+  const MessagesAfterUnlock messages;
   Counter counter;
   int missing = 0;
   SysKeyRowLock(request.counter_key, reinterpret_cast<char*>(&counter.row), &missing);
@@ -110,6 +111,7 @@ int advance_on_own_handle(const char* counter_key, const char* format_key, char*
                           bool discrete, bool attended, int block, char* stored) {
   const Request request{counter_key, format_key, width, block < 1 ? 1 : block};
   if (!width_ok(width)) return 0;
+  const MessagesAfterUnlock told_at_the_end;
   const int messages = SeqKeyMessagesOn(0, 0);
   if (!attended) SeqKeyMessagesOn(1, 0);
   // Begun before the own handle opens: the begin closes the shared sysdir.m

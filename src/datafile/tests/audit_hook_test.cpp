@@ -189,6 +189,21 @@ TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
   EXPECT_EQ(LoadAuditControl(164), 0);
 }
 
+// A control table that cannot be read is no table without control rows: its
+// changes would go unrecorded for the whole run.
+TEST_F(AuditHookTest, UnreadableControlRowsEndTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The control table's own rows are read through a handle of their own.
+  build("YES", {control(fixture::ophead_name(), "customer", "ECEN"),
+                control(fixture::ophead_name(), "order_no", "ECEN"),
+                control(FileDbt(160)->name, "ALL", "EEEE"), control(FileDbt(160)->name, "level_a", "EEEE")});
+  for (const char* damaged : {"%order_no%", "%level_a%"})
+    ASSERT_EQ(fixture::damage_rows(company_.dir() + "/au/ceauctl.m",
+                                   std::string("WHERE CAST(k1 AS TEXT) LIKE '") + damaged + "'"), 1);
+  EXPECT_EXIT(LoadAuditControl(44), ::testing::ExitedWithCode(1), "Table ceauctl.m cannot be read");
+  EXPECT_EXIT(LoadAuditControl(160), ::testing::ExitedWithCode(1), "Table ceauctl.m cannot be read");
+}
+
 // The rows of a table are never taken for a table whose name sorts before it.
 TEST_F(AuditHookTest, ControlRowsBelongToTheirOwnTableOnly) {
   build("YES", {control(fixture::ophead_name(), "customer", "ECEN")});

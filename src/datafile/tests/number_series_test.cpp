@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/outside_calls.h"
@@ -161,6 +162,31 @@ TEST(NumberSeries, MessageSwitchSilencesFailures) {
   EXPECT_EQ(SeqKeyMessagesOn(2, 0), 1);
   EXPECT_EQ(NextSeqKey("NOCNT", out, 10), 0);
   EXPECT_EQ(Shown::popups().size(), 1u);
+}
+
+// A failure met inside the run transaction (a posting taking its sequence
+// numbers) is told once the transaction has ended.
+TEST(NumberSeries, FailuresAreToldAfterTheTransaction) {
+  Company company("SeriesToldLate");
+  company.build({{"LONGCNT", "12345678901"}, {"TESTFMT", "####"}});
+  Shown::capture();
+  char out[32];
+  for (const bool commit : {true, false}) {
+    Shown::popups().clear();
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(NextSeqKey("NOCNT", out, 10), 0);
+    EXPECT_EQ(NextSeqKey("LONGCNT", out, 10), 0);
+    EXPECT_EQ(NextFormatSeqKey("LONGCNT", "NOFMT", out, 4), 0);
+    EXPECT_TRUE(Shown::popups().empty());
+    if (commit)
+      ASSERT_GE(dbi_commitx(), 0);
+    else
+      dbi_abortx();
+    ASSERT_EQ(Shown::popups().size(), 3u) << commit;
+    EXPECT_EQ(Shown::popups()[0][0], fmsg("key_not_found", "NOCNT", 0));
+    EXPECT_EQ(Shown::popups()[1][0], fmsg("key_too_long", "LONGCNT", 0));
+    EXPECT_EQ(Shown::popups()[2][0], fmsg("seq_key_not_found", "LONGCNT", "NOFMT", 0));
+  }
 }
 
 TEST(NumberSeries, BlockKeepsTheLastAndStepsWithoutStoring) {
@@ -315,6 +341,38 @@ int releasing_popup(const std::vector<std::string>& lines, bool f1_f9_only) {
 }
 
 }  // namespace
+
+// Outside a transaction a failure's pop-up stands only once the counter's
+// row is free again: another user can take the row meanwhile.
+TEST(NumberSeries, FailureShownOnceTheRowIsFree) {
+  Company company("SeriesToldUnlocked");
+  std::vector<int> statuses;
+  const int shown = fixture::with_row_held(
+      [&] { company.build({{"LONGCNT", "12345678901"}, {"TESTFMT", "####"}}); },
+      [&](char) {
+        const int other = dbi_open(company.sysdir().c_str(), 2, 0, 0);
+        char key[121] = "LONGCNT";
+        sysdir_rec row{};
+        statuses.push_back(dbi_read(other, readmode::exact, key, 1, lockflag::lock, &row, sizeof row));
+        (void)dbi_unlock(other, 0);
+        (void)dbi_close(other, 0);
+      },
+      [] {
+        Shown::capture();
+        datafile_outside_calls().pop_lines = [](const std::vector<std::string>& lines, bool) {
+          Shown::popups().push_back(lines);
+          ask_parent(kLock);
+          return 31;
+        };
+        char out[32];
+        for (const char* format : {"TESTFMT", "NOFMT"})
+          if (NextFormatSeqKey("LONGCNT", format, out, 3) != 0) return 9;
+        return static_cast<int>(Shown::popups().size());
+      });
+  EXPECT_EQ(shown, 2);
+  ASSERT_EQ(statuses.size(), 2u);
+  for (const int status : statuses) EXPECT_GE(status, 0);
+}
 
 // The number is read under the row's lock: a caller at a terminal waits for
 // the holder and advances what the holder stored.
