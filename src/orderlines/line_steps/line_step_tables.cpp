@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/discounts/configurations/config_step_column.h"
 #include "src/discounts/credit_line_compare.h"
 #include "src/discounts/free_lines/free_line_quantity_step.h"
@@ -207,20 +208,46 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   int last_result = 1;
   int stored_from = -1;  // the step whose changes began the row's transaction
   std::unique_ptr<before_storing> before;
+  // A question of the row's stock work that decides what it writes waits
+  // with the row's transaction rolled back (oi_line_questions.h).
+  const line_question_scope questions;
+  const bool keeps_row = order && order->header && order->totals && line && work;
   while (i >= 0) {
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
     const line_step_fn handler = step == S::none ? nullptr : resolve(step);
     if (!handler) return -1;
     const bool was_open = line_transaction_open();
-    if (!was_open && compared_once_stored(order, line)) {
+    if (!was_open && keeps_row) {
       if (!before) before = std::make_unique<before_storing>();
       *before = {*line, *work, *order->header, *order->totals};
     }
     if (storing_step(step) && !was_open && !line_store_begins_itself(order, line) && !line_transaction_begin())
       return -1;
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
+    // The row can be stored again from the step that began its transaction,
+    // or from this one when it begins it; not a bundle, whose store asks its
+    // review before it begins the transaction itself.
+    const int again_from = was_open ? stored_from : i;
+    line_question_rerun_possible(before && again_from >= 0 && line_transaction_armed() &&
+                                 !line_store_begins_itself(order, &before->line));
     last_result = handler(order, line, work);
+    line_question_rerun_possible(false);
     if (!was_open && line_transaction_open()) stored_from = i;
+    if (line_question_waiting()) {
+      // The work stopped at the question, nothing of the row kept: it is
+      // asked with no transaction open, then the row is stored again from
+      // that step, on the row as it stood then, with the answer given.
+      line_transaction_abort();
+      line_question_ask_waiting();
+      *line = before->line;
+      *work = before->work;
+      *order->header = before->header;
+      *order->totals = before->totals;
+      i = again_from;
+      stored_from = -1;
+      last_result = 1;
+      continue;
+    }
     i += last_result;
     // A stored credit-reclaim stock line is compared with the line it
     // credits, which sets the index itself.
