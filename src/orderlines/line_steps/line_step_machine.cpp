@@ -2,6 +2,7 @@
 // the row is line_row_accept).
 #include "src/orderlines/line_steps/line_step_machine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -315,6 +316,8 @@ bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
   const stock_context kept_work = *work;
   const ophead_rec kept_header = *order->header;
   const order_totals kept_totals = order->totals ? *order->totals : order_totals{};
+  const std::int32_t kept_open = order->open_lines ? *order->open_lines : 0;
+  const std::int32_t kept_back_orders = order->back_order_lines ? *order->back_order_lines : 0;
   const line_question_scope questions;
   int erased = 0;
   for (;;) {
@@ -329,6 +332,8 @@ bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
     *work = kept_work;
     *order->header = kept_header;
     if (order->totals) *order->totals = kept_totals;
+    if (order->open_lines) *order->open_lines = kept_open;
+    if (order->back_order_lines) *order->back_order_lines = kept_back_orders;
   }
   if (erased != 0) return true;
   line_transaction_abort();

@@ -2,6 +2,7 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
@@ -118,7 +119,25 @@ struct before_storing {
   stock_context work;
   ophead_rec header;
   order_totals totals;
+  // The order's counts of open and back-ordered lines (the free lines a
+  // store makes count themselves in).
+  std::int32_t open_lines = 0;
+  std::int32_t back_order_lines = 0;
 };
+
+before_storing row_as_it_stands(const order_ctx* order, const line_ctx* line, const stock_context* work) {
+  return {*line, *work, *order->header, *order->totals, order->open_lines ? *order->open_lines : 0,
+          order->back_order_lines ? *order->back_order_lines : 0};
+}
+
+void put_row_back(const before_storing& before, order_ctx* order, line_ctx* line, stock_context* work) {
+  *line = before.line;
+  *work = before.work;
+  *order->header = before.header;
+  *order->totals = before.totals;
+  if (order->open_lines) *order->open_lines = before.open_lines;
+  if (order->back_order_lines) *order->back_order_lines = before.back_order_lines;
+}
 
 // The comparison of a stored credit line. When this column began the row's
 // transaction, the window waits with it rolled back: on F9 the row is
@@ -134,10 +153,7 @@ int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, c
   credit_compare_turns turns;
   turns.release = [] { line_transaction_abort(); };
   turns.store_again = [&] {
-    *line = before->line;
-    *work = before->work;
-    *order->header = before->header;
-    *order->totals = before->totals;
+    put_row_back(*before, order, line, work);
     if (!line_transaction_begin()) return false;
     int i = stored_from;
     while (i >= stored_from) {
@@ -219,7 +235,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     const bool was_open = line_transaction_open();
     if (!was_open && keeps_row) {
       if (!before) before = std::make_unique<before_storing>();
-      *before = {*line, *work, *order->header, *order->totals};
+      *before = row_as_it_stands(order, line, work);
     }
     if (storing_step(step) && !was_open && !line_store_begins_itself(order, line) && !line_transaction_begin())
       return -1;
@@ -239,10 +255,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
       // that step, on the row as it stood then, with the answer given.
       line_transaction_abort();
       line_question_ask_waiting();
-      *line = before->line;
-      *work = before->work;
-      *order->header = before->header;
-      *order->totals = before->totals;
+      put_row_back(*before, order, line, work);
       i = again_from;
       stored_from = -1;
       last_result = 1;
