@@ -13,6 +13,7 @@
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_steps/line_transaction.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "tools/child_at_terminal.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/run_company.h"
@@ -61,11 +62,10 @@ void raise_credit_line(order_stock::Order& o) {
   o.stock.line_kind = line_kind::stock_line;
 }
 
-int run_row(order_stock::Order& o) {
+int run_row(order_stock::Order& o, line_step_fn (*steps)(line_step_id) = resolve) {
   operator_calls = allocations = 0;
   line_transaction_arm(true);
-  const int result = run_step_column(&o.order, &o.line, &o.stock, table, 0, resolve);
-  return result;
+  return run_step_column(&o.order, &o.line, &o.stock, table, 0, steps);
 }
 
 const std::string kProjects = R"(system PR_INSTAL "YES"
@@ -161,4 +161,53 @@ TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
   ASSERT_NE(second, std::string::npos) << capture;
   EXPECT_EQ(capture.find("a bin must be entered", second + 1), std::string::npos) << capture;
   EXPECT_FALSE(company.locked_elsewhere());
+}
+
+namespace {
+
+// A store (it begins the row's transaction) that counts a line in and meets a question whose answer it
+// writes into the line: the question is put off the first time, its answer
+// taken when the row is stored again.
+int stores = 0;
+bool asked_in_transaction = true;
+int store_meeting_a_question(order_ctx* order, line_ctx* line, stock_context*) {
+  ++stores;
+  if (!line_transaction_begin()) return -4;
+  ++*order->open_lines;
+  std::strcat(line->line.description, "+");
+  int answer = 0;
+  if (!line_question_answer("probe", &answer)) {
+    if (!line_question_put_off_now()) return -4;
+    line_question_put_off("probe", [] {
+      asked_in_transaction = dbi_in_transaction();
+      return 7;
+    });
+    return -4;  // back to the operator, as a refused store goes
+  }
+  return answer == 7 ? 1 : -4;
+}
+line_step_fn resolve_store(line_step_id step) {
+  return step == S::allocate ? store_meeting_a_question : resolve(step);
+}
+
+}  // namespace
+
+// The row stored again starts from the row as it stood before the step
+// that began the transaction: the line, and the order's count of open
+// lines, changed once; the question asked with no transaction open.
+TEST(LineStockQuestions, TheRowStoredAgainStartsFromTheRowAsItStood) {
+  order_stock::Company company(order_stock::company_text("FIFO"), "row-again");
+  order_stock::Order o(company.stock_handle, kCredit, "FIFO");
+  std::int32_t open_lines = 3;
+  o.order.open_lines = &open_lines;
+  stores = 0;
+  asked_in_transaction = true;
+  EXPECT_LT(run_row(o, resolve_store), -50);
+  EXPECT_EQ(stores, 2);
+  EXPECT_FALSE(asked_in_transaction);
+  EXPECT_EQ(open_lines, 4);
+  EXPECT_STREQ(o.line.line.description, "+");
+  EXPECT_TRUE(line_transaction_open());
+  EXPECT_TRUE(line_transaction_commit());
+  line_transaction_arm(false);
 }
