@@ -266,9 +266,11 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     // credits, which sets the index itself.
     if (i < -50 && compared_once_stored(order, line))
       i = compare_stored_line(order, line, work, table, column, resolve, before.get(), stored_from);
-    // Back to the operator before the line was stored: nothing of it stays.
+    // Back to the operator before the line was stored: nothing of it stays,
+    // and what it is stored with next is asked afresh.
     if (stored_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < stored_from))) {
       line_transaction_abort();
+      line_question_answers_forget();
       stored_from = -1;
     }
   }

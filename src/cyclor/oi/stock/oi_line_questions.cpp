@@ -54,6 +54,8 @@ void line_question_put_off(const std::string& name, std::function<int()> ask) {
   questions.waiting = std::move(ask);
 }
 
+void line_question_answers_forget() { state().answers.clear(); }
+
 bool line_question_waiting() { return static_cast<bool>(state().waiting); }
 
 bool line_question_ask_waiting() {

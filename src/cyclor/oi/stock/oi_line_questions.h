@@ -43,6 +43,10 @@ bool line_question_answer(const std::string& name, int* answer, bool once = fals
 // run again meets it once more).
 void line_question_put_off(const std::string& name, std::function<int()> ask);
 
+// For the row loop: the answers dropped when the row goes back to the
+// operator (the line may change before it is stored again).
+void line_question_answers_forget();
+
 // For the row loop: whether a question is waiting, and asking it (the
 // answer kept). False from the second when none waits.
 bool line_question_waiting();
