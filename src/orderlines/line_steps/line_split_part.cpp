@@ -72,8 +72,6 @@ bool section_removal_chosen() {
 
 }  // namespace
 
-bool split_part_may_ask(const order_ctx* order) { return order->orig_orders && order->sections; }
-
 int split_part_line_return(order_ctx* order, line_ctx* line, int step_index, const row_store_turns* turns) {
   char part_number[11];
   if (!returned_part_line(order, line, step_index, part_number)) return 0;

@@ -25,7 +25,3 @@ struct line_ctx;
 // stored, the row is to be entered again). A bundle line, whose store asks
 // its own review, is asked inside its transaction.
 int split_part_line_return(order_ctx* order, line_ctx* line, int step_index, const row_store_turns* turns = nullptr);
-
-// Whether a row of the order may meet the question: the cross-reference
-// and sections are on.
-bool split_part_may_ask(const order_ctx* order);

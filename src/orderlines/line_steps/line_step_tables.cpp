@@ -2,10 +2,12 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/discounts/configurations/config_step_column.h"
 #include "src/discounts/credit_line_compare.h"
 #include "src/discounts/free_lines/free_line_quantity_step.h"
@@ -111,12 +113,6 @@ bool compared_once_stored(const order_ctx* order, const line_ctx* line) {
   return order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line);
 }
 
-// A stored row may meet a question once its steps are done: a credit-reclaim
-// stock line's comparison, a split part line's section question.
-bool asks_once_stored(const order_ctx* order, const line_ctx* line) {
-  return order && (compared_once_stored(order, line) || split_part_may_ask(order));
-}
-
 // What the steps that store a row change in memory, as it stood before the
 // step that began the row's transaction.
 struct before_storing {
@@ -124,7 +120,25 @@ struct before_storing {
   stock_context work;
   ophead_rec header;
   order_totals totals;
+  // The order's counts of open and back-ordered lines (the free lines a
+  // store makes count themselves in).
+  std::int32_t open_lines = 0;
+  std::int32_t back_order_lines = 0;
 };
+
+before_storing row_as_it_stands(const order_ctx* order, const line_ctx* line, const stock_context* work) {
+  return {*line, *work, *order->header, *order->totals, order->open_lines ? *order->open_lines : 0,
+          order->back_order_lines ? *order->back_order_lines : 0};
+}
+
+void put_row_back(const before_storing& before, order_ctx* order, line_ctx* line, stock_context* work) {
+  *line = before.line;
+  *work = before.work;
+  *order->header = before.header;
+  *order->totals = before.totals;
+  if (order->open_lines) *order->open_lines = before.open_lines;
+  if (order->back_order_lines) *order->back_order_lines = before.back_order_lines;
+}
 
 // The row stored once more from the step that began its transaction, on
 // the row as it stood before that step, its transaction begun as the step
@@ -132,10 +146,7 @@ struct before_storing {
 // transaction open; otherwise nothing stays of it.
 bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
                      line_step_fn (*resolve)(line_step_id), const before_storing& before, int stored_from) {
-  *line = before.line;
-  *work = before.work;
-  *order->header = before.header;
-  *order->totals = before.totals;
+  put_row_back(before, order, line, work);
   int i = stored_from;
   while (i >= stored_from) {
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
@@ -251,28 +262,53 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   int last_result = 1;
   int stored_from = -1;  // the step whose changes began the row's transaction
   std::unique_ptr<before_storing> before;
+  // A question of the row's stock work that decides what it writes waits
+  // with the row's transaction rolled back (oi_line_questions.h).
+  const line_question_scope questions;
+  const bool keeps_row = order && order->header && order->totals && line && work;
   while (i >= 0) {
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
     const line_step_fn handler = step == S::none ? nullptr : resolve(step);
     if (!handler) return -1;
     const bool was_open = line_transaction_open();
-    if (!was_open && asks_once_stored(order, line)) {
+    if (!was_open && keeps_row) {
       if (!before) before = std::make_unique<before_storing>();
-      *before = {*line, *work, *order->header, *order->totals};
+      *before = row_as_it_stands(order, line, work);
     }
     if (storing_step(step) && !was_open && !line_store_begins_itself(order, line) && !line_transaction_begin())
       return -1;
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
+    // The row can be stored again from the step that began its transaction,
+    // or from this one when it begins it; not a bundle, whose store asks its
+    // review before it begins the transaction itself.
+    const int again_from = was_open ? stored_from : i;
+    line_question_rerun_possible(before && again_from >= 0 && line_transaction_armed() &&
+                                 !line_store_begins_itself(order, &before->line));
     last_result = handler(order, line, work);
+    line_question_rerun_possible(false);
     if (!was_open && line_transaction_open()) stored_from = i;
+    if (line_question_waiting()) {
+      // The work stopped at the question, nothing of the row kept: it is
+      // asked with no transaction open, then the row is stored again from
+      // that step, on the row as it stood then, with the answer given.
+      line_transaction_abort();
+      line_question_ask_waiting();
+      put_row_back(*before, order, line, work);
+      i = again_from;
+      stored_from = -1;
+      last_result = 1;
+      continue;
+    }
     i += last_result;
     // A stored credit-reclaim stock line is compared with the line it
     // credits, which sets the index itself.
     if (i < -50 && compared_once_stored(order, line))
       i = compare_stored_line(order, line, work, table, column, resolve, before.get(), stored_from);
-    // Back to the operator before the line was stored: nothing of it stays.
+    // Back to the operator before the line was stored: nothing of it stays,
+    // and what it is stored with next is asked afresh.
     if (stored_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < stored_from))) {
       line_transaction_abort();
+      line_question_answers_forget();
       stored_from = -1;
     }
   }

@@ -25,6 +25,8 @@ row_transaction& state() {
 
 void line_transaction_arm(bool armed) { state().armed = armed; }
 
+bool line_transaction_armed() { return state().armed; }
+
 bool line_transaction_begin() {
   row_transaction& row = state();
   if (!row.armed || row.open) return true;

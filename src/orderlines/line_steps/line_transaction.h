@@ -14,6 +14,7 @@
 
 // Whether the row loop has a row in hand.
 void line_transaction_arm(bool armed);
+bool line_transaction_armed();
 
 // Begins the row's transaction when the row loop has armed it and it is
 // not open yet. False only when one was wanted and could not be begun

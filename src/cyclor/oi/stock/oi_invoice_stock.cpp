@@ -18,6 +18,7 @@
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/lines/oi_remove_line.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
@@ -280,11 +281,27 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     std::snprintf(kept_key, sizeof kept_key, "%.14s", line_key);
     HistoryLineKey(2, kept_key);
   }
+  // The "must_ent_bin" list of the line's receipt, put off inside the row's
+  // transaction of line entry: given up, the row run again gives up here.
+  const std::string bin_question =
+      "must_ent_bin " + std::string(line_key, strnlen(line_key, 14)) + field_text(stock_key, 22);
+  const auto ask_bin = [] {
+    const std::string text = fmsg("must_ent_bin", 0), keys = fmsg("list_ent_bin", 0);
+    allowkey(fkey::confirm, fkey::abandon, 0);
+    return poplist(text.c_str(), "", keys.c_str(), nullptr);
+  };
+  const auto give_up = [&] {
+    dbi_unlock(order->files->stock, 0);
+    return -2;
+  };
   for (;;) {
+    int answered = 0;
+    if (!MasterOrDA0651() && line_question_answer(bin_question, &answered, true) && answered == fkey::abandon)
+      return give_up();
     char reference[15];
     std::snprintf(reference, sizeof reference, "%s", by_line ? line_key : order->header->order_no);
     char reservation[22];
-    oi_return_reservation(line, reservation);
+    if (!oi_return_reservation(line, reservation)) return give_up();
     char code[11], source[12], lot[11] = "", expiry[9] = "", serial[21] = "";
     std::snprintf(code, sizeof code, "%.10s", stock->row.stock_bin);
     std::snprintf(source, sizeof source, "%.10s", line->line.queue_ref);
@@ -315,13 +332,14 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     stock_settings.move_overhead = kept[2];
     stock_settings.move_outwork = kept[3];
     // Nothing can be received without a bin: the operator tries again or
-    // gives up, which abandons the line and lets the stock row go.
-    const std::string text = fmsg("must_ent_bin", 0), keys = fmsg("list_ent_bin", 0);
-    allowkey(fkey::confirm, fkey::abandon, 0);
-    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) {
-      dbi_unlock(order->files->stock, 0);
-      return -2;
+    // gives up, which abandons the line and lets the stock row go. Inside
+    // the row's transaction the row stops here and is run again once the
+    // operator has answered.
+    if (line_question_put_off_now()) {
+      line_question_put_off(bin_question, ask_bin);
+      return give_up();
     }
+    if (ask_bin() == fkey::abandon) return give_up();
   }
 }
 

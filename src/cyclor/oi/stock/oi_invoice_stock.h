@@ -25,7 +25,9 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
 // with DA0702 the line key then kept for the stock history), repeating while
 // nothing is received: 1 with the quantity received, -2 when the transaction
 // must be started again or the operator gave up (the stock row is then
-// unlocked). With DA0611 a credit note against an invoice takes its stock
+// unlocked). Inside the row's transaction of line entry the "return_to_res"
+// question and the "must_ent_bin" list are put off (oi_line_questions.h):
+// -2, nothing received, and the row is run again with the answer. With DA0611 a credit note against an invoice takes its stock
 // back into the batch, lot, serial number and bin that the credited invoice
 // line's stock left from, when that came from one queue record. The
 // narrative is the movement's text in the stock history.

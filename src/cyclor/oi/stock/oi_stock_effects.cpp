@@ -21,6 +21,7 @@
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/lines/oi_line_show.h"
@@ -107,13 +108,27 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
   return 1;
 }
 
-void oi_return_reservation(const line_ctx* line, char (&reservation)[22]) {
+bool oi_return_reservation(const line_ctx* line, char (&reservation)[22]) {
   reservation[0] = '\0';
-  if (!UsingDA0558() || field_text(line->project_text, sizeof line->project_text).empty()) return;
-  allowkey(fkey::abandon, fkey::accept, 0);
-  if (poplist(fmsg("return_to_res", line->project_text, 0), nullptr) == fkey::accept)
-    std::snprintf(reservation, sizeof reservation, "%.21s", line->project_text);
-  allowkey(0);
+  if (!UsingDA0558() || field_text(line->project_text, sizeof line->project_text).empty()) return true;
+  const std::string project(line->project_text, strnlen(line->project_text, sizeof line->project_text));
+  const std::string name = "return_to_res " + std::string(line->line.order_no, 14) + project;
+  const auto ask = [project] {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int key = poplist(fmsg("return_to_res", project.c_str(), 0), nullptr);
+    allowkey(0);
+    return key;
+  };
+  int answer = 0;
+  if (!line_question_answer(name, &answer)) {
+    if (line_question_put_off_now()) {
+      line_question_put_off(name, ask);
+      return false;
+    }
+    answer = ask();
+  }
+  if (answer == fkey::accept) std::snprintf(reservation, sizeof reservation, "%.21s", project.c_str());
+  return true;
 }
 
 allocation_reference oi_allocation_reference(const char* line_key) {

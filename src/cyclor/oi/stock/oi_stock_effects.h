@@ -62,7 +62,10 @@ int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const
 int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_key);
 // The project reservation returned goods go back into: with DA0558 and a
 // line project the operator is asked ("return_to_res", F9 yes); else empty.
-void oi_return_reservation(const line_ctx* line, char (&reservation)[22]);
+// Inside the row's transaction of line entry the question is put off
+// (oi_line_questions.h): false, nothing chosen, and the receipt stops; the
+// row is run again with the answer, which is then taken for the line.
+bool oi_return_reservation(const line_ctx* line, char (&reservation)[22]);
 
 // "S" and the line key.
 allocation_reference oi_allocation_reference(const char* line_key);

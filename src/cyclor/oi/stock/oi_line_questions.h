@@ -1,0 +1,53 @@
+// Questions of a line's stock work whose answer decides what the line
+// writes ("return_to_res", the "must_ent_bin" retry list), met while the
+// row's transaction of line entry is open. The row loop cannot leave that
+// transaction waiting on the operator, and the work cannot go on without
+// the answer: the question is put off. The work stops where it met it (it
+// reports that as it reports the operator's giving up), the row loop rolls
+// the row's transaction back, asks the question with no transaction open
+// and runs the row's storing steps again from the one that began the
+// transaction, on the row as it stood then; the routine that asked then
+// takes the answer given instead of asking. Outside such a loop (or with
+// no transaction open) the question is asked at once, as before.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// While one stands the row loop may be asked to run the row again: it
+// holds the answers given for the row and the question put off. Scopes do
+// not nest (the loop opens one for a row).
+class line_question_scope {
+ public:
+  line_question_scope();
+  ~line_question_scope();
+  line_question_scope(const line_question_scope&) = delete;
+  line_question_scope& operator=(const line_question_scope&) = delete;
+};
+
+// Set by the row loop around a step that it can run again.
+void line_question_rerun_possible(bool possible);
+
+// Whether a question met now is put off: a row loop stands that can run
+// the row again, and a transaction is open.
+bool line_question_put_off_now();
+
+// The answer kept under the question's name (its message key with what
+// tells the line and the stock apart); false when none was given. A taken
+// answer stays for the rest of the row unless `once`.
+bool line_question_answer(const std::string& name, int* answer, bool once = false);
+
+// Puts the question off: `ask` is run by the row loop once the row's
+// transaction is rolled back, and gives the answer, kept under `name`. A
+// second question met before the loop has asked the first is dropped (the
+// run again meets it once more).
+void line_question_put_off(const std::string& name, std::function<int()> ask);
+
+// For the row loop: the answers dropped when the row goes back to the
+// operator (the line may change before it is stored again).
+void line_question_answers_forget();
+
+// For the row loop: whether a question is waiting, and asking it (the
+// answer kept). False from the second when none waits.
+bool line_question_waiting();
+bool line_question_ask_waiting();

@@ -1,0 +1,213 @@
+// Questions of a line's stock work that decide what the row writes wait with
+// the row's transaction rolled back: the row loop asks them, then stores the
+// row again from the step that began its transaction, with the answer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
+#include "src/orderlines/allocation_step/allocation_step.h"
+#include "src/orderlines/line_steps/line_entry_small.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_steps/line_transaction.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
+#include "tools/child_at_terminal.h"
+#include "tools/order_stock_fixture.h"
+#include "tools/run_company.h"
+#include "tools/table_rows.h"
+
+namespace {
+
+using S = line_step_id;
+
+constexpr std::uint32_t kCredit = order_mode::direct_invoice | order_mode::credit_note;
+
+// The operator's entry of the row (row 0): on first on, back to the array
+// (-1) when the row comes back to it; two steps of nothing, the allocation
+// step, then the line is finished.
+int operator_calls = 0;
+int allocations = 0;
+int operator_step(order_ctx*, line_ctx*, stock_context*) { return operator_calls++ == 0 ? 1 : -1; }
+int counted_allocation(order_ctx* order, line_ctx* line, stock_context* work) {
+  ++allocations;
+  return linestep_allocate(order, line, work);
+}
+constexpr line_step_id rows[][line_step_columns] = {
+    {S::details, S::none, S::none, S::none, S::none},  {S::skip, S::none, S::none, S::none, S::none},
+    {S::skip, S::none, S::none, S::none, S::none},     {S::allocate, S::none, S::none, S::none, S::none},
+    {S::end, S::none, S::none, S::none, S::none},
+};
+constexpr line_step_table table{rows, 5};
+line_step_fn resolve(line_step_id step) {
+  switch (step) {
+    case S::details: return operator_step;
+    case S::skip: return linestep_skip;
+    case S::allocate: return counted_allocation;
+    case S::end: return linestep_end;
+    default: return nullptr;
+  }
+}
+
+// A credit-note line raised from 0 to 2 of a widget: its allocation step
+// receives 2 back.
+void raise_credit_line(order_stock::Order& o) {
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  o.line.line.qty_despatched = 0;
+  o.keep_summary(false);
+  o.line.line.qty_despatched = 2;
+  o.stock.line_kind = line_kind::stock_line;
+}
+
+int run_row(order_stock::Order& o, line_step_fn (*steps)(line_step_id) = resolve) {
+  operator_calls = allocations = 0;
+  line_transaction_arm(true);
+  return run_step_column(&o.order, &o.line, &o.stock, table, 0, steps);
+}
+
+const std::string kProjects = R"(system PR_INSTAL "YES"
+table stresrv.m
+table stockrv.m
+table strsvaud.m
+table stkhstsr.m
+)";
+
+std::string project_company() {
+  std::string text = order_stock::company_text("FIFO", kProjects);
+  // The run company gives the directory keys itself.
+  for (const std::string line : {"system PR_INSTAL \"NO\"\n", "system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
+    text.erase(text.find(line), line.size());
+  return text;
+}
+
+}  // namespace
+
+// "return_to_res" waits with nothing of the row held: another user takes
+// the stock row's lock while it stands, and nothing was received. F9 puts
+// the 2 back into the project's reservation, F1 receives them free; either
+// way the row is stored once, in its transaction.
+TEST(LineStockQuestions, TheReservationQuestionWaitsWithNothingHeld) {
+  struct Case {
+    const char* key;
+    bool reserved;
+  };
+  for (const Case& c : {Case{"\033[20~", true}, Case{"\033OP", false}}) {
+    SCOPED_TRACE(c.reserved ? "F9" : "F1");
+    fixture::RunCompany company(project_company(), c.reserved ? "return_res_yes" : "return_res_no", {"DA0558"});
+    const std::string stock_path = company.file("st/stock.m");
+    fixture::ChildAtTerminal child([&] {
+      char b[15][32] = {};
+      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                        b[14]);
+      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      if (handle < 0) return 9;
+      order_stock::Order o(handle, kCredit, "FIFO");
+      raise_credit_line(o);
+      std::snprintf(o.line.project_text, sizeof o.line.project_text, "%s", "PROJ1");
+      if (run_row(o) > -50) return 10;  // not finished
+      if (allocations != 2) return 11;
+      if (!line_transaction_open() || !line_transaction_commit()) return 12;
+      line_transaction_arm(false);
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("reservation of project PROJ1"));
+    stock_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(stock_path, "01WIDGET              ", meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the stock row is free while the question waits";
+    EXPECT_DOUBLE_EQ(meanwhile.qty_in_stock, 100) << "nothing received stands while the question waits";
+    child.type(c.key);
+    EXPECT_FALSE(child.shows("reservation of project PROJ1")) << "asked again";
+    EXPECT_EQ(child.exit_code(), 20);
+    const stock_rec stored = [&] {
+      stock_rec row{};
+      char key[121] = "01WIDGET              ";
+      EXPECT_TRUE(fixture::read_row(stock_path, key, &row, sizeof row));
+      return row;
+    }();
+    EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
+    const std::string reservations = fixture::table_rows_text(company.file("st/stresrv.m"));
+    EXPECT_EQ(reservations.find("PROJ1") != std::string::npos, c.reserved) << reservations;
+  }
+}
+
+// "must_ent_bin" is asked between two runs of the row: Enter stores the
+// row again (the receipt tried once more), F1 gives up - the row run again
+// gives up at the receipt, the line abandoned with nothing received.
+TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
+  // Each try: the batch form left with F1, Enter at "receipt_reduced"; then
+  // Enter at "must_ent_bin" tries again, F1 gives up.
+  order_stock::Company company(order_stock::bins_required_text(), "row-no-bin",
+                               "<F1>\n<ENTER>\n<ENTER>\n<F1>\n<ENTER>\n<F1>\n");
+  order_stock::Order o(company.stock_handle, kCredit, "FIFO");
+  raise_credit_line(o);
+  EXPECT_EQ(run_row(o), -1);
+  line_transaction_arm(false);
+  EXPECT_FALSE(dbi_in_transaction());
+  EXPECT_EQ(allocations, 3);  // the first try, the second, the run that gives up
+  EXPECT_DOUBLE_EQ(o.line.line.qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  const std::string capture = company.capture();
+  const std::size_t first = capture.find("a bin must be entered");
+  ASSERT_NE(first, std::string::npos) << capture;
+  const std::size_t second = capture.find("a bin must be entered", first + 1);
+  ASSERT_NE(second, std::string::npos) << capture;
+  EXPECT_EQ(capture.find("a bin must be entered", second + 1), std::string::npos) << capture;
+  EXPECT_FALSE(company.locked_elsewhere());
+}
+
+namespace {
+
+// A store (it begins the row's transaction) that counts a line in and meets a question whose answer it
+// writes into the line: the question is put off the first time, its answer
+// taken when the row is stored again.
+int stores = 0;
+bool asked_in_transaction = true;
+int store_meeting_a_question(order_ctx* order, line_ctx* line, stock_context*) {
+  ++stores;
+  if (!line_transaction_begin()) return -4;
+  ++*order->open_lines;
+  std::strcat(line->line.description, "+");
+  int answer = 0;
+  if (!line_question_answer("probe", &answer)) {
+    if (!line_question_put_off_now()) return -4;
+    line_question_put_off("probe", [] {
+      asked_in_transaction = dbi_in_transaction();
+      return 7;
+    });
+    return -4;  // back to the operator, as a refused store goes
+  }
+  return answer == 7 ? 1 : -4;
+}
+line_step_fn resolve_store(line_step_id step) {
+  return step == S::allocate ? store_meeting_a_question : resolve(step);
+}
+
+}  // namespace
+
+// The row stored again starts from the row as it stood before the step
+// that began the transaction: the line, and the order's count of open
+// lines, changed once; the question asked with no transaction open.
+TEST(LineStockQuestions, TheRowStoredAgainStartsFromTheRowAsItStood) {
+  order_stock::Company company(order_stock::company_text("FIFO"), "row-again");
+  order_stock::Order o(company.stock_handle, kCredit, "FIFO");
+  std::int32_t open_lines = 3;
+  o.order.open_lines = &open_lines;
+  stores = 0;
+  asked_in_transaction = true;
+  EXPECT_LT(run_row(o, resolve_store), -50);
+  EXPECT_EQ(stores, 2);
+  EXPECT_FALSE(asked_in_transaction);
+  EXPECT_EQ(open_lines, 4);
+  EXPECT_STREQ(o.line.line.description, "+");
+  EXPECT_TRUE(line_transaction_open());
+  EXPECT_TRUE(line_transaction_commit());
+  line_transaction_arm(false);
+}
