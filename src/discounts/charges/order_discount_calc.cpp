@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -117,25 +118,20 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
   };
   const auto hold = [&] { return held || (held = turns->store_again()); };
   // In the transaction begun again, a calculation rolled back meanwhile is
-  // worked out once more, writing its scheme rows again: false when it
-  // comes out at another total (the order's rules or figures changed
-  // meanwhile), which the window then shows.
+  // worked out once more, writing its scheme rows again, and its charges
+  // are those stored from then on: false when it comes out at another total
+  // (the order's rules or figures changed meanwhile), which the window then
+  // shows.
   const auto as_shown = [&] {
     if (!undone) return true;
     undone = false;
-    const bool on = disc_recalc_switch(-1);
     discount_lists again;
     calculate(order, again);
-    if (!on) disc_recalc_switch(0);
     const double again_total = take_total(order, again);
-    if (std::fabs(again_total - calculated_total) > 5e-9) {
-      std::swap(lists.repository, again.repository);
-      calculated_total = total = again_total;
-      disc_recalc_switch(1);
-      return false;
-    }
-    total = take_total(order, lists);
-    return true;
+    std::swap(lists.repository, again.repository);
+    const bool same = std::fabs(again_total - calculated_total) <= 5e-9;
+    calculated_total = total = again_total;
+    return same;
   };
   for (;;) {
     release();
@@ -189,4 +185,13 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
     break;
   }
   disc_recalc_switch(0);
+}
+
+bool order_discount_calc_in_turns(int recalc_mode, order_ctx* order) {
+  bool begun = true;
+  row_store_turns turns;
+  turns.release = [] { dbi_abortx(); };
+  turns.store_again = [&begun] { return begun = dbi_beginx() >= 0; };
+  order_discount_calc(recalc_mode, order, &turns);
+  return begun;
 }

@@ -30,3 +30,10 @@ struct order_ctx;
 // runs in, the transaction stands until the window ends. The window ends
 // with the caller's transaction open unless store_again failed.
 void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns = nullptr);
+
+// The window for a caller whose own transaction (begun with dbi_beginx)
+// holds the order's change and writes nothing in it before the window: the
+// transaction is rolled back while the window waits and begun again for
+// its keys. False when it could not be begun again: the change is then not
+// stored, and no transaction stands.
+bool order_discount_calc_in_turns(int recalc_mode, order_ctx* order);

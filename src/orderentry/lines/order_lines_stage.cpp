@@ -104,12 +104,7 @@ void order_discounts_and_totals(order_cycle* c) {
       CGFilterByProduct("", "", "");
       // The window waits with the change's transaction rolled back: nothing
       // is written in it before the window (no repricing under the engine).
-      bool begun = true;
-      row_store_turns turns;
-      turns.release = [] { dbi_abortx(); };
-      turns.store_again = [&begun] { return begun = dbi_beginx() >= 0; };
-      order_discount_calc(c->amendment ? 1 : 0, &c->context, &turns);
-      if (!begun) {
+      if (!order_discount_calc_in_turns(c->amendment ? 1 : 0, &c->context)) {
         order_change_refused(c);
         return;
       }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/core/output/messages.h"
-#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -72,12 +71,7 @@ void labels_and_ship_tail(invoice_document* document) {
 // (the change is then not stored).
 bool charge_engine_discounts(const invoice_document& document, order_ctx* order) {
   CGFilterByProduct("", "", "");
-  bool begun = true;
-  row_store_turns turns;
-  turns.release = [] { dbi_abortx(); };
-  turns.store_again = [&begun] { return begun = dbi_beginx() >= 0; };
-  order_discount_calc(document.existing ? 1 : 0, order, &turns);
-  if (!begun) return false;
+  if (!order_discount_calc_in_turns(document.existing ? 1 : 0, order)) return false;
   char start_key[58] = "";
   oi_clear_rows(order->first_row, order->last_row, 0);
   oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
