@@ -2,6 +2,7 @@
 // conversion arithmetic and the rate texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -35,6 +37,30 @@ TEST(CurrencyConversion, BuiltFromTheLatestDatedRate) {
   EXPECT_DOUBLE_EQ(currency_unconvert(90.00, &current_conversion, -1), 100.00);
   ASSERT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "20/03/20", "", 0, 0), 0);
   EXPECT_DOUBLE_EQ(currency_convert(100.00, &current_conversion, -1), 80.00);
+}
+
+// A rate row or currency that cannot be read ends the run: it is not taken
+// for one that is missing, so that the pair is not converted by its row
+// stored the other way round, nor at the fallback rate of 1.
+TEST(CurrencyConversion, AnUnreadableRateRowOrCurrencyEndsTheRun) {
+  currency_fixture::Company co("unreadable_rate");
+  dated_rates(co);
+  co.rate_row("GBP", 20, "EUR", "01", "/", "S");
+  co.rate("GBP", 20, "EUR", "01", "01/03/20", "", 1.25);
+  ASSERT_EQ(fixture::damage_rows(co.dir() + "/ce/cencur.m", "WHERE k1 = CAST('EUR20GBP01' AS BLOB)"), 1);
+  EXPECT_EXIT(
+      {
+        currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "cencur.m cannot be read");
+  ASSERT_GT(fixture::damage_rows(co.dir() + "/ce/cencur.m"), 1);
+  EXPECT_EXIT(
+      {
+        currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "cencur.m cannot be read");
 }
 
 TEST(CurrencyConversion, RowStoredTheOtherWayRoundInvertsTheOperator) {
