@@ -13,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/unaligned.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -50,14 +51,16 @@ std::string cross_at(const currency_pair& p, long day) {
 bool decimals_in(const CurrencyTables& t, const char* code, int& decimals) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-3.3s", code);
+  // A currency that cannot be read ends the run rather than pass for one
+  // that is not there: the conversion would fall back to a rate of 1.
   if (CurrencyCodeTables()) {
     cecucod_rec row{};
-    if (ARead(t.cecucod(), 1, key, 1, 0, &row, sizeof row) < 0) return false;
+    if (!row_or_stop(ARead(t.cecucod(), 1, key, 1, 0, &row, sizeof row), "cecucod.m")) return false;
     decimals = row.decimals;
     return true;
   }
   cencur_rec row{};
-  if (ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row) < 0) return false;
+  if (!row_or_stop(ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row), "cencur.m")) return false;
   decimals = row.decimals;
   return true;
 }
@@ -106,10 +109,13 @@ int rate_row_find(const CurrencyTables& t, const char* a, const char* b, const c
       const char* x = pass ? b : a;
       const char* y = pass ? a : b;
       std::snprintf(key, sizeof key, "%-3.3s%02d%-3.3s%-2.2s", x, year, y, type);
-      if (ARead(t.cencur(), 1, key, 1, 0, &out.row, sizeof out.row) < 0) continue;
+      // A rate row or its pair columns that cannot be read end the run: the
+      // pair would otherwise convert by the row stored the other way round,
+      // or directly where it runs through its cross currency.
+      if (!row_or_stop(ARead(t.cencur(), 1, key, 1, 0, &out.row, sizeof out.row), "cencur.m")) continue;
       out.inverted = pass == 1;
       cencure_rec ext{};
-      if (t.cencure() >= 0 && ARead(t.cencure(), 1, key, 1, 0, &ext, sizeof ext) >= 0) {
+      if (t.cencure() >= 0 && row_or_stop(ARead(t.cencure(), 1, key, 1, 0, &ext, sizeof ext), "cencure.m")) {
         std::memset(&out.pair, 0, sizeof out.pair);
         out.pair.significant_digits = ext.ext.significant_digits;
         std::memcpy(out.pair.cross_currency, ext.ext.cross_currency, 4);

@@ -9,6 +9,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/values/unaligned.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
@@ -23,7 +24,9 @@ bool pair_row_by_key(int handle, const char* a, const char* b, cencure_rec& row)
   if (handle < 0) return false;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-3.3s%-3.3s", a, b);
-  return ARead(handle, 1, key, 2, 0, &row, sizeof row) >= 0;
+  // A pair row that cannot be read ends the run rather than pass for no
+  // pair: the pair would lose its cross currency and fixed rate.
+  return row_or_stop(ARead(handle, 1, key, 2, 0, &row, sizeof row), "cencure.m");
 }
 
 void pair_from_columns(const cencur_ext& ext, const char* a, const char* b, currency_pair& out) {
@@ -156,7 +159,7 @@ int currency_relation_read(const char* a, const char* b) {
     if (pair_row_by_key(tables.cencure(), a, b, ext)) {
       std::memcpy(key, ext.key, 10);
       key[10] = '\0';
-      if (ARead(tables.cencur(), 1, key, 1, 0, &row, sizeof row) >= 0) {
+      if (row_or_stop(ARead(tables.cencur(), 1, key, 1, 0, &row, sizeof row), "cencur.m")) {
         op = field_text(row.currency_operator, 2);
         found = true;
       }
@@ -164,7 +167,8 @@ int currency_relation_read(const char* a, const char* b) {
   } else {
     std::snprintf(key, sizeof key, "%-3.3s", b);
     cencur_rec row{};
-    for (int mode = 1; ARead(tables.cencur(), mode, key, 2, 0, &row, sizeof row) >= 0; mode = 2) {
+    for (int mode = 1; row_or_stop(ARead(tables.cencur(), mode, key, 2, 0, &row, sizeof row), "cencur.m");
+         mode = 2) {
       if (padded(row.key + 5, 3) != padded(b, 3)) break;
       if (padded(row.key, 3) == padded(a, 3)) {
         op = field_text(row.currency_operator, 2);

@@ -2,17 +2,24 @@
 // conversion arithmetic and the rate texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/run/features.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/currency_pairs.h"
+#include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -35,6 +42,57 @@ TEST(CurrencyConversion, BuiltFromTheLatestDatedRate) {
   EXPECT_DOUBLE_EQ(currency_unconvert(90.00, &current_conversion, -1), 100.00);
   ASSERT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "20/03/20", "", 0, 0), 0);
   EXPECT_DOUBLE_EQ(currency_convert(100.00, &current_conversion, -1), 80.00);
+}
+
+// A rate row or currency that cannot be read ends the run: it is not taken
+// for one that is missing, so that the pair is not converted by its row
+// stored the other way round, nor at the fallback rate of 1.
+TEST(CurrencyConversion, AnUnreadableRateRowOrCurrencyEndsTheRun) {
+  currency_fixture::Company co("unreadable_rate");
+  dated_rates(co);
+  co.rate_row("GBP", 20, "EUR", "01", "/", "S");
+  co.rate("GBP", 20, "EUR", "01", "01/03/20", "", 1.25);
+  ASSERT_EQ(fixture::damage_rows(co.dir() + "/ce/cencur.m", "WHERE k1 = CAST('EUR20GBP01' AS BLOB)"), 1);
+  EXPECT_EXIT(
+      {
+        currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "cencur.m cannot be read");
+  ASSERT_GT(fixture::damage_rows(co.dir() + "/ce/cencur.m"), 1);
+  EXPECT_EXIT(
+      {
+        currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "cencur.m cannot be read");
+}
+
+// A pair row that cannot be read is not taken for no pair: the pair would
+// count as floating, without its cross currency.
+TEST(CurrencyConversion, AnUnreadablePairRowEndsTheRun) {
+  currency_fixture::Company co("unreadable_pair");
+  dated_rates(co);
+  std::ofstream(co.dir() + "/features") << "DA0659\n";
+  features_reload();
+  const auto* definition = dictionary::registered("cencure");
+  ASSERT_NE(definition, nullptr);
+  const std::string path = co.dir() + "/ce/" + definition->file;
+  ASSERT_GE(dictionary::create_table(definition->name, path.c_str()), 0);
+  cencure_rec pair{};
+  std::memcpy(pair.key, "EUR20GBP01", 10);
+  std::memcpy(pair.ext.currency_pair_key, "EURGBP", 6);
+  std::memcpy(pair.ext.fixed_indicator, "Y", 1);
+  co.write("cencure", &pair, sizeof pair);
+  ASSERT_EQ(fixture::damage_rows(path), 1);
+  EXPECT_EXIT(
+      {
+        currency_pair_fixed("EUR", "GBP", "10/03/20");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "cencure.m cannot be read");
+  std::filesystem::remove(co.dir() + "/features");
+  features_reload();
 }
 
 TEST(CurrencyConversion, RowStoredTheOtherWayRoundInvertsTheOperator) {

@@ -31,10 +31,11 @@ constexpr int kStoredQuantityDecimals = 6;
 bool basis_letter(char c) { return c == 'S' || c == 'C' || c == 'W'; }
 
 // The stock row of the line's warehouse and product; false when there is
-// none (or the table cannot be opened). A row that cannot be read ends the
-// run: it would otherwise tax the line on the wrong value.
+// none (or the company keeps no stock table). A row or table that cannot be
+// read ends the run: it would otherwise tax the line on the wrong value.
 bool line_stock_row(const opdet_rec* line, stock_rec* stock) {
   PathTable table(std::string(FilePrefix(stock_file)) + stock_table, 0);
+  aus_table_opened_or_stop(table.handle(), stock_table);
   if (table.handle() < 0) return false;
   char key[121] = {};
   set_stock_key(key, line->warehouse, line->product);

@@ -52,6 +52,7 @@ void aus_tax_log(const char* history_row, const ophead_rec* header, const opdet_
   row.tax_amount = std::strncmp(header->order_no, "CN", 2) == 0 ? -line->vat_amount : line->vat_amount;
   row.total = row.history_66 + row.tax_amount;
   PathTable table(std::string(FilePrefix(opdet_file)) + opsatax_table, 2);
+  aus_table_opened_or_stop(table.handle(), opsatax_table);
   if (table.handle() >= 0) written_or_stop(AWrite(table.handle(), &row, sizeof row, 0), opsatax_table);
   aus_tax_print_flag();
 }

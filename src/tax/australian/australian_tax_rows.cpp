@@ -56,6 +56,16 @@ const dictionary::Registration stockaus_registration(keyed_value_table(
 
 // One cached row: the row, the key it belongs to, whether it exists in the
 // table, and whether the next call must read it again.
+}  // namespace
+
+void aus_table_opened_or_stop(int handle, const char* table) {
+  if (handle >= 0) return;
+  const int status = *Geterrcode();
+  if (status != dbstatus::missing) written_or_stop(status < 0 ? status : dbstatus::error, table);
+}
+
+namespace {
+
 template <class Row>
 struct RowCache {
   Row row{};
@@ -75,6 +85,7 @@ class CachedRowCall {
   CachedRowCall(RowCache<Row>& cache, int file, const char* table, std::string key, int mode)
       : cache_(cache), table_name_(table), table_(std::string(FilePrefix(file)) + table, 2), key_(std::move(key)),
         mode_(mode) {
+    aus_table_opened_or_stop(table_.handle(), table_name_);
     const bool same_key = key_ == cache_.key;
     const bool stored_mode = mode_ == aus_row::rewrite || mode_ == aus_row::erase;
     const bool reload = cache_.first_call || stored_mode ||

@@ -40,6 +40,12 @@ static_assert(offsetof(opdtaus_rec, taxable_value) == 16);
 static_assert(sizeof(stockaus_rec) == 30);
 static_assert(offsetof(stockaus_rec, tax_basis) == 24);
 
+// Returns when the table's handle is open, or when the company keeps no such
+// table (opening it answered "missing", the status code holding that
+// answer); a table that cannot be opened for any other reason ends the run,
+// naming it, rather than lose its rows unseen.
+void aus_table_opened_or_stop(int handle, const char* table);
+
 // Modes of the cached-row routines.
 namespace aus_row {
 inline constexpr int get = 0;      // the cached value of the key (loaded)

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/australian/australian_tax_log.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -65,6 +68,33 @@ TEST(AusTaxLog, CreditNoteLineIsLoggedNegatedAndComponentsAreNot) {
   EXPECT_DOUBLE_EQ(rows[0].tax_amount, -20);
   EXPECT_DOUBLE_EQ(rows[0].total, 200);
   EXPECT_STREQ(SysKeyValue("OPSTAXPRT", "10"), "NO");
+}
+
+// A log or taxable-value table that cannot be opened is not passed over as
+// one the company does not keep: the run ends, naming it, rather than post
+// the invoice or store the line without its row.
+TEST(AusTaxLog, ATableThatCannotBeOpenedEndsTheRun) {
+  fixture::RunCompany company("table opsatax.m\ntable opdtaus.m\n", "aus_tax_unopened");
+  std::ofstream(company.file("op/opsatax.m")) << "not a table file";
+  char history[opsahist_row_size] = {};
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD1");
+  opdet_rec line{};
+  opdet_set_key(line, "ORD1", 1);
+  EXPECT_EXIT(
+      {
+        aus_tax_log(history, &header, &line);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "opsatax.m cannot be written");
+  std::ofstream(company.file("op/opdtaus.m")) << "not a table file";
+  EXPECT_EXIT(
+      {
+        aus_line_tax_amount(&line, aus_row::set, 12.5);
+        aus_line_tax_amount(&line, aus_row::write, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "opdtaus.m cannot be written");
 }
 
 }  // namespace

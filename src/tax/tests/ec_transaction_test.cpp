@@ -306,4 +306,36 @@ TEST(EcHeadForm, StateLookUpFillsTheRegistration) {
   EXPECT_NE(company.capture().find("EC states"), std::string::npos) << company.capture();
 }
 
+// A header or line row that cannot be read is said so at the screen: not
+// shown as new defaults, nor saved over the stored row.
+TEST(EcDocumentScreens, AnUnreadableRowIsToldNotShownAsDefaults) {
+  EcCompany company(goods + R"(
+table opheade.m
+row
+  doc_key "ORD9"
+  our_vat_state "GB"
+  client_vat_reg "FR777"
+table opdete.m
+row
+  line_key "ORD9         1"
+  stat_ind "N"
+  commodity_code "12345678"
+)",
+                    "ec-unreadable-document", {}, "<ENTER>\n<F9>\n<ENTER>\n<F9>\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opheade.m")), 1);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdete.m")), 1);
+  EXPECT_EQ(ec_transaction_head_details("ORD9", "CUST01", "CUST01", 8, 0, 0, 0, "", 0), 0);
+  EXPECT_EQ(ec_transaction_head_details("ORD9", "CUST01", "CUST01", 8, 2, 0, 0, "", 0), 0);
+  char key[32];
+  std::snprintf(key, sizeof key, "ORD9      %4d", 1);
+  EXPECT_EQ(ec_detail_update(key, "CUST01", "01WIDGET", 4, nullptr, 11, 0, 2, 2, 0, 1, 0, 0, "", 0, ""), 0);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("The EC details of ORD9 cannot be read"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The EC details of ORD9         1 cannot be read"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("84719000"), std::string::npos) << shown;
+  EXPECT_EQ(company.count("op/opheade.m"), 1);
+  EXPECT_EQ(company.count("op/opdete.m"), 1);
+}
+
 }  // namespace

@@ -172,6 +172,9 @@ int ec_transaction_head_details(const char* header_key, const char* party, const
   const int table = handle_given ? handle : FileHandle(ec_kind_entry(table_kind)->file, 2);
   opheade_rec row{};
   const bool stored = ec_head_read(header_key, &row, table_kind, table, 1) != 0;
+  // A row that cannot be read is neither shown as the defaults nor saved
+  // new over the stored one.
+  if (!stored && mode != 1 && ec_row_unreadable(header_key)) return 0;
   if (table_kind == ec_kind::order_header) AuditHeaderBefore(0, audit_kind_ec_header, &row);
   if (!stored) {
     char key[16];

@@ -17,6 +17,7 @@
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_line_screen.h"
 #include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {
@@ -133,6 +134,9 @@ int ec_detail_update(const char* line_key, const char* party, const char* item_k
   if (!handle_given) ec_detail_handle(&table, line_kind);
   opdete_rec row{};
   const bool stored = ec_detail_read(line_key, &row, line_kind, table, 1) != 0;
+  // A row that cannot be read is neither shown as the defaults nor saved
+  // new over the stored one.
+  if (!stored && mode != 1 && ec_row_unreadable(line_key)) return 0;
   if (mode == 0 || mode == 1) {
     const bool item_line = line_kind != ec_kind::invoice_line;
     if (!stored) {
