@@ -58,7 +58,8 @@ void component_readings(const contract_maint_ctx* context, const rbcoveq_rec* co
   while (ModelUsageNext(3, component.model_number, &meter, &first)) {
     const std::string type = fit_text(meter.key + w::model, w::usage_type);
     rbutype_rec usage{};
-    if (!usage_type_check(type.c_str(), 1, &usage) || !metered_usage_type_check(type.c_str(), 1) ||
+    // Only a type marked metered ("Y") is read; a blank flag is no meter.
+    if (!usage_type_check(type.c_str(), 1, &usage) || upper_text(usage.metered) != "Y" ||
         usage.record_against[0] == 'S')
       continue;
     const bool by_contract = usage.record_against[0] == 'O' || usage.record_against[0] == 'B';

@@ -321,7 +321,8 @@ void installed_system_entry(contract_maint_ctx* context) {
       s.exists = true;
     }
     if (key == fkey::abandon && (full_first || !s.exists)) break;
-    if (UsingDA0476() && s.row.system_status[0] == 'T' && key == fkey::accept) break;
+    // A terminated system is not worked on further: the screen is left.
+    if (UsingDA0476() && s.row.system_status[0] == 'T') break;
     if (key == fkey::abandon && !has_components(context->system)) break;
     EntryKeysWithdraw(system_entry_full_form);
     closform(system_entry_full_form);

@@ -22,9 +22,12 @@
 #include "src/contracts/payments/payment_details.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/contracts/users/user_checks.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/cheques/tests/payment_type_rows.h"
 #include "src/contracts/tests/contract_fixture.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/other_process.h"
+#include "tools/payment_terms_fixture.h"
 #include "tools/run_company.h"
 
 using namespace contract_fixture;
@@ -371,4 +374,51 @@ TEST(ContractUsers, TheTreeComesBackOnTheUserJustAdded) {
   ASSERT_EQ(users.size(), 2u) << company.capture();
   EXPECT_EQ(users[0], "C1" + std::string(13, ' ') + "CUST01  ");
   EXPECT_EQ(users[1], "C1" + std::string(13, ' ') + "CUST02  ");
+}
+
+namespace {
+
+// The users of C1 under the payment letters, CUST02's bill-to as given.
+std::string paid_users(const char* bill_to, const std::string& instalments) {
+  std::string rows = users_company;
+  const std::string user = "  contract_number \"C1\"\n  customer \"CUST02\"\n";
+  if (*bill_to) rows.replace(rows.find(user), user.size(), user + "  bill_to \"" + bill_to + "\"\n");
+  return rows + "table rbcoveq.m\nsystem CM_INSTAL \"YES\"\nsystem CMFILESDD \"cm/\"\n" +
+         fixture::bill_payment_terms + "table slcustc.m\ntable rbconp.m\n" + instalments;
+}
+
+int user_instalments(const std::string& key) {
+  terms_owner_session table(contract_terms_owner);
+  return static_cast<int>(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size());
+}
+
+const std::string cust02_key = "C1" + std::string(13, ' ') + "CUST02  ";
+
+}  // namespace
+
+// Under the payment letters a user's bill-to pays by the payment details of
+// the user: a bill-to named goes on to them once the user is saved, and a
+// bill-to replaced takes its own away.
+TEST(ContractUsers, TheBillToOfAUserHasItsPaymentDetails) {
+  {
+    fixture::RunCompany company(paid_users("", ""), "contract_users_paydets", {"DA0417", "DA0477"});
+    set_type_extension("LETR", "R", "");
+    write_bill_payer();
+    // F9 on CUST02: bill-to PAYER, confirmed; the window's set, F9 on its page.
+    company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F9>\nPAYER<F9>\n<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n"
+                   "<F9>\n<F1>\n<F1>\n");
+    run_contract_entry("C1");
+    EXPECT_EQ(user_instalments(cust02_key), 1) << company.capture();
+  }
+  fixture::RunCompany company(paid_users("PAYER", fixture::two_bill_instalments(cust02_key)),
+                              "contract_users_paydets_replaced", {"DA0417", "DA0477"});
+  set_type_extension("LETR", "R", "");
+  write_bill_payer();
+  company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F9>\nCUST01<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(user_instalments(cust02_key), 2);
+  run_contract_entry("C1");
+  const auto users = keys_of<rbcontu_rec>(rbcontu_file, 33);
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(std::string(users[1].c_str() + 24), "CUST01") << company.capture();
+  EXPECT_EQ(user_instalments(cust02_key), 0);
 }

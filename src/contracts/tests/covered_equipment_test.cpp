@@ -37,7 +37,8 @@ std::string day_value(const char* date) { return std::to_string(datchk(date)); }
 
 // Contract C1 of CUST01 from 01/01/20 with group G1; system S1 with
 // component 00001 of model M1, whose usage types are U1 (metered, by
-// contract) and U2 (metered, against the system).
+// contract), U2 (metered, against the system) and U3 (by contract, its
+// metered flag left blank: not metered).
 std::string covered_company() {
   return std::string(R"(
 system RBFILESDD "rb/"
@@ -85,6 +86,9 @@ row
 row
   model_number "M1"
   usage_type "U2"
+row
+  model_number "M1"
+  usage_type "U3"
 table rbutype.m
 row
   usage_type "U1"
@@ -96,6 +100,10 @@ row
   decimal_places "0"
   record_against "S"
   metered "Y"
+row
+  usage_type "U3"
+  decimal_places "0"
+  record_against "O"
 table rbuhist.m
 table rbconts.m
 table rbacchg.m
@@ -137,7 +145,8 @@ row
 TEST(CoveredEquipment, CoveringASystemWritesFirstReadingsAndTheSection) {
   fixture::RunCompany company(covered_company() + "table rbcoveq.m\n", "covered_first_readings");
   ScopedApp app("rb", "contract_entry");
-  // Coverage start, then U1's reading 100 (U2 is recorded against the system).
+  // Coverage start, then U1's reading 100 (U2 is recorded against the
+  // system, U3 is not metered).
   company.script("01/03/20<F9>\n100\n<F9>\n");
   enter_cover("");
   const auto usage = rows_of<rbuhist_rec>(rbuhist_file);

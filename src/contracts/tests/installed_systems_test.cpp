@@ -135,6 +135,21 @@ TEST(InstalledSystems, TerminatedStatusNeedsTheFeature) {
   EXPECT_NE(company.capture().find("AS"), std::string::npos);
 }
 
+// With the terminated status in use, a terminated system's screen is left
+// from the full form whichever key left it, not shown again on the head form.
+TEST(InstalledSystems, ATerminatedSystemIsLeftFromTheFullForm) {
+  std::string rows = std::string(systems_company) + existing_system + "table rbcoveq.m\n";
+  const std::string active = "system_status \"A\"";
+  rows.replace(rows.find(active), active.size(), "system_status \"T\"");
+  fixture::RunCompany company(rows, "system_terminated_left", {"DA0476"});
+  ScopedApp app("rb", "system_entry");
+  // The head form (the system has a component): F8 to the full form, F1.
+  company.script("<F8>\n<F1>\n");
+  enter_system("S1");
+  EXPECT_EQ(company.capture().find("ran out of keys"), std::string::npos) << company.capture();
+  EXPECT_STREQ(rows_of<rbinsys_rec>(rbinsys_file)[0].system_status, "T");
+}
+
 TEST(InstalledSystems, DeletionOutsideAContractUnlessCovered) {
   {
     std::string rows = std::string(systems_company) + existing_system +

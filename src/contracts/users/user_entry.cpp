@@ -7,6 +7,7 @@
 
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -24,11 +25,13 @@
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/users/user_checks.h"
 #include "src/contracts/users/user_delete.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/reference/authorisation_lists.h"
 
@@ -109,6 +112,27 @@ int user_fields(UserScreen& s) {
   return key;
 }
 
+// The user's row written, with the payment details of a bill-to it no
+// longer names removed in the same transaction; false after the message.
+bool user_row_stored(UserScreen& s, bool remove_payments) {
+  if (!remove_payments)
+    return EditedRowWrite(rbcontu_file, &s.row, s.is_new, "user_not_written", s.context->customer);
+  TransactionScope rows;
+  if (!ContractPaymentsDelete(s.key)) {
+    rows.fail("the payment details of the previous bill-to could not be removed");
+    fpopmsg("user_paydets_not_deleted", trimmed_right(fit_text(s.context->customer, keywidth::user)).c_str(), 0);
+    return false;
+  }
+  const bool written = s.is_new ? FileWrite(rbcontu_file, user_entry_write_instance, &s.row, 1) != 0
+                                : FileRewrite(rbcontu_file, user_entry_write_instance, &s.row) != 0;
+  if (!written || !rows.commit()) {
+    rows.fail("the authorised user could not be written");
+    fpopmsg("user_not_written", s.context->customer, 0);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int user_maintain(const char* form, contract_maint_ctx* context) {
@@ -134,14 +158,25 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
   ContextKeyFields(s.form, context);
   user_entry_show_bill_to_name(s);
   NotesExistMark("N", s.form, rbcontu_file, user_entry_write_instance, s.key);
+  // With the payment letters the user's bill-to pays by its payment
+  // details: those of the bill-to as read go when the saved row names
+  // another, and the window comes once the row is saved, as it stores what
+  // is entered as it goes.
+  const bool payments = ContractPaymentsKept();
+  const std::string bill_to_before = payments && !s.is_new ? fit_text(s.row.bill_to, keywidth::user) : "";
   do {
     key = user_fields(s);
     if (key == fkey::abandon) break;
     key = ConfirmReenter();
   } while (key != fkey::accept && !context->lost);
-  if (key == fkey::accept && !context->enquiry && !context->lost &&
-      EditedRowWrite(rbcontu_file, &s.row, s.is_new, "user_not_written", context->customer))
-    EditedRowStored(RBAUKeyStore, s.key, s.is_new, context);
+  if (key == fkey::accept && !context->enquiry && !context->lost) {
+    const std::string bill_to = fit_text(s.row.bill_to, keywidth::user);
+    const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) && bill_to_before != bill_to;
+    if (user_row_stored(s, remove)) {
+      if (payments && !blank_text(bill_to.c_str(), keywidth::user)) ContractPayerPaymentEntry(s.key, bill_to.c_str());
+      EditedRowStored(RBAUKeyStore, s.key, s.is_new, context);
+    }
+  }
   clearsub(s.form, "bill_to");
   if (opened) closform(s.form);
   return key;
