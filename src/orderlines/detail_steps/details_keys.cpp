@@ -240,7 +240,7 @@ void ec_details(details_session& s) {
   const std::string item = product ? fit_text(l.warehouse, 2) + fit_text(l.product, 20) : fit_text(l.product, 20);
   const std::string key = opdet_key_of(l);
   ec_detail_update(key.c_str(), s.order->header->customer, item.c_str(), product ? 4 : 3, l.vat_code,
-                   product ? 4 : 3, 0, s.order->currency->value_decimals, s.order->currency->local_decimals,
+                   ec_kind::order_line, 0, s.order->currency->value_decimals, s.order->currency->local_decimals,
                    s.order->rate->rate, l.weight, 0, 0, "", 0, "");
 }
 

@@ -282,6 +282,7 @@ TEST(DetailsStep, F1PutsTheEcTradeDetailsBack) {
     DetailsFixture f;
     f.take_product();
     EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+    EXPECT_NE(company.capture().find("EC trade details of the line"), std::string::npos) << company.capture();
     opdete_rec row{};
     EXPECT_NE(ec_detail_read("ORD1         1", &row, ec_line_kind::sales_order, -1, 0), -1) << company.capture();
   }
@@ -299,7 +300,7 @@ TEST(DetailsStep, F1PutsTheEcTradeDetailsBack) {
     opdete_rec row{};
     ASSERT_EQ(ec_detail_read("ORD1         1", &row, ec_line_kind::sales_order, -1, 0), -1);
     EXPECT_EQ(fit_text(row.stat_ind, 1), "N") << company.capture();
-    EXPECT_NE(company.capture().find("C12345"), std::string::npos);  // the form F14 opened
+    EXPECT_NE(company.capture().find("EC trade details of the line"), std::string::npos);  // the form F14 opened
   }
 }
 
