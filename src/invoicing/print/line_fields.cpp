@@ -7,6 +7,7 @@
 #include "src/common/screens/form_field_checks.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/invoicing/items/ean_codes.h"
@@ -26,10 +27,15 @@
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
+#include "src/tax/excise/excise.h"
 
 namespace {
 
 constexpr int service_unit_type = 6;
+// The surcharge columns beside an excise code (cesurch.m, DA0690): 58 bytes,
+// the surcharge indicator at 56.
+constexpr int surcharge_columns_file = 868;
+constexpr std::size_t surcharge_columns_size = 58, surcharge_indicator_at = 56;
 
 foreign_texts read_foreign_texts(const invoice_run& run) {
   return line_foreign_texts(run.head, run.line, run.comp_lang, run.cust_lang != 0);
@@ -160,6 +166,31 @@ void original_customer(invoice_run& run, print_fields& f) {
   f.add("orig_cust_name", column(original.address[0]));
 }
 
+// The line's surcharge (DA0690): its percentage, the surcharge indicator of
+// its excise code's surcharge row (blank without a code or a row), the
+// surcharge amount and the assessable value.
+void surcharge_fields(invoice_run& run, print_fields& f) {
+  const opdet_xstruct& x = run.line_x;
+  char surcharge[surcharge_columns_size] = {};
+  const std::string code = trim_right(column(x.excise_code));
+  if (!code.empty()) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-3.3s", code.c_str());
+    ceexcod_rec row{};
+    FXSelect(ceexcod_file, surcharge_columns_file);
+    if (FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, surcharge, 0, sizeof row, sizeof surcharge) != 1)
+      std::memset(surcharge, 0, sizeof surcharge);
+  }
+  char percent[32], amount[32], assessable[32];
+  std::snprintf(percent, sizeof percent, "%.2f", x.surcharge_perc);
+  std::snprintf(amount, sizeof amount, run.doc_fmt, x.surcharge);
+  std::snprintf(assessable, sizeof assessable, run.doc_fmt, x.assessable_value);
+  f.add("surcharge_perc", percent);
+  f.add("surcharge_ind", column(surcharge + surcharge_indicator_at, 2));
+  f.add("surcharge", amount);
+  f.add("assessable_value", assessable);
+}
+
 }  // namespace
 
 int line_block_fields(invoice_run& run, print_fields& f, bool bundle_component) {
@@ -212,6 +243,7 @@ int line_block_fields(invoice_run& run, print_fields& f, bool bundle_component) 
   stock_print = doc_stock_print_rec{};
   stock_print.stock = run.stock;
   doc_line_print_fields(&run.line, &stock_print, f.counter(), &run.line_x);
+  if (UsingDA0690()) surcharge_fields(run, f);
   if (UsingDA0408()) f.add("customer_order_no", column(run.line_x.customer_order_no));
   return f.count();
 }

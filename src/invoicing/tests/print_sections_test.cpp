@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/order_text_print.h"
 #include "src/invoicing/print/page_header.h"
 #include "src/invoicing/print/supp_vat_table.h"
 #include "src/invoicing/print/tail_section.h"
 #include "src/invoicing/tests/print_fixture.h"
+#include "src/orderlines/value_step/value_surcharge.h"
+#include "src/tax/excise/excise.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -199,6 +202,46 @@ TEST(PrintSections, BundleComponentsHideTheirNetPrices) {
   EXPECT_EQ(text.find("12.50"), std::string::npos) << text;
   EXPECT_EQ(text.find("25.00"), std::string::npos);
   EXPECT_NE(text.find("30.00"), std::string::npos);
+}
+
+// With surcharges a line prints its surcharge percentage, the indicator of
+// its excise code's surcharge row (none without a code), its surcharge and
+// its assessable value.
+TEST(PrintSections, WithSurchargesTheLinePrintsItsSurchargeFigures) {
+  fixture::RunCompany company(std::string(section_company) + "table ceexcod.m\ntable cesurch.m\n",
+                              "print_line_surcharge", {"DA0690"});
+  ceexcod_rec code{};
+  put(code.excise_code, "E1 ");
+  ceexcod_xstruct surcharge{};
+  put(surcharge.percent_kind, "y");
+  FXSelect(ceexcod_file, cesurch_file);
+  ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+  struct Case {
+    const char* excise_code;
+    const char* indicator;
+  };
+  for (const Case& c : {Case{"E1", "y"}, Case{"", " "}}) {
+    SCOPED_TRACE(c.excise_code);
+    print_fixture::DocumentSpool spool;
+    auto run = print_fixture::new_run();
+    put(run->doc_fmt, "%10.2f");
+    order_line(*run, "0000100", "P", "WIDGET");
+    put(run->line_x.excise_code, c.excise_code);
+    run->line_x.surcharge_perc = 12.5;
+    run->line_x.surcharge = 3.75;
+    run->line_x.assessable_value = 33.75;
+    line_section_print(*run);
+    const std::string text = spool.text();
+    const std::size_t at = text.find("12.50");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t start = text.rfind('\n', at) + 1;
+    const std::string row = text.substr(start, text.find('\n', at) - start);
+    ASSERT_GE(row.size(), 145u) << row;
+    EXPECT_EQ(row.substr(113, 6), " 12.50") << row;
+    EXPECT_EQ(row.substr(120, 1), c.indicator) << row;
+    EXPECT_EQ(row.substr(122, 10), "      3.75") << row;
+    EXPECT_EQ(row.substr(133, 12), "       33.75") << row;
+  }
 }
 
 TEST(PrintSections, TheSupplementaryTableHasARowPerCodeUsed) {
