@@ -250,7 +250,9 @@ int ReservationScreen::change_to(double quantity) {
       const std::string key = queue_key();
       const take_over_scope scope{stock_key_, batch_level_ ? key.c_str() : nullptr, project_, held_, free_,
                                   format_};
-      return TakeOverReservations(scope, change);
+      // The dialog shows its own outcome: a failure is not shown again.
+      const int result = TakeOverReservations(scope, change);
+      return result > 0 ? -1 : result;
     }
     if (change > free_) {
       StockShow("strs_insuff_free");
