@@ -112,7 +112,8 @@ class ReservationScreen {
 };
 
 bool ReservationScreen::ask_stock() {
-  putfield(form_, "this_project", project_, "batch_code", batch_, 0);
+  putfield(form_, "this_project", project_, "this_prj_desc", ProjectDescription(project_).c_str(), "batch_code", batch_,
+           0);
   char reservation_entry_code[23];
   std::snprintf(reservation_entry_code, sizeof reservation_entry_code, "%s", stock_key_);
   return AskCode(

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
+#include "src/common/browses/project_browse.h"
 #include "src/common/units/unit_tables.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/reservation_entry.h"
@@ -145,6 +146,18 @@ TEST(ReservationEntry, ANegativeQuantityFromFreeStockIsRefused) {
 TEST(ReservationEntry, ANegativeQuantityTakenIsRefused) {
   // 3 = 2 free + 1.5 - 0.5 taken
   ExpectNegativeRefused("entry_take_over_negative_taken", "3\n<F9>\n<ENTER>\n1.5\n-0.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
+}
+
+// Asked for the stock item, the entry shows the project it is for with its
+// description.
+TEST(ReservationEntry, TheStockPromptShowsTheProjectsDescription) {
+  Entry e("entry_stock_prompt", "<F1>\n");
+  prpj_rec project{};
+  std::snprintf(project.code, sizeof project.code, "%-20.20s", "PRJ1");
+  std::snprintf(project.description, sizeof project.description, "%s", "Harbour wall");
+  e.company_.write(e.company_.stock_path("prpj.m"), &project, sizeof project);
+  EXPECT_DOUBLE_EQ(e.enter("res_btch_qty", ""), 0);
+  EXPECT_NE(e.capture().find("Harbour wall"), std::string::npos) << e.capture();
 }
 
 // Quantities are checked as entered, at the decimals of the screen: 2 free
