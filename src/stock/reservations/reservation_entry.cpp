@@ -112,7 +112,8 @@ class ReservationScreen {
 };
 
 bool ReservationScreen::ask_stock() {
-  putfield(form_, "this_project", project_, "batch_code", batch_, 0);
+  putfield(form_, "this_project", project_, "this_prj_desc", ProjectDescription(project_).c_str(), "batch_code", batch_,
+           0);
   char reservation_entry_code[23];
   std::snprintf(reservation_entry_code, sizeof reservation_entry_code, "%s", stock_key_);
   return AskCode(
@@ -250,7 +251,9 @@ int ReservationScreen::change_to(double quantity) {
       const std::string key = queue_key();
       const take_over_scope scope{stock_key_, batch_level_ ? key.c_str() : nullptr, project_, held_, free_,
                                   format_};
-      return TakeOverReservations(scope, change);
+      // The dialog shows its own outcome: a failure is not shown again.
+      const int result = TakeOverReservations(scope, change);
+      return result > 0 ? -1 : result;
     }
     if (change > free_) {
       StockShow("strs_insuff_free");

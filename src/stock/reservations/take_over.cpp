@@ -177,6 +177,12 @@ void TakeOver::save_page() {
 // The checks of F9, each failure shown.
 bool TakeOver::checked() {
   from_free_ = std::atof(from_free_text_);
+  // A negative quantity would pass the total while giving back to free
+  // stock, or keeping from the project, what the entry reserves.
+  if (from_free_ < 0) {
+    StockShow("strs_invalidqty");
+    return false;
+  }
   if (rounded(from_free_) > rounded(scope_.free)) {
     StockShow("strs_insuff_free");
     return false;
@@ -187,6 +193,10 @@ bool TakeOver::checked() {
   take_over_rec row{};
   for (int mode = readmode::first; ARead(work_.handle(), mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
        mode = readmode::next) {
+    if (row.to_take < 0) {
+      StockShow("strs_invalidqty");
+      return false;
+    }
     if (rounded(row.to_take) > rounded(row.reserved)) {
       char project[21];
       std::snprintf(project, sizeof project, "%.20s", project_of(row));
@@ -264,7 +274,10 @@ int TakeOver::run() {
     StockShow("bad_work_file");
     return -1;
   }
-  if (!collect()) return reservation_code::reservation_busy;
+  if (!collect()) {
+    ShowReservationMessage(reservation_code::reservation_busy);
+    return reservation_code::reservation_busy;
+  }
   if (rounded(increase_) > rounded(scope_.free + available_)) {
     StockShow("qty_exceeds_avail");
     return -1;

@@ -14,7 +14,8 @@ struct take_over_scope {
   const char* format;      // of the quantities shown
 };
 
-// Runs the dialog for the increase; the outcome of the changes is shown.
+// Runs the dialog for the increase; the outcome of the changes, and a
+// failure to read the other projects' reservations, is shown here.
 // 0 when the reservations were changed, the reservation code of the first
 // change that failed, or -1 when nothing was changed and the quantity is to
 // be asked again (the user left, or the increase exceeds free stock and

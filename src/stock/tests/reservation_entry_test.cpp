@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
+#include "src/common/browses/project_browse.h"
 #include "src/common/units/unit_tables.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/reservation_entry.h"
@@ -109,6 +110,54 @@ TEST(ReservationEntry, ATakeOverThatFailsPartWayChangesNothing) {
   EXPECT_EQ(e.held(), "PRJ2 1.50;PRJ3 1.50;") << e.capture();
   EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 2);
   EXPECT_DOUBLE_EQ(e.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 3);
+}
+
+// The take-over's failure is shown once, by the dialog, not again by the
+// entry.
+TEST(ReservationEntry, ATakeOverThatFailsSaysSoOnce) {
+  Entry e("entry_take_over_told_once", "5\n<F9>\n<ENTER>\n1.5\n1.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  char key[49];
+  std::snprintf(key, sizeof key, "%-22.22s000000%-20.20s", "01P1", "PRJ3");
+  fixture::while_row_held_elsewhere(e.company_.stock_path("stresrv.m"), key, [&] {
+    EXPECT_DOUBLE_EQ(e.enter(), 0) << e.capture();
+  });
+  const std::string capture = e.capture(), text = "The reservation is in use by another user";
+  const std::size_t first = capture.find(text);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_EQ(capture.find(text, first + 1), std::string::npos) << capture;
+}
+
+// A negative quantity free or taken could make the total while reserving
+// more or less than the entry's increase: it is refused and nothing is
+// changed.
+void ExpectNegativeRefused(const char* test, const char* keys) {
+  Entry e(test, keys);
+  EXPECT_DOUBLE_EQ(e.enter(), 0) << e.capture();
+  EXPECT_EQ(e.held(), "PRJ2 1.50;PRJ3 1.50;") << e.capture();
+  EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 2);
+  EXPECT_NE(e.capture().find("may not be below 0"), std::string::npos) << e.capture();
+}
+
+TEST(ReservationEntry, ANegativeQuantityFromFreeStockIsRefused) {
+  // 2 = -1 free + 1.5 + 1.5 taken
+  ExpectNegativeRefused("entry_take_over_negative_free", "2\n<F9>\n-1\n1.5\n1.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
+}
+
+TEST(ReservationEntry, ANegativeQuantityTakenIsRefused) {
+  // 3 = 2 free + 1.5 - 0.5 taken
+  ExpectNegativeRefused("entry_take_over_negative_taken", "3\n<F9>\n<ENTER>\n1.5\n-0.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
+}
+
+// Asked for the stock item, the entry shows the project it is for with its
+// description.
+TEST(ReservationEntry, TheStockPromptShowsTheProjectsDescription) {
+  Entry e("entry_stock_prompt", "<F1>\n");
+  prpj_rec project{};
+  std::snprintf(project.code, sizeof project.code, "%-20.20s", "PRJ1");
+  std::snprintf(project.description, sizeof project.description, "%s", "Harbour wall");
+  e.company_.write(e.company_.stock_path("prpj.m"), &project, sizeof project);
+  EXPECT_DOUBLE_EQ(e.enter("res_btch_qty", ""), 0);
+  EXPECT_NE(e.capture().find("Harbour wall"), std::string::npos) << e.capture();
 }
 
 // Quantities are checked as entered, at the decimals of the screen: 2 free
