@@ -39,9 +39,18 @@ void xref_wh_product_text(char* text, char* row) {
 void xref_pop_number_text(char* text, char* row) {
   const auto* line = reinterpret_cast<const opdet_rec*>(row);
   const std::string key(line->order_no, kLinkBrowsesLineKey);
-  const char* number = order_xref_counterpart(nullptr, 1, key.c_str());
-  const bool raised = number && std::strspn(number, " ") != std::strlen(number);
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", !number ? fmsg("satisfied", 0) : raised ? number : fmsg("not_raised", 0));
+  // A cross reference that could not be read is told so: never shown as
+  // the line needing none.
+  opxref_rec xref{};
+  const int found = order_xref_row(nullptr, 1, key.c_str(), &xref);
+  if (found != 1) {
+    std::snprintf(text, BROWSE_TEXT_SIZE, "%s", fmsg(found == 0 ? "satisfied" : "xref_not_read", 0));
+    return;
+  }
+  char number[11];
+  std::snprintf(number, sizeof number, "%.10s", xref.pop_number);
+  const bool raised = std::strspn(number, " ") != std::strlen(number);
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", raised ? number : fmsg("not_raised", 0));
 }
 
 void b2b_number_text(char* text, char* row) {

@@ -112,7 +112,8 @@ const char* stock_default_supplier(const stock_rec* stock);
 
 // The order's "P" lines (on the open order-line table) with the purchase
 // order raised for each, "satisfied" without a cross reference, "not_raised"
-// with a blank number. F2 and F9 only sound the bell.
+// with a blank number, "xref_not_read" when it could not be read. F2 and F9
+// only sound the bell.
 void xref_browse(int line_handle, const char* order_number);
 // The back-to-back links of an order on a side (1 its sales lines, 2 the
 // lines of a purchase order) with the other side's number, warehouse and

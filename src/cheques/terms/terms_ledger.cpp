@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
@@ -17,7 +18,9 @@ bool ledger_admits(char type_ledger, char ledger) {
 int paytype_in_ledger(const char* code, char ledger) {
   paytype_rec row{};
   paytype_xstruct extension{};
-  read_paytype(code, &row, &extension);
+  // A type not on file has no ledger; one that could not be read is no
+  // answer either way.
+  if (!read_paytype(code, &row, &extension) && !dbstatus::no_row(*Geterrcode())) return 1;
   return ledger_admits(extension.ledger[0], ledger) ? -1 : 0;
 }
 
@@ -30,7 +33,12 @@ int terms_ledger_valid(char ledger, const char* method, const char* terms_class,
   for (int n = 0; n < count && next_payterms_cm(set_key, lockflag::none, &row); ++n) {
     char code[5];
     std::snprintf(code, sizeof code, "%.4s", row.payment_type);
-    if (!paytype_in_ledger(code, ledger)) {
+    const int in_ledger = paytype_in_ledger(code, ledger);
+    if (in_ledger == 1) {
+      fpopmsg("pay_type_not_read", code, 0);
+      return 0;
+    }
+    if (in_ledger == 0) {
       const char text[2] = {ledger, '\0'};
       fpopmsg("invalid_term_ledger", text, 0);
       return 0;

@@ -12,6 +12,7 @@
 #include "src/cheques/terms/terms_ledger.h"
 #include "src/cheques/tests/payment_type_rows.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -94,6 +95,20 @@ TEST(TermsLedger, PaymentTypeInLedger) {
   EXPECT_EQ(paytype_in_ledger("SUPP", 'R'), 0);
   EXPECT_EQ(paytype_in_ledger("SUPP", 'P'), -1);
   EXPECT_EQ(paytype_in_ledger("OPEN", 'R'), -1);  // a blank ledger admits every ledger
+}
+
+// A payment type that cannot be read (its row damaged) is no type of no
+// ledger: the set is refused, told as unreadable, not as of another ledger.
+TEST(TermsLedger, AnUnreadablePaymentTypeIsNoTypeOfNoLedger) {
+  fixture::RunCompany run(terms_ledger_company, "terms_ledger", {"DA0417"}, "<ENTER>\n");
+  ScopedApp app("op", "order_terms");
+  set_type_ledgers();
+  ASSERT_EQ(fixture::damage_rows(run.file("cm/cmpaytyp.m"), "WHERE CAST(k1 AS TEXT) LIKE 'SUPP%'"), 1);
+  EXPECT_EQ(paytype_in_ledger("SUPP", 'P'), 1);
+  EXPECT_EQ(paytype_in_ledger("GONE", 'R'), -1);  // not on file: no ledger
+  EXPECT_EQ(terms_ledger_valid('R', "BILL", "MIXED", "01", 1), 0);
+  EXPECT_NE(run.capture().find("Payment type SUPP could not be read"), std::string::npos) << run.capture();
+  EXPECT_EQ(run.capture().find("ledger"), std::string::npos) << run.capture();
 }
 
 TEST(TermsLedger, OnlyTheFirstCountInstalmentsAreChecked) {

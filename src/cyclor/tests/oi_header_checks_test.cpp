@@ -421,3 +421,20 @@ TEST(PickRows, AHeldRowInsideATransactionIsWaitedForUnasked) {
   EXPECT_EQ(company.capture().find("in use"), std::string::npos) << company.capture();
   EXPECT_EQ(pick_marks(company), "PXP");
 }
+
+// The row after the order's last is another order's: its user may hold it
+// while this order's rows are marked.
+TEST(PickRows, TheNextOrdersHeldRowLeavesTheMarkingAlone) {
+  fixture::RunCompany company(pick_rows, "pickrows_next_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  char held[43];
+  std::snprintf(held, sizeof held, "%-42s", "P3");
+  fixture::while_row_held_elsewhere(company.file("op/oppick.m"), held, [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_mark_pick_rows("ORD1", "op");
+    EXPECT_EQ(dbi_failedx(), nullptr);
+    EXPECT_GE(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(pick_marks(company), "XXP");
+}

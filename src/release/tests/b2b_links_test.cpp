@@ -13,6 +13,7 @@
 #include "src/release/order_links.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -218,4 +219,27 @@ product "LABOUR"
                             "7 BOLT", "01/02/27", "Sales orders of purchase order PO3", "F9 Continue"})
     EXPECT_NE(screens.find(shown), std::string::npos) << shown << "\n" << screens;
   EXPECT_EQ(screens.find("LABOUR"), std::string::npos);  // only "P" lines
+}
+
+// A cross reference that cannot be read (its row damaged) is told so, never
+// shown as a line that needs no purchase order.
+TEST(LinkBrowses, AnUnreadableCrossReferenceIsNotSatisfied) {
+  fixture::RunCompany company(R"(
+table opxref.m
+row
+sales_line "ORD5         1"
+pop_number "000042"
+table opdet.m
+row
+order_no "ORD5"
+lineno "   1"
+16 "P"
+product "NUT"
+)",
+                              "link_browse_unread", {}, "<F1>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opxref.m")), 1);
+  xref_browse(FileHandle(opdet_file, 1), "ORD5");
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Cannot be read"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("Satisfied"), std::string::npos) << screens;
 }

@@ -28,19 +28,36 @@ std::string table_path(const char* directory) {
 
 }  // namespace
 
-int oi_read_next_locked(int handle, void* row) {
-  LockWait wait("a picking-list row");
+int oi_read_next_locked(int handle, const char* order, void* row) {
+  auto* bytes = static_cast<unsigned char*>(row);
   for (;;) {
+    // Found without lock: after the order's last row it is another order's,
+    // which its user may hold. Only the order's own rows are locked, read
+    // again by their own key (unique).
     char key[121] = "";
-    const int status = dbi_read(handle, 2, key, order_key, 1, row, oppick_size);
-    if (status != dbstatus::locked) return status;
-    // Nobody to answer the pop-up, or a transaction open whose rows would
-    // stay held as long as it stood: a bounded wait, asking nothing.
-    if (!run_attended() || dbi_in_transaction()) {
-      if (!wait.again()) return status;
-      continue;
+    int status = dbi_read(handle, readmode::next, key, order_key, lockflag::none, row, oppick_size);
+    if (status < 0) return status;
+    if (std::memcmp(bytes + order_offset, order, 10) != 0) return dbstatus::end_of_file;
+    char own[pick_key_length + 1];
+    std::memcpy(own, bytes, pick_key_length);
+    own[pick_key_length] = '\0';
+    LockWait wait("a picking-list row");
+    while ((status = dbi_read(handle, readmode::exact, own, 1, lockflag::lock, row, oppick_size)) ==
+           dbstatus::locked) {
+      // Nobody to answer the pop-up, or a transaction open whose rows would
+      // stay held as long as it stood: a bounded wait, asking nothing.
+      if (!run_attended() || dbi_in_transaction()) {
+        if (!wait.again()) return status;
+        continue;
+      }
+      fpopmsg("list_locked", 0);
     }
-    fpopmsg("list_locked", 0);
+    // Erased, or moved to another order, by its user meanwhile: not the
+    // order's any more.
+    if (dbstatus::no_row(status)) continue;
+    if (status < 0) return status;
+    if (std::memcmp(bytes + order_offset, order, 10) == 0) return status;
+    dbi_unlock(handle, 0);
   }
 }
 
@@ -49,13 +66,9 @@ void oi_mark_pick_rows(const char* order_no, const char* directory) {
   if (handle < 0) return;
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
-  int status = dbi_read(handle, 1, order, order_key, 0, nullptr, 0);
+  int status = dbi_read(handle, readmode::exact, order, order_key, lockflag::none, nullptr, 0);
   unsigned char row[oppick_size];
-  while (!read_failed(status) && (status = oi_read_next_locked(handle, row)) >= 0) {
-    if (std::memcmp(row + order_offset, order, 10) != 0) {
-      dbi_unlock(handle, 0);
-      break;
-    }
+  while (!read_failed(status) && (status = oi_read_next_locked(handle, order, row)) >= 0) {
     if (row[status_offset] == cancelled) {
       dbi_unlock(handle, 0);
       continue;

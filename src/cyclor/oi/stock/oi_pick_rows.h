@@ -6,12 +6,14 @@
 
 inline constexpr int oppick_size = pick_row_size;
 
-// Reads the next row (256 bytes) by key 2 with lock; while another user
-// holds it, shows "list_locked" and reads again (unattended, or with a
-// transaction open: waits up to the lock-wait bound asking nothing, then
-// answers the locked status and fails the open transaction). The read's
-// status.
-int oi_read_next_locked(int handle, void* row);
+// Reads the next row (256 bytes) by key 2 of the order (its number as the
+// first 10 characters of the key): found without lock, and when it is the
+// order's, read again by key 1 with lock; while another user holds it,
+// shows "list_locked" and reads again (unattended, or with a transaction
+// open: waits up to the lock-wait bound asking nothing, then answers the
+// locked status and fails the open transaction). -4 once the next row is
+// another order's or there is none; otherwise the read's status.
+int oi_read_next_locked(int handle, const char* order, void* row);
 
 // Marks every picking-list row of the order "X" (cancelled), in the table
 // oppick.m of the given directory.
