@@ -497,17 +497,21 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
 
 // Two receipts paying two invoices on the same control account: with the
 // batch as reference their control amounts make one nominal line; with
-// "SLCONTPOST" "TRANSACTION" each invoice reference has its own.
+// "SLCONTPOST" "TRANSACTION" each invoice reference has its own, also on
+// an account that consolidates (the cash posting does not consolidate).
 TEST_F(CashPosting, ControlLinesAreSummedByBatchOrKeptByTransaction) {
   struct Case {
     const char* mode;
+    bool consolidating;
     int control_lines;
   };
-  for (const Case& c : {Case{"BATCH", 1}, Case{"TRANSACTION", 2}}) {
-    SCOPED_TRACE(c.mode);
+  for (const Case& c : {Case{"BATCH", false, 1}, Case{"TRANSACTION", false, 2}, Case{"TRANSACTION", true, 2}}) {
+    SCOPED_TRACE(std::string(c.mode) + (c.consolidating ? " consolidating" : ""));
     std::string ledger = cash_nominal_ledger();
     const std::string post_mode = "SLCONTPOST \"DETAIL\"";
     ledger.replace(ledger.find(post_mode), post_mode.size(), std::string("SLCONTPOST \"") + c.mode + "\"");
+    const std::string control = "code \"10-6000-20\"\n";
+    if (c.consolidating) ledger.replace(ledger.find(control), control.size(), control + "124 \"Y\"\n");
     std::string rows = cash_ledger;
     rows.replace(rows.find("  100 \"USD\"\n"), std::strlen("  100 \"USD\"\n"), "  415 \"10-6000-20\"\n");
     const std::string base_invoice = "  64 250.0\n  72 100.0\n  80 250.0\n";
