@@ -625,6 +625,31 @@ TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
   EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
 }
 
+// With "CBSUSPENSE" "YES" the bank side of a receipt goes to the bank's
+// receipts suspense account, when the nominal ledger has it; else to the
+// bank's own account.
+TEST_F(CashPosting, UnderSuspensePostingTheBankSideGoesToTheSuspenseAccount) {
+  struct Case {
+    const char* suspense;
+    const char* bank_side;
+    const char* not_used;
+  };
+  for (const Case& c : {Case{"10-1300-20", "10-1300-20", "10-1200-20"}, Case{"10-7777-20", "10-1200-20", "10-7777-20"}}) {
+    SCOPED_TRACE(c.suspense);
+    std::string cash_book = cash_book_ledger();
+    const std::string bank = "account_no \"B1\"\n";
+    cash_book.replace(cash_book.find(bank), bank.size(), bank + "662 \"10-9999-00\"\n680 \"" + c.suspense + "\"\n");
+    const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+    fixture::RunCompany company(cash_nominal_ledger() + "system CBSUSPENSE \"YES\"\n" + cash_book + rows,
+                                "cash-suspense");
+    cash_post(company);
+    EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y") << fixture::system_log_text();
+    const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+    EXPECT_EQ(cash_rows_on(transactions, c.bank_side), 1) << fixture::system_log_text() << fixture::run_log_text();
+    EXPECT_EQ(cash_rows_on(transactions, c.not_used), 0);
+  }
+}
+
 // A batch refused at its start (here the bank's nominal account is not
 // set) is told to the operator once the transaction is over: nobody is
 // asked while it is open.
