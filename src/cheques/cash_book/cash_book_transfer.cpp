@@ -153,7 +153,7 @@ bool cash_book_transfer::open() {
   const bool before_ledger = std::atoi(run_.period) < std::atoi(run_.settings.nl_period.c_str()) &&
                              run_.settings.year == trimmed_right(NLYear());
   const std::string header = nl_header_line(run_.batch, Getsysdate(), fmsg("cb_period", run_.period, 0),
-                                            before_ledger ? 'N' : ' ', group_.c_str());
+                                            before_ledger ? 'N' : ' ', group_.c_str(), true);
   return std::fputs(header.c_str(), posting_) >= 0;
 }
 

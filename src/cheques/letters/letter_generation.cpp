@@ -76,7 +76,8 @@ std::string next_letter_number() {
   char text[32];
   std::snprintf(text, sizeof text, "%06ld%4s", number, "");
   if (missing) {
-    SysKeyPut("CMLASTLETT", text);
+    // The counter's first number given out must be on file, or it is given again.
+    if (!SysKeyPut("CMLASTLETT", text)) dbi_failx("the letter counter CMLASTLETT could not be created");
   } else {
     std::memset(row.value, 0, sizeof row.value);
     std::memcpy(row.value, text, std::strlen(text));

@@ -14,10 +14,10 @@
 
 namespace {
 
-// The item's two pairs of amounts: the amount and what is outstanding, each
-// in base currency and in the item's currency.
+// The item's two pairs of amounts, each in base currency and in the item's
+// currency: its value, and what is outstanding of it.
 struct risk_amounts {
-  double amount, outstanding, amount_2, outstanding_2;
+  double value, value_2, outstanding, outstanding_2;
 };
 risk_amounts risk_amounts_of(const slitem_rec& item) {
   return {item.base_value, item.amount, item.original_amount, item.outstanding_amount};
@@ -71,12 +71,12 @@ double letter_risk_amount(const slitem_rec& item, char* mode, int second_amount,
   std::snprintf(pay_type, sizeof pay_type, "%.4s", extension.pay_type);
   const long risk_end = due + paytype_days_at_risk(pay_type);
   const risk_amounts amounts = risk_amounts_of(item);
-  const double first = second_amount ? amounts.amount : amounts.outstanding;
-  const double second = second_amount ? amounts.amount_2 : amounts.outstanding_2;
+  const double first = second_amount ? amounts.value : amounts.outstanding;
+  const double second = second_amount ? amounts.value_2 : amounts.outstanding_2;
   double candidate;
   if (mode[0] == 'C')
     candidate = std::fabs(first);
-  else if (amounts.amount < 0)
+  else if (amounts.value < 0)
     candidate = risk_end < day ? second : std::fabs(first) - std::fabs(second);
   else
     candidate = risk_end >= day ? std::fabs(second) : 0;

@@ -112,3 +112,34 @@ TEST(LetterRisk, PastTheDaysAtRiskOrWithoutItsLetter) {
   EXPECT_STREQ(mode, "E");
   EXPECT_EQ(letter_item_paytype(orphan), "");
 }
+
+// A part-paid item: its values (100 in base currency, 200 in its own) and
+// what is outstanding of them (40 and 80) are two pairs; the second-amount
+// flag takes the values, else the outstanding amounts.
+TEST(LetterRisk, APartPaidItemsValuesAndOutstandingAreApart) {
+  fixture::RunCompany run(letter_risk_company, "letter_risk", {"DA0417"});
+  set_risk_days("RISK", 5);
+  slitem_rec item = risk_letter_item("000004", 1);
+  item.base_value = 100;
+  item.amount = 200;
+  item.original_amount = 40;
+  item.outstanding_amount = 80;
+  struct Case {
+    int second_amount;
+    const char* mode;
+    double expected;
+  };
+  for (const Case& c : {Case{0, "A", 80}, Case{1, "A", 200}, Case{0, "C", 40}, Case{1, "C", 100}}) {
+    char mode[2];
+    std::snprintf(mode, sizeof mode, "%s", c.mode);
+    EXPECT_DOUBLE_EQ(letter_risk_amount(item, mode, c.second_amount, Getsysdate(), 1), c.expected)
+        << c.mode << " " << c.second_amount;
+  }
+  // Of a credit, the base outstanding less the currency outstanding.
+  slitem_rec credit = item;
+  credit.base_value = -100;
+  credit.amount = -200;
+  credit.original_amount = -40;
+  credit.outstanding_amount = -80;
+  EXPECT_DOUBLE_EQ(letter_item_at_risk(credit, "a"), -40);
+}

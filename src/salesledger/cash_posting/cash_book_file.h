@@ -36,6 +36,9 @@ struct cash_book_file {
   std::string bank;              // "CBBANK" and the batch's bank code
   double base_total = 0, currency_total = 0;
   std::string extension_text;    // the first text of the cash item's extension record (its receipt type)
+  // With "CBSUSPENSE" "YES" the bank's suspense account of the batch's
+  // side (refunds: payments, else receipts); empty when it has none.
+  std::string suspense_account;
 };
 
 // The set-up: the period date of "SLPERIOD" (the old mode: the system key

@@ -280,7 +280,7 @@ bool cash_nominal_write_single(cash_posting& run, const std::string& header_text
     return false;
   }
   const char kind = run.nominal_period > run.sl_period ? 'N' : ' ';
-  std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), kind, run.group_number.c_str()).c_str(),
+  std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), kind, run.group_number.c_str(), false).c_str(),
              file);
   // The summary keeps no accounts in this mode: each type has its own.
   const std::pair<const char*, const std::string*> types[] = {
@@ -314,9 +314,9 @@ bool cash_nominal_write(cash_posting& run) {
   std::snprintf(base, sizeof base, "sln%05d", uniqueno() % 100000);
   const std::string header_text = std::string(fmsg("sl_period", run.sl_period.c_str(), 0)).substr(0, 14);
   const std::string current = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), ' ',
-                                             run.group_number.c_str());
+                                             run.group_number.c_str(), false);
   const std::string next = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), 'N',
-                                          run.group_number.c_str());
+                                          run.group_number.c_str(), false);
   const std::string description = fmsg("cash_post", 0);
   if (!run.normal_mode) {
     const bool written = cash_nominal_write_single(run, header_text, description);

@@ -12,6 +12,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "platform/core/storage/table_handle.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -266,6 +267,21 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
         return cash_refused(batch);
       }
       run.cash_book = &cash_book;
+      // The bank side goes to the bank's suspense account when the nominal
+      // ledger has it.
+      if (run.nominal && !cash_book.suspense_account.empty()) {
+        char code[17];
+        std::snprintf(code, sizeof code, "%-16.16s", cash_book.suspense_account.c_str());
+        nlmast_rec account{};
+        const int found = dbi_read(FileHandle(nlmast_file, 1), 1, code, 1, 0, &account, sizeof account);
+        if (found >= 0) {
+          run.bank_account = cash_book.suspense_account;
+        } else if (!dbstatus::no_row(found)) {
+          cash_book_discard(&cash_book);
+          cash_run_message(run, fmsg("nlfile_not_available", 0));
+          return cash_refused(batch);
+        }
+      }
     }
   }
   if (run.vote && !cash_vote_items_open(run)) {

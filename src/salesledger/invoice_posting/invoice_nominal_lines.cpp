@@ -86,8 +86,8 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
     std::snprintf(base, sizeof base, "sln%05d", number % 100000);
     files->base_name = base;
     nl_period_files_init(&files->period_files);
-    files->header_current = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), ' ', run.group_number.c_str());
-    files->header_next = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), 'N', run.group_number.c_str());
+    files->header_current = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), ' ', run.group_number.c_str(), true);
+    files->header_next = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), 'N', run.group_number.c_str(), true);
     return true;
   }
   char name[16];
@@ -96,7 +96,7 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
   files->single = topen(name, "w", 0);
   if (!files->single) return false;
   const char kind = files->nominal_period > run.settings.sl_period ? 'N' : ' ';
-  std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), kind, run.group_number.c_str()).c_str(),
+  std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), kind, run.group_number.c_str(), true).c_str(),
              files->single);
   return true;
 }

@@ -224,8 +224,8 @@ bool journal_nominal_write(journal_nominal* n) {
   if (n->normal_mode) {
     char base[16];
     std::snprintf(base, sizeof base, "sln%05d", number % 100000);
-    const std::string current = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), ' ', n->group_number.c_str());
-    const std::string next = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), 'N', n->group_number.c_str());
+    const std::string current = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), ' ', n->group_number.c_str(), false);
+    const std::string next = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), 'N', n->group_number.c_str(), false);
     sumcurr_values v;
     for (bool first = true; sumcurr_next(&n->summary, first, &v, "BATCH"); first = false) {
       nl_detail_line line = journal_line(*n, field_text(v.account.c_str(), 16), field_text(v.reference.c_str(), 10),
@@ -269,7 +269,7 @@ bool journal_nominal_write(journal_nominal* n) {
       return false;
     }
     const char kind = n->nominal_period > n->sl_period ? 'N' : ' ';
-    std::fputs(nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), kind, n->group_number.c_str()).c_str(),
+    std::fputs(nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), kind, n->group_number.c_str(), false).c_str(),
                file);
     for (const auto& [account, amount] : {std::pair{n->control_account, n->batch_total},
                                           std::pair{n->journal_account, -n->batch_total}}) {

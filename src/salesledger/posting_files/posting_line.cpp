@@ -6,11 +6,11 @@
 #include "src/pricing/currency/currency_conversion.h"
 
 std::string nl_header_line(const char* reference, const char* date, const char* description, char period_kind,
-                           const char* group_number) {
+                           const char* group_number, bool consolidate) {
   char line[96];
   const char kind[2] = {period_kind, '\0'};
   std::snprintf(line, sizeof line, "%-6.6s%-10.10s%-8.8s%-20.20s%-1.1s%-1.1s%-1.1s%-1.1s%-*.*s\n", "HEADER", reference,
-                date, description, "Y", kind, "Y", " ", 10, 10, group_number);
+                date, description, consolidate ? "Y" : "N", kind, "Y", " ", 10, 10, group_number);
   return line;
 }
 

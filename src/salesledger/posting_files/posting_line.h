@@ -7,10 +7,11 @@
 struct currency_conversion;
 
 // The header: batch reference, posting date, consolidation text, period
-// kind (" " current year, "N" next) and posting group number; it
-// consolidates and becomes a journal on failure.
+// kind (" " current year, "N" next), posting group number and whether the
+// lines of consolidating accounts are added together; it becomes a journal
+// on failure.
 std::string nl_header_line(const char* reference, const char* date, const char* description, char period_kind,
-                           const char* group_number);
+                           const char* group_number, bool consolidate);
 
 // One posting of a sub-ledger run; the columns left blank are not kept.
 struct nl_detail_line {

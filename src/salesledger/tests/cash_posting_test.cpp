@@ -497,17 +497,21 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
 
 // Two receipts paying two invoices on the same control account: with the
 // batch as reference their control amounts make one nominal line; with
-// "SLCONTPOST" "TRANSACTION" each invoice reference has its own.
+// "SLCONTPOST" "TRANSACTION" each invoice reference has its own, also on
+// an account that consolidates (the cash posting does not consolidate).
 TEST_F(CashPosting, ControlLinesAreSummedByBatchOrKeptByTransaction) {
   struct Case {
     const char* mode;
+    bool consolidating;
     int control_lines;
   };
-  for (const Case& c : {Case{"BATCH", 1}, Case{"TRANSACTION", 2}}) {
-    SCOPED_TRACE(c.mode);
+  for (const Case& c : {Case{"BATCH", false, 1}, Case{"TRANSACTION", false, 2}, Case{"TRANSACTION", true, 2}}) {
+    SCOPED_TRACE(std::string(c.mode) + (c.consolidating ? " consolidating" : ""));
     std::string ledger = cash_nominal_ledger();
     const std::string post_mode = "SLCONTPOST \"DETAIL\"";
     ledger.replace(ledger.find(post_mode), post_mode.size(), std::string("SLCONTPOST \"") + c.mode + "\"");
+    const std::string control = "code \"10-6000-20\"\n";
+    if (c.consolidating) ledger.replace(ledger.find(control), control.size(), control + "124 \"Y\"\n");
     std::string rows = cash_ledger;
     rows.replace(rows.find("  100 \"USD\"\n"), std::strlen("  100 \"USD\"\n"), "  415 \"10-6000-20\"\n");
     const std::string base_invoice = "  64 250.0\n  72 100.0\n  80 250.0\n";
@@ -619,6 +623,31 @@ TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
   EXPECT_DOUBLE_EQ(bank[0].amount, 100);
   EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
   EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
+}
+
+// With "CBSUSPENSE" "YES" the bank side of a receipt goes to the bank's
+// receipts suspense account, when the nominal ledger has it; else to the
+// bank's own account.
+TEST_F(CashPosting, UnderSuspensePostingTheBankSideGoesToTheSuspenseAccount) {
+  struct Case {
+    const char* suspense;
+    const char* bank_side;
+    const char* not_used;
+  };
+  for (const Case& c : {Case{"10-1300-20", "10-1300-20", "10-1200-20"}, Case{"10-7777-20", "10-1200-20", "10-7777-20"}}) {
+    SCOPED_TRACE(c.suspense);
+    std::string cash_book = cash_book_ledger();
+    const std::string bank = "account_no \"B1\"\n";
+    cash_book.replace(cash_book.find(bank), bank.size(), bank + "662 \"10-9999-00\"\n680 \"" + c.suspense + "\"\n");
+    const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+    fixture::RunCompany company(cash_nominal_ledger() + "system CBSUSPENSE \"YES\"\n" + cash_book + rows,
+                                "cash-suspense");
+    cash_post(company);
+    EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y") << fixture::system_log_text();
+    const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+    EXPECT_EQ(cash_rows_on(transactions, c.bank_side), 1) << fixture::system_log_text() << fixture::run_log_text();
+    EXPECT_EQ(cash_rows_on(transactions, c.not_used), 0);
+  }
 }
 
 // A batch refused at its start (here the bank's nominal account is not

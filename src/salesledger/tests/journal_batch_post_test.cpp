@@ -289,6 +289,20 @@ TEST_F(JournalBatchPost, AnEmptyBatchStillMarksThePostingDone) {
   EXPECT_EQ(shown_after(company.capture(), "Journals read"), "0");
 }
 
+// Another user holds the record that marks the journals posted past the
+// wait: the batch does not stand without it.
+TEST_F(JournalBatchPost, ThePostingRecordHeldPastTheWaitLeavesTheBatchUnposted) {
+  fixture::RunCompany company(ledger_rows, "jrn-key-held", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "SLJRNPOST", [&] { post("SJ0042"); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(item("INV17").original_amount, 100.0);
+  EXPECT_STREQ(item("SJ0042/001").item_type, "");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "N");
+  EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "NO");
+}
+
 TEST_F(JournalBatchPost, SequencedCrossReferencesFollowTheLastNumberOfTheItem) {
   const std::string rows = std::string(ledger_rows) + R"(table slitemi.m
 table slxrefr.m
@@ -489,6 +503,34 @@ TEST_F(JournalBatchPost, ANominalFileThatCannotBeWrittenLeavesTheBatchUnposted) 
   EXPECT_TRUE(fixture::rows_of<transaction_row>(company.file("nl/nltran.m")).empty());
   EXPECT_NE(company.capture().find("Journal batch posting abandoned"), std::string::npos) << company.capture();
   EXPECT_TRUE(std::filesystem::is_symlink(file)) << "the file in the way is left as it was";
+}
+
+// The journals' nominal lines are not consolidated: two journals that
+// leave an amount on the journal account of a consolidating account keep
+// a transaction each, under its own journal.
+TEST_F(JournalBatchPost, EachJournalKeepsItsOwnLinesOnAConsolidatingAccount) {
+  std::string ledger = journal_nominal_ledger_fixture;
+  const std::string account = "code \"10-4000-20\"\n";
+  ledger.replace(ledger.find(account), account.size(), account + "124 \"Y\"\n");
+  std::string rows = ledger_rows;
+  rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+  fixture::RunCompany company(ledger + rows, "jrn-consolidating", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  slcash_rec second = journal_row(1, {}, 30.0);
+  std::snprintf(journal_fields(second).key, sizeof journal_fields(second).key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042",
+                "C1", "SJ0042/002", 1);
+  batch_tables(company, {journal_row(1, {}, 50.0), second});
+  post("SJ0042");
+  ASSERT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  std::vector<double> on_journal_account;
+  using transaction_row = std::array<char, 403>;
+  for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m"))) {
+    if (std::string(row.data() + 2, 10) != "10-4000-20") continue;
+    double base = 0;
+    std::memcpy(&base, row.data() + 189, sizeof base);
+    on_journal_account.push_back(base);
+  }
+  EXPECT_EQ(on_journal_account, (std::vector<double>{-50.0, -30.0}))
+      << fixture::system_log_text() << fixture::run_log_text();
 }
 
 // Under conversion records every nominal line is followed by its " EMU"

@@ -45,8 +45,8 @@ TEST(PeriodFiles, LinesGoToTheFileOfTheirYearAndPeriod) {
   fixture::RunCompany company("", "period-files");
   nl_period_files files;
   nl_period_files_init(&files);
-  const std::string current = nl_header_line("SI0001", "01/03/25", "summary", ' ', "1");
-  const std::string next = nl_header_line("SI0001", "01/03/25", "summary", 'N', "1");
+  const std::string current = nl_header_line("SI0001", "01/03/25", "summary", ' ', "1", true);
+  const std::string next = nl_header_line("SI0001", "01/03/25", "summary", 'N', "1", true);
   struct Line { const char* year; const char* period; int kind; int index; };
   for (const Line& l : {Line{"25", "03", 0, 2}, Line{"2025", "04", 0, 3}, Line{"26", "03", 1, 2},
                         Line{"25", "3", 0, 2}}) {
@@ -93,7 +93,7 @@ TEST(PeriodFiles, AFileCutShortPostsNoneOfTheBatch) {
   setapp("sl", "journal_entry", 0);
   nl_period_files files;
   nl_period_files_init(&files);
-  const std::string header = nl_header_line("SJ0001", "01/03/25", "journal", ' ', "1");
+  const std::string header = nl_header_line("SJ0001", "01/03/25", "journal", ' ', "1", false);
   int index = -1, kind = -1;
   ASSERT_EQ(nl_period_file_open("25", "25", "03", header.c_str(), header.c_str(), &files, &index, &kind, "sln00043"),
             0);
