@@ -218,11 +218,11 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
 
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
-                         bool consolidation_warning) {
+                         bool consolidation_warning, held_terms* held) {
   const bool order_owner = owner_is_order(owner);
   // One form and one set of texts serve every owner.
   ScopedApp app("op", "order_terms");
-  const terms_document document{owner, document_key};
+  const terms_document document{owner, document_key, held};
   terms_owner_session owner_table(owner);
   held_table<paycat_handle, 0> methods;
   held_table<payterms_handle, 0> terms_sets;

@@ -17,10 +17,13 @@ struct slcust_xstruct;
 // stored details come from its first instalment. With the
 // consolidation warning set, changed instalments are warned about. The
 // default instalments' fixed amounts are taken at the rate of the customer's
-// currency on the document date.
+// currency on the document date. With held the window works on the
+// instalments held there in place of the owner's table: it writes nothing,
+// and the caller stores the held list (after F9) in its own transaction.
+struct held_terms;
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
-                         bool consolidation_warning);
+                         bool consolidation_warning, held_terms* held = nullptr);
 
 // -1 when the block's details may be stored, else 0 with the field to
 // resume at (after the message) and the method row as read.

@@ -14,11 +14,13 @@
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/details/payment_details_window.h"
+#include "src/cheques/terms/terms_owner.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -211,7 +213,12 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
   return blank_text(reinterpret_cast<const char*>(customer) + own_category_at, own_category_width) ? 0 : 1;
 }
 
-void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
+namespace {
+
+// The window for the payer, over the table or the held list; false when
+// the payer does not pay by a category, cannot be read (told) or the window
+// did not end with F9.
+bool payer_window(const char* document_key, const char* payer, held_terms* held) {
   slcust_rec customer{};
   slcust_xstruct extension{};
   const int paying = ContractPayingCustomer(payer, &customer, &extension);
@@ -220,10 +227,39 @@ void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
     std::snprintf(code, sizeof code, "%.8s", payer);
     fpopmsg("bill_to_not_read", trimmed_right(code).c_str(), 0);
   }
-  if (paying <= 0) return;
+  if (paying <= 0) return false;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   paydet_block block{};
-  PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), false);
+  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), false, held);
+}
+
+}  // namespace
+
+void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
+  payer_window(document_key, payer, nullptr);
+}
+
+bool ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored, held_terms* held) {
+  *held = held_terms{};
+  if (from_stored) {
+    terms_owner_session table(contract_terms_owner);
+    held->items = owner_terms(terms_document{contract_terms_owner, document_key}, &held->block);
+  }
+  return payer_window(document_key, payer, held);
+}
+
+bool ContractPaymentsStore(const char* document_key, const held_terms& held) {
+  const terms_document document{contract_terms_owner, document_key};
+  TransactionScope rows;
+  bool stored = delete_all_terms(document);
+  if (stored) {
+    terms_owner_session table(contract_terms_owner);
+    for (const term_item& item : held.items)
+      if (stored) stored = owner_term_write(document, item, held.block);
+  }
+  if (stored) return rows.commit();
+  rows.fail("the payment details of a document could not be stored");
+  return false;
 }
 
 int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }

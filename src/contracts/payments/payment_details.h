@@ -39,6 +39,18 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 // a payer that cannot be read is told ("bill_to_not_read") and asked nothing.
 void ContractPayerPaymentEntry(const char* document_key, const char* payer);
 
+struct held_terms;
+// The same window over instalments held in memory: it writes nothing. The
+// held list starts from the document's stored instalments, or empty with
+// from_stored false (the stored ones are to go). True when the window
+// ended with F9: held then has what is to be stored, with
+// ContractPaymentsStore.
+bool ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored, held_terms* held);
+// The document's instalments replaced by the held ones, all or none (in the
+// caller's transaction when one is open). False when a row could not be
+// removed or written.
+bool ContractPaymentsStore(const char* document_key, const held_terms& held);
+
 int ServicePaymentHandle(int command, int value);
 int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
                        payment_header* header, payment_term* term);
