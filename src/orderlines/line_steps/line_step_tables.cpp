@@ -132,6 +132,7 @@ struct before_storing {
 // transaction open; otherwise nothing stays of it.
 bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
                      line_step_fn (*resolve)(line_step_id), const before_storing& before, int stored_from) {
+  const line_row_storing_again again;
   *line = before.line;
   *work = before.work;
   *order->header = before.header;
