@@ -287,3 +287,28 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
   closform(form);
   return last_key == fkey::accept;
 }
+
+void held_terms_release::operator()(held_terms* held) const { delete held; }
+
+held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored) {
+  held_terms_ptr held(new held_terms);
+  if (from_stored) {
+    terms_owner_session table(owner);
+    held->items = owner_terms(terms_document{owner, document_key}, &held->block);
+  }
+  return held;
+}
+
+bool store_held_terms(int owner, const char* document_key, const held_terms& held) {
+  const terms_document document{owner, document_key};
+  TransactionScope rows;
+  bool stored = delete_all_terms(document);
+  if (stored) {
+    terms_owner_session table(owner);
+    for (const term_item& item : held.items)
+      if (stored) stored = owner_term_write(document, item, held.block);
+  }
+  if (stored) return rows.commit();
+  rows.fail("the instalments of a document could not be stored");
+  return false;
+}

@@ -34,7 +34,6 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/payments/payment_details.h"
-#include "src/cheques/terms/terms_owner.h"
 #include "src/contracts/keys/row_scan.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
@@ -121,14 +120,14 @@ std::string paying_customer(const rbconth_rec& header) {
 // it with the header. Starts from the stored instalments, or with none when
 // the payer changed (the previous payer's go with the save). The payer is
 // the header's as it is to be saved (empty when the customer table failed).
-// True when the window ended with F9.
-bool contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header, const std::string& payer,
-                              bool payer_changed, held_terms* details) {
+// The details to store when the window ended with F9, else none.
+held_terms_ptr contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header,
+                                        const std::string& payer, bool payer_changed) {
   char key[81] = {};
   std::snprintf(key, sizeof key, "%s", c->contract);
-  if (!payer.empty()) return ContractPayerPaymentChoice(key, payer.c_str(), !payer_changed, details);
+  if (!payer.empty()) return ContractPayerPaymentChoice(key, payer.c_str(), !payer_changed);
   fpopmsg("bill_to_not_read", trimmed_right(fit_text(header.customer, keywidth::user)).c_str(), 0);
-  return false;
+  return nullptr;
 }
 
 // The stored header rewritten with the payment details chosen (when given)
@@ -233,10 +232,9 @@ int contract_header_edit(HeaderSession& s) {
     const std::string payer_after = payments ? paying_customer(c->header) : "";
     const bool payer_changed =
         !blank_text(payer_before.c_str(), keywidth::user) && !payer_after.empty() && payer_before != payer_after;
-    held_terms details;
-    const bool details_chosen =
-        payments && contract_payment_details(c, c->header, payer_after, payer_changed, &details);
-    const held_terms* to_store = details_chosen ? &details : nullptr;
+    const held_terms_ptr details =
+        payments ? contract_payment_details(c, c->header, payer_after, payer_changed) : nullptr;
+    const held_terms* to_store = details.get();
     if (!s.exists) {
       if (contract_header_write_new(c, to_store))
         s.exists = true;

@@ -14,13 +14,11 @@
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/details/payment_details_window.h"
-#include "src/cheques/terms/terms_owner.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -239,27 +237,14 @@ void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
   payer_window(document_key, payer, nullptr);
 }
 
-bool ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored, held_terms* held) {
-  *held = held_terms{};
-  if (from_stored) {
-    terms_owner_session table(contract_terms_owner);
-    held->items = owner_terms(terms_document{contract_terms_owner, document_key}, &held->block);
-  }
-  return payer_window(document_key, payer, held);
+held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
+  held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);
+  if (!payer_window(document_key, payer, held.get())) held.reset();
+  return held;
 }
 
 bool ContractPaymentsStore(const char* document_key, const held_terms& held) {
-  const terms_document document{contract_terms_owner, document_key};
-  TransactionScope rows;
-  bool stored = delete_all_terms(document);
-  if (stored) {
-    terms_owner_session table(contract_terms_owner);
-    for (const term_item& item : held.items)
-      if (stored) stored = owner_term_write(document, item, held.block);
-  }
-  if (stored) return rows.commit();
-  rows.fail("the payment details of a document could not be stored");
-  return false;
+  return store_held_terms(rbconp_file, document_key, held);
 }
 
 int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }

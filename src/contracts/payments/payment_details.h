@@ -3,6 +3,7 @@
 // document key and the term number, each table on one handle for the run.
 #pragma once
 
+#include "src/cheques/details/payment_details_window.h"
 #include "src/contracts/payments/payment_rows.h"
 
 // Handle commands: 1 opens the table in the mode given, 2 closes it, 3 only
@@ -39,13 +40,12 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 // a payer that cannot be read is told ("bill_to_not_read") and asked nothing.
 void ContractPayerPaymentEntry(const char* document_key, const char* payer);
 
-struct held_terms;
-// The same window over instalments held in memory: it writes nothing. The
-// held list starts from the document's stored instalments, or empty with
-// from_stored false (the stored ones are to go). True when the window
-// ended with F9: held then has what is to be stored, with
-// ContractPaymentsStore.
-bool ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored, held_terms* held);
+// The same window over instalments held in memory (it writes nothing),
+// starting from the document's stored instalments, or from none with
+// from_stored false (the stored ones are to go). The held instalments when
+// the window ended with F9, to be stored with ContractPaymentsStore; else
+// none.
+held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored);
 // The document's instalments replaced by the held ones, all or none (in the
 // caller's transaction when one is open). False when a row could not be
 // removed or written.
