@@ -125,8 +125,9 @@ bool owner_term_write(const terms_document& document, const term_item& item, con
   if (document.held) {
     // Written new, as in a table: in its place by term number.
     std::vector<term_item>& items = document.held->items;
-    const auto at = std::find_if(items.begin(), items.end(),
-                                 [&](const term_item& held) { return std::strncmp(held.term_no, item.term_no, 3) >= 0; });
+    const auto at = std::find_if(items.begin(), items.end(), [&](const term_item& held) {
+      return std::strncmp(held.term_no, item.term_no, 3) >= 0;
+    });
     if (at != items.end() && std::strncmp(at->term_no, item.term_no, 3) == 0) return false;
     items.insert(at, item);
     document.held->block = block;
