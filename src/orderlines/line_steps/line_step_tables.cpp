@@ -153,14 +153,13 @@ bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, cons
 }
 
 // The turns of a question met once the row is stored: none when this
-// column did not begin the row's transaction, or for a bundle, whose store
-// asks its review before it begins the transaction, so that it is not
-// stored again.
+// column did not begin the row's transaction. A bundle's store, which asks
+// its review before it begins the transaction, takes the review as
+// accepted the first time when the row is stored again.
 bool row_turns(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
                line_step_fn (*resolve)(line_step_id), const before_storing* before, int stored_from,
                row_store_turns* turns) {
-  if (stored_from < 0 || !before || !line_transaction_open() || line_store_begins_itself(order, &before->line))
-    return false;
+  if (stored_from < 0 || !before || !line_transaction_open()) return false;
   turns->release = [] { line_transaction_abort(); };
   turns->store_again = [=, &table] {
     return store_row_again(order, line, work, table, column, resolve, *before, stored_from);
@@ -171,8 +170,7 @@ bool row_turns(order_ctx* order, line_ctx* line, stock_context* work, const line
 // The comparison of a stored credit line. When this column began the row's
 // transaction, the window waits with it rolled back: on F9 the row is
 // stored again, from the step that began it, on the row as it stood then,
-// and the accepted credit is stored in the same transaction. A bundle line
-// is compared in its transaction.
+// and the accepted credit is stored in the same transaction.
 int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                         int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
                         int stored_from) {
