@@ -62,9 +62,10 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   // again after a question takes the review accepted for the same bundle
   // line the first time; a changed line is reviewed again.
   kept_review& kept = review();
+  const opdet_rec met = bundle;  // the line as the review is made for it
   const bool unattended = bundle_unattended(order);
   const bool reviewed = !unattended && line_row_stored_again() && kept.kept &&
-                        std::memcmp(&kept.line, &bundle, sizeof bundle) == 0;
+                        std::memcmp(&kept.line, &met, sizeof met) == 0;
   bundle_list list;
   bundle_short_fall_answers answers;
   int built = 1;
@@ -77,7 +78,7 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
     built = bundle_build_list(key, list, quantity, order, &line->line_ext);
     if (built == 0) bundle_tell(order, "no_bundle_details", "");
     accepted = built > 0 && (unattended || operator_accepts(list, order, line, &answers));
-    if (accepted && !unattended) kept = {true, bundle, list, answers};
+    if (accepted && !unattended) kept = {true, met, list, answers};
   }
   int result = 0;
   if (built > 0 && accepted && line_transaction_begin()) {
