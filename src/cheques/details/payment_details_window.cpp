@@ -218,11 +218,11 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
 
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
-                         bool consolidation_warning) {
+                         bool consolidation_warning, held_terms* held) {
   const bool order_owner = owner_is_order(owner);
   // One form and one set of texts serve every owner.
   ScopedApp app("op", "order_terms");
-  const terms_document document{owner, document_key};
+  const terms_document document{owner, document_key, held};
   terms_owner_session owner_table(owner);
   held_table<paycat_handle, 0> methods;
   held_table<payterms_handle, 0> terms_sets;
@@ -286,4 +286,29 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
   fkeys(0);
   closform(form);
   return last_key == fkey::accept;
+}
+
+void held_terms_release::operator()(held_terms* held) const { delete held; }
+
+held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored) {
+  held_terms_ptr held(new held_terms);
+  if (from_stored) {
+    terms_owner_session table(owner);
+    held->items = owner_terms(terms_document{owner, document_key}, &held->block);
+  }
+  return held;
+}
+
+bool store_held_terms(int owner, const char* document_key, const held_terms& held) {
+  const terms_document document{owner, document_key};
+  TransactionScope rows;
+  bool stored = delete_all_terms(document);
+  if (stored) {
+    terms_owner_session table(owner);
+    for (const term_item& item : held.items)
+      if (stored) stored = owner_term_write(document, item, held.block);
+  }
+  if (stored) return rows.commit();
+  rows.fail("the instalments of a document could not be stored");
+  return false;
 }

@@ -2,6 +2,8 @@
 // terms class and sales type, then its instalments page by page.
 #pragma once
 
+#include <memory>
+
 #include "src/cheques/details/paydet_block.h"
 #include "src/cheques/details/payment_categories.h"
 
@@ -17,11 +19,26 @@ struct slcust_xstruct;
 // stored details come from its first instalment. With the
 // consolidation warning set, changed instalments are warned about. The
 // default instalments' fixed amounts are taken at the rate of the customer's
-// currency on the document date.
+// currency on the document date. With held the window works on the
+// instalments held there in place of the owner's table: it writes nothing,
+// and the caller stores the held list (after F9) in its own transaction.
+struct held_terms;
+struct held_terms_release {
+  void operator()(held_terms* held) const;
+};
+using held_terms_ptr = std::unique_ptr<held_terms, held_terms_release>;
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
-                         bool consolidation_warning);
+                         bool consolidation_warning, held_terms* held = nullptr);
 
 // -1 when the block's details may be stored, else 0 with the field to
 // resume at (after the message) and the method row as read.
 int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method);
+
+// Instalments held in memory for the window: the document's stored ones of
+// the owner's table with from_stored, else none.
+held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored);
+// The document's instalments in the owner's table replaced by the held
+// ones, all or none (in the caller's transaction when one is open). False
+// when a row could not be removed or written.
+bool store_held_terms(int owner, const char* document_key, const held_terms& held);

@@ -1,6 +1,7 @@
 // The instalments of a document in its owner's table.
 #include "src/cheques/terms/terms_owner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +73,17 @@ terms_owner_session::~terms_owner_session() {
 }
 
 std::vector<term_item> owner_terms(const terms_document& document, paydet_block* block) {
+  if (document.held) {
+    if (block && !document.held->items.empty()) {
+      const paydet_block& kept = document.held->block;
+      std::snprintf(block->method, sizeof block->method, "%s", kept.method);
+      std::snprintf(block->terms_class, sizeof block->terms_class, "%s", kept.terms_class);
+      std::snprintf(block->sales_type, sizeof block->sales_type, "%s", kept.sales_type);
+      std::snprintf(block->charge, sizeof block->charge, "%s", kept.charge);
+      std::snprintf(block->description, sizeof block->description, "%s", kept.description);
+    }
+    return document.held->items;
+  }
   std::vector<term_item> items;
   term_item item{};
   if (owner_is_order(document.owner)) {
@@ -93,6 +105,14 @@ std::vector<term_item> owner_terms(const terms_document& document, paydet_block*
 }
 
 bool owner_term_read(const terms_document& document, const char* term_no, term_item* item) {
+  if (document.held) {
+    for (const term_item& held : document.held->items)
+      if (std::strncmp(held.term_no, term_no, 3) == 0) {
+        *item = held;
+        return true;
+      }
+    return false;
+  }
   if (owner_is_order(document.owner)) return order_term_read('D', document.key, term_no, lockflag::none, item);
   payment_header header{};
   payment_term term{};
@@ -102,6 +122,17 @@ bool owner_term_read(const terms_document& document, const char* term_no, term_i
 }
 
 bool owner_term_write(const terms_document& document, const term_item& item, const paydet_block& block) {
+  if (document.held) {
+    // Written new, as in a table: in its place by term number.
+    std::vector<term_item>& items = document.held->items;
+    const auto at = std::find_if(items.begin(), items.end(), [&](const term_item& held) {
+      return std::strncmp(held.term_no, item.term_no, 3) >= 0;
+    });
+    if (at != items.end() && std::strncmp(at->term_no, item.term_no, 3) == 0) return false;
+    items.insert(at, item);
+    document.held->block = block;
+    return true;
+  }
   if (owner_is_order(document.owner)) return order_term_write(document.key, item);
   payment_header header{};
   std::snprintf(header.method, sizeof header.method, "%.4s", block.method);
@@ -121,6 +152,10 @@ bool owner_term_write(const terms_document& document, const term_item& item, con
 }
 
 bool delete_all_terms(const terms_document& document) {
+  if (document.held) {
+    document.held->items.clear();
+    return true;
+  }
   if (owner_is_order(document.owner)) {
     TransactionScope transaction;
     if (delete_letter_terms(document.key) == 0) return transaction.commit();

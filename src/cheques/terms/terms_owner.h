@@ -2,7 +2,9 @@
 // serves orders (their letter terms in oplttrm.m), contract documents
 // (rbconp.m) and service documents (sbcservp.m), chosen by the owner's
 // file number. The contract tables keep the payment details with every
-// instalment.
+// instalment. A document may instead have its instalments held in memory
+// (held_terms), to be stored later in the transaction of its owner's save:
+// the routines below then read and change the held list, not the table.
 #pragma once
 
 #include <vector>
@@ -13,9 +15,17 @@ inline constexpr int order_terms_owner = 268;
 inline constexpr int contract_terms_owner = 538;
 inline constexpr int service_terms_owner = 1214;
 
+// Instalments held in memory, in term order, with the payment details
+// written with them.
+struct held_terms {
+  std::vector<term_item> items;
+  paydet_block block{};
+};
+
 struct terms_document {
   int owner = order_terms_owner;
   const char* key = "";
+  held_terms* held = nullptr;
 };
 
 // Orders (and invoices) are the order owner; the contract tables are not.

@@ -115,28 +115,36 @@ std::string paying_customer(const rbconth_rec& header) {
   return fit_text(header.customer, keywidth::user);
 }
 
-// The payment-details window for the contract's payer, once the header is
-// saved: the window stores what the operator enters as it goes, so asked
-// before the save a header then abandoned would leave them written.
-// The payer is the header's as saved (empty when the customer table failed).
-void contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header, const std::string& payer) {
+// The payment-details window for the contract's payer, before the header is
+// saved: it holds what the operator enters in memory, and the save stores
+// it with the header. Starts from the stored instalments, or with none when
+// the payer changed (the previous payer's go with the save). The payer is
+// the header's as it is to be saved (empty when the customer table failed).
+// The details to store when the window ended with F9, else none.
+held_terms_ptr contract_payment_details(const contract_maint_ctx* c, const rbconth_rec& header,
+                                        const std::string& payer, bool payer_changed) {
   char key[81] = {};
   std::snprintf(key, sizeof key, "%s", c->contract);
-  if (payer.empty())
-    fpopmsg("bill_to_not_read", trimmed_right(fit_text(header.customer, keywidth::user)).c_str(), 0);
-  else
-    ContractPayerPaymentEntry(key, payer.c_str());
+  if (!payer.empty()) return ContractPayerPaymentChoice(key, payer.c_str(), !payer_changed);
+  fpopmsg("bill_to_not_read", trimmed_right(fit_text(header.customer, keywidth::user)).c_str(), 0);
+  return nullptr;
 }
 
-// The stored header rewritten with, when its payer changed, the previous
-// payer's payment details removed: both or neither. False after the message.
-bool contract_header_rewrite(const contract_maint_ctx* c, bool payer_changed) {
+// The stored header rewritten with the payment details chosen (when given)
+// in place of the stored ones, or, when its payer changed, the previous
+// payer's payment details removed: all or none. False after the message.
+bool contract_header_rewrite(const contract_maint_ctx* c, bool payer_changed, const held_terms* details) {
   TransactionScope save;
   char key[81] = {};
   std::snprintf(key, sizeof key, "%s", c->contract);
-  if (payer_changed && !ContractPaymentsDelete(key)) {
+  if (!details && payer_changed && !ContractPaymentsDelete(key)) {
     save.fail("the payment details of the contract's previous payer could not be removed");
     fpopmsg("contract_paydets_not_deleted", trimmed_right(fit_text(c->contract, keywidth::contract)).c_str(), 0);
+    return false;
+  }
+  if (details && !ContractPaymentsStore(key, *details)) {
+    save.fail("the payment details of the contract could not be written");
+    fpopmsg("contract_not_written", c->contract, 0);
     return false;
   }
   if (!FileRewrite(rbconth_file, 2, &c->header) || !save.commit()) {
@@ -222,17 +230,19 @@ int contract_header_edit(HeaderSession& s) {
     std::snprintf(c->header.discount_blank, sizeof c->header.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
     int result = fkey::accept;
     const std::string payer_after = payments ? paying_customer(c->header) : "";
+    const bool payer_changed =
+        !blank_text(payer_before.c_str(), keywidth::user) && !payer_after.empty() && payer_before != payer_after;
+    const held_terms_ptr details =
+        payments ? contract_payment_details(c, c->header, payer_after, payer_changed) : nullptr;
+    const held_terms* to_store = details.get();
     if (!s.exists) {
-      if (contract_header_write_new(c))
+      if (contract_header_write_new(c, to_store))
         s.exists = true;
       else
         result = fkey::abandon;
     } else {
-      if (!contract_header_rewrite(c, !blank_text(payer_before.c_str(), keywidth::user) && !payer_after.empty() &&
-                                          payer_before != payer_after))
-        result = fkey::abandon;
+      if (!contract_header_rewrite(c, payer_changed, to_store)) result = fkey::abandon;
     }
-    if (result == fkey::accept && payments) contract_payment_details(c, c->header, payer_after);
     RBContractMaintLock('U', c, -1);
     if (!RBContractMaintLock('L', c, -1)) result = fkey::abandon;
     return result;

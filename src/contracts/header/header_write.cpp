@@ -12,6 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/records/record_defaults.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/access/row_access.h"
@@ -27,8 +28,9 @@ bool header_exists(const char* contract) {
   return FileGetRow(rbconth_file, 1, fit_text(contract, 15).c_str(), &row, nullptr, 0, 0) != 0;
 }
 
-// The header and its customer as the first user: both or neither.
-int write_rows(contract_maint_ctx* context) {
+// The header, its customer as the first user and the payment details:
+// all or none.
+int write_rows(contract_maint_ctx* context, const held_terms* payment_details) {
   TransactionScope rows;
   if (!FileWrite(rbconth_file, 2, &context->header, 0)) {
     rows.fail("the contract header could not be written");
@@ -39,6 +41,10 @@ int write_rows(contract_maint_ctx* context) {
   std::snprintf(user.bill_to, sizeof user.bill_to, "%8s", "");
   if (!FileWrite(rbcontu_file, 2, &user, 1)) {
     rows.fail("the first authorised user could not be written");
+    return 0;
+  }
+  if (payment_details && !ContractPaymentsStore(context->contract, *payment_details)) {
+    rows.fail("the payment details of a new contract could not be written");
     return 0;
   }
   return rows.commit() ? 1 : 0;
@@ -82,9 +88,9 @@ int another_contract_number(char* contract) {
   return result;
 }
 
-int contract_header_write_new(contract_maint_ctx* context) {
+int contract_header_write_new(contract_maint_ctx* context, const held_terms* payment_details) {
   for (;;) {
-    if (write_rows(context)) return 1;
+    if (write_rows(context, payment_details)) return 1;
     char number[16] = "";
     if (!another_contract_number(number)) return 0;
     std::snprintf(context->contract, sizeof context->contract, "%s", number);

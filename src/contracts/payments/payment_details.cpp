@@ -211,7 +211,12 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
   return blank_text(reinterpret_cast<const char*>(customer) + own_category_at, own_category_width) ? 0 : 1;
 }
 
-void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
+namespace {
+
+// The window for the payer, over the table or the held list; false when
+// the payer does not pay by a category, cannot be read (told) or the window
+// did not end with F9.
+bool payer_window(const char* document_key, const char* payer, held_terms* held) {
   slcust_rec customer{};
   slcust_xstruct extension{};
   const int paying = ContractPayingCustomer(payer, &customer, &extension);
@@ -220,10 +225,26 @@ void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
     std::snprintf(code, sizeof code, "%.8s", payer);
     fpopmsg("bill_to_not_read", trimmed_right(code).c_str(), 0);
   }
-  if (paying <= 0) return;
+  if (paying <= 0) return false;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   paydet_block block{};
-  PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), false);
+  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), false, held);
+}
+
+}  // namespace
+
+void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
+  payer_window(document_key, payer, nullptr);
+}
+
+held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
+  held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);
+  if (!payer_window(document_key, payer, held.get())) held.reset();
+  return held;
+}
+
+bool ContractPaymentsStore(const char* document_key, const held_terms& held) {
+  return store_held_terms(rbconp_file, document_key, held);
 }
 
 int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }

@@ -3,6 +3,7 @@
 // document key and the term number, each table on one handle for the run.
 #pragma once
 
+#include "src/cheques/details/payment_details_window.h"
 #include "src/contracts/payments/payment_rows.h"
 
 // Handle commands: 1 opens the table in the mode given, 2 closes it, 3 only
@@ -38,6 +39,17 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 // dated today, when the payer (a customer code) pays by a payment category;
 // a payer that cannot be read is told ("bill_to_not_read") and asked nothing.
 void ContractPayerPaymentEntry(const char* document_key, const char* payer);
+
+// The same window over instalments held in memory (it writes nothing),
+// starting from the document's stored instalments, or from none with
+// from_stored false (the stored ones are to go). The held instalments when
+// the window ended with F9, to be stored with ContractPaymentsStore; else
+// none.
+held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored);
+// The document's instalments replaced by the held ones, all or none (in the
+// caller's transaction when one is open). False when a row could not be
+// removed or written.
+bool ContractPaymentsStore(const char* document_key, const held_terms& held);
 
 int ServicePaymentHandle(int command, int value);
 int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,

@@ -499,8 +499,8 @@ TEST(ContractHeader, AcceptedHeaderGoesOnToThePayersPaymentDetails) {
   EXPECT_EQ(contract_instalments("P1"), 2);
 }
 
-// The window stores what is entered as it goes: it comes once the header is
-// saved, so a header that is not saved leaves no payment details behind.
+// The window holds what is entered in memory and the save stores it with the
+// header, so a header that is not saved leaves no payment details behind.
 TEST(ContractHeader, AHeaderNotSavedLeavesNoPaymentDetails) {
   const std::string instalments = fixture::two_bill_instalments("P1");
   const std::string unpaid = paid_contract.substr(0, paid_contract.size() - instalments.size());
@@ -510,10 +510,54 @@ TEST(ContractHeader, AHeaderNotSavedLeavesNoPaymentDetails) {
   contract_fixture::write_bill_payer();
   FileCloseAll();
   ASSERT_TRUE(fixture::refuse_changes(company.file("rb/rbconth.m"), "UPDATE"));
-  // F9 on the header; the window's set and F9 on its page; F9 at the
-  // confirmation, the message, then F1 out.
-  company.script("<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  // F9 on the header and at the confirmation; the window's set and F9 on
+  // its page; the message, then F1 out.
+  company.script("<F9>\n<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   run_contract_entry("P1", "");
   EXPECT_NE(company.capture().find("could not be written"), std::string::npos) << company.capture();
   EXPECT_EQ(contract_instalments("P1"), 0) << company.capture();
+}
+
+// A new contract of a customer billed to PAYER: the payment details chosen
+// in the window are written with the header and its first user, all or
+// none.
+TEST(ContractHeader, ANewContractsPaymentDetailsAreWrittenWithItsHeader) {
+  std::string company_text = std::string(header_company) + std::string(ledger_currency) + R"(
+system CM_INSTAL "YES"
+system CMFILESDD "cm/"
+)" + fixture::bill_payment_terms + R"(table slcustc.m
+table rbconth.m
+table rbcontu.m
+table rbcoveq.m
+table rbconp.m
+)";
+  const std::string name_line = "  name \"Contract Customer\"\n";
+  company_text.replace(company_text.find(name_line), name_line.size(), name_line + "  customer_inv \"PAYER\"\n");
+  struct {
+    const char* name;
+    bool refused;
+    const char* after_window;
+  } cases[] = {
+      // The tree then asks the first coverage group (F1 declines it), F1 leaves.
+      {"stored", false, "<F1>\n<F1>\n"},
+      // The write fails whole: another number is asked (F1), and the
+      // contract not on file is told as the program goes.
+      {"refused", true, "<F1>\n<F1>\n<F1>\n<F1>\n<ENTER>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(company_text, std::string("contract_header_new_paid_") + c.name, {"DA0417", "DA0477"});
+    set_type_extension("LETR", "R", "");
+    contract_fixture::write_bill_payer();
+    FileCloseAll();
+    if (c.refused) {
+      ASSERT_TRUE(fixture::refuse_changes(company.file("rb/rbconp.m"), "INSERT"));
+    }
+    company.script(std::string("01/01/20\n<ENTER>\nTest<F9>\n<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n") +
+                   c.after_window);
+    run_contract_entry("C1", "CUST01");
+    EXPECT_EQ(headers().size(), c.refused ? 0u : 1u) << company.capture();
+    EXPECT_EQ(users().size(), c.refused ? 0u : 1u);
+    EXPECT_EQ(contract_instalments("C1"), c.refused ? 0 : 1) << company.capture();
+  }
 }

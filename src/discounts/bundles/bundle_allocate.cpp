@@ -230,6 +230,26 @@ class component_pass {
   char marker_[6];
 };
 
+// The operator's answers to a stored bundle line's short fall, with the
+// line and quantity they were given for: a row stored again after a
+// question takes them for the same line instead of asking again.
+struct kept_short_fall {
+  bool kept = false;
+  opdet_rec line{};
+  double previous = 0;
+  bundle_short_fall_answers answers;
+};
+
+bundle_short_fall_answers short_fall_answers(std::uint32_t mode, int back_orders, const bundle_list& list,
+                                             const opdet_rec& bundle, double previous) {
+  static kept_short_fall kept;
+  if (line_row_stored_again() && kept.kept && kept.previous == previous &&
+      std::memcmp(&kept.line, &bundle, sizeof bundle) == 0)
+    return kept.answers;
+  kept = {true, bundle, previous, bundle_short_fall_ask(mode, back_orders, list, bundle, previous, false, nullptr)};
+  return kept.answers;
+}
+
 }  // namespace
 
 void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_qty, unaligned_ptr<double> stock_qty,
@@ -297,7 +317,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     // The operator answers before anything is allocated; line entry's row
     // begins its transaction only then.
     bundle_short_fall_answers answers;
-    if (show) answers = bundle_short_fall_ask(mode, back_orders, list, *bundle, previous, false, nullptr);
+    if (show) answers = short_fall_answers(mode, back_orders, list, *bundle, previous);
     if (!answers.accepted || !line_transaction_begin()) {
       if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
       return 0;

@@ -3,6 +3,7 @@
 #include "src/discounts/bundles/bundle_explode.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,21 @@
 namespace {
 
 std::string kept_refusal;
+
+// The operator's review of the row's explosion - the list as accepted and
+// the answers about its short fall - with the bundle line it was made for,
+// for the row stored again after a question.
+struct kept_review {
+  bool kept = false;
+  opdet_rec line{};
+  bundle_list list;
+  bundle_short_fall_answers answers;
+};
+
+kept_review& review() {
+  static kept_review kept;
+  return kept;
+}
 
 // The operator's review of the components and, where the explosion
 // allocates them, the answers about the whole bundles short: false when
@@ -40,16 +56,32 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   char key[32];
   set_stock_key(key, bundle.warehouse, bundle.product);
   const double quantity = (order->mode & order_mode::sales_order) ? bundle.qty_ordered : bundle.qty_despatched;
-  bundle_list list;
-  const int built = bundle_build_list(key, list, quantity, order, &line->line_ext);
-  int result = 0;
-  if (built == 0) bundle_tell(order, "no_bundle_details", "");
   // Line entry's row begins its transaction once the operator has reviewed
   // the components and accepted their short fall: nothing of the line is
-  // staged, nor any stock row held, while the questions stand.
-  bundle_short_fall_answers answers;
+  // staged, nor any stock row held, while the questions stand. A row stored
+  // again after a question takes the review accepted for the same bundle
+  // line the first time; a changed line is reviewed again.
+  kept_review& kept = review();
+  const opdet_rec met = bundle;  // the line as the review is made for it
   const bool unattended = bundle_unattended(order);
-  if (built > 0 && (unattended || operator_accepts(list, order, line, &answers)) && line_transaction_begin()) {
+  const bool reviewed = !unattended && line_row_stored_again() && kept.kept &&
+                        std::memcmp(&kept.line, &met, sizeof met) == 0;
+  bundle_list list;
+  bundle_short_fall_answers answers;
+  int built = 1;
+  bool accepted = true;
+  if (reviewed) {
+    list = kept.list;
+    answers = kept.answers;
+  } else {
+    kept = kept_review{};
+    built = bundle_build_list(key, list, quantity, order, &line->line_ext);
+    if (built == 0) bundle_tell(order, "no_bundle_details", "");
+    accepted = built > 0 && (unattended || operator_accepts(list, order, line, &answers));
+    if (accepted && !unattended) kept = {true, met, list, answers};
+  }
+  int result = 0;
+  if (built > 0 && accepted && line_transaction_begin()) {
     if (!unattended) popup(fmsg("creating_details", 0));
     result = bundle_lines_create(list, order, line, stock, unattended ? nullptr : &answers);
   }

@@ -108,6 +108,34 @@ TEST(BundleAllocate, InLineEntryTheShortFallIsAskedWithNothingHeld) {
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 14);
 }
 
+// A row stored again after a question allocates its bundle line once more
+// as it was: the short fall accepted the first time is not asked again, and
+// what is allocated is the second run's, in its transaction.
+TEST(BundleAllocate, ARowStoredAgainTakesTheShortFallAsAccepted) {
+  Allocation a(stock_row("A", 15, 0), {order_line(1, 'B', "KIT", 10, 10), order_line(2, 'P', "A", 20, 0)},
+               "bundle_alloc_short_again", "<F9>\n");
+  const opdet_rec before = a.bundle;
+  line_transaction_arm(true);
+  EXPECT_EQ(a.allocate(order_mode::allocates, 0, 10), -1);
+  ASSERT_TRUE(line_transaction_open());
+  line_transaction_abort();
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
+  a.bundle = before;
+  {
+    const line_row_storing_again again;
+    EXPECT_EQ(a.allocate(order_mode::allocates, 0, 10), -1);
+  }
+  EXPECT_TRUE(line_transaction_commit());
+  line_transaction_arm(false);
+  EXPECT_DOUBLE_EQ(a.bundle.unit_qty_allocated, 7);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 14);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 14);
+  const std::string screens = a.company.capture();
+  const std::size_t asked = screens.find("Bundles wanted 10, can be supplied 7");
+  ASSERT_NE(asked, std::string::npos) << screens;
+  EXPECT_EQ(screens.find("Bundles wanted 10, can be supplied 7", asked + 1), std::string::npos) << screens;
+}
+
 TEST(BundleAllocate, UnchangedQuantitiesTouchNoComponent) {
   Allocation a(stock_row("A", 15, 6), {order_line(1, 'B', "KIT", 3, 3), order_line(2, 'P', "A", 6, 6)},
                "bundle_alloc_same");

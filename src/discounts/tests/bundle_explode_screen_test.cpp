@@ -23,6 +23,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/bundles/bundle_explode.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"
@@ -200,6 +201,65 @@ TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
     EXPECT_NE(e.company.capture().find("Product 01B"), std::string::npos) << e.company.capture();
     ASSERT_EQ(e.lines().size(), 10u);
     EXPECT_EQ(field_text(e.lines()[7].product, 20), "A");
+  }
+}
+
+// A row stored again after a question explodes its bundle line once more
+// as it was: the review accepted the first time (alternative C chosen with
+// F4) stands and nothing is asked again; a changed line is reviewed again.
+TEST(BundleExplodeScreen, ARowStoredAgainTakesTheReviewAsAccepted) {
+  const struct {
+    const char* name;
+    const char* keys;
+    double changed_quantity;  // 0: the line stored again is the same
+    const char* product;
+    double ordered;
+  } cases[] = {{"same line", "<F4>\n<F9>\n<F9>\n", 0, "C", 6},
+               {"line changed", "<F4>\n<F9>\n<F9>\n<F9>\n", 2, "A", 4}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const std::string text = company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) +
+                                              explode_stock_row("B", 10) + explode_stock_row("C", 10),
+                                          kit());
+    fixture::RunCompany company(text, "bundle_screen_again", std::vector<std::string>{}, t.keys);
+    OrderContexts c(order_mode::load_orders, 2);
+    set_row_text(c.header.order_no, "ORD1");
+    c.order.back_orders = -1;
+    static char queues[] = "F";
+    c.order.cost_method = queues;
+    opdet_rec& bundle = c.line.line;
+    bundle = opdet_new();
+    opdet_set_key(bundle, "ORD1", 7);
+    bundle.line_type[0] = 'B';
+    std::memcpy(bundle.warehouse, "01", 2);
+    std::snprintf(bundle.product, sizeof bundle.product, "%-20.20s", "KIT");
+    bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched = 3;
+    bundle.unit_qty_allocated = bundle.qty_allocated = 3;
+    bundle.conv_factor = 1;
+    c.line.last_line = 7;
+    const line_ctx before = c.line;
+    stock_context stock{};
+    line_transaction_arm(true);
+    ASSERT_EQ(bundle_explode(&c.order, &c.line, &stock), -1) << company.capture();
+    ASSERT_TRUE(line_transaction_open());
+    line_transaction_abort();
+    ASSERT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 7u);
+    c.line = before;
+    if (t.changed_quantity > 0) {
+      bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched =
+          t.changed_quantity;
+      bundle.unit_qty_allocated = bundle.qty_allocated = t.changed_quantity;
+    }
+    {
+      const line_row_storing_again again;
+      EXPECT_EQ(bundle_explode(&c.order, &c.line, &stock), -1) << company.capture();
+    }
+    EXPECT_TRUE(line_transaction_commit());
+    line_transaction_arm(false);
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(field_text(lines[7].product, 20), t.product);
+    EXPECT_DOUBLE_EQ(lines[7].qty_ordered, t.ordered);
   }
 }
 

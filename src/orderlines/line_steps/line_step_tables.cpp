@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
@@ -146,6 +147,7 @@ void put_row_back(const before_storing& before, order_ctx* order, line_ctx* line
 // transaction open; otherwise nothing stays of it.
 bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
                      line_step_fn (*resolve)(line_step_id), const before_storing& before, int stored_from) {
+  const line_row_storing_again again;
   put_row_back(before, order, line, work);
   int i = stored_from;
   while (i >= stored_from) {
@@ -163,14 +165,13 @@ bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, cons
 }
 
 // The turns of a question met once the row is stored: none when this
-// column did not begin the row's transaction, or for a bundle, whose store
-// asks its review before it begins the transaction, so that it is not
-// stored again.
+// column did not begin the row's transaction. A bundle's store, which asks
+// its review before it begins the transaction, takes the review as
+// accepted the first time when the row is stored again.
 bool row_turns(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
                line_step_fn (*resolve)(line_step_id), const before_storing* before, int stored_from,
                row_store_turns* turns) {
-  if (stored_from < 0 || !before || !line_transaction_open() || line_store_begins_itself(order, &before->line))
-    return false;
+  if (stored_from < 0 || !before || !line_transaction_open()) return false;
   turns->release = [] { line_transaction_abort(); };
   turns->store_again = [=, &table] {
     return store_row_again(order, line, work, table, column, resolve, *before, stored_from);
@@ -181,8 +182,7 @@ bool row_turns(order_ctx* order, line_ctx* line, stock_context* work, const line
 // The comparison of a stored credit line. When this column began the row's
 // transaction, the window waits with it rolled back: on F9 the row is
 // stored again, from the step that began it, on the row as it stood then,
-// and the accepted credit is stored in the same transaction. A bundle line
-// is compared in its transaction.
+// and the accepted credit is stored in the same transaction.
 int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                         int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
                         int stored_from) {
@@ -265,6 +265,9 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   // A question of the row's stock work that decides what it writes waits
   // with the row's transaction rolled back (oi_line_questions.h).
   const line_question_scope questions;
+  // While the row is run again so, the steps before its store take the
+  // answers they were given the first time.
+  std::optional<line_row_storing_again> running_again;
   const bool keeps_row = order && order->header && order->totals && line && work;
   while (i >= 0) {
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
@@ -294,6 +297,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
       line_transaction_abort();
       line_question_ask_waiting();
       put_row_back(*before, order, line, work);
+      if (!running_again) running_again.emplace();
       i = again_from;
       stored_from = -1;
       last_result = 1;
@@ -309,6 +313,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     if (stored_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < stored_from))) {
       line_transaction_abort();
       line_question_answers_forget();
+      running_again.reset();
       stored_from = -1;
     }
   }

@@ -14,6 +14,7 @@ namespace {
 struct row_transaction {
   bool armed = false;
   bool open = false;
+  bool stored_again = false;
 };
 
 row_transaction& state() {
@@ -55,3 +56,9 @@ bool line_transaction_commit() {
 void line_tell(const char* message_key, const std::vector<std::string>& texts) {
   tell_after_transaction_list(message_key, texts);
 }
+
+bool line_row_stored_again() { return state().stored_again; }
+
+line_row_storing_again::line_row_storing_again() { state().stored_again = true; }
+
+line_row_storing_again::~line_row_storing_again() { state().stored_again = false; }

@@ -46,3 +46,17 @@ struct row_store_turns {
   std::function<void()> release;
   std::function<bool()> store_again;
 };
+
+// Whether the row is being stored once more after a question (store_again).
+// The steps that ask the operator before the row's transaction begins then
+// take the answers given for the row the first time, and ask again only
+// where what they asked about has changed.
+bool line_row_stored_again();
+// Marks the row as stored again for the scope.
+class line_row_storing_again {
+ public:
+  line_row_storing_again();
+  ~line_row_storing_again();
+  line_row_storing_again(const line_row_storing_again&) = delete;
+  line_row_storing_again& operator=(const line_row_storing_again&) = delete;
+};

@@ -50,7 +50,7 @@ int line_decimals(const opdet_rec& row) {
 
 int stock_lock_at_entry() { return std::strcmp(SysKeyValue("OPSTALLOC", "10"), "END") == 0 ? 0 : 1; }
 
-int alloc_quantity_check(order_ctx* order, line_ctx* line, stock_rec* stock) {
+int alloc_quantity_check(order_ctx* order, line_ctx* line, stock_rec* stock, short_allocation_answer* kept) {
   if (stock_lock_at_entry() == 1) return -1;
   if (!allocation_check_read_locked(order->files->stock, stock)) return 0;
   opdet_rec& row = line->line;
@@ -66,9 +66,15 @@ int alloc_quantity_check(order_ctx* order, line_ctx* line, stock_rec* stock) {
   char typed_text[32], free_text[32];
   std::snprintf(typed_text, sizeof typed_text, "%-.0f", typed);
   std::snprintf(free_text, sizeof free_text, "%-.0f", free);
-  allowkey(fkey::abandon, fkey::accept, 0);
-  const int pressed = poplist(fmsg("short_allocate", typed_text, free_text, 0), fmsg("f1_f9_allocate", 0), 0);
-  allowkey(0);
+  int pressed = 0;
+  if (kept && kept->asked && kept->typed == typed && kept->free == free) {
+    pressed = kept->pressed;
+  } else {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    pressed = poplist(fmsg("short_allocate", typed_text, free_text, 0), fmsg("f1_f9_allocate", 0), 0);
+    allowkey(0);
+    if (kept) *kept = {true, typed, free, pressed};
+  }
   if (pressed != fkey::accept) return 0;
   row.unit_qty_allocated = vemoround(free, 0, 0);
   const opdet_conversion conversion = opdet_unit_conversion(row);

@@ -15,4 +15,12 @@ int stock_lock_at_entry();
 // the quantity typed with its free stock. When more is asked than is free,
 // F9 allocates the free quantity (whole units) and back-orders the line;
 // anything else, a missing row or a held row given up, answers 0. -1 go on.
-int alloc_quantity_check(order_ctx* order, line_ctx* line, stock_rec* stock);
+// With kept, an answer kept there for the same quantity typed and the same
+// free stock is taken without asking; an answer asked is kept there.
+struct short_allocation_answer {
+  bool asked = false;
+  double typed = 0;
+  double free = 0;
+  int pressed = 0;
+};
+int alloc_quantity_check(order_ctx* order, line_ctx* line, stock_rec* stock, short_allocation_answer* kept = nullptr);

@@ -118,3 +118,74 @@ TEST(AllocationStep, TheDemandQuestionComesBeforeTheRowsTransaction) {
     EXPECT_DOUBLE_EQ(company.stored().period_demand[2], t.demand);
   }
 }
+
+namespace {
+
+int times_shown(const std::string& capture, const std::string& text) {
+  int shown = 0;
+  for (std::size_t at = capture.find(text); at != std::string::npos; at = capture.find(text, at + 1)) ++shown;
+  return shown;
+}
+
+}  // namespace
+
+// A row stored once more after a question runs the step again on the line as
+// it was before it: the free-stock check and the demand question answered
+// the first time are not asked again; the check is, when the free stock
+// changed meanwhile. The stock and demand stored are the second run's.
+TEST(AllocationStep, ARowStoredAgainTakesItsAnswersAsGiven) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool demand;            // a stored line going down from 10 to 6, demand asked
+    double taken_meanwhile;  // allocated by another user between the runs
+    int checks_asked;
+    double allocated;
+    double demand_stored;
+  };
+  const Case cases[] = {
+      {"check, same free stock", "<F9>\n", false, 0, 1, 100, 0},
+      {"check, stock taken meanwhile", "<F9>\n<F9>\n", false, 10, 2, 90, 0},
+      {"demand question", "<F4>\n", true, 0, 0, 6, -4},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    Company company(order_stock::company_text("", t.demand ? "" : "system OPSTALLOC \"END\"\n"),
+                    std::string("allocation-step-again-") + std::to_string(&t - cases), t.keys);
+    Order o(company.stock_handle, kSalesOrder);
+    if (t.demand) {
+      std::snprintf(o.demand_mode, sizeof o.demand_mode, "ASK");
+      o.quantities(10, 10);
+      o.keep_summary();
+      o.quantities(6, 6);
+    } else {
+      o.quantities(120, 120);
+      std::snprintf(o.line.qty_text, sizeof o.line.qty_text, "120");
+    }
+    o.lock_stock();
+    const line_ctx line_before = o.line;
+    const stock_context work_before = o.stock;
+    line_transaction_arm(true);
+    EXPECT_EQ(allocate(o), 1) << company.capture();
+    ASSERT_TRUE(line_transaction_open());
+    line_transaction_abort();
+    o.lock_stock();
+    if (t.taken_meanwhile > 0) {
+      o.stock.row.allocated_qty += t.taken_meanwhile;
+      ASSERT_GE(dbi_rewrt(o.files.stock, &o.stock.row, sizeof o.stock.row, 1), 0);
+    }
+    o.line = line_before;
+    o.stock.row = work_before.row;
+    {
+      const line_row_storing_again again;
+      EXPECT_EQ(allocate(o), 1) << company.capture();
+    }
+    EXPECT_TRUE(line_transaction_commit());
+    line_transaction_arm(false);
+    const std::string capture = company.capture();
+    EXPECT_EQ(times_shown(capture, "short_allocate"), t.checks_asked) << capture;
+    EXPECT_EQ(times_shown(capture, "Update the period demand of"), t.demand ? 1 : 0) << capture;
+    EXPECT_DOUBLE_EQ(company.stored().allocated_qty, t.taken_meanwhile + t.allocated);
+    EXPECT_DOUBLE_EQ(company.stored().period_demand[2], t.demand_stored);
+  }
+}

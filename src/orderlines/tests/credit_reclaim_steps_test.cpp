@@ -56,41 +56,48 @@ std::string reclaim_company() {
 // The comparison window waits with nothing of the row held: another user
 // reads the line free and as it was. F9 stores the line again with the
 // accepted credit, in the row's transaction.
+// A bundle line is compared the same way: its store, which begins the
+// row's transaction itself once its review is answered, takes the review as
+// answered when it stores the line again.
 TEST(CreditReclaimSteps, TheComparisonWaitsWithNothingHeld) {
-  fixture::RunCompany company(reclaim_company(), "credit_reclaim_unheld");
-  const opdet_rec line = credited_line();
-  ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
-  fixture::ChildAtTerminal child([] {
-    OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2);
-    set_row_text(c.header.order_no, "CN1");
-    c.currency.stock_value_decimals = 2;
-    c.line.line = credited_line();
-    c.line.reading = -1;
-    stock_context work{};
-    line_transaction_arm(true);
-    if (run_step_column(&c.order, &c.line, &work, credit_note_steps(), 1, storing) != -99) return 10;
-    if (!line_transaction_open() || !line_transaction_commit()) return 11;
-    const opdet_rec stored = stored_line("CN1", 1);
-    if (field_text(stored.description, 22) != "STORED") return 12;
-    if (stored.reclaim_code[0] != ' ') return 13;
-    return 20;
-  });
-  ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.shows("Credited"));
-  std::string key = opdet_key("CN1", 1);
-  opdet_rec meanwhile{};
-  int status = dbstatus::locked;
-  for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
-    status = fixture::read_locked_meanwhile(company.file("op/opdet.m"), key.c_str(), meanwhile);
-    if (status == dbstatus::locked) usleep(100000);
+  for (const char type : {'P', 'B'}) {
+    SCOPED_TRACE(type);
+    fixture::RunCompany company(reclaim_company(), "credit_reclaim_unheld");
+    opdet_rec line = credited_line();
+    line.line_type[0] = type;
+    ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
+    fixture::ChildAtTerminal child([line] {
+      OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2);
+      set_row_text(c.header.order_no, "CN1");
+      c.currency.stock_value_decimals = 2;
+      c.line.line = line;
+      c.line.reading = -1;
+      stock_context work{};
+      line_transaction_arm(true);
+      if (run_step_column(&c.order, &c.line, &work, credit_note_steps(), 1, storing) != -99) return 10;
+      if (!line_transaction_open() || !line_transaction_commit()) return 11;
+      const opdet_rec stored = stored_line("CN1", 1);
+      if (field_text(stored.description, 22) != "STORED") return 12;
+      if (stored.reclaim_code[0] != ' ') return 13;
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.shows("Credited"));
+    std::string key = opdet_key("CN1", 1);
+    opdet_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(company.file("op/opdet.m"), key.c_str(), meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the line is free while the window waits";
+    EXPECT_EQ(field_text(meanwhile.description, 22), "") << "nothing stored stands while the window waits";
+    EXPECT_NE(meanwhile.reclaim_code[0], 'X');
+    child.type("\033[20~");  // F9: the figures are the credited line's
+    ASSERT_TRUE(child.shows("Same analysis codes"));
+    child.type("\033[20~");  // F9 accepts
+    EXPECT_EQ(child.exit_code(), 20);
   }
-  EXPECT_GE(status, 0) << "the line is free while the window waits";
-  EXPECT_EQ(field_text(meanwhile.description, 22), "") << "nothing stored stands while the window waits";
-  EXPECT_NE(meanwhile.reclaim_code[0], 'X');
-  child.type("\033[20~");  // F9: the figures are the credited line's
-  ASSERT_TRUE(child.shows("Same analysis codes"));
-  child.type("\033[20~");  // F9 accepts
-  EXPECT_EQ(child.exit_code(), 20);
 }
 
 TEST(CreditReclaimSteps, AStoredStockLineIsComparedWithTheLineItCredits) {
