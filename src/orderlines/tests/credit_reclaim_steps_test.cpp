@@ -11,10 +11,14 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/stock/stock_context.h"
+#include "src/datafile/access/row_access.h"
 #include "src/discounts/tests/credit_line_fixture.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_steps/line_transaction.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/child_at_terminal.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -44,6 +48,21 @@ int stores_the_line(order_ctx* order, line_ctx* line, stock_context*) {
   return -99;
 }
 line_step_fn storing(line_step_id) { return stores_the_line; }
+
+// The same, with the line's allocation added to its stock row, rewritten
+// from the copy in hand as the line's store rewrites it, the row then let
+// go as the store lets it go.
+int stores_line_and_stock(order_ctx* order, line_ctx* line, stock_context* work) {
+  if (stores_the_line(order, line, work) != -99) return -1;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", work->key);
+  if (ARead(order->files->stock, 1, key, 1, 0, nullptr, 0) < 0) return -1;
+  work->row.allocated_qty += 2;
+  if (ARewrite(order->files->stock, &work->row, sizeof work->row, 1) < 0) return -1;
+  dbi_unlock(order->files->stock, 0);
+  return -99;
+}
+line_step_fn storing_stock(line_step_id) { return stores_line_and_stock; }
 
 std::string reclaim_company() {
   std::string tables(ledger_currency);
@@ -98,6 +117,55 @@ TEST(CreditReclaimSteps, TheComparisonWaitsWithNothingHeld) {
     child.type("\033[20~");  // F9 accepts
     EXPECT_EQ(child.exit_code(), 20);
   }
+}
+
+// The row stored again once the window is answered takes its stock row as
+// another user left it meanwhile: the copy read with its lock at entry was
+// let go at the store, so it is read again with its lock, and the other
+// user's change stands beside the line's.
+TEST(CreditReclaimSteps, AStoreAgainTakesTheStockRowAsItStandsNow) {
+  fixture::RunCompany company(reclaim_company(), "credit_reclaim_stock_again");
+  const opdet_rec line = credited_line();
+  ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
+  stock_rec stock{};
+  set_stock_key(stock, "01", "A");
+  stock.qty_in_stock = 10;
+  ASSERT_TRUE(fixture::write_row(company.file("st/stock.m"), &stock, sizeof stock));
+  fixture::ChildAtTerminal child([line] {
+    OrderContexts c(order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, 2);
+    set_row_text(c.header.order_no, "CN1");
+    c.currency.stock_value_decimals = 2;
+    module_switches modules{-1, 0, 0};
+    c.order.modules = &modules;
+    c.files.stock = FileHandle(stock_file, 2);
+    c.line.line = line;
+    c.line.reading = -1;
+    stock_context work{};
+    set_stock_key(work.key, "01", "A");
+    if (oi_lock_stock(c.files.stock, &work.row, work.key, 1) != 1) return 9;  // as the product step reads it
+    line_transaction_arm(true);
+    if (run_step_column(&c.order, &c.line, &work, credit_note_steps(), 1, storing_stock) != -99) return 10;
+    if (!line_transaction_open() || !line_transaction_commit()) return 11;
+    return 20;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Credited"));
+  const int other = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+  ASSERT_GE(other, 0);
+  char key[121] = "01A                   ";
+  stock_rec meanwhile{};
+  ASSERT_GE(dbi_read(other, 1, key, 1, 1, &meanwhile, sizeof meanwhile), 0) << "the stock row is free";
+  meanwhile.qty_in_stock = 15;
+  ASSERT_GE(dbi_rewrt(other, &meanwhile, sizeof meanwhile, 1), 0);
+  dbi_close(other, 0);
+  child.type("\033[20~");
+  ASSERT_TRUE(child.shows("Same analysis codes"));
+  child.type("\033[20~");
+  EXPECT_EQ(child.exit_code(), 20);
+  stock_rec stored{};
+  ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), "01A                   ", &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 15) << "the other user's change stands";
+  EXPECT_DOUBLE_EQ(stored.allocated_qty, 2) << "the line's allocation is made once";
 }
 
 TEST(CreditReclaimSteps, AStoredStockLineIsComparedWithTheLineItCredits) {
