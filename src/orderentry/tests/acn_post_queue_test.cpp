@@ -14,6 +14,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -197,6 +198,40 @@ TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
     EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), c.number);
     dbi_close(journal, 0);
   }
+}
+
+// The batch-number record held a moment by another user (another journal
+// being numbered) is waited for inside the batch's transaction: the batch
+// gets its number rather than leaving the run's credit notes unmatched.
+// Held beyond the bound, the batch is refused and the refusal told.
+TEST(AcnBatchNumber, TheRecordHeldElsewhereIsWaitedForWithinTheBound) {
+  fixture::RunCompany company("system SLLASTJRN \"0041\"\ntable slitem.m\n", "acn-batch-held", {}, "<ENTER>\n<ENTER>\n");
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  ASSERT_GE(journal, 0);
+  const int sysdir = SysDirHandle(1, 2);
+  setenv("CYCLOR_LOCKWAIT", "5", 1);
+  fixture::while_row_held_for(sysdir_path(), "SLLASTJRN", 300, [&] {
+    char number[5] = "";
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(acn_batch_number(sysdir, journal, number), -1);
+    EXPECT_GE(dbi_commitx(), 0);
+    EXPECT_STREQ(number, "0042");
+  });
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0042");
+  setenv("CYCLOR_LOCKWAIT", "1", 1);
+  fixture::while_row_held_elsewhere(sysdir_path(), "SLLASTJRN", [&] {
+    char number[5] = "x";
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(acn_batch_number(sysdir, journal, number), 0);
+    dbi_abortx();
+    EXPECT_STREQ(number, "");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0042");
+  EXPECT_NE(company.capture().find("SLLASTJRN"), std::string::npos) << company.capture();
+  dbi_close(journal, 0);
 }
 
 TEST(AcnBatchNumber, NoneWithoutTheRecord) {

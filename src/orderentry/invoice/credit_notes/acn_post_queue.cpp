@@ -20,6 +20,7 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
+#include "src/orderlines/row_wait.h"
 #include "src/pricing/work_tables.h"
 
 namespace {
@@ -93,7 +94,14 @@ int acn_batch_number(int sysdir, int journal, char* number) {
   number[0] = '\0';
   sysdir_rec row{};
   char key[121] = "SLLASTJRN";
-  const int status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  // Another journal being numbered holds the record a moment: it is waited
+  // for within the bound, as the run has no operator to ask. Refused, the
+  // run's queued credit notes would stay unmatched.
+  const int status = read_while_held({"system_key_locked", "SLLASTJRN", "system record SLLASTJRN", false}, [&] {
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key);
+    return ARead(sysdir, readmode::exact, read_key, 1, lockflag::lock, &row, sizeof row);
+  });
   if (status == dbstatus::locked) {
     tell_after_transaction("system_key_locked", "SLLASTJRN", 0);
     return 0;
