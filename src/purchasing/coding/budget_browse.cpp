@@ -51,11 +51,16 @@ std::string padded_code(const char* code) {
   return text;
 }
 
+// Whether the budget table holds rows of the budget code. A table that
+// cannot be read does not say the code has none: such a read answers yes,
+// and the budget columns then show the failure themselves.
 bool budget_rows_exist(int handle, const char* budget_code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s", budget_code);
   nlforc_rec row{};
-  return read_from(handle, key, &row, sizeof row) >= 0 && std::strncmp(row.key, key, 4) == 0;
+  const int status = read_from(handle, key, &row, sizeof row);
+  if (status < 0) return !dbstatus::no_row(status);
+  return std::strncmp(row.key, key, 4) == 0;
 }
 
 // A read that ends a walk of the code's rows: at their end, or failed.

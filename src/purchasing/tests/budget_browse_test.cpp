@@ -171,6 +171,28 @@ TEST(BudgetBrowse, NextYearAndTheChoiceOfCommitments) {
   po_nl_codes_close();
 }
 
+// A budget table that cannot be read says nothing about next year's budget
+// code: it stays, with no word that the key is wrong, and the budget column
+// shows the failure rather than this year's figures.
+TEST(BudgetBrowse, AnUnreadableBudgetTableKeepsNextYearsCode) {
+  fixture::RunCompany company(ledger, "po_budget_next_unreadable", {"DA0269", "DA0585"}, "<ENTER>\n");
+  SysKeySet("PONLDEFCOM", "C");
+  write_budget("BUD1", "4000", 10, 0);
+  write_budget("BUD2", "4000", 100, 0);
+  FileCloseAll();
+  ASSERT_EQ(fixture::damage_rows(company.path() + "/nl/nlforc.m"), 2);
+  po_nl_codes_open("", 1);
+  po_budget_sources sources;
+  ASSERT_TRUE(po_budget_sources_open(po_nl_context_of_run().codes, &sources));
+  EXPECT_STREQ(sources.budget_code, "BUD2");
+  bool unreadable = false;
+  po_code_budget(sources, "4000", &unreadable);
+  EXPECT_TRUE(unreadable);
+  po_budget_sources_close(&sources);
+  EXPECT_EQ(company.capture().find("NLBUDNEXT"), std::string::npos) << company.capture();
+  po_nl_codes_close();
+}
+
 // Codes taking direct postings for the look-ups.
 constexpr const char* accounts = R"(
 system POFILESDD "po/"
