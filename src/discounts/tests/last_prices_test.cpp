@@ -100,6 +100,29 @@ TEST(LastPrices, TheFourthLineOfAPairDropsTheOldest) {
   EXPECT_DOUBLE_EQ(info[0].prices_held, 3);
 }
 
+// A line stored again with another product moves its price from the old
+// pair's count to the new pair's.
+TEST(LastPrices, AChangedProductMovesTheCountToTheNewPair) {
+  std::string text = last_prices_company_text("YES", "3");
+  const std::string widget = "table slcust.m";
+  text.insert(text.find(widget), "row\n warehouse \"01\"\n product \"GADGET\"\n unit \"EACH\"\n");
+  const fixture::RunCompany company(text, "last_prices_pair_change");
+  const ophead_rec header = order_header();
+  opdet_rec line = widget_line(1);
+  EXPECT_EQ(last_price_update(header, line), 1);
+  std::snprintf(line.product, sizeof line.product, "%-20.20s", "GADGET");
+  EXPECT_EQ(last_price_update(header, line), 1);
+
+  const std::vector<oplastpr_rec> prices = last_prices(company);
+  ASSERT_EQ(prices.size(), 1u);
+  EXPECT_EQ(std::string(prices[0].product, 20), std::string("GADGET") + std::string(14, ' '));
+  const std::vector<opcustin_rec> info = last_prices_information(company);
+  ASSERT_EQ(info.size(), 2u);
+  for (const opcustin_rec& pair : info)
+    EXPECT_DOUBLE_EQ(pair.prices_held, std::string(pair.product, 6) == "GADGET" ? 1 : 0)
+        << std::string(pair.product, 20);
+}
+
 TEST(LastPrices, DiscountKindsOfTheLine) {
   const struct {
     const char* what;
