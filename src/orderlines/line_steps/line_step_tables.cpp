@@ -166,7 +166,9 @@ bool put_row_back(const before_storing& before, order_ctx* order, line_ctx* line
 
 // The row stored once more from the step that began its transaction, on
 // the row as it stood before that step, its transaction begun as the step
-// loop begins it. True when the line is stored and finished with the
+// loop begins it; a question of its stock work is put off as in the loop
+// (asked with the transaction rolled back, the row then stored again from
+// the same step). True when the line is stored and finished with the
 // transaction open; otherwise nothing stays of it.
 bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table, int column,
                      line_step_fn (*resolve)(line_step_id), const before_storing& before, int stored_from) {
@@ -180,7 +182,17 @@ bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, cons
     if (storing_step(step) && !line_transaction_open() && !line_store_begins_itself(order, line) &&
         !line_transaction_begin())
       break;
-    i += handler(order, line, work);
+    line_question_rerun_possible(line_transaction_armed() && !line_store_begins_itself(order, &before.line));
+    const int result = handler(order, line, work);
+    line_question_rerun_possible(false);
+    if (line_question_waiting()) {
+      line_transaction_abort();
+      line_question_ask_waiting();
+      if (!put_row_back(before, order, line, work)) return false;
+      i = stored_from;
+      continue;
+    }
+    i += result;
   }
   if (i < -50 && line_transaction_open()) return true;
   line_transaction_abort();
@@ -284,6 +296,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   int i = 0;
   int last_result = 1;
   int stored_from = -1;  // the step whose changes began the row's transaction
+  int rerun_from = -1;   // the step the row is run again from after a question
   std::unique_ptr<before_storing> before;
   // A question of the row's stock work that decides what it writes waits
   // with the row's transaction rolled back (oi_line_questions.h).
@@ -323,12 +336,12 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
         // Its stock cannot be had again: the row goes back to the operator.
         line_question_answers_forget();
         running_again.reset();
-        stored_from = -1;
+        stored_from = rerun_from = -1;
         i = -1;
         continue;
       }
       if (!running_again) running_again.emplace();
-      i = again_from;
+      i = rerun_from = again_from;
       stored_from = -1;
       last_result = 1;
       continue;
@@ -338,13 +351,15 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     // credits, which sets the index itself.
     if (i < -50 && compared_once_stored(order, line))
       i = compare_stored_line(order, line, work, table, column, resolve, before.get(), stored_from);
-    // Back to the operator before the line was stored: nothing of it stays,
-    // and what it is stored with next is asked afresh.
-    if (stored_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < stored_from))) {
+    // Back to the operator before the line was stored (or before the step
+    // it was run again from): nothing of it stays, and what it is stored
+    // with next is asked afresh.
+    const int row_from = stored_from >= 0 ? stored_from : rerun_from;
+    if (row_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < row_from))) {
       line_transaction_abort();
       line_question_answers_forget();
       running_again.reset();
-      stored_from = -1;
+      stored_from = rerun_from = -1;
     }
   }
   return return_split_part_line(order, line, work, table, column, resolve, before.get(), stored_from, i);

@@ -14,7 +14,7 @@ namespace {
 struct row_transaction {
   bool armed = false;
   bool open = false;
-  bool stored_again = false;
+  int stored_again = 0;  // the scopes of a row stored again, one inside another
 };
 
 row_transaction& state() {
@@ -57,8 +57,8 @@ void line_tell(const char* message_key, const std::vector<std::string>& texts) {
   tell_after_transaction_list(message_key, texts);
 }
 
-bool line_row_stored_again() { return state().stored_again; }
+bool line_row_stored_again() { return state().stored_again > 0; }
 
-line_row_storing_again::line_row_storing_again() { state().stored_again = true; }
+line_row_storing_again::line_row_storing_again() { ++state().stored_again; }
 
-line_row_storing_again::~line_row_storing_again() { state().stored_again = false; }
+line_row_storing_again::~line_row_storing_again() { --state().stored_again; }
