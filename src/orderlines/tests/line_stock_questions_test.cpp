@@ -295,3 +295,63 @@ TEST(LineStockQuestions, AnErasedLinesReservationQuestionWaitsWithNothingHeld) {
     EXPECT_EQ(reservations.find("PROJ1") != std::string::npos, reserved) << reservations;
   }
 }
+
+// F5 on a stored invoice line whose stock cannot come back without a bin:
+// the "must_ent_bin" list waits with the erasure rolled back (another user
+// takes the stock row's lock meanwhile); Enter erases the line again (the
+// receipt tried once more), F1 at the second list gives up - the line stays
+// and nothing was received.
+TEST(LineStockQuestions, AnErasedLinesReceiptWithoutABinIsTriedAgain) {
+  std::string text = erasure_company();
+  const std::string none = "system STBINCTRL \"NONE\"\n";
+  text.replace(text.find(none), none.size(), "system STBINCTRL \"FULL\"\ntable stkbin.m\n");
+  const fixture::RunCompany company(text, "erase_no_bin");
+  const std::string directory = company.path();
+  fixture::ChildAtTerminal child([&] {
+    if (chdir(directory.c_str()) != 0) return 9;
+    setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
+    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
+  ASSERT_TRUE(child.shows("Invoice number"));
+  child.type("000011" + f9);
+  ASSERT_TRUE(child.shows("Accept"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Price"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Ship"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Previous"));
+  child.type(f5);
+  ASSERT_TRUE(child.shows("record?"));
+  child.type(f9);
+  for (const bool again : {true, false}) {
+    SCOPED_TRACE(again ? "first list" : "second list");
+    // The batch form left and the short receipt told (Enter), then the list.
+    ASSERT_TRUE(child.shows("inspection"));
+    child.type(f1 + "\r");
+    ASSERT_TRUE(child.shows("Give"));
+    stock_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the stock row is free while the list waits";
+    child.type(again ? "\r" : f1);
+  }
+  ASSERT_TRUE(child.shows("Previous"));
+  child.type(f1);
+  ASSERT_TRUE(child.shows("Suspend"));
+  child.type(f1 + f1);
+  EXPECT_EQ(child.exit_code(), 0);
+  stock_rec stored{};
+  char key[121] = "01P1                  ";
+  ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 10);
+  opdet_rec line{};
+  std::snprintf(key, sizeof key, "%s", "000011       1");
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line stays";
+}
