@@ -20,6 +20,7 @@
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/letters/letters_installed.h"
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
@@ -176,6 +177,16 @@ bool document_removed(invoice_entry_run* run, invoice_document* document, order_
   char key[121];
   std::snprintf(key, sizeof key, "%s", document->key);
   const std::string number = document->key;
+  // The line reads go on from the table's position: it is set at the
+  // document's key first, so that a deletion run again finds its lines
+  // from the first.
+  if (const int lines = FileHandle(opdet_file, invoice_document_delete_line_instance); lines >= 0) {
+    char start[121];
+    std::snprintf(start, sizeof start, "%s", document->key);
+    const int status = dbi_read(lines, readmode::exact, start, 1, lockflag::none, nullptr, 0);
+    if (status < 0 && status != dbstatus::missing)
+      return failed("the document's lines could not be read (" + std::to_string(status) + ")");
+  }
   for (;;) {
     FXSelect(opdet_file, -1);
     if (!FileReadx(opdet_file, invoice_document_delete_line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
@@ -228,15 +239,32 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
   popup(fmsg("delete_in_progress", 0), nullptr);
 
   // The operator's answers are in: the whole document goes in one
-  // transaction, or nothing of it does.
+  // transaction, or nothing of it does. A question of a line's stock met
+  // inside it (a receipt's, oi_line_questions.h) is asked with the
+  // transaction rolled back, and the deletion run again from its start with
+  // the answer.
   const std::string number = document->key;
-  if (dbi_beginx() < 0) {
-    popdown();
-    document->ask_demand = kept_ask;
-    oi_system_error(dbstatus::error);
-    return false;
+  const line_question_scope questions;
+  const line_ctx kept_line = *line;
+  bool removed = false;
+  for (;;) {
+    if (dbi_beginx() < 0) {
+      popdown();
+      document->ask_demand = kept_ask;
+      oi_system_error(dbstatus::error);
+      return false;
+    }
+    line_question_rerun_possible(true);
+    removed = document_removed(run, document, order, line.get());
+    line_question_rerun_possible(false);
+    if (!line_question_waiting()) break;
+    dbi_abortx();
+    FileUnlock(opdet_file, invoice_document_delete_line_instance);
+    dbi_unlock(invoice_header_handle(), 0);
+    lp_unlock(1, lp_record::order_header);
+    line_question_ask_waiting();
+    *line = kept_line;
   }
-  const bool removed = document_removed(run, document, order, line.get());
   dbi_unlock(invoice_header_handle(), 0);
   lp_unlock(1, lp_record::order_header);
   // A removal that failed has marked the transaction: its commit rolls back.

@@ -5,7 +5,10 @@
 // deletion whole.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -14,8 +17,10 @@
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
+#include "tools/child_at_terminal.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -154,4 +159,64 @@ TEST(InvoiceDocumentDelete, AHeldLineRefusesTheWholeDeletion) {
     opdet_rec row{};
     EXPECT_TRUE(FileRead(opdet_file, 3, "D", 1, key, 0, &row, 0)) << line;
   }
+}
+
+// The deletion of an invoice whose line's stock cannot come back without a
+// bin: the "must_ent_bin" list waits with the deletion rolled back (another
+// user takes the stock row's lock meanwhile); Enter runs the deletion again
+// from its first line (the receipt tried once more), F1 at the second list
+// gives up - the document, its line and the stock stay as they were.
+TEST(InvoiceDocumentDelete, AReceiptWithoutABinIsTriedAgainByDeletingAgain) {
+  std::string text = company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_p1_rows,
+                                  "row\n  order_no \"000011\"\n  lineno \"   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n"
+                                  "  66 \"EACH\"\n  218 2.0\n  250 10.0\n  266 5.0\n");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"system STLIFOFIFO \"\"\n", "system STLIFOFIFO \"FIFO\"\n"},
+        {"system STBINCTRL \"NONE\"\n", "system STBINCTRL \"FULL\"\ntable stkbin.m\n"}})
+    text.replace(text.find(from), from.size(), to);
+  const fixture::RunCompany company(text, "ie-delete-no-bin");
+  const std::string directory = company.path();
+  fixture::ChildAtTerminal child([&] {
+    if (chdir(directory.c_str()) != 0) return 9;
+    setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
+    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
+  ASSERT_TRUE(child.shows("Invoice number"));
+  child.type("000011" + f9);
+  ASSERT_TRUE(child.shows("Accept"));
+  child.type(f5);
+  ASSERT_TRUE(child.shows("record?"));
+  child.type(f9);
+  for (const bool again : {true, false}) {
+    SCOPED_TRACE(again ? "first list" : "second list");
+    // The batch form left and the short receipt told (Enter), then the list.
+    ASSERT_TRUE(child.shows("inspection"));
+    child.type(f1 + "\r");
+    ASSERT_TRUE(child.shows("Give"));
+    stock_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the stock row is free while the list waits";
+    child.type(again ? "\r" : f1);
+  }
+  // The refusal told, then out of the program.
+  ASSERT_TRUE(child.shows("stored"));
+  child.type("\r" + f1 + f1 + f1);
+  EXPECT_EQ(child.exit_code(), exit_status::with_errors);
+  char key[121] = "01P1                  ";
+  stock_rec stored{};
+  ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 10);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_TRUE(read_header("000011", &header, &extension)) << "the document stays";
+  opdet_rec line{};
+  std::snprintf(key, sizeof key, "%s", "000011       1");
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line stays";
 }

@@ -2,6 +2,7 @@
 // the row is line_row_accept).
 #include "src/orderlines/line_steps/line_step_machine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/lines/oi_line_prompts.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_product_browse.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -305,11 +307,35 @@ row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
 // when nothing was erased (declined, or the erasure failed). An erasure
 // that fails part way (a returned line erased and cleared from its row, the
 // line it takes with it not) is rolled back whole: the row's line is taken
-// up again and its page shown again as stored.
+// up again and its page shown again as stored. A question of the line's
+// stock (a receipt's) is asked with the erasure rolled back, and the line
+// is erased again with the answer (oi_line_questions.h).
 bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
-  if (!oi_delete_line_confirmed(order, line) || !line_transaction_begin()) return false;
+  if (!oi_delete_line_confirmed(order, line)) return false;
   const line_ctx kept = *line;
-  if (oi_delete_confirmed_line(order, line, work) != 0) return true;
+  const stock_context kept_work = *work;
+  const ophead_rec kept_header = *order->header;
+  const order_totals kept_totals = order->totals ? *order->totals : order_totals{};
+  const std::int32_t kept_open = order->open_lines ? *order->open_lines : 0;
+  const std::int32_t kept_back_orders = order->back_order_lines ? *order->back_order_lines : 0;
+  const line_question_scope questions;
+  int erased = 0;
+  for (;;) {
+    if (!line_transaction_begin()) return false;
+    line_question_rerun_possible(line_transaction_armed());
+    erased = oi_delete_confirmed_line(order, line, work);
+    line_question_rerun_possible(false);
+    if (!line_question_waiting()) break;
+    line_transaction_abort();
+    line_question_ask_waiting();
+    *line = kept;
+    *work = kept_work;
+    *order->header = kept_header;
+    if (order->totals) *order->totals = kept_totals;
+    if (order->open_lines) *order->open_lines = kept_open;
+    if (order->back_order_lines) *order->back_order_lines = kept_back_orders;
+  }
+  if (erased != 0) return true;
   line_transaction_abort();
   *line = kept;
   show_rows_from_first_slot(order, line);

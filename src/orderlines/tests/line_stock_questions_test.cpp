@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,10 +16,13 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/orderentry/tests/invoice_entry_company.h"
 #include "tools/child_at_terminal.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/run_company.h"
 #include "tools/table_rows.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -210,4 +215,143 @@ TEST(LineStockQuestions, TheRowStoredAgainStartsFromTheRowAsItStood) {
   EXPECT_TRUE(line_transaction_open());
   EXPECT_TRUE(line_transaction_commit());
   line_transaction_arm(false);
+}
+
+namespace {
+
+std::string erasure_company() {
+  using namespace invoice_entry_company;
+  std::string text = company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_p1_rows +
+                          "table stresrv.m\ntable stockrv.m\ntable strsvaud.m\ntable stkhstsr.m\n"
+                          "table opdetpr.m\nrow\n  line_key \"000011       1\"\n  project_code \"PROJ1\"\n",
+                      "row\n  order_no \"000011\"\n  lineno \"   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n"
+                      "  66 \"EACH\"\n  218 2.0\n  250 10.0\n  266 5.0\n");
+  const std::string off = "system PR_INSTAL \"NO\"\n";
+  text.replace(text.find(off), off.size(), "system PR_INSTAL \"YES\"\n");
+  // The stock comes back into FIFO queues, where a project's reservation is kept.
+  const std::string queues = "system STLIFOFIFO \"\"\n";
+  text.replace(text.find(queues), queues.size(), "system STLIFOFIFO \"FIFO\"\n");
+  const std::string invoice = "order_no \"000011\"\n";
+  text.replace(text.find(invoice), invoice.size(), invoice + "  519 \"01/03/25\"\n  541 \"N\"\n  545 \"Y\"\n  747 \"N\"\n");
+  return text;
+}
+}  // namespace
+
+// F5 on a stored invoice line whose project has reservations: the line's
+// stock comes back, and "return_to_res" waits with the erasure rolled back -
+// another user takes the stock row's lock meanwhile and finds nothing
+// received. The line is then erased once more with the answer, in one
+// transaction: F9 puts the 2 back into the project's reservation, F1 takes
+// them in free; either way the stock is 12 and the line gone.
+TEST(LineStockQuestions, AnErasedLinesReservationQuestionWaitsWithNothingHeld) {
+  for (const bool reserved : {true, false}) {
+    SCOPED_TRACE(reserved ? "F9" : "F1");
+    const fixture::RunCompany company(erasure_company(), reserved ? "erase_res_yes" : "erase_res_no", {"DA0558"});
+    const std::string directory = company.path();
+    fixture::ChildAtTerminal child([&] {
+      if (chdir(directory.c_str()) != 0) return 9;
+      setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
+      execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
+      return 10;
+    });
+    ASSERT_TRUE(child.started());
+    const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
+    ASSERT_TRUE(child.shows("Invoice number"));
+    // The invoice accepted, its header and details; F5 on its line and F9.
+    child.type("000011" + f9);
+    ASSERT_TRUE(child.shows("Accept"));
+    child.type(f9);
+    ASSERT_TRUE(child.shows("Price"));
+    child.type(f9);
+    ASSERT_TRUE(child.shows("Ship"));
+    child.type(f9);
+    ASSERT_TRUE(child.shows("Previous"));
+    child.type(f5);
+    ASSERT_TRUE(child.shows("record?"));
+    child.type(f9);
+    ASSERT_TRUE(child.shows("reservation"));
+    stock_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the stock row is free while the question waits";
+    EXPECT_DOUBLE_EQ(meanwhile.qty_in_stock, 10) << "nothing received stands while the question waits";
+    child.type(reserved ? f9 : f1);
+    // Out of the lines, the invoice suspended, out of the program.
+    child.type(f1);
+    ASSERT_TRUE(child.shows("Suspend"));
+    child.type(f1 + f1);
+    EXPECT_EQ(child.exit_code(), 0);
+    stock_rec stored{};
+    char key[121] = "01P1                  ";
+    ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+    EXPECT_DOUBLE_EQ(stored.qty_in_stock, 12);
+    opdet_rec line{};
+    std::snprintf(key, sizeof key, "%s", "000011       1");
+    EXPECT_FALSE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line is erased";
+    const std::string reservations = fixture::table_rows_text(company.file("st/stresrv.m"));
+    EXPECT_EQ(reservations.find("PROJ1") != std::string::npos, reserved) << reservations;
+  }
+}
+
+// F5 on a stored invoice line whose stock cannot come back without a bin:
+// the "must_ent_bin" list waits with the erasure rolled back (another user
+// takes the stock row's lock meanwhile); Enter erases the line again (the
+// receipt tried once more), F1 at the second list gives up - the line stays
+// and nothing was received.
+TEST(LineStockQuestions, AnErasedLinesReceiptWithoutABinIsTriedAgain) {
+  std::string text = erasure_company();
+  const std::string none = "system STBINCTRL \"NONE\"\n";
+  text.replace(text.find(none), none.size(), "system STBINCTRL \"FULL\"\ntable stkbin.m\n");
+  const fixture::RunCompany company(text, "erase_no_bin");
+  const std::string directory = company.path();
+  fixture::ChildAtTerminal child([&] {
+    if (chdir(directory.c_str()) != 0) return 9;
+    setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
+    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
+  ASSERT_TRUE(child.shows("Invoice number"));
+  child.type("000011" + f9);
+  ASSERT_TRUE(child.shows("Accept"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Price"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Ship"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Previous"));
+  child.type(f5);
+  ASSERT_TRUE(child.shows("record?"));
+  child.type(f9);
+  for (const bool again : {true, false}) {
+    SCOPED_TRACE(again ? "first list" : "second list");
+    // The batch form left and the short receipt told (Enter), then the list.
+    ASSERT_TRUE(child.shows("inspection"));
+    child.type(f1 + "\r");
+    ASSERT_TRUE(child.shows("Give"));
+    stock_rec meanwhile{};
+    int status = dbstatus::locked;
+    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
+      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
+      if (status == dbstatus::locked) usleep(100000);
+    }
+    EXPECT_GE(status, 0) << "the stock row is free while the list waits";
+    child.type(again ? "\r" : f1);
+  }
+  ASSERT_TRUE(child.shows("Previous"));
+  child.type(f1);
+  ASSERT_TRUE(child.shows("Suspend"));
+  child.type(f1 + f1);
+  EXPECT_EQ(child.exit_code(), 0);
+  stock_rec stored{};
+  char key[121] = "01P1                  ";
+  ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 10);
+  opdet_rec line{};
+  std::snprintf(key, sizeof key, "%s", "000011       1");
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line stays";
 }
