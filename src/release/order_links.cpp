@@ -132,17 +132,6 @@ int order_xref_row(const char* directory, int key_number, const char* key_text, 
   return dbstatus::no_row(status) ? 0 : -1;
 }
 
-const char* order_xref_counterpart(const char* directory, int key_number, const char* key_text) {
-  static char answer[kOrderLinksLineKey + 1];
-  opxref_rec row{};
-  if (order_xref_row(directory, key_number, key_text, &row) != 1) return nullptr;
-  if (key_number == 1)
-    std::snprintf(answer, sizeof answer, "%.10s", row.pop_number);
-  else
-    std::snprintf(answer, sizeof answer, "%.14s", row.sales_line);
-  return answer;
-}
-
 int write_order_xref(const char* directory, const char* sales_line, const char* pop_number) {
   // The cross reference is what keeps a raised line from being raised
   // again: one that cannot be written fails the document that raised it.
