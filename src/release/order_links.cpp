@@ -187,9 +187,20 @@ bool delete_order_xrefs(const char* directory, int key_number, const char* prefi
     const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
     if (status >= 0 && std::strncmp(row_key, wanted, length) != 0) return true;
     if (status >= 0) {
-      // The row itself, by its sales line (unique), under lock.
-      std::snprintf(key, sizeof key, "%.14s", row.sales_line);
-      status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+      // The row itself, by its sales line (unique), under lock; a row
+      // another user holds is waited for (bounded inside a document).
+      const std::string own(row.sales_line, strnlen(row.sales_line, kOrderLinksLineKey));
+      status = read_while_held({"record_locked", trimmed_right(own), "cross reference " + own, true}, [&] {
+        std::snprintf(key, sizeof key, "%s", own.c_str());
+        return ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+      });
+      // Erased by its user meanwhile: nothing left to erase.
+      if (dbstatus::no_row(status)) continue;
+      // Moved to another purchase order meanwhile: not the prefix's any more.
+      if (status >= 0 && std::strncmp(key_number == 1 ? row.sales_line : row.pop_number, wanted, length) != 0) {
+        dbi_unlock(table.handle(), 0);
+        continue;
+      }
     }
     if (status < 0 || AErase(table.handle()) < 0) {
       dbi_failx((std::string("the cross references of ") + wanted + " could not be erased").c_str());
