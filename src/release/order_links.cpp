@@ -132,17 +132,6 @@ int order_xref_row(const char* directory, int key_number, const char* key_text, 
   return dbstatus::no_row(status) ? 0 : -1;
 }
 
-const char* order_xref_counterpart(const char* directory, int key_number, const char* key_text) {
-  static char answer[kOrderLinksLineKey + 1];
-  opxref_rec row{};
-  if (order_xref_row(directory, key_number, key_text, &row) != 1) return nullptr;
-  if (key_number == 1)
-    std::snprintf(answer, sizeof answer, "%.10s", row.pop_number);
-  else
-    std::snprintf(answer, sizeof answer, "%.14s", row.sales_line);
-  return answer;
-}
-
 int write_order_xref(const char* directory, const char* sales_line, const char* pop_number) {
   // The cross reference is what keeps a raised line from being raised
   // again: one that cannot be written fails the document that raised it.
@@ -198,9 +187,20 @@ bool delete_order_xrefs(const char* directory, int key_number, const char* prefi
     const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
     if (status >= 0 && std::strncmp(row_key, wanted, length) != 0) return true;
     if (status >= 0) {
-      // The row itself, by its sales line (unique), under lock.
-      std::snprintf(key, sizeof key, "%.14s", row.sales_line);
-      status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+      // The row itself, by its sales line (unique), under lock; a row
+      // another user holds is waited for (bounded inside a document).
+      const std::string own(row.sales_line, strnlen(row.sales_line, kOrderLinksLineKey));
+      status = read_while_held({"record_locked", trimmed_right(own), "cross reference " + own, true}, [&] {
+        std::snprintf(key, sizeof key, "%s", own.c_str());
+        return ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+      });
+      // Erased by its user meanwhile: nothing left to erase.
+      if (dbstatus::no_row(status)) continue;
+      // Moved to another purchase order meanwhile: not the prefix's any more.
+      if (status >= 0 && std::strncmp(key_number == 1 ? row.sales_line : row.pop_number, wanted, length) != 0) {
+        dbi_unlock(table.handle(), 0);
+        continue;
+      }
     }
     if (status < 0 || AErase(table.handle()) < 0) {
       dbi_failx((std::string("the cross references of ") + wanted + " could not be erased").c_str());

@@ -58,11 +58,6 @@ void link_search_key(const char* key_text, char (&wanted)[15]);
 // (1 sales, 2 purchase) whose counterpart is not blank; else 0.
 int has_b2b_link(const char* key, int side);
 
-// The other side of the cross reference of the exact key on the key number
-// (1: the purchase-order number of a sales line; 2: the sales line of a
-// purchase order); null when there is none. The buffer is overwritten by the
-// next call.
-const char* order_xref_counterpart(const char* directory, int key_number, const char* key);
 // The cross-reference row of the exact key on the key number: 1 read, 0 none
 // (no such row, or no cross-reference table in the company), -1 when it
 // could not be read.

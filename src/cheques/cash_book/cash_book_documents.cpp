@@ -1064,7 +1064,11 @@ void documents_lookup(const cash_book_run& run, char* payee, char* name) {
 // at the end of the batch; a table that fails is told.
 bool documents_next(const cash_book_run& run, const std::string& after, std::string* key, char* reference,
                     char* payee, char* name) {
-  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  // Stepping on starts at the document stepped from, not at the batch's
+  // marker.
+  char position[40];
+  std::snprintf(position, sizeof position, "%-32.26s", after.c_str());
+  cbbatch_first_of_prefix(after.empty() ? batch_marker_key(run.batch).c_str() : position, 0, 0);
   cbbatch_rec row{};
   while (cbbatch_next_of_prefix(&row)) {
     cbbatch_key1_fields fields{};

@@ -23,8 +23,6 @@
 namespace {
 
 constexpr std::size_t bank_nominal_offset = 246;
-constexpr std::size_t payment_suspense_offset = 662;
-constexpr std::size_t receipt_suspense_offset = 680;
 constexpr int bank_nominal_width = 16;
 
 #pragma pack(push, 1)
@@ -161,8 +159,8 @@ const char* cash_book_vote_type(const cash_book_run& run) { return run.mode == '
 bool cash_book_vote_entries(const cash_book_run& run) { return run.settings.vote && !run.settings.vote_enhanced; }
 
 std::string cash_book_bank_nominal(const cash_book_run& run) {
-  const std::size_t offset = !run.settings.suspense ? bank_nominal_offset
-                             : run.mode == 'P'      ? payment_suspense_offset
-                                                    : receipt_suspense_offset;
-  return field_text(reinterpret_cast<const char*>(&run.bank) + offset, bank_nominal_width + 1);
+  const char* account = !run.settings.suspense ? reinterpret_cast<const char*>(&run.bank) + bank_nominal_offset
+                        : run.mode == 'P'      ? run.bank.payment_suspense
+                                               : run.bank.receipt_suspense;
+  return field_text(account, bank_nominal_width + 1);
 }

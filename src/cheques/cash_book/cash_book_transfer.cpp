@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <vector>
 #include <string>
 #include <map>
 
@@ -85,28 +84,6 @@ std::string transfer_path(const char* name) {
   char path[PATH_TEXT_SIZE + 64];
   evalpath(path, CBFilesDir(), name);
   return path;
-}
-
-// The receipt types of a receipts batch's documents (DA0235), by document
-// key (26 characters); false when the batch cannot be read.
-bool transfer_receipt_types(const cash_book_run& run, std::map<std::string, std::string>* types) {
-  if (!UsingDA0235() || run.mode != 'R') return true;
-  std::vector<std::string> keys;
-  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
-  cbbatch_rec row{};
-  while (cbbatch_next_of_prefix(&row)) {
-    cbbatch_key1_fields fields{};
-    cbbatch_key1_unpack(row.key, &fields);
-    if (fields.line == 1 && !blank(row.key + 8, 24)) keys.emplace_back(row.key, 32);
-  }
-  const int status = *Geterrcode();
-  if (status != 0 && !dbstatus::no_row(status)) return false;
-  for (const std::string& key : keys) {
-    cbbatch_xstruct extension{};
-    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return false;
-    (*types)[key.substr(0, 26)] = field_text(extension.receipt_type, sizeof extension.receipt_type);
-  }
-  return true;
 }
 
 }  // namespace
@@ -385,14 +362,31 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
   std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
   char path[PATH_TEXT_SIZE + 64];
   evalpath(path, WorkDir(), name);
-  std::map<std::string, std::string> receipt_types;
-  if (!transfer_receipt_types(run, &receipt_types)) return "";
+  // One pass over the batch's pages, each read once with its extension
+  // record: a receipt's first page gives its receipt type (DA0235).
+  const bool receipt_types = UsingDA0235() && run.mode == 'R';
+  const bool extended = FXActiveCount(cbbatch_file) > 0;
+  const std::string marker = batch_marker_key(run.batch);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", marker.c_str());
+  // Positioned on the marker (or before where it would be).
+  if (!FileFindKey(cbbatch_file, 0, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return "";
   std::FILE* file = std::fopen(path, "w");
   if (!file) return "";
-  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{};
+  cbbatch_xstruct extension{};
   bool ok = true;
-  while (ok && cbbatch_next_of_prefix(&row)) {
+  while (ok) {
+    extension = cbbatch_xstruct{};
+    if (extended) FXSelect(cbbatch_file, -1);
+    const int read = extended ? FileReadx(cbbatch_file, 0, -1, "N", 1, key, 0, &row, &extension, 0, sizeof row,
+                                          sizeof extension)
+                              : FileRead(cbbatch_file, 0, "N", 1, key, 0, &row, 0);
+    if (!read) {
+      if (!dbstatus::no_row(*Geterrcode())) ok = false;
+      break;
+    }
+    if (std::strncmp(row.key, marker.c_str(), 8) != 0) break;
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);
     if (fields.line != 1 || blank(row.key + 8, 24)) continue;
@@ -419,11 +413,9 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
                      transfer_text(row.analysis[2], 11).c_str(), 10, 10, group.c_str(),
                      transfer_text(row.name, sizeof row.name).c_str(), 8, 8, run.batch, 10, 10,
                      trimmed_left(std::string(row.key + 8, 10)).c_str(), kind,
-                     receipt_types.count(document_key) ? receipt_types[document_key].c_str() : "");
+                     receipt_types ? field_text(extension.receipt_type, sizeof extension.receipt_type).c_str() : "");
     ok = written > 0;
   }
-  const int status = *Geterrcode();
-  if (status != 0 && !dbstatus::no_row(status)) ok = false;
   if (std::fclose(file) != 0) ok = false;
   if (!ok) {
     std::remove(path);

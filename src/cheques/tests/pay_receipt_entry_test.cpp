@@ -798,8 +798,8 @@ TEST(PayReceiptEntry, UnderSuspenseTheBankSideGoesToThePaymentSuspenseCode) {
   cbbank_rec bank{};
   char key[121] = "BANK1            ";
   ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
-  std::snprintf(reinterpret_cast<char*>(&bank) + 662, 17, "%-16.16s", "1290");
-  std::snprintf(reinterpret_cast<char*>(&bank) + 680, 17, "%-16.16s", "1295");
+  std::snprintf(bank.payment_suspense, 17, "%-16.16s", "1290");
+  std::snprintf(bank.receipt_suspense, 17, "%-16.16s", "1295");
   ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);

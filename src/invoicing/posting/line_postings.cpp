@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int opdettp_file_no = 632;
-constexpr int cesurch_file = 868;                  // surcharge extension of the excise codes
 constexpr std::size_t surcharge_extension_size = 58;
 constexpr std::size_t surcharge_nominal_at = 39;
 

@@ -32,10 +32,6 @@
 namespace {
 
 constexpr int service_unit_type = 6;
-// The surcharge columns beside an excise code (cesurch.m, DA0690): 58 bytes,
-// the surcharge indicator at 56.
-constexpr int surcharge_columns_file = 868;
-constexpr std::size_t surcharge_columns_size = 58, surcharge_indicator_at = 56;
 
 foreign_texts read_foreign_texts(const invoice_run& run) {
   return line_foreign_texts(run.head, run.line, run.comp_lang, run.cust_lang != 0);
@@ -171,22 +167,22 @@ void original_customer(invoice_run& run, print_fields& f) {
 // surcharge amount and the assessable value.
 void surcharge_fields(invoice_run& run, print_fields& f) {
   const opdet_xstruct& x = run.line_x;
-  char surcharge[surcharge_columns_size] = {};
+  ceexcod_xstruct surcharge{};
   const std::string code = trim_right(column(x.excise_code));
   if (!code.empty()) {
     char key[121];
     std::snprintf(key, sizeof key, "%-3.3s", code.c_str());
     ceexcod_rec row{};
-    FXSelect(ceexcod_file, surcharge_columns_file);
-    if (FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, surcharge, 0, sizeof row, sizeof surcharge) != 1)
-      std::memset(surcharge, 0, sizeof surcharge);
+    FXSelect(ceexcod_file, cesurch_file);
+    if (FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, &surcharge, 0, sizeof row, sizeof surcharge) != 1)
+      surcharge = ceexcod_xstruct{};
   }
   char percent[32], amount[32], assessable[32];
   std::snprintf(percent, sizeof percent, "%.2f", x.surcharge_perc);
   std::snprintf(amount, sizeof amount, run.doc_fmt, x.surcharge);
   std::snprintf(assessable, sizeof assessable, run.doc_fmt, x.assessable_value);
   f.add("surcharge_perc", percent);
-  f.add("surcharge_ind", column(surcharge + surcharge_indicator_at, 2));
+  f.add("surcharge_ind", column(surcharge.percent_kind, 2));
   f.add("surcharge", amount);
   f.add("assessable_value", assessable);
 }

@@ -17,7 +17,6 @@
 #include "src/invoicing/print/supp_vat_table.h"
 #include "src/invoicing/print/tail_section.h"
 #include "src/invoicing/tests/print_fixture.h"
-#include "src/orderlines/value_step/value_surcharge.h"
 #include "src/tax/excise/excise.h"
 #include "tools/run_company.h"
 

@@ -8,19 +8,6 @@
 struct line_ctx;
 struct order_ctx;
 
-inline constexpr int cesurch_file = 868;
-
-#pragma pack(push, 1)
-// The surcharge columns beside an excise code (cesurch.m, DA0690).
-struct ceexcod_xstruct {
-  double surcharge;
-  char description[31];
-  char gl_code[17];
-  char percent_kind[2];  // "y": the surcharge typed is an amount
-};
-#pragma pack(pop)
-static_assert(sizeof(ceexcod_xstruct) == 58);
-
 // The line's surcharge percentage shown in "surcharge_perc" of the form; a
 // line without one takes the surcharge of its excise code's surcharge row.
 void line_surcharge_show(line_ctx* line, const char* form);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
@@ -54,6 +55,16 @@ std::string link_text(const char* key, int key_number) {
   if (!read_b2b_link(key, key_number, &row)) return "none";
   return std::string(row.sales_line) + "|" + row.purchase_line + "|" + row.pop_received + "|" + row.required_date +
          "|" + row.ship_date;
+}
+
+// The other side of the exact key's cross reference (the purchase order of
+// a sales line on key 1, the sales line of a purchase order on key 2);
+// "none" without one.
+std::string xref_other_side(const char* directory, int key_number, const char* key) {
+  opxref_rec row{};
+  if (order_xref_row(directory, key_number, key, &row) != 1) return "none";
+  return key_number == 1 ? std::string(row.pop_number, strnlen(row.pop_number, 10))
+                         : std::string(row.sales_line, strnlen(row.sales_line, 14));
 }
 
 }  // namespace
@@ -110,12 +121,12 @@ TEST(OrderXrefs, WrittenRewrittenLookedUpAndDeletedByPrefix) {
   EXPECT_EQ(write_order_xref(nullptr, "ORD1         1", "000042"), -1);
   EXPECT_EQ(write_order_xref(nullptr, "ORD1         2", ""), -1);
   EXPECT_EQ(write_order_xref(nullptr, "ORD2         1", "000043"), -1);
-  EXPECT_STREQ(order_xref_counterpart(nullptr, 1, "ORD1         1"), "000042    ");
-  EXPECT_STREQ(order_xref_counterpart(nullptr, 2, "000043    "), "ORD2         1");
+  EXPECT_EQ(xref_other_side(nullptr, 1, "ORD1         1"), "000042    ");
+  EXPECT_EQ(xref_other_side(nullptr, 2, "000043    "), "ORD2         1");
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         2"), 0);  // raising failed
   EXPECT_EQ(write_order_xref(nullptr, "ORD1         2", "000044"), -1);  // rewritten, not doubled
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         2"), 1);
-  EXPECT_EQ(order_xref_counterpart(nullptr, 1, "ORD9         1"), nullptr);
+  EXPECT_EQ(xref_other_side(nullptr, 1, "ORD9         1"), "none");
   EXPECT_TRUE(delete_order_xrefs(nullptr, 1, "ORD1"));
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), 0);
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD2"), 1);

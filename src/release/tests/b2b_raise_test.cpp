@@ -287,9 +287,12 @@ TEST(B2bRaiseByLine, EachQualifyingLineGetsItsOwnOrderAndACrossReference) {
   EXPECT_EQ(field(raised[0].authoriser, 8), "X       ");
   EXPECT_EQ(field(raised[1].authoriser, 8), "Y       ");
   EXPECT_NE(company.capture().find("Stock item 01 P2 has no valid supplier"), std::string::npos);
-  EXPECT_STREQ(order_xref_counterpart("op/", 1, "ORD1         1"), "000042    ");
-  EXPECT_STREQ(order_xref_counterpart("op/", 1, "ORD1         2"), "000043    ");
-  EXPECT_EQ(order_xref_counterpart("op/", 1, "ORD1         3"), nullptr);  // allocated: not bought
+  opxref_rec xref{};
+  ASSERT_EQ(order_xref_row("op/", 1, "ORD1         1", &xref), 1);
+  EXPECT_EQ(field(xref.pop_number, 10), "000042    ");
+  ASSERT_EQ(order_xref_row("op/", 1, "ORD1         2", &xref), 1);
+  EXPECT_EQ(field(xref.pop_number, 10), "000043    ");
+  EXPECT_EQ(order_xref_row("op/", 1, "ORD1         3", &xref), 0);  // allocated: not bought
   EXPECT_DOUBLE_EQ(on_order(company, "P1"), 6);
 
   // Raised and failed lines alike are never tried again.

@@ -1,5 +1,7 @@
 // The tests whether a sales line or order is linked to a purchase order.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -56,16 +58,56 @@ TEST(OrderLinks, CrossReferencesByLineOrderAndSide) {
 TEST(OrderLinks, CrossReferencesThatCannotBeHadAreNotNone) {
   fixture::RunCompany company(kLinks, "links_xref_held");
   const std::string path = company.file("op/opxref.m");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
   fixture::while_row_held_elsewhere(path, "ORD1         1", [&] {
     ASSERT_GE(dbi_beginx(), 0);
     EXPECT_FALSE(delete_order_xrefs(nullptr, 1, "ORD1"));
     EXPECT_NE(dbi_failedx(), nullptr);
     dbi_abortx();
   });
+  unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         1"), 1) << "the rows stay";
   FileCloseAll();
   std::ofstream(path, std::ios::trunc) << "not a table\n";
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), -1);
+}
+
+// A cross reference its user holds a moment is waited for; one its user
+// erases meanwhile is nothing left to erase. The erasure goes on either way.
+TEST(OrderLinks, TheErasureWaitsForAHeldCrossReferenceAndPassesAnErasedOne) {
+  fixture::RunCompany company(kLinks, "links_xref_wait");
+  const std::string path = company.file("op/opxref.m");
+  setenv("CYCLOR_LOCKWAIT", "10", 1);
+  fixture::Signal ready;
+  const pid_t user = fork();
+  if (user == 0) {
+    const int handle = dbi_open(path.c_str(), 2, 0, 0);
+    char key[121] = "ORD1         1";
+    const bool held = handle >= 0 && dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0;
+    ready.send(held ? 'h' : 'x');
+    usleep(300 * 1000);
+    _exit(held && dbi_erase(handle, 0) >= 0 ? 0 : 1);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_TRUE(delete_order_xrefs(nullptr, 1, "ORD1         1"));
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  ASSERT_GE(dbi_commitx(), 0);
+  int status = 0;
+  waitpid(user, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user erased the row";
+  opxref_rec row{};
+  EXPECT_EQ(order_xref_row(nullptr, 1, "ORD1         1", &row), 0);
+  EXPECT_EQ(order_xref_row(nullptr, 1, "ORD1         2", &row), 1);
+
+  fixture::while_row_held_for(path, "ORD1         2", 300, [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_TRUE(delete_order_xrefs(nullptr, 1, "ORD1"));
+    EXPECT_EQ(dbi_failedx(), nullptr);
+    ASSERT_GE(dbi_commitx(), 0);
+  });
+  EXPECT_EQ(order_xref_row(nullptr, 1, "ORD1         2", &row), 0);
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 // Another order's cross reference held by its user is none of the erasure's

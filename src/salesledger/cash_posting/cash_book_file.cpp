@@ -21,8 +21,6 @@ namespace {
 constexpr int cash_book_group_width = 10;
 constexpr int cash_book_batch_width = 8;
 constexpr int cash_book_item_width = 10;
-constexpr std::size_t cash_book_payment_suspense = 662;  // of the bank row
-constexpr std::size_t cash_book_receipt_suspense = 680;
 constexpr std::size_t cash_book_suspense_width = 16;
 
 bool cash_book_write_ok(std::FILE* file) { return file && !std::ferror(file); }
@@ -57,9 +55,7 @@ std::string cash_book_start(const cash_posting& run, const slcash_rec& first_lin
     return fmsg("cb_acc_not_found", file->bank.c_str(), 0);
   if (SysKeyYes("CBSUSPENSE", "10"))
     file->suspense_account =
-        field_text(reinterpret_cast<const char*>(&bank) +
-                       (run.refunds ? cash_book_payment_suspense : cash_book_receipt_suspense),
-                   cash_book_suspense_width);
+        field_text(run.refunds ? bank.payment_suspense : bank.receipt_suspense, cash_book_suspense_width);
   char name[32];
   std::snprintf(name, sizeof name, "slc%d.t", uniqueno());
   file->name = std::string(name).substr(0, 13);

@@ -155,11 +155,13 @@ std::string cash_batch_date(const cash_posting& run) {
   return cash_batch_first(run, &line) ? field_text(journal_fields(line).date, 8) : "";
 }
 
-bool cash_nominal_code(int master, const std::string& account) {
+// The status of reading the account's row of the nominal master: 0 or
+// above when it is on file.
+int cash_nominal_code(int master, const std::string& account) {
   char code[17];
   std::snprintf(code, sizeof code, "%-16.16s", account.c_str());
   nlmast_rec row{};
-  return dbi_read(master, 1, code, 1, 0, &row, sizeof row) >= 0;
+  return dbi_read(master, 1, code, 1, 0, &row, sizeof row);
 }
 
 // The bank's nominal account ("SLNLBANK" and the bank code of the batch's
@@ -191,14 +193,14 @@ bool cash_bank_account(cash_posting& run, const slcash_rec& first) {
                                  old_account{"SLNLEXCHD", &run.old_exchange, "exch_diff_not_nl"}}) {
       *a.account = field_text(SysKeyValue(a.key, "10"), 16);
       if (run.multi_company && !a.account->empty()) (*a.account)[0] = run.batch[2];
-      if (!cash_nominal_code(master, *a.account)) {
+      if (cash_nominal_code(master, *a.account) < 0) {
         cash_run_message(run, fmsg(a.message, a.account->c_str(), 0));
         return false;
       }
     }
     if (run.multi_company && !run.bank_account.empty()) run.bank_account[0] = run.batch[2];
   }
-  if (!cash_nominal_code(master, run.bank_account)) {
+  if (cash_nominal_code(master, run.bank_account) < 0) {
     cash_run_message(run, fmsg("bank_code_nl", run.bank_account.c_str(), 0));
     return false;
   }
@@ -270,10 +272,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
       // The bank side goes to the bank's suspense account when the nominal
       // ledger has it.
       if (run.nominal && !cash_book.suspense_account.empty()) {
-        char code[17];
-        std::snprintf(code, sizeof code, "%-16.16s", cash_book.suspense_account.c_str());
-        nlmast_rec account{};
-        const int found = dbi_read(FileHandle(nlmast_file, 1), 1, code, 1, 0, &account, sizeof account);
+        const int found = cash_nominal_code(FileHandle(nlmast_file, 1), cash_book.suspense_account);
         if (found >= 0) {
           run.bank_account = cash_book.suspense_account;
         } else if (!dbstatus::no_row(found)) {

@@ -126,7 +126,9 @@ struct cbbank_rec {
   double current_periods[18];   // this year's amount of period 1 to 18
   double previous_periods[18];  // last year's
   std::int32_t last_transaction;
-  char rest_602[96];
+  char rest_602[60];
+  char payment_suspense[18];    // the suspense accounts with "CBSUSPENSE" "YES"
+  char receipt_suspense[18];
   double next_periods[18];      // next year's
 };
 // A cash-book transaction.
@@ -205,6 +207,8 @@ static_assert(offsetof(cbbank_rec, previous_year_balance) == 286);
 static_assert(offsetof(cbbank_rec, current_balance) == 302);
 static_assert(offsetof(cbbank_rec, previous_periods) == 454);
 static_assert(offsetof(cbbank_rec, last_transaction) == 598);
+static_assert(offsetof(cbbank_rec, payment_suspense) == 662);
+static_assert(offsetof(cbbank_rec, receipt_suspense) == 680);
 static_assert(offsetof(cbbank_rec, next_periods) == 698);
 static_assert(sizeof(cbtran_rec) == 194);
 static_assert(offsetof(cbtran_rec, period_key) == 24);

@@ -22,6 +22,19 @@ static_assert(sizeof(ceexcod_rec) == 74);
 static_assert(offsetof(ceexcod_rec, excise_disc_flag) == 42);
 static_assert(offsetof(ceexcod_rec, excise_pct) == 66);
 
+// The surcharge columns beside an excise code (cesurch.m, DA0690).
+inline constexpr int cesurch_file = 868;
+
+#pragma pack(push, 1)
+struct ceexcod_xstruct {
+  double surcharge;
+  char description[31];
+  char gl_code[17];
+  char percent_kind[2];  // "y": the surcharge typed is an amount
+};
+#pragma pack(pop)
+static_assert(sizeof(ceexcod_xstruct) == 58);
+
 // 1 when the code's row is found (into record); 0 for a blank or missing
 // code, with the pop-up "exc_code_missing" when asked.
 int excise_code_read(const char* code, ceexcod_rec* record, int show);
