@@ -13,6 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -113,6 +114,22 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
     EXPECT_EQ(c.line.last_line, k.last_line);
     EXPECT_EQ(saved_line_key(k.row), k.first_key);
   }
+}
+
+// A line of the page that cannot be read is said and ends the page there:
+// the next line does not take its row.
+TEST(LinePaging, ALineThatCannotBeReadEndsThePage) {
+  fixture::RunCompany company(paged_order_lines(6), "paging_unreadable", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         3%'"), 1);
+  OrderContexts c;
+  oi_saved_fields(0, nullptr, 0);
+  c.line.row = 1;
+  oi_show_page(&c.order, &c.line, "ORD1         1");
+  EXPECT_EQ(saved_line_key(2), "ORD1         2");
+  EXPECT_EQ(saved_line_key(3), "");
+  EXPECT_EQ(c.line.last_line, 2);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(NewLine, StartsBlankOrWithTheHeaderWarehouse) {

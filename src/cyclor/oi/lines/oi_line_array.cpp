@@ -116,13 +116,20 @@ void select_row_extensions() {
 
 // Reads a line of the array with its extension and legal-paper record: the
 // next line after the handle's position (mode "N"), or the line of the key
-// (mode "D"); false when there is none or it belongs to another order.
+// (mode "D"); false when there is none, it belongs to another order or it
+// could not be read (said).
 bool read_row_line(int line_handle, const char* mode, const char* order, const char* line_key, opdet_rec* line,
                    opdet_xstruct* line_ext, line_lp_area* line_lp) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key);
   select_row_extensions();
-  if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) return false;
+  if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) {
+    // A line that cannot be read is said, never passed over as the end of
+    // the order's lines.
+    const int status = *Geterrcode();
+    if (!row_read(status, "order line") && !dbi_in_transaction()) oi_system_error(status);
+    return false;
+  }
   if (std::strncmp(line->order_no, order, 10) != 0) return false;
   char read_key[16];
   std::snprintf(read_key, sizeof read_key, "%s", opdet_key_of(*line).c_str());

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -86,10 +88,22 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
   }
   opdet_rec line{};
   opdet_xstruct line_ext{};
+  // A line that cannot be read is said and ends the page: the next line is
+  // not shown in its place, nor the order's lines taken as ended.
+  const auto unreadable = [] {
+    const int status = *Geterrcode();
+    if (row_read(status, "order line")) return false;
+    if (!dbi_in_transaction()) oi_system_error(status);
+    return true;
+  };
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, line_handle, "D", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) {
+    if (unreadable()) return 0;
     FXSelect(opdet_file, -1);
-    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) return 0;
+    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) {
+      unreadable();
+      return 0;
+    }
   }
   if (std::strncmp(line.order_no, order, 10) != 0) return 0;
   line_lp_area line_lp{};
