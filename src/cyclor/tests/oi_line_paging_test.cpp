@@ -69,6 +69,22 @@ TEST(LinePaging, UpFromTheFirstRowShowsThePreviousPageAtItsLastRow) {
   EXPECT_EQ(c.line.row, 1);
 }
 
+// A line of the previous page that cannot be read is said: the walk back
+// does not take it for the start of the order.
+TEST(LinePaging, AnUnreadableLineOfThePreviousPageIsSaid) {
+  fixture::RunCompany company(paged_order_lines(17), "paging_back_unreadable", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c;
+  on_second_page(c);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         5%'"), 1);
+  EXPECT_EQ(oi_prev_row(&c.order, &c.line), 0);
+  EXPECT_EQ(c.line.row, 1);
+  EXPECT_EQ(c.line.last_line, 16);
+  EXPECT_EQ(saved_line_key(1), "ORD1         9");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(LinePaging, HiddenLinesAreNotOfferedAsThePreviousRow) {
   const struct {
     const char* name;
