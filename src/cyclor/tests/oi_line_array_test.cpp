@@ -15,6 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -213,4 +214,19 @@ TEST(LineArray, AnalysisToggleShowsTheAnalysisCodeOnItsOwnForm) {
   oi_clear_row(1, 2);
   capture_screen();
   EXPECT_EQ(company.capture().substr(before).find("WIDGET"), std::string::npos);
+}
+
+// A line of the page that cannot be read ends the page where it stands and
+// is said: the rows after it are not taken for the end of the order.
+TEST(LineArray, ALineThatCannotBeReadOnAPageIsSaid) {
+  fixture::RunCompany company(array_order_lines(5), "linearray_unreadable", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         3%'"), 1);
+  OrderContexts c;
+  c.line.page = 1;
+  oi_show_rows(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, c.line.item_text, 0, 0, 1, 0, 0);
+  EXPECT_EQ(saved_line_key(2), "ORD1         2");
+  EXPECT_EQ(saved_line_key(3), "");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }

@@ -13,6 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ TEST(LinePaging, UpFromTheFirstRowShowsThePreviousPageAtItsLastRow) {
   EXPECT_EQ(c.line.row, 1);
 }
 
+// A line of the previous page that cannot be read is said: the walk back
+// does not take it for the start of the order.
+TEST(LinePaging, AnUnreadableLineOfThePreviousPageIsSaid) {
+  fixture::RunCompany company(paged_order_lines(17), "paging_back_unreadable", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c;
+  on_second_page(c);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         5%'"), 1);
+  EXPECT_EQ(oi_prev_row(&c.order, &c.line), 0);
+  EXPECT_EQ(c.line.row, 1);
+  EXPECT_EQ(c.line.last_line, 16);
+  EXPECT_EQ(saved_line_key(1), "ORD1         9");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(LinePaging, HiddenLinesAreNotOfferedAsThePreviousRow) {
   const struct {
     const char* name;
@@ -113,6 +130,22 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
     EXPECT_EQ(c.line.last_line, k.last_line);
     EXPECT_EQ(saved_line_key(k.row), k.first_key);
   }
+}
+
+// A line of the page that cannot be read is said and ends the page there:
+// the next line does not take its row.
+TEST(LinePaging, ALineThatCannotBeReadEndsThePage) {
+  fixture::RunCompany company(paged_order_lines(6), "paging_unreadable", {}, "<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE CAST(k1 AS TEXT) LIKE 'ORD1         3%'"), 1);
+  OrderContexts c;
+  oi_saved_fields(0, nullptr, 0);
+  c.line.row = 1;
+  oi_show_page(&c.order, &c.line, "ORD1         1");
+  EXPECT_EQ(saved_line_key(2), "ORD1         2");
+  EXPECT_EQ(saved_line_key(3), "");
+  EXPECT_EQ(c.line.last_line, 2);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(NewLine, StartsBlankOrWithTheHeaderWarehouse) {

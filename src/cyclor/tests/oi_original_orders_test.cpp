@@ -191,3 +191,19 @@ TEST(OrderLineRows, AReloadedLineThatCannotBeReadIsKept) {
   EXPECT_DOUBLE_EQ(c.line.line.qty_ordered, ordered);
   EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
+
+// The same with original orders: a link that cannot be read is said, and
+// the line in hand is not emptied for it.
+TEST(OriginalOrderRows, AReloadedRowWhoseLinkCannotBeReadKeepsTheLine) {
+  fixture::RunCompany company(original_orders(), "oo_reload_unreadable", {"DA0282"}, "<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OriginalContexts c;
+  hold_line(c, "ORD1         1");
+  const double ordered = c.line.line.qty_ordered;
+  ASSERT_GE(fixture::damage_rows(company.file("op/oporigx.m")), 1);
+  oi_reload_row(0, c.files.opdet, &c.line.line, &c.line.line_ext, &c.currency, "W1WIDGET              ", 1, 0, '5',
+                &c.order, 1);
+  EXPECT_EQ(std::string(c.line.line.order_no, 4), "ORD1");
+  EXPECT_DOUBLE_EQ(c.line.line.qty_ordered, ordered);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}

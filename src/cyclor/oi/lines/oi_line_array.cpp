@@ -116,13 +116,20 @@ void select_row_extensions() {
 
 // Reads a line of the array with its extension and legal-paper record: the
 // next line after the handle's position (mode "N"), or the line of the key
-// (mode "D"); false when there is none or it belongs to another order.
+// (mode "D"); false when there is none, it belongs to another order or it
+// could not be read (said).
 bool read_row_line(int line_handle, const char* mode, const char* order, const char* line_key, opdet_rec* line,
                    opdet_xstruct* line_ext, line_lp_area* line_lp) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key);
   select_row_extensions();
-  if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) return false;
+  if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) {
+    // A line that cannot be read is said, never passed over as the end of
+    // the order's lines.
+    const int status = *Geterrcode();
+    if (!row_read(status, "order line") && !dbi_in_transaction()) oi_system_error(status);
+    return false;
+  }
   if (std::strncmp(line->order_no, order, 10) != 0) return false;
   char read_key[16];
   std::snprintf(read_key, sizeof read_key, "%s", opdet_key_of(*line).c_str());
@@ -136,18 +143,29 @@ bool readx_line(int line_handle, char* key, opdet_rec* line, opdet_xstruct* line
 }
 
 // The line's original line summed over its parts (the first part's key
-// into key); false when the line has no link or the original line no part.
-bool sum_original_line(order_ctx* order, int line_handle, char* key, opdet_rec* line, opdet_xstruct* line_ext, char* marker) {
+// into key): -1 summed; 0 when the line has no link or the original line no
+// part; the status of a link or part that could not be read. The line in
+// hand changes only once the sum is whole.
+int sum_original_line(order_ctx* order, int line_handle, char* key, opdet_rec* line, opdet_xstruct* line_ext,
+                      char* marker) {
   char link_key[21];
   std::snprintf(link_key, sizeof link_key, "%.14s", key);
   oporigx_rec link{};
-  if (origx_read(origx_type::exact, 1, order->files->oporigx, link_key, &link) != -1) return false;
+  *Geterrcode() = dbstatus::ok;
+  if (origx_read(origx_type::exact, 1, order->files->oporigx, link_key, &link) != -1)
+    return read_failed(*Geterrcode()) ? *Geterrcode() : 0;
   char part_key[opdet_key_length + 1], next_key[opdet_key_length + 1];
-  if (!orig_line_sum(link.original_line, order->files->oporigx, line_handle, line, part_key,
-                     next_key, marker, line_ext))
-    return false;
+  opdet_rec summed{};
+  opdet_xstruct summed_ext{};
+  if (!orig_line_sum(link.original_line, order->files->oporigx, line_handle, &summed, part_key, next_key, marker,
+                     &summed_ext)) {
+    *marker = ' ';
+    return read_failed(*Geterrcode()) ? *Geterrcode() : 0;
+  }
+  *line = summed;
+  *line_ext = summed_ext;
   std::snprintf(key, opdet_key_length + 1, "%s", part_key);
-  return true;
+  return -1;
 }
 
 }  // namespace
@@ -337,12 +355,18 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
   char key[121];
   std::snprintf(key, sizeof key, "%s", opdet_key_of(*line).c_str());
   char marker = ' ';
-  if (!(order->orig_orders ? sum_original_line(order, line_handle, key, line, line_ext, &marker)
-                           : readx_line(line_handle, key, line, line_ext))) {
-    // A line that cannot be read is said, and the line in hand stays as it
-    // was: zeroed, it would stand for the line from then on.
-    const int status = *Geterrcode();
-    if (!order->orig_orders && !row_read(status, "order line")) {
+  int status = dbstatus::ok;
+  if (order->orig_orders) {
+    const int summed = sum_original_line(order, line_handle, key, line, line_ext, &marker);
+    if (summed != -1) status = summed == 0 ? dbstatus::missing : summed;
+  } else if (!readx_line(line_handle, key, line, line_ext)) {
+    status = *Geterrcode() < 0 ? *Geterrcode() : dbstatus::missing;
+  }
+  if (status != dbstatus::ok) {
+    // A line (or its original-order link) that cannot be read is said, and
+    // the line in hand stays as it was: zeroed, it would stand for the line
+    // from then on.
+    if (!row_read(status, order->orig_orders ? "original-order link" : "order line")) {
       if (!dbi_in_transaction()) oi_system_error(status);
       return;
     }

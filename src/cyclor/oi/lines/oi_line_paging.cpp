@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -86,10 +88,22 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
   }
   opdet_rec line{};
   opdet_xstruct line_ext{};
+  // A line that cannot be read is said and ends the page: the next line is
+  // not shown in its place, nor the order's lines taken as ended.
+  const auto unreadable = [] {
+    const int status = *Geterrcode();
+    if (row_read(status, "order line")) return false;
+    if (!dbi_in_transaction()) oi_system_error(status);
+    return true;
+  };
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, line_handle, "D", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) {
+    if (unreadable()) return 0;
     FXSelect(opdet_file, -1);
-    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) return 0;
+    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) {
+      unreadable();
+      return 0;
+    }
   }
   if (std::strncmp(line.order_no, order, 10) != 0) return 0;
   line_lp_area line_lp{};
@@ -138,19 +152,34 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", saved_key(line_ctx->row).c_str());
   opdet_rec line{};
-  const bool current = key[0] != '\0' && dbi_read(handle, 1, key, 1, 0, &line, sizeof line) >= 0;
+  // A line that cannot be read is said and no previous page is offered: it
+  // is never taken for the start of the order nor passed over.
+  bool unreadable = false;
+  const auto readable = [&](int status) {
+    if (row_read(status, "order line")) return true;
+    if (!unreadable && !dbi_in_transaction()) oi_system_error(status);
+    unreadable = true;
+    return false;
+  };
+  const int at_current = key[0] != '\0' ? dbi_read(handle, 1, key, 1, 0, &line, sizeof line) : dbstatus::missing;
+  if (!readable(at_current)) return 0;
+  const bool current = at_current >= 0;
   if (!current) std::snprintf(key, sizeof key, "%-10.10s~~~~", order_no);
   const bool display_order = UsingDA0619() != 0;
   if (display_order) opdeth_display_position(key);
-  else if (!current) row_read(dbi_read(handle, 1, key, 1, 0, nullptr, 0), "order lines");
+  else if (!current && !readable(dbi_read(handle, 1, key, 1, 0, nullptr, 0))) return 0;
   // The line before the handle's position, in display order or key order.
   const auto previous_line = [&]() {
-    if (!display_order)
-      return dbi_read(handle, 3, key, 1, 0, &line, sizeof line) >= 0 && std::strncmp(line.order_no, order_no, 10) == 0;
+    if (!display_order) {
+      const int status = dbi_read(handle, 3, key, 1, 0, &line, sizeof line);
+      return readable(status) && status >= 0 && std::strncmp(line.order_no, order_no, 10) == 0;
+    }
     char line_key[opdet_key_length + 1];
     while (opdeth_display_step(order_no, "P", line_key)) {
       std::snprintf(key, sizeof key, "%s", line_key);
-      if (dbi_read(handle, 1, key, 1, 0, &line, sizeof line) >= 0) return true;
+      const int status = dbi_read(handle, 1, key, 1, 0, &line, sizeof line);
+      if (!readable(status)) return false;
+      if (status >= 0) return true;
     }
     return false;
   };
@@ -165,6 +194,7 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
     }
     if (!proposed || line_ctx->page_change) proposed = position;
   }
+  if (unreadable) return 0;
   if (display_order) {
     char before[opdet_key_length + 1];
     line_ctx->last_line =
