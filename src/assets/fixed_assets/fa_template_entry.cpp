@@ -222,7 +222,10 @@ int fa_template_prepare(fa_entry_session* s, const char* number) {
   }
   if (!blank(number, fa_template_no_length)) {
     if (!read_existing(s, number)) {
-      fpopmsg(*Geterrcode() == dbstatus::locked ? "template_locked" : "temp_find_err", number, 0);
+      const int status = *Geterrcode();
+      if (status == dbstatus::locked) fpopmsg("template_locked", number, 0);
+      else if (dbstatus::no_row(status)) fpopmsg("temp_find_err", number, 0);
+      else fpopmsg("read_err_temp", 0);
       return 0;
     }
     s->existed = true;

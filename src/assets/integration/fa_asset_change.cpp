@@ -206,7 +206,12 @@ int fa_asset_adjust(const char* template_no, const char* posted_row, const fa_co
                     FILE* log) {
   ScopedApp app("fa", "fa_integration");
   int allowances = -1;
-  if (cca_installed()) AOpen((std::string(context.fa_dir) + "facca.m").c_str(), nullptr, 1, &allowances, 1, 0);
+  // With capital allowances installed, a table that is not there holds no
+  // allowance of the asset; one that cannot be opened fails a write-down to
+  // nothing, whose allowance it would have to clear.
+  int allowances_status = 0;
+  if (cca_installed())
+    allowances_status = AOpen((std::string(context.fa_dir) + "facca.m").c_str(), nullptr, 1, &allowances, 1, 0);
   struct AllowancesClose {
     int& handle;
     ~AllowancesClose() {
@@ -275,6 +280,8 @@ int fa_asset_adjust(const char* template_no, const char* posted_row, const fa_co
     record("wdv_change", fa_amount_text(asset.wdv, decimals), fa_amount_text(tpl.wdv, decimals),
            difference_text(fa_change_label("wdv_change"), difference), difference, asset.wdv, "1");
     if (tpl.wdv <= 0 && allowances >= 0) stored = fa_capital_allowance_clear(allowances, asset.asset_no) && stored;
+    else if (tpl.wdv <= 0 && allowances_status == dbstatus::missing) tell_after_transaction_list("ccafile_error");
+    else if (tpl.wdv <= 0 && allowances_status < 0) stored = false;
   }
   if (rounded(asset.cap) != rounded(tpl.cap)) {
     const double difference = tpl.cap - asset.cap;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/core/values/unaligned.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_links.h"
@@ -112,7 +114,15 @@ int pb_rollup_apply(const pbldet_rec* new_values, const pbldet_rec* old_values) 
       char key[121];
       std::snprintf(key, sizeof key, "%.12s", record + 1);
       pbldet_rec row{};
-      if (!FileRead(pbldet_file, 2, "D", 1, key, 0, &row, 0)) continue;
+      if (!FileRead(pbldet_file, 2, "D", 1, key, 0, &row, 0)) {
+        // An ancestor that is not there is passed over; one that cannot be
+        // read leaves the totals above it unsettled.
+        if (!dbstatus::no_row(*Geterrcode())) {
+          pb_set_error(pb_error::read_failed);
+          result = 0;
+        }
+        continue;
+      }
       const double former_amount = row.amount_0;
       if (record[0] == 'S') {
         if (!new_values) continue;

@@ -751,3 +751,19 @@ template_no "T00002"
   EXPECT_EQ(std::string(fa.template_row("T00001").template_status), "0");
   EXPECT_EQ(double{fa.asset("0000000042").cap}, 250.0);
 }
+
+// With capital allowances installed, an allowance table that cannot be
+// opened is no table without the asset's row: the adjustment that writes
+// the asset down to nothing is not stored.
+TEST(FaAssetChange, AWriteDownToNothingFailsWhenTheAllowancesCannotBeOpened) {
+  std::string text = change_tables;
+  text.replace(text.find("CCA_INSTAL \"NO\""), 15, "CCA_INSTAL \"YES\"");
+  text.replace(text.find("wdv 900.0"), 9, "wdv 0.0");
+  FaCompany fa(text, "fa_change_cca_unreadable", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  std::ofstream(fa.company.file("fa/facca.m")) << std::string(4096, 'x');
+  char row[40] = {};
+  std::memcpy(row + 14, "INV0000009", 10);
+  EXPECT_EQ(fa_asset_adjust("T00020", row, fa.context, "sl", nullptr), 0) << fa.company.capture();
+  EXPECT_EQ(double{fa.asset("0000000070").wdv}, 1200.0);
+  EXPECT_EQ(std::string(fa.template_row("T00020").template_status), "0");
+}

@@ -401,6 +401,22 @@ TEST(FaTemplateEntry, AHeldTemplateIsToldAsHeldAfterTheBoundOfAScriptedRun) {
   EXPECT_EQ(capture.find("is not on file"), std::string::npos) << capture;
 }
 
+// A template table that cannot be read is told as such, not as a template
+// that is not on file.
+TEST(FaTemplateEntry, AnUnreadableTemplateIsNotToldAsMissing) {
+  std::string text = company_text;
+  text.replace(text.find("table fatempa.m"), 0, "row\ntemplate_no \"T00001  \"\ntemplate_status \"0\"\n");
+  fixture::RunCompany company(text, "fa_entry_unreadable", {"DA0476"});
+  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  company.script("<ENTER>\n<ENTER>\n");
+  fa_entry_request request = order_line_request(0);
+  char number[9] = "T00001";
+  EXPECT_EQ(fa_template_entry(number, &request), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("The template could not be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("is not on file"), std::string::npos) << capture;
+}
+
 // An adjustment takes the asset's description and short name only where the
 // operator left them blank: a description typed on the page is kept. (The
 // first check, before the asset's values are in, refuses the capital 0.)

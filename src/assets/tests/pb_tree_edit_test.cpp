@@ -433,3 +433,17 @@ TEST(PbTreeEdit, AnUnreadableSubProjectScanStoresNoRoot) {
   ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &stored, 0));
   EXPECT_NE(std::string(stored.root_link, 9), "SR       ");
 }
+
+TEST(PbTreeEdit, ARollUpOverAncestorsThatCannotBeReadFails) {
+  fixture::RunCompany company(pb_edit_tree, "pb_rollup_unreadable");
+  pb_node* leaf = pb_node_open_full("C1", 0, 'D', "001");
+  ASSERT_NE(leaf, nullptr);
+  ASSERT_EQ(pb_ancestors_collect(leaf, 0), -1);
+  std::ofstream(company.file("pb/pbldet.m")) << std::string(4096, 'x');
+  pbldet_rec added{};
+  added.amount_0 = 25;
+  EXPECT_EQ(pb_rollup_add(&added), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  pb_ancestors_free();
+  pb_node_free(leaf);
+}
