@@ -82,6 +82,13 @@ int letter_not_printed(const char* reason) {
   return 0;
 }
 
+// Whether the remittance file's walk ended on a failed read rather than
+// at the class's end (the status code is cleared before each step).
+bool remit_walk_failed() {
+  const int status = *Geterrcode();
+  return status < 0 && !dbstatus::no_row(status);
+}
+
 }  // namespace
 
 int print_letter(const char* print_class, char kind, const remit_rec& row, FILE* spool) {
@@ -220,23 +227,41 @@ int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool) 
   }
   const bool into_caller = UsingDA0417() && caller_spool > 0 && spool_stream(caller_spool) &&
                            std::strcmp(SysKeyValue("CMSEPLETT", "10"), "NO") == 0;
+  // A class whose letters did not all go out keeps the file and its rows.
+  bool whole = true;
+  const auto class_not_printed = [&](const char* print_class) {
+    syslog_entry(fmsg("letter_class_not_printed", print_class, remit_name, 0), nullptr);
+    whole = false;
+  };
   for (int c = 0; c < print_classes; ++c) {
     char print_class[3];
     fill_fixed_field(print_class, sizeof print_class, "%02d", c);
     remit_rec row{};
     std::memcpy(row.print_class, print_class, 2);
-    if (!remit_next_of_class(dir, print_class, lockflag::none, &row)) continue;
+    *Geterrcode() = dbstatus::ok;
+    if (!remit_next_of_class(dir, print_class, lockflag::none, &row)) {
+      if (remit_walk_failed()) class_not_printed(print_class);
+      continue;
+    }
     FILE* spool = into_caller ? spool_stream(caller_spool) : nullptr;
     int number = 0;
     if (!into_caller) {
       char title[31];
       std::snprintf(title, sizeof title, "%.30s", fmsg("spool_job_name", print_class, 0));
-      if (spoolopn(letter_spool_class, title, &spool, &number, "") < 0) continue;
+      if (spoolopn(letter_spool_class, title, &spool, &number, "") < 0) {
+        class_not_printed(print_class);
+        continue;
+      }
     }
     int printed = 0;
     row = remit_rec{};
     std::memcpy(row.print_class, print_class, 2);
-    while (remit_next_of_class(dir, print_class, lockflag::none, &row)) {
+    for (;;) {
+      *Geterrcode() = dbstatus::ok;
+      if (!remit_next_of_class(dir, print_class, lockflag::none, &row)) {
+        if (remit_walk_failed()) class_not_printed(print_class);
+        break;
+      }
       if (print_letter(print_class, kind, row, spool)) ++printed;
       char count[12];
       std::snprintf(count, sizeof count, "%5d", printed);
@@ -252,7 +277,7 @@ int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool) 
   }
   popdown();
   remit_file(dir, remit_name, 2, 0);
-  remit_drop(dir, remit_name);
+  if (whole) remit_drop(dir, remit_name);
   restapp(saved);
-  return -1;
+  return whole ? -1 : 0;
 }

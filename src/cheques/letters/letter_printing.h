@@ -12,7 +12,9 @@ struct remit_rec;
 // module's charges, "S" sales-ledger invoices. caller_spool is the number
 // of the caller's open spool (0 none): with the cash-management tables and
 // "CMSEPLETT" "NO" the letters go there instead of a job of each class. -1
-// when the file was printed, 0 when there was nothing to do.
+// when the file was printed, 0 when there was nothing to do or a class
+// could not be printed (its spool job would not open, or the file failed to
+// read): then the system log names the class and the file is kept.
 int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool);
 
 // Prints the letter of one remittance row on the spool; -1 printed, 0

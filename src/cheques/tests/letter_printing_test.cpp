@@ -114,6 +114,23 @@ TEST(LetterPrinting, EveryLetterNotPrintedLeavesALogLine) {
   EXPECT_LT(remit_file(remit_dir::op, "pap6.t", 1, 0), 0);
 }
 
+TEST(LetterPrinting, AClassThatCannotBeSpooledKeepsTheFileAndIsLogged) {
+  fixture::RunCompany run(std::string(letter_printing_company) + std::string(ledger_currency), "letter_printing");
+  write_letter_row("000001", 10.0);
+  remit_create(remit_dir::op, "pap7.t");
+  queue("pap7.t", "03", "000001");
+  std::ofstream("spool") << "";  // a plain file where the spool directory goes
+  EXPECT_EQ(bill_letter_spool_jobs("pap7.t", 'I', 0), 0);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Letters of class 03 not printed: remittance file pap7.t kept"), std::string::npos) << log;
+  ASSERT_GE(remit_file(remit_dir::op, "pap7.t", 1, 0), 0);
+  remit_rec row{};
+  std::memcpy(row.print_class, "03", 2);
+  EXPECT_TRUE(remit_next_of_class(remit_dir::op, "03", 0, &row));
+  EXPECT_EQ(std::string(row.letter_no, 6), "000001");
+  remit_file(remit_dir::op, "pap7.t", 2, 0);
+}
+
 TEST(LetterPrinting, EmptyFileNameDoesNothing) {
   fixture::RunCompany run(letter_printing_company, "letter_printing");
   EXPECT_EQ(bill_letter_spool_jobs("", 'I', 0), 0);
