@@ -260,8 +260,15 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
     if (!line_question_waiting()) break;
     dbi_abortx();
     FileUnlock(opdet_file, invoice_document_delete_line_instance);
-    dbi_unlock(invoice_header_handle(), 0);
-    lp_unlock(1, lp_record::order_header);
+    // The roll back gave back the header's lock taken inside the
+    // transaction: it is taken again before the question, so that nobody
+    // changes the document while the operator answers.
+    if (read_header_again(document) != 0) {
+      popdown();
+      document->ask_demand = kept_ask;
+      entry_document_refused(number.c_str());
+      return false;
+    }
     line_question_ask_waiting();
     *line = kept_line;
   }

@@ -42,6 +42,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "platform/core/output/messages.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
+#include "src/orderlines/line_steps/line_row_snapshot.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_legal_paper.h"
 #include "src/orderlines/line_steps/line_row_accept.h"
@@ -312,12 +313,7 @@ row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
 // is erased again with the answer (oi_line_questions.h).
 bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
   if (!oi_delete_line_confirmed(order, line)) return false;
-  const line_ctx kept = *line;
-  const stock_context kept_work = *work;
-  const ophead_rec kept_header = *order->header;
-  const order_totals kept_totals = order->totals ? *order->totals : order_totals{};
-  const std::int32_t kept_open = order->open_lines ? *order->open_lines : 0;
-  const std::int32_t kept_back_orders = order->back_order_lines ? *order->back_order_lines : 0;
+  const before_storing kept = row_as_it_stands(order, line, work);
   const line_question_scope questions;
   int erased = 0;
   for (;;) {
@@ -328,16 +324,15 @@ bool erase_confirmed(order_ctx* order, line_ctx* line, stock_context* work) {
     if (!line_question_waiting()) break;
     line_transaction_abort();
     line_question_ask_waiting();
-    *line = kept;
-    *work = kept_work;
-    *order->header = kept_header;
-    if (order->totals) *order->totals = kept_totals;
-    if (order->open_lines) *order->open_lines = kept_open;
-    if (order->back_order_lines) *order->back_order_lines = kept_back_orders;
+    // A line whose stock cannot be had again is not erased.
+    if (!put_row_back(kept, order, line, work)) {
+      erased = 0;
+      break;
+    }
   }
   if (erased != 0) return true;
   line_transaction_abort();
-  *line = kept;
+  *line = kept.line;
   show_rows_from_first_slot(order, line);
   reload_row(order, line);
   return false;

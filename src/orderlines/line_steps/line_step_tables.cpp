@@ -2,16 +2,12 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
-#include "src/cyclor/oi/stock/oi_stock_locking.h"
-#include "src/datafile/settings/combined_switches.h"
-#include "src/discounts/charges/disc_recalc.h"
 #include "src/discounts/configurations/config_step_column.h"
 #include "src/discounts/credit_line_compare.h"
 #include "src/discounts/free_lines/free_line_quantity_step.h"
@@ -20,6 +16,7 @@
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
+#include "src/orderlines/line_steps/line_row_snapshot.h"
 #include "src/orderlines/line_steps/line_split_part.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_store/line_store.h"
@@ -32,7 +29,6 @@
 #include "src/orderlines/product_steps/service_step.h"
 #include "src/orderlines/service_steps/credit_source_step.h"
 #include "src/orderlines/service_steps/service_details_step.h"
-#include "src/orderlines/stock/allocation_check.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
 #include "src/orderlines/value_step/value_entry_step.h"
 
@@ -116,52 +112,6 @@ bool storing_step(line_step_id step) {
 // A stored credit-reclaim stock line is compared with the line it credits.
 bool compared_once_stored(const order_ctx* order, const line_ctx* line) {
   return order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line);
-}
-
-// What the steps that store a row change in memory, as it stood before the
-// step that began the row's transaction.
-struct before_storing {
-  line_ctx line;
-  stock_context work;
-  ophead_rec header;
-  order_totals totals;
-  // The order's counts of open and back-ordered lines (the free lines a
-  // store makes count themselves in).
-  std::int32_t open_lines = 0;
-  std::int32_t back_order_lines = 0;
-  // Whether the discounts held were to be worked out again (a store of an
-  // existing line switches it off once it has).
-  bool discounts_recalculated = false;
-};
-
-before_storing row_as_it_stands(const order_ctx* order, const line_ctx* line, const stock_context* work) {
-  return {*line,
-          *work,
-          *order->header,
-          *order->totals,
-          order->open_lines ? *order->open_lines : 0,
-          order->back_order_lines ? *order->back_order_lines : 0,
-          disc_recalc_switch(-1) != 0};
-}
-
-// The row put back as it stood before the step that began its transaction,
-// to be stored again after an operator's answer. Its stock row, read with
-// its lock at entry and let go at the store, is read again with its lock:
-// another user may have changed it while the operator answered. False when
-// it cannot be had (held by another user: told; missing or unreadable).
-bool put_row_back(const before_storing& before, order_ctx* order, line_ctx* line, stock_context* work) {
-  *line = before.line;
-  *work = before.work;
-  *order->header = before.header;
-  *order->totals = before.totals;
-  if (order->open_lines) *order->open_lines = before.open_lines;
-  if (order->back_order_lines) *order->back_order_lines = before.back_order_lines;
-  disc_recalc_switch(before.discounts_recalculated ? 1 : 0);
-  const bool stock_locked_at_entry = opdet_stock(line->line) && !work->no_update && work->key[0] != '\0' &&
-                                     work->key[0] != ' ' &&
-                                     order->modules && order->modules->stock && !MasterOrDA0651() &&
-                                     stock_lock_at_entry();
-  return !stock_locked_at_entry || oi_lock_stock(order->files->stock, &work->row, work->key, 1) == 1;
 }
 
 // The row stored once more from the step that began its transaction, on

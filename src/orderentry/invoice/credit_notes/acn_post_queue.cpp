@@ -20,7 +20,7 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
-#include "src/orderlines/row_wait.h"
+#include "src/orderlines/order_numbering.h"
 #include "src/pricing/work_tables.h"
 
 namespace {
@@ -93,23 +93,10 @@ int acn_post_queue(const ophead_rec* credit_note, const ophead_xstruct* credit_e
 int acn_batch_number(int sysdir, int journal, char* number) {
   number[0] = '\0';
   sysdir_rec row{};
-  char key[121] = "SLLASTJRN";
   // Another journal being numbered holds the record a moment: it is waited
-  // for within the bound, as the run has no operator to ask. Refused, the
+  // for (within the bound inside the batch's transaction). Refused, the
   // run's queued credit notes would stay unmatched.
-  const int status = read_while_held({"system_key_locked", "SLLASTJRN", "system record SLLASTJRN", false}, [&] {
-    char read_key[121];
-    std::snprintf(read_key, sizeof read_key, "%s", key);
-    return ARead(sysdir, readmode::exact, read_key, 1, lockflag::lock, &row, sizeof row);
-  });
-  if (status == dbstatus::locked) {
-    tell_after_transaction("system_key_locked", "SLLASTJRN", 0);
-    return 0;
-  }
-  if (status < 0) {
-    tell_after_transaction("system_key_invalid", "SLLASTJRN", 0);
-    return 0;
-  }
+  if (!read_number_series(sysdir, "SLLASTJRN", row, "system_key_locked", "system_key_invalid")) return 0;
   long n = std::atol(row.value);
   // Each number is tried once: when every batch has rows there is none.
   for (int tried = 0; tried < batch_number_max; ++tried) {
