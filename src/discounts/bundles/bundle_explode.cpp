@@ -39,6 +39,18 @@ kept_review& review() {
   return kept;
 }
 
+// Whether the browse showed the free stock the rows now hold: stock moved
+// while it stood leaves a review that is not kept.
+bool browse_showed(const bundle_list& list, const bundle_stock_seen& seen) {
+  auto view = seen.begin();
+  for (const bundle_node& node : list) {
+    if (node.type != 'P') continue;
+    if (view == seen.end() || view->free != node.free_stock) return false;
+    ++view;
+  }
+  return true;
+}
+
 // The operator's review of the components and, where the explosion
 // allocates them, the answers about the whole bundles short: false when
 // either is refused.
@@ -46,6 +58,7 @@ bool operator_accepts(bundle_list& list, order_ctx* order, line_ctx* line, bundl
                       std::optional<bundle_stock_seen>* stock) {
   if (!bundle_component_browse(list, order)) return false;
   *stock = bundle_stock_as_seen(list);
+  if (*stock && !browse_showed(list, **stock)) stock->reset();
   if (order->mode & (order_mode::allocates | order_mode::invoice))
     *answers = bundle_short_fall_ask(order->mode, order->back_orders, list, line->line, 0, true, &line->line_ext);
   return answers->accepted;
