@@ -163,13 +163,8 @@ int instalments_input(const terms_document& document, const paydet_block& block,
 // The instalments stored before a changed set, put back all or nothing;
 // told when they could not be.
 void restore_terms(const terms_document& document, const std::vector<term_item>& kept, const paydet_block& block) {
-  TransactionScope transaction;
-  bool restored = delete_all_terms(document);
-  for (const term_item& item : kept)
-    if (restored) restored = owner_term_write(document, item, block);
-  if (restored && transaction.commit()) return;
-  transaction.fail("the instalments of a document could not be put back");
-  fpopmsg("terms_not_restored", 0);
+  if (!replace_owner_terms(document, kept, block, "the instalments of a document could not be put back"))
+    fpopmsg("terms_not_restored", 0);
 }
 
 // A category that takes no terms: no instalments, or for a contract
@@ -300,15 +295,6 @@ held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored)
 }
 
 bool store_held_terms(int owner, const char* document_key, const held_terms& held) {
-  const terms_document document{owner, document_key};
-  TransactionScope rows;
-  bool stored = delete_all_terms(document);
-  if (stored) {
-    terms_owner_session table(owner);
-    for (const term_item& item : held.items)
-      if (stored) stored = owner_term_write(document, item, held.block);
-  }
-  if (stored) return rows.commit();
-  rows.fail("the instalments of a document could not be stored");
-  return false;
+  return replace_owner_terms(terms_document{owner, document_key}, held.items, held.block,
+                             "the instalments of a document could not be stored");
 }

@@ -21,7 +21,6 @@
 #include "src/cheques/terms/terms_page_check.h"
 #include "src/cheques/terms/terms_page_layout.h"
 #include "src/common/general_text.h"
-#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -102,13 +101,10 @@ int payment_terms_entry_input_page(std::vector<term_item>* list, int* page_offse
 // The list stored in place of the document's instalments, all or nothing:
 // every instalment with terms. False when nothing was stored.
 bool save_terms_list(const terms_document& document, const paydet_block& block, const std::vector<term_item>& list) {
-  TransactionScope transaction;
-  bool stored = delete_all_terms(document);
+  std::vector<term_item> with_terms;
   for (const term_item& item : list)
-    if (stored && !blank(item.terms, 3)) stored = owner_term_write(document, item, block);
-  if (stored) return transaction.commit();
-  transaction.fail("the instalments of a document could not be stored");
-  return false;
+    if (!blank(item.terms, 3)) with_terms.push_back(item);
+  return replace_owner_terms(document, with_terms, block, "the instalments of a document could not be stored");
 }
 
 }  // namespace

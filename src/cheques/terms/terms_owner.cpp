@@ -176,6 +176,21 @@ bool delete_all_terms(const terms_document& document) {
   return removed;
 }
 
+bool replace_owner_terms(const terms_document& document, const std::vector<term_item>& list,
+                         const paydet_block& block, const char* failure) {
+  TransactionScope transaction;
+  bool stored = delete_all_terms(document);
+  if (stored) {
+    // Taken after the removal, which opens and closes the table itself.
+    terms_owner_session table(document.owner);
+    for (const term_item& item : list)
+      if (stored) stored = owner_term_write(document, item, block);
+  }
+  if (stored) return transaction.commit();
+  transaction.fail(failure);
+  return false;
+}
+
 bool first_term(const terms_document& document, paydet_block* block) {
   return !owner_terms(document, block).empty();
 }

@@ -53,6 +53,12 @@ bool owner_term_read(const terms_document& document, const char* term_no, term_i
 bool owner_term_write(const terms_document& document, const term_item& item, const paydet_block& block);
 // Erases every instalment of the document; false when a row could not be.
 bool delete_all_terms(const terms_document& document);
+// The document's instalments replaced by the list (each written with the
+// block's details), all or none: in the caller's transaction when one is
+// open, which a failure marks failed with the reason. False when a row
+// could not be removed or written, or the transaction not committed.
+bool replace_owner_terms(const terms_document& document, const std::vector<term_item>& list,
+                         const paydet_block& block, const char* failure);
 // Whether the document has an instalment; for a contract owner its block
 // then holds the payment details kept with it.
 bool first_term(const terms_document& document, paydet_block* block);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -231,22 +232,27 @@ class component_pass {
 };
 
 // The operator's answers to a stored bundle line's short fall, with the
-// line and quantity they were given for: a row stored again after a
-// question takes them for the same line instead of asking again.
+// line and quantity they were given for and the components' stock rows as
+// the short fall was counted on them: a row stored again after a question
+// takes them for the same line, while those rows are unchanged, instead of
+// asking again.
 struct kept_short_fall {
   bool kept = false;
   opdet_rec line{};
   double previous = 0;
   bundle_short_fall_answers answers;
+  std::optional<bundle_stock_seen> stock;
 };
 
 bundle_short_fall_answers short_fall_answers(std::uint32_t mode, int back_orders, const bundle_list& list,
                                              const opdet_rec& bundle, double previous) {
   static kept_short_fall kept;
   if (line_row_stored_again() && kept.kept && kept.previous == previous &&
-      std::memcmp(&kept.line, &bundle, sizeof bundle) == 0)
+      std::memcmp(&kept.line, &bundle, sizeof bundle) == 0 && bundle_stock_unchanged(kept.stock))
     return kept.answers;
-  kept = {true, bundle, previous, bundle_short_fall_ask(mode, back_orders, list, bundle, previous, false, nullptr)};
+  std::optional<bundle_stock_seen> stock = bundle_stock_as_seen(list);
+  kept = {true, bundle, previous, bundle_short_fall_ask(mode, back_orders, list, bundle, previous, false, nullptr),
+          std::move(stock)};
   return kept.answers;
 }
 

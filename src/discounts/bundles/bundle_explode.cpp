@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,15 @@ namespace {
 std::string kept_refusal;
 
 // The operator's review of the row's explosion - the list as accepted and
-// the answers about its short fall - with the bundle line it was made for,
-// for the row stored again after a question.
+// the answers about its short fall - with the bundle line it was made for
+// and the components' stock rows as the short fall was counted on them, for
+// the row stored again after a question.
 struct kept_review {
   bool kept = false;
   opdet_rec line{};
   bundle_list list;
   bundle_short_fall_answers answers;
+  std::optional<bundle_stock_seen> stock;
 };
 
 kept_review& review() {
@@ -36,11 +39,26 @@ kept_review& review() {
   return kept;
 }
 
+// Whether the browse showed the free stock the rows now hold: stock moved
+// while it stood leaves a review that is not kept.
+bool browse_showed(const bundle_list& list, const bundle_stock_seen& seen) {
+  auto view = seen.begin();
+  for (const bundle_node& node : list) {
+    if (node.type != 'P') continue;
+    if (view == seen.end() || view->free != node.free_stock) return false;
+    ++view;
+  }
+  return true;
+}
+
 // The operator's review of the components and, where the explosion
 // allocates them, the answers about the whole bundles short: false when
 // either is refused.
-bool operator_accepts(bundle_list& list, order_ctx* order, line_ctx* line, bundle_short_fall_answers* answers) {
+bool operator_accepts(bundle_list& list, order_ctx* order, line_ctx* line, bundle_short_fall_answers* answers,
+                      std::optional<bundle_stock_seen>* stock) {
   if (!bundle_component_browse(list, order)) return false;
+  *stock = bundle_stock_as_seen(list);
+  if (*stock && !browse_showed(list, **stock)) stock->reset();
   if (order->mode & (order_mode::allocates | order_mode::invoice))
     *answers = bundle_short_fall_ask(order->mode, order->back_orders, list, line->line, 0, true, &line->line_ext);
   return answers->accepted;
@@ -60,12 +78,14 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   // the components and accepted their short fall: nothing of the line is
   // staged, nor any stock row held, while the questions stand. A row stored
   // again after a question takes the review accepted for the same bundle
-  // line the first time; a changed line is reviewed again.
+  // line the first time while the components' stock rows still show what
+  // it was made on; a changed line, or stock another user changed
+  // meanwhile, is reviewed again.
   kept_review& kept = review();
   const opdet_rec met = bundle;  // the line as the review is made for it
   const bool unattended = bundle_unattended(order);
   const bool reviewed = !unattended && line_row_stored_again() && kept.kept &&
-                        std::memcmp(&kept.line, &met, sizeof met) == 0;
+                        std::memcmp(&kept.line, &met, sizeof met) == 0 && bundle_stock_unchanged(kept.stock);
   bundle_list list;
   bundle_short_fall_answers answers;
   int built = 1;
@@ -77,8 +97,9 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
     kept = kept_review{};
     built = bundle_build_list(key, list, quantity, order, &line->line_ext);
     if (built == 0) bundle_tell(order, "no_bundle_details", "");
-    accepted = built > 0 && (unattended || operator_accepts(list, order, line, &answers));
-    if (accepted && !unattended) kept = {true, met, list, answers};
+    std::optional<bundle_stock_seen> stock_seen;
+    accepted = built > 0 && (unattended || operator_accepts(list, order, line, &answers, &stock_seen));
+    if (accepted && !unattended) kept = {true, met, list, answers, std::move(stock_seen)};
   }
   int result = 0;
   if (built > 0 && accepted && line_transaction_begin()) {

@@ -293,3 +293,36 @@ void bundle_allocation_release(bundle_list& list) {
     node.allocated = 0;
   }
 }
+
+namespace {
+
+bool stock_view_read(const std::string& component, bundle_stock_view& view) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-22.22s", component.c_str());
+  stock_rec row{};
+  if (ARead(FileHandle(8, 2), readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0) return false;
+  view = {component, stock_row_free_as_given(row), row.allocated_qty};
+  return true;
+}
+
+}  // namespace
+
+std::optional<bundle_stock_seen> bundle_stock_as_seen(const bundle_list& list) {
+  bundle_stock_seen seen;
+  for (const bundle_node& node : list) {
+    if (node.type != 'P') continue;
+    bundle_stock_view view;
+    if (!stock_view_read(node.component, view)) return std::nullopt;
+    seen.push_back(std::move(view));
+  }
+  return seen;
+}
+
+bool bundle_stock_unchanged(const std::optional<bundle_stock_seen>& seen) {
+  if (!seen) return false;
+  for (const bundle_stock_view& was : *seen) {
+    bundle_stock_view now;
+    if (!stock_view_read(was.component, now) || !(now == was)) return false;
+  }
+  return true;
+}

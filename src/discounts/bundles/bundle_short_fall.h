@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "src/discounts/bundles/bundle_list.h"
 
@@ -66,3 +68,20 @@ double bundle_stock_qty(const bundle_node& node, double quantity);
 // row (22-character key), read with lock and rewritten; the allocation
 // diagnostics log the change under the kind.
 void bundle_stock_add(const std::string& stock_key, double allocated, double back_ordered, int kind);
+
+// A product component's stock row as a review of the list showed it.
+struct bundle_stock_view {
+  std::string component;  // 22-character stock key
+  double free = 0;
+  double allocated = 0;
+  bool operator==(const bundle_stock_view&) const = default;
+};
+using bundle_stock_seen = std::vector<bundle_stock_view>;
+
+// The stock rows of the list's products as they stand, read without lock:
+// what a review made now shows of them. Empty when a row could not be read.
+std::optional<bundle_stock_seen> bundle_stock_as_seen(const bundle_list& list);
+
+// Whether the stock rows read again still show what the review saw (free
+// stock and allocated); false when a row could not be read.
+bool bundle_stock_unchanged(const std::optional<bundle_stock_seen>& seen);

@@ -109,31 +109,48 @@ TEST(BundleAllocate, InLineEntryTheShortFallIsAskedWithNothingHeld) {
 }
 
 // A row stored again after a question allocates its bundle line once more
-// as it was: the short fall accepted the first time is not asked again, and
-// what is allocated is the second run's, in its transaction.
+// as it was: the short fall accepted the first time is not asked again
+// while the component's stock row is as the question showed it, and what
+// is allocated is the second run's, in its transaction. Stock another user
+// allocated meanwhile has the short fall asked again.
 TEST(BundleAllocate, ARowStoredAgainTakesTheShortFallAsAccepted) {
-  Allocation a(stock_row("A", 15, 0), {order_line(1, 'B', "KIT", 10, 10), order_line(2, 'P', "A", 20, 0)},
-               "bundle_alloc_short_again", "<F9>\n");
-  const opdet_rec before = a.bundle;
-  line_transaction_arm(true);
-  EXPECT_EQ(a.allocate(order_mode::allocates, 0, 10), -1);
-  ASSERT_TRUE(line_transaction_open());
-  line_transaction_abort();
-  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
-  a.bundle = before;
-  {
-    const line_row_storing_again again;
+  const struct {
+    const char* name;
+    double taken_meanwhile;  // of A, by another user
+    const char* asked_again;  // null: asked only once
+    double bundles;
+  } cases[] = {{"stock unchanged", 0, nullptr, 7},
+               {"stock allocated meanwhile", 2, "Bundles wanted 10, can be supplied 6", 6}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    Allocation a(stock_row("A", 15, 0), {order_line(1, 'B', "KIT", 10, 10), order_line(2, 'P', "A", 20, 0)},
+                 "bundle_alloc_short_again", "<F9>\n<F9>\n");
+    const opdet_rec before = a.bundle;
+    line_transaction_arm(true);
     EXPECT_EQ(a.allocate(order_mode::allocates, 0, 10), -1);
+    ASSERT_TRUE(line_transaction_open());
+    line_transaction_abort();
+    EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
+    if (t.taken_meanwhile > 0) allocated_meanwhile("A", t.taken_meanwhile);
+    a.bundle = before;
+    {
+      const line_row_storing_again again;
+      EXPECT_EQ(a.allocate(order_mode::allocates, 0, 10), -1);
+    }
+    EXPECT_TRUE(line_transaction_commit());
+    line_transaction_arm(false);
+    EXPECT_DOUBLE_EQ(a.bundle.unit_qty_allocated, t.bundles);
+    EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 2 * t.bundles);
+    EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, t.taken_meanwhile + 2 * t.bundles);
+    const std::string screens = a.company.capture();
+    const std::size_t asked = screens.find("Bundles wanted 10, can be supplied 7");
+    ASSERT_NE(asked, std::string::npos) << screens;
+    EXPECT_EQ(screens.find("Bundles wanted 10, can be supplied 7", asked + 1), std::string::npos) << screens;
+    if (t.asked_again)
+      EXPECT_NE(screens.find(t.asked_again, asked + 1), std::string::npos) << screens;
+    else
+      EXPECT_EQ(screens.find("Bundles wanted 10", asked + 1), std::string::npos) << screens;
   }
-  EXPECT_TRUE(line_transaction_commit());
-  line_transaction_arm(false);
-  EXPECT_DOUBLE_EQ(a.bundle.unit_qty_allocated, 7);
-  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 14);
-  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 14);
-  const std::string screens = a.company.capture();
-  const std::size_t asked = screens.find("Bundles wanted 10, can be supplied 7");
-  ASSERT_NE(asked, std::string::npos) << screens;
-  EXPECT_EQ(screens.find("Bundles wanted 10, can be supplied 7", asked + 1), std::string::npos) << screens;
 }
 
 TEST(BundleAllocate, UnchangedQuantitiesTouchNoComponent) {

@@ -206,16 +206,20 @@ TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
 
 // A row stored again after a question explodes its bundle line once more
 // as it was: the review accepted the first time (alternative C chosen with
-// F4) stands and nothing is asked again; a changed line is reviewed again.
+// F4) stands and nothing is asked again; a changed line, or stock another
+// user allocated meanwhile on a component the review showed, is reviewed
+// again.
 TEST(BundleExplodeScreen, ARowStoredAgainTakesTheReviewAsAccepted) {
   const struct {
     const char* name;
     const char* keys;
     double changed_quantity;  // 0: the line stored again is the same
+    double taken_meanwhile;   // of C, the alternative chosen, by another user
     const char* product;
     double ordered;
-  } cases[] = {{"same line", "<F4>\n<F9>\n<F9>\n", 0, "C", 6},
-               {"line changed", "<F4>\n<F9>\n<F9>\n<F9>\n", 2, "A", 4}};
+  } cases[] = {{"same line", "<F4>\n<F9>\n<F9>\n", 0, 0, "C", 6},
+               {"line changed", "<F4>\n<F9>\n<F9>\n<F9>\n", 2, 0, "A", 4},
+               {"stock allocated meanwhile", "<F4>\n<F9>\n<F9>\n<F9>\n", 0, 1, "A", 6}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
     const std::string text = company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) +
@@ -245,6 +249,7 @@ TEST(BundleExplodeScreen, ARowStoredAgainTakesTheReviewAsAccepted) {
     line_transaction_abort();
     ASSERT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 7u);
     c.line = before;
+    if (t.taken_meanwhile > 0) allocated_meanwhile("C", t.taken_meanwhile);
     if (t.changed_quantity > 0) {
       bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched =
           t.changed_quantity;

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
@@ -40,4 +43,17 @@ stock_rec warehouse_01_stock(const Company& company, const char* product) {
   std::snprintf(key, sizeof key, "01%-20.20s", product);
   EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
   return row;
+}
+
+// Another user's allocation on the stock row of the product in warehouse 01,
+// written outside any document of the test's own.
+inline void allocated_meanwhile(const char* product, double quantity) {
+  const int handle = FileHandle(stock_file, 2);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "01%-20.20s", product);
+  stock_rec row{};
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0);
+  row.allocated_qty += quantity;
+  EXPECT_GE(ARewrite(handle, &row, sizeof row, 0), 0);
+  dbi_unlock(handle, 0);
 }
