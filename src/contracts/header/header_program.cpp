@@ -39,8 +39,10 @@
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/tree/contract_trees.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -346,7 +348,10 @@ void contract_header_entry(contract_maint_ctx* context, const char* customer) {
       if (key == 0) break;
       if (!(key == fkey::abandon && !has_coverage_groups(context->contract))) {
         if (key == fkey::abandon) {
-          FileGetRow(rbconth_file, 1, context->contract, &context->header, nullptr, 0, 0);
+          // The header as stored again; a table that fails ends the run
+          // rather than leave the abandoned entry shown as stored.
+          file_row_or_stop(FileGetRow(rbconth_file, 1, context->contract, &context->header, nullptr, 0, 0),
+                           FileName(rbconth_file));
           reformat(s);
         }
         key = -1;

@@ -2,6 +2,7 @@
 // a contract with its private groups, and the group screens reached from
 // the coverage-group tree of the contract header program.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -405,6 +406,28 @@ TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {
   std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       PC1       045000  1").c_str());
   ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
   EXPECT_EQ(double{band.price}, 12) << company.capture();
+}
+
+// A coverage-group table that cannot be read does not make the contract's
+// own group a shared, read-only one: the run stops on the charge's row.
+TEST(CoverageGroups, TreeStopsWhenTheGroupOfARowCannotBeRead) {
+  // The table is set up again in the child: a forked one would share its handle.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_tree_group_damaged");
+  // The table opens, then its rows go from under it.
+  rbcovgp_rec group{};
+  ASSERT_EQ(FileGetRow(rbcovgp_file, 1, private_g1.c_str(), &group, nullptr, 0, 0), 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("rb/rbcovgp.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  // F9 on CH1, then leave whatever comes up.
+  company.script("<DOWN><F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EXIT(run_contract_entry(), ::testing::ExitedWithCode(1), "rbcovgp.m");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(CoverageGroups, OutsideAContractANewGroupCopiesAnotherAndAnUnusedGroupIsDeleted) {

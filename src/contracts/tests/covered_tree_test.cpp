@@ -1,6 +1,7 @@
 // The sections tree of the contract header program reaching the installed
 // base: attaching and covering a system, maintaining a component.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/contracts/tests/installed_test_rows.h"
 #include "tools/run_company.h"
 
@@ -122,6 +124,26 @@ TEST(CoveredTree, F4OnASectionAttachesAndCoversASystemWithItsFirstReading) {
   EXPECT_EQ(std::string(usage[0].key, 69), std::string(UsageKey("C1", "CUST01", "G1", "S1", "00001", "U1", 1)));
   EXPECT_EQ(double{usage[0].reading_value}, 100);
   EXPECT_EQ(int{usage[0].effective_date}, datchk("01/03/20"));
+}
+
+// A coverage-group table that cannot be read does not make the row's group
+// a shared one: the run stops on the chosen row.
+TEST(CoveredTree, TheTreeStopsWhenTheGroupOfARowCannotBeRead) {
+  // The table is set up again in the child: a forked one would share its handle.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(tree_company("table rbcoveq.m\n"), "tree_group_damaged");
+  // The table opens, then its rows go from under it.
+  rbcovgp_rec group{};
+  FileGetRow(rbcovgp_file, 1, CoverageGroupKey("C1", "G1"), &group, nullptr, 0, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("rb/rbcovgp.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  // Sections tree; F9 on the user, then leave whatever comes up.
+  company.script("<F2>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EXIT(covered_tree_run_contract_entry(), ::testing::ExitedWithCode(1), "rbcovgp.m");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(CoveredTree, F9OnAComponentMaintainsItWithHistory) {

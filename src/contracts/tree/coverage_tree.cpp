@@ -21,7 +21,9 @@
 #include "src/contracts/tree/coverage_display.h"
 #include "src/contracts/tree/explosion_menu.h"
 #include "src/contracts/tree/tree_navigation.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
@@ -80,8 +82,10 @@ bool take_cg_row(int key, contract_maint_ctx* context, const SelectionList& tree
   context->coverage_contract[0] = '\0';
   if (level > 0 || key != fkey::f4) {
     rbcovgp_rec group{};
-    if (FileGetRow(rbcovgp_file, 1, CoverageGroupKey(context->contract, context->coverage_group), &group, nullptr,
-                   0, 0)) {
+    // A group table that fails is not a shared group: the run stops.
+    if (file_row_or_stop(FileGetRow(rbcovgp_file, 1, CoverageGroupKey(context->contract, context->coverage_group),
+                                    &group, nullptr, 0, 0),
+                         FileName(rbcovgp_file))) {
       std::snprintf(context->coverage_contract, sizeof context->coverage_contract, "%s", context->contract);
     } else {
       context->group_read_only = 1;

@@ -25,7 +25,9 @@
 #include "src/contracts/tree/tree_navigation.h"
 #include "src/contracts/users/user_delete.h"
 #include "src/contracts/users/user_entry.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
@@ -126,8 +128,10 @@ bool sections_level_action(int level, int key, contract_maint_ctx* context, Sele
 bool section_exists(const contract_maint_ctx& context, const SelectionList& tree) {
   rbconts_rec row{};
   const int at = tree.current_row;
-  return FileGetRow(rbconts_file, 1, SectionKey(context.contract, tree.cells[at][0], tree.cells[at][1]), &row,
-                    nullptr, 0, 0) != 0;
+  return file_row_or_stop(FileGetRow(rbconts_file, 1, SectionKey(context.contract, tree.cells[at][0],
+                                                                  tree.cells[at][1]),
+                                     &row, nullptr, 0, 0),
+                          FileName(rbconts_file));
 }
 
 // Keys the sections tree refuses at the current cell.
@@ -153,8 +157,10 @@ void take_sections_row(contract_maint_ctx* context, const SelectionList& tree) {
   std::snprintf(context->component, sizeof context->component, "%s", cells[3]);
   context->price_category[0] = '\0';
   rbcovgp_rec group{};
-  const bool own = FileGetRow(rbcovgp_file, 1, CoverageGroupKey(context->contract, context->coverage_group), &group,
-                              nullptr, 0, 0) != 0;
+  // A group table that fails is not a shared group: the run stops.
+  const bool own = file_row_or_stop(
+      FileGetRow(rbcovgp_file, 1, CoverageGroupKey(context->contract, context->coverage_group), &group, nullptr, 0, 0),
+      FileName(rbcovgp_file));
   std::snprintf(context->coverage_contract, sizeof context->coverage_contract, "%s", own ? context->contract : "");
 }
 
