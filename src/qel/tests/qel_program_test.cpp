@@ -170,6 +170,8 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
       {"define r char(5) output o like r to file \"a/b\" end output", "bad filename `a/b' (pathnames not allowed)"},
       {"define r char(5) output o like r transfer file \"a.b\" end output",
        "bad filename `a.b' (no dots allowed in transfer filenames)"},
+      {"define r char(5) output o like r transfer file \"/tmp/t\" end output",
+       "bad filename `/tmp/t' (pathnames not allowed)"},
       {"define i integer program i := 1 + end program", "Syntax error"},
       {"define k constant integer program end program", "constant declared without value"},
       {"input r transfer file nosuch end input", "unknown transfer file `nosuch'"},
