@@ -155,6 +155,8 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
   const std::vector<Case> cases = {
       {"program end program program end program", "can have at most one program section"},
       {"define x , y integer program end program", "must give type in variable declaration"},
+      {"define a b c program end program", "must give type in variable declaration"},
+      {"define r record a b end record program end program", "must give type in variable declaration"},
       {"define s char(0) program end program", "constant value must be >= 1"},
       {"define s char(30001) program end program", "string length must be less than 30001 characters"},
       {"define d := \"31/02/2000\" date program end program", "invalid date initialiser for d"},
