@@ -20,22 +20,33 @@ void sym_set_type(sym_entry* symbol, type_node* type, tree_node* initialiser, bo
   }
 }
 
+namespace {
+
+// The type of a declaration of one or more names; one without a type is
+// told once, whatever its number of names, and its names are integers.
+type_node* declared_type(tree_node* decl) {
+  if (decl->right.node && decl->right.node->type) return decl->right.node->type;
+  tree_node* first = decl->left.node ? decl->left.node->left.node : nullptr;
+  if (first) pushpos(first->at);
+  comp_error("must give type in variable declaration");
+  if (first) pospop();
+  return basic().integer;
+}
+
+}  // namespace
+
 void dclvars(tree_node* declarations, int kind, bool in_parameter_section) {
   for (tree_node* d = declarations; d; d = d->right.node) {
     tree_node* decl = d->left.node;
     if (!decl || (decl->op != O_VARDEC && decl->op != O_CONDEC)) bad_tree("dclvars");
-    tree_node* type_of = decl->right.node;
+    type_node* type = declared_type(decl);
     for (tree_node* n = decl->left.node; n; n = n->right.node) {
       tree_node* newvar = n->left.node;
       if (!newvar || newvar->op != O_NEWVAR) bad_tree("dclvars");
       pushpos(newvar->at);
       sym_entry* s = sym_declare(newvar->left.text, kind, nullptr);
       s->at = newvar->at;
-      type_node* type = type_of ? type_of->type : nullptr;
-      if (!type) {
-        comp_error("must give type in variable declaration");
-        type = basic().text;
-      } else if (in_parameter_section && type->code == T_REC) {
+      if (in_parameter_section && type->code == T_REC) {
         comp_error("parameters cannot have record type");
       }
       sym_set_type(s, type, newvar->right.node, in_parameter_section);
@@ -57,6 +68,7 @@ type_node* dclrecord(tree_node* declarations) {
   for (tree_node* d = declarations; d; d = d->right.node) {
     tree_node* decl = d->left.node;
     if (decl->op == O_CONDEC) comp_error("record fields cannot be `constant'");
+    type_node* type = declared_type(decl);
     for (tree_node* n = decl->left.node; n; n = n->right.node) {
       tree_node* newvar = n->left.node;
       if (!newvar || newvar->op != O_NEWVAR) bad_tree("dclrecord");
@@ -72,8 +84,7 @@ type_node* dclrecord(tree_node* declarations) {
         }
       }
       lines.push_back(newvar->at.line);
-      field->type = decl->right.node && decl->right.node->type ? decl->right.node->type : basic().text;
-      if (!decl->right.node || !decl->right.node->type) comp_error("must give type in variable declaration");
+      field->type = type;
       // In a parameter section initialisers belong to the parameter entry.
       if (!section_flag_on(section_flag::parameters)) {
         field->init = store_initialiser(field->name, newvar->right.node, field->type);

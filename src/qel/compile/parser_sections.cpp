@@ -248,7 +248,7 @@ void parse_output_section() {
     expect(K_FILE);
     output_decl& decl = output_decl_begin();
     decl.kind = 1;
-    decl.destination = check_no_dots(parse_filename_token());
+    decl.destination = check_no_dots(parse_filename());
     add_output(output, decl);
   } else {
     expect(K_TO);

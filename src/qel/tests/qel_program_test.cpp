@@ -155,6 +155,8 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
   const std::vector<Case> cases = {
       {"program end program program end program", "can have at most one program section"},
       {"define x , y integer program end program", "must give type in variable declaration"},
+      {"define a b c program end program", "must give type in variable declaration"},
+      {"define r record a b end record program end program", "must give type in variable declaration"},
       {"define s char(0) program end program", "constant value must be >= 1"},
       {"define s char(30001) program end program", "string length must be less than 30001 characters"},
       {"define d := \"31/02/2000\" date program end program", "invalid date initialiser for d"},
@@ -170,6 +172,8 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
       {"define r char(5) output o like r to file \"a/b\" end output", "bad filename `a/b' (pathnames not allowed)"},
       {"define r char(5) output o like r transfer file \"a.b\" end output",
        "bad filename `a.b' (no dots allowed in transfer filenames)"},
+      {"define r char(5) output o like r transfer file \"/tmp/t\" end output",
+       "bad filename `/tmp/t' (pathnames not allowed)"},
       {"define i integer program i := 1 + end program", "Syntax error"},
       {"define k constant integer program end program", "constant declared without value"},
       {"input r transfer file nosuch end input", "unknown transfer file `nosuch'"},
