@@ -339,6 +339,20 @@ TEST(Lots, AKeyOfAnotherItemTakesItsGroupsForm) {
   EXPECT_NE(screens.find("Entered at", group_form), std::string::npos) << screens;
 }
 
+// A lot of the item kept with no group, looked at first, does not take the
+// item's group from the lots entered after it.
+TEST(Lots, ALotOfNoGroupLeavesTheItemsGroupToTheNextNewLot) {
+  Lots l("lot_maintenance_blank_group", {{"STLOTGROUP", "A"}});
+  std::snprintf(l.company_.stock_.analysis_a, sizeof l.company_.stock_.analysis_a, "GRP");
+  l.add(lot_row("01", "P1", "L1", ""));
+  l.company_.operator_keys("L1<F9>\n<F1>\nL2<F9>\n<ENTER>\n<ENTER>\nSecond<F9>\n<F1>\n");
+  EXPECT_EQ(LotDetailMaintenance(&l.company_.stock_, "0", ""), -1);
+  const auto rows = l.company_.company_.rows<stlot_rec>("stlot.m");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[1].description, "Second");
+  EXPECT_STREQ(rows[1].product_group, "GRP");
+}
+
 TEST(Lots, AnEnquiryOfALotWithoutDetailsFindsNothing) {
   Lots l("lot_maintenance_enquiry", {{"STLOTGROUP", "A"}});
   l.company_.operator_keys("<F9>\n");

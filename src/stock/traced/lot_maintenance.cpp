@@ -135,7 +135,9 @@ int key_check(void* row_data, void* data) {
     std::memcpy(row, found_row.data(), found_row.size() - 1);
     const LotContext own{row_text(row, "warehouse"), row_text(row, "product"), group};
     if (run.item.product.empty() && !LotRowOffered(own, row)) return lot_maintenance_refuse("group_invalid", key);
-    if (!run.item.product.empty()) run.item.group = row_text(row, "product_group");
+    // A row of no group leaves the item's group to the rows entered after it.
+    const std::string row_group = row_text(row, "product_group");
+    if (!run.item.product.empty() && !row_group.empty()) run.item.group = row_group;
   } else {
     AuditStopOnStorageFailure();
     if (run.context->read_only) {
