@@ -2,8 +2,10 @@
 // enquiry, where F9 allocates the rest and F8 gives everything back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
@@ -57,6 +59,23 @@ TEST(BatchAllocation, FullyAllocatedAndNothingToGiveBackChangeNothing) {
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("allocated in full"), std::string::npos);
   EXPECT_NE(capture.find("holds no allocation"), std::string::npos);
+}
+
+// A line cut below its allocation gives back what its allocation rows hold
+// beyond it: rows that cannot be read would give back a part, so the order's
+// document fails instead.
+TEST(BatchAllocation, UnreadAllocationRowsFailTheDocument) {
+  Company company(order_stock::company_text("FIFO"), "batch-rows-unread");
+  Order o(company.stock_handle, order_mode::load_orders, "FIFO");
+  o.quantities(2, 2);
+  o.lock_stock();
+  o.stock.row.batch_flag[0] = 'B';
+  std::filesystem::remove(company.file("st/stalloc.m"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  oi_batch_allocate(&o.line.line, &o.stock, "000101", company.stock_handle, 0, 0, 0, 5, o.stock.key, o.stock.key,
+                    "20/12/26");
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
 }
 
 TEST(BatchAllocation, LeavingTheKeyPromptAllocatesNothing) {

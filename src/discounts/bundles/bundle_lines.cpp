@@ -98,7 +98,12 @@ void return_credited_component(const opdet_rec& line, const order_ctx* order) {
 void component_batches_release(const opdet_rec& line) {
   if (line.line_type[0] != 'P') return;
   const allocation_reference reference = oi_allocation_reference(std::string(line.order_no, opdet_key_length).c_str());
-  const double allocated = OrderLineAllocatedQty(reference.text);
+  // A part sum would give back too little: the document fails instead.
+  double allocated = 0;
+  if (!ReadOrderLineAllocatedQty(reference.text, &allocated)) {
+    document_failed("the batch allocations of a component line could not be read");
+    return;
+  }
   if (allocated <= 0) return;
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);

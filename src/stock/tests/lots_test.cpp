@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/core/output/resources.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
@@ -302,6 +304,53 @@ TEST(Lots, TheMaintenanceTakesTheNumberedOrTypedKeyIntoTheRow) {
     ASSERT_NE(details, std::string::npos) << c.name;
     EXPECT_NE(screens.find(trimmed_right(std::string(c.key + 22)), details), std::string::npos) << c.name;
   }
+}
+
+// Without an item, the key of an item of a lot group that has its own form
+// shows the lot on that form; a key of an item of no group goes back to the
+// base form.
+TEST(Lots, AKeyOfAnotherItemTakesItsGroupsForm) {
+  Lots l("lot_maintenance_group_form", {{"STLOTGROUP", "A"}});
+  stock_rec other{};
+  set_stock_key(other, "01", "P2");
+  std::snprintf(other.analysis_a, sizeof other.analysis_a, "GRP");
+  l.company_.company_.write(l.company_.company_.stock_path("stock.m"), &other, sizeof other);
+  // The resources as shipped, with a form of the group.
+  const std::string resources = l.company_.company_.dir() + "/resources";
+  std::filesystem::copy(resource_root(), resources, std::filesystem::copy_options::recursive);
+  std::ofstream(resources + "/forms/st/st_lot_detail.frm", std::ios::app)
+      << "form screen_GRP\n  text 3 5 \"Lots of group GRP\"\n  field warehouse 4 20 2\n  field product 5 20 20\n"
+         "  field lot_number 6 20 10\n  field product_group 8 20 10\n  field product_group_desc 8 32 30\n"
+         "  field description 10 20 30\nend\n";
+  const char* before = std::getenv("CYCLOR_RESOURCES");
+  const std::string kept = before ? before : "";
+  setenv("CYCLOR_RESOURCES", resources.c_str(), 1);
+  resource_files_forget();
+  const std::string capture = l.company_.operator_keys("01\nP2\nL5<F9>\n<F1>\n01\nP1\nL6<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(LotDetailMaintenance(nullptr, "0", ""), -1);
+  if (before)
+    setenv("CYCLOR_RESOURCES", kept.c_str(), 1);
+  else
+    unsetenv("CYCLOR_RESOURCES");
+  resource_files_forget();
+  const std::string screens = stock_fixture::file_text(capture);
+  const std::size_t group_form = screens.find("Lots of group GRP");
+  ASSERT_NE(group_form, std::string::npos) << screens;
+  EXPECT_NE(screens.find("Entered at", group_form), std::string::npos) << screens;
+}
+
+// A lot of the item kept with no group, looked at first, does not take the
+// item's group from the lots entered after it.
+TEST(Lots, ALotOfNoGroupLeavesTheItemsGroupToTheNextNewLot) {
+  Lots l("lot_maintenance_blank_group", {{"STLOTGROUP", "A"}});
+  std::snprintf(l.company_.stock_.analysis_a, sizeof l.company_.stock_.analysis_a, "GRP");
+  l.add(lot_row("01", "P1", "L1", ""));
+  l.company_.operator_keys("L1<F9>\n<F1>\nL2<F9>\n<ENTER>\n<ENTER>\nSecond<F9>\n<F1>\n");
+  EXPECT_EQ(LotDetailMaintenance(&l.company_.stock_, "0", ""), -1);
+  const auto rows = l.company_.company_.rows<stlot_rec>("stlot.m");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[1].description, "Second");
+  EXPECT_STREQ(rows[1].product_group, "GRP");
 }
 
 TEST(Lots, AnEnquiryOfALotWithoutDetailsFindsNothing) {

@@ -35,6 +35,7 @@ constexpr int kLotColumn = 2;  // the key column of the lot number (from 0)
 // caller gave, the maintenance context and the result.
 struct LotRun {
   LotContext item;
+  LotContext current;  // without an item: the item of the key last accepted
   const stock_rec* stock = nullptr;
   std::string lot;
   GenmntContext* context = nullptr;
@@ -88,6 +89,28 @@ bool lot_maintenance_refuse(const char* message, const char* text) {
   return false;
 }
 
+void form_into(char (&field)[22], int kind, const std::string& group) {
+  std::string form;
+  LotGroupForm(kind, group, &form);
+  std::snprintf(field, sizeof field, "%s", form.c_str());
+}
+
+// Without an item, a key of another item than the last one accepted takes
+// that item's lot group: the main and print forms become the group's.
+void take_item_of_key(LotRun& run, const void* row, const std::string& group) {
+  const std::string warehouse = row_text(row, "warehouse"), product = row_text(row, "product");
+  if (warehouse == run.current.warehouse && product == run.current.product) return;
+  run.current = {warehouse, product, group};
+  GenmntContext* c = run.context;
+  const std::string before = c->main_form;
+  form_into(c->main_form, 0, group);
+  form_into(c->print_form, 1, group);
+  if (before == c->main_form) return;
+  closform(before.c_str());
+  openform(c->main_form);
+  useform(c->main_form);
+}
+
 // The key check: the lot must be given and, without an item, the key's
 // stock item must exist and the row be offered for it. A new row takes the
 // time and the item's lot group; the group's description is shown.
@@ -112,7 +135,9 @@ int key_check(void* row_data, void* data) {
     std::memcpy(row, found_row.data(), found_row.size() - 1);
     const LotContext own{row_text(row, "warehouse"), row_text(row, "product"), group};
     if (run.item.product.empty() && !LotRowOffered(own, row)) return lot_maintenance_refuse("group_invalid", key);
-    if (!run.item.product.empty()) run.item.group = row_text(row, "product_group");
+    // A row of no group leaves the item's group to the rows entered after it.
+    const std::string row_group = row_text(row, "product_group");
+    if (!run.item.product.empty() && !row_group.empty()) run.item.group = row_group;
   } else {
     AuditStopOnStorageFailure();
     if (run.context->read_only) {
@@ -124,6 +149,7 @@ int key_check(void* row_data, void* data) {
     LotColumnPut(LotTableDescription(), "in_time", time_text, row);
     LotColumnPut(LotTableDescription(), "product_group", group.c_str(), row);
   }
+  if (run.item.product.empty()) take_item_of_key(run, row, group);
   show_group(run, row_text(row, "product_group"));
   return true;
 }
@@ -142,12 +168,6 @@ int lookup(int, void* row, void* data) {
 // F8 on the details: the item's batches of the lot.
 void batches(void* row, void* data, int) {
   LotBatchesBrowse(run_of(data).stock, row_text(row, "lot_number").c_str());
-}
-
-void form_into(char (&field)[22], int kind, const std::string& group) {
-  std::string form;
-  LotGroupForm(kind, group, &form);
-  std::snprintf(field, sizeof field, "%s", form.c_str());
 }
 
 }  // namespace

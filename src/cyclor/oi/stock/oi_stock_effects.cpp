@@ -197,7 +197,12 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   if (line_changed && previous > 0 && std::strncmp(old_key, new_key, 22) != 0) {
     DeallocateBatches(alloc_ref.text, "op", &stock->row, "", previous, "", "", -1, -1);
   } else if (previous > line->qty_allocated) {
-    const double held = OrderLineAllocatedQty(alloc_ref.text);
+    // A part sum would give back too little: the document fails instead.
+    double held = 0;
+    if (!ReadOrderLineAllocatedQty(alloc_ref.text, &held)) {
+      document_failed("the batch allocations of the line could not be read");
+      return;
+    }
     if (held > line->qty_allocated)
       DeallocateBatches(alloc_ref.text, "op", &stock->row, "", held - line->qty_allocated, "", "", -1, -1);
   }
