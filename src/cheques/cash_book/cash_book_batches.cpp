@@ -205,15 +205,16 @@ int batch_marker_set_status(const char* batch, char status) {
   return dbi_commitx() < 0 ? 0 : 1;
 }
 
-int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock) {
+int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock, char mode) {
   char text[121];
   std::snprintf(text, sizeof text, "%.32s", key);
+  const char modes[2] = {mode, '\0'};
   int read;
-  if (FXActiveCount(cbbatch_file) > 0) {
+  if (extension && FXActiveCount(cbbatch_file) > 0) {
     FXSelect(cbbatch_file, -1);
-    read = FileReadx(cbbatch_file, 0, -1, "D", 1, text, lock, row, extension, 0, sizeof *row, sizeof *extension);
+    read = FileReadx(cbbatch_file, 0, -1, modes, 1, text, lock, row, extension, 0, sizeof *row, sizeof *extension);
   } else {
-    read = cbbatch_read(row, lock, 0, 'D', 1, text);
+    read = cbbatch_read(row, lock, 0, mode, 1, text);
   }
   if (read) return 1;
   return dbstatus::no_row(*Geterrcode()) ? 0 : -1;

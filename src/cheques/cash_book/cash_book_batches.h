@@ -52,8 +52,10 @@ int batch_marker_set_status(const char* batch, char status);
 
 // A row of a document with its extension record (the extension tables
 // active by the feature switches; the record is left as it is when none
-// is): 1 read, 0 missing, -1 the table failed.
-int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock);
+// is, and not read when null): 1 read, 0 missing, -1 the table failed.
+// Mode 'D' reads the row of the key, 'N' the row after the table's
+// position (the key of 'D' reads or of FileFindKey).
+int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock, char mode = 'D');
 // Writes the row, or rewrites it when its key is stored: 1 done, else 0.
 int batch_row_store(cbbatch_rec* row, cbbatch_xstruct* extension);
 // Deletes the row of the key with its extension rows: 1 done (or none

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr std::size_t bank_nominal_offset = 246;
-constexpr int bank_nominal_width = 16;
-
 #pragma pack(push, 1)
 struct restrict_rec {
   char key[27];  // "%-4.4s%-2.2s%-20.20s": user group, module, option
@@ -159,8 +156,8 @@ const char* cash_book_vote_type(const cash_book_run& run) { return run.mode == '
 bool cash_book_vote_entries(const cash_book_run& run) { return run.settings.vote && !run.settings.vote_enhanced; }
 
 std::string cash_book_bank_nominal(const cash_book_run& run) {
-  const char* account = !run.settings.suspense ? reinterpret_cast<const char*>(&run.bank) + bank_nominal_offset
+  const char* account = !run.settings.suspense ? run.bank.nominal_code
                         : run.mode == 'P'      ? run.bank.payment_suspense
                                                : run.bank.receipt_suspense;
-  return field_text(account, bank_nominal_width + 1);
+  return field_text(account, 17);
 }

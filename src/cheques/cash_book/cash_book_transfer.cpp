@@ -363,10 +363,9 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
   std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
   char path[PATH_TEXT_SIZE + 64];
   evalpath(path, WorkDir(), name);
-  // One pass over the batch's pages, each read once with its extension
-  // record: a receipt's first page gives its receipt type (DA0235).
+  // One pass over the batch's pages, each read once, with its extension
+  // record where a receipt's first page gives its receipt type (DA0235).
   const bool receipt_types = UsingDA0235() && run.mode == 'R';
-  const bool extended = FXActiveCount(cbbatch_file) > 0;
   const std::string marker = batch_marker_key(run.batch);
   char key[121];
   std::snprintf(key, sizeof key, "%s", marker.c_str());
@@ -379,12 +378,9 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
   bool ok = true;
   while (ok) {
     extension = cbbatch_xstruct{};
-    if (extended) FXSelect(cbbatch_file, -1);
-    const int read = extended ? FileReadx(cbbatch_file, 0, -1, "N", 1, key, 0, &row, &extension, 0, sizeof row,
-                                          sizeof extension)
-                              : FileRead(cbbatch_file, 0, "N", 1, key, 0, &row, 0);
-    if (!read) {
-      if (!dbstatus::no_row(*Geterrcode())) ok = false;
+    const int read = batch_row_read(key, &row, receipt_types ? &extension : nullptr, 0, 'N');
+    if (read != 1) {
+      ok = read == 0;
       break;
     }
     if (std::strncmp(row.key, marker.c_str(), 8) != 0) break;

@@ -37,8 +37,6 @@
 namespace {
 
 constexpr int opdettp_file_no = 632;
-constexpr std::size_t surcharge_extension_size = 58;
-constexpr std::size_t surcharge_nominal_at = 39;
 
 void set_codes(invoice_run& run, const char* job, const char* job2) {
   put_padded(run.post_job, std::string_view(job, strnlen(job, 10)), 10);
@@ -233,17 +231,15 @@ double line_postings_double_at(const void* record, std::size_t offset) {
   return value;
 }
 
+// A code without a surcharge row posts nothing; one whose row cannot be read
+// fails the document rather than leave the surcharge out of it.
 void post_surcharge(invoice_run& run) {
-  ceexcod_rec code{};
-  char extension[surcharge_extension_size] = {};
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%-3.3s", run.line_x.excise_code);
-  FXSelect(ceexcod_file, cesurch_file);
-  if (!FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &code, extension, 0, 0, 0)) return;
+  ceexcod_xstruct surcharge{};
+  const int status = surcharge_row(run.line_x.excise_code, &surcharge);
+  if (!row_read(status, "surcharge row") || status < 0) return;
   const double amount = vemoround(run.line_x.surcharge * run.line.qty_despatched, run.doc_dec, 0);
   put_padded(run.post_type, "G", 1);
-  post_to(run, std::string_view(extension + surcharge_nominal_at, strnlen(extension + surcharge_nominal_at, 16)),
-          amount);
+  post_to(run, std::string_view(surcharge.gl_code, strnlen(surcharge.gl_code, 16)), amount);
   run.inv_gross += amount;
 }
 

@@ -7,7 +7,7 @@
 #include "src/common/screens/form_field_checks.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/extensions/extension.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/invoicing/items/ean_codes.h"
@@ -168,15 +168,7 @@ void original_customer(invoice_run& run, print_fields& f) {
 void surcharge_fields(invoice_run& run, print_fields& f) {
   const opdet_xstruct& x = run.line_x;
   ceexcod_xstruct surcharge{};
-  const std::string code = trim_right(column(x.excise_code));
-  if (!code.empty()) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-3.3s", code.c_str());
-    ceexcod_rec row{};
-    FXSelect(ceexcod_file, cesurch_file);
-    if (FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, &surcharge, 0, sizeof row, sizeof surcharge) != 1)
-      surcharge = ceexcod_xstruct{};
-  }
+  if (surcharge_row(x.excise_code, &surcharge) != dbstatus::ok) surcharge = ceexcod_xstruct{};
   char percent[32], amount[32], assessable[32];
   std::snprintf(percent, sizeof percent, "%.2f", x.surcharge_perc);
   std::snprintf(amount, sizeof amount, run.doc_fmt, x.surcharge);

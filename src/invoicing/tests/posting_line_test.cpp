@@ -17,6 +17,8 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_tables.h"
+#include "src/tax/excise/excise.h"
+#include "tools/test_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -93,6 +95,40 @@ TEST(LinePostings, GoodsCostOfSalesAndVat) {
                                                 {"1400", 'G', 60, "JOB1"},
                                                 {"5000", 'G', -60, "JOB1"},
                                                 {"2200", 'V', 20, ""}}));
+}
+
+// With surcharges the line's surcharge goes to the nominal of its excise
+// code's surcharge row; a code without a row posts none, and a row that
+// cannot be read fails the document rather than leave the surcharge out.
+TEST(LinePostings, TheSurchargeGoesToItsRowsNominalAndAnUnreadableRowFailsTheDocument) {
+  for (const char* code : {"E1", "E2", "BAD"}) {
+    SCOPED_TRACE(code);
+    fixture::RunCompany company("table ceexcod.m\ntable cesurch.m\n", "line_surcharge", {"DA0690"});
+    for (const char* written : {"E1", "BAD"}) {
+      ceexcod_rec row{};
+      std::snprintf(row.excise_code, sizeof row.excise_code, "%-3.3s", written);
+      ceexcod_xstruct surcharge{};
+      std::snprintf(surcharge.gl_code, sizeof surcharge.gl_code, "4100");
+      FXSelect(ceexcod_file, cesurch_file);
+      ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &row, &surcharge, 0, sizeof row, sizeof surcharge), 1);
+    }
+    ASSERT_EQ(fixture::damage_rows(company.file("ce/ceexcod.m"), "WHERE k1 = CAST('BAD' AS BLOB)"), 1);
+    LineRun line;
+    std::snprintf(line.run->line_x.excise_code, sizeof line.run->line_x.excise_code, "%s", code);
+    line.run->line_x.surcharge = 2.5;
+    line.run->line.qty_despatched = 4;
+    ASSERT_GE(dbi_beginx(), 0);
+    post_line(*line.run);
+    const bool failed = dbi_failedx() != nullptr;
+    dbi_abortx();
+    std::vector<Entry> expected{{"4000", 'G', 100, "JOB1"}, {"1400", 'G', 60, "JOB1"}, {"5000", 'G', -60, "JOB1"}};
+    if (std::string(code) == "E1") expected.push_back({"4100", 'G', 10, ""});
+    expected.push_back({"2200", 'V', 20, ""});
+    EXPECT_EQ(failed, std::string(code) == "BAD");
+    if (!failed) {
+      EXPECT_EQ(line.entries(), expected);
+    }
+  }
 }
 
 TEST(LinePostings, AServiceLineWithoutServiceCostPostsNoCostOfSales) {

@@ -10,27 +10,14 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/extensions/extension.h"
+#include "platform/globals/status.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/tax/excise/excise.h"
-
-namespace {
-
-// The surcharge row of the excise code: true when the code is on file.
-bool surcharge_row(const char* code, ceexcod_xstruct* surcharge) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-3.3s", code);
-  ceexcod_rec row{};
-  FXSelect(ceexcod_file, cesurch_file);
-  return FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, surcharge, 0, sizeof row, sizeof *surcharge) == 1;
-}
-
-}  // namespace
 
 void line_surcharge_show(line_ctx* line, const char* form) {
   opdet_xstruct& ext = line->line_ext;
   ceexcod_xstruct row{};
-  if (ext.surcharge_perc == 0 && !blank_text(ext.excise_code, 3) && surcharge_row(ext.excise_code, &row))
+  if (ext.surcharge_perc == 0 && surcharge_row(ext.excise_code, &row) == dbstatus::ok)
     ext.surcharge_perc = row.surcharge;
   char text[11];
   line_surcharge_text(line, text, sizeof text);
@@ -67,7 +54,7 @@ bool line_surcharge_apply(line_ctx* line, const char* text, double price, int de
   double surcharge = 0, assessable = 0;
   if (coded) {
     ceexcod_xstruct row{};
-    const bool amount = surcharge_row(ext.excise_code, &row) && (row.percent_kind[0] | 0x20) == 'y';
+    const bool amount = surcharge_row(ext.excise_code, &row) == dbstatus::ok && (row.percent_kind[0] | 0x20) == 'y';
     surcharge = vemoround(amount ? entered : price * entered / 100, decimals, 0);
     assessable = price + surcharge;
   }

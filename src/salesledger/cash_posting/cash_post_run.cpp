@@ -164,6 +164,16 @@ int cash_nominal_code(int master, const std::string& account) {
   return dbi_read(master, 1, code, 1, 0, &row, sizeof row);
 }
 
+// Whether the account is on the nominal ledger; false after the message:
+// the one given when it is not on file, "nlfile_not_available" when the
+// ledger cannot be read.
+bool cash_nominal_on_file(const cash_posting& run, int master, const std::string& account, const char* message) {
+  const int found = cash_nominal_code(master, account);
+  if (found >= 0) return true;
+  cash_run_message(run, dbstatus::no_row(found) ? fmsg(message, account.c_str(), 0) : fmsg("nlfile_not_available", 0));
+  return false;
+}
+
 // The bank's nominal account ("SLNLBANK" and the bank code of the batch's
 // first line) on the nominal ledger, and in the old mode the batch's
 // control, discount and exchange-difference accounts; false after its
@@ -193,18 +203,11 @@ bool cash_bank_account(cash_posting& run, const slcash_rec& first) {
                                  old_account{"SLNLEXCHD", &run.old_exchange, "exch_diff_not_nl"}}) {
       *a.account = field_text(SysKeyValue(a.key, "10"), 16);
       if (run.multi_company && !a.account->empty()) (*a.account)[0] = run.batch[2];
-      if (cash_nominal_code(master, *a.account) < 0) {
-        cash_run_message(run, fmsg(a.message, a.account->c_str(), 0));
-        return false;
-      }
+      if (!cash_nominal_on_file(run, master, *a.account, a.message)) return false;
     }
     if (run.multi_company && !run.bank_account.empty()) run.bank_account[0] = run.batch[2];
   }
-  if (cash_nominal_code(master, run.bank_account) < 0) {
-    cash_run_message(run, fmsg("bank_code_nl", run.bank_account.c_str(), 0));
-    return false;
-  }
-  return true;
+  return cash_nominal_on_file(run, master, run.bank_account, "bank_code_nl");
 }
 
 struct cash_totals_texts {

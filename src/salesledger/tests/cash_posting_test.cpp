@@ -650,6 +650,19 @@ TEST_F(CashPosting, UnderSuspensePostingTheBankSideGoesToTheSuspenseAccount) {
   }
 }
 
+// A bank account whose nominal row cannot be read refuses the batch as a
+// nominal ledger that cannot be posted to, not as an account missing from it.
+TEST_F(CashPosting, AnUnreadableBankAccountIsNotTakenForOneNotOnTheLedger) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() + rows, "cash-bank-unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("nl/nlmast.m"), "WHERE k1 = CAST('10-1200-20      ' AS BLOB)"), 1);
+  cash_post(company);
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
+  const std::string log = fixture::system_log_text() + fixture::run_log_text();
+  EXPECT_NE(log.find("The nominal ledger cannot be posted to"), std::string::npos) << log;
+  EXPECT_EQ(log.find("is not on the nominal ledger"), std::string::npos) << log;
+}
+
 // A batch refused at its start (here the bank's nominal account is not
 // set) is told to the operator once the transaction is over: nobody is
 // asked while it is open.

@@ -118,7 +118,9 @@ struct cbchq_rec {
 struct cbbank_rec {
   char account[18];             // the bank account number (17); key 1
   char name[32];
-  char rest_50[232];
+  char rest_50[196];
+  char nominal_code[18];        // the bank's own nominal account (16)
+  char rest_264[18];
   char currency[4];             // blank: the base currency
   double previous_year_balance;
   char rest_294[8];
@@ -202,6 +204,7 @@ static_assert(sizeof(cbchq_rec) == 256);
 static_assert(offsetof(cbchq_rec, entry_date) == 247);
 static_assert(sizeof(cbbank_rec) == 842);
 static_assert(offsetof(cbbank_rec, name) == 18);
+static_assert(offsetof(cbbank_rec, nominal_code) == 246);
 static_assert(offsetof(cbbank_rec, currency) == 282);
 static_assert(offsetof(cbbank_rec, previous_year_balance) == 286);
 static_assert(offsetof(cbbank_rec, current_balance) == 302);

@@ -6,9 +6,11 @@
 
 #include "platform/core/values/numbers.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace {
@@ -31,6 +33,15 @@ int excise_code_read(const char* code, ceexcod_rec* record, int show) {
   if (file_row_or_stop(FileRead(ceexcod_file, 1, "D", 1, key, 0, record, 0), FileName(ceexcod_file))) return 1;
   if (show) fpopmsg("exc_code_missing", key, 0);
   return 0;
+}
+
+int surcharge_row(const char* code, ceexcod_xstruct* surcharge) {
+  if (blank_code(code)) return dbstatus::missing;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  ceexcod_rec row{};
+  FXSelect(ceexcod_file, cesurch_file);
+  return file_status(FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, surcharge, 0, sizeof row, sizeof *surcharge));
 }
 
 double excise_rate(const char* code) {

@@ -35,6 +35,12 @@ struct ceexcod_xstruct {
 #pragma pack(pop)
 static_assert(sizeof(ceexcod_xstruct) == 58);
 
+// The surcharge row of an excise code (its code row with the surcharge
+// columns beside it) into surcharge: 0 when found, dbstatus::missing for a
+// blank code or one not on file, another negative status when the read
+// failed.
+int surcharge_row(const char* code, ceexcod_xstruct* surcharge);
+
 // 1 when the code's row is found (into record); 0 for a blank or missing
 // code, with the pop-up "exc_code_missing" when asked.
 int excise_code_read(const char* code, ceexcod_rec* record, int show);

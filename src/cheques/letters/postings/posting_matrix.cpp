@@ -35,10 +35,7 @@ const dictionary::Registration posting_matrix_definition(
      {{"matrix_key", {"pay_type", "status"}, true}},
      {}});
 
-// The bank row's own accounts and those of its extension record.
-constexpr std::size_t matrix_bank_own_account = 246;
-constexpr std::size_t matrix_bank_payments_suspense = 662;
-constexpr std::size_t matrix_bank_receipts_suspense = 680;
+// The accounts of the bank row's extension record.
 constexpr std::size_t matrix_bank_extension_size = 199;
 constexpr std::size_t matrix_bank_presented = 0;
 constexpr std::size_t matrix_bank_dishonoured = 31;
@@ -198,19 +195,17 @@ int bank_account_for_letter(const char* bank_code, char account_letter, std::str
       tell_after_transaction("cannot_find_bank", trimmed_right(key).c_str(), 0);
     return 0;
   }
-  const char* row = reinterpret_cast<const char*>(&bank);
   const char* field = nullptr;
   switch (account_letter) {
     case 'P': field = extension + matrix_bank_presented; break;
     case 'D': field = extension + matrix_bank_dishonoured; break;
     case 'L': field = extension + matrix_bank_loans; break;
     case 'd': field = extension + matrix_bank_discounted; break;
-    case 'X': field = row + matrix_bank_receipts_suspense; break;
-    case 'Y': field = row + matrix_bank_payments_suspense; break;
+    case 'X': field = bank.receipt_suspense; break;
+    case 'Y': field = bank.payment_suspense; break;
     case 'H':
-      field = matrix_suspense_on_honour() && !blank(row + matrix_bank_receipts_suspense, matrix_account_width)
-                  ? row + matrix_bank_receipts_suspense
-                  : row + matrix_bank_own_account;
+      field = matrix_suspense_on_honour() && !blank(bank.receipt_suspense, matrix_account_width) ? bank.receipt_suspense
+                                                                                                 : bank.nominal_code;
       break;
     default: return 0;
   }

@@ -126,8 +126,7 @@ bool read_row_line(int line_handle, const char* mode, const char* order, const c
   if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) {
     // A line that cannot be read is said, never passed over as the end of
     // the order's lines.
-    const int status = *Geterrcode();
-    if (!row_read(status, "order line") && !dbi_in_transaction()) oi_system_error(status);
+    oi_row_read(*Geterrcode(), "order line");
     return false;
   }
   if (std::strncmp(line->order_no, order, 10) != 0) return false;
@@ -169,6 +168,12 @@ int sum_original_line(order_ctx* order, int line_handle, char* key, opdet_rec* l
 }
 
 }  // namespace
+
+bool oi_row_read(int status, const char* what) {
+  if (row_read(status, what)) return true;
+  if (!dbi_in_transaction()) oi_system_error(status);
+  return false;
+}
 
 void oi_line_ctx_init(line_ctx* line_ctx, int line_handle, const ophead_rec* header) {
   line_ctx->pages = order_line_pages("main", line_handle, header);
@@ -366,10 +371,7 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
     // A line (or its original-order link) that cannot be read is said, and
     // the line in hand stays as it was: zeroed, it would stand for the line
     // from then on.
-    if (!row_read(status, order->orig_orders ? "original-order link" : "order line")) {
-      if (!dbi_in_transaction()) oi_system_error(status);
-      return;
-    }
+    if (!oi_row_read(status, order->orig_orders ? "original-order link" : "order line")) return;
     std::memset(line, 0, sizeof *line);
     std::memset(line_ext, 0, sizeof *line_ext);
   }

@@ -8,6 +8,11 @@
 // Rows of a page of the line array.
 inline constexpr int oi_rows_per_page = 8;
 
+// Whether a read's status is a row or "no row": one that failed is said
+// (the open transaction marked failed, naming what was read, or
+// "system_error" shown when none is open) and false.
+bool oi_row_read(int status, const char* what);
+
 // Starts the paging state of the line context from the order's line count
 // (page 1 of it shown on "main"): row 0, page 0, reading -1, nothing dirty.
 void oi_line_ctx_init(line_ctx* line_ctx, int line_handle, const ophead_rec* header);

@@ -33,8 +33,7 @@ bool read_order_line(const order_ctx& order, line_ctx& line, const char* line_ke
              sizeof line.line_ext)) {
     // A line that cannot be read is said as such, never passed over as the
     // end of the order's lines.
-    const int status = *Geterrcode();
-    if (!row_read(status, "order line") && !dbi_in_transaction()) oi_system_error(status);
+    oi_row_read(*Geterrcode(), "order line");
     return false;
   }
   lp_read(1, 0, key, 0, &line.line_lp.row, lp_record::order_line);
@@ -72,10 +71,7 @@ bool first_part_key(const order_ctx& order, char* key) {
     std::snprintf(key, 17, "%.14s", row.line_key);
     return true;
   }
-  const int status = *Geterrcode();
-  if (row_read(status, "original-order link")) return true;
-  if (!dbi_in_transaction()) oi_system_error(status);
-  return false;
+  return oi_row_read(*Geterrcode(), "original-order link");
 }
 
 // The order the header names, as the original order it now belongs to.

@@ -90,12 +90,7 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
   opdet_xstruct line_ext{};
   // A line that cannot be read is said and ends the page: the next line is
   // not shown in its place, nor the order's lines taken as ended.
-  const auto unreadable = [] {
-    const int status = *Geterrcode();
-    if (row_read(status, "order line")) return false;
-    if (!dbi_in_transaction()) oi_system_error(status);
-    return true;
-  };
+  const auto unreadable = [] { return !oi_row_read(*Geterrcode(), "order line"); };
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, line_handle, "D", 1, key, 0, &line, &line_ext, 0, 0, sizeof line_ext)) {
     if (unreadable()) return 0;
@@ -156,8 +151,7 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
   // is never taken for the start of the order nor passed over.
   bool unreadable = false;
   const auto readable = [&](int status) {
-    if (row_read(status, "order line")) return true;
-    if (!unreadable && !dbi_in_transaction()) oi_system_error(status);
+    if (oi_row_read(status, "order line")) return true;
     unreadable = true;
     return false;
   };
