@@ -389,9 +389,18 @@ int contract_cg_delete_confirm(const char* form, contract_maint_ctx* context) {
   if (opened) {
     openform(form);
     rbcontc_rec& link = context->contract_coverage_row;
-    FileGetRow(rbcontc_file, 1, ContractCoverageKey(context->contract, context->coverage_group), &link, nullptr, 0, 0);
-    FileGetRow(rbcovgp_file, 1, CoverageGroupKey(link.coverage_contract, context->coverage_group),
-               &context->coverage_group_row, nullptr, 0, 0);
+    // A link or group that fails on the read is not shown for confirming.
+    bool unread = !FileGetRow(rbcontc_file, 1, ContractCoverageKey(context->contract, context->coverage_group),
+                              &link, nullptr, 0, 0) &&
+                  !dbstatus::no_row(*Geterrcode());
+    unread = unread || (!FileGetRow(rbcovgp_file, 1, CoverageGroupKey(link.coverage_contract, context->coverage_group),
+                                    &context->coverage_group_row, nullptr, 0, 0) &&
+                        !dbstatus::no_row(*Geterrcode()));
+    if (unread) {
+      fpopmsg("cov_group_not_read", trimmed_right(fit_text(context->coverage_group, 10)).c_str(), 0);
+      closform(form);
+      return 0;
+    }
     LinkTexts texts;
     summary_show(form, context, texts, true);
   }

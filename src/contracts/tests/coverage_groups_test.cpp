@@ -386,6 +386,21 @@ TEST(CoverageGroups, AnUnreadableGroupOrLinkTableIsNoNewOne) {
   EXPECT_EQ(linked.capture().find("wait 2"), std::string::npos) << linked.capture();
 }
 
+// The tree's deletion shows the link and its group before asking: a group
+// that fails on the read is not offered for deleting with blank texts.
+TEST(CoverageGroups, ALinkWhoseGroupCannotBeReadIsNotOfferedForDeleting) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_link_delete_unreadable");
+  ASSERT_GT(fixture::damage_rows(company.file("rb/rbcovgp.m")), 0);
+  company.script("<ENTER>\n<F9>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  contract_maint_ctx context = contract_context("SH");
+  EXPECT_EQ(contract_cg_delete_confirm("delete_cont_cg", &context), 0) << company.capture();
+  EXPECT_NE(company.capture().find("Coverage group SH could not be read"), std::string::npos) << company.capture();
+  EXPECT_EQ(rows_of(rbcontc_file, "C1" + std::string(13, ' ') + "SH        "), 1);
+}
+
 TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {
   fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
                                   "table rbcoveq.m\ntable rbacchg.m\n",
