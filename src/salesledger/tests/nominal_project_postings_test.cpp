@@ -245,7 +245,9 @@ TEST(NominalProjectPostings, UnreadableSourceDetailsPostNothing) {
   EXPECT_FALSE(journal_projects_file_left(company));
 }
 
-TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
+// A company with resource details for line 1 of journal 000000009 and its
+// posting reference under the project bill of materials.
+std::string journal_projects_resource_company() {
   std::string text = std::string(journal_projects_company) +
                      "system NLVATLINES \"NO\"\nsystem BM_INSTAL \"YES\"\nsystem BMPRPOST \"YES\"\nsystem PBFILESDD \"pb/\"\n"
                      "system PBPOSTRL \"RLNODE\"\nsystem PBPOSTNL \"NLNODE\"\n"
@@ -256,7 +258,12 @@ TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) 
                      " 54 \"000000009     0001\"\n";
   const std::size_t at = text.find("system PR_INSTAL \"NO\"");
   text.replace(at, std::strlen("system PR_INSTAL \"NO\""), "system PR_INSTAL \"YES\"");
-  fixture::RunCompany company(text, "nl_proj_rl", std::vector<std::string>{"DA0550", "DA0552"});
+  return text;
+}
+
+TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
+  fixture::RunCompany company(journal_projects_resource_company(), "nl_proj_rl",
+                              std::vector<std::string>{"DA0550", "DA0552"});
   journal_projects_page("000000009     ", ' ', {{1, "4000", 100, 0, "P1", false}, {2, "5000", 30, 0, "P1", false}});
   EXPECT_EQ(nl_project_postings("000000009 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0), -1)
       << fixture::system_log_text();
@@ -286,6 +293,19 @@ TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) 
 }  // namespace
 
 namespace {
+
+// A posting file not written whole posts nothing, and the line's posting
+// reference stays for the posting made again.
+TEST(NominalProjectPostings, AFileNotWrittenWholeKeepsThePostingReference) {
+  fixture::RunCompany company(journal_projects_resource_company(), "nl_proj_rl_unwritten",
+                              std::vector<std::string>{"DA0550", "DA0552"});
+  journal_projects_page("000000009     ", ' ', {{1, "4000", 100, 0, "P1", false}, {2, "5000", 1e30, 0, "P1", false}});
+  EXPECT_EQ(nl_project_postings("000000009 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0), 0)
+      << fixture::system_log_text();
+  EXPECT_TRUE(journal_projects_transactions(company).empty());
+  EXPECT_EQ(fixture::rows_of<pbpost_rec>(company.file("pb/pbpost.m")).size(), 1u);
+  EXPECT_FALSE(journal_projects_file_left(company));
+}
 
 // A page whose project codes cannot be kept ends the run inside its
 // transaction: the run is rolled back before the operator is told, so the
