@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -18,8 +19,11 @@ namespace {
 constexpr int journal_ext_instance = 2;
 
 // The run cannot go on without the page's row: says so (a pop-up, or the
-// system log when nobody answers) and ends the run.
+// system log when nobody answers) and ends the run. Nothing of the run's
+// open transaction can stand, so it is rolled back first: the pop-up then
+// holds no rows while it waits.
 [[noreturn]] void journal_ext_fail(const char* key) {
+  if (dbi_in_transaction()) dbi_abortx();
   const std::string text = fmsg("error_jrn_ext", key, 0);
   if (run_attended())
     fpopmsg("error_jrn_ext", key, 0);

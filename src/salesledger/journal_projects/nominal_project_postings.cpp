@@ -123,12 +123,14 @@ struct JournalPostingsLine {
 // A line with resource details (rljx.m) posts as a resource-ledger line:
 // the resource and its name, its codes, unit, quantity and rate. Under the
 // project bill of materials the line's posting reference (pbpost.m, key 2)
-// gives the two link references and is used up.
+// gives the two link references; its key goes into used, to be deleted once
+// the journal's postings are written whole.
 void journal_postings_resource(const std::string& journal, const JournalPostingsLine& line,
-                               project_posting_rec* posting) {
+                               project_posting_rec* posting, std::vector<std::string>* used) {
   char key[121] = "";
   rl_posting_key(journal.c_str(), line.page_number, rl_journal_line_number(line.page_number, line.slot), key);
   key[18] = '\0';
+  const std::string line_key = key;
   rljx_rec details{};
   // A company without the resource details table has no such lines.
   if (FileOpen(rljx_file, journal_postings_source_instance, 0) < 0) return;
@@ -154,11 +156,24 @@ void journal_postings_resource(const std::string& journal, const JournalPostings
     return;
   std::snprintf(posting->bom_reference1, sizeof posting->bom_reference1, "%.9s", reference.line_link);
   std::snprintf(posting->bom_reference2, sizeof posting->bom_reference2, "%.9s", reference.header_link);
-  file_written_or_stop(FileDelete(pbpost_file, journal_postings_source_instance), "pbpost.m");
+  used->push_back(line_key);
+}
+
+// The posting references the journal's lines used up.
+void journal_postings_references_delete(const std::vector<std::string>& used) {
+  for (const std::string& reference_key : used) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", reference_key.c_str());
+    pbpost_rec reference{};
+    if (file_row_or_stop(FileRead(pbpost_file, journal_postings_source_instance, "D", 2, key, 0, &reference, 0),
+                         "pbpost.m"))
+      file_written_or_stop(FileDelete(pbpost_file, journal_postings_source_instance), "pbpost.m");
+  }
 }
 
 bool journal_postings_fill(const JournalPostingsLine& line, const std::string& journal, const std::string& year_period,
-                           bool vat_lines, bool& flag_c, project_posting_rec* posting) {
+                           bool vat_lines, bool& flag_c, project_posting_rec* posting,
+                           std::vector<std::string>* used_references) {
   const int slot = line.slot;
   const std::string code = trimmed_right(field_text(line.page.line_account[slot], 17));
   if (code == "DELETE") return false;
@@ -207,7 +222,7 @@ bool journal_postings_fill(const JournalPostingsLine& line, const std::string& j
   if (UsingProject("DA0583"))
     std::snprintf(posting->text_key, sizeof posting->text_key, "%-10.10s%-10.10s%4d", line.page.key,
                   line.page.key + 10, position - (nljrn_first_line() == 0 ? 1 : 0));
-  if (BMProjectPosting()) journal_postings_resource(journal, line, posting);
+  if (BMProjectPosting()) journal_postings_resource(journal, line, posting, used_references);
   return true;
 }
 
@@ -242,7 +257,7 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
   bool written = false, write_failed = false, flag_c = true;
   // The pages whose source rows the lines took: deleted once the journal
   // was read and written whole, so that a journal posted again has them.
-  std::vector<std::string> source_pages;
+  std::vector<std::string> source_pages, used_references;
   while (status >= 0 && std::strncmp(page.key, journal.c_str(), 10) == 0) {
     const int page_number = journal_postings_page_number(page);
     prjx_rec codes{};
@@ -266,7 +281,7 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
       project_posting_rec posting{};
       const JournalPostingsLine line{page, ext, codes, source_extension && source_found ? &source : nullptr,
                                      page_number, slot};
-      if (!journal_postings_fill(line, journal, year_period, vat_lines, flag_c, &posting)) continue;
+      if (!journal_postings_fill(line, journal, year_period, vat_lines, flag_c, &posting, &used_references)) continue;
       if (write_cbe_line(file, &posting) < 0) write_failed = true;
       written = true;
     }
@@ -287,6 +302,7 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
     return 0;
   }
   for (const std::string& source_page : source_pages) journal_postings_source_delete(source_page);
+  journal_postings_references_delete(used_references);
   if (!written) {
     std::filesystem::remove(path);
     return -1;

@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/journals/journal_extension.h"
+#include "src/nominal/journals/journal_project_codes.h"
 #include "src/salesledger/journal_projects/journal_project_rows.h"
 #include "src/assets/projects/pb_tables.h"
 #include "src/assets/projects/project_rows.h"
@@ -22,6 +25,7 @@
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "src/tables/projects/prsx_layout.h"
 #include "platform/globals/globals.h"
+#include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -241,7 +245,9 @@ TEST(NominalProjectPostings, UnreadableSourceDetailsPostNothing) {
   EXPECT_FALSE(journal_projects_file_left(company));
 }
 
-TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
+// A company with resource details for line 1 of journal 000000009 and its
+// posting reference under the project bill of materials.
+std::string journal_projects_resource_company() {
   std::string text = std::string(journal_projects_company) +
                      "system NLVATLINES \"NO\"\nsystem BM_INSTAL \"YES\"\nsystem BMPRPOST \"YES\"\nsystem PBFILESDD \"pb/\"\n"
                      "system PBPOSTRL \"RLNODE\"\nsystem PBPOSTNL \"NLNODE\"\n"
@@ -252,7 +258,12 @@ TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) 
                      " 54 \"000000009     0001\"\n";
   const std::size_t at = text.find("system PR_INSTAL \"NO\"");
   text.replace(at, std::strlen("system PR_INSTAL \"NO\""), "system PR_INSTAL \"YES\"");
-  fixture::RunCompany company(text, "nl_proj_rl", std::vector<std::string>{"DA0550", "DA0552"});
+  return text;
+}
+
+TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
+  fixture::RunCompany company(journal_projects_resource_company(), "nl_proj_rl",
+                              std::vector<std::string>{"DA0550", "DA0552"});
   journal_projects_page("000000009     ", ' ', {{1, "4000", 100, 0, "P1", false}, {2, "5000", 30, 0, "P1", false}});
   EXPECT_EQ(nl_project_postings("000000009 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0), -1)
       << fixture::system_log_text();
@@ -282,6 +293,50 @@ TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) 
 }  // namespace
 
 namespace {
+
+// A posting file not written whole posts nothing, and the line's posting
+// reference stays for the posting made again.
+TEST(NominalProjectPostings, AFileNotWrittenWholeKeepsThePostingReference) {
+  fixture::RunCompany company(journal_projects_resource_company(), "nl_proj_rl_unwritten",
+                              std::vector<std::string>{"DA0550", "DA0552"});
+  journal_projects_page("000000009     ", ' ', {{1, "4000", 100, 0, "P1", false}, {2, "5000", 1e30, 0, "P1", false}});
+  EXPECT_EQ(nl_project_postings("000000009 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0), 0)
+      << fixture::system_log_text();
+  EXPECT_TRUE(journal_projects_transactions(company).empty());
+  EXPECT_EQ(fixture::rows_of<pbpost_rec>(company.file("pb/pbpost.m")).size(), 1u);
+  EXPECT_FALSE(journal_projects_file_left(company));
+}
+
+// A page whose project codes cannot be kept ends the run inside its
+// transaction: the run is rolled back before the operator is told, so the
+// journal page it had rewritten is free while the message waits.
+TEST(NominalProjectPostings, ProjectCodesNotKeptAreToldWithNothingHeld) {
+  fixture::RunCompany company(journal_projects_company, "nl_projects_codes_not_kept");
+  journal_projects_page("000000004     ", ' ', {{1, "4000", 10, 0, "P1", false}});
+  FileClose(nljrn_file, 2);
+  FileClose(prjx_file, 2);
+  std::ofstream(company.file("nl/prjx.m"), std::ios::trunc) << std::string(4096, 'x');
+  fixture::ChildAtTerminal child([] {
+    set_run_attended(true);
+    const ScopedApp journals("nl", "system");
+    char key[121] = "000000004     ";
+    nljrn_rec page{};
+    nljrn_ext_rec ext{};
+    if (FileOpen(nljrn_file, 2, 0) < 0 || dbi_beginx() < 0) return 11;
+    const int handle = FileHandle(nljrn_file, 2);
+    if (nljrn_AReadxD(handle, key, 1, &page, &ext) < 0 || nljrn_ARewritex(handle, &page, &ext) < 0) return 12;
+    prjx_rec codes{};
+    journal_ext_ensure(page.key, 0, &codes);
+    return 13;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("cannot be kept: the run ends"));
+  nljrn_rec page{};
+  EXPECT_GE(fixture::read_locked_meanwhile(company.file("nl/nljrn.m"), "000000004     ", page), 0)
+      << "the page is free while the operator reads the message";
+  child.type("\r");
+  EXPECT_EQ(child.exit_code(), 0);
+}
 
 TEST(ProjectDescriptions, ShownWhenOnFileBlankedWhenNot) {
   fixture::RunCompany company(journal_projects_company, "project_descriptions");
