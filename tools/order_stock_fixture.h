@@ -269,4 +269,15 @@ struct Order {
   }
 };
 
+// A credit-note line raised from 0 to 2 of a widget: its allocation step
+// receives 2 back.
+inline void raise_credit_line(Order& o) {
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  o.line.line.qty_despatched = 0;
+  o.keep_summary(false);
+  o.line.line.qty_despatched = 2;
+  o.stock.line_kind = line_kind::stock_line;
+}
+
 }  // namespace order_stock

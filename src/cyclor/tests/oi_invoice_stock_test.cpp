@@ -202,12 +202,7 @@ TEST(ReverseLineStock, AGivenUpReceiptAbandonsTheLine) {
   // The batch form left with F1, Enter at "receipt_reduced", F1 gives up.
   Company company(order_stock::bins_required_text(), "credit-given-up", "<F1>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kCredit, "FIFO");
-  o.order.stock_movement = -1;
-  o.line.line.cost = 6;
-  o.line.line.qty_despatched = 0;
-  o.keep_summary(false);
-  o.line.line.qty_despatched = 2;
-  o.stock.line_kind = line_kind::stock_line;
+  order_stock::raise_credit_line(o);
   EXPECT_EQ(oi_reverse_line_stock(&o.order, &o.line, &o.stock), 0);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
   EXPECT_FALSE(company.locked_elsewhere());

@@ -86,6 +86,24 @@ std::string kit() {
          assembly("KIT", "003", '0', "", 0, "C", "Assemble with care");
 }
 
+// Line 7 of ORD1 in hand: three KIT bundles from warehouse 01, allocated
+// and to be despatched, costed first in first out, back orders refused.
+void hold_the_kit_line(OrderContexts& c) {
+  c.order.back_orders = -1;
+  static char queues[] = "F";
+  c.order.cost_method = queues;
+  opdet_rec& bundle = c.line.line;
+  bundle = opdet_new();
+  opdet_set_key(bundle, "ORD1", 7);
+  bundle.line_type[0] = 'B';
+  std::memcpy(bundle.warehouse, "01", 2);
+  std::snprintf(bundle.product, sizeof bundle.product, "%-20.20s", "KIT");
+  bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched = 3;
+  bundle.unit_qty_allocated = bundle.qty_allocated = 3;
+  bundle.conv_factor = 1;
+  c.line.last_line = 7;
+}
+
 struct Explosion {
   fixture::RunCompany company;
   OrderContexts c;
@@ -94,19 +112,7 @@ struct Explosion {
             const char* order_no = "ORD1", const std::vector<std::string>& features = {}, int insert_pending = 0)
       : company(text, tag, features, keys), c(mode, 2) {
     set_row_text(c.header.order_no, order_no);
-    c.order.back_orders = -1;
-    static char queues[] = "F";
-    c.order.cost_method = queues;
-    opdet_rec& bundle = c.line.line;
-    bundle = opdet_new();
-    opdet_set_key(bundle, "ORD1", 7);
-    bundle.line_type[0] = 'B';
-    std::memcpy(bundle.warehouse, "01", 2);
-    std::snprintf(bundle.product, sizeof bundle.product, "%-20.20s", "KIT");
-    bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched = 3;
-    bundle.unit_qty_allocated = bundle.qty_allocated = 3;
-    bundle.conv_factor = 1;
-    c.line.last_line = 7;
+    hold_the_kit_line(c);
     c.line.insert_pending = insert_pending;
     stock_context stock{};
     result = bundle_explode(&c.order, &c.line, &stock);
@@ -228,19 +234,8 @@ TEST(BundleExplodeScreen, ARowStoredAgainTakesTheReviewAsAccepted) {
     fixture::RunCompany company(text, "bundle_screen_again", std::vector<std::string>{}, t.keys);
     OrderContexts c(order_mode::load_orders, 2);
     set_row_text(c.header.order_no, "ORD1");
-    c.order.back_orders = -1;
-    static char queues[] = "F";
-    c.order.cost_method = queues;
+    hold_the_kit_line(c);
     opdet_rec& bundle = c.line.line;
-    bundle = opdet_new();
-    opdet_set_key(bundle, "ORD1", 7);
-    bundle.line_type[0] = 'B';
-    std::memcpy(bundle.warehouse, "01", 2);
-    std::snprintf(bundle.product, sizeof bundle.product, "%-20.20s", "KIT");
-    bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched = 3;
-    bundle.unit_qty_allocated = bundle.qty_allocated = 3;
-    bundle.conv_factor = 1;
-    c.line.last_line = 7;
     const line_ctx before = c.line;
     stock_context stock{};
     line_transaction_arm(true);

@@ -18,6 +18,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
 #include "tools/child_at_terminal.h"
+#include "tools/invoice_entry_terminal.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -175,13 +176,7 @@ TEST(InvoiceDocumentDelete, AReceiptWithoutABinIsTriedAgainByDeletingAgain) {
         {"system STBINCTRL \"NONE\"\n", "system STBINCTRL \"FULL\"\ntable stkbin.m\n"}})
     text.replace(text.find(from), from.size(), to);
   const fixture::RunCompany company(text, "ie-delete-no-bin");
-  const std::string directory = company.path();
-  fixture::ChildAtTerminal child([&] {
-    if (chdir(directory.c_str()) != 0) return 9;
-    setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
-    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
-    return 10;
-  });
+  fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
   ASSERT_TRUE(child.started());
   const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
   ASSERT_TRUE(child.shows("Invoice number"));
@@ -190,21 +185,7 @@ TEST(InvoiceDocumentDelete, AReceiptWithoutABinIsTriedAgainByDeletingAgain) {
   child.type(f5);
   ASSERT_TRUE(child.shows("record?"));
   child.type(f9);
-  for (const bool again : {true, false}) {
-    SCOPED_TRACE(again ? "first list" : "second list");
-    // The batch form left and the short receipt told (Enter), then the list.
-    ASSERT_TRUE(child.shows("inspection"));
-    child.type(f1 + "\r");
-    ASSERT_TRUE(child.shows("Give"));
-    stock_rec meanwhile{};
-    int status = dbstatus::locked;
-    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
-      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
-      if (status == dbstatus::locked) usleep(100000);
-    }
-    EXPECT_GE(status, 0) << "the stock row is free while the list waits";
-    child.type(again ? "\r" : f1);
-  }
+  ASSERT_NO_FATAL_FAILURE(fixture::answer_both_bin_lists(child, company.file("st/stock.m")));
   // The refusal told, then out of the program.
   ASSERT_TRUE(child.shows("stored"));
   child.type("\r" + f1 + f1 + f1);

@@ -19,6 +19,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "tools/child_at_terminal.h"
+#include "tools/invoice_entry_terminal.h"
+#include "tools/read_when_free.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/run_company.h"
 #include "tools/table_rows.h"
@@ -54,17 +56,6 @@ line_step_fn resolve(line_step_id step) {
     case S::end: return linestep_end;
     default: return nullptr;
   }
-}
-
-// A credit-note line raised from 0 to 2 of a widget: its allocation step
-// receives 2 back.
-void raise_credit_line(order_stock::Order& o) {
-  o.order.stock_movement = -1;
-  o.line.line.cost = 6;
-  o.line.line.qty_despatched = 0;
-  o.keep_summary(false);
-  o.line.line.qty_despatched = 2;
-  o.stock.line_kind = line_kind::stock_line;
 }
 
 int run_row(order_stock::Order& o, line_step_fn (*steps)(line_step_id) = resolve) {
@@ -110,7 +101,7 @@ TEST(LineStockQuestions, TheReservationQuestionWaitsWithNothingHeld) {
       const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
       if (handle < 0) return 9;
       order_stock::Order o(handle, kCredit, "FIFO");
-      raise_credit_line(o);
+      order_stock::raise_credit_line(o);
       std::snprintf(o.line.project_text, sizeof o.line.project_text, "%s", "PROJ1");
       if (run_row(o) > -50) return 10;  // not finished
       if (allocations != 2) return 11;
@@ -121,11 +112,7 @@ TEST(LineStockQuestions, TheReservationQuestionWaitsWithNothingHeld) {
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.shows("reservation of project PROJ1"));
     stock_rec meanwhile{};
-    int status = dbstatus::locked;
-    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
-      status = fixture::read_locked_meanwhile(stock_path, "01WIDGET              ", meanwhile);
-      if (status == dbstatus::locked) usleep(100000);
-    }
+    const int status = fixture::read_locked_when_free(stock_path, "01WIDGET              ", meanwhile);
     EXPECT_GE(status, 0) << "the stock row is free while the question waits";
     EXPECT_DOUBLE_EQ(meanwhile.qty_in_stock, 100) << "nothing received stands while the question waits";
     child.type(c.key);
@@ -152,7 +139,7 @@ TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
   order_stock::Company company(order_stock::bins_required_text(), "row-no-bin",
                                "<F1>\n<ENTER>\n<ENTER>\n<F1>\n<ENTER>\n<F1>\n");
   order_stock::Order o(company.stock_handle, kCredit, "FIFO");
-  raise_credit_line(o);
+  order_stock::raise_credit_line(o);
   EXPECT_EQ(run_row(o), -1);
   line_transaction_arm(false);
   EXPECT_FALSE(dbi_in_transaction());
@@ -235,6 +222,25 @@ std::string erasure_company() {
   text.replace(text.find(invoice), invoice.size(), invoice + "  519 \"01/03/25\"\n  541 \"N\"\n  545 \"Y\"\n  747 \"N\"\n");
   return text;
 }
+
+// Invoice 000011 accepted, its header and details; F5 on its line and F9 to
+// erase it.
+void erase_the_first_line(fixture::ChildAtTerminal& child) {
+  ASSERT_TRUE(child.started());
+  const std::string f5 = "\033[15~", f9 = "\033[20~";
+  ASSERT_TRUE(child.shows("Invoice number"));
+  child.type("000011" + f9);
+  ASSERT_TRUE(child.shows("Accept"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Price"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Ship"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Previous"));
+  child.type(f5);
+  ASSERT_TRUE(child.shows("record?"));
+  child.type(f9);
+}
 }  // namespace
 
 // F5 on a stored invoice line whose project has reservations: the line's
@@ -247,35 +253,12 @@ TEST(LineStockQuestions, AnErasedLinesReservationQuestionWaitsWithNothingHeld) {
   for (const bool reserved : {true, false}) {
     SCOPED_TRACE(reserved ? "F9" : "F1");
     const fixture::RunCompany company(erasure_company(), reserved ? "erase_res_yes" : "erase_res_no", {"DA0558"});
-    const std::string directory = company.path();
-    fixture::ChildAtTerminal child([&] {
-      if (chdir(directory.c_str()) != 0) return 9;
-      setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
-      execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
-      return 10;
-    });
-    ASSERT_TRUE(child.started());
-    const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
-    ASSERT_TRUE(child.shows("Invoice number"));
-    // The invoice accepted, its header and details; F5 on its line and F9.
-    child.type("000011" + f9);
-    ASSERT_TRUE(child.shows("Accept"));
-    child.type(f9);
-    ASSERT_TRUE(child.shows("Price"));
-    child.type(f9);
-    ASSERT_TRUE(child.shows("Ship"));
-    child.type(f9);
-    ASSERT_TRUE(child.shows("Previous"));
-    child.type(f5);
-    ASSERT_TRUE(child.shows("record?"));
-    child.type(f9);
+    fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
+    ASSERT_NO_FATAL_FAILURE(erase_the_first_line(child));
+    const std::string f1 = "\033OP", f9 = "\033[20~";
     ASSERT_TRUE(child.shows("reservation"));
     stock_rec meanwhile{};
-    int status = dbstatus::locked;
-    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
-      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
-      if (status == dbstatus::locked) usleep(100000);
-    }
+    const int status = fixture::read_locked_when_free(company.file("st/stock.m"), "01P1                  ", meanwhile);
     EXPECT_GE(status, 0) << "the stock row is free while the question waits";
     EXPECT_DOUBLE_EQ(meanwhile.qty_in_stock, 10) << "nothing received stands while the question waits";
     child.type(reserved ? f9 : f1);
@@ -306,42 +289,10 @@ TEST(LineStockQuestions, AnErasedLinesReceiptWithoutABinIsTriedAgain) {
   const std::string none = "system STBINCTRL \"NONE\"\n";
   text.replace(text.find(none), none.size(), "system STBINCTRL \"FULL\"\ntable stkbin.m\n");
   const fixture::RunCompany company(text, "erase_no_bin");
-  const std::string directory = company.path();
-  fixture::ChildAtTerminal child([&] {
-    if (chdir(directory.c_str()) != 0) return 9;
-    setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
-    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
-    return 10;
-  });
-  ASSERT_TRUE(child.started());
-  const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
-  ASSERT_TRUE(child.shows("Invoice number"));
-  child.type("000011" + f9);
-  ASSERT_TRUE(child.shows("Accept"));
-  child.type(f9);
-  ASSERT_TRUE(child.shows("Price"));
-  child.type(f9);
-  ASSERT_TRUE(child.shows("Ship"));
-  child.type(f9);
-  ASSERT_TRUE(child.shows("Previous"));
-  child.type(f5);
-  ASSERT_TRUE(child.shows("record?"));
-  child.type(f9);
-  for (const bool again : {true, false}) {
-    SCOPED_TRACE(again ? "first list" : "second list");
-    // The batch form left and the short receipt told (Enter), then the list.
-    ASSERT_TRUE(child.shows("inspection"));
-    child.type(f1 + "\r");
-    ASSERT_TRUE(child.shows("Give"));
-    stock_rec meanwhile{};
-    int status = dbstatus::locked;
-    for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
-      status = fixture::read_locked_meanwhile(company.file("st/stock.m"), "01P1                  ", meanwhile);
-      if (status == dbstatus::locked) usleep(100000);
-    }
-    EXPECT_GE(status, 0) << "the stock row is free while the list waits";
-    child.type(again ? "\r" : f1);
-  }
+  fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
+  ASSERT_NO_FATAL_FAILURE(erase_the_first_line(child));
+  ASSERT_NO_FATAL_FAILURE(fixture::answer_both_bin_lists(child, company.file("st/stock.m")));
+  const std::string f1 = "\033OP";
   ASSERT_TRUE(child.shows("Previous"));
   child.type(f1);
   ASSERT_TRUE(child.shows("Suspend"));

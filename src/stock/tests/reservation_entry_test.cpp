@@ -98,15 +98,21 @@ TEST(ReservationEntry, AnIncreaseIsTakenFromFreeStockAndOtherProjects) {
   EXPECT_NE(capture.find("Reservation made"), std::string::npos) << capture;
 }
 
+// The entry made while another user holds PRJ3's reservation of 01P1: what
+// the entry returned.
+double enter_with_prj3_held(Entry& e) {
+  char key[49];
+  std::snprintf(key, sizeof key, "%-22.22s000000%-20.20s", "01P1", "PRJ3");
+  double entered = -1;
+  fixture::while_row_held_elsewhere(e.company_.stock_path("stresrv.m"), key, [&] { entered = e.enter(); });
+  return entered;
+}
+
 // PRJ3's reservation is held by another user when the take-over is made:
 // what was already taken from PRJ2 is given back, nothing is changed.
 TEST(ReservationEntry, ATakeOverThatFailsPartWayChangesNothing) {
   Entry e("entry_take_over_held", "5\n<F9>\n<ENTER>\n1.5\n1.5<F9>\n<ENTER>\n<ENTER>\n<F1>\n");
-  char key[49];
-  std::snprintf(key, sizeof key, "%-22.22s000000%-20.20s", "01P1", "PRJ3");
-  fixture::while_row_held_elsewhere(e.company_.stock_path("stresrv.m"), key, [&] {
-    EXPECT_DOUBLE_EQ(e.enter(), 0) << e.capture();
-  });
+  EXPECT_DOUBLE_EQ(enter_with_prj3_held(e), 0) << e.capture();
   EXPECT_EQ(e.held(), "PRJ2 1.50;PRJ3 1.50;") << e.capture();
   EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 2);
   EXPECT_DOUBLE_EQ(e.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 3);
@@ -116,11 +122,7 @@ TEST(ReservationEntry, ATakeOverThatFailsPartWayChangesNothing) {
 // entry.
 TEST(ReservationEntry, ATakeOverThatFailsSaysSoOnce) {
   Entry e("entry_take_over_told_once", "5\n<F9>\n<ENTER>\n1.5\n1.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
-  char key[49];
-  std::snprintf(key, sizeof key, "%-22.22s000000%-20.20s", "01P1", "PRJ3");
-  fixture::while_row_held_elsewhere(e.company_.stock_path("stresrv.m"), key, [&] {
-    EXPECT_DOUBLE_EQ(e.enter(), 0) << e.capture();
-  });
+  EXPECT_DOUBLE_EQ(enter_with_prj3_held(e), 0) << e.capture();
   const std::string capture = e.capture(), text = "The reservation is in use by another user";
   const std::size_t first = capture.find(text);
   ASSERT_NE(first, std::string::npos) << capture;
