@@ -28,6 +28,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/line_store/line_store_related.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/tax/ec/ec_trade.h"
 
@@ -125,7 +126,15 @@ void recalculate(order_ctx* order, line_ctx* line, stock_context* stock, double 
   opdet_rec& row = line->line;
   const opdet_rec entered = row;
   oi_line_price_search(0, order, line, stock, 0);
+  // The list price is typed in the unit the window shows; the other unit's
+  // follows from it by the line's factor (none: both the same).
+  const bool shown_selling = credit_line_compare_selling_units(order);
+  const int price_decimals = credit_line_compare_price_decimals(order);
   row.list_price = row.unit_list_price = list;
+  if (row.conv_factor != 0 && shown_selling)
+    row.list_price = factor_unconvert_b(list, price_decimals, row.conv_factor, row.conv_operator);
+  else if (row.conv_factor != 0)
+    row.unit_list_price = factor_convert_b(list, price_decimals, row.conv_factor, row.conv_operator);
   row.discount = entered.discount;
   row.unit_discount = entered.unit_discount;
   const double factor = 1 + row.discount / 100;

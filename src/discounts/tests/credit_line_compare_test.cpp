@@ -89,3 +89,18 @@ TEST(CreditLineCompare, F9StoresTheCreditWithoutItsMark) {
   EXPECT_EQ(stored.reclaim_code[0], ' ');
   EXPECT_DOUBLE_EQ(stored.net_price, 47.5);  // 50 less the 5 % typed
 }
+
+// The list price is typed in the unit the window shows: in selling units
+// of two stock units each, 60 a selling unit is 30 a stock unit.
+TEST(CreditLineCompare, AListPriceTypedInSellingUnitsGivesTheStockUnitsPrice) {
+  Comparison w("credit_compare_units", "<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>60<ENTER>\n<CLEAR>5%<F9>\n");
+  w.c.order.unit_mode = 1;
+  w.c.line.line.conv_factor = 2;
+  stock_context stock{};
+  EXPECT_EQ(credit_line_compare(&w.c.order, &w.c.line, &stock), -99);
+  const opdet_rec stored = stored_line("CN1", 1);
+  EXPECT_DOUBLE_EQ(stored.unit_list_price, 60);
+  EXPECT_DOUBLE_EQ(stored.list_price, 30);
+  EXPECT_DOUBLE_EQ(stored.unit_net_price, 57);
+  EXPECT_DOUBLE_EQ(stored.net_price, 28.5);
+}
