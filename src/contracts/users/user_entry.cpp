@@ -112,13 +112,20 @@ int user_fields(UserScreen& s) {
   return key;
 }
 
-// The user's row written, with the payment details of a bill-to it no
-// longer names removed in the same transaction; false after the message.
-bool user_row_stored(UserScreen& s, bool remove_payments) {
-  if (!remove_payments)
+// The user's row written with, in the same transaction, the payment
+// details chosen for its bill-to in place of the stored ones, or, when none
+// were chosen and the row no longer names the bill-to they were for, those
+// removed: all or none. False after the message.
+bool user_row_stored(UserScreen& s, bool remove_payments, const held_terms* details) {
+  if (!remove_payments && !details)
     return EditedRowWrite(rbcontu_file, &s.row, s.is_new, "user_not_written", s.context->customer);
   TransactionScope rows;
-  if (!ContractPaymentsDelete(s.key)) {
+  if (details && !ContractPaymentsStore(s.key, *details)) {
+    rows.fail("the payment details of the user's bill-to could not be written");
+    fpopmsg("user_not_written", s.context->customer, 0);
+    return false;
+  }
+  if (!details && !ContractPaymentsDelete(s.key)) {
     rows.fail("the payment details of the previous bill-to could not be removed");
     fpopmsg("user_paydets_not_deleted", trimmed_right(fit_text(s.context->customer, keywidth::user)).c_str(), 0);
     return false;
@@ -159,9 +166,9 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
   user_entry_show_bill_to_name(s);
   NotesExistMark("N", s.form, rbcontu_file, user_entry_write_instance, s.key);
   // With the payment letters the user's bill-to pays by its payment
-  // details: those of the bill-to as read go when the saved row names
-  // another, and the window comes once the row is saved, as it stores what
-  // is entered as it goes.
+  // details: the window holds what is entered in memory before the save,
+  // which stores it with the row; those of the bill-to as read go when the
+  // saved row names another.
   const bool payments = ContractPaymentsKept();
   const std::string bill_to_before = payments && !s.is_new ? fit_text(s.row.bill_to, keywidth::user) : "";
   do {
@@ -172,10 +179,10 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
   if (key == fkey::accept && !context->enquiry && !context->lost) {
     const std::string bill_to = fit_text(s.row.bill_to, keywidth::user);
     const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) && bill_to_before != bill_to;
-    if (user_row_stored(s, remove)) {
-      if (payments && !blank_text(bill_to.c_str(), keywidth::user)) ContractPayerPaymentEntry(s.key, bill_to.c_str());
-      EditedRowStored(RBAUKeyStore, s.key, s.is_new, context);
-    }
+    const held_terms_ptr details = payments && !blank_text(bill_to.c_str(), keywidth::user)
+                                       ? ContractPayerPaymentChoice(s.key, bill_to.c_str(), !remove)
+                                       : nullptr;
+    if (user_row_stored(s, remove, details.get())) EditedRowStored(RBAUKeyStore, s.key, s.is_new, context);
   }
   clearsub(s.form, "bill_to");
   if (opened) closform(s.form);
