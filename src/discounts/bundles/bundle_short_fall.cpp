@@ -300,7 +300,9 @@ bool stock_view_read(const std::string& component, bundle_stock_view& view) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-22.22s", component.c_str());
   stock_rec row{};
-  if (ARead(FileHandle(8, 2), readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0) return false;
+  constexpr int stock_instance = 2;  // the bundle routines' own stock handle
+  if (ARead(FileHandle(stock_file, stock_instance), readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0)
+    return false;
   view = {component, stock_row_free_as_given(row), row.allocated_qty};
   return true;
 }
