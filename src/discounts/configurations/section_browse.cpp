@@ -47,7 +47,9 @@ int run_window(LinkBrowse* browse) {
   return added_key() ? added_key() : key;
 }
 
-void fill_row(section_browse_row* row, const opsect_rec& section, int oporigx) {
+// The row of a section; false when its cross-reference row could not be
+// read (a failed read is no missing link: the section would show unlinked).
+bool fill_row(section_browse_row* row, const opsect_rec& section, int oporigx) {
   *row = section_browse_row{};
   std::snprintf(row->section, sizeof row->section, "%.10s", section.key + 10);
   std::snprintf(row->description, sizeof row->description, "%.61s", section.description[0]);
@@ -58,10 +60,11 @@ void fill_row(section_browse_row* row, const opsect_rec& section, int oporigx) {
   char key[121];
   std::snprintf(key, sizeof key, "%.20s", section.key);
   oporigx_rec link{};
-  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return;
+  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return dbstatus::no_row(*Geterrcode());
   std::snprintf(row->hdkey, sizeof row->hdkey, "%.10s", link.line_key);
   // Characters 8 and 9 of the row, counted from 1.
   std::snprintf(row->despatch, sizeof row->despatch, "%c%c", link.line_key[7], link.line_key[8]);
+  return true;
 }
 
 }  // namespace
@@ -90,13 +93,14 @@ int section_list_build(section_browse_row* row, LinkedList* list, LinkBrowse* br
   opsect_rec section{};
   bool found = opsect_read(1, 1, opsect, key, &section) != 0;
   if (!found) found = opsect_read(2, 1, opsect, key, &section) != 0;
+  bool linked = true;
   while (found && std::strncmp(section.key, order.c_str(), 10) == 0) {
-    fill_row(row, section, oporigx);
+    if (!(linked = fill_row(row, section, oporigx))) break;
     list_write(list, row);
     found = opsect_read(2, 1, opsect, key, &section) != 0;
   }
-  // A section that cannot be read leaves no list short of it.
-  if (!found && !dbstatus::no_row(*Geterrcode())) {
+  // A section or a link that cannot be read leaves no list short of it.
+  if (!linked || (!found && !dbstatus::no_row(*Geterrcode()))) {
     fpopmsg("system_error", std::to_string(*Geterrcode()).c_str(), 0);
     return 0;
   }

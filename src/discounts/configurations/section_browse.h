@@ -34,7 +34,8 @@ int section_browse(section_browse_row* row, LinkBrowse* browse, LinkedList* list
                    const char* line_key, opdet_rec* line, int mode);
 
 // Builds the list of the sections and sets up the window; the number of
-// sections (0 when the feature is off, the status code then left alone). A
+// sections (0 when the feature is off, the status code then left alone, and
+// 0 when a section or a section's link cannot be read, which is told). A
 // line without a cross-reference row shows "no_oo_order" and ends the run.
 int section_list_build(section_browse_row* row, LinkedList* list, LinkBrowse* browse, int oporigx, int opsect,
                        const char* line_key, int mode);

@@ -93,6 +93,17 @@ TEST(SectionBrowse, ASectionThatCannotBeReadIsTold) {
   EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
+// Nor is a section whose link cannot be read shown as unlinked.
+TEST(SectionBrowse, ASectionWhoseLinkCannotBeReadIsTold) {
+  const std::string linked = std::string(sections) +
+                             "row\n 0 \"ORD1234567   2\"\n 16 \"ORD1234567   2\"\n 32 \"ORD1      A2\"\n";
+  const fixture::RunCompany company(linked, "section_browse_link_unread", sections_on, "<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(company.file("op/oporigx.m"), "WHERE k1 = CAST('ORD1234567   2' AS BLOB)"), 1);
+  Browse b;
+  EXPECT_EQ(b.run(0), 0);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(SectionBrowse, F13OpensTheSectionScreenAndTheWindowComesBack) {
   const fixture::RunCompany company(sections, "section_browse_edit", sections_on, "<F13>\n<F1>\n<F1>\n");
   Browse b;

@@ -20,6 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/release/transport/language_code_column.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ void language_browse_existing(LanguageWindow& w) {
                     short_heading = fmsg("browse_short", 0), long_heading = fmsg("browse_long", 0);
   BrTitle(title.c_str());
   BrFormat(1, key_heading.c_str(), 'S', language_code_width, 0, row.desc_key + 22, 0);
+  brfmtfld(1, language_code_column);
   BrFormat(2, short_heading.c_str(), 'S', language_short_width, 0, row.short_description, 0);
   BrFormat(3, long_heading.c_str(), 'S', language_long_width, 0, row.long_description, 0);
   brrange(low, high);

@@ -34,8 +34,14 @@ int line_cost_entry(line_ctx* line, order_ctx* order) {
   if (!cost_offered(line, order)) return 1;
   const char* form = oi_details_form(line);
   opdet_rec& row = line->line;
+  const opdet_conversion unit = opdet_unit_conversion(row);
+  const char op[2] = {unit.conv_operator, '\0'};
+  // The line's cost in its own unit, the one entered: worked out from the
+  // cost per stock unit, which the steps before keep (the cost in the
+  // line's unit follows it only later).
   char text[32];
-  std::snprintf(text, sizeof text, order->currency->value_format, row.cost);
+  std::snprintf(text, sizeof text, order->currency->value_format,
+                factor_convert_b(row.cost, order_price_decimals(order), unit.factor, op));
   putfield(form, "cost_msg", fmsg("cost_msg", 0), "cost", text, 0);
   fkeys(fmsg("list_19", 0), 0);
   int result = 0;
@@ -53,8 +59,6 @@ int line_cost_entry(line_ctx* line, order_ctx* order) {
         continue;
       }
       row.unit_cost = cost;
-      const opdet_conversion unit = opdet_unit_conversion(row);
-      const char op[2] = {unit.conv_operator, '\0'};
       row.cost = factor_unconvert_b(cost, order_price_decimals(order), unit.factor, op);
       result = 1;
     }

@@ -273,6 +273,34 @@ TEST(PriceSteps, CostEntryFollowsTheCostingMethod) {
   }
 }
 
+// The cost is entered in the line's own unit: a box of twelve at 2.00 a
+// stock unit is offered at 24.00, and accepted as it stands it keeps both
+// costs; 36.00 typed is 3.00 a stock unit.
+TEST(PriceSteps, TheCostIsEnteredInTheLinesUnit) {
+  const struct {
+    const char* keys;
+    double cost, unit_cost;
+  } cases[] = {{"<F9>\n", 2, 24}, {"<CLEAR>36<F9>\n", 3, 36}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.keys);
+    fixture::RunCompany company(price_tables + "system OPAMENDCST \"YES\"\n", "price_cost_unit", {}, t.keys);
+    ASSERT_GE(openform("details"), 0);
+    PricedLine l;
+    char method[2] = "A";
+    l.c.order.cost_method = method;
+    std::strcpy(l.c.currency.value_format, "%20.2f");
+    set_row_text(l.row.unit, "BOX   ");
+    l.row.conv_factor = 12;
+    set_row_text(l.row.conv_operator, "*");
+    l.row.cost = 2;
+    l.row.unit_cost = 24;
+    EXPECT_EQ(line_cost_entry(&l.c.line, &l.c.order), 1);
+    EXPECT_DOUBLE_EQ(l.row.cost, t.cost);
+    EXPECT_DOUBLE_EQ(l.row.unit_cost, t.unit_cost);
+    EXPECT_NE(company.capture().find("24.00"), std::string::npos) << company.capture();
+  }
+}
+
 // F14 shows the line's prices in the alternative currency, then the entry
 // asks again; the conversion in force is put back.
 TEST(PriceSteps, F14ShowsThePricesInTheAlternativeCurrency) {
