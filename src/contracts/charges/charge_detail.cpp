@@ -19,8 +19,10 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/tables/coverage_rows.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/pricing/currency/currency_codes.h"
 
 namespace w = keywidth;
@@ -41,8 +43,9 @@ std::string number(double value, int decimals) {
 // "LOCALDEC" when the group is missing.
 int money_decimals(const rbacchg_rec& row) {
   rbcovgp_rec group{};
-  FileGetRow(rbcovgp_file, 1, CoverageGroupKey(row.coverage_contract, part(row.key, 23, w::group).c_str()), &group,
-             nullptr, 0, 0);
+  file_row_or_stop(FileGetRow(rbcovgp_file, 1, CoverageGroupKey(row.coverage_contract, part(row.key, 23, w::group).c_str()),
+                              &group, nullptr, 0, 0),
+                   FileName(rbcovgp_file));
   return currency_decimals(group.currency);
 }
 

@@ -21,9 +21,11 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/tables/contract_run_rows.h"
 #include "src/contracts/tables/coverage_rows.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace w = keywidth;
 
@@ -90,7 +92,8 @@ void invoice_date_text(char* text, char* row) {
   const char* number = charge_of(row).invoice;
   int day = 0;
   if (!blank_text(number, 10) &&
-      FileGetRow(rbihist_file, 1, fit_text(number, 10).c_str(), &invoice, nullptr, 0, 0))
+      file_row_or_stop(FileGetRow(rbihist_file, 1, fit_text(number, 10).c_str(), &invoice, nullptr, 0, 0),
+                       FileName(rbihist_file)))
     day = invoice.invoice_date;
   date_column(text, day);
 }
@@ -174,16 +177,19 @@ void ChargeEnquiryTitle(bool proposed) {
 }
 
 // A charge that is not related to equipment turns the enquiry into one of
-// the section.
+// the section (a table that fails ends the run: it would show the rows of
+// the equipment too).
 bool section_charge() {
   rbcontc_rec link{};
-  if (!FileGetRow(rbcontc_file, 1, ContractCoverageKey(filters.contract.c_str(), filters.group.c_str()), &link,
-                  nullptr, 0, 0))
+  if (!file_row_or_stop(FileGetRow(rbcontc_file, 1, ContractCoverageKey(filters.contract.c_str(), filters.group.c_str()),
+                                   &link, nullptr, 0, 0),
+                        FileName(rbcontc_file)))
     return false;
   rbcharg_rec charge{};
-  if (!FileGetRow(rbcharg_file, 1,
-                  ChargeKey(link.coverage_contract, filters.group.c_str(), filters.charge.c_str()), &charge, nullptr,
-                  0, 0))
+  if (!file_row_or_stop(FileGetRow(rbcharg_file, 1,
+                                   ChargeKey(link.coverage_contract, filters.group.c_str(), filters.charge.c_str()),
+                                   &charge, nullptr, 0, 0),
+                        FileName(rbcharg_file)))
     return false;
   return upper_text(charge.equip_related) == "N";
 }
@@ -238,10 +244,11 @@ const char* ChargeQuantityText(double quantity, int decimals, int width) {
 
 int ChargeQuantityDecimals(const rbacchg_rec& row) {
   rbcharg_rec charge{};
-  if (!FileGetRow(rbcharg_file, 1,
-                  ChargeKey(row.coverage_contract, key_part(row, 23, w::group).c_str(),
-                            key_part(row, 33, w::charge).c_str()),
-                  &charge, nullptr, 0, 0))
+  if (!file_row_or_stop(FileGetRow(rbcharg_file, 1,
+                                   ChargeKey(row.coverage_contract, key_part(row, 23, w::group).c_str(),
+                                             key_part(row, 33, w::charge).c_str()),
+                                   &charge, nullptr, 0, 0),
+                        FileName(rbcharg_file)))
     return 0;
   return UsageOrTimeDecimals(charge.usage_type);
 }

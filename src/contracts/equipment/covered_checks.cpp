@@ -172,8 +172,8 @@ int CoveredEquipmentDeleteCheck(contract_maint_ctx* context) {
   return 1;
 }
 
-void CoveredEquipmentPaymentDetails(const rbcoveq_rec* row) {
+held_terms_ptr CoveredEquipmentPaymentDetails(const rbcoveq_rec* row, bool from_stored) {
   const std::string key(row->key, strnlen(row->key, sizeof row->key));
-  if (blank_text(row->bill_to, w::user)) return;
-  ContractPayerPaymentEntry(key.c_str(), fit_text(row->bill_to, w::user).c_str());
+  if (blank_text(row->bill_to, w::user)) return nullptr;
+  return ContractPayerPaymentChoice(key.c_str(), fit_text(row->bill_to, w::user).c_str(), from_stored);
 }

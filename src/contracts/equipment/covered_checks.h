@@ -2,6 +2,7 @@
 // limits against the group's charges, open usage, actual charges.
 #pragma once
 
+#include "src/cheques/details/payment_details_window.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/tables/contract_rows.h"
 
@@ -21,8 +22,9 @@ bool NoActualCharges(const contract_maint_ctx* context, const char* customer, co
 // a latest reading that is open (value type neither "S" nor "E").
 int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* customer, const char* group,
                              const char* system, const char* component, const char* model);
-// The payment details kept under the row's key in rbconp.m: for a bill-to
-// customer that pays by a payment category, entered in the payment-details
-// window from the customer's defaults or the details stored (those of a
-// previous bill-to are removed with the row's save).
-void CoveredEquipmentPaymentDetails(const rbcoveq_rec* row);
+// The payment details to keep under the row's key in rbconp.m: for a
+// bill-to customer that pays by a payment category, entered in the
+// payment-details window from the details stored (with from_stored) or the
+// customer's defaults. The window writes nothing: the instalments chosen
+// (after F9) are for the row's save to store with it; else none.
+held_terms_ptr CoveredEquipmentPaymentDetails(const rbcoveq_rec* row, bool from_stored);

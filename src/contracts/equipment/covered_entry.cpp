@@ -166,13 +166,21 @@ int covered_equipment_field_loop(CoveredSession& s) {
 }
 
 // The first readings, a missing section row and the covered row in one
-// transaction, with the payment details of a previous bill-to removed when
-// asked; false after the message.
-bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& readings, bool remove_payments) {
+// transaction, with the payment details chosen for its bill-to in place of
+// the stored ones, or, when none were chosen and asked, those of a previous
+// bill-to removed: all or none. False after the message.
+bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& readings, bool remove_payments,
+                            const held_terms* details) {
   contract_maint_ctx* c = s.context;
   TransactionScope rows;
   bool written = true;
-  if (remove_payments && !ContractPaymentsDelete(std::string(s.row.key, strnlen(s.row.key, sizeof s.row.key)).c_str())) {
+  const std::string row_key(s.row.key, strnlen(s.row.key, sizeof s.row.key));
+  if (details && !ContractPaymentsStore(row_key.c_str(), *details)) {
+    rows.fail("the payment details of the covered equipment's bill-to could not be written");
+    fpopmsg("cov_equip_not_written", c->system, c->component, 0);
+    return false;
+  }
+  if (!details && remove_payments && !ContractPaymentsDelete(row_key.c_str())) {
     rows.fail("the payment details of the previous bill-to could not be removed");
     fpopmsg("cov_paydets_not_deleted", trimmed_right(fit_text(c->system, keywidth::system)).c_str(),
             trimmed_right(fit_text(c->component, keywidth::component)).c_str(), 0);
@@ -253,8 +261,8 @@ void covered_equipment_entry(contract_maint_ctx* context) {
   useform(entry_form);
   ContextKeyFields(entry_form, context);
   // The bill-to as stored: one the saved row changes takes its payment
-  // details away. The payment-details window comes once the row is saved,
-  // as it stores what is entered as it goes.
+  // details away. The payment-details window holds what is entered in
+  // memory before the save, which stores it with the row.
   const bool payments = ContractPaymentsKept();
   const std::string bill_to_before = payments && s.exists ? fit_text(s.row.bill_to, keywidth::user) : "";
   int key = fkey::abandon;
@@ -265,10 +273,8 @@ void covered_equipment_entry(contract_maint_ctx* context) {
     std::snprintf(s.row.discount_blank, sizeof s.row.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
     const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) &&
                         bill_to_before != fit_text(s.row.bill_to, keywidth::user);
-    if (covered_equipment_save(s, readings, remove)) {
-      if (payments) CoveredEquipmentPaymentDetails(&s.row);
-      break;
-    }
+    const held_terms_ptr details = payments ? CoveredEquipmentPaymentDetails(&s.row, !remove) : nullptr;
+    if (covered_equipment_save(s, readings, remove, details.get())) break;
   }
   if (key == fkey::accept || key == fkey::f5) {
     char stored[121];

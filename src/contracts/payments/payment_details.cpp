@@ -213,7 +213,7 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 
 namespace {
 
-// The window for the payer, over the table or the held list; false when
+// The window for the payer over the held list; false when
 // the payer does not pay by a category, cannot be read (told) or the window
 // did not end with F9.
 bool payer_window(const char* document_key, const char* payer, held_terms* held) {
@@ -232,10 +232,6 @@ bool payer_window(const char* document_key, const char* payer, held_terms* held)
 }
 
 }  // namespace
-
-void ContractPayerPaymentEntry(const char* document_key, const char* payer) {
-  payer_window(document_key, payer, nullptr);
-}
 
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
   held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);

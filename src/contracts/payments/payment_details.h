@@ -35,12 +35,10 @@ bool ContractPaymentsKept();
 // by a payment category (the extension's with DA0417, else the customer
 // row's own), 0 when not, -1 when the customer table failed.
 int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruct* extension);
-// The payment-details window over the document's instalments in rbconp.m,
-// dated today, when the payer (a customer code) pays by a payment category;
-// a payer that cannot be read is told ("bill_to_not_read") and asked nothing.
-void ContractPayerPaymentEntry(const char* document_key, const char* payer);
-
-// The same window over instalments held in memory (it writes nothing),
+// The payment-details window for the document's instalments, dated today,
+// when the payer (a customer code) pays by a payment category; a payer that
+// cannot be read is told ("bill_to_not_read") and asked nothing. It works
+// over instalments held in memory (it writes nothing),
 // starting from the document's stored instalments, or from none with
 // from_stored false (the stored ones are to go). The held instalments when
 // the window ended with F9, to be stored with ContractPaymentsStore; else

@@ -1,5 +1,6 @@
 // Readers of actual and proposed charges and the charge enquiry window.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "platform/globals/globals.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/tables/coverage_rows.h"
+#include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -244,4 +247,32 @@ row
   EXPECT_NE(capture.find("User One Ltd"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Proposed charge "), std::string::npos) << capture;
   EXPECT_NE(capture.find("2.5\n"), std::string::npos) << capture;  // the usage type's one decimal
+}
+
+// The charge of a section enquiry decides whether the rows of equipment are
+// left out: a charge table that fails is not taken for no charge, the run
+// stops naming it.
+TEST(ActualCharges, AChargeTableThatFailsStopsTheEnquiry) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(with_rows(R"(table rbprchg.m
+table rbcontc.m
+row
+  contract_number "C1"
+  coverage_group "G1"
+  coverage_contract "C1"
+)"),
+                              "actual_charges_failed_charge");
+  ScopedApp app("rb", "contract_entry");
+  // The table opens, then its rows go from under it.
+  rbcharg_rec charge{};
+  FileGetRow(rbcharg_file, 1, "C1", &charge, nullptr, 0, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("rb/rbcharg.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  company.script("<F1>\n<F1>\n");
+  EXPECT_EXIT(charge_enquiry_browse(0, 0, nullptr, "A", "C", "", "C1", "", "G1", "CH1", "", "", ""),
+              ::testing::ExitedWithCode(1), "rbcharg.m");
+  GTEST_FLAG_SET(death_test_style, style);
 }

@@ -2,6 +2,7 @@
 // program (their dates checked against the contract's), and what the tree
 // shows of them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -190,5 +192,45 @@ TEST(ContractSections, AStoredSectionThatCannotBeReadStopsTheDateChecks) {
   section_texts texts{};
   std::snprintf(texts.coverage_end, sizeof texts.coverage_end, "%s", "01/02/20");
   EXPECT_EXIT(section_validate(&context, &row, &texts, 0, 0), ::testing::ExitedWithCode(1), "rbconts");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+// A section or covered-equipment table that fails under the tree is not
+// taken for a section not live or equipment not covered: the run stops
+// naming the table.
+TEST(ContractSections, ATableThatFailsUnderTheTreeStopsIt) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string rows = std::string(sections_company) + R"(table rbinsys.m
+row
+  system_number "S1"
+  description "Boiler"
+table rbincom.m
+)";
+  struct {
+    const char* table;
+    int file;
+    bool covered_system;  // the covered-system display, else the sections tree
+  } cases[] = {{"rbconts.m", rbconts_file, false}, {"rbcoveq.m", rbcoveq_file, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    fixture::RunCompany company(rows, std::string("contract_sections_failed_") + c.table);
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context;
+    ContractContextClear(&context);
+    std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+    std::snprintf(context.customer, sizeof context.customer, "%s", "CUST02");
+    std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "G1");
+    std::snprintf(context.system, sizeof context.system, "%s", "S1");
+    // The table opens, then its rows go from under it.
+    char any[512] = {};
+    FileGetRow(c.file, 1, "C1", any, nullptr, 0, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file(std::string("rb/") + c.table).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EXIT(c.covered_system ? CoveredSystemRows(context) : SectionRows(context, 5),
+                ::testing::ExitedWithCode(1), c.table);
+  }
   GTEST_FLAG_SET(death_test_style, style);
 }

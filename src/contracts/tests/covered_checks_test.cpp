@@ -323,7 +323,8 @@ int instalments_of_item() {
 }  // namespace
 
 // The payment details of covered equipment: the window for a bill-to that
-// pays by a category, nothing for one that does not or is not on file.
+// pays by a category, over the stored instalments and writing none,
+// nothing for one that does not or is not on file.
 TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
   struct {
     const char* name;
@@ -345,8 +346,12 @@ TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
     rbcoveq_rec row{};
     std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "U1", "G1", "S1", "K1"));
     std::snprintf(row.bill_to, sizeof row.bill_to, "%s", c.bill_to);
-    CoveredEquipmentPaymentDetails(&row);
+    const held_terms_ptr held = CoveredEquipmentPaymentDetails(&row, true);
     EXPECT_EQ(company.capture().find("Monthly bills") != std::string::npos, c.window) << company.capture();
+    EXPECT_EQ(held != nullptr, c.window);
+    if (held) {
+      EXPECT_EQ(held->items.size(), 2u);
+    }
     EXPECT_EQ(instalments_of_item(), c.instalments);
   }
 }

@@ -346,8 +346,8 @@ TEST(CoveredEquipment, AcceptedCoverGoesOnToTheBillTosPaymentDetails) {
   EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(), 1u) << company.capture();
 }
 
-// The payment-details window stores what is entered as it goes: it comes
-// once the cover is saved, so a cover that cannot be saved leaves none.
+// The payment-details window holds what is entered in memory and the save
+// stores it with the cover, so a cover that cannot be saved leaves none.
 TEST(CoveredEquipment, ACoverNotSavedLeavesNoPaymentDetails) {
   fixture::RunCompany company(paydets_company(), "covered_paydets_unsaved", {"DA0417", "DA0477"});
   ScopedApp app("rb", "contract_entry");
@@ -360,4 +360,36 @@ TEST(CoveredEquipment, ACoverNotSavedLeavesNoPaymentDetails) {
   terms_owner_session table(contract_terms_owner);
   const std::string key = CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "");
   EXPECT_TRUE(owner_terms(terms_document{contract_terms_owner, key.c_str()}).empty()) << company.capture();
+}
+
+// The cover's new start and the payment details chosen for its bill-to are
+// written together: an instalment that cannot be written keeps the cover
+// as it was.
+TEST(CoveredEquipment, TheCoverIsSavedWithItsPaymentDetailsOrNotAtAll) {
+  struct {
+    const char* name;
+    bool refused;
+  } cases[] = {{"stored", false}, {"refused", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(paydets_company(), std::string("covered_paydets_with_row_") + c.name,
+                                {"DA0417", "DA0477"});
+    ScopedApp app("rb", "contract_entry");
+    set_type_extension("LETR", "R", "");
+    contract_fixture::write_bill_payer();
+    FileCloseAll();
+    if (c.refused) {
+      ASSERT_TRUE(fixture::refuse_changes(company.file("rb/rbconp.m"), "INSERT"));
+    }
+    // A new coverage start and F9; the window's set and F9 on its page;
+    // when refused, the message and F1 out.
+    company.script("01/03/20<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+    enter_cover("");
+    const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+    ASSERT_EQ(covered.size(), 1u) << company.capture();
+    EXPECT_EQ(int{covered[0].coverage_start}, c.refused ? 0 : datchk("01/03/20")) << company.capture();
+    terms_owner_session table(contract_terms_owner);
+    const std::string key = CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "");
+    EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(), c.refused ? 0u : 1u);
+  }
 }

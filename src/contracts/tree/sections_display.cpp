@@ -15,7 +15,9 @@
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/tree/explosion_menu.h"
 #include "src/contracts/tree/selection_list.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace {
@@ -70,10 +72,11 @@ struct SectionsBuilder {
   bool covered(const std::string& user, const std::string& group, const std::string& system,
                const std::string& component, rbcoveq_rec* row) {
     *row = rbcoveq_rec{};
-    return FileGetRow(rbcoveq_file, 1,
-                      CoveredEquipmentKey(contract.c_str(), user.c_str(), group.c_str(), system.c_str(),
-                                          component.c_str()),
-                      row, nullptr, 0, 0) != 0;
+    return file_row_or_stop(FileGetRow(rbcoveq_file, 1,
+                                       CoveredEquipmentKey(contract.c_str(), user.c_str(), group.c_str(),
+                                                           system.c_str(), component.c_str()),
+                                       row, nullptr, 0, 0),
+                            FileName(rbcoveq_file));
   }
 
   // The covered mark, price category and toggle of a system or component
@@ -92,9 +95,12 @@ struct SectionsBuilder {
     std::snprintf(row->toggle.price_category, sizeof row->toggle.price_category, "%s", equipment.price_category);
     rbcontu_rec link{};
     rbconts_rec section{};
-    FileGetRow(rbcontu_file, 1, AuthUserKey(contract.c_str(), user.c_str()), &link, nullptr, 0, 0);
-    FileGetRow(rbconts_file, 1, SectionKey(contract.c_str(), user.c_str(), std::string(equipment.key + 23, 10).c_str()),
-               &section, nullptr, 0, 0);
+    file_row_or_stop(FileGetRow(rbcontu_file, 1, AuthUserKey(contract.c_str(), user.c_str()), &link, nullptr, 0, 0),
+                     FileName(rbcontu_file));
+    file_row_or_stop(FileGetRow(rbconts_file, 1,
+                                SectionKey(contract.c_str(), user.c_str(), std::string(equipment.key + 23, 10).c_str()),
+                                &section, nullptr, 0, 0),
+                     FileName(rbconts_file));
     char bill_to[9];
     bill_to_precedence(&context, &link, &section, &equipment, bill_to);
     toggle_bill_to(&row->toggle, bill_to);
@@ -106,7 +112,10 @@ struct SectionsBuilder {
   bool covered_system(const ExplosionRow& parent, int column, const std::string& user, const std::string& group,
                       const std::string& system, bool shares_row) {
     rbinsys_rec installed{};
-    if (!FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0)) return false;
+    if (blank_text(system.c_str(), keywidth::system)) return false;
+    if (!file_row_or_stop(FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0),
+                          FileName(rbinsys_file)))
+      return false;
     rbcoveq_rec equipment{};
     const bool whole = covered(user, group, system, std::string(10, ' '), &equipment);
     ExplosionRow& system_row = add_row(parent, column, system, shares_row, true);
@@ -157,9 +166,10 @@ struct SectionsBuilder {
     row.present[2] = true;  // a system can be chosen for the section
     row.fields.emplace_back("coverage_group", group);
     rbconts_rec section{};
-    const bool exists =
-        FileGetRow(rbconts_file, 1, SectionKey(contract.c_str(), user_row.cells[0].c_str(), group.c_str()),
-                   &section, nullptr, 0, 0) != 0;
+    const bool exists = file_row_or_stop(
+        FileGetRow(rbconts_file, 1, SectionKey(contract.c_str(), user_row.cells[0].c_str(), group.c_str()), &section,
+                   nullptr, 0, 0),
+        FileName(rbconts_file));
     row.fields.emplace_back("live_section", exists ? cover_mark(section.coverage_end) : "n");
     if (exists) {
       std::snprintf(row.toggle.price_category, sizeof row.toggle.price_category, "%s", section.price_category);
