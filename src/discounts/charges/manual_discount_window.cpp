@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/run/appstate.h"
@@ -31,6 +32,7 @@
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/charges/disc_recalc.h"
+#include "src/discounts/charges/discount_window_turns.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -56,7 +58,44 @@ struct window_lists {
     CGFreeEntityList(entities);
     CGFreeSchemeList(schemes);
   }
+  window_lists(const window_lists&) = delete;
+  window_lists& operator=(const window_lists&) = delete;
 };
+
+// One calculation of the window, whole, so that it can be worked out again
+// in a transaction begun again: the charge engine's arguments, the rows of
+// its entities as the window was opened on them, and the scheme entries.
+struct window_calculation {
+  std::string option, entity_name, entity_key, order_no, date, customer, currency, period, currency_type, base;
+  char level[2] = {};
+  char year[5] = {};
+  bool enquiry = false;
+  std::vector<std::pair<std::string, std::string>> entities;  // table and key
+  std::vector<std::string> entity_rows;                       // each entity's row
+  std::vector<std::string> schemes;
+};
+
+void add_entity_row(LinkedList* entities, const char* table, const std::string& key, const std::string& row) {
+  cg_entity_rec entry{};
+  CGEntityEntry(&entry, table, key.c_str());
+  entry.row = static_cast<char*>(CGAlloc(static_cast<int>(row.size()), 1));
+  std::memcpy(entry.row, row.data(), row.size());
+  CGAddEntity(entities, &entry);
+}
+
+// The calculation worked out into the list (the entity's stored discounts
+// when a table failed on the way).
+void work_out(const window_calculation& c, LinkedList* repository) {
+  window_lists lists;
+  for (std::size_t n = 0; n < c.entities.size(); ++n)
+    add_entity_row(lists.entities, c.entities[n].first.c_str(), c.entities[n].second, c.entity_rows[n]);
+  for (const std::string& entry : c.schemes) CGAddScheme(lists.schemes, entry.data());
+  if (CGChargeCalculation(c.option.c_str(), c.entity_name.c_str(), "OPORD", lists.entities, lists.classes,
+                          lists.schemes, repository, c.date.c_str(), c.year, c.period.c_str(), c.currency_type.c_str(),
+                          c.enquiry ? 1 : 0, c.customer.c_str(), c.order_no.c_str(), c.entity_key.c_str(), c.level,
+                          c.base.c_str(), c.currency.c_str()) == cg_calculation_failed)
+    (void)keep_stored_discounts(repository, lists.classes, c.entity_key.c_str());  // a short list fails the document
+}
 
 // What the window works on: its entity, the order's header and line, and
 // the figures of the calculation.
@@ -72,15 +111,10 @@ struct window_state {
   slcust_rec customer{};
   char year[5] = {};
   window_lists lists;
+  std::vector<std::pair<std::string, std::string>> entities;  // as the window was opened on them
+  std::vector<std::string> entity_rows;
+  discount_window_turns* turns = nullptr;
 };
-
-void manual_discount_window_add_entity(LinkedList* entities, const char* table, const std::string& key, const void* row, std::size_t size) {
-  cg_entity_rec entry{};
-  CGEntityEntry(&entry, table, key.c_str());
-  entry.row = static_cast<char*>(CGAlloc(static_cast<int>(size), 1));
-  std::memcpy(entry.row, row, size);
-  CGAddEntity(entities, &entry);
-}
 
 bool list_has_rows(LinkedList* repository) {
   bool any = false;
@@ -89,8 +123,10 @@ bool list_has_rows(LinkedList* repository) {
 }
 
 // The scheme list of the discounts held (or of the option when none are),
-// the discounts worked out again when the switch is off.
-void refresh(window_state& w) {
+// the discounts worked out again when the switch is off: in the caller's
+// transaction, begun again when the window waits without it. False when it
+// could not be begun again.
+bool refresh(window_state& w) {
   if (list_has_rows(w.repository)) {
     manual_disc_schemes(w.repository, w.lists.schemes);
   } else {
@@ -98,24 +134,39 @@ void refresh(window_state& w) {
     w.lists.schemes = CGBuildSchemeList("op_order_entry", w.lists.classes);
     if (!w.lists.schemes) w.lists.schemes = CGCreateSchemeList();
   }
+  bool held = true;
   if (!disc_recalc_switch(-1)) {
+    window_calculation c;
+    c.option = w.enquiry ? "op_disc_enquiry"
+               : (w.flags & order_mode::direct_invoice) ? "op_invoice_entry"
+                                                        : "op_order_entry";
+    c.entity_name = w.entity_name;
+    c.entity_key = w.entity_key;
+    c.order_no = w.order_no;
+    c.date = trimmed_right(row_text(w.header->price_date));
+    c.customer = trimmed_right(row_text(w.header->customer));
+    c.currency = trimmed_right(row_text(w.customer.currency));
+    c.period = SysKeyValue("SLPERIOD", "00");
+    c.currency_type = SysKeyValue("SLCURRTYPE", "00");
+    c.base = SysKeyValue("BASECURR", "00");
+    std::memcpy(c.level, w.level, sizeof c.level);
+    std::memcpy(c.year, w.year, sizeof c.year);
+    c.enquiry = w.enquiry;
+    c.entities = w.entities;
+    c.entity_rows = w.entity_rows;
+    char key[cg_scheme_key_size + 1], entry[cg_scheme_entry_size];
+    for (const char* mode = "F"; CGReadScheme(w.lists.schemes, mode, key, entry); mode = "N")
+      c.schemes.emplace_back(entry, sizeof entry);
     CGClearRepList(w.repository);
-    const char* option = w.enquiry ? "op_disc_enquiry"
-                         : (w.flags & order_mode::direct_invoice) ? "op_invoice_entry"
-                                                                  : "op_order_entry";
-    const std::string date = trimmed_right(row_text(w.header->price_date));
-    const std::string customer = trimmed_right(row_text(w.header->customer));
-    const std::string currency = trimmed_right(row_text(w.customer.currency));
-    const std::string period = SysKeyValue("SLPERIOD", "00"), currency_type = SysKeyValue("SLCURRTYPE", "00"),
-                      base = SysKeyValue("BASECURR", "00");
-    if (CGChargeCalculation(option, w.entity_name.c_str(), "OPORD", w.lists.entities, w.lists.classes,
-                            w.lists.schemes, w.repository, date.c_str(), w.year, period.c_str(),
-                            currency_type.c_str(), w.enquiry ? 1 : 0, customer.c_str(), w.order_no.c_str(),
-                            w.entity_key.c_str(), w.level, base.c_str(), currency.c_str()) == cg_calculation_failed)
-      (void)keep_stored_discounts(w.repository, w.lists.classes, w.entity_key.c_str());  // a short list fails the document
-    disc_recalc_switch(1);
+    const auto work = [c = std::move(c)](LinkedList* repository) { work_out(c, repository); };
+    if (w.turns)
+      held = w.turns->calculate(w.repository, work);
+    else
+      work(w.repository);
+    if (held) disc_recalc_switch(1);
   }
   CGClearSchemeList(w.lists.schemes);
+  return held;
 }
 
 int display_decimals(const window_state& w) {
@@ -216,15 +267,20 @@ void set_entity(window_state& w, const char* level) {
   } else {
     w.entity_name = w.enquiry ? "sop_disc_enquiry" : "sop_order_detail";
     w.entity_key = line_key;
-    manual_discount_window_add_entity(w.lists.entities, w.entity_name.c_str(), line_key, w.line, sizeof *w.line);
+    w.entities.emplace_back(w.entity_name, line_key);
+    w.entity_rows.emplace_back(reinterpret_cast<const char*>(w.line), sizeof *w.line);
   }
-  if (!w.enquiry) manual_discount_window_add_entity(w.lists.entities, "sop_order_header", w.order_no, w.header, sizeof *w.header);
+  if (!w.enquiry) {
+    w.entities.emplace_back("sop_order_header", w.order_no);
+    w.entity_rows.emplace_back(reinterpret_cast<const char*>(w.header), sizeof *w.header);
+  }
 }
 
 }  // namespace
 
 int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList* repository,
-                           std::uint32_t flags, double goods_value, const char* level, int reload_on_abandon) {
+                           std::uint32_t flags, double goods_value, const char* level, int reload_on_abandon,
+                           discount_window_turns* turns) {
   char saved[APPSTATE_SIZE];
   saveapp(saved);
   setapp("op", "order_entry", 0);
@@ -235,6 +291,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   w.repository = repository;
   w.flags = flags;
   w.goods_value = goods_value;
+  w.turns = turns;
   discount_year_text(w.year, SysKeyValue("SLYEAR", "00"));
   // A customer that is not there leaves the row blank; a customer table
   // that fails ends the run rather than work the discounts out without one.
@@ -250,7 +307,10 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   int first = 0, on_row = 1, key = fkey::none;
   for (;;) {
     if (again) {
-      refresh(w);
+      if (!refresh(w)) {
+        key = fkey::abandon;  // the change cannot be stored: nothing is loaded again
+        break;
+      }
       rows = shown_rows(w, page_size);
       if (first >= static_cast<int>(rows.size())) first = 0;
       again = false;
@@ -258,6 +318,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
     const int count = show_page(rows, first, page_size);
     const bool paging = static_cast<int>(rows.size()) > page_size;
     allow_keys(w.enquiry, paging);
+    if (turns) turns->release();
     key = row_key(rows, first, count, &on_row);
     const shown_row* current = count > 0 ? &rows[static_cast<std::size_t>(first + on_row - 1)] : nullptr;
     if (key == fkey::abandon || key == fkey::accept) break;
@@ -284,9 +345,10 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
       }
     }
   }
-  if (key == fkey::abandon) {
+  if (key == fkey::abandon && !(turns && turns->failed())) {
     CGClearRepList(repository);
     if (reload_on_abandon) CGRepLoadList(repository, 'Y', w.lists.classes, "OPORD", w.entity_key.c_str());
+    if (turns) turns->list_reloaded();
   }
   allowkey(0);
   fkeys(0);

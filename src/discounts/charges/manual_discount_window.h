@@ -10,6 +10,7 @@ struct LinkedList;
 struct ophead_rec;
 struct opdet_rec;
 struct cgrepos_rec;
+class discount_window_turns;
 
 // Level "O" the order (entity "sop_order_header", the order number), "L" a
 // line ("sop_order_detail", the line key), "E" an enquiry on a line (entity
@@ -18,8 +19,17 @@ struct cgrepos_rec;
 // them. At order level the header's order discount amount is minus the total
 // shown. Ends on F1 (the list cleared, and reloaded from the stored rows when
 // reload_on_abandon is set) or F9; returns that key.
+//
+// With the turns of its caller's transaction (the order discount window's)
+// the window and its look-ups wait with the transaction rolled back, and
+// each calculation begins it again and is kept to be worked out again once
+// it is next begun; the window then ends with the transaction rolled back.
+// When it cannot be begun again the window ends with F1 (turns->failed(),
+// the list not loaded again). Without them, its calculations write in the
+// transaction that stands, if any.
 int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList* repository,
-                           std::uint32_t flags, double goods_value, const char* level, int reload_on_abandon);
+                           std::uint32_t flags, double goods_value, const char* level, int reload_on_abandon,
+                           discount_window_turns* turns = nullptr);
 
 // A manual discount row added at a 1-based position in key order: the rows
 // from the position on move one sequence up and the new row takes the

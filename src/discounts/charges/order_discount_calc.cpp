@@ -26,6 +26,7 @@
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_discount_window.h"
 #include "src/discounts/charges/disc_recalc.h"
+#include "src/discounts/charges/discount_window_turns.h"
 #include "src/discounts/free_lines/free_qty_lines.h"
 #include "src/discounts/charges/section_charges.h"
 
@@ -51,31 +52,41 @@ struct discount_lists {
 
 std::string order_number(const order_ctx* order) { return trimmed_right(row_text(order->header->order_no)); }
 
-// The order's charges worked out afresh (its stored ones again when a table
-// failed on the way); the switch goes on.
-void calculate(order_ctx* order, discount_lists& lists) {
-  if (UsingDA0514And0864()) opheadsc_delete(order->header->order_no, 1);
+// The order's charges worked out afresh into the list (its stored ones
+// again when a table failed on the way), from the header as it stood when
+// they were first worked out; the switch goes on.
+void calculate(const order_ctx* order, const ophead_rec& header, LinkedList* repository) {
+  if (UsingDA0514And0864()) opheadsc_delete(header.order_no, 1);
+  discount_lists lists;
   const currency_ctx& currency = *order->currency;
   char year[5];
   discount_year_text(year, currency.sl_year);
-  CGClearEntityList(lists.entities);
   cg_entity_rec entry{};
-  CGEntityEntry(&entry, "sop_order_header", order->header->order_no);
-  entry.row = static_cast<char*>(CGAlloc(sizeof *order->header, 1));
-  std::memcpy(entry.row, order->header, sizeof *order->header);
+  CGEntityEntry(&entry, "sop_order_header", header.order_no);
+  entry.row = static_cast<char*>(CGAlloc(sizeof header, 1));
+  std::memcpy(entry.row, &header, sizeof header);
   CGAddEntity(lists.entities, &entry);
-  const std::string order_no = order_number(order);
-  const std::string date = trimmed_right(row_text(order->header->price_date));
-  const std::string customer = trimmed_right(row_text(order->header->customer));
+  const std::string order_no = trimmed_right(row_text(header.order_no));
+  const std::string date = trimmed_right(row_text(header.price_date));
+  const std::string customer = trimmed_right(row_text(header.customer));
   const std::string transaction_currency =
       order->customer ? trimmed_right(row_text(order->customer->currency)) : std::string();
   if (CGChargeCalculation((order->mode & order_mode::direct_invoice) ? "op_invoice_entry" : "op_order_entry",
-                          "sop_order_header", "OPORD", lists.entities, lists.classes, lists.schemes, lists.repository,
+                          "sop_order_header", "OPORD", lists.entities, lists.classes, lists.schemes, repository,
                           date.c_str(), year, currency.sl_period, currency.sl_curr_type, 0, customer.c_str(),
                           order_no.c_str(), order_no.c_str(), "O", currency.base_currency,
                           transaction_currency.c_str()) == cg_calculation_failed)
-    (void)keep_stored_discounts(lists.repository, lists.classes, order_no.c_str());  // a short list fails the order
+    (void)keep_stored_discounts(repository, lists.classes, order_no.c_str());  // a short list fails the order
   disc_recalc_switch(1);
+}
+
+// The order's charges worked out in the window's turns: false when the
+// transaction could not be begun again.
+bool work_out(discount_window_turns& turns, const order_ctx* order, LinkedList* repository) {
+  CGClearRepList(repository);
+  return turns.calculate(repository, [order, header = *order->header](LinkedList* list) {
+    calculate(order, header, list);
+  });
 }
 
 // The discounts' total taken as the order discount, and the totals again.
@@ -94,47 +105,38 @@ double take_total(order_ctx* order, discount_lists& lists) {
 void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns) {
   discount_lists lists;
   const std::string order_no = order_number(order);
-  bool calculated = false;  // worked out in the window: its scheme rows written
+  // With the caller's turns no transaction stands while this window or the
+  // manual discount window waits; each begins it again before it writes.
+  discount_window_turns window_turns(turns);
   if (recalc_mode) {
     disc_recalc_switch(0);
     // Stored discounts read in part are neither shown nor stored back: the
     // order's discount stays and its change fails.
     if (!keep_stored_discounts(lists.repository, lists.classes, order_no.c_str())) return;
   } else if (!disc_recalc_switch(-1)) {
-    calculate(order, lists);
-    calculated = true;
+    (void)work_out(window_turns, order, lists.repository);  // held on entry
   }
   double total = take_total(order, lists);
-  double calculated_total = total;
-  // With the caller's turns no transaction stands while the window waits,
-  // until the manual discount window is opened: its own calculation stays
-  // in the transaction it ran in, which then stands to the end.
-  bool held = true, pinned = !turns, undone = false;
-  const auto release = [&] {
-    if (pinned || !held) return;
-    turns->release();
-    held = false;
-    undone = calculated;
-  };
-  const auto hold = [&] { return held || (held = turns->store_again()); };
-  // In the transaction begun again, a calculation rolled back meanwhile is
-  // worked out once more, writing its scheme rows again, and its charges
-  // are those stored from then on: false when it comes out at another total
-  // (the order's rules or figures changed meanwhile), which the window then
-  // shows.
-  const auto as_shown = [&] {
-    if (!undone) return true;
-    undone = false;
-    discount_lists again;
-    calculate(order, again);
-    const double again_total = take_total(order, again);
-    std::swap(lists.repository, again.repository);
-    const bool same = std::fabs(again_total - calculated_total) <= 5e-9;
-    calculated_total = total = again_total;
+  // In the transaction begun again the calculations rolled back meanwhile
+  // are worked out once more, writing their scheme rows again; the last
+  // one's charges are those stored from then on: false when they come out
+  // at another total than shown (the order's rules or figures changed
+  // meanwhile), which the window then shows.
+  const auto hold_as_shown = [&](bool* ended) {
+    *ended = !window_turns.hold();
+    LinkedList* again = *ended ? nullptr : window_turns.take_worked_again();
+    if (!again) return !*ended;
+    std::swap(lists.repository, again);
+    CGFreeRepList(again);
+    const double again_total = take_total(order, lists);
+    const bool same = std::fabs(again_total - total) <= 5e-9;
+    total = again_total;
+    if (!same) disc_recalc_switch(1);
     return same;
   };
+  bool ended = false;
   for (;;) {
-    release();
+    window_turns.release();
     char total_text[32];
     std::snprintf(total_text, sizeof total_text, "%.*f", order->currency->value_decimals, total);
     if (recalc_mode)
@@ -145,30 +147,30 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
                             recalc_mode ? join_msgs("F4_discounts", "F8_recalc", "f9") : join_msgs("F4_discounts", "f9"),
                             nullptr);
     if (key == fkey::f4) {
-      if (!hold()) break;
-      if (!as_shown()) continue;
-      pinned = true;
+      if (!hold_as_shown(&ended)) {
+        if (ended) break;
+        continue;
+      }
       // The window works them out again unless they were loaded as stored.
       disc_recalc_switch(recalc_mode ? 1 : 0);
       const double goods = order->totals->net_value - order->header->order_discount;
-      if (manual_discount_window(order->header, nullptr, lists.repository, order->mode, goods, "O", 1) !=
-          fkey::accept)
+      if (manual_discount_window(order->header, nullptr, lists.repository, order->mode, goods, "O", 1,
+                                 &window_turns) != fkey::accept)
         disc_recalc_switch(0);  // abandoned: the stored discounts stay as they are
+      if (window_turns.failed()) break;
       total = take_total(order, lists);
       continue;
     }
     if (key == fkey::f8 && recalc_mode) {
-      if (!hold()) break;
-      CGClearRepList(lists.repository);
-      calculate(order, lists);
-      calculated = true;
-      undone = false;
-      calculated_total = total = take_total(order, lists);
+      if (!work_out(window_turns, order, lists.repository)) break;
+      total = take_total(order, lists);
       continue;
     }
     if (key != fkey::accept) continue;
-    if (!hold()) break;
-    if (!as_shown()) continue;
+    if (!hold_as_shown(&ended)) {
+      if (ended) break;
+      continue;
+    }
     if (disc_recalc_switch(-1)) {
       // Discounts that could not be stored fail the order's change, which
       // its commit then rolls back whole.

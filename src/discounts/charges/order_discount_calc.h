@@ -17,18 +17,19 @@ struct order_ctx;
 // stored row held by another user, a failed write) fail the open document.
 //
 // A caller whose transaction holds the order's change gives its two turns,
-// so that none stands while the window waits: the window is shown with the
-// transaction rolled back (release; the scheme rows of a calculation go
-// with it), and F4, F8 and F9 begin it again (store_again, which begins it
-// and does again what the caller wrote before the window; false when it
-// cannot: the window then ends, the change not stored). Discounts worked
-// out and rolled back are worked out once more there, so that their scheme
-// rows are written again: when they come out at another total (changed
-// meanwhile) the window shows them again; otherwise F9 stores what the
-// operator accepted in that transaction. Once the manual discount window
-// (F4) has been opened, whose own calculation writes in the transaction it
-// runs in, the transaction stands until the window ends. The window ends
-// with the caller's transaction open unless store_again failed.
+// so that none stands while the window, the manual discount window (F4) or
+// any of its look-ups waits: the transaction is rolled back before each
+// wait (release; the scheme rows the calculations wrote go with it), and
+// begun again before anything more is written - a calculation, F4 and F9
+// (store_again, which begins it and does again what the caller wrote
+// before the window; false when it cannot: the windows then end, the
+// change not stored). In the transaction begun again every calculation
+// worked out so far (the window's, the manual window's) is worked out once
+// more in turn, so that their scheme rows are written again: when the last
+// one, whose discounts are shown, comes out at another total (changed
+// meanwhile) the window shows the new total again; otherwise F9 stores
+// what the operator accepted in that transaction. The window ends with the
+// caller's transaction open unless store_again failed.
 void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turns* turns = nullptr);
 
 // The window for a caller whose own transaction (begun with dbi_beginx)

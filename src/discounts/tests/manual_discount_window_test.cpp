@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/features.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
@@ -24,6 +27,12 @@
 #include "src/discounts/tests/discount_order.h"
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/charges/charge_rows.h"
+#include "src/datafile/settings/company_answers.h"
+#include "src/discounts/charges/section_charges.h"
+#include "tools/child_at_terminal.h"
+#include "tools/read_when_free.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -310,4 +319,147 @@ TEST(ManualDiscountWindow, AnEnquiryOnlyShowsTheDiscounts) {
   EXPECT_EQ(w.rows().size(), 1u);
   EXPECT_DOUBLE_EQ(w.c.header.order_discount, 0);  // an enquiry leaves the order alone
   EXPECT_NE(company.capture().find("F1 Abandon  F9 Accept  F11 Rule"), std::string::npos) << company.capture();
+}
+
+// Opened from the order discount window with its caller's turns, the manual
+// window and its scheme look-up wait with no transaction: the scheme row of
+// the order that the order's calculation takes away (DA0514 with DA0864)
+// stays free and on file meanwhile. F9 of the order window works both
+// calculations out once more in the transaction begun again, which takes
+// the scheme row away and stores the discounts as the manual window left
+// them.
+TEST(ManualDiscountWindow, OpenedWithTheOrdersTurnsItWaitsWithNothingHeld) {
+  scheme_company::Tables tables = window_tables();
+  tables["opheadsc.m"] =
+      "row\nscheme_code \"S1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\nline_value 77.0\n";
+  tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+  scheme_company::Company company(tables, "manual_window_unheld");
+  std::ofstream(company.file("features")) << "DA0514\nDA0864\n";
+  features_reload();
+  ForgetFeatureAnswers();
+  fixture::ChildAtTerminal child([] {
+    disc_recalc_switch(0);
+    discount_order::Contexts w;
+    set_row_text(w.c.header.order_no, "ORD1      ");  // as the key formats it
+    if (dbi_beginx() < 0) return 10;
+    return order_discount_calc_in_turns(0, &w.c.order) && dbi_in_transaction() && dbi_commitx() >= 0 ? 20 : 11;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string scheme_rows = company.file("op/opheadsc.m");
+  char key[32];
+  std::snprintf(key, sizeof key, "%-4.4s%-10.10s%4s%s", "S1", "ORD1", "1", "00001");
+  const auto free_and_on_file = [&](const char* waiting) {
+    SCOPED_TRACE(waiting);
+    opheadsc_rec meanwhile{};
+    EXPECT_GE(fixture::read_locked_when_free(scheme_rows, key, meanwhile), 0);
+    EXPECT_DOUBLE_EQ(meanwhile.line_value, 77);
+  };
+  ASSERT_TRUE(child.shows("Order discounts 10.00"));
+  free_and_on_file("the order window");
+  child.type("\033OS");  // F4: the manual window (the goods of these totals are none)
+  ASSERT_TRUE(child.shows("-10.00"));
+  free_and_on_file("the manual window");
+  child.type("\033OS");  // F4: a manual discount after S1, from the scheme look-up
+  ASSERT_TRUE(child.shows("M1"));
+  free_and_on_file("the scheme look-up");
+  child.type("\033[20~");  // F9 takes M1
+  ASSERT_TRUE(child.shows("-15.00"));
+  free_and_on_file("the manual window worked out again");
+  child.type("\033[20~");  // F9 of the manual window
+  ASSERT_TRUE(child.shows("Order discounts 15.00"));
+  child.type("\033[20~");  // F9 of the order window
+  EXPECT_EQ(child.exit_code(), 20);
+  EXPECT_TRUE(fixture::rows_of<opheadsc_rec>(scheme_rows).empty());
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ");
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  EXPECT_EQ(scheme_of(rows[1]).substr(0, 4), "M1  ");
+  EXPECT_NEAR(rows[1].trancurrval, 5, 1e-9);
+}
+
+// What the order window stores after the manual window, in the transaction
+// begun again for its F9: the discounts as the manual window left them;
+// when a rate changed while the windows waited (another user, just before
+// that transaction begins), the total worked out again, shown and stored;
+// nothing anew once the manual window was abandoned.
+TEST(ManualDiscountWindow, TheOrderWindowStoresWhatTheManualWindowLeft) {
+  const struct {
+    const char* name;
+    const char* keys;  // order window, manual window, look-up, ...
+    bool rate_changed;  // S1 from 10 to 20 % before the third begin (the order window's F9)
+    const char* shown;  // at the order window's last wait
+    int begins;         // F4, the look-up's discount worked out, each F9 of the order window
+    std::vector<std::pair<std::string, double>> stored;
+  } cases[] = {
+      {"as left", "<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n", false, "Order discounts 15.00", 3, {{"S1  ", 10}, {"M1  ", 5}}},
+      {"rate changed meanwhile", "<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n<F9>\n", true, "Order discounts 25.00", 4,
+       {{"S1  ", 20}, {"M1  ", 5}}},
+      {"abandoned", "<F4>\n<F4>\n<F9>\n<F1>\n<F9>\n", false, "Order discounts 0.00", 3, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scheme_company::Tables tables = window_tables();
+    tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+    scheme_company::Company company(tables, "manual_window_stored");
+    company.script(c.keys);
+    disc_recalc_switch(0);
+    discount_order::Contexts w;
+    int begins = 0;
+    row_store_turns turns;
+    turns.release = [] { EXPECT_EQ(dbi_abortx(), 0); };
+    turns.store_again = [&] {
+      if (++begins == 3 && c.rate_changed) {
+        const int handle = dbi_open(company.file("ce/cgratdet.m").c_str(), 2, 0, 0);
+        char rate_key[121];
+        std::snprintf(rate_key, sizeof rate_key, "%-12.12s%s", "R10", "0001");
+        cgratdet_rec rate{};
+        EXPECT_GE(dbi_read(handle, readmode::exact, rate_key, 1, lockflag::lock, &rate, sizeof rate), 0);
+        std::memset(rate.rate_value, 0, sizeof rate.rate_value);
+        std::memcpy(rate.rate_value, "20", 2);
+        EXPECT_GE(dbi_rewrt(handle, &rate, sizeof rate, 0), 0);
+        dbi_close(handle, 0);
+      }
+      return dbi_beginx() >= 0;
+    };
+    ASSERT_EQ(dbi_beginx(), 0);
+    order_discount_calc(0, &w.c.order, &turns);
+    EXPECT_EQ(begins, c.begins);
+    ASSERT_TRUE(dbi_in_transaction());
+    EXPECT_EQ(dbi_commitx(), 0) << (dbi_failedx() ? dbi_failedx() : "");
+    const std::string capture = company.capture();
+    const std::size_t last = capture.rfind("--- wait ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_NE(capture.find(c.shown, last), std::string::npos) << capture.substr(last);
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+    ASSERT_EQ(rows.size(), c.stored.size());
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      EXPECT_EQ(scheme_of(rows[n]).substr(0, 4), c.stored[n].first);
+      EXPECT_NEAR(rows[n].trancurrval, c.stored[n].second, 1e-9);
+    }
+  }
+}
+
+// A transaction that cannot be begun again for the manual window's own
+// calculation ends both windows there: nothing is stored, no transaction
+// stands, and neither window waits again.
+TEST(ManualDiscountWindow, NotBegunAgainForItsCalculationItEndsTheChange) {
+  scheme_company::Tables tables = window_tables();
+  tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+  scheme_company::Company company(tables, "manual_window_not_begun");
+  company.script("<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n");
+  disc_recalc_switch(0);
+  discount_order::Contexts w;
+  int begins = 0;
+  row_store_turns turns;
+  turns.release = [] { EXPECT_EQ(dbi_abortx(), 0); };
+  turns.store_again = [&] { return ++begins == 1 && dbi_beginx() >= 0; };  // F4 only
+  ASSERT_EQ(dbi_beginx(), 0);
+  order_discount_calc(0, &w.c.order, &turns);
+  EXPECT_EQ(begins, 2);
+  EXPECT_FALSE(dbi_in_transaction());
+  EXPECT_TRUE(discount_order::stored_rows(company.path()).empty());
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("--- wait 3:"), std::string::npos) << capture;  // the look-up
+  EXPECT_EQ(capture.find("--- wait 4:"), std::string::npos) << capture;
 }

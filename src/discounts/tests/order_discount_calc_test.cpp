@@ -175,9 +175,9 @@ TEST(OrderDiscountCalc, TheWindowWaitsWithNothingHeld) {
 }
 
 // The turns the window takes: it is shown with the transaction rolled back
-// and begins it again for a calculation and for F9; once the manual window
-// has been opened the transaction stands to the end. Either way the window
-// ends with it open and the accepted discounts stored in it.
+// and begins it again for a calculation, F4 and F9; the manual window waits
+// with it rolled back too and begins it again for its own calculation. The
+// window ends with it open and the accepted discounts stored in it.
 TEST(OrderDiscountCalc, TheWindowsTurnsOfItsCallersTransaction) {
   const struct {
     const char* keys;
@@ -186,7 +186,8 @@ TEST(OrderDiscountCalc, TheWindowsTurnsOfItsCallersTransaction) {
     double stored;
   } cases[] = {
       {"<F9>\n", 0, 1, 1, 10},
-      {"<F4>\n<F9>\n<F9>\n", 0, 1, 1, 10},  // the manual window accepted as worked out
+      {"<F4>\n<F9>\n<F9>\n", 0, 2, 2, 10},  // the manual window accepted as worked out
+      {"<F4>\n<F1>\n<F9>\n", 0, 2, 2, 4},   // abandoned: the stored discounts stay
       {"<F8>\n<F9>\n", 1, 2, 2, 10},
       {"<F9>\n", 1, 1, 1, 4},  // reloaded only: nothing stored anew
   };

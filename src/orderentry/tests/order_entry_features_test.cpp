@@ -134,20 +134,29 @@ TEST(OrderEntryFeatures, PartialReleaseFromCustomerAndBackOnTheLines) {
 }
 
 // With the charge engine's discounts the order discount window follows the
-// lines; F9 there leaves the order released with no discount.
+// lines; F9 there (after the manual discount window, F4, or not) leaves the
+// order released with no discount.
 TEST(OrderEntryFeatures, ChargeEngineDiscountsAfterTheLines) {
   const std::string charge_tables =
       "table cgsrule.m\ntable cgcrit.m\ntable cgchgsch.m\ntable cgrepos.m\ntable cgchcode.m\ntable opdeth.m\n";
-  const fixture::RunCompany company(company_text(std::string(no_orders) + charge_tables), "oe-features-discounts",
-                                    {"DA0514"});
-  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F9>\n<F9>\n<F1>\n");
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_NE(run.capture.find("Order discounts"), std::string::npos) << run.capture;
-  bool found = false;
-  const ophead_rec header = stored_header("000043", &found);
-  ASSERT_TRUE(found) << run.capture;
-  EXPECT_STREQ(header.status, "5");
-  EXPECT_DOUBLE_EQ(header.order_discount, 0.0);
+  const struct {
+    const char* keys;
+    const char* shown;
+  } windows[] = {{"<F9>\n", "Order discounts"}, {"<F4>\n<F9>\n<F9>\n", "New price"}};
+  for (const auto& w : windows) {
+    const std::string window = w.keys;
+    SCOPED_TRACE(window);
+    const fixture::RunCompany company(company_text(std::string(no_orders) + charge_tables), "oe-features-discounts",
+                                      {"DA0514"});
+    const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + window + "<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find(w.shown), std::string::npos) << run.capture;
+    bool found = false;
+    const ophead_rec header = stored_header("000043", &found);
+    ASSERT_TRUE(found) << run.capture;
+    EXPECT_STREQ(header.status, "5");
+    EXPECT_DOUBLE_EQ(header.order_discount, 0.0);
+  }
 }
 
 namespace {

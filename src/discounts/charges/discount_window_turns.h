@@ -1,0 +1,51 @@
+// The transaction of a caller's change that the discount windows wait
+// without: rolled back before each wait, and begun again before the windows
+// write, with what their calculations had written in it worked out again.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "src/orderlines/line_steps/line_transaction.h"
+
+struct LinkedList;
+
+class discount_window_turns {
+ public:
+  // With no turns the caller's transaction, if any, stands throughout and
+  // each calculation is only worked out.
+  explicit discount_window_turns(const row_store_turns* turns);
+  ~discount_window_turns();
+  discount_window_turns(const discount_window_turns&) = delete;
+  discount_window_turns& operator=(const discount_window_turns&) = delete;
+
+  // Before a wait: the transaction rolled back when it is held.
+  void release();
+  // Before the windows write: the transaction begun again when it was
+  // rolled back, and every calculation written in it so far worked out
+  // again in turn (their scheme rows written again), the recalculation
+  // switch left as it stood. False when it could not be begun again: the
+  // change is not stored, and the windows end.
+  bool hold();
+  bool failed() const { return failed_; }
+
+  // A calculation that writes in the transaction (the charge engine's
+  // scheme rows): begun again when need be, worked out into the list, and
+  // kept to be worked out again after each roll-back. False when the
+  // transaction could not be begun again (nothing worked out).
+  bool calculate(LinkedList* repository, std::function<void(LinkedList*)> work);
+  // The list shown holds no calculation's result any more (the stored
+  // discounts loaded again).
+  void list_reloaded() { shown_is_last_ = false; }
+
+  // Once hold has worked the calculations out again and the list shown is
+  // the last one's result: that calculation's new list, which the caller
+  // takes (and frees); null otherwise.
+  LinkedList* take_worked_again();
+
+ private:
+  const row_store_turns* turns_;
+  bool held_ = true, failed_ = false, shown_is_last_ = false;
+  std::vector<std::function<void(LinkedList*)>> written_;
+  LinkedList* again_ = nullptr;
+};
