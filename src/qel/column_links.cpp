@@ -18,7 +18,8 @@ namespace qel {
 
 namespace {
 
-// The linked tables, described once a run.
+// The linked tables, described and opened once a run (the run's state
+// closes them at its end).
 DbTable* links_table(const std::string& name) {
   DbTable*& held = state().linked_tables[name];
   return reference_table(held, name.c_str(), name.c_str());
@@ -65,7 +66,6 @@ linked_row read_linked_row(const DbColumn* column, const void* row, const std::s
   }
   reference_open(other);
   const int status = db_read(other, 1, code_key - 1, 0, key.get(), buffer.get(), -1);
-  db_close(other);
   linked.found = reference_found(other, status);
   linked.table = other;
   linked.row = buffer.get();
