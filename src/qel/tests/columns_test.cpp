@@ -247,6 +247,13 @@ row
   qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
   EXPECT_EQ(linked->handle, handle);
   EXPECT_STREQ(money.currency, "USD");
+  // A forked child, which starts with no table open, opens it again.
+  EXPECT_EXIT(
+      {
+        qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
+        std::exit(std::strcmp(money.currency, "USD") == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
   qel::rval slot{};
   slot.money = &money;
   EXPECT_EXIT(qel::col_write(db_findcol(mline, "amt"), &rows[0], &slot), testing::ExitedWithCode(1),
