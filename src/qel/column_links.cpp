@@ -7,6 +7,8 @@
 
 #include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "platform/core/values/memory.h"
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
@@ -18,10 +20,26 @@ namespace qel {
 
 namespace {
 
-// The linked tables, described once a run.
+// The linked tables, described and opened once a run (the run's state
+// closes them at its end).
 DbTable* links_table(const std::string& name) {
   DbTable*& held = state().linked_tables[name];
   return reference_table(held, name.c_str(), name.c_str());
+}
+
+int forget_closed(int* handle) {
+  *handle = -1;
+  return 0;
+}
+
+// Opens the linked table once: its handle is forgotten whenever it closes
+// (a forked child starts with none open).
+void links_open(DbTable* table) {
+  if (table->handle >= 0) return;
+  reference_open(table);
+  const int status = *Geterrcode();
+  onclose(table->handle, forget_closed, &table->handle, 1);
+  *Geterrcode() = status;
 }
 
 const DbKey* links_key(const DbTable* table, int number) {
@@ -63,9 +81,8 @@ linked_row read_linked_row(const DbColumn* column, const void* row, const std::s
     col_read(own_part, row, &slot);
     _col_write(to->parts[i], key.get() + (to->parts[i]->offset - first), &slot);
   }
-  reference_open(other);
+  links_open(other);
   const int status = db_read(other, 1, code_key - 1, 0, key.get(), buffer.get(), -1);
-  db_close(other);
   linked.found = reference_found(other, status);
   linked.table = other;
   linked.row = buffer.get();

@@ -1,6 +1,7 @@
 // The per-thread interpreter state.
 #include "src/qel/state.h"
 
+#include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/memory.h"
 #include "src/qel/compile/names.h"
@@ -34,7 +35,10 @@ void run_state_reset() {
     db_undescribe(s.units->conversions);
     delete s.units;
   }
-  for (auto& [name, table] : s.linked_tables) db_undescribe(table);
+  for (auto& [name, table] : s.linked_tables) {
+    db_close(table);
+    db_undescribe(table);
+  }
   s.linked_tables.clear();
   s.money = nullptr;
   s.units = nullptr;

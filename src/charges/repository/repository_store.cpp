@@ -29,8 +29,9 @@ void repository_store_report(const char* text, const char* key = nullptr) {
 }
 
 // The first stored row of the prefix, read with lock: 1 when it belongs to
-// the entity, 0 when there is none, -1 when it is held by another user or
-// the table failed. The row that follows the entity's last one belongs to
+// the entity, 0 when there is none, -1 when it is held by another user, the
+// table failed or the entity's rows kept going (reported) while another user
+// deleted them. The row that follows the entity's last one belongs to
 // another entity, maybe to another user's document: it is read without lock.
 int lock_first_of(int active, const char* charge_class, const char* qualifier, const char* entity_key,
                   cgrepos_rec* row) {
@@ -54,6 +55,11 @@ int lock_first_of(int active, const char* charge_class, const char* qualifier, c
     if (FileRead(cgrepos_file, repository_store_write_instance, "D", 1, own, 1, row, 0)) return 1;
     if (cg_read_failed()) return not_had();
   }
+  // Every row found was gone by its lock: the entity is in another user's
+  // hands, and what the caller stores would not stand beside theirs.
+  repository_store_report("Charge repository rows deleted by another user - Try again",
+                          CGRepKey(active, charge_class, qualifier, entity_key, ""));
+  *Geterrcode() = dbstatus::error;
   return -1;
 }
 

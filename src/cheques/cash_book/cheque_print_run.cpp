@@ -186,7 +186,10 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
             useprint(remittance_form, spools.remittance_stream(plan));
           }
           remittance_print_header(item);
-          remittance_print_line(run, item, document);
+          // A line that does not fit below the header of a fresh page (a
+          // form too small for it) cannot be printed at all: the advice
+          // would go out without it.
+          if (remittance_print_line(run, item, document) != printstatus::ok) printed = false;
         }
         on_pages += document.amount;
       }

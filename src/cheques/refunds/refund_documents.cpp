@@ -29,8 +29,10 @@ constexpr int refund_order_key_length = 48;
 // One refund's advice; a line the page has no room for follows a
 // continuation total (a foot block: it ends the page) and a cancelled
 // cheque, on the next page. cheques_here: the cheques share the spool, so
-// the header after a cancelled cheque begins a page of its own.
-void refund_advice_print(const refund_document& document, const OpenSpool& spool, bool cheques,
+// the header after a cancelled cheque begins a page of its own. False when
+// a line does not fit below the header of a fresh page either (a form too
+// small for it): the advice would go out without it.
+bool refund_advice_print(const refund_document& document, const OpenSpool& spool, bool cheques,
                          bool cheques_here) {
   int page = 0;
   print_remittance_header(document.first);
@@ -42,9 +44,10 @@ void refund_advice_print(const refund_document& document, const OpenSpool& spool
       if (cheques_here) printpg(spool.stream);
     }
     print_remittance_header(document.first);
-    print_remittance_line(document.first, line, document.decimals);
+    if (print_remittance_line(document.first, line, document.decimals) != printstatus::ok) return false;
   }
   print_remittance_total(document.first, document.decimals, ++page, true, document.number.c_str());
+  return true;
 }
 
 }  // namespace
@@ -74,7 +77,10 @@ bool print_refund_documents(const refund_print_setup& setup, const std::vector<r
     const refund_digit_texts digits = refund_digit_texts_load();
     const bool shared = setup.remittances && !separate;
     for (const refund_document& document : documents) {
-      if (setup.remittances) refund_advice_print(document, remittances, cheques, shared);
+      if (setup.remittances && !refund_advice_print(document, remittances, cheques, shared)) {
+        printed = false;
+        break;
+      }
       if (!cheques || document.number.empty()) continue;
       print_refund_cheque(document.first, document.decimals, document.number.c_str(), form, digits);
       // The next advice begins a page.

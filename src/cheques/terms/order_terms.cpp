@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -88,13 +89,11 @@ bool set_read_to_its_end() {
 
 // The instalments of a set of the cash-management tables: fixed amounts
 // (0 when not positive), a balance indicator "B", payment type and status.
-bool write_category_terms(const terms_document& document, paydet_block* block, bool take_description,
-                          set_amounts amounts) {
+bool category_terms(paydet_block* block, bool take_description, set_amounts amounts, std::vector<term_item>& terms) {
   char set_key[32];
   std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block->method, block->terms_class, block->sales_type);
   cm_payterms_rec row{};
   std::memcpy(row.set_key, set_key, cm_payterms_set_key_length);
-  bool written = true;
   while (next_payterms_cm(set_key, lockflag::none, &row)) {
     if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
       std::snprintf(block->description, sizeof block->description, "%.20s", row.description);
@@ -106,21 +105,20 @@ bool write_category_terms(const terms_document& document, paydet_block* block, b
     std::snprintf(item.balance_ind, sizeof item.balance_ind, "%s", row.balance_ind[0] == 'B' ? "B" : "");
     std::snprintf(item.payment_type, sizeof item.payment_type, "%.4s", row.payment_type);
     std::snprintf(item.status, sizeof item.status, "%.1s", row.status);
-    written = owner_term_write(document, item, *block) && written;
+    terms.push_back(item);
   }
-  return written && set_read_to_its_end();
+  return set_read_to_its_end();
 }
 
-// The instalments of the block's set, written for the document.
-bool write_set_terms(const terms_document& document, paydet_block* block, bool take_description,
-                     set_amounts amounts) {
+// The instalments of the block's set; false when the set could not be read
+// to its end.
+bool set_terms(paydet_block* block, bool take_description, set_amounts amounts, std::vector<term_item>& terms) {
   held_table<payterms_handle, 0> terms_sets;
-  if (UsingDA0417()) return write_category_terms(document, block, take_description, amounts);
+  if (UsingDA0417()) return category_terms(block, take_description, amounts, terms);
   char set_key[16];
   paydet_set_key(set_key, *block);
   payterms_rec row{};
   std::memcpy(row.set_key, set_key, payterms_set_key_length);
-  bool written = true;
   while (next_payterms_sl(set_key, lockflag::none, &row)) {
     // The set's description is the one of its first term.
     if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
@@ -129,9 +127,9 @@ bool write_set_terms(const terms_document& document, paydet_block* block, bool t
     std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
     std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
     item.percentage = row.percentage;
-    written = owner_term_write(document, item, *block) && written;
+    terms.push_back(item);
   }
-  return written && set_read_to_its_end();
+  return set_read_to_its_end();
 }
 
 }  // namespace
@@ -140,11 +138,13 @@ bool write_default_terms(const terms_document& document, paydet_block* block, co
                          const char* document_date, bool take_description) {
   const set_amounts amounts = prepare_set_amounts(currency, document_date);
   if (amounts == set_amounts::no_rate) return false;
-  terms_owner_session owner_table(document.owner);
-  // The set's instalments replace the document's all or not at all.
-  TransactionScope transaction;
-  if (delete_all_terms(document) && write_set_terms(document, block, take_description, amounts))
-    return transaction.commit();
-  transaction.fail("the default instalments of a document could not be written");
-  return false;
+  constexpr const char* failure = "the default instalments of a document could not be written";
+  // The set's instalments replace the document's all or not at all: a set
+  // read in part replaces nothing.
+  std::vector<term_item> terms;
+  if (!set_terms(block, take_description, amounts, terms)) {
+    TransactionScope().fail(failure);
+    return false;
+  }
+  return replace_owner_terms(document, terms, *block, failure);
 }

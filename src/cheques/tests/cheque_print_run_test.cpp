@@ -239,4 +239,28 @@ TEST(ChequePrintRun, ARemittanceOverItsPageGoesOnAfterAVoidedCheque) {
   EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000101");
 }
 
+
+// A form whose page holds the advice's header but not one line below it
+// prints no advice without its lines: the print is refused as a spool that
+// failed, and nothing is posted.
+TEST(ChequePrintRun, ARemittanceLineThatFitsNoPageRefusesThePrint) {
+  cash_book_fixture::CashBookCompany company("cheque_print_remittance_no_room");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
+  FileCloseAll();
+  const std::filesystem::path resources = resources_with_prints(company, [](std::string& text) {
+    text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 15\nfoot 3\n");
+    text.replace(text.find("block total\n"), 12, "block total foot\n");
+  });
+  const fixture::ProgramRun run = company.run("P",
+                                              std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              "<F4>\n<F9>\nY\n100<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n",
+                                              "CYCLOR_RESOURCES='" + resources.string() + "'");
+  EXPECT_NE(run.capture.find("The cheques cannot be spooled"), std::string::npos)
+      << cash_book_fixture::screens_tail(run);
+  cbtran_rec transaction{};
+  char key[121] = "";
+  EXPECT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 0);
+}
+
 }  // namespace

@@ -189,7 +189,9 @@ int run_browse(hier_row& row, std::string& start, const char* second_prompt, std
   return *Getfnkey();
 }
 
-// Each tagged top-level code is added as a member of the node.
+// Each tagged top-level code is added as a member of the node; a code
+// gone meanwhile is passed over, and a table that fails stops the adding
+// with the reason.
 void hier_add_tagged(const std::string& node) {
   hier_row row{};
   BrSelect(0, tag_limit, 0, 0);
@@ -203,8 +205,12 @@ void hier_add_tagged(const std::string& node) {
   if (*Getfnkey() != fkey::accept) return;
   for (int i = 0; const char* key = brselkey(i); ++i) {
     hier_row top{};
-    if (read_row(padded(""), std::string(key + hier_code_length, hier_code_length), &top) == 1)
-      hier_add_member(node.c_str(), top.member, top.description);
+    const int found = read_row(padded(""), std::string(key + hier_code_length, hier_code_length), &top);
+    if (found < 0) {
+      fpopmsg("table_failed", dbi_error_text(), 0);
+      return;
+    }
+    if (found == 1) hier_add_member(node.c_str(), top.member, top.description);
   }
 }
 

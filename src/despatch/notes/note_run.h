@@ -26,6 +26,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/release/transport/transport_tables.h"
 #include "src/stock/rows/stock_table.h"
 
 // Print modes and document kinds of the run.
@@ -195,6 +196,10 @@ struct note_run {
   std::string load_range;               // four 8-character batch and load bounds (transport-load order)
   char transport_key[121] = "";         // the transport-row walk's position; "" before its first row
   std::set<std::string> orders_taken;   // of the transport-row walk, each order once
+  // The transport row of the line in hand as the transport-load order read
+  // it to choose the line (plans per line), for the line's print.
+  bool line_plan_read = false;
+  optrnsd_rec line_plan{};
   bool skip_document = false;           // a back order under DA0609: nothing printed
   bool language_changed = false;
   note_forms forms{};

@@ -2,6 +2,7 @@
 #include "src/despatch/notes/note_transport.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -68,9 +69,7 @@ void print_product_type_qty(note_run& run, const optrnsd_rec& row, bool up_to_fi
   }
 }
 
-void print_transport(note_run& run, const std::string& key, bool up_to_first_empty) {
-  optrnsd_rec row;
-  if (!read_transport(key, &row)) return;
+void print_transport(note_run& run, const optrnsd_rec& row, bool up_to_first_empty) {
   PrintDPSTransportDetails(run, row);
   print_product_type_qty(run, row, up_to_first_empty);
 }
@@ -81,12 +80,19 @@ void print_order_transport(note_run& run) {
   if (!UsingDA0746And0820()) return;
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.order_no.c_str(), "");
-  print_transport(run, key, true);
+  optrnsd_rec row;
+  if (read_transport(key, &row)) print_transport(run, row, true);
 }
 
 void print_line_transport(note_run& run) {
   if (!UsingDA0746And0820() || !planned_per_line(run)) return;
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
-  print_transport(run, key, false);
+  // The transport-load order has read the line's row to choose the line.
+  if (run.line_plan_read && std::strncmp(run.line_plan.key, key, 14) == 0) {
+    print_transport(run, run.line_plan, false);
+    return;
+  }
+  optrnsd_rec row;
+  if (read_transport(key, &row)) print_transport(run, row, false);
 }

@@ -120,12 +120,15 @@ bool transport_row_selected(const note_run& run, const optrnsd_rec& row) {
   return within_load_range(run, row);
 }
 
-bool transport_line_on_note(const note_run& run, const opdet_rec& line) {
+bool transport_line_on_note(note_run& run, const opdet_rec& line) {
+  run.line_plan_read = false;
   if (!transport_load_order(run) || run.header_ext.planning_level[0] != planning_level::by_line) return true;
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line.order_no);
-  optrnsd_rec row{};
+  optrnsd_rec& row = run.line_plan;
+  row = optrnsd_rec{};
   if (FileRead(optrnsd_file, line_read_instance, "D", 1, key, 0, &row, 0) != 1) return row_missing();
+  run.line_plan_read = true;
   return line_plan_released(line.order_no, -1, line_read_instance) && within_load_range(run, row);
 }
 

@@ -22,7 +22,7 @@ bool transport_row_selected(const note_run& run, const optrnsd_rec& row);
 // order planned per line is on the load's note with the lines of the load
 // only: a line with its transport row, its plan released ("y", status "2")
 // and the row within the load range. Every line otherwise.
-bool transport_line_on_note(const note_run& run, const opdet_rec& line);
+bool transport_line_on_note(note_run& run, const opdet_rec& line);
 
 // The next order of the list in transport-load order, from the first
 // transport row at the load range's first batch and load: a selected row

@@ -46,6 +46,7 @@ void clear_line_figures(invoice_run& run) {
   run.ln_vat_code[0] = run.ln_vat2_code[0] = '\0';
   run.ln_disc_amt = run.ln_disc_amt_tr = run.ln_disc_amt_pr = 0;
   run.ln_excise = run.ln_excise_base = run.ln_core_value = 0;
+  run.ln_surcharge_read = false;
 }
 
 // The stock unit of the line: the stock row's for stock lines, the

@@ -234,16 +234,28 @@ double line_postings_double_at(const void* record, std::size_t offset) {
 // A code without a surcharge row posts nothing; one whose row cannot be read
 // fails the document rather than leave the surcharge out of it.
 void post_surcharge(invoice_run& run) {
-  ceexcod_xstruct surcharge{};
-  const int status = surcharge_row(run.line_x.excise_code, &surcharge);
-  if (!row_read(status, "surcharge row") || status < 0) return;
+  const ceexcod_xstruct* surcharge = line_surcharge_row(run);
+  if (!surcharge) return;
   const double amount = vemoround(run.line_x.surcharge * run.line.qty_despatched, run.doc_dec, 0);
   put_padded(run.post_type, "G", 1);
-  post_to(run, std::string_view(surcharge.gl_code, strnlen(surcharge.gl_code, 16)), amount);
+  post_to(run, std::string_view(surcharge->gl_code, strnlen(surcharge->gl_code, 16)), amount);
   run.inv_gross += amount;
 }
 
 }  // namespace
+
+const ceexcod_xstruct* line_surcharge_row(invoice_run& run) {
+  char code[sizeof run.ln_surcharge_code];
+  std::snprintf(code, sizeof code, "%.3s", run.line_x.excise_code);
+  if (!run.ln_surcharge_read || std::strcmp(code, run.ln_surcharge_code) != 0) {
+    run.ln_surcharge = ceexcod_xstruct{};
+    run.ln_surcharge_status = surcharge_row(code, &run.ln_surcharge);
+    std::memcpy(run.ln_surcharge_code, code, sizeof code);
+    run.ln_surcharge_read = true;
+    row_read(run.ln_surcharge_status, ("surcharge row of excise code " + std::string(code)).c_str());
+  }
+  return run.ln_surcharge_status < 0 ? nullptr : &run.ln_surcharge;
+}
 
 void post_line(invoice_run& run) {
   opdet_rec& line = run.line;

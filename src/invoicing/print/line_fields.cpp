@@ -12,6 +12,7 @@
 #include "src/discounts/customer_product_info.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/items/foreign_descriptions.h"
+#include "src/invoicing/posting/line_postings.h"
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/line_item_texts.h"
 #include "src/invoicing/print/line_section_internal.h"
@@ -163,12 +164,14 @@ void original_customer(invoice_run& run, print_fields& f) {
 }
 
 // The line's surcharge (DA0690): its percentage, the surcharge indicator of
-// its excise code's surcharge row (blank without a code or a row), the
-// surcharge amount and the assessable value.
+// its excise code's surcharge row as the line's posting read it (blank
+// without a code or a row; a row that could not be read has failed the
+// document, which leaves the spool), the surcharge amount and the
+// assessable value.
 void surcharge_fields(invoice_run& run, print_fields& f) {
   const opdet_xstruct& x = run.line_x;
-  ceexcod_xstruct surcharge{};
-  if (surcharge_row(x.excise_code, &surcharge) != dbstatus::ok) surcharge = ceexcod_xstruct{};
+  const ceexcod_xstruct* row = line_surcharge_row(run);
+  const ceexcod_xstruct surcharge = row ? *row : ceexcod_xstruct{};
   char percent[32], amount[32], assessable[32];
   std::snprintf(percent, sizeof percent, "%.2f", x.surcharge_perc);
   std::snprintf(amount, sizeof amount, run.doc_fmt, x.surcharge);

@@ -29,6 +29,7 @@
 #include "src/discounts/tax/vat_analysis.h"
 #include "src/invoicing/driver/line_texts.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/excise/excise.h"
 #include "src/pricing/currency/currency_conversion.h"
 
 // The 176-byte parameter record of a batch run, read whole from the file the
@@ -339,6 +340,13 @@ struct invoice_run {
   double ln_disc_amt = 0, ln_disc_amt_tr = 0, ln_disc_amt_pr = 0;
   double ln_excise = 0, ln_excise_base = 0;  // excise of the line and its base (Indian legal paper)
   double ln_core_value = 0;        // value that carries the second VAT (DA0483)
+  // The surcharge row of the line's excise code (DA0690), read once a line
+  // for its posting and its print: whether it was read, for which code, the
+  // read's status and the row.
+  bool ln_surcharge_read = false;
+  char ln_surcharge_code[4] = "";
+  int ln_surcharge_status = 0;
+  ceexcod_xstruct ln_surcharge{};
   invoice_line_texts ln_text{};
   // Document totals, order discount and VAT.
   double inv_goods = 0, inv_vat = 0, inv_gross = 0, inv_cost = 0, inv_excise = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/invoicing/print/line_section.h"
@@ -19,6 +20,7 @@
 #include "src/invoicing/tests/print_fixture.h"
 #include "src/tax/excise/excise.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -205,22 +207,26 @@ TEST(PrintSections, BundleComponentsHideTheirNetPrices) {
 
 // With surcharges a line prints its surcharge percentage, the indicator of
 // its excise code's surcharge row (none without a code), its surcharge and
-// its assessable value.
+// its assessable value. A row that cannot be read fails the document
+// rather than print as no surcharge.
 TEST(PrintSections, WithSurchargesTheLinePrintsItsSurchargeFigures) {
-  fixture::RunCompany company(std::string(section_company) + "table ceexcod.m\ntable cesurch.m\n",
-                              "print_line_surcharge", {"DA0690"});
-  ceexcod_rec code{};
-  put(code.excise_code, "E1 ");
-  ceexcod_xstruct surcharge{};
-  put(surcharge.percent_kind, "y");
-  FXSelect(ceexcod_file, cesurch_file);
-  ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
   struct Case {
     const char* excise_code;
     const char* indicator;
+    bool failed;
   };
-  for (const Case& c : {Case{"E1", "y"}, Case{"", " "}}) {
+  for (const Case& c : {Case{"E1", "y", false}, Case{"", " ", false}, Case{"BAD", "", true}}) {
     SCOPED_TRACE(c.excise_code);
+    fixture::RunCompany company(std::string(section_company) + "table ceexcod.m\ntable cesurch.m\n",
+                                "print_line_surcharge", {"DA0690"});
+    for (const char* written : {"E1 ", "BAD"}) {
+      ceexcod_rec code{};
+      put(code.excise_code, written);
+      ceexcod_xstruct surcharge{};
+      put(surcharge.percent_kind, "y");
+      FXSelect(ceexcod_file, cesurch_file);
+      ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+    }
     print_fixture::DocumentSpool spool;
     auto run = print_fixture::new_run();
     put(run->doc_fmt, "%10.2f");
@@ -229,7 +235,12 @@ TEST(PrintSections, WithSurchargesTheLinePrintsItsSurchargeFigures) {
     run->line_x.surcharge_perc = 12.5;
     run->line_x.surcharge = 3.75;
     run->line_x.assessable_value = 33.75;
+    ASSERT_GE(dbi_beginx(), 0);
+    ASSERT_EQ(fixture::damage_rows(company.file("ce/ceexcod.m"), "WHERE k1 = CAST('BAD' AS BLOB)"), 1);
     line_section_print(*run);
+    EXPECT_EQ(dbi_failedx() != nullptr, c.failed);
+    dbi_abortx();
+    if (c.failed) continue;
     const std::string text = spool.text();
     const std::size_t at = text.find("12.50");
     ASSERT_NE(at, std::string::npos) << text;

@@ -339,7 +339,9 @@ bool sql_order(sql_builder& b, std::string& text) {
     const bool down = l->left.node->op == O_ORDERDOWN;
     text += (text.empty() ? " order by " : ", ") + item + (down ? " desc" : " asc");
     // The native sort puts nulls (the columns of an outer row) first in an
-    // ascending order; a server may do otherwise unless told.
+    // ascending order and last in a descending one. The storage layer's
+    // statements run on SQLite, which sorts so by itself, and on the
+    // PostgreSQL server, which sorts the other way unless told.
     if (b.driver == kSqlLite) text += down ? " nulls last" : " nulls first";
   }
   if (b.driver != kSqlLite) return true;

@@ -18,6 +18,7 @@
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/units.h"
 #include "src/qel/eval/value.h"
+#include "src/qel/state.h"
 #include "src/qel/tests/qel_company.h"
 
 namespace {
@@ -238,10 +239,27 @@ row
   EXPECT_EQ(qel::unitcol_read(db_findcol(mline, "qty"), &rows[1], &unit), 0);
   EXPECT_EQ(unit.unit, nullptr);
   EXPECT_EQ(unit.decimals, -1);
+  // The linked table is opened once for all those reads, and closed with
+  // the run's state.
+  const DbTable* linked = qel::state().linked_tables.at("mtest");
+  const int handle = linked->handle;
+  EXPECT_GE(handle, 0);
+  qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
+  EXPECT_EQ(linked->handle, handle);
+  EXPECT_STREQ(money.currency, "USD");
+  // A forked child, which starts with no table open, opens it again.
+  EXPECT_EXIT(
+      {
+        qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
+        std::exit(std::strcmp(money.currency, "USD") == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
   qel::rval slot{};
   slot.money = &money;
   EXPECT_EXIT(qel::col_write(db_findcol(mline, "amt"), &rows[0], &slot), testing::ExitedWithCode(1),
               "^fatal error: col_write: cannot update foreign money code info\n$");
+  qel::run_state_reset();
+  EXPECT_EQ(dbi_close(handle, 0), dbstatus::error) << "closed with the run's state";
   db_undescribe(mline);
 }
 

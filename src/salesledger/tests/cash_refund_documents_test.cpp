@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +186,28 @@ TEST_F(CashRefundDocuments, AnAdviceLongerThanItsPageGoesOnAfterACancelledCheque
   EXPECT_NE(printed.find("CRN60"), std::string::npos);
   EXPECT_LT(printed.find("Continued"), printed.find("CRN60"));
   EXPECT_NE(printed.find("60.00"), std::string::npos);
+}
+
+// A form whose page holds the advice's header but no line below it prints
+// no advice without its lines: the run says the documents were not printed.
+TEST_F(CashRefundDocuments, AnAdviceLineThatFitsNoPageIsReportedNotPrinted) {
+  const std::string rows = refund_ledger(2) + "table slrefd.m\n" + refund_line("REF1", 1, 'C', 2, 1, 2, 0);
+  fixture::RunCompany company(rows, "refund-no-room", {}, "<F9>\nY<F9>\n100<F9>\n<ENTER>\n<ENTER>\n");
+  const std::filesystem::path resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path prints = resources / "prints/sl/cash_entry.prt";
+  std::string text;
+  {
+    std::ifstream in(prints);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("form remittance_form\npage 66\n"), 29, "form remittance_form\npage 15\n");
+  std::ofstream(prints) << text;
+  setenv("CYCLOR_RESOURCES", resources.c_str(), 1);
+  refund_post(company);
+  unsetenv("CYCLOR_RESOURCES");
+  EXPECT_NE(company.capture().find("could not all be printed"), std::string::npos) << company.capture();
 }
 
 // Without a schedule number the payment orders cannot be scheduled: the

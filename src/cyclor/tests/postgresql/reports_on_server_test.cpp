@@ -118,6 +118,14 @@ TEST(ReportsOnServer, SelectsRunOnTheServerPrintWhatTheyPrintOnFiles) {
       {"-l", "-e", "parameter p char(12) " + program("select order_no from sop_order_header where order_no = p",
                                                      "r.order_no clipped"),
        "p=ORD2' or 'a'='a"},
+      // Ordered by a column of the outer group: its nulls come first up
+      // and last down, as the native sort puts them.
+      {"-l", "-e", program("select customer, product from sop_order_header, outer sop_order_detail "
+                           "where sop_order_header.order_no = sop_order_detail.order_no order by product",
+                           "r.customer clipped, \" \", r.product clipped")},
+      {"-l", "-e", program("select customer, product from sop_order_header, outer sop_order_detail "
+                           "where sop_order_header.order_no = sop_order_detail.order_no order by product decreasing",
+                           "r.customer clipped, \" \", r.product clipped")},
   };
   std::vector<Printed> stores;
   for (const bool on_server : {false, true}) {
@@ -134,6 +142,8 @@ TEST(ReportsOnServer, SelectsRunOnTheServerPrintWhatTheyPrintOnFiles) {
   // An order without lines prints as null (its product is).
   EXPECT_EQ(files.by_sql[3], "`null'\n`null'\n\"99.250000 AXLE\"\n\"120.500000 BOLT\"\n\"120.500000 NUT\"\n");
   EXPECT_EQ(files.by_sql[5], "");
+  EXPECT_EQ(files.native[6].find("`null'\n`null'\n"), 0u) << files.native[6];
+  EXPECT_EQ(files.native[7].rfind("`null'\n`null'\n"), files.native[7].size() - 14) << files.native[7];
   for (std::size_t n = 0; n < reports.size(); ++n) {
     EXPECT_EQ(files.by_sql[n], files.native[n]) << reports[n][2];
     EXPECT_EQ(server.native[n], files.native[n]) << reports[n][2];
