@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -15,6 +17,7 @@
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/choices/chosen_batches.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/issues/issue_questions.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
@@ -270,6 +273,110 @@ table pbldet.m
   const auto rows = fixture::rows_of<pbldet_rec>(company.file("st/pbldet.m"));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
+}
+
+// A caller that can run its document again, as the row loop of line
+// entry does: the issue runs inside a transaction; a question put off rolls
+// it back, is asked with none open, and the issue runs again.
+struct RunAgain {
+  std::map<std::string, int> answers;
+  std::function<int()> waiting;
+  static RunAgain* current;
+  const IssueQuestionTurns turns{
+      [] { return true; },
+      [](const std::string& name, int* answer) {
+        const auto kept = current->answers.find(name);
+        if (kept == current->answers.end()) return false;
+        *answer = kept->second;
+        return true;
+      },
+      [](const std::string& name, std::function<int()> ask) {
+        current->waiting = [name, ask] { return current->answers[name] = ask(); };
+      }};
+  RunAgain() {
+    current = this;
+    SetIssueQuestionTurns(&turns);
+  }
+  ~RunAgain() { SetIssueQuestionTurns(nullptr); }
+  // The issue run until no question stands, then committed; between the
+  // question and the run after it, meanwhile() plays another user. The
+  // runs it took, and (from the first run) what the screen had shown while
+  // the transaction was open.
+  int run(BatchCompany& company, double quantity, double* issued, std::string* shown_inside,
+          const std::function<void(int asked)>& meanwhile = nullptr) {
+    for (int runs = 1;; ++runs) {
+      EXPECT_GE(dbi_beginx(), 0);
+      *issued = company.issue("D", quantity);
+      if (runs == 1) *shown_inside = company.capture();
+      if (!waiting) {
+        EXPECT_GE(dbi_commitx(), 0);
+        return runs;
+      }
+      dbi_abortx();
+      EXPECT_FALSE(dbi_in_transaction());
+      const std::function<int()> ask = std::move(waiting);
+      waiting = nullptr;
+      ask();
+      if (meanwhile) meanwhile(runs);
+      if (runs > 5) return runs;
+    }
+  }
+};
+RunAgain* RunAgain::current = nullptr;
+
+// Inside the transaction of a caller that can run it again, "select_batches"
+// and the screen wait with nothing open: the choices are planned round by
+// round (the second round sees that the first took all of B1), then issued
+// once the issue runs again, whole. A record another user took meanwhile
+// shows the screen again instead of issuing short.
+TEST(BatchIssueScreen, TheChoiceWaitsWithTheIssueRolledBack) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    double quantity;
+    bool taken_meanwhile;  // B1 down to 1 after the first answer
+    int runs;
+    double issued;
+    double free[3];
+  };
+  const Case cases[] = {
+      // B1 (5) of 6 in the first round, then the first record shown: B2, 1.
+      {"rounds", "<F8>\n<F5>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n", 6, false, 2, 6, {0, 2, 4}},
+      // F4: automatically, in queue order.
+      {"automatic", "<F4>\n", 2, false, 2, 2, {3, 3, 4}},
+      // B1 for 2, then B1 holds only 1: the screen again, B2 for 2.
+      {"taken meanwhile", "<F8>\n<F5>\n<F9>\n<F9>\n<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n", 2, true, 3, 2, {1, 1, 4}},
+      // F1: nothing issued.
+      {"left", "<F1>\n", 2, false, 2, 0, {5, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-run-again-") + c.name, c.keys);
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    double issued = 0;
+    std::string shown_inside;
+    const int runs = loop.run(company, c.quantity, &issued, &shown_inside, [&](int asked) {
+      if (!c.taken_meanwhile || asked != 1) return;
+      stque_rec row = company.queue_row("000001");
+      row.qty_remaining = row.qty_free = 1;
+      const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
+      char key[121];
+      std::snprintf(key, sizeof key, "%.28s", row.queue_key);
+      stque_rec held{};
+      ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &held, sizeof held), 0);
+      ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+      dbi_close(handle, 0);
+    });
+    EXPECT_EQ(shown_inside.find("Automatically"), std::string::npos) << "asked inside the transaction\n"
+                                                                      << shown_inside;
+    EXPECT_EQ(runs, c.runs) << company.capture();
+    EXPECT_DOUBLE_EQ(issued, c.issued);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, c.free[0]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, c.free[1]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, c.free[2]);
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
 }
 
 }  // namespace
