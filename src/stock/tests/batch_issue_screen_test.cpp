@@ -300,14 +300,14 @@ struct RunAgain {
   ~RunAgain() { SetIssueQuestionTurns(nullptr); }
   // The issue run until no question stands, then committed; between the
   // question and the run after it, meanwhile() plays another user. The
-  // runs it took, and (from the first run) what the screen had shown while
-  // the transaction was open.
+  // runs it took, and what the screen showed while a transaction was open.
   int run(BatchCompany& company, double quantity, double* issued, std::string* shown_inside,
-          const std::function<void(int asked)>& meanwhile = nullptr) {
+          const std::function<void(int asked)>& meanwhile = nullptr, const char* letter = "D") {
     for (int runs = 1;; ++runs) {
+      const std::size_t before = company.capture().size();
       EXPECT_GE(dbi_beginx(), 0);
-      *issued = company.issue("D", quantity);
-      if (runs == 1) *shown_inside = company.capture();
+      *issued = company.issue(letter, quantity);
+      *shown_inside += company.capture().substr(before);
       if (!waiting) {
         EXPECT_GE(dbi_commitx(), 0);
         return runs;
@@ -323,6 +323,18 @@ struct RunAgain {
   }
 };
 RunAgain* RunAgain::current = nullptr;
+
+void change_queue_row(BatchCompany& company, const char* seq, const std::function<void(stque_rec*)>& change) {
+  stque_rec row = company.queue_row(seq);
+  change(&row);
+  const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%.28s", row.queue_key);
+  stque_rec held{};
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &held, sizeof held), 0);
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+  dbi_close(handle, 0);
+}
 
 // Inside the transaction of a caller that can run it again, "select_batches"
 // and the screen wait with nothing open: the choices are planned round by
@@ -357,22 +369,73 @@ TEST(BatchIssueScreen, TheChoiceWaitsWithTheIssueRolledBack) {
     double issued = 0;
     std::string shown_inside;
     const int runs = loop.run(company, c.quantity, &issued, &shown_inside, [&](int asked) {
-      if (!c.taken_meanwhile || asked != 1) return;
-      stque_rec row = company.queue_row("000001");
-      row.qty_remaining = row.qty_free = 1;
-      const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
-      char key[121];
-      std::snprintf(key, sizeof key, "%.28s", row.queue_key);
-      stque_rec held{};
-      ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &held, sizeof held), 0);
-      ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
-      dbi_close(handle, 0);
+      if (c.taken_meanwhile && asked == 1)
+        change_queue_row(company, "000001", [](stque_rec* row) { row->qty_remaining = row->qty_free = 1; });
     });
     EXPECT_EQ(shown_inside.find("Automatically"), std::string::npos) << "asked inside the transaction\n"
                                                                       << shown_inside;
     EXPECT_EQ(runs, c.runs) << company.capture();
     EXPECT_DOUBLE_EQ(issued, c.issued);
     EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, c.free[0]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, c.free[1]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, c.free[2]);
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}
+
+// The automatic issue's own questions, inside a caller that can run it
+// again: "take_uninspected" (inspection warns, B2 not yet inspected) and
+// "expired_msg" (the line's allocation on B1, past its expiry) wait with the
+// issue rolled back like "select_batches" (F4) before them; the issue run
+// again takes the answer, whole.
+TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* letter;
+    double quantity;
+    const char* shown;
+    double issued;
+    double free[3];
+    double remaining_b1;
+  };
+  const Case cases[] = {
+      {"expired taken", "<F4>\n<F9>\n", "S", 2, "passed its expiry", 2, {3, 3, 4}, 3},
+      {"expired passed over", "<F4>\n<F1>\n", "S", 2, "passed its expiry", 2, {3, 1, 4}, 5},
+      {"uninspected taken", "<F4>\n<F9>\n", "D", 12, "not yet inspected", 12, {0, 0, 0}, 0},
+      // F1, then the short issue told ("issue_reduced").
+      {"uninspected left", "<F4>\n<F1>\n<F9>\n", "D", 12, "not yet inspected", 9, {0, 3, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-own-questions-") + c.name, c.keys, "",
+                         "system STEXPIRY \"" + std::string(c.letter[0] == 'S' ? "YES" : "NO") + "\"\n");
+    if (c.letter[0] == 'D') {
+      stock_settings.inspection = 'W';
+      change_queue_row(company, "000002", [](stque_rec* row) { std::memcpy(row->inspected, "N", 2); });
+    } else {
+      // B1: 2 of its 5 allocated to the despatch, expired before the issue.
+      change_queue_row(company, "000001", [](stque_rec* row) {
+        row->qty_free = 3;
+        std::snprintf(row->expiry_date, sizeof row->expiry_date, "30/11/26");
+      });
+      stalloc_rec allocation{};
+      std::snprintf(allocation.queue_key, sizeof allocation.queue_key + sizeof allocation.alloc_ref + 1,
+                    "%-28.28s%-15.15s", "01WIDGET              000001", "SISS001");
+      allocation.qty_allocated = 2;
+      company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+    }
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    double issued = 0;
+    std::string shown_inside;
+    EXPECT_EQ(loop.run(company, c.quantity, &issued, &shown_inside, nullptr, c.letter), 3) << company.capture();
+    stock_settings.inspection = 'N';
+    EXPECT_EQ(shown_inside.find(c.shown), std::string::npos) << "asked inside the transaction\n" << shown_inside;
+    EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    EXPECT_DOUBLE_EQ(issued, c.issued);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, c.free[0]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_remaining, c.remaining_b1);
     EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, c.free[1]);
     EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, c.free[2]);
     EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";

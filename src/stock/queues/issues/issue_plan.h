@@ -10,6 +10,9 @@
 bool IssueQuestionPutOffNow();
 bool IssueQuestionAnswer(const std::string& name, int* answer);
 void IssueQuestionPutOff(const std::string& name, std::function<int()> ask);
+// How many questions the issues have put off in the run: an issue that
+// sees it grow stops where it stands, writing nothing more.
+int IssueQuestionsPutOff();
 
 // One record a round of the screen chose, with the quantity and the part of
 // it from the project's reservation, as the screen would issue it.

@@ -14,6 +14,7 @@ struct issue_questions {
   const IssueQuestionTurns* turns = nullptr;
   std::map<int, IssuePlan> plans;
   int last = 0;
+  int put_off = 0;
 };
 
 issue_questions& questions() {
@@ -39,8 +40,13 @@ bool IssueQuestionAnswer(const std::string& name, int* answer) {
 }
 
 void IssueQuestionPutOff(const std::string& name, std::function<int()> ask) {
-  if (const IssueQuestionTurns* turns = questions().turns) turns->put_off(name, std::move(ask));
+  if (const IssueQuestionTurns* turns = questions().turns) {
+    turns->put_off(name, std::move(ask));
+    ++questions().put_off;
+  }
 }
+
+int IssueQuestionsPutOff() { return questions().put_off; }
 
 int KeepIssuePlan(IssuePlan plan) {
   issue_questions& kept = questions();

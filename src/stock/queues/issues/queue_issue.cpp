@@ -184,6 +184,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     issue_state& state = CurrentIssue();
     state = issue_state{};
     BinIssueFlags() = {};
+    const int put_off_before = IssueQuestionsPutOff();
     // The project's reservations may be used with projects in use.
     const bool projects = project && !blank_text(project, 20) && UsingDA0558();
     if (projects) {
@@ -301,6 +302,12 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
               issue_letter, issue_module, stock_handle, stock, quantity, date, account, own_reference.c_str(),
               history_type, narrative, memo_text, batch_text, time_text, abort_flag, issue_project);
       }
+    }
+    // A question of the passes put off: the issue stands for nothing, its
+    // caller rolls it back and runs it again.
+    if (IssueQuestionsPutOff() != put_off_before) {
+      fkeys(0);
+      return 0;
     }
     if (transaction && abort_flag && *abort_flag) {
       dbi_abortx();
