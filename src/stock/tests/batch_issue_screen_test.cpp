@@ -301,12 +301,12 @@ struct RunAgain {
   // The issue run until no question stands, then committed; between the
   // question and the run after it, meanwhile() plays another user. The
   // runs it took, and what the screen showed while a transaction was open.
-  int run(BatchCompany& company, double quantity, double* issued, std::string* shown_inside,
-          const std::function<void(int asked)>& meanwhile = nullptr, const char* letter = "D") {
+  int run(BatchCompany& company, const std::function<double()>& issue, double* issued, std::string* shown_inside,
+          const std::function<void(int asked)>& meanwhile = nullptr) {
     for (int runs = 1;; ++runs) {
       const std::size_t before = company.capture().size();
       EXPECT_GE(dbi_beginx(), 0);
-      *issued = company.issue(letter, quantity);
+      *issued = issue();
       *shown_inside += company.capture().substr(before);
       if (!waiting) {
         EXPECT_GE(dbi_commitx(), 0);
@@ -368,7 +368,8 @@ TEST(BatchIssueScreen, TheChoiceWaitsWithTheIssueRolledBack) {
     RunAgain loop;
     double issued = 0;
     std::string shown_inside;
-    const int runs = loop.run(company, c.quantity, &issued, &shown_inside, [&](int asked) {
+    const auto issue = [&] { return company.issue("D", c.quantity); };
+    const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
       if (c.taken_meanwhile && asked == 1)
         change_queue_row(company, "000001", [](stque_rec* row) { row->qty_remaining = row->qty_free = 1; });
     });
@@ -429,7 +430,8 @@ TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
     RunAgain loop;
     double issued = 0;
     std::string shown_inside;
-    EXPECT_EQ(loop.run(company, c.quantity, &issued, &shown_inside, nullptr, c.letter), 3) << company.capture();
+    const auto issue = [&] { return company.issue(c.letter, c.quantity); };
+    EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), 3) << company.capture();
     stock_settings.inspection = 'N';
     EXPECT_EQ(shown_inside.find(c.shown), std::string::npos) << "asked inside the transaction\n" << shown_inside;
     EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
@@ -439,6 +441,54 @@ TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
     EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, c.free[1]);
     EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, c.free[2]);
     EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}
+
+// The project's reserved B0 is past its expiry: "use_expired" waits with
+// the issue rolled back; run again, F9 issues the reservation, F1 passes it
+// over and the free stock of B1 is issued instead.
+TEST(BatchIssueScreen, AnExpiredReservationIsAskedWithTheIssueRolledBack) {
+  const std::string extra = R"(system PBFILESDD "st/"
+system STEXPIRY "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+  for (const bool use : {true, false}) {
+    SCOPED_TRACE(use ? "F9" : "F1");
+    BatchCompany company(use ? "batch-issue-expired-reserved-yes" : "batch-issue-expired-reserved-no",
+                         use ? "<F4>\n<F9>\n" : "<F4>\n<F1>\n", "", extra, "DA0558\n");
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+    std::snprintf(record.batch, sizeof record.batch, "B0");
+    std::snprintf(record.expiry_date, sizeof record.expiry_date, "30/11/26");
+    record.qty_remaining = 2;
+    record.unit_cost = 2;
+    std::memcpy(record.inspected, "Y", 2);
+    FillQueueDateKeys(&record, false);
+    company.write_row("st/stque.m", &record, sizeof record);
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
+    reservation.reserved_qty = 2;
+    company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+    stockrv_rec total{};
+    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+    total.proj_res_qty = 2;
+    company.write_row("st/stockrv.m", &total, sizeof total);
+    RunAgain loop;
+    std::string shown_inside;
+    double issued = 0;
+    const auto issue = [&] { return company.issue("D", 2, nullptr, "PRJ1"); };
+    EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), 3) << company.capture();
+    EXPECT_EQ(shown_inside.find("has passed its expiry date. Issue it?"), std::string::npos) << shown_inside;
+    EXPECT_NE(company.capture().find("has passed its expiry date. Issue it?"), std::string::npos);
+    EXPECT_DOUBLE_EQ(issued, 2);
+    EXPECT_DOUBLE_EQ(company.queue_row("000000").qty_remaining, use ? 0 : 2);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, use ? 5 : 3);
+    EXPECT_EQ(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty(), use);
   }
 }
 

@@ -451,13 +451,23 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
   bool used = false;
+  // Another project's stock is taken after "ask_to_steal", which is asked
+  // where it is met: so is "use_expired" there.
+  std::function<int(const stque_rec&, const std::function<int()>&)> ask_expired;
+  if (!other)
+    ask_expired = [this](const stque_rec& expired, const std::function<int()>& ask) {
+      const std::string record_key(expired.queue_key, strnlen(expired.queue_key, kQueueKeyLength));
+      return asked_or_put_off("use_expired " + question_key() + " " + record_key, ask);
+    };
   while (!done() && read_answered(status) &&
          (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          same_key(row.queue_key)) {
     stque_rec record{};
     queue_xstruct extension{};
     const int usable = ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, project,
-                                           first_pass, call_.letter[0], state_.expiry, datchk(call_.date));
+                                           first_pass, call_.letter[0], state_.expiry, datchk(call_.date),
+                                           ask_expired);
+    if (put_off_) break;
     if (usable > 0) {
       fail();
       break;
