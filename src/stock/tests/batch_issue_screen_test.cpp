@@ -354,6 +354,8 @@ TEST(BatchIssueScreen, TheChoiceWaitsWithTheIssueRolledBack) {
   const Case cases[] = {
       // B1 (5) of 6 in the first round, then the first record shown: B2, 1.
       {"rounds", "<F8>\n<F5>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n", 6, false, 2, 6, {0, 2, 4}},
+      // B2 (3) of 6, then the screen left with F4: the rest from B1.
+      {"rest automatic", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<F1>\n<F4>\n", 6, false, 2, 6, {2, 0, 4}},
       // F4: automatically, in queue order.
       {"automatic", "<F4>\n", 2, false, 2, 2, {3, 3, 4}},
       // B1 for 2, then B1 holds only 1: the screen again, B2 for 2.
