@@ -15,12 +15,13 @@
 
 namespace fixture {
 
-// The invoice entry program run on the company in directory, at its clock.
-inline std::function<int()> invoice_entry_in(const std::string& directory) {
-  return [directory] {
+// The invoice entry program run on the company in directory, at its clock,
+// for invoices (I) or credit notes (C).
+inline std::function<int()> invoice_entry_in(const std::string& directory, const char* mode = "I") {
+  return [directory, mode] {
     if (chdir(directory.c_str()) != 0) return 9;
     setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1);
-    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", "I", static_cast<char*>(nullptr));
+    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:invoice_entry", mode, static_cast<char*>(nullptr));
     return 10;
   };
 }

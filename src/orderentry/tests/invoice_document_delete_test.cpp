@@ -15,6 +15,7 @@
 #include "platform/core/run/run.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
 #include "tools/child_at_terminal.h"
@@ -201,3 +202,65 @@ TEST(InvoiceDocumentDelete, AReceiptWithoutABinIsTriedAgainByDeletingAgain) {
   std::snprintf(key, sizeof key, "%s", "000011       1");
   EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line stays";
 }
+
+// The deletion of a credit note whose line's stock is issued again from
+// traced batches: "select_batches" and the batch screen wait with the
+// deletion rolled back (another user takes the stock row's and the queue
+// record's locks meanwhile), and the deletion run again issues the batch
+// chosen, with the rest of the document, in one transaction.
+TEST(InvoiceDocumentDelete, ACreditLinesBatchesAreChosenWithTheDeletionRolledBack) {
+  std::string text = company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPCNSTOCK \"YES\"\n" + std::string(stock_p1_rows),
+                                  "row\n  order_no \"CN000015\"\n  lineno \"   1\"\n  16 \"P\"\n  18 \"01\"\n"
+                                  "  22 \"P1\"\n  66 \"EACH\"\n  218 2.0\n  266 5.0\n");
+  const std::string queue_rows =
+      "table stque.m\nrow\n  queue_key \"01P1                  000001\"\n  batch \"B1\"\n  qty_remaining 5.0\n"
+      "  qty_free 5.0\n  unit_cost 5.0\n  inspected \"Y\"\nrow\n  queue_key \"01P1                  000002\"\n"
+      "  batch \"B2\"\n  qty_remaining 3.0\n  qty_free 3.0\n  unit_cost 5.0\n  inspected \"Y\"\n";
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"system STBATINFO \"NO\"\n", "system STBATINFO \"YES\"\n"},
+        {"system STLIFOFIFO \"\"\n", "system STLIFOFIFO \"FIFO\"\n"},
+        {"  product \"P1\"\n", "  product \"P1\"\n  602 \"B\"\n"},
+        {"table stque.m\n", queue_rows}})
+    text.replace(text.find(from), from.size(), to);
+  const fixture::RunCompany company(text, "ie-delete-batches");
+  fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path(), "C"));
+  ASSERT_TRUE(child.started());
+  const std::string f1 = "\033OP", f5 = "\033[15~", f8 = "\033[19~", f9 = "\033[20~";
+  ASSERT_TRUE(child.shows("number"));
+  child.type("000015" + f9);
+  ASSERT_TRUE(child.shows("Accept"));
+  child.type(f5);
+  ASSERT_TRUE(child.shows("record?"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Automatically"));
+  stock_rec meanwhile{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01P1                  ", meanwhile), 0)
+      << "the stock row is free while the question waits";
+  child.type(f8);
+  // B2 marked and taken (3, of which the 2 asked), then confirmed.
+  ASSERT_TRUE(child.shows("Batch"));
+  child.type("\t" + f5 + f9);
+  ASSERT_TRUE(child.shows("Issue the records?"));
+  stque_rec record{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stque.m"), "01P1                  000002", record), 0)
+      << "the queue record is free while the screen waits";
+  child.type(f9);
+  ASSERT_TRUE(child.shows("number"));
+  child.type(f1 + f1);
+  EXPECT_EQ(child.exit_code(), 0);
+  char key[121] = "01P1                  ";
+  stock_rec stored{};
+  ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 8);
+  for (const auto& [seq, free] : {std::pair<const char*, double>{"000001", 5}, {"000002", 1}}) {
+    char queue_key[121];
+    std::snprintf(queue_key, sizeof queue_key, "%-22.22s%s", "01P1", seq);
+    stque_rec row{};
+    ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), queue_key, &row, sizeof row)) << seq;
+    EXPECT_DOUBLE_EQ(row.qty_free, free) << seq;
+  }
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_FALSE(read_header("CN000015", &header, &extension)) << "the credit note is deleted";
+}
+

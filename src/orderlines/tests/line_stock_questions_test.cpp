@@ -306,3 +306,69 @@ TEST(LineStockQuestions, AnErasedLinesReceiptWithoutABinIsTriedAgain) {
   std::snprintf(key, sizeof key, "%s", "000011       1");
   EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line stays";
 }
+
+// An invoice line whose stock leaves from traced batches: "select_batches"
+// and the batch screen wait with the row's transaction rolled back (another
+// user takes the stock row's and the queue record's locks meanwhile), and
+// the row stored again issues the batch chosen, once.
+TEST(LineStockQuestions, TheBatchChoiceWaitsWithTheRowRolledBack) {
+  std::string text = order_stock::company_text(
+      "FIFO", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n  batch \"B1\"\n"
+              "  qty_remaining 5.0\n  qty_free 5.0\n  unit_cost 6.0\n  inspected \"Y\"\n"
+              "row\n  queue_key \"01WIDGET              000002\"\n  batch \"B2\"\n"
+              "  qty_remaining 3.0\n  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"system STBATINFO \"NO\"\n", "system STBATINFO \"YES\"\n"},
+                                 {"  product \"WIDGET\"\n", "  product \"WIDGET\"\n  602 \"B\"\n"},
+                                 {"system OPFILESDD \"op/\"\n", ""},
+                                 {"system STFILESDD \"st/\"\n", ""}})
+    text.replace(text.find(from), from.size(), to);
+  // The queue table named once, with its rows.
+  const std::string empty_queue = "table stque.m\ntable stalloc.m\n";
+  text.replace(text.find(empty_queue), empty_queue.size(), "table stalloc.m\n");
+  fixture::RunCompany company(text, "row_batch_choice");
+  const std::string stock_path = company.file("st/stock.m");
+  fixture::ChildAtTerminal child([&] {
+    char b[15][32] = {};
+    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                      b[14]);
+    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+    if (handle < 0) return 9;
+    order_stock::Order o(handle, order_mode::direct_invoice, "FIFO");
+    o.line.line.cost = 6;
+    o.keep_summary(false);
+    o.line.line.qty_despatched = 2;
+    o.stock.line_kind = line_kind::stock_line;
+    if (run_row(o) > -50) return 10;  // not finished
+    if (allocations != 2) return 11;
+    if (!line_transaction_open() || !line_transaction_commit()) return 12;
+    line_transaction_arm(false);
+    return 20;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string f5 = "\033[15~", f8 = "\033[19~", f9 = "\033[20~";
+  ASSERT_TRUE(child.shows("Automatically"));
+  stock_rec meanwhile{};
+  EXPECT_GE(fixture::read_locked_when_free(stock_path, "01WIDGET              ", meanwhile), 0)
+      << "the stock row is free while the question waits";
+  child.type(f8);
+  // B2 marked and taken (3, of which the 2 asked), then confirmed.
+  ASSERT_TRUE(child.shows("Batch"));
+  child.type("\t" + f5 + f9);
+  ASSERT_TRUE(child.shows("Issue the records?"));
+  stque_rec record{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stque.m"), "01WIDGET              000002", record), 0)
+      << "the queue record is free while the screen waits";
+  child.type(f9);
+  EXPECT_FALSE(child.shows("Automatically")) << "asked again";
+  EXPECT_EQ(child.exit_code(), 20);
+  stock_rec stored{};
+  char key[121] = "01WIDGET              ";
+  ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 98);
+  for (const auto& [seq, free] : {std::pair<const char*, double>{"000001", 5}, {"000002", 1}}) {
+    std::snprintf(key, sizeof key, "%-22.22s%s", "01WIDGET", seq);
+    stque_rec row{};
+    ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), key, &row, sizeof row)) << seq;
+    EXPECT_DOUBLE_EQ(row.qty_free, free) << seq;
+  }
+}

@@ -57,15 +57,18 @@ std::string QueueKeyOfBrowseKey(const char* browse_key) {
   return fit_text(browse_key + kQueueKeyLength, kQueueKeyLength);
 }
 
-int LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter) {
+int LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter,
+                  const std::function<void(stque_rec*)>& view) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   int status = dbi_read(queue_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stque_rec record{};
   while (!read_failed(status) &&
          (status = dbi_read(queue_handle, readmode::next, key, 1, lockflag::none, &record, sizeof record)) >= 0 &&
-         std::memcmp(record.queue_key, stock_key, kStockKeyLength) == 0)
+         std::memcmp(record.queue_key, stock_key, kStockKeyLength) == 0) {
+    if (view) view(&record);
     rows->add(BatchBrowseKey(letter, &record), std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  }
   return read_failed(status) ? status : 0;
 }
 

@@ -2,6 +2,7 @@
 // queue order, "E" expiry, "S" sell-by and "B" best-before, in that cycle.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/screen/browse_rows.h"
@@ -21,9 +22,10 @@ std::string BatchBrowseKey(char letter, const stque_rec* record);
 // The queue key at the end of a browse key.
 std::string QueueKeyOfBrowseKey(const char* browse_key);
 // The product's queue records (read through the handle from the stock key)
-// as the rows of a browse in the order. 0, or the status of the read that
-// failed.
-int LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter);
+// as the rows of a browse in the order, each as the view makes it (none: as
+// stored). 0, or the status of the read that failed.
+int LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter,
+                  const std::function<void(stque_rec*)>& view = nullptr);
 // The heading message key of the order's leading date column; null for L.
 const char* BatchIndexHeading(char letter);
 // The leading date of the record: the day number in characters 23-28 of the

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "src/stock/choices/batch_index.h"
 #include "src/stock/choices/batch_search.h"
 #include "src/stock/choices/chosen_batches.h"
+#include "src/stock/queues/issues/issue_plan.h"
 #include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_attributes.h"
@@ -46,22 +48,51 @@ namespace {
 
 constexpr const char* kForm = "batch_select";
 
+// What a plan's rounds took of a record so far, by the parts the issue
+// takes them from: the line's allocation, the project's reservation and
+// the free quantity.
+struct PlannedTake {
+  double allocated = 0, reserved = 0, free = 0;
+};
+using PlannedTakes = std::map<std::string, PlannedTake>;
+
 // What the filters of the screen test besides the record.
 struct FilterState {
   std::string project;  // with projects: the issue's project, else empty
   std::string batch;    // a return's batch
   int decimals = 2;
   LotPalletFilter lot_pallet;
+  const PlannedTakes* planned = nullptr;  // a plan: what its rounds took
 } filter;
 
 bool above_zero(double value) { return vemoround(value, filter.decimals, 0) > 0; }
+
+std::string record_key(const char* queue_key) { return std::string(queue_key, strnlen(queue_key, kQueueKeyLength)); }
+
+PlannedTake planned_on(const stque_rec& record) {
+  if (!filter.planned) return {};
+  const auto found = filter.planned->find(record_key(record.queue_key));
+  return found == filter.planned->end() ? PlannedTake{} : found->second;
+}
+
+// The record as the plan leaves it: what its rounds took is out of the
+// quantity remaining, the free part of it out of the free quantity.
+void as_planned(stque_rec* record) {
+  const PlannedTake taken = planned_on(*record);
+  record->qty_remaining -= taken.allocated + taken.reserved + taken.free;
+  record->qty_free -= taken.free;
+}
 
 double project_reserved(const stque_rec& record) {
   if (filter.project.empty()) return 0;
   char key[kQueueKeyLength + 1];
   std::snprintf(key, sizeof key, "%.28s", record.queue_key);
   int status = 0;
-  return BatchProjectReserved(filter.project.c_str(), key, &status);
+  return std::max(0.0, BatchProjectReserved(filter.project.c_str(), key, &status) - planned_on(record).reserved);
+}
+
+double line_allocated(const stque_rec& record) {
+  return std::max(0.0, LineAllocatedOnRecord(&record) - planned_on(record).allocated);
 }
 
 }  // namespace
@@ -70,7 +101,7 @@ int IssueBrowseFilter(char* row) {
   const stque_rec& record = *reinterpret_cast<const stque_rec*>(row);
   if (!above_zero(record.qty_remaining)) return 0;
   if (stock_settings.inspection == 'F' && record.inspected[0] == 'N') return 0;
-  if (!above_zero(record.qty_free) && !above_zero(LineAllocatedOnRecord(&record)) &&
+  if (!above_zero(record.qty_free) && !above_zero(line_allocated(record)) &&
       !above_zero(project_reserved(record)))
     return 0;
   if (UsingDA0545() && QueueHeldFlag(&record)[0] == 'y') return 0;
@@ -98,21 +129,26 @@ BrowseFilter filter_of(char letter) {
   return IssueBrowseFilter;
 }
 
-// One screen of one issue.
+// One screen of one issue. With a plan it issues nothing: each round's
+// choice joins the plan, records are read without locks, and later rounds
+// see what the earlier ones took.
 class IssueScreen {
  public:
   IssueScreen(ChosenBatchesIssue& issue, char letter, const stock_rec* stock, double asked, const char* date,
-              int reservations)
+              int reservations, IssuePlan* plan)
       : issue_(issue), letter_(letter), stock_(stock), decimals_(StockQtyDecimals(stock)),
         asked_(vemoround(asked, decimals_, 0)), movement_day_(datchk(date)), reservations_(reservations),
-        serial_(stock->serial_flag[0] == 'S') {}
+        serial_(stock->serial_flag[0] == 'S'), plan_(plan) {}
 
   // The rounds until the quantity is issued or the operator stops: the key
   // that ended them (1 abandon, 4 the rest automatically, 9 done).
   int run();
 
  private:
-  double still() const { return std::max(0.0, vemoround(asked_ - issue_.issued(), decimals_, 0)); }
+  double issued() const { return plan_ ? planned_ : issue_.issued(); }
+  double still() const { return std::max(0.0, vemoround(asked_ - issued(), decimals_, 0)); }
+  bool aborted() const { return !plan_ && issue_.aborted(); }
+  void plan_chosen();
   int browse_records(stque_rec* row);
   bool after_leaving();
   void choose(const std::vector<std::string>& keys);
@@ -132,13 +168,18 @@ class IssueScreen {
   std::string start_;
   std::vector<ChosenBatch> chosen_;
   int limit_ = 1;
+  IssuePlan* plan_;
+  PlannedTakes taken_;
+  double planned_ = 0;
 };
 
 // Browses the product's records in the current order; the key that ended
 // the browse, with the row under the cursor in row.
 int IssueScreen::browse_records(stque_rec* row) {
   MemoryRows rows(kBatchBrowseKeyLength, sizeof(stque_rec));
-  if (StockReadFailed(LoadBatchRows(&rows, issue_.queue_handle(), stock_->warehouse, index_))) return fkey::abandon;
+  const std::function<void(stque_rec*)> view = plan_ ? as_planned : std::function<void(stque_rec*)>();
+  if (StockReadFailed(LoadBatchRows(&rows, issue_.queue_handle(), stock_->warehouse, index_, view)))
+    return fkey::abandon;
   BatchColumnChoice choice;
   choice.letter = index_;
   choice.stock = stock_;
@@ -172,6 +213,7 @@ bool IssueScreen::after_leaving() {
     allowkey(fkey::abandon, fkey::accept, 0);
     if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
       *Getgotkey() = *Getfnkey() = fkey::abandon;
+      if (plan_) plan_->abandon_reverse = true;
       return false;
     }
   }
@@ -184,8 +226,9 @@ void IssueScreen::choose(const std::vector<std::string>& keys) {
   const long limit_day = CurrentIssue().expiry ? movement_day_ : 0;
   for (const std::string& key : keys) {
     stque_rec record{};
-    if (!ReadChosenRecord(handle, key, &record)) continue;
-    ChosenBatch entry{key, LineAllocatedOnRecord(&record), 0, record.unit_cost};
+    if (!ReadChosenRecord(handle, key, &record, !plan_)) continue;
+    as_planned(&record);
+    ChosenBatch entry{key, line_allocated(record), 0, record.unit_cost};
     if (entry.quantity == 0) {
       entry.quantity = record.qty_free;
       TakeReservedPart(&entry, record, project_reserved(record), key, decimals_);
@@ -198,14 +241,17 @@ void IssueScreen::choose(const std::vector<std::string>& keys) {
 }
 
 // The most the entry's record may give: the line's allocation on it and
-// its reserved (with a reserved part) or free quantity, read with its lock.
+// its reserved (with a reserved part) or free quantity, read with its lock
+// (a plan: without, less what its rounds took).
 double IssueScreen::bound(const ChosenBatch& entry) {
   stque_rec record{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", entry.key.c_str());
-  if (dbi_read(issue_.queue_handle(), readmode::exact, key, 1, lockflag::lock, &record, sizeof record) < 0)
+  if (dbi_read(issue_.queue_handle(), readmode::exact, key, 1, plan_ ? lockflag::none : lockflag::lock, &record,
+               sizeof record) < 0)
     return -1;
-  return LineAllocatedOnRecord(&record) + (entry.reserved > 0 ? project_reserved(record) : record.qty_free);
+  as_planned(&record);
+  return line_allocated(record) + (entry.reserved > 0 ? project_reserved(record) : record.qty_free);
 }
 
 // The confirmation of a choice: 9 issue it, 1 browse again.
@@ -218,7 +264,7 @@ int IssueScreen::confirm() {
   };
   for (;;) {
     const double total = ShowBatchTotals(kForm, chosen_, decimals_);
-    const double after = vemoround(issue_.issued() + total, decimals_, 0);
+    const double after = vemoround(issued() + total, decimals_, 0);
     if (after > asked_) {
       allowkey(fkey::abandon, fkey::accept, 0);
       if (poplist(fmsg("reduce_qtys", 0), nullptr) != fkey::accept) return fkey::abandon;
@@ -240,7 +286,39 @@ int IssueScreen::confirm() {
   }
 }
 
+// The round's choice joins the plan, split as the issue would take it: the
+// line's allocation on the record first, then the entry's reserved part,
+// then the free quantity.
+void IssueScreen::plan_chosen() {
+  for (const ChosenBatch& entry : chosen_) {
+    const double quantity = vemoround(entry.quantity, decimals_, 0);
+    if (quantity <= 0) continue;
+    stque_rec record{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", entry.key.c_str());
+    const double allocated =
+        dbi_read(issue_.queue_handle(), readmode::exact, key, 1, lockflag::none, &record, sizeof record) >= 0
+            ? line_allocated(record)
+            : 0;
+    PlannedTake& taken = taken_[record_key(entry.key.c_str())];
+    if (allocated > quantity) {
+      taken.allocated += quantity;
+    } else {
+      taken.allocated += allocated;
+      const double from_reservation = std::min(entry.reserved, quantity - allocated);
+      taken.reserved += from_reservation;
+      taken.free += quantity - allocated - from_reservation;
+    }
+    plan_->batches.push_back({entry.key, quantity, entry.reserved});
+    planned_ = vemoround(planned_ + quantity, decimals_, 0);
+  }
+}
+
 void IssueScreen::issue_chosen() {
+  if (plan_) {
+    plan_chosen();
+    return;
+  }
   for (const ChosenBatch& entry : chosen_) {
     if (vemoround(entry.quantity, decimals_, 0) <= 0) continue;
     issue_.take(entry.key, entry.quantity, entry.reserved, reservations_);
@@ -252,6 +330,7 @@ int IssueScreen::run() {
   limit_ = ChosenBatchLimit(kForm);
   index_ = FirstBatchIndex();
   filter.lot_pallet = {};
+  if (plan_) filter.planned = &taken_;
   stque_rec row{};
   for (;;) {
     dbi_unlock(issue_.queue_handle(), 0);
@@ -293,9 +372,70 @@ int IssueScreen::run() {
     if (confirm() != fkey::accept) continue;
     issue_chosen();
     filter.lot_pallet = {};
-    if (issue_.aborted()) return fkey::abandon;
+    if (aborted()) return fkey::abandon;
     if (still() <= 0) return fkey::accept;
   }
+}
+
+// The project's reservation table, where projects are in use (-1 where
+// they are not); false when it cannot be opened.
+bool open_reservations(const char* project, int* handle) {
+  *handle = -1;
+  if (!UsingDA0558() || !project || blank_text(project, 20)) return true;
+  AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, handle, 0, 0);
+  if (*handle >= 0) return true;
+  StockShow("strs_no_res_file");
+  return false;
+}
+
+void close_reservations(int handle) {
+  if (handle < 0) return;
+  dbi_unlock(handle, 0);
+  dbi_close(handle, 0);
+}
+
+void set_filter(const char* project, int reservations, const stock_rec* stock) {
+  filter = {};
+  filter.project = reservations >= 0 ? project : "";
+  filter.batch = CurrentIssue().batch;
+  filter.decimals = StockQtyDecimals(stock);
+}
+
+// The form shown for the stock row and the screen run on it: the key that
+// ended it.
+int run_screen(ChosenBatchesIssue& issue, IssuePlan* plan, const char* letter, const stock_rec* stock,
+               double quantity, const char* date, int reservations) {
+  openform(kForm);
+  putfield(kForm, "warehouse", fit_text(stock->warehouse, 2).c_str(), "product",
+           fit_text(stock->product, 20).c_str(), "description", fit_text(stock->description, 30).c_str(),
+           "long_description", fit_text(stock->long_description, 40).c_str(), 0);
+  IssueScreen screen(issue, letter[0], stock, quantity, date, reservations, plan);
+  const int ended = screen.run();
+  closform(kForm);
+  return ended;
+}
+
+// What was issued brought to the stock row, the project's demand rows
+// following what it still holds, and on F4 the rest taken automatically,
+// bin by bin of the lot and pallet a search found.
+double finish_chosen(ChosenBatchesIssue& issue, int ended, const LotPalletFilter& lot_pallet, int reservations,
+                     const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                     const char* date, const char* account, const char* reference, const char* history_type,
+                     const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                     int* abort_flag, const char* project) {
+  const double issued = issue.finish();
+  close_reservations(reservations);
+  if (MasterOrDA0651() && abort_flag && *abort_flag) return 0;
+  if (issue.reserved_taken() > 0) CheckProjectReservation(project, stock);
+  if (ended != fkey::f4) return issued;
+  issue_state& state = CurrentIssue();
+  state.lot_pallet_filter = lot_pallet.on;
+  state.lot = lot_pallet.lot;
+  state.pallet = lot_pallet.pallet;
+  const double rest = vemoround(quantity - issued, StockQtyDecimals(stock), 0);
+  if (rest <= 0) return issued;
+  return issued + IssueBatches(letter, module, stock_handle, stock, rest, date, account, reference, history_type,
+                               narrative, memo_text, batch_text, time_text, abort_flag, project);
 }
 
 }  // namespace
@@ -308,42 +448,88 @@ double SelectBatchesToIssue(const char* letter, const char* module, int stock_ha
   ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
                            narrative, memo_text, batch_text, time_text, abort_flag, project);
   if (!issue.open()) return 0;
-  const bool projects = UsingDA0558() && project && !blank_text(project, 20);
   int reservations = -1;
-  if (projects) {
-    AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, &reservations, 0, 0);
-    if (reservations < 0) {
-      StockShow("strs_no_res_file");
-      return 0;
+  if (!open_reservations(project, &reservations)) return 0;
+  set_filter(project, reservations, stock);
+  const int ended = run_screen(issue, nullptr, letter, stock, quantity, date, reservations);
+  return finish_chosen(issue, ended, filter.lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
+                       date, account, reference, history_type, narrative, memo_text, batch_text, time_text,
+                       abort_flag, project);
+}
+
+bool PlanBatchesToIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                        const char* date, const char* account, const char* reference, const char* history_type,
+                        const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                        int* abort_flag, const char* project, IssuePlan* plan) {
+  StockAppScope scope;
+  const bool bins_off = plan->bins_off;
+  *plan = IssuePlan{};
+  plan->bins_off = bins_off;
+  ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
+                           narrative, memo_text, batch_text, time_text, abort_flag, project);
+  if (!issue.open()) return false;
+  int reservations = -1;
+  if (!open_reservations(project, &reservations)) return false;
+  set_filter(project, reservations, stock);
+  plan->ended = run_screen(issue, plan, letter, stock, quantity, date, reservations);
+  plan->lot_pallet_filter = filter.lot_pallet.on;
+  plan->lot = filter.lot_pallet.lot;
+  plan->pallet = filter.lot_pallet.pallet;
+  filter.planned = nullptr;
+  dbi_unlock(issue.queue_handle(), 0);
+  close_reservations(reservations);
+  return true;
+}
+
+double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char* module, int stock_handle,
+                           stock_rec* stock, double quantity, const char* date, const char* account,
+                           const char* reference, const char* history_type, const char* narrative,
+                           const char* memo_text, const char* batch_text, const char* time_text, int* abort_flag,
+                           const char* project) {
+  StockAppScope scope;
+  ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
+                           narrative, memo_text, batch_text, time_text, abort_flag, project);
+  if (!issue.open()) return 0;
+  int reservations = -1;
+  if (!open_reservations(project, &reservations)) return 0;
+  set_filter(project, reservations, stock);
+  // Each record planned, read again with its lock, must still hold what the
+  // rounds planned to take of it, or nothing is taken.
+  const int decimals = StockQtyDecimals(stock);
+  std::map<std::string, PlannedBatch> wanted;
+  for (const PlannedBatch& batch : plan.batches) {
+    PlannedBatch& sum = wanted[batch.key];
+    sum.quantity += batch.quantity;
+    sum.reserved += batch.reserved;
+  }
+  bool fits = true;
+  for (const auto& [key, sum] : wanted) {
+    stque_rec record{};
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
+    if (dbi_read(issue.queue_handle(), readmode::exact, read_key, 1, lockflag::lock, &record, sizeof record) < 0) {
+      fits = false;
+      break;
+    }
+    const double reserved = sum.reserved > 0 ? project_reserved(record) : 0;
+    const double holds = LineAllocatedOnRecord(&record) + record.qty_free + reserved;
+    if (vemoround(sum.quantity, decimals, 0) > vemoround(holds, decimals, 0) ||
+        vemoround(sum.reserved, decimals, 0) > vemoround(reserved, decimals, 0)) {
+      fits = false;
+      break;
     }
   }
-  filter = {};
-  filter.project = projects ? project : "";
-  filter.batch = CurrentIssue().batch;
-  filter.decimals = StockQtyDecimals(stock);
-  openform(kForm);
-  putfield(kForm, "warehouse", fit_text(stock->warehouse, 2).c_str(), "product",
-           fit_text(stock->product, 20).c_str(), "description", fit_text(stock->description, 30).c_str(),
-           "long_description", fit_text(stock->long_description, 40).c_str(), 0);
-  IssueScreen screen(issue, letter[0], stock, quantity, date, reservations);
-  const int ended = screen.run();
-  closform(kForm);
-  const double issued = issue.finish();
-  if (reservations >= 0) {
-    dbi_unlock(reservations, 0);
-    dbi_close(reservations, 0);
+  if (!fits) {
+    dbi_unlock(issue.queue_handle(), 0);
+    close_reservations(reservations);
+    return -1;
   }
-  if (MasterOrDA0651() && abort_flag && *abort_flag) return 0;
-  // The project's demand rows of the item follow what it still holds.
-  if (issue.reserved_taken() > 0) CheckProjectReservation(project, stock);
-  if (ended != fkey::f4) return issued;
-  // The rest is taken bin by bin of the lot and pallet a search found.
-  issue_state& state = CurrentIssue();
-  state.lot_pallet_filter = filter.lot_pallet.on;
-  state.lot = filter.lot_pallet.lot;
-  state.pallet = filter.lot_pallet.pallet;
-  const double rest = vemoround(quantity - issued, StockQtyDecimals(stock), 0);
-  if (rest <= 0) return issued;
-  return issued + IssueBatches(letter, module, stock_handle, stock, rest, date, account, reference, history_type,
-                               narrative, memo_text, batch_text, time_text, abort_flag, project);
+  for (const PlannedBatch& batch : plan.batches) {
+    issue.take(batch.key, batch.quantity, batch.reserved, reservations);
+    if (issue.aborted()) break;
+  }
+  const LotPalletFilter lot_pallet{plan.lot_pallet_filter, plan.lot, plan.pallet};
+  return finish_chosen(issue, plan.ended, lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
+                       date, account, reference, history_type, narrative, memo_text, batch_text, time_text,
+                       abort_flag, project);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 struct stock_rec;
+struct IssuePlan;
 
 // With the arguments of IssueBatches: the operator chooses up to the array's
 // rows of queue records in one of the orders "LESB", checks or amends their
@@ -12,6 +13,25 @@ double SelectBatchesToIssue(const char* letter, const char* module, int stock_ha
                             double quantity, const char* date, const char* account, const char* reference,
                             const char* history_type, const char* narrative, const char* memo_text,
                             const char* batch_text, const char* time_text, int* abort_flag, const char* project);
+
+// The screen run for a plan (src/stock/queues/issues/issue_plan.h), with no
+// transaction open: nothing is issued or held, each round's choice joins
+// the plan and later rounds see what earlier ones took. False when a table
+// it needs cannot be opened (the plan then takes nothing).
+bool PlanBatchesToIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                        const char* date, const char* account, const char* reference, const char* history_type,
+                        const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                        int* abort_flag, const char* project, IssuePlan* plan);
+
+// The plan issued as the screen would have issued it, then the rest as
+// the screen was left (F4: automatically). Every record planned is read
+// again with its lock first: where one no longer holds what the plan takes
+// of it, nothing is taken and the answer is -1.
+double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char* module, int stock_handle,
+                           stock_rec* stock, double quantity, const char* date, const char* account,
+                           const char* reference, const char* history_type, const char* narrative,
+                           const char* memo_text, const char* batch_text, const char* time_text, int* abort_flag,
+                           const char* project);
 
 // The browse filters of the screen by movement letter (1 shows the row).
 int IssueBrowseFilter(char* row);

@@ -35,10 +35,11 @@ std::string chosen_batches_number(double value, int decimals) {
 
 }  // namespace
 
-bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record) {
+bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record, bool lock) {
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-  const int status = ARead(queue_handle, readmode::exact, read_key, 1, lockflag::lock, record, sizeof *record);
+  const int status = ARead(queue_handle, readmode::exact, read_key, 1, lock ? lockflag::lock : lockflag::none,
+                           record, sizeof *record);
   if (status >= 0) return true;
   // Held, failed or gone: each says so, a failed table never as a record gone.
   if (status == dbstatus::locked)

@@ -19,10 +19,10 @@ struct ChosenBatch {
   double unit_cost = 0;
 };
 
-// Reads a chosen queue record by its key with its lock; one locked by
-// another user ("queue_locked") or gone ("queue_gone") is reported and left
-// out (false).
-bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record);
+// Reads a chosen queue record by its key with its lock (or without, for a
+// plan); one locked by another user ("queue_locked") or gone ("queue_gone")
+// is reported and left out (false).
+bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record, bool lock = true);
 
 // A record the project holds a reservation on: the entry takes the reserved
 // part when the record has no free stock besides, else when the operator

@@ -107,7 +107,9 @@ int ReduceStockReservedTotal(const char* stock_key, double quantity) {
 
 int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* record, queue_xstruct* extension,
                         bool* skipped_uninspected, const char* project, bool first_pass, char letter, bool expiry,
-                        long movement_day) {
+                        long movement_day,
+                        const std::function<int(const stque_rec& record, const std::function<int()>& ask)>&
+                            ask_expired) {
   char project_code[21];
   std::snprintf(project_code, sizeof project_code, "%-20.20s", project ? project : "");
   if (std::strncmp(row->project_code, project_code, 20) != 0 || row->reserved_qty <= 0) return 0;
@@ -143,8 +145,11 @@ int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* rec
     if (!StockOperatorPresent()) return skip();
     char batch[11];
     std::snprintf(batch, sizeof batch, "%.10s", record->batch);
-    allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("use_expired", batch, 0), nullptr) != fkey::accept) return skip();
+    const std::function<int()> ask = [text = std::string(batch)] {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      return poplist(fmsg("use_expired", text.c_str(), 0), nullptr);
+    };
+    if ((ask_expired ? ask_expired(*record, ask) : ask()) != fkey::accept) return skip();
   }
   return -1;
 }

@@ -2,6 +2,9 @@
 // be used, the audit row of each change and the item's reserved total.
 #pragma once
 
+#include <functional>
+#include <string>
+
 // -1 when the project's reservations may be used: always without "DA0555",
 // else when the user's authority for the project allows reserving; 0
 // otherwise.
@@ -33,10 +36,14 @@ struct queue_xstruct;
 // its attributes) through the queue handle, 0 to pass the row over (the
 // record unlocked), 1 when the record could not be read (the operator, or
 // the run's log, told why): the issue ends there. An uninspected record
-// passed over in the first pass sets *skipped_uninspected.
+// passed over in the first pass sets *skipped_uninspected. The issue may
+// take the asking of "use_expired" for the record in hand (the answer: F9
+// or F1; it may keep `ask` for later); without, it is asked at once.
 int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* record, queue_xstruct* extension,
                         bool* skipped_uninspected, const char* project, bool first_pass, char letter, bool expiry,
-                        long movement_day);
+                        long movement_day,
+                        const std::function<int(const stque_rec& record, const std::function<int()>& ask)>&
+                            ask_expired = nullptr);
 
 // Lowers the reservation row, read with its lock through the handle, by
 // the quantity the issue took from its record: an audit row ("FIFO_OUT",

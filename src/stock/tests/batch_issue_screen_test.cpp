@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -15,6 +17,7 @@
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/choices/chosen_batches.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/issues/issue_questions.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
@@ -270,6 +273,225 @@ table pbldet.m
   const auto rows = fixture::rows_of<pbldet_rec>(company.file("st/pbldet.m"));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
+}
+
+// A caller that can run its document again, as the row loop of line
+// entry does: the issue runs inside a transaction; a question put off rolls
+// it back, is asked with none open, and the issue runs again.
+struct RunAgain {
+  std::map<std::string, int> answers;
+  std::function<int()> waiting;
+  static RunAgain* current;
+  const IssueQuestionTurns turns{
+      [] { return true; },
+      [](const std::string& name, int* answer) {
+        const auto kept = current->answers.find(name);
+        if (kept == current->answers.end()) return false;
+        *answer = kept->second;
+        return true;
+      },
+      [](const std::string& name, std::function<int()> ask) {
+        current->waiting = [name, ask] { return current->answers[name] = ask(); };
+      }};
+  RunAgain() {
+    current = this;
+    SetIssueQuestionTurns(&turns);
+  }
+  ~RunAgain() { SetIssueQuestionTurns(nullptr); }
+  // The issue run until no question stands, then committed; between the
+  // question and the run after it, meanwhile() plays another user. The
+  // runs it took, and what the screen showed while a transaction was open.
+  int run(BatchCompany& company, const std::function<double()>& issue, double* issued, std::string* shown_inside,
+          const std::function<void(int asked)>& meanwhile = nullptr) {
+    for (int runs = 1;; ++runs) {
+      const std::size_t before = company.capture().size();
+      EXPECT_GE(dbi_beginx(), 0);
+      *issued = issue();
+      *shown_inside += company.capture().substr(before);
+      if (!waiting) {
+        EXPECT_GE(dbi_commitx(), 0);
+        return runs;
+      }
+      dbi_abortx();
+      EXPECT_FALSE(dbi_in_transaction());
+      const std::function<int()> ask = std::move(waiting);
+      waiting = nullptr;
+      ask();
+      if (meanwhile) meanwhile(runs);
+      if (runs > 5) return runs;
+    }
+  }
+};
+RunAgain* RunAgain::current = nullptr;
+
+void change_queue_row(BatchCompany& company, const char* seq, const std::function<void(stque_rec*)>& change) {
+  stque_rec row = company.queue_row(seq);
+  change(&row);
+  const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%.28s", row.queue_key);
+  stque_rec held{};
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &held, sizeof held), 0);
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+  dbi_close(handle, 0);
+}
+
+// Inside the transaction of a caller that can run it again, "select_batches"
+// and the screen wait with nothing open: the choices are planned round by
+// round (the second round sees that the first took all of B1), then issued
+// once the issue runs again, whole. A record another user took meanwhile
+// shows the screen again instead of issuing short.
+TEST(BatchIssueScreen, TheChoiceWaitsWithTheIssueRolledBack) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    double quantity;
+    bool taken_meanwhile;  // B1 down to 1 after the first answer
+    int runs;
+    double issued;
+    double free[3];
+  };
+  const Case cases[] = {
+      // B1 (5) of 6 in the first round, then the first record shown: B2, 1.
+      {"rounds", "<F8>\n<F5>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n", 6, false, 2, 6, {0, 2, 4}},
+      // B2 (3) of 6, then the screen left with F4: the rest from B1.
+      {"rest automatic", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<F1>\n<F4>\n", 6, false, 2, 6, {2, 0, 4}},
+      // F4: automatically, in queue order.
+      {"automatic", "<F4>\n", 2, false, 2, 2, {3, 3, 4}},
+      // B1 for 2, then B1 holds only 1: the screen again, B2 for 2.
+      {"taken meanwhile", "<F8>\n<F5>\n<F9>\n<F9>\n<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n", 2, true, 3, 2, {1, 1, 4}},
+      // F1: nothing issued.
+      {"left", "<F1>\n", 2, false, 2, 0, {5, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-run-again-") + c.name, c.keys);
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    double issued = 0;
+    std::string shown_inside;
+    const auto issue = [&] { return company.issue("D", c.quantity); };
+    const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
+      if (c.taken_meanwhile && asked == 1)
+        change_queue_row(company, "000001", [](stque_rec* row) { row->qty_remaining = row->qty_free = 1; });
+    });
+    EXPECT_EQ(shown_inside.find("Automatically"), std::string::npos) << "asked inside the transaction\n"
+                                                                      << shown_inside;
+    EXPECT_EQ(runs, c.runs) << company.capture();
+    EXPECT_DOUBLE_EQ(issued, c.issued);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, c.free[0]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, c.free[1]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, c.free[2]);
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}
+
+// The automatic issue's own questions, inside a caller that can run it
+// again: "take_uninspected" (inspection warns, B2 not yet inspected) and
+// "expired_msg" (the line's allocation on B1, past its expiry) wait with the
+// issue rolled back like "select_batches" (F4) before them; the issue run
+// again takes the answer, whole.
+TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* letter;
+    double quantity;
+    const char* shown;
+    double issued;
+    double free[3];
+    double remaining_b1;
+  };
+  const Case cases[] = {
+      {"expired taken", "<F4>\n<F9>\n", "S", 2, "passed its expiry", 2, {3, 3, 4}, 3},
+      {"expired passed over", "<F4>\n<F1>\n", "S", 2, "passed its expiry", 2, {3, 1, 4}, 5},
+      {"uninspected taken", "<F4>\n<F9>\n", "D", 12, "not yet inspected", 12, {0, 0, 0}, 0},
+      // F1, then the short issue told ("issue_reduced").
+      {"uninspected left", "<F4>\n<F1>\n<F9>\n", "D", 12, "not yet inspected", 9, {0, 3, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-own-questions-") + c.name, c.keys, "",
+                         "system STEXPIRY \"" + std::string(c.letter[0] == 'S' ? "YES" : "NO") + "\"\n");
+    if (c.letter[0] == 'D') {
+      stock_settings.inspection = 'W';
+      change_queue_row(company, "000002", [](stque_rec* row) { std::memcpy(row->inspected, "N", 2); });
+    } else {
+      // B1: 2 of its 5 allocated to the despatch, expired before the issue.
+      change_queue_row(company, "000001", [](stque_rec* row) {
+        row->qty_free = 3;
+        std::snprintf(row->expiry_date, sizeof row->expiry_date, "30/11/26");
+      });
+      stalloc_rec allocation{};
+      std::snprintf(allocation.queue_key, sizeof allocation.queue_key + sizeof allocation.alloc_ref + 1,
+                    "%-28.28s%-15.15s", "01WIDGET              000001", "SISS001");
+      allocation.qty_allocated = 2;
+      company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+    }
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    double issued = 0;
+    std::string shown_inside;
+    const auto issue = [&] { return company.issue(c.letter, c.quantity); };
+    EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), 3) << company.capture();
+    stock_settings.inspection = 'N';
+    EXPECT_EQ(shown_inside.find(c.shown), std::string::npos) << "asked inside the transaction\n" << shown_inside;
+    EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    EXPECT_DOUBLE_EQ(issued, c.issued);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, c.free[0]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_remaining, c.remaining_b1);
+    EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, c.free[1]);
+    EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, c.free[2]);
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}
+
+// The project's reserved B0 is past its expiry: "use_expired" waits with
+// the issue rolled back; run again, F9 issues the reservation, F1 passes it
+// over and the free stock of B1 is issued instead.
+TEST(BatchIssueScreen, AnExpiredReservationIsAskedWithTheIssueRolledBack) {
+  const std::string extra = R"(system PBFILESDD "st/"
+system STEXPIRY "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+  for (const bool use : {true, false}) {
+    SCOPED_TRACE(use ? "F9" : "F1");
+    BatchCompany company(use ? "batch-issue-expired-reserved-yes" : "batch-issue-expired-reserved-no",
+                         use ? "<F4>\n<F9>\n" : "<F4>\n<F1>\n", "", extra, "DA0558\n");
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+    std::snprintf(record.batch, sizeof record.batch, "B0");
+    std::snprintf(record.expiry_date, sizeof record.expiry_date, "30/11/26");
+    record.qty_remaining = 2;
+    record.unit_cost = 2;
+    std::memcpy(record.inspected, "Y", 2);
+    FillQueueDateKeys(&record, false);
+    company.write_row("st/stque.m", &record, sizeof record);
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
+    reservation.reserved_qty = 2;
+    company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+    stockrv_rec total{};
+    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+    total.proj_res_qty = 2;
+    company.write_row("st/stockrv.m", &total, sizeof total);
+    RunAgain loop;
+    std::string shown_inside;
+    double issued = 0;
+    const auto issue = [&] { return company.issue("D", 2, nullptr, "PRJ1"); };
+    EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), 3) << company.capture();
+    EXPECT_EQ(shown_inside.find("has passed its expiry date. Issue it?"), std::string::npos) << shown_inside;
+    EXPECT_NE(company.capture().find("has passed its expiry date. Issue it?"), std::string::npos);
+    EXPECT_DOUBLE_EQ(issued, 2);
+    EXPECT_DOUBLE_EQ(company.queue_row("000000").qty_remaining, use ? 0 : 2);
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, use ? 5 : 3);
+    EXPECT_EQ(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty(), use);
+  }
 }
 
 }  // namespace

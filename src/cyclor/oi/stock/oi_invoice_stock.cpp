@@ -165,6 +165,11 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
                      order->header->customer, s.line_key, movement, order->header->address[0], "",
                      order->header->date_entered, order->entry_time, &locked, line->project_text),
           decimals, 0);
+      // The batch choice put off: the line gives up here and is run again.
+      if (line_question_waiting()) {
+        dbi_unlock(order->files->stock, 0);
+        return -2;
+      }
       issued_total += issued;
       costs[0] += stock_settings.move_value;
       costs[1] += stock_settings.move_labour;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/storage/dbi.h"
+#include "src/stock/queues/issues/issue_questions.h"
 
 namespace {
 
@@ -22,14 +23,24 @@ row_questions& state() {
   return questions;
 }
 
+// The stock issue's batch choice is put off through the same list.
+const IssueQuestionTurns issue_turns{
+    [] { return line_question_put_off_now(); },
+    [](const std::string& name, int* answer) { return line_question_answer(name, answer); },
+    [](const std::string& name, std::function<int()> ask) { line_question_put_off(name, std::move(ask)); }};
+
 }  // namespace
 
 line_question_scope::line_question_scope() {
   state() = row_questions{};
   state().standing = true;
+  SetIssueQuestionTurns(&issue_turns);
 }
 
-line_question_scope::~line_question_scope() { state() = row_questions{}; }
+line_question_scope::~line_question_scope() {
+  state() = row_questions{};
+  SetIssueQuestionTurns(nullptr);
+}
 
 void line_question_rerun_possible(bool possible) { state().rerun = possible; }
 

@@ -18,6 +18,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/lines/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
@@ -218,6 +219,11 @@ int reissue_credit(Work& w) {
       issued = QueueIssue("R", "op", w.handle, &w.stock->row, quantity, w.order->header->date_despatched,
                           w.order->header->customer, w.line_key, movement, w.order->header->address[1], "",
                           w.order->header->date_entered, "", &locked, w.line->project_text);
+      // The batch choice put off: the line gives up here and is run again.
+      if (line_question_waiting()) {
+        dbi_unlock(w.handle, 0);
+        return -2;
+      }
       if (MasterOrDA0651()) {
         if (locked) return oi_restart_line(w.order, w.line, "stock_locked", w.stock->key, false);
         if (w.component && amounts_differ(issued, wanted)) return oi_restart_line(w.order, w.line, "must_fully_despatch", w.stock->key, true);

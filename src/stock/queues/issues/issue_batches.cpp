@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/stock/queues/bin_selection.h"
+#include "src/stock/queues/issues/issue_plan.h"
 #include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/rows/kept_table.h"
 #include "src/stock/queues/memo_allocations.h"
@@ -97,7 +99,7 @@ class Batches {
   }
 
   double missing() const { return vemoround(wanted_, call_.decimals, 0) - vemoround(issued_, call_.decimals, 0); }
-  bool done() const { return missing() <= 0 || aborted(); }
+  bool done() const { return missing() <= 0 || aborted() || put_off_; }
   bool aborted() const { return failed_ || (MasterOrDA0651() && call_.abort_flag && *call_.abort_flag); }
 
   void own_allocations();
@@ -123,12 +125,19 @@ class Batches {
     if (second_pass_ || stopped_ || done() || !skipped_uninspected_ || stock_settings.inspection != 'W' ||
         !StockOperatorPresent())
       return false;
-    allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("take_uninspected", StockKeyText(call_.stock).c_str(), 0), nullptr) != fkey::accept)
-      return false;
+    const std::string text = StockKeyText(call_.stock);
+    const int answer = asked_or_put_off("take_uninspected " + question_key(), [text] {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      return poplist(fmsg("take_uninspected", text.c_str(), 0), nullptr);
+    });
+    if (answer != fkey::accept) return false;
     second_pass_ = true;
     return true;
   }
+
+  // Whether a question stopped the issue (put off until its caller's
+  // transaction is rolled back): nothing it took stands.
+  bool put_off() const { return put_off_; }
 
   double finish();
 
@@ -161,12 +170,38 @@ class Batches {
   }
   // An allocated record past its expiry is issued only when the operator
   // says so.
-  bool expired_allocation_taken(const stque_rec& record) const {
+  bool expired_allocation_taken(const stque_rec& record) {
     if (!StockOperatorPresent()) return false;
     char batch[11];
     std::snprintf(batch, sizeof batch, "%.10s", record.batch);
-    allowkey(fkey::abandon, fkey::accept, 0);
-    return poplist(fmsg("expired_msg", batch, 0), fmsg("list_19_lf", 0), nullptr) == fkey::accept;
+    const std::string text = batch;
+    const int answer = asked_or_put_off(
+        "expired_msg " + question_key() + " " + std::string(record.queue_key, strnlen(record.queue_key, 28)), [text] {
+          allowkey(fkey::abandon, fkey::accept, 0);
+          return poplist(fmsg("expired_msg", text.c_str(), 0), fmsg("list_19_lf", 0), nullptr);
+        });
+    return answer == fkey::accept;
+  }
+  // What the issue's questions are kept under: the stock row, the letter,
+  // the reference and the quantity asked.
+  std::string question_key() const {
+    char quantity[32];
+    std::snprintf(quantity, sizeof quantity, " %c %.2f ", call_.letter[0], wanted_);
+    return stock_key_ + quantity + call_.reference;
+  }
+  // The answer given for the question when the issue is run again; inside
+  // the transaction of a caller that can run it again the question is put
+  // off and the issue stops (the answer F1); else it is asked now.
+  int asked_or_put_off(const std::string& name, const std::function<int()>& ask) {
+    int answer = 0;
+    if (IssueQuestionAnswer(name, &answer)) return answer;
+    if (!IssueQuestionPutOffNow()) return ask();
+    IssueQuestionPutOff(name, [ask] {
+      StockAppScope scope;
+      return ask();
+    });
+    put_off_ = true;
+    return fkey::abandon;
   }
   bool outbound_passes_over(const stque_rec& record) const;
   bool lock_reservation(int handle, const char* key, stresrv_rec* row);
@@ -209,6 +244,7 @@ class Batches {
   double costs_[4] = {0, 0, 0, 0};
   int scan_ = -1, take_from_ = -1, allocations_ = -1;
   bool by_expiry_ = false, second_pass_ = false, skipped_uninspected_ = false, stopped_ = false, failed_ = false;
+  bool put_off_ = false;
   BinList bins_;
   std::string bin_;
   double bin_quantity_ = 0;
@@ -361,6 +397,10 @@ void Batches::own_allocations() {
     if (!lock_record(scan_, row.queue_key, &record, &extension)) continue;
     const bool usable = !held(extension) && !barred_by_inspection(record) &&
                         (!expired(record) || expired_allocation_taken(record));
+    if (put_off_) {
+      dbi_unlock(scan_, 0);
+      break;
+    }
     double quantity = std::min(missing(), vemoround(row.qty_allocated, call_.decimals, 0));
     if (usable && record.qty_remaining < quantity) {
       StockShow("bad_que_qty");
@@ -411,13 +451,23 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
   bool used = false;
+  // Another project's stock is taken after "ask_to_steal", which is asked
+  // where it is met: so is "use_expired" there.
+  std::function<int(const stque_rec&, const std::function<int()>&)> ask_expired;
+  if (!other)
+    ask_expired = [this](const stque_rec& expired, const std::function<int()>& ask) {
+      const std::string record_key(expired.queue_key, strnlen(expired.queue_key, kQueueKeyLength));
+      return asked_or_put_off("use_expired " + question_key() + " " + record_key, ask);
+    };
   while (!done() && read_answered(status) &&
          (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          same_key(row.queue_key)) {
     stque_rec record{};
     queue_xstruct extension{};
     const int usable = ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, project,
-                                           first_pass, call_.letter[0], state_.expiry, datchk(call_.date));
+                                           first_pass, call_.letter[0], state_.expiry, datchk(call_.date),
+                                           ask_expired);
+    if (put_off_) break;
     if (usable > 0) {
       fail();
       break;
@@ -656,6 +706,13 @@ double Batches::finish() {
   stock_settings.move_overhead = vemoround(costs_[2], value_dec, 0);
   stock_settings.move_outwork = vemoround(costs_[3], value_dec, 0);
   stock_rec* stock = call_.stock;
+  if (put_off_) {
+    // Its caller rolls back what the issue took and runs it again.
+    dbi_unlock(scan_, 0);
+    if (take_from_ != scan_) dbi_unlock(take_from_, 0);
+    if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+    return 0;
+  }
   stock->inspection_qty = vemoround(stock->inspection_qty - uninspected_, call_.decimals, 0);
   const bool transaction = MasterOrDA0651() != 0;
   if (issued_ > 0 && !aborted()) {

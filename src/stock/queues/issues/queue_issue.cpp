@@ -26,6 +26,7 @@
 #include "src/stock/customer_project.h"
 #include "src/stock/choices/batch_issue_screen.h"
 #include "src/stock/queues/bin_selection.h"
+#include "src/stock/queues/issues/issue_plan.h"
 #include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/project_lists.h"
@@ -33,6 +34,7 @@
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
 
@@ -71,48 +73,82 @@ double limited_quantity(char letter, const stock_rec* stock, double quantity) {
 // How the issue takes its records.
 enum class IssueWay { automatic, chosen, none };
 
-// Where batches are traced the operator is asked "select_batches": F4
-// automatically, F8 on the screen (with bins in use first
-// "select_batorbins": F7 the bins chosen on screen and the rest automatic,
-// F6 batches chosen without bins), F1 not now; a reversal left with F1 asks
-// "abandon_reverse" first (F9 abandons). A return to a supplier without a
-// batch is always chosen on the screen (unless "POBATCHSEL" "YES" and the
-// product carries no batches). Outbound issues, the despatches and sales of
-// a run with no operator at its lines (the order load, a despatch run) and
-// runs without an operator never ask: the order load's invoices would
-// otherwise wait for an answer with their order held.
-IssueWay issue_way(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch) {
+// The answers of the question besides the keys F1, F4, F6 (F8 with bins:
+// batches chosen without bins), F7 and F8: the reversal abandoned, and a
+// plan of the screen (its number added).
+constexpr int kReverseAbandoned = 90;
+constexpr int kPlanned = 1000;
+
+// Where batches are traced the operator is asked "select_batches" (see
+// issue_way); a return to a supplier without a batch always goes to the
+// screen. Whether the issue asks, and whether it only shows the screen.
+bool way_asked(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch,
+               bool* screen_only) {
   const bool no_question = outbound || ((letter == 'S' || letter == 'V') && queue_issue_module_is(module, "op") &&
                                         stock_settings.stock_run_mode != 0);
   const bool operator_present = StockOperatorPresent();
-  if (letter == 'B' && blank_text(batch, 10) && operator_present &&
-      !(SysKeyYes("POBATCHSEL", "00") && stock->batch_flag[0] == 'N'))
-    return IssueWay::chosen;
-  if (no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !operator_present)
-    return IssueWay::automatic;
+  *screen_only = letter == 'B' && blank_text(batch, 10) && operator_present &&
+                 !(SysKeyYes("POBATCHSEL", "00") && stock->batch_flag[0] == 'N');
+  if (*screen_only) return true;
+  return !(no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !operator_present);
+}
+
+// "select_batches": F4 automatically, F8 on the screen (with bins in use
+// first "select_batorbins": F7 the bins chosen on screen and the rest
+// automatic, F6 batches chosen without bins), F1 not now; a reversal left
+// with F1 asks "abandon_reverse" first (F9 abandons).
+int ask_select_batches(char letter, const stock_rec* stock) {
   const std::string text = StockKeyText(stock);
   const bool bins = BinIssueActive();
   for (;;) {
     allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
     const int answer = poplist(fmsg("select_batches", text.c_str(), 0), fmsg("f8_choose", 0), nullptr);
-    if (answer == fkey::f4) return IssueWay::automatic;
+    if (answer == fkey::f4) return fkey::f4;
     if (answer == fkey::f8) {
-      if (!bins) return IssueWay::chosen;
+      if (!bins) return fkey::f8;
       allowkey(fkey::f6, fkey::f7, 0);
-      if (poplist(fmsg("select_batorbins", 0), nullptr) == fkey::f7) {
-        BinIssueFlags().choice = true;
-        return IssueWay::automatic;
-      }
-      BinIssueFlags().off = true;
-      return IssueWay::chosen;
+      return poplist(fmsg("select_batorbins", 0), nullptr) == fkey::f7 ? fkey::f7 : fkey::f6;
     }
-    if (letter != 'R') return IssueWay::none;
+    if (letter != 'R') return fkey::abandon;
     allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
-      *Getgotkey() = *Getfnkey() = fkey::abandon;
-      return IssueWay::none;
-    }
+    if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) return kReverseAbandoned;
   }
+}
+
+// The way an answer of the question gives (F6 and F8: chosen), with the
+// bins' flags and the keys of an abandoned reversal.
+IssueWay way_of_answer(int answer) {
+  if (answer == fkey::f4) return IssueWay::automatic;
+  if (answer == fkey::f7) {
+    BinIssueFlags().choice = true;
+    return IssueWay::automatic;
+  }
+  if (answer == fkey::f6) {
+    BinIssueFlags().off = true;
+    return IssueWay::chosen;
+  }
+  if (answer == fkey::f8) return IssueWay::chosen;
+  if (answer == kReverseAbandoned) *Getgotkey() = *Getfnkey() = fkey::abandon;
+  return IssueWay::none;
+}
+
+// Outbound issues, the despatches and sales of a run with no operator at
+// its lines (the order load, a despatch run) and runs without an operator
+// never ask (way_asked): the order load's invoices would otherwise wait for
+// an answer with their order held.
+IssueWay issue_way(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch) {
+  bool screen_only = false;
+  if (!way_asked(letter, module, stock, outbound, batch, &screen_only)) return IssueWay::automatic;
+  if (screen_only) return IssueWay::chosen;
+  return way_of_answer(ask_select_batches(letter, stock));
+}
+
+// The name an issue's batch question is kept under: the stock row, the
+// letter, the reference and the quantity.
+std::string way_question_name(char letter, const stock_rec* stock, const std::string& reference, double quantity) {
+  char text[64];
+  std::snprintf(text, sizeof text, " %c %.2f ", letter, quantity);
+  return "select_batches " + stock_key(stock->warehouse, stock->product) + text + reference;
 }
 
 }  // namespace
@@ -148,6 +184,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     issue_state& state = CurrentIssue();
     state = issue_state{};
     BinIssueFlags() = {};
+    const int put_off_before = IssueQuestionsPutOff();
     // The project's reservations may be used with projects in use.
     const bool projects = project && !blank_text(project, 20) && UsingDA0558();
     if (projects) {
@@ -194,11 +231,83 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
                                   own_reference.c_str(), history_type, narrative, time_text, abort_flag,
                                   issue_project, account);
     } else {
-      const IssueWay way = issue_way(l, issue_module, stock, state.outbound, state.batch.c_str());
-      if (way != IssueWay::none)
-        issued = (way == IssueWay::chosen ? SelectBatchesToIssue : IssueBatches)(
-            issue_letter, issue_module, stock_handle, stock, quantity, date, account, own_reference.c_str(),
-            history_type, narrative, memo_text, batch_text, time_text, abort_flag, issue_project);
+      // Met inside the transaction of a caller that can run its document
+      // again, the question (and the screen it leads to) is put off: the
+      // issue takes nothing now and, run again, takes the answer given.
+      bool screen_only = false;
+      const bool asked = way_asked(l, issue_module, stock, state.outbound, state.batch.c_str(), &screen_only);
+      const std::string name = way_question_name(l, stock, own_reference, quantity);
+      const auto put_off = [&] {
+        IssueQuestionPutOff(
+            name, [letter_text = std::string(issue_letter), module_text = std::string(issue_module), stock_handle,
+                   row = *stock, quantity, date_text = std::string(date ? date : ""),
+                   account_text = std::string(account ? account : ""), reference_text = own_reference,
+                   history_text = std::string(history_type ? history_type : ""),
+                   narrative_text = std::string(narrative ? narrative : ""),
+                   memo = std::string(memo_text ? memo_text : ""), batch = std::string(batch_text ? batch_text : ""),
+                   time = std::string(time_text ? time_text : ""), project_text = std::string(issue_project),
+                   kept_state = state, screen_only]() mutable {
+              StockAppScope scope;
+              issue_state& current = CurrentIssue();
+              const issue_state before = current;
+              current = kept_state;
+              BinIssueFlags() = {};
+              int answer = screen_only ? fkey::f8 : ask_select_batches(letter_text[0], &row);
+              if (answer == fkey::f8 || answer == fkey::f6) {
+                IssuePlan plan;
+                plan.bins_off = answer == fkey::f6;
+                BinIssueFlags().off = plan.bins_off;
+                int no_abort = 0;
+                PlanBatchesToIssue(letter_text.c_str(), module_text.c_str(), stock_handle, &row, quantity,
+                                   date_text.c_str(), account_text.c_str(), reference_text.c_str(),
+                                   history_text.c_str(), narrative_text.c_str(), memo.c_str(), batch.c_str(),
+                                   time.c_str(), &no_abort, project_text.c_str(), &plan);
+                answer = kPlanned + KeepIssuePlan(std::move(plan));
+              }
+              current = before;
+              BinIssueFlags() = {};
+              return answer;
+            });
+      };
+      int answer = 0;
+      const bool answered = asked && IssueQuestionAnswer(name, &answer) &&
+                            (answer < kPlanned || KeptIssuePlan(answer - kPlanned));
+      const IssuePlan* plan = answered && answer >= kPlanned ? KeptIssuePlan(answer - kPlanned) : nullptr;
+      if (plan) {
+        BinIssueFlags().off = plan->bins_off;
+        issued = IssuePlannedBatches(*plan, issue_letter, issue_module, stock_handle, stock, quantity, date, account,
+                                     own_reference.c_str(), history_type, narrative, memo_text, batch_text,
+                                     time_text, abort_flag, issue_project);
+        // A record chosen no longer holds what was planned: nothing was
+        // taken, and the question is asked again.
+        if (issued < 0) {
+          plan = nullptr;
+          issued = 0;
+          BinIssueFlags() = {};
+        } else if (plan->abandon_reverse) {
+          *Getgotkey() = *Getfnkey() = fkey::abandon;
+        }
+      }
+      if (asked && !plan && (!answered || answer >= kPlanned) && IssueQuestionPutOffNow()) {
+        put_off();
+        fkeys(0);
+        return 0;
+      }
+      if (!plan) {
+        const IssueWay way = answered && answer < kPlanned
+                                 ? way_of_answer(answer)
+                                 : issue_way(l, issue_module, stock, state.outbound, state.batch.c_str());
+        if (way != IssueWay::none)
+          issued = (way == IssueWay::chosen ? SelectBatchesToIssue : IssueBatches)(
+              issue_letter, issue_module, stock_handle, stock, quantity, date, account, own_reference.c_str(),
+              history_type, narrative, memo_text, batch_text, time_text, abort_flag, issue_project);
+      }
+    }
+    // A question of the passes put off: the issue stands for nothing, its
+    // caller rolls it back and runs it again.
+    if (IssueQuestionsPutOff() != put_off_before) {
+      fkeys(0);
+      return 0;
     }
     if (transaction && abort_flag && *abort_flag) {
       dbi_abortx();
