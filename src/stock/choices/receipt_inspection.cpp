@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/choices/receiving_bin.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/kept_table.h"
 #include "src/stock/stock_app.h"
@@ -85,6 +87,47 @@ Entry entry_of(const stque_rec& record, const queue_xstruct& x) {
   return e;
 }
 
+// The form as the operator left it: the key, the entries and the answer to
+// the bin's status ("set_bin"), kept while the receipt is run again.
+struct KeptForm {
+  int key = 0;
+  Entry entry{};
+  bool bin_accepted = false;
+  int bin_state_answer = 0;
+};
+
+std::string kept_text(const KeptForm& kept) {
+  return std::string(reinterpret_cast<const char*>(&kept), sizeof kept);
+}
+
+std::optional<KeptForm> kept_of(const std::string& text) {
+  if (text.size() != sizeof(KeptForm)) return std::nullopt;
+  KeptForm kept;
+  std::memcpy(&kept, text.data(), sizeof kept);
+  return kept;
+}
+
+// What a form needs to be shown later: the receipt as it met the form.
+struct MetForm {
+  int inspection_flag = 0;
+  stque_rec record{};
+  stock_rec stock{};
+  queue_xstruct extension{};
+  std::string letter, module;
+};
+
+// The put-off standing for the receipt being run.
+struct PutOffState {
+  bool standing = false;
+  std::optional<KeptForm> given;
+  std::optional<MetForm> met;
+};
+
+PutOffState& put_off() {
+  static PutOffState state;
+  return state;
+}
+
 // The sample plan of the purchase line or the product, its percentage and
 // the quantity to sample.
 void show_sample(const stque_rec& record, const stock_rec* stock, const char* po_line_key,
@@ -129,6 +172,11 @@ class InspectionForm {
   }
 
   int run();
+  // The form shown to be kept (its bin's status asked, not written).
+  void keep_into(KeptForm* kept) { keep_ = kept; }
+  // The entries given at an earlier showing, taken without the form.
+  int take(const KeptForm& given);
+  bool bin_recalled();
 
  private:
   std::vector<screen_detail::Arg> declare();
@@ -150,6 +198,8 @@ class InspectionForm {
   const char* po_line_key_ = "";
   const po_line_inspection* po_line_ = nullptr;
   const void* stock_extension_ = nullptr;
+  KeptForm* keep_ = nullptr;
+  const KeptForm* given_ = nullptr;
 };
 
 std::vector<screen_detail::Arg> InspectionForm::declare() {
@@ -264,8 +314,40 @@ void InspectionForm::store() {
     stkbin_rec row{};
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", record_->queue_key, e_.bin);
-    if (dbi_read(bins_, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0) SetBinState(bins_, &row, 1);
+    if (dbi_read(bins_, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0) {
+      if (keep_) {
+        keep_->bin_state_answer = BinStateQuestion(&row, 1);
+      } else if (given_) {
+        SetBinStateAnswered(bins_, &row, 1, given_->bin_state_answer);
+      } else {
+        SetBinState(bins_, &row, 1);
+      }
+    }
   }
+  if (keep_) {
+    keep_->entry = e_;
+    keep_->bin_accepted = bin_accepted_;
+  }
+}
+
+bool InspectionForm::bin_recalled() {
+  if (!(UsingDA0771() && transfer_)) return false;
+  char bin[11] = "";
+  return InspectionBinRecall(1, fit_text(record_->batch, 10).c_str(), fit_text(stock_->product, 20).c_str(), bin) != 0;
+}
+
+int InspectionForm::take(const KeptForm& given) {
+  if (given.key != fkey::accept) return 0;
+  given_ = &given;
+  if (stock_settings.bin_control != 'N') bins_ = bin_table();
+  e_ = given.entry;
+  bin_accepted_ = given.bin_accepted;
+  if (UsingDA0771() && transfer_)
+    InspectionBinRecall(0, fit_text(record_->batch, 10).c_str(), fit_text(stock_->product, 20).c_str(), e_.bin);
+  store();
+  if (bins_ >= 0) dbi_unlock(bins_, 0);
+  given_ = nullptr;
+  return -1;
 }
 
 int InspectionForm::run() {
@@ -357,7 +439,54 @@ int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stoc
   }
   InspectionForm form(inspection_flag, record, stock, letter, module);
   form.sample(po_line_key ? po_line_key : "", po_line, stock_extension);
+  PutOffState& state = put_off();
+  const bool own_figures = po_line || stock_extension;
+  if (state.standing && !own_figures) {
+    if (state.given) {
+      const KeptForm given = *state.given;
+      state.given.reset();
+      return form.take(given);
+    }
+    if (dbi_in_transaction() && !form.bin_recalled()) {
+      state.met = MetForm{inspection_flag, *record, *stock, ReceiptHandover().extension, letter ? letter : "",
+                          module ? module : ""};
+      return 0;
+    }
+  }
   return form.run();
+}
+
+bool ReceiptFormPutOffMet() { return put_off().standing && put_off().met.has_value(); }
+
+ReceiptFormPutOff::ReceiptFormPutOff(std::string given) {
+  put_off() = PutOffState{};
+  put_off().standing = true;
+  put_off().given = kept_of(given);
+}
+
+ReceiptFormPutOff::~ReceiptFormPutOff() { put_off() = PutOffState{}; }
+
+bool ReceiptFormPutOff::met() const { return put_off().met.has_value(); }
+
+std::function<std::string()> ReceiptFormPutOff::question() const {
+  if (!put_off().met) return nullptr;
+  return [met = *put_off().met]() {
+    StockAppScope scope;
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
+    stque_rec record = met.record;
+    stock_rec stock = met.stock;
+    // The form reads and fills the receipt's extension columns: the ones of
+    // the receipt as it met the form, the run's own put back after.
+    queue_xstruct& extension = ReceiptHandover().extension;
+    const queue_xstruct kept_extension = extension;
+    extension = met.extension;
+    KeptForm kept;
+    InspectionForm form(met.inspection_flag, &record, &stock, met.letter.c_str(), met.module.c_str());
+    form.keep_into(&kept);
+    kept.key = form.run() == -1 ? fkey::accept : fkey::abandon;
+    extension = kept_extension;
+    return kept_text(kept);
+  };
 }
 
 int PurchaseInspectionDue(const char* po_line_key, po_line_inspection* po_line, stque_rec* record, const char* letter,

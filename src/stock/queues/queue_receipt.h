@@ -3,6 +3,9 @@
 // stock_settings, and the stock row and its history are brought up to date.
 #pragma once
 
+#include <functional>
+#include <string>
+
 struct stock_rec;
 
 // Letters: F works-order receipt, G goods received, J return from a project,
@@ -37,3 +40,24 @@ class ReservationMessagesAfter {
 // while a ReservationMessagesAfter lives and a transaction is open, once
 // that transaction is over.
 void ShowReservationMessageAfter(int code);
+
+// A receipt's batch form ("batch_inspection") met while a transaction is
+// open whose owner can roll it back and run the receipt again (the row loop
+// of line entry): while one lives, the form does not wait on the operator
+// inside the transaction. The receipt that meets it is refused there, told
+// nothing, and the form is kept (`met`, `question`) to be shown once the
+// transaction is rolled back. Made with the entries that showing gave, the
+// receipt run again takes them instead of the form: F1 as the form left,
+// F9 with the bin's status as the operator answered it then. A receipt for
+// a purchase line or with a stock extension shows its form as before.
+class ReceiptFormPutOff {
+ public:
+  explicit ReceiptFormPutOff(std::string given = {});
+  ~ReceiptFormPutOff();
+  ReceiptFormPutOff(const ReceiptFormPutOff&) = delete;
+  ReceiptFormPutOff& operator=(const ReceiptFormPutOff&) = delete;
+  bool met() const;
+  // The form as it was met, shown with no transaction open; it answers its
+  // entries as this class takes them back.
+  std::function<std::string()> question() const;
+};
