@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
@@ -233,6 +234,84 @@ TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", "01", "A1");
     ASSERT_TRUE(fixture::read_row(bin_path, key, &bin, sizeof bin));
     EXPECT_EQ(bin.status[0], c.status);
+  }
+}
+
+namespace {
+
+// The fixture's product serial-numbered.
+std::string serial_company() {
+  std::string text = order_stock::company_text("FIFO");
+  for (const std::string line : {"system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
+    text.erase(text.find(line), line.size());
+  const std::string cost = "  average_cost 6.0\n";
+  text.replace(text.find(cost), cost.size(), cost + "  serial_flag \"S\"\n");
+  return text;
+}
+
+}  // namespace
+
+// The serial numbers of the receipt are asked with the row's transaction
+// rolled back, round by round (the question, the numbers typed after F8),
+// another user taking the stock row's lock at each; the row is then stored
+// once, receiving the numbers typed. A number typed again in a later round
+// is refused there ("Repeated number"), as the entry refuses a repeat.
+TEST(LineStockQuestions, TheReceiptsSerialNumbersAreAskedWithNothingHeld) {
+  const std::string f8 = "\033[19~", f9 = "\033[20~", down = "\033OB";
+  struct Step {
+    const char* shown;
+    std::string keys;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"both at once", {{"Generate the numbers", f8}, {"Quantity", "SN1" + down + "SN2" + f9}}},
+      {"one a round, the first typed again",
+       {{"Generate the numbers", f8},
+        {"Quantity", "SN1" + f9},
+        {"Generate the numbers", f8},
+        {"Quantity", "SN1" + f9},
+        {"Repeated number", "\r"},
+        {"Generate the numbers", f8},
+        {"Quantity", "SN2" + f9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(serial_company(), "serial_rounds");
+    const std::string stock_path = company.file("st/stock.m");
+    fixture::ChildAtTerminal child([&] {
+      char b[15][32] = {};
+      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                        b[14]);
+      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      if (handle < 0) return 9;
+      order_stock::Order o(handle, kCredit, "FIFO");
+      order_stock::raise_credit_line(o);
+      if (run_row(o) > -50) return 10;  // not finished
+      if (allocations != 2) return 11;
+      if (!line_transaction_open() || !line_transaction_commit()) return 12;
+      line_transaction_arm(false);
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.shown);
+      ASSERT_TRUE(child.shows(step.shown));
+      stock_rec meanwhile{};
+      EXPECT_GE(fixture::read_locked_when_free(stock_path, "01WIDGET              ", meanwhile), 0)
+          << "the stock row is free while the question waits";
+      child.type(step.keys);
+    }
+    EXPECT_EQ(child.exit_code(), 20);
+    stock_rec stored{};
+    char key[121] = "01WIDGET              ";
+    ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+    EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
+    const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
+    EXPECT_NE(queue.find("SN1"), std::string::npos) << queue;
+    EXPECT_NE(queue.find("SN2"), std::string::npos) << queue;
   }
 }
 

@@ -32,7 +32,7 @@
 #include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/choices/receiving_bin.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
-#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/kept_table.h"
 #include "src/stock/stock_app.h"
@@ -115,18 +115,6 @@ struct MetForm {
   queue_xstruct extension{};
   std::string letter, module;
 };
-
-// The put-off standing for the receipt being run.
-struct PutOffState {
-  bool standing = false;
-  std::optional<KeptForm> given;
-  std::optional<MetForm> met;
-};
-
-PutOffState& put_off() {
-  static PutOffState state;
-  return state;
-}
 
 // The sample plan of the purchase line or the product, its percentage and
 // the quantity to sample.
@@ -424,53 +412,9 @@ int InspectionForm::run() {
   return result;
 }
 
-}  // namespace
-
-int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stock_rec* stock,
-                        const char* po_line_key, po_line_inspection* po_line, void* stock_extension,
-                        const char* letter, const char* module) {
-  StockAppScope scope;
-  gettime(Getsyspdate(), Getsystime(), Getsysdate());
-  const bool nothing_asked =
-      stock_settings.bin_control == 'N' && stock_settings.batch_info == 'N' && stock_settings.inspection == 'N';
-  if (nothing_asked || silent || !StockOperatorPresent()) {
-    FillQueueDateKeys(record, false);
-    return -1;
-  }
-  InspectionForm form(inspection_flag, record, stock, letter, module);
-  form.sample(po_line_key ? po_line_key : "", po_line, stock_extension);
-  PutOffState& state = put_off();
-  const bool own_figures = po_line || stock_extension;
-  if (state.standing && !own_figures) {
-    if (state.given) {
-      const KeptForm given = *state.given;
-      state.given.reset();
-      return form.take(given);
-    }
-    if (dbi_in_transaction() && !form.bin_recalled()) {
-      state.met = MetForm{inspection_flag, *record, *stock, ReceiptHandover().extension, letter ? letter : "",
-                          module ? module : ""};
-      return 0;
-    }
-  }
-  return form.run();
-}
-
-bool ReceiptFormPutOffMet() { return put_off().standing && put_off().met.has_value(); }
-
-ReceiptFormPutOff::ReceiptFormPutOff(std::string given) {
-  put_off() = PutOffState{};
-  put_off().standing = true;
-  put_off().given = kept_of(given);
-}
-
-ReceiptFormPutOff::~ReceiptFormPutOff() { put_off() = PutOffState{}; }
-
-bool ReceiptFormPutOff::met() const { return put_off().met.has_value(); }
-
-std::function<std::string()> ReceiptFormPutOff::question() const {
-  if (!put_off().met) return nullptr;
-  return [met = *put_off().met]() {
+// The form as met, to be shown with no transaction open.
+std::function<std::string()> form_question(MetForm met) {
+  return [met = std::move(met)]() {
     StockAppScope scope;
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
     stque_rec record = met.record;
@@ -487,6 +431,37 @@ std::function<std::string()> ReceiptFormPutOff::question() const {
     extension = kept_extension;
     return kept_text(kept);
   };
+}
+
+}  // namespace
+
+int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stock_rec* stock,
+                        const char* po_line_key, po_line_inspection* po_line, void* stock_extension,
+                        const char* letter, const char* module) {
+  StockAppScope scope;
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  const bool nothing_asked =
+      stock_settings.bin_control == 'N' && stock_settings.batch_info == 'N' && stock_settings.inspection == 'N';
+  if (nothing_asked || silent || !StockOperatorPresent()) {
+    FillQueueDateKeys(record, false);
+    return -1;
+  }
+  InspectionForm form(inspection_flag, record, stock, letter, module);
+  form.sample(po_line_key ? po_line_key : "", po_line, stock_extension);
+  const bool own_figures = po_line || stock_extension;
+  if (ReceiptPutOffStanding() && !own_figures) {
+    std::string given_text;
+    if (ReceiptPutOffGiven(kBatchFormQuestion, &given_text)) {
+      if (const std::optional<KeptForm> given = kept_of(given_text)) return form.take(*given);
+    }
+    if (ReceiptPutOffNow() && !form.bin_recalled()) {
+      ReceiptPutOffMeet(kBatchFormQuestion, form_question(MetForm{inspection_flag, *record, *stock,
+                                                                  ReceiptHandover().extension, letter ? letter : "",
+                                                                  module ? module : ""}));
+      return 0;
+    }
+  }
+  return form.run();
 }
 
 int PurchaseInspectionDue(const char* po_line_key, po_line_inspection* po_line, stque_rec* record, const char* letter,

@@ -49,6 +49,3 @@ int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stoc
                         const char* po_line_key, po_line_inspection* po_line, void* stock_extension,
                         const char* letter, const char* module);
 
-// Whether the receipt being run met its form under a ReceiptFormPutOff
-// (queue_receipt.h) and was refused for it.
-bool ReceiptFormPutOffMet();

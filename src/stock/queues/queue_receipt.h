@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 struct stock_rec;
@@ -41,23 +42,28 @@ class ReservationMessagesAfter {
 // that transaction is over.
 void ShowReservationMessageAfter(int code);
 
-// A receipt's batch form ("batch_inspection") met while a transaction is
-// open whose owner can roll it back and run the receipt again (the row loop
-// of line entry): while one lives, the form does not wait on the operator
-// inside the transaction. The receipt that meets it is refused there, told
-// nothing, and the form is kept (`met`, `question`) to be shown once the
-// transaction is rolled back. Made with the entries that showing gave, the
-// receipt run again takes them instead of the form: F1 as the form left,
-// F9 with the bin's status as the operator answered it then. A receipt for
-// a purchase line or with a stock extension shows its form as before.
-class ReceiptFormPutOff {
+// The questions of a receipt met while a transaction is open whose owner
+// can roll it back and run the receipt again (the row loop of line entry):
+// its batch form ("batch_inspection", with the bin's "set_bin" offer) and
+// the serial numbers' question ("enter_serial_numbers", with the entry of
+// the numbers F8 leads to). While one lives, they do not wait on the
+// operator inside the transaction: the receipt that meets one is refused
+// there, told nothing, and the question is kept (`met`, `met_name`,
+// `question`) to be shown once the transaction is rolled back; it answers
+// its entries as text. Made with the answers given under their names, the
+// receipt run again takes them instead of asking: the form's F1 as the form
+// left, its F9 with the entries and the bin's status answered then; the
+// serial numbers as generated or typed then. A receipt for a purchase line
+// or with a stock extension shows its form as before.
+constexpr const char* kBatchFormQuestion = "batch_inspection";
+constexpr const char* kSerialQuestion = "enter_serial_numbers";
+class ReceiptQuestionsPutOff {
  public:
-  explicit ReceiptFormPutOff(std::string given = {});
-  ~ReceiptFormPutOff();
-  ReceiptFormPutOff(const ReceiptFormPutOff&) = delete;
-  ReceiptFormPutOff& operator=(const ReceiptFormPutOff&) = delete;
+  explicit ReceiptQuestionsPutOff(std::map<std::string, std::string> given = {});
+  ~ReceiptQuestionsPutOff();
+  ReceiptQuestionsPutOff(const ReceiptQuestionsPutOff&) = delete;
+  ReceiptQuestionsPutOff& operator=(const ReceiptQuestionsPutOff&) = delete;
   bool met() const;
-  // The form as it was met, shown with no transaction open; it answers its
-  // entries as this class takes them back.
+  std::string met_name() const;
   std::function<std::string()> question() const;
 };
