@@ -48,4 +48,3 @@ int StockInspectionDue(const char* module, stock_rec* stock, void* stock_extensi
 int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stock_rec* stock,
                         const char* po_line_key, po_line_inspection* po_line, void* stock_extension,
                         const char* letter, const char* module);
-
