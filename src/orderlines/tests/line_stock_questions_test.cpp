@@ -237,6 +237,55 @@ TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
   }
 }
 
+// The bin chosen on the form is removed by another user before the row is
+// stored again: the receipt does not go into it, the form is asked again,
+// and F1 there, then F1 at "must_ent_bin", leave the line with nothing
+// received.
+TEST(LineStockQuestions, ABinRemovedMeanwhileAsksTheBatchFormAgain) {
+  fixture::RunCompany company(bin_company(), "form_bin_removed");
+  const std::string stock_path = company.file("st/stock.m"), bin_path = company.file("st/stkbin.m");
+  ASSERT_NO_FATAL_FAILURE(add_bin(bin_path));
+  fixture::ChildAtTerminal child([&] {
+    char b[15][32] = {};
+    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                      b[14]);
+    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+    if (handle < 0) return 9;
+    order_stock::Order o(handle, kCredit, "FIFO");
+    order_stock::raise_credit_line(o);
+    if (run_row(o) != -1) return 10;  // back to the operator
+    return dbi_in_transaction() ? 11 : 20;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string f1 = "\033OP";
+  ASSERT_TRUE(child.shows("Batch inspection"));
+  child.type("\033OBA1\033[20~");
+  ASSERT_TRUE(child.shows("Mark bin"));
+  {
+    const int handle = dbi_open(bin_path.c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121];
+    std::snprintf(key, sizeof key, "%-2.2s%-10.10s", "01", "A1");
+    stkbin_rec bin{};
+    ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &bin, sizeof bin), 0);
+    ASSERT_GE(dbi_erase(handle, 0), 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\033OS");  // F4: mark it full
+  // The form comes back over itself, its bin cleared: F1 leaves it, Enter
+  // acknowledges the short receipt, F1 gives up at the list.
+  child.type(f1 + "\r");
+  ASSERT_TRUE(child.shows("Give"));
+  child.type(f1);
+  EXPECT_EQ(child.exit_code(), 20);
+  stock_rec stored{};
+  char key[121] = "01WIDGET              ";
+  ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 100);
+  const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
+  EXPECT_EQ(queue.find("A1"), std::string::npos) << queue;
+}
+
 namespace {
 
 // The fixture's product serial-numbered.

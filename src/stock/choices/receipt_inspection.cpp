@@ -16,6 +16,7 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -164,6 +165,8 @@ class InspectionForm {
   void keep_into(KeptForm* kept) { keep_ = kept; }
   // The entries given at an earlier showing, taken without the form.
   int take(const KeptForm& given);
+  // Whether the bin the operator chose on the form is gone since.
+  bool bin_gone(const KeptForm& given);
   bool bin_recalled();
 
  private:
@@ -324,6 +327,16 @@ bool InspectionForm::bin_recalled() {
   return InspectionBinRecall(1, fit_text(record_->batch, 10).c_str(), fit_text(stock_->product, 20).c_str(), bin) != 0;
 }
 
+bool InspectionForm::bin_gone(const KeptForm& given) {
+  if (given.key != fkey::accept || !given.bin_accepted || stock_settings.bin_control == 'N') return false;
+  const int handle = bin_table();
+  if (handle < 0) return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-10.10s", record_->queue_key, given.entry.bin);
+  stkbin_rec row{};
+  return dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == dbstatus::missing;
+}
+
 int InspectionForm::take(const KeptForm& given) {
   if (given.key != fkey::accept) return 0;
   given_ = &given;
@@ -452,7 +465,10 @@ int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stoc
   if (ReceiptPutOffStanding() && !own_figures) {
     std::string given_text;
     if (ReceiptPutOffGiven(kBatchFormQuestion, &given_text)) {
-      if (const std::optional<KeptForm> given = kept_of(given_text)) return form.take(*given);
+      // A bin removed since by another user is not received into: the
+      // form is asked again.
+      const std::optional<KeptForm> given = kept_of(given_text);
+      if (given && !form.bin_gone(*given)) return form.take(*given);
     }
     if (ReceiptPutOffNow() && !form.bin_recalled()) {
       ReceiptPutOffMeet(kBatchFormQuestion, form_question(MetForm{inspection_flag, *record, *stock,
