@@ -34,8 +34,12 @@ inline void answer_both_bin_lists(ChildAtTerminal& child, const std::string& sto
   const std::string f1 = "\033OP";
   for (const bool again : {true, false}) {
     SCOPED_TRACE(again ? "first list" : "second list");
-    // The batch form left and the short receipt told (Enter), then the list.
+    // The batch form left and the short receipt told (Enter), then the list;
+    // both wait with nothing held.
     ASSERT_TRUE(child.shows("inspection"));
+    stock_rec at_form{};
+    EXPECT_GE(read_locked_when_free(stock_path, "01P1                  ", at_form), 0)
+        << "the stock row is free while the batch form waits";
     child.type(f1 + "\r");
     ASSERT_TRUE(child.shows("Give"));
     stock_rec meanwhile{};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
@@ -17,6 +18,7 @@
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/stock/rows/bin_tables.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "tools/child_at_terminal.h"
 #include "tools/invoice_entry_terminal.h"
@@ -134,7 +136,8 @@ TEST(LineStockQuestions, TheReservationQuestionWaitsWithNothingHeld) {
 // row again (the receipt tried once more), F1 gives up - the row run again
 // gives up at the receipt, the line abandoned with nothing received.
 TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
-  // Each try: the batch form left with F1, Enter at "receipt_reduced"; then
+  // Each try: the batch form (asked with the row rolled back) left with F1,
+  // Enter at "receipt_reduced"; then
   // Enter at "must_ent_bin" tries again, F1 gives up.
   order_stock::Company company(order_stock::bins_required_text(), "row-no-bin",
                                "<F1>\n<ENTER>\n<ENTER>\n<F1>\n<ENTER>\n<F1>\n");
@@ -143,7 +146,8 @@ TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
   EXPECT_EQ(run_row(o), -1);
   line_transaction_arm(false);
   EXPECT_FALSE(dbi_in_transaction());
-  EXPECT_EQ(allocations, 3);  // the first try, the second, the run that gives up
+  // The form put off at each try, the tries, the run that gives up.
+  EXPECT_EQ(allocations, 5);
   EXPECT_DOUBLE_EQ(o.line.line.qty_despatched, 2);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
   const std::string capture = company.capture();
@@ -153,6 +157,211 @@ TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
   ASSERT_NE(second, std::string::npos) << capture;
   EXPECT_EQ(capture.find("a bin must be entered", second + 1), std::string::npos) << capture;
   EXPECT_FALSE(company.locked_elsewhere());
+}
+
+namespace {
+
+// Bins in full control, bin A1 active in warehouse 01.
+std::string bin_company() {
+  std::string text = order_stock::bins_required_text();
+  for (const std::string line : {"system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
+    text.erase(text.find(line), line.size());
+  return text;
+}
+
+void add_bin(const std::string& path) {
+  stkbin_rec bin{};
+  std::memcpy(bin.warehouse, "01", 2);
+  std::snprintf(bin.bin, sizeof bin.bin, "%-10.10s", "A1");
+  bin.status[0] = 'A';
+  std::memcpy(bin.priority, "   1", 4);
+  std::snprintf(bin.description, sizeof bin.description, "%-20.20s", "Aisle one");
+  const int handle = dbi_open(path.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  ASSERT_GE(dbi_write(handle, &bin, sizeof bin, 0), 0);
+  dbi_close(handle, 0);
+}
+
+}  // namespace
+
+// The receipt's batch form met on the row's first store waits with the
+// row's transaction rolled back, and so does the bin's status offer that
+// its F9 leads to: another user takes the stock row's lock at both. The row
+// is then stored once with the entries: the 2 come into bin A1, which is
+// marked full (F4) or stays active (F1).
+TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
+  struct Case {
+    const char* key;
+    char status;
+  };
+  for (const Case& c : {Case{"\033OS", 'F'}, Case{"\033OP", 'A'}}) {
+    SCOPED_TRACE(c.status == 'F' ? "F4" : "F1");
+    fixture::RunCompany company(bin_company(), c.status == 'F' ? "form_bin_full" : "form_bin_active");
+    const std::string stock_path = company.file("st/stock.m"), bin_path = company.file("st/stkbin.m");
+    ASSERT_NO_FATAL_FAILURE(add_bin(bin_path));
+    fixture::ChildAtTerminal child([&] {
+      char b[15][32] = {};
+      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                        b[14]);
+      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      if (handle < 0) return 9;
+      order_stock::Order o(handle, kCredit, "FIFO");
+      order_stock::raise_credit_line(o);
+      if (run_row(o) > -50) return 10;  // not finished
+      if (allocations != 2) return 11;
+      if (!line_transaction_open() || !line_transaction_commit()) return 12;
+      line_transaction_arm(false);
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    for (const char* waiting : {"Batch inspection", "Mark bin"}) {
+      SCOPED_TRACE(waiting);
+      ASSERT_TRUE(child.shows(waiting));
+      stock_rec meanwhile{};
+      EXPECT_GE(fixture::read_locked_when_free(stock_path, "01WIDGET              ", meanwhile), 0)
+          << "the stock row is free while the form waits";
+      EXPECT_DOUBLE_EQ(meanwhile.qty_in_stock, 100) << "nothing received stands while the form waits";
+      child.type(waiting[0] == 'B' ? "\033OBA1\033[20~" : c.key);
+    }
+    EXPECT_EQ(child.exit_code(), 20);
+    stock_rec stored{};
+    char key[121] = "01WIDGET              ";
+    ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+    EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
+    const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
+    EXPECT_NE(queue.find("A1"), std::string::npos) << queue;
+    stkbin_rec bin{};
+    std::snprintf(key, sizeof key, "%-2.2s%-10.10s", "01", "A1");
+    ASSERT_TRUE(fixture::read_row(bin_path, key, &bin, sizeof bin));
+    EXPECT_EQ(bin.status[0], c.status);
+  }
+}
+
+// The bin chosen on the form is removed by another user before the row is
+// stored again: the receipt does not go into it, the form is asked again,
+// and F1 there, then F1 at "must_ent_bin", leave the line with nothing
+// received.
+TEST(LineStockQuestions, ABinRemovedMeanwhileAsksTheBatchFormAgain) {
+  fixture::RunCompany company(bin_company(), "form_bin_removed");
+  const std::string stock_path = company.file("st/stock.m"), bin_path = company.file("st/stkbin.m");
+  ASSERT_NO_FATAL_FAILURE(add_bin(bin_path));
+  fixture::ChildAtTerminal child([&] {
+    char b[15][32] = {};
+    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                      b[14]);
+    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+    if (handle < 0) return 9;
+    order_stock::Order o(handle, kCredit, "FIFO");
+    order_stock::raise_credit_line(o);
+    if (run_row(o) != -1) return 10;  // back to the operator
+    return dbi_in_transaction() ? 11 : 20;
+  });
+  ASSERT_TRUE(child.started());
+  const std::string f1 = "\033OP";
+  ASSERT_TRUE(child.shows("Batch inspection"));
+  child.type("\033OBA1\033[20~");
+  ASSERT_TRUE(child.shows("Mark bin"));
+  {
+    const int handle = dbi_open(bin_path.c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    char key[121];
+    std::snprintf(key, sizeof key, "%-2.2s%-10.10s", "01", "A1");
+    stkbin_rec bin{};
+    ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &bin, sizeof bin), 0);
+    ASSERT_GE(dbi_erase(handle, 0), 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\033OS");  // F4: mark it full
+  // The form comes back over itself, its bin cleared: F1 leaves it, Enter
+  // acknowledges the short receipt, F1 gives up at the list.
+  child.type(f1 + "\r");
+  ASSERT_TRUE(child.shows("Give"));
+  child.type(f1);
+  EXPECT_EQ(child.exit_code(), 20);
+  stock_rec stored{};
+  char key[121] = "01WIDGET              ";
+  ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.qty_in_stock, 100);
+  const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
+  EXPECT_EQ(queue.find("A1"), std::string::npos) << queue;
+}
+
+namespace {
+
+// The fixture's product serial-numbered.
+std::string serial_company() {
+  std::string text = order_stock::company_text("FIFO");
+  for (const std::string line : {"system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
+    text.erase(text.find(line), line.size());
+  const std::string cost = "  average_cost 6.0\n";
+  text.replace(text.find(cost), cost.size(), cost + "  serial_flag \"S\"\n");
+  return text;
+}
+
+}  // namespace
+
+// The serial numbers of the receipt are asked with the row's transaction
+// rolled back, round by round (the question, the numbers typed after F8),
+// another user taking the stock row's lock at each; the row is then stored
+// once, receiving the numbers typed. A number typed again in a later round
+// is refused there ("Repeated number"), as the entry refuses a repeat.
+TEST(LineStockQuestions, TheReceiptsSerialNumbersAreAskedWithNothingHeld) {
+  const std::string f8 = "\033[19~", f9 = "\033[20~", down = "\033OB";
+  struct Step {
+    const char* shown;
+    std::string keys;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"both at once", {{"Generate the numbers", f8}, {"Quantity", "SN1" + down + "SN2" + f9}}},
+      {"one a round, the first typed again",
+       {{"Generate the numbers", f8},
+        {"Quantity", "SN1" + f9},
+        {"Generate the numbers", f8},
+        {"Quantity", "SN1" + f9},
+        {"Repeated number", "\r"},
+        {"Generate the numbers", f8},
+        {"Quantity", "SN2" + f9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(serial_company(), "serial_rounds");
+    const std::string stock_path = company.file("st/stock.m");
+    fixture::ChildAtTerminal child([&] {
+      char b[15][32] = {};
+      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                        b[14]);
+      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      if (handle < 0) return 9;
+      order_stock::Order o(handle, kCredit, "FIFO");
+      order_stock::raise_credit_line(o);
+      if (run_row(o) > -50) return 10;  // not finished
+      if (allocations != 2) return 11;
+      if (!line_transaction_open() || !line_transaction_commit()) return 12;
+      line_transaction_arm(false);
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.shown);
+      ASSERT_TRUE(child.shows(step.shown));
+      stock_rec meanwhile{};
+      EXPECT_GE(fixture::read_locked_when_free(stock_path, "01WIDGET              ", meanwhile), 0)
+          << "the stock row is free while the question waits";
+      child.type(step.keys);
+    }
+    EXPECT_EQ(child.exit_code(), 20);
+    stock_rec stored{};
+    char key[121] = "01WIDGET              ";
+    ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+    EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
+    const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
+    EXPECT_NE(queue.find("SN1"), std::string::npos) << queue;
+    EXPECT_NE(queue.find("SN2"), std::string::npos) << queue;
+  }
 }
 
 namespace {

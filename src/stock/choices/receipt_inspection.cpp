@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -31,6 +33,7 @@
 #include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/choices/receiving_bin.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/kept_table.h"
 #include "src/stock/stock_app.h"
@@ -85,6 +88,35 @@ Entry entry_of(const stque_rec& record, const queue_xstruct& x) {
   return e;
 }
 
+// The form as the operator left it: the key, the entries and the answer to
+// the bin's status ("set_bin"), kept while the receipt is run again.
+struct KeptForm {
+  int key = 0;
+  Entry entry{};
+  bool bin_accepted = false;
+  int bin_state_answer = 0;
+};
+
+std::string kept_text(const KeptForm& kept) {
+  return std::string(reinterpret_cast<const char*>(&kept), sizeof kept);
+}
+
+std::optional<KeptForm> kept_of(const std::string& text) {
+  if (text.size() != sizeof(KeptForm)) return std::nullopt;
+  KeptForm kept;
+  std::memcpy(&kept, text.data(), sizeof kept);
+  return kept;
+}
+
+// What a form needs to be shown later: the receipt as it met the form.
+struct MetForm {
+  int inspection_flag = 0;
+  stque_rec record{};
+  stock_rec stock{};
+  queue_xstruct extension{};
+  std::string letter, module;
+};
+
 // The sample plan of the purchase line or the product, its percentage and
 // the quantity to sample.
 void show_sample(const stque_rec& record, const stock_rec* stock, const char* po_line_key,
@@ -129,6 +161,13 @@ class InspectionForm {
   }
 
   int run();
+  // The form shown to be kept (its bin's status asked, not written).
+  void keep_into(KeptForm* kept) { keep_ = kept; }
+  // The entries given at an earlier showing, taken without the form.
+  int take(const KeptForm& given);
+  // Whether the bin the operator chose on the form is gone since.
+  bool bin_gone(const KeptForm& given);
+  bool bin_recalled();
 
  private:
   std::vector<screen_detail::Arg> declare();
@@ -150,6 +189,8 @@ class InspectionForm {
   const char* po_line_key_ = "";
   const po_line_inspection* po_line_ = nullptr;
   const void* stock_extension_ = nullptr;
+  KeptForm* keep_ = nullptr;
+  const KeptForm* given_ = nullptr;
 };
 
 std::vector<screen_detail::Arg> InspectionForm::declare() {
@@ -264,8 +305,50 @@ void InspectionForm::store() {
     stkbin_rec row{};
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", record_->queue_key, e_.bin);
-    if (dbi_read(bins_, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0) SetBinState(bins_, &row, 1);
+    if (dbi_read(bins_, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0) {
+      if (keep_) {
+        keep_->bin_state_answer = BinStateQuestion(&row, 1);
+      } else if (given_) {
+        SetBinStateAnswered(bins_, &row, 1, given_->bin_state_answer);
+      } else {
+        SetBinState(bins_, &row, 1);
+      }
+    }
   }
+  if (keep_) {
+    keep_->entry = e_;
+    keep_->bin_accepted = bin_accepted_;
+  }
+}
+
+bool InspectionForm::bin_recalled() {
+  if (!(UsingDA0771() && transfer_)) return false;
+  char bin[11] = "";
+  return InspectionBinRecall(1, fit_text(record_->batch, 10).c_str(), fit_text(stock_->product, 20).c_str(), bin) != 0;
+}
+
+bool InspectionForm::bin_gone(const KeptForm& given) {
+  if (given.key != fkey::accept || !given.bin_accepted || stock_settings.bin_control == 'N') return false;
+  const int handle = bin_table();
+  if (handle < 0) return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-10.10s", record_->queue_key, given.entry.bin);
+  stkbin_rec row{};
+  return dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == dbstatus::missing;
+}
+
+int InspectionForm::take(const KeptForm& given) {
+  if (given.key != fkey::accept) return 0;
+  given_ = &given;
+  if (stock_settings.bin_control != 'N') bins_ = bin_table();
+  e_ = given.entry;
+  bin_accepted_ = given.bin_accepted;
+  if (UsingDA0771() && transfer_)
+    InspectionBinRecall(0, fit_text(record_->batch, 10).c_str(), fit_text(stock_->product, 20).c_str(), e_.bin);
+  store();
+  if (bins_ >= 0) dbi_unlock(bins_, 0);
+  given_ = nullptr;
+  return -1;
 }
 
 int InspectionForm::run() {
@@ -342,6 +425,27 @@ int InspectionForm::run() {
   return result;
 }
 
+// The form as met, to be shown with no transaction open.
+std::function<std::string()> form_question(MetForm met) {
+  return [met = std::move(met)]() {
+    StockAppScope scope;
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
+    stque_rec record = met.record;
+    stock_rec stock = met.stock;
+    // The form reads and fills the receipt's extension columns: the ones of
+    // the receipt as it met the form, the run's own put back after.
+    queue_xstruct& extension = ReceiptHandover().extension;
+    const queue_xstruct kept_extension = extension;
+    extension = met.extension;
+    KeptForm kept;
+    InspectionForm form(met.inspection_flag, &record, &stock, met.letter.c_str(), met.module.c_str());
+    form.keep_into(&kept);
+    kept.key = form.run() == -1 ? fkey::accept : fkey::abandon;
+    extension = kept_extension;
+    return kept_text(kept);
+  };
+}
+
 }  // namespace
 
 int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stock_rec* stock,
@@ -357,6 +461,22 @@ int BatchInspectionForm(int inspection_flag, stque_rec* record, int silent, stoc
   }
   InspectionForm form(inspection_flag, record, stock, letter, module);
   form.sample(po_line_key ? po_line_key : "", po_line, stock_extension);
+  const bool own_figures = po_line || stock_extension;
+  if (ReceiptPutOffStanding() && !own_figures) {
+    std::string given_text;
+    if (ReceiptPutOffGiven(kBatchFormQuestion, &given_text)) {
+      // A bin removed since by another user is not received into: the
+      // form is asked again.
+      const std::optional<KeptForm> given = kept_of(given_text);
+      if (given && !form.bin_gone(*given)) return form.take(*given);
+    }
+    if (ReceiptPutOffNow() && !form.bin_recalled()) {
+      ReceiptPutOffMeet(kBatchFormQuestion, form_question(MetForm{inspection_flag, *record, *stock,
+                                                                  ReceiptHandover().extension, letter ? letter : "",
+                                                                  module ? module : ""}));
+      return 0;
+    }
+  }
   return form.run();
 }
 

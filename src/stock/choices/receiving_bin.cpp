@@ -66,14 +66,34 @@ int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* 
   return ended_with(answer == fkey::accept ? fkey::accept : fkey::abandon, 0);
 }
 
-int SetBinState(int handle, stkbin_rec* row, int state) {
-  const bool stocked = state >= 1;
+namespace {
+
+bool bin_state_stands(const stkbin_rec* row, bool stocked) {
   const char status = row->status[0];
-  if ((stocked && status == 'F') || (!stocked && status == 'E')) return -1;
+  return (stocked && status == 'F') || (!stocked && status == 'E');
+}
+
+}  // namespace
+
+int BinStateQuestion(const stkbin_rec* row, int state) {
+  const bool stocked = state >= 1;
+  if (bin_state_stands(row, stocked)) return 0;
   char bin[11];
   std::snprintf(bin, sizeof bin, "%.10s", row->bin);
   allowkey(fkey::abandon, fkey::f4, 0);
-  const int answer = poplist(fmsg("set_bin", bin, fmsg(stocked ? "full" : "empty", 0), 0), nullptr);
+  return poplist(fmsg("set_bin", bin, fmsg(stocked ? "full" : "empty", 0), 0), nullptr);
+}
+
+int SetBinState(int handle, stkbin_rec* row, int state) {
+  return SetBinStateAnswered(handle, row, state, BinStateQuestion(row, state));
+}
+
+int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer) {
+  const bool stocked = state >= 1;
+  const char status = row->status[0];
+  if (bin_state_stands(row, stocked)) return -1;
+  char bin[11];
+  std::snprintf(bin, sizeof bin, "%.10s", row->bin);
   char new_status = status;
   if (answer == fkey::f4)
     new_status = stocked ? 'F' : 'E';

@@ -12,3 +12,8 @@ int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* 
 // State 1 or more: stock is now in the bin; below 1: it is empty. Offers
 // ("set_bin") to mark the bin full or empty and rewrites its status. -1.
 int SetBinState(int handle, stkbin_rec* row, int state);
+// The two halves of SetBinState: the offer alone (its key, 0 when the bin
+// already has the status, nothing asked), and the status rewritten as that
+// key answered it.
+int BinStateQuestion(const stkbin_rec* row, int state);
+int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer);

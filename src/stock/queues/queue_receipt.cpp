@@ -28,6 +28,7 @@
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
+#include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
@@ -271,6 +272,9 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       received = record.qty_remaining;
     }
     if (takes_pallets) PalletWorkFile(pallet_file::remove, 0);
+    // A question was put off: the receipt stops here, told nothing; its
+    // owner rolls back what it wrote and runs it again once it is answered.
+    if (ReceiptPutOffMet()) return refused();
     // Standard costing keeps the stock row's costs: the history shows them.
     // Serial and pallet receipts wrote a history row per record.
     const bool standard = stock_settings.cost_mode == 2 && !serial_units;

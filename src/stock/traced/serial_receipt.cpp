@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -17,6 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_app.h"
@@ -101,6 +103,89 @@ int receive_generated(UnitReceipt& unit, int units, const char* given_serial) {
   return received;
 }
 
+// A round of the serial numbers' question as the operator answered it: the
+// key, and for F8 the numbers typed.
+struct SerialRound {
+  int key = 0;
+  SerialLines lines{};
+};
+
+std::string rounds_text(const std::vector<SerialRound>& rounds) {
+  std::string text;
+  for (const SerialRound& round : rounds) text.append(reinterpret_cast<const char*>(&round), sizeof round);
+  return text;
+}
+
+std::vector<SerialRound> rounds_of(const std::string& text) {
+  std::vector<SerialRound> rounds(text.size() / sizeof(SerialRound));
+  if (!rounds.empty()) std::memcpy(rounds.data(), text.data(), rounds.size() * sizeof(SerialRound));
+  return rounds;
+}
+
+std::string line_number(const char* line) { return trimmed_right(std::string(line, strnlen(line, 20))); }
+
+// The rounds answered before, received as the operator's keys were: F1
+// stops, F4 generates the rest, F8 receives the numbers typed. A unit
+// refused ends the receipt, as at the question.
+int receive_rounds(UnitReceipt& unit, const std::vector<SerialRound>& rounds, int units) {
+  int received = 0;
+  for (const SerialRound& round : rounds) {
+    if (received >= units || round.key == fkey::abandon) break;
+    if (round.key == fkey::f4) {
+      received += receive_generated(unit, units - received, nullptr);
+      break;
+    }
+    for (const auto& line : round.lines) {
+      if (blank_text(line, 20)) continue;
+      if (!unit.receive(line)) return received;
+      ++received;
+    }
+  }
+  return received;
+}
+
+// The question as met, shown with no transaction open: its rounds are
+// asked until the units are covered, F1 or F4; nothing is written. A number
+// typed in an earlier round is refused as the entry refuses a repeat.
+std::function<std::string()> serial_question(const std::string& letter, const stock_rec& stock,
+                                             const stque_rec& record, int units) {
+  return [=]() {
+    StockAppScope scope;
+    const int queue = FileHandle(kStqueFile, 2);
+    const std::string key_text = StockKeyText(&stock);
+    std::vector<SerialRound> rounds;
+    std::vector<std::string> planned;
+    int left = units;
+    while (left > 0) {
+      allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+      const int key = poplist(fmsg("enter_serial_numbers", key_text.c_str(), 0), fmsg("list_148", 0), nullptr);
+      if (key == fkey::abandon || key == fkey::f4) {
+        rounds.push_back(SerialRound{key, {}});
+        break;
+      }
+      if (key != fkey::f8 || queue < 0) continue;
+      SerialRound round{fkey::f8, {}};
+      const int count = SerialEntryForm(letter.c_str(), queue, &stock, &record, round.lines, left);
+      if (count <= 0) continue;
+      bool repeated = false;
+      for (const auto& line : round.lines)
+        for (const std::string& number : planned) repeated = repeated || (!blank_text(line, 20) && line_number(line) == number);
+      if (repeated) {
+        fpopmsg("serial_number_dup", fit_text(fmsg("serial_error", 0), 20).c_str(),
+                fit_text(fmsg("serial_file_error", 0), 20).c_str(), 0);
+        continue;
+      }
+      for (const auto& line : round.lines)
+        if (!blank_text(line, 20)) planned.push_back(line_number(line));
+      rounds.push_back(round);
+      left -= count;
+    }
+    allowkey(0);
+    if (queue >= 0) dbi_unlock(queue, 0);
+    return rounds_text(rounds);
+  };
+}
+
 }  // namespace
 
 int SerialReceipt(const char* module, const char* letter, const stock_rec* stock, stque_rec* record,
@@ -115,6 +200,21 @@ int SerialReceipt(const char* module, const char* letter, const stock_rec* stock
   const int units = static_cast<int>(record->qty_remaining);
   int received = 0;
   const std::string key_text = StockKeyText(stock);
+  const bool asks = !silent && !given_serial && StockOperatorPresent();
+  // Inside a transaction that its owner can run again, the question waits
+  // with the transaction rolled back (ReceiptQuestionsPutOff); run again,
+  // the receipt takes the rounds answered there.
+  std::string given;
+  if (asks && ReceiptPutOffGiven(kSerialQuestion, &given)) {
+    received = receive_rounds(unit, rounds_of(given), units);
+    dbi_unlock(queue, 0);
+    return received;
+  }
+  if (asks && ReceiptPutOffNow()) {
+    ReceiptPutOffMeet(kSerialQuestion, serial_question(letter, *stock, *record, units));
+    dbi_unlock(queue, 0);
+    return 0;
+  }
   while (received < units) {
     int key = fkey::f4;
     if (!silent && !given_serial && StockOperatorPresent()) {

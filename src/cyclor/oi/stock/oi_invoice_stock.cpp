@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -295,6 +297,11 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     allowkey(fkey::confirm, fkey::abandon, 0);
     return poplist(text.c_str(), "", keys.c_str(), nullptr);
   };
+  // The receipt's own questions (its batch form, its serial numbers), put
+  // off as the list is; the answers given are taken by the receipt run
+  // again, kept under the question's name with the line and the stock.
+  const std::string receipt_of = " " + std::string(line_key, strnlen(line_key, 14)) + field_text(stock_key, 22);
+  const char* const receipt_questions[] = {kBatchFormQuestion, kSerialQuestion};
   const auto give_up = [&] {
     dbi_unlock(order->files->stock, 0);
     return -2;
@@ -317,6 +324,13 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       std::snprintf(expiry, sizeof expiry, "%.8s", issue.expiry_date);
       std::snprintf(serial, sizeof serial, "%.20s", issue.serial_no);
     }
+    std::map<std::string, std::string> given;
+    for (const char* question : receipt_questions) {
+      std::string answer;
+      if (line_question_answer_text(question + receipt_of, &answer)) given[question] = answer;
+    }
+    std::optional<ReceiptQuestionsPutOff> questions;
+    if (!MasterOrDA0651() && (line_question_put_off_now() || !given.empty())) questions.emplace(given);
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
@@ -324,6 +338,11 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
                      nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
                      reservation, ""),
         order->currency->qty_decimals, 0);
+    if (questions && questions->met()) {
+      line_question_put_off_text(questions->met_name() + receipt_of, questions->question());
+      return give_up();
+    }
+    questions.reset();
     if (MasterOrDA0651()) {
       if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
       if (received == 0) return oi_restart_line(order, line, "must_ent_bin", stock_key, true);
@@ -340,6 +359,8 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     // gives up, which abandons the line and lets the stock row go. Inside
     // the row's transaction the row stops here and is run again once the
     // operator has answered.
+    // Its questions are asked afresh when the receipt is tried again.
+    for (const char* question : receipt_questions) line_question_answer_text_forget(question + receipt_of);
     if (line_question_put_off_now()) {
       line_question_put_off(bin_question, ask_bin);
       return give_up();

@@ -14,8 +14,10 @@ struct row_questions {
   bool standing = false;
   bool rerun = false;
   std::map<std::string, int> answers;
+  std::map<std::string, std::string> text_answers;
   std::string waiting_name;
   std::function<int()> waiting;
+  std::function<std::string()> waiting_text;
 };
 
 row_questions& state() {
@@ -60,23 +62,50 @@ bool line_question_answer(const std::string& name, int* answer, bool once) {
 
 void line_question_put_off(const std::string& name, std::function<int()> ask) {
   row_questions& questions = state();
-  if (questions.waiting) return;
+  if (questions.waiting || questions.waiting_text) return;
   questions.waiting_name = name;
   questions.waiting = std::move(ask);
 }
 
-void line_question_answers_forget() { state().answers.clear(); }
+void line_question_put_off_text(const std::string& name, std::function<std::string()> ask) {
+  row_questions& questions = state();
+  if (questions.waiting || questions.waiting_text) return;
+  questions.waiting_name = name;
+  questions.waiting_text = std::move(ask);
+}
 
-bool line_question_waiting() { return static_cast<bool>(state().waiting); }
+bool line_question_answer_text(const std::string& name, std::string* answer) {
+  const row_questions& questions = state();
+  const auto kept = questions.text_answers.find(name);
+  if (kept == questions.text_answers.end()) return false;
+  *answer = kept->second;
+  return true;
+}
+
+void line_question_answer_text_forget(const std::string& name) { state().text_answers.erase(name); }
+
+void line_question_answers_forget() {
+  state().answers.clear();
+  state().text_answers.clear();
+}
+
+bool line_question_waiting() { return state().waiting || state().waiting_text; }
 
 bool line_question_ask_waiting() {
   row_questions& questions = state();
-  if (!questions.waiting) return false;
+  if (!questions.waiting && !questions.waiting_text) return false;
   const std::function<int()> ask = std::move(questions.waiting);
+  const std::function<std::string()> ask_text = std::move(questions.waiting_text);
   const std::string name = std::move(questions.waiting_name);
   questions.waiting = nullptr;
+  questions.waiting_text = nullptr;
   questions.waiting_name.clear();
-  const int answer = ask();
-  state().answers[name] = answer;
+  if (ask_text) {
+    std::string answer = ask_text();
+    state().text_answers[name] = std::move(answer);
+  } else {
+    const int answer = ask();
+    state().answers[name] = answer;
+  }
   return true;
 }

@@ -43,6 +43,13 @@ bool line_question_answer(const std::string& name, int* answer, bool once = fals
 // run again meets it once more).
 void line_question_put_off(const std::string& name, std::function<int()> ask);
 
+// A question whose answer is more than a key (a form's entries, as text):
+// put off, and its answer taken, as above; `forget` drops the answer kept
+// (the form is to be asked afresh when it is met again).
+void line_question_put_off_text(const std::string& name, std::function<std::string()> ask);
+bool line_question_answer_text(const std::string& name, std::string* answer);
+void line_question_answer_text_forget(const std::string& name);
+
 // For the row loop: the answers dropped when the row goes back to the
 // operator (the line may change before it is stored again).
 void line_question_answers_forget();
