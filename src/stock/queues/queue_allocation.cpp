@@ -418,6 +418,7 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
     done = ChooseOnScreen(reference, module, stock, text_a, quantity, required_date, text_b, project_code);
   }
   fkeys(0);
-  CheckQueueConsistency(stock->warehouse, "A");
+  // A plan's work tables are not the stock's queue: the plan applied is.
+  if (!AllocationTablesPlanned()) CheckQueueConsistency(stock->warehouse, "A");
   return done;
 }
