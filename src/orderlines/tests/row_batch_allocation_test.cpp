@@ -12,9 +12,13 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_steps/line_transaction.h"
+#include "src/orderlines/line_store/line_store_stock.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_settings.h"
 #include "tools/child_at_terminal.h"
@@ -189,4 +193,91 @@ TEST(LineBatchAllocation, TheScreenWaitsWithNothingHeldAndItsChoiceIsStoredWithT
     ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
     EXPECT_DOUBLE_EQ(stored.allocated_qty, 10) << "the row stored once";
   }
+}
+
+namespace {
+
+// With DA0651 the order is committed before a line's batches are allocated
+// (line_cost_queue_allocation): the step takes the header and hands over.
+int committed_runs = 0;
+int committed_store(order_ctx* order, line_ctx* line, stock_context* work) {
+  ++committed_runs;
+  if (!line_transaction_begin()) return -4;
+  char key[121] = "000101    ";
+  if (ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header) < 0) return -4;
+  std::snprintf(key, sizeof key, "%-22.22s", work->key);
+  if (dbi_read(order->files->stock, 1, key, 1, 0, &work->row, sizeof work->row) < 0) return -4;
+  line_cost_queue_allocation(order, line, work);
+  return 1;
+}
+line_step_fn resolve_committed(line_step_id step) {
+  return step == S::allocate ? committed_store : resolve(step);
+}
+
+}  // namespace
+
+// Once the order is committed the row cannot be stored again: the question
+// and the screen wait with the allocation's own transaction rolled back -
+// another user can take the order's header meanwhile - and only the
+// allocation is run again, in a new transaction, with the choice.
+TEST(LineBatchAllocation, AfterTheOrdersCommitOnlyTheAllocationIsRunAgain) {
+  const std::string header_tables = R"(table ophead.m
+row
+order_no "000101"
+status "5"
+table opaudd.m
+table opaud.m
+table opaudr.m
+)";
+  std::string text = run_company_text();
+  text += header_tables;
+  fixture::RunCompany company(text, "batch_alloc_committed", {"DA0651"});
+  const std::string stock_path = company.file("st/stock.m");
+  const std::string queue_path = company.file("st/stque.m");
+  const std::string header_path = company.file("op/ophead.m");
+  add_queue_row(queue_path, "000001", 6);
+  add_queue_row(queue_path, "000002", 10);
+  fixture::ChildAtTerminal child([&] {
+    char b[15][32] = {};
+    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                      b[14]);
+    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+    if (handle < 0) return 9;
+    order_stock::Order o(handle, order_mode::load_orders, "FIFO");
+    o.files.ophead = FileHandle(ophead_file, 2);
+    o.quantities(10, 10);
+    operator_calls = committed_runs = 0;
+    line_transaction_arm(true);
+    if (run_step_column(&o.order, &o.line, &o.stock, table, 0, resolve_committed) > -50) return 10;
+    if (committed_runs != 1) return 11;
+    if (!dbi_in_transaction() || dbi_commitx() < 0) return 12;
+    line_transaction_arm(false);
+    return 20;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Allocate batches now")) << child.exit_code();
+  ophead_rec header{};
+  EXPECT_GE(fixture::read_locked_when_free(header_path, "000101    ", header), 0)
+      << "the order's header is free while the question waits";
+  child.type(kF9);
+  ASSERT_TRUE(child.shows("Allocate the rest"));
+  child.type(kF9);
+  ASSERT_TRUE(child.shows("4.00"));
+  stque_rec record{};
+  EXPECT_GE(fixture::read_locked_when_free(queue_path, queue_key("000001").c_str(), record), 0);
+  EXPECT_DOUBLE_EQ(record.qty_free, 6);
+  child.type(kF1);
+  EXPECT_EQ(child.exit_code(), 20);
+  stque_rec first{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", queue_key("000001").c_str());
+  ASSERT_TRUE(fixture::read_row(queue_path, key, &first, sizeof first));
+  EXPECT_DOUBLE_EQ(first.qty_free, 0);
+  double allocated = 0;
+  const int handle = dbi_open(company.file("st/stalloc.m").c_str(), 0, 0, 0);
+  stalloc_rec row{};
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2)
+    allocated += row.qty_allocated;
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(allocated, 10);
 }
