@@ -129,15 +129,16 @@ class PlannedTables {
   PlannedTables& operator=(const PlannedTables&) = delete;
 };
 
-// Reads by key 1 what lies under the first `length` characters of the key,
-// in key order. False when the table failed (told).
+// Reads by the key what lies under the wanted text, in key order: a row
+// whose key is the text itself first. False when the table failed (told).
 template <class Row>
 bool read_under(int handle, const std::string& wanted, int key_no, const char* (*key_of)(const Row&),
                 std::vector<Row>* found) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted.c_str());
   Row row{};
-  int status = ARead(handle, readmode::exact, key, key_no, lockflag::none, nullptr, 0);
+  int status = ARead(handle, readmode::exact, key, key_no, lockflag::none, &row, sizeof row);
+  if (status >= 0 && std::memcmp(key_of(row), wanted.data(), wanted.size()) == 0) found->push_back(row);
   while (!read_failed(status) &&
          (status = ARead(handle, readmode::next, key, key_no, lockflag::none, &row, sizeof row)) >= 0 &&
          std::memcmp(key_of(row), wanted.data(), wanted.size()) == 0)
