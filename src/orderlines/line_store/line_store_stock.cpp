@@ -67,12 +67,13 @@ void line_cost_queue_allocation(order_ctx* order, line_ctx* line, stock_context*
   // next one, on the header read again.
   for (;;) {
     line_question_rerun_possible(true);
-    const bool done = oi_batch_allocate(&line->line, stock, order->header->order_no, order->files->stock,
-                                        line->reading == -1 ? -1 : 0, line->last_line,
-                                        row.qty_allocated - row.qty_despatched, line->summary.qty_moved, stock->key,
-                                        line->summary.stock_key, order->header->date_required);
+    (void)oi_batch_allocate(&line->line, stock, order->header->order_no, order->files->stock,
+                            line->reading == -1 ? -1 : 0, line->last_line, row.qty_allocated - row.qty_despatched,
+                            line->summary.qty_moved, stock->key, line->summary.stock_key,
+                            order->header->date_required);
     line_question_rerun_possible(false);
-    if (done || !line_question_waiting()) break;
+    // A question of the automatic allocation may be waiting too.
+    if (!line_question_waiting()) break;
     dbi_abortx();
     line_question_ask_waiting();
     if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));

@@ -267,7 +267,8 @@ bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   if (stock->row.batch_flag[0] == 'N') {
     if (line_changed && previous != 0) return true;
     if (quantity > 0) QueueAllocate("S", "op", &stock->row, "", quantity, reference, key, "", oi_line_project(key));
-    return true;
+    // Its reservation questions may have been put off.
+    return !line_question_waiting();
   }
   // The operator chooses on the line's batch allocation screen.
   char order_text[11], line_text[12];
@@ -283,6 +284,7 @@ bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   if (line_question_put_off_now() && BatchAllocationPlannable())
     return planned_batch_allocation(stock, quantity, order_text, line_text, reference, oi_line_project(manual_key),
                                     !bundle_component);
+  const line_questions_asked_at_once at_once;
   if (!bundle_component) {
     fkeys(fmsg("list_balloc", 0), 0);
     allowkey(fkey::abandon, fkey::accept, 0);

@@ -24,7 +24,8 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
 // line held on another row or above its allocation; with manual batch
 // selection the operator chooses (F9) whether to allocate now. Inside a row
 // the row loop can run again (oi_line_questions.h) that question and the
-// screen are put off: false, the work stops; the row run again applies the
+// screen are put off, as are the automatic allocation's reservation
+// questions: false, the work stops; the row run again applies the
 // operator's choice (or asks again when stock it chose has gone). True
 // otherwise.
 bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_no, int stock_handle,
