@@ -13,6 +13,7 @@
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -60,9 +61,24 @@ void line_cost_queue_allocation(order_ctx* order, line_ctx* line, stock_context*
   if (row.line_type[0] != opdet_line_type::stock || row.qty_allocated <= 0 || opdet_bundle_component(row)) return;
   commit_order(order, line);
   fkeys(0);
-  oi_batch_allocate(&line->line, stock, order->header->order_no, order->files->stock, line->reading == -1 ? -1 : 0,
-                    line->last_line, row.qty_allocated - row.qty_despatched, line->summary.qty_moved, stock->key,
-                    line->summary.stock_key, order->header->date_required);
+  // The row is committed: it cannot be stored again. Its batch allocation,
+  // put off within the row loop (oi_line_questions.h), waits with the new
+  // transaction rolled back, and only the allocation is run again in the
+  // next one, on the header read again.
+  for (;;) {
+    line_question_rerun_possible(true);
+    (void)oi_batch_allocate(&line->line, stock, order->header->order_no, order->files->stock,
+                            line->reading == -1 ? -1 : 0, line->last_line, row.qty_allocated - row.qty_despatched,
+                            line->summary.qty_moved, stock->key, line->summary.stock_key,
+                            order->header->date_required);
+    line_question_rerun_possible(false);
+    // A question of the automatic allocation may be waiting too.
+    if (!line_question_waiting()) break;
+    dbi_abortx();
+    line_question_ask_waiting();
+    if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
+    oi_reread_order_line(order, line);
+  }
 }
 
 void line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock) {

@@ -22,6 +22,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/allocation_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -57,8 +58,11 @@ bool same_text(const char* a, const std::string& b) {
 std::vector<EnquiryRow> scope_rows(char mode, const std::string& order, const std::string& line) {
   std::vector<EnquiryRow> rows;
   const bool allocations = mode == allocation_enquiry_mode::allocated;
-  const int handle = allocations ? dbi_open(buildpath("STFILESDD", "stalloc.m"), 0, 0, 0)
-                                 : dbi_open(buildpath("OPFILESDD", "opmem.m"), 0, 0, 0);
+  // A planned allocation shows the rows of its plan.
+  const bool planned = allocations && AllocationTablesPlanned();
+  const int handle = planned       ? AllocationRowTable(-1)
+                     : allocations ? dbi_open(buildpath("STFILESDD", "stalloc.m"), 0, 0, 0)
+                                   : dbi_open(buildpath("OPFILESDD", "opmem.m"), 0, 0, 0);
   // What could not be read is told: the screen shows what was.
   if (handle < 0) {
     StockReadFailed(handle);
@@ -84,7 +88,7 @@ std::vector<EnquiryRow> scope_rows(char mode, const std::string& order, const st
                     fixed(reference + order_at + 10, 4), allocations ? allocation.qty_allocated : memo.quantity});
   }
   StockReadFailed(status);
-  dbi_close(handle, 0);
+  if (!planned) dbi_close(handle, 0);
   return rows;
 }
 

@@ -1,15 +1,32 @@
-// The batch allocation screen of an order line.
+// The batch allocation screen of an order line, and the same screen asked
+// with no transaction open: planned on work tables, applied afterwards.
 #include "src/stock/queues/batch_allocation_entry.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/stock/queues/allocation_enquiry.h"
+#include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_consistency.h"
+#include "src/stock/rows/allocation_tables.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
 int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no, const char* line_no,
@@ -47,4 +64,256 @@ int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no,
   }
   restapp(saved);
   return 0;
+}
+
+namespace {
+
+std::string line_reference(const char* order_no, const char* line_no) {
+  char reference[16];
+  std::snprintf(reference, sizeof reference, "S%-10.10s%-4.4s", order_no, line_no);
+  return reference;
+}
+
+std::string queue_key_of(const char* key) { return std::string(key, strnlen(key, kQueueKeyLength)); }
+
+// One work table of a plan, in the layout and with the keys of a stock
+// table, dropped when done.
+class PlanTable {
+ public:
+  PlanTable(int file, const char* prefix) {
+    const dictionary::TableDefinition* definition = dictionary::registered_file(file);
+    if (!definition) return;
+    char name[32], path[512];
+    std::snprintf(name, sizeof name, "%s%05d.t", prefix, uniqueno() % 100000);
+    path_ = evalpath(path, system_directory("WORKDD").c_str(), name);
+    if (dbi_create_keys(path_.c_str(), 0, definition->record_length, 1, 0, dictionary::key_pairs_of(*definition)) < 0)
+      return;
+    created_ = true;
+    handle_ = dbi_open(path_.c_str(), 2, 0, 0);
+    if (handle_ >= 0) second_ = dbi_open(path_.c_str(), 2, 0, 0);
+  }
+  ~PlanTable() {
+    if (second_ >= 0) dbi_close(second_, 0);
+    if (handle_ >= 0) dbi_close(handle_, 0);
+    if (created_) dbi_drop(path_.c_str(), 0, 0);
+  }
+  PlanTable(const PlanTable&) = delete;
+  PlanTable& operator=(const PlanTable&) = delete;
+  bool opened() const { return handle_ >= 0 && second_ >= 0; }
+  int handle() const { return handle_; }
+  int second() const { return second_; }
+
+  // Every row, in key order.
+  template <class Row>
+  std::vector<Row> rows() const {
+    std::vector<Row> all;
+    Row row{};
+    for (int mode = 4; dbi_read(handle_, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2) all.push_back(row);
+    return all;
+  }
+
+ private:
+  std::string path_;
+  bool created_ = false;
+  int handle_ = -1, second_ = -1;
+};
+
+// The plan's tables stand for the run's own while the screen runs.
+class PlannedTables {
+ public:
+  PlannedTables(const PlanTable& queue, const PlanTable& rows) {
+    PlanAllocationTables(queue.handle(), queue.second(), rows.handle());
+  }
+  ~PlannedTables() { PlanAllocationTables(-1, -1, -1); }
+  PlannedTables(const PlannedTables&) = delete;
+  PlannedTables& operator=(const PlannedTables&) = delete;
+};
+
+// Reads by the key what lies under the wanted text, in key order: a row
+// whose key is the text itself first. False when the table failed (told).
+template <class Row>
+bool read_under(int handle, const std::string& wanted, int key_no, const char* (*key_of)(const Row&),
+                std::vector<Row>* found) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", wanted.c_str());
+  Row row{};
+  int status = ARead(handle, readmode::exact, key, key_no, lockflag::none, &row, sizeof row);
+  if (status >= 0 && std::memcmp(key_of(row), wanted.data(), wanted.size()) == 0) found->push_back(row);
+  while (!read_failed(status) &&
+         (status = ARead(handle, readmode::next, key, key_no, lockflag::none, &row, sizeof row)) >= 0 &&
+         std::memcmp(key_of(row), wanted.data(), wanted.size()) == 0)
+    found->push_back(row);
+  return !StockReadFailed(status);
+}
+
+const char* record_key(const stque_rec& record) { return record.queue_key; }
+const char* row_reference(const stalloc_rec& row) { return row.alloc_ref; }
+
+}  // namespace
+
+bool BatchAllocationPlannable() { return !UsingDA0558() && !BinIssueActive(); }
+
+bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, const char* line_no,
+                              BatchAllocationStart* start) {
+  *start = BatchAllocationStart{};
+  start->reference = line_reference(order_no, line_no);
+  const int queue = AllocationQueueTable(-1);
+  const int rows = AllocationRowTable(-1);
+  if (queue < 0 || rows < 0) return false;
+  if (!read_under<stque_rec>(queue, std::string(stock->warehouse, kStockKeyLength), 1, record_key, &start->records) ||
+      !read_under<stalloc_rec>(rows, start->reference, 2, row_reference, &start->rows))
+    return false;
+  // The records the line's rows name, of another product too.
+  for (const stalloc_rec& row : start->rows) {
+    const std::string key = queue_key_of(row.queue_key);
+    if (std::any_of(start->records.begin(), start->records.end(),
+                    [&](const stque_rec& r) { return queue_key_of(r.queue_key) == key; }))
+      continue;
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
+    stque_rec record{};
+    const int status = ARead(queue, readmode::exact, read_key, 1, lockflag::none, &record, sizeof record);
+    if (status >= 0)
+      start->records.push_back(record);
+    else if (StockReadFailed(status))
+      return false;
+  }
+  return true;
+}
+
+bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec* stock, double ordered,
+                              const char* order_no, const char* line_no, const char* required_date,
+                              const char* project, BatchAllocationPlan* plan) {
+  plan->changes.clear();
+  PlanTable queue(kStqueFile, "pq");
+  PlanTable rows(kStallocFile, "pa");
+  bool written = queue.opened() && rows.opened();
+  for (const stque_rec& record : start.records)
+    written = written && row_changed(dbi_write(queue.handle(), &record, sizeof record, 0), "work table of the plan");
+  for (const stalloc_rec& row : start.rows)
+    written = written && row_changed(dbi_write(rows.handle(), &row, sizeof row, 0), "work table of the plan");
+  if (!written) {
+    if (!queue.opened() || !rows.opened()) row_changed(dbstatus::error, "work table of the plan");
+    return false;
+  }
+  stock_rec shown = *stock;
+  {
+    const PlannedTables planned(queue, rows);
+    BatchAllocationEntry(&shown, ordered, order_no, line_no, required_date, project);
+  }
+  // What the screens changed: each record's free quantity and the line's
+  // row of it.
+  std::map<std::string, BatchAllocationPlan::Change> changes;
+  const auto change_of = [&](const std::string& key) -> BatchAllocationPlan::Change& {
+    auto [at, added] = changes.try_emplace(key, BatchAllocationPlan::Change{key, 0, 0});
+    return at->second;
+  };
+  for (const stque_rec& record : start.records) change_of(queue_key_of(record.queue_key)).free_change -= record.qty_free;
+  for (const stque_rec& record : queue.rows<stque_rec>())
+    change_of(queue_key_of(record.queue_key)).free_change += record.qty_free;
+  for (const stalloc_rec& row : start.rows) change_of(queue_key_of(row.queue_key)).row_change -= row.qty_allocated;
+  for (const stalloc_rec& row : rows.rows<stalloc_rec>())
+    if (std::string(row.alloc_ref, 15) == start.reference)
+      change_of(queue_key_of(row.queue_key)).row_change += row.qty_allocated;
+  for (auto& [key, change] : changes) {
+    change.free_change = vemoround(change.free_change, 10, 0);
+    change.row_change = vemoround(change.row_change, 10, 0);
+    if (change.free_change != 0 || change.row_change != 0) plan->changes.push_back(change);
+  }
+  return true;
+}
+
+namespace {
+
+// Reads a row of the plan with its lock: 1 read, 0 gone or held by another
+// user (the plan no longer stands), -1 the table failed (told).
+int read_planned(int handle, const std::string& key, void* row, int length, const char* held_message) {
+  const int status = StockReadLocked(handle, key.c_str(), row, length, held_message);
+  if (status >= 0) return 1;
+  if (status == dbstatus::locked || dbstatus::no_row(status)) return 0;
+  StockReadFailed(status);
+  return -1;
+}
+
+std::string row_key(const std::string& queue_key, const char* reference) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key.c_str(), reference);
+  return key;
+}
+
+}  // namespace
+
+plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
+                                      const char* reference) {
+  const int queue = AllocationQueueTable(-1);
+  const int rows = AllocationRowTable(-1);
+  if (queue < 0 || rows < 0) {
+    document_failed("the allocation tables could not be opened");
+    return plan_applied::failed;
+  }
+  const int decimals = StockQtyDecimals(stock);
+  const auto release = [&] {
+    dbi_unlock(queue, 0);
+    dbi_unlock(rows, 0);
+  };
+  // Every record and row is read with its lock before anything changes.
+  for (const BatchAllocationPlan::Change& change : plan.changes) {
+    stque_rec record{};
+    int read = read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked");
+    if (read == 1 && vemoround(record.qty_free + change.free_change, decimals, 0) < 0) read = 0;
+    if (read == 1 && change.row_change < 0) {
+      stalloc_rec row{};
+      read = read_planned(rows, row_key(change.queue_key, reference), &row, sizeof row, "allocation_locked");
+      if (read == 1 && vemoround(row.qty_allocated + change.row_change, decimals, 0) < 0) read = 0;
+    }
+    if (read != 1) {
+      release();
+      if (read < 0) document_failed("the batch allocations of the line could not be read");
+      return read < 0 ? plan_applied::failed : plan_applied::short_of_stock;
+    }
+  }
+  for (const BatchAllocationPlan::Change& change : plan.changes) {
+    stque_rec record{};
+    if (read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked") != 1) {
+      release();
+      document_failed("a queue record of the plan could not be read again");
+      return plan_applied::failed;
+    }
+    record.qty_free = vemoround(std::min(record.qty_free + change.free_change, double{record.qty_remaining}), 10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    if (!row_changed(ARewrite(queue, &record, sizeof record, 1), "queue record")) {
+      release();
+      return plan_applied::failed;
+    }
+    if (change.row_change == 0) continue;
+    const std::string key = row_key(change.queue_key, reference);
+    stalloc_rec row{};
+    const int status = StockReadLocked(rows, key.c_str(), &row, sizeof row, "allocation_locked");
+    if (status < 0 && status != dbstatus::missing) {
+      StockReadFailed(status);
+      release();
+      document_failed("an allocation row of the plan could not be read again");
+      return plan_applied::failed;
+    }
+    const double allocated = vemoround((status >= 0 ? row.qty_allocated : 0) + change.row_change, 10, 0);
+    int written;
+    if (status == dbstatus::missing) {
+      stalloc_rec fresh{};
+      std::memcpy(fresh.queue_key, key.data(), 43);
+      fresh.qty_allocated = allocated;
+      written = allocated > 0 ? AWrite(rows, &fresh, sizeof fresh, 0) : 0;
+    } else if (vemoround(allocated, decimals, 0) <= 0) {
+      written = AErase(rows);
+    } else {
+      row.qty_allocated = allocated;
+      written = ARewrite(rows, &row, sizeof row, 1);
+    }
+    if (!row_changed(written, "allocation row")) {
+      release();
+      return plan_applied::failed;
+    }
+  }
+  release();
+  CheckQueueConsistency(stock->warehouse, "A");
+  return plan_applied::applied;
 }

@@ -3,6 +3,10 @@
 // it holds.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 
 // Shows the line's allocations until F1: F9 allocates what the ordered
@@ -12,3 +16,45 @@
 // go with the allocation. 0.
 int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no, const char* line_no,
                          const char* required_date, const char* project);
+
+// The screen asked before the document's transaction: the rows it starts
+// from are read where the document's work meets it (inside its
+// transaction, without locks); the screen is then run with no transaction
+// open on work tables holding those rows, so that nothing of the stock is
+// locked or written while the operator chooses; what it changed is the
+// plan, applied once the document's work is run again.
+struct BatchAllocationStart {
+  std::string reference;            // "S", order number (10) and line (4)
+  std::vector<stque_rec> records;   // the product's queue records and those the line's rows name
+  std::vector<stalloc_rec> rows;    // the line's allocation rows
+};
+struct BatchAllocationPlan {
+  struct Change {
+    std::string queue_key;   // 28 characters
+    double free_change;      // of the queue record's free quantity
+    double row_change;       // of the line's allocation row of the record
+  };
+  std::vector<Change> changes;
+};
+enum class plan_applied { applied, short_of_stock, failed };
+
+// Whether the screen can be asked so: project reservations (and taking
+// them over) and bins are chosen on tables of their own, so with DA0558 or
+// bins in control the screen is asked where it is met.
+bool BatchAllocationPlannable();
+// The rows of the line and the product where the work stands; false when
+// they could not all be read (told).
+bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, const char* line_no,
+                              BatchAllocationStart* start);
+// BatchAllocationEntry on the start's rows; false when its work tables
+// could not be made (told; nothing planned).
+bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec* stock, double ordered,
+                              const char* order_no, const char* line_no, const char* required_date,
+                              const char* project, BatchAllocationPlan* plan);
+// Applies the plan: every queue record and allocation row it changes is
+// read again with its lock first. short_of_stock, nothing written, when a
+// record no longer has the free quantity the plan takes or a row what it
+// gives back (or either has gone); failed when a row could not be read or
+// written (told, the open transaction failed).
+plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
+                                      const char* reference);

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
@@ -16,6 +18,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -35,6 +38,13 @@
 #include "src/stock/rows/stock_table.h"
 
 namespace {
+
+// The projects whose reservations the operator chose to take over, under
+// the name of the question, for a row run again (oi_line_questions.h).
+std::map<std::string, std::string>& kept_take_overs() {
+  static std::map<std::string, std::string> projects;
+  return projects;
+}
 
 // The expiry switch ('Y' with "STEXPIRY" "YES") and the warning days, read
 // by every QueueAllocate and once by a direct AllocateBatches.
@@ -130,12 +140,36 @@ class Allocation {
     if (!UsingDA0558() || gave_up_ || missing() <= 0 || !StockOperatorPresent()) return false;
     char short_text[32];
     std::snprintf(short_text, sizeof short_text, "%10.2f", vemoround(allocated_, decimals_, 0) - vemoround(wanted_, decimals_, 0));
-    allowkey(fkey::abandon, fkey::accept, 0);
-    const int answer = poplist(fmsg("ask_to_steal", short_text, 0), nullptr);
-    allowkey(0);
-    char other[21];
-    if (answer != fkey::accept || !ChooseProjectToTakeFrom(other, stock_, decimals_)) return false;
-    taking_from_ = other;
+    // Inside a row of line entry that can be run again the question waits
+    // with the row's transaction rolled back: the allocation ends here and
+    // the row run again takes the answer (each take-over of the call its own).
+    const std::string name = "ask_to_steal " + std::string(reference_) + " " + std::to_string(take_overs_++);
+    // The projects are listed as the allocation sees them (its own
+    // take-overs so far counted), whenever the choice is made.
+    std::vector<ReservationHolder> holders;
+    const bool listed = ProjectsToTakeFrom(stock_, &holders);
+    const auto ask = [name, text = std::string(short_text), stock = *stock_, decimals = decimals_, listed, holders] {
+      StockAppScope scope;
+      allowkey(fkey::abandon, fkey::accept, 0);
+      const int answer = poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr);
+      allowkey(0);
+      char other[21];
+      if (answer != fkey::accept || !ChooseProjectAmong(listed, holders, other, &stock, decimals))
+        return static_cast<int>(fkey::abandon);
+      kept_take_overs()[name] = other;
+      return static_cast<int>(fkey::accept);
+    };
+    int answer = 0;
+    if (!line_question_answer(name, &answer)) {
+      if (line_question_put_off_now()) {
+        line_question_put_off(name, ask);
+        gave_up_ = true;
+        return false;
+      }
+      answer = ask();
+    }
+    if (answer != fkey::accept) return false;
+    taking_from_ = kept_take_overs()[name];
     stolen_ = true;
     return true;
   }
@@ -289,6 +323,7 @@ class Allocation {
   char* project_;
   std::string taking_from_;  // whose reservations are used: the call's project, or one taken over
   bool stolen_ = false, used_reservations_ = false;
+  int take_overs_ = 0;
   int scan_ = -1, rows_ = -1, take_from_ = -1;
   long required_day_ = 0;
   bool by_expiry_ = false, held_test_ = false, gave_up_ = false;
@@ -352,9 +387,24 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
   bool use_reservations = false;
   if (UsingDA0558() && project && !blank_text(project, 20) && ProjectMayUseReservations(project) &&
       StockOperatorPresent()) {
-    allowkey(fkey::abandon, fkey::accept, 0);
-    use_reservations = poplist(fmsg("use_res_first", 0), nullptr) == fkey::accept;
-    allowkey(0);
+    const auto ask = [] {
+      StockAppScope scope;
+      allowkey(fkey::abandon, fkey::accept, 0);
+      const int key = poplist(fmsg("use_res_first", 0), nullptr);
+      allowkey(0);
+      return key;
+    };
+    // Put off as the take-over is, before anything is taken.
+    const std::string name = std::string("use_res_first ") + reference;
+    int answer = 0;
+    if (!line_question_answer(name, &answer)) {
+      if (line_question_put_off_now()) {
+        line_question_put_off(name, ask);
+        return 0;
+      }
+      answer = ask();
+    }
+    use_reservations = answer == fkey::accept;
   }
   // Reservation and free passes in turn in that mode, else two free passes;
   // again from the start on another project's reservations taken over.
@@ -418,6 +468,7 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
     done = ChooseOnScreen(reference, module, stock, text_a, quantity, required_date, text_b, project_code);
   }
   fkeys(0);
-  CheckQueueConsistency(stock->warehouse, "A");
+  // A plan's work tables are not the stock's queue: the plan applied is.
+  if (!AllocationTablesPlanned()) CheckQueueConsistency(stock->warehouse, "A");
   return done;
 }

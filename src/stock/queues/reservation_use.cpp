@@ -1,6 +1,7 @@
 // Reserved stock taken by a movement.
 #include "src/stock/queues/reservation_use.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -223,24 +224,43 @@ bool ListHolders(int work, const char* stock_key) {
 
 }  // namespace
 
-int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals) {
+bool ProjectsToTakeFrom(const stock_rec* stock, std::vector<ReservationHolder>* holders) {
+  holders->clear();
+  const WorkTable work(sizeof(holder_rec), 20);
+  if (work.handle() < 0) return false;
+  char padded[23];
+  std::snprintf(padded, sizeof padded, "%-22.22s", StockKeyText(stock).c_str());
+  if (!ListHolders(work.handle(), padded)) return false;
+  holder_rec row{};
+  char key[121] = {};
+  for (int mode = readmode::first; ARead(work.handle(), mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    holders->push_back({std::string(row.project, 20), row.reserved});
+  return true;
+}
+
+int ChooseProjectAmong(bool listed, const std::vector<ReservationHolder>& holders, char* project,
+                       const stock_rec* stock, int decimals) {
   std::snprintf(project, 21, "%20s", "");
-  const WorkTable holders(sizeof(holder_rec), 20);
-  const int work = holders.handle();
-  if (work < 0) {
+  const WorkTable work(sizeof(holder_rec), 20);
+  if (work.handle() < 0) {
     StockShow("bad_work_file");
     return 0;
   }
+  for (const ReservationHolder& holder : holders) {
+    holder_rec row{};
+    std::memcpy(row.project, holder.project.data(), std::min<std::size_t>(holder.project.size(), 20));
+    row.reserved = holder.reserved;
+    if (AWrite(work.handle(), &row, sizeof row, 0) < 0) listed = false;
+  }
   const std::string stock_key = StockKeyText(stock);
-  char padded[23];
-  std::snprintf(padded, sizeof padded, "%-22.22s", stock_key.c_str());
   int chosen = 0;
-  if (!ListHolders(work, padded)) {
+  if (!listed) {
     StockShow("strs_no_res_file");
   } else {
     holder_rec row{};
     char key[121] = {};
-    if (ARead(work, readmode::first, key, 1, lockflag::none, &row, sizeof row) < 0) {
+    if (ARead(work.handle(), readmode::first, key, 1, lockflag::none, &row, sizeof row) < 0) {
       StockShow("no_projects_to_steal");
     } else if (StockOperatorPresent()) {
       const std::string title = fmsg("projects_with_res", stock_key.c_str(), 0);
@@ -249,7 +269,7 @@ int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals)
       BrFormat(1, project_heading.c_str(), 'S', 19, 0, row.project, 0);
       BrFormat(2, quantity_heading.c_str(), 'N', 8, decimals, &row.reserved, 0);
       key[0] = '\0';
-      browse(2, work, key, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
+      browse(2, work.handle(), key, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
       if (*Getgotkey() == 9) {
         std::snprintf(project, 21, "%.20s", row.project);
         chosen = -1;
@@ -257,6 +277,12 @@ int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals)
     }
   }
   return chosen;
+}
+
+int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals) {
+  std::vector<ReservationHolder> holders;
+  const bool listed = ProjectsToTakeFrom(stock, &holders);
+  return ChooseProjectAmong(listed, holders, project, stock, decimals);
 }
 
 int CheckProjectReservation(const char* project_code, const stock_rec* stock) {

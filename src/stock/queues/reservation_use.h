@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // -1 when the project's reservations may be used: always without "DA0555",
 // else when the user's authority for the project allows reserving; 0
@@ -60,6 +61,17 @@ struct stock_rec;
 // project in the buffer (21 bytes), 0 with it blank ("no_projects_to_steal"
 // when none holds any).
 int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals);
+// The same in two turns, for a choice asked once the transaction the
+// allocation runs in is rolled back: the projects and their totals as the
+// allocation sees them (false when the reservations could not be read),
+// then the browse over that list, with the messages of the one-turn form.
+struct ReservationHolder {
+  std::string project;  // 20 characters
+  double reserved;
+};
+bool ProjectsToTakeFrom(const stock_rec* stock, std::vector<ReservationHolder>* holders);
+int ChooseProjectAmong(bool listed, const std::vector<ReservationHolder>& holders, char* project,
+                       const stock_rec* stock, int decimals);
 
 // After a movement used the project's reserved stock of the item: the
 // project's demand rows are lowered to what it still holds. -1 done or

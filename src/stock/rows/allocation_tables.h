@@ -10,6 +10,14 @@ int AllocationRowTable(int given);
 // A second handle of stque.m, for the locked reads of a scan in expiry order.
 int ExpiryQueueTable();
 
+// While an allocation is planned with no transaction open (the batch
+// allocation screen of a line asked before its transaction), the run's own
+// handles above are those of the plan's work tables, copies of the rows the
+// plan starts from: what the screens write goes there. Handles below 0 end
+// the plan.
+void PlanAllocationTables(int queue, int expiry_queue, int rows);
+bool AllocationTablesPlanned();
+
 // What QueueAllocate was last called for, which the audit rows of the
 // reservations it consumes name: the module and the line key.
 struct allocation_call {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/batch_allocation_entry.h"
@@ -172,6 +173,71 @@ TEST(BatchAllocationEntryScreen, AllocationThatCannotBeReadIsNeitherAddedToNorGi
         << key << company.capture();
     EXPECT_DOUBLE_EQ(company.free_of("000001"), 5) << key;
     EXPECT_DOUBLE_EQ(company.free_of("000002"), 3) << key;
+  }
+}
+
+// Rewrites a row of the company's table with the changed quantity, as
+// another user's work would.
+template <class Row>
+void change_meanwhile(const Company& company, const char* table, const std::string& key, void (*change)(Row&)) {
+  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
+  ASSERT_GE(handle, 0);
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key.c_str());
+  Row row{};
+  ASSERT_GE(dbi_read(handle, 1, text, 1, 1, &row, sizeof row), 0) << key;
+  change(row);
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+  dbi_unlock(handle, 0);
+  dbi_close(handle, 0);
+}
+
+// The screen planned on work tables changes nothing of the stock; the plan
+// applied gives back or allocates what the operator chose, and applies
+// nothing when a record no longer has the free stock it takes or the
+// line's row what it gives back.
+TEST(BatchAllocationPlan, PlannedOnWorkTablesAppliedOnlyWhileTheRowsStand) {
+  const std::string record_1 = "01WIDGET              000001";
+  const struct {
+    const char* name;
+    const char* keys;  // the enquiry's key, then the automatic choice
+    double ordered;
+    void (*meanwhile)(const Company&, const std::string&);
+    plan_applied result;
+    double free_1, free_2, allocated;
+  } cases[] = {
+      {"given back", "<F8>\n<F4>\n<F1>\n", 3, nullptr, plan_applied::applied, 5, 3, 0},
+      {"rest allocated", "<F9>\n<F4>\n<F1>\n", 6, nullptr, plan_applied::applied, 0, 2, 6},
+      {"record taken meanwhile", "<F9>\n<F4>\n<F1>\n", 6,
+       [](const Company& c, const std::string& key) {
+         change_meanwhile<stque_rec>(c, "st/stque.m", key, [](stque_rec& r) { r.qty_free = 1; });
+       },
+       plan_applied::short_of_stock, 1, 3, 3},
+      {"row cut meanwhile", "<F8>\n<F4>\n<F1>\n", 3,
+       [](const Company& c, const std::string& key) {
+         change_meanwhile<stalloc_rec>(c, "st/stalloc.m", key + kReference, [](stalloc_rec& r) { r.qty_allocated = 1; });
+       },
+       plan_applied::short_of_stock, 2, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The line holds 3 of record 000001 to begin with.
+    AllocationCompany company(std::string("batch-plan-") + std::to_string(&c - cases), std::string("<F4>\n") + c.keys);
+    ASSERT_DOUBLE_EQ(company.allocate(3), 3);
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationStart start;
+    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    BatchAllocationPlan plan;
+    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, c.ordered, "000101", "   1", "20/12/26", "", &plan));
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), 2) << "nothing changed while planned";
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), 3);
+    EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 3);
+    if (c.meanwhile) c.meanwhile(company, record_1);
+    EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference), c.result) << company.capture();
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), c.free_1);
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_2);
+    EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), c.allocated);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/output/printlog.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
@@ -382,3 +383,70 @@ TEST(QueueAllocation, AnotherProjectsReservationIsTakenOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The waits the capture holds so far.
+int waits_in(const std::string& capture) {
+  int count = 0;
+  for (std::size_t at = capture.find("--- wait "); at != std::string::npos; at = capture.find("--- wait ", at + 1))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+// Inside a row of line entry that can be run again, "use_res_first" and
+// "ask_to_steal" (with the choice of the project) wait with the row's
+// transaction rolled back: the allocation stops at each, nothing asked
+// inside the transaction, and the row run again takes the answers given -
+// the take-over of PRJ2's reservation, then the second take-over declined -
+// and allocates in its last transaction what the answers decide.
+TEST(QueueAllocation, InARowRunAgainTheReservationQuestionsWaitOutsideTheTransaction) {
+  Allocations a("alloc_take_over_put_off", {{"PR_INSTAL", "YES"}}, "DA0558\n");
+  a.company_.create({"stresrv", "strsvaud", "stockrv"});
+  a.add("000000", 1);  // 3 more are reserved for PRJ2
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01P1                  000000", "PRJ2");
+  reservation.reserved_qty = 3;
+  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
+  total.proj_res_qty = 3;
+  a.company_.write(a.company_.stock_path("stockrv.m"), &total, sizeof total);
+  std::ofstream(a.company_.dir() + "/keys.txt") << "<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  const auto capture = [&] { return stock_fixture::file_text(a.company_.dir() + "/capture.txt"); };
+  const line_question_scope questions;
+  // What each run allocates before it stops: nothing before the first
+  // question, the free 1, the 1 and PRJ2's 3; then the last run.
+  const double taken[] = {0, 1, 4, 4};
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(dbi_beginx(), 0);
+    const int waits = waits_in(capture());
+    line_question_rerun_possible(true);
+    EXPECT_DOUBLE_EQ(a.allocate(5, "", kLine, "PRJ1"), taken[run]);
+    line_question_rerun_possible(false);
+    EXPECT_EQ(waits_in(capture()), waits) << "nothing asked inside the transaction";
+    if (!line_question_waiting()) {
+      ASSERT_EQ(run, 3);
+      ASSERT_EQ(dbi_commitx(), 0);
+      break;
+    }
+    dbi_abortx();
+    ASSERT_TRUE(line_question_ask_waiting());
+  }
+  EXPECT_FALSE(dbi_in_transaction());
+  EXPECT_EQ(a.allocated(), "000000 4;");
+  EXPECT_TRUE(a.company_.rows<stresrv_rec>("stresrv.m").empty());
+  EXPECT_DOUBLE_EQ(a.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 0);
+  const auto audit = a.company_.rows<strsvaud_rec>("strsvaud.m");
+  ASSERT_EQ(audit.size(), 1u) << "the reservation taken over once";
+  EXPECT_EQ(std::string(audit[0].audit_key, 20), "PRJ2                ");
+  EXPECT_STREQ(audit[0].reference3, "PRJ1");
+  EXPECT_NE(capture().find("No other project holds reserved stock"), std::string::npos);
+}

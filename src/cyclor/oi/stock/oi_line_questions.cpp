@@ -13,6 +13,7 @@ namespace {
 struct row_questions {
   bool standing = false;
   bool rerun = false;
+  int at_once = 0;
   std::map<std::string, int> answers;
   std::map<std::string, std::string> text_answers;
   std::string waiting_name;
@@ -46,9 +47,12 @@ line_question_scope::~line_question_scope() {
 
 void line_question_rerun_possible(bool possible) { state().rerun = possible; }
 
+line_questions_asked_at_once::line_questions_asked_at_once() { ++state().at_once; }
+line_questions_asked_at_once::~line_questions_asked_at_once() { --state().at_once; }
+
 bool line_question_put_off_now() {
   const row_questions& questions = state();
-  return questions.standing && questions.rerun && dbi_in_transaction();
+  return questions.standing && questions.rerun && questions.at_once == 0 && dbi_in_transaction();
 }
 
 bool line_question_answer(const std::string& name, int* answer, bool once) {

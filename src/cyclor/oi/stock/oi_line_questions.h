@@ -28,6 +28,17 @@ class line_question_scope {
 // Set by the row loop around a step that it can run again.
 void line_question_rerun_possible(bool possible);
 
+// While one stands questions are asked where they are met: a screen that
+// itself waits inside the row's transaction asks its own questions as it
+// goes rather than sending the row round again.
+class line_questions_asked_at_once {
+ public:
+  line_questions_asked_at_once();
+  ~line_questions_asked_at_once();
+  line_questions_asked_at_once(const line_questions_asked_at_once&) = delete;
+  line_questions_asked_at_once& operator=(const line_questions_asked_at_once&) = delete;
+};
+
 // Whether a question met now is put off: a row loop stands that can run
 // the row again, and a transaction is open.
 bool line_question_put_off_now();

@@ -145,17 +145,19 @@ int withdraw(Work& w) {
   return 1;
 }
 
-void allocate_plain(Work& w) {
+// False when the line's batch allocation was put off (the work stops).
+bool allocate_plain(Work& w) {
   const double change = w.row.qty_allocated - w.row.qty_despatched;
   if (w.queue_costing() && w.row.qty_allocated > 0) {
     fkeys(0);
-    oi_batch_allocate(&w.row, w.stock, w.order->header->order_no, w.handle, w.exists ? -1 : 0,
-                      w.line->last_line, change, w.old.qty_moved, w.stock->key, w.old.stock_key,
-                      w.order->header->date_required);
+    if (!oi_batch_allocate(&w.row, w.stock, w.order->header->order_no, w.handle, w.exists ? -1 : 0,
+                           w.line->last_line, change, w.old.qty_moved, w.stock->key, w.old.stock_key,
+                           w.order->header->date_required))
+      return false;
   }
   if (w.queue_costing() && w.row.qty_allocated == 0 && w.old.qty_moved > 0)
     DeallocateBatches(w.reference().text, "op", &w.stock->row, "", w.old.qty_moved, "", "", -1, -1);
-  if (w.stock->no_update) return;
+  if (w.stock->no_update) return true;
   stock_rec& stock = w.stock->row;
   const bool on_row = !w.deferred || !w.component;
   if (w.forward_order()) {
@@ -163,7 +165,7 @@ void allocate_plain(Work& w) {
       stock.forward_order_qty = w.rounded(stock.forward_order_qty + w.row.qty_ordered);
     else
       AddStockAllocUpdate(&stock, 0, 0, w.row.qty_ordered);
-    return;
+    return true;
   }
   if (w.row.order_line_status[0] == 'B') {
     if (on_row)
@@ -172,15 +174,16 @@ void allocate_plain(Work& w) {
              d_compare(w.old.qty_ordered, w.row.qty_ordered, w.decimals) != 0)
       AddStockAllocUpdate(&stock, 0, w.row.qty_ordered - w.row.qty_allocated, 0);
     if (!w.component && w.row.qty_allocated > 0) w.change_allocated(w.row.qty_allocated, 5);
-    return;
+    return true;
   }
   if (!w.component && w.row.qty_allocated > 0) w.change_allocated(w.row.qty_allocated, 6);
+  return true;
 }
 
 int allocate(Work& w) {
   int preset = w.demand_answer;
   if (!w.deferred || w.component) {
-    allocate_plain(w);
+    if (!allocate_plain(w)) return -2;
   } else {
     if (!preset && w.demand_question_due()) preset = w.ask_demand_question();
     if (oi_line_stock_update(w.order, w.line, w.stock) == 0) return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -186,7 +187,63 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
   return 1;
 }
 
-void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_no, int stock_handle,
+namespace {
+
+// The batch allocation screen planned for the row's lines, under the name
+// of its question.
+std::map<std::string, BatchAllocationPlan>& kept_plans() {
+  static std::map<std::string, BatchAllocationPlan> plans;
+  return plans;
+}
+
+// The line's batch allocation inside a row the loop can run again: the
+// question and the screen wait with the row's transaction rolled back, on
+// the rows as the row's work left them; the row run again applies what the
+// operator chose, or - when stock chosen has gone meanwhile - asks again.
+// False when it was put off (the work stops).
+bool planned_batch_allocation(stock_context* stock, double quantity, const char* order_text, const char* line_text,
+                              const char* required_date, const char* project, bool ask_first) {
+  const std::string reference = "S" + std::string(order_text, 10) + std::string(line_text, 4);
+  const std::string name = "list_balloc " + reference;
+  int answer = 0;
+  if (line_question_answer(name, &answer)) {
+    if (answer != fkey::accept) return true;
+    const auto kept = kept_plans().find(name);
+    if (kept != kept_plans().end() &&
+        ApplyBatchAllocationPlan(kept->second, &stock->row, reference.c_str()) != plan_applied::short_of_stock)
+      return true;
+  }
+  BatchAllocationStart start;
+  if (!ReadBatchAllocationStart(&stock->row, order_text, line_text, &start)) {
+    document_failed("the batch allocations of the line could not be read");
+    return true;
+  }
+  line_question_put_off(name, [name, start, shown = stock->row, quantity, order = std::string(order_text, 10),
+                               line = std::string(line_text, 4), date = std::string(required_date ? required_date : ""),
+                               project = std::string(project ? project : ""), ask_first]() mutable {
+    if (ask_first) {
+      fkeys(fmsg("list_balloc", 0), 0);
+      allowkey(fkey::abandon, fkey::accept, 0);
+      WRecordSourceLocation("GETKEY", __FILE__, __LINE__);
+      const int key = getkey(1);
+      if (key != fkey::accept) {
+        fkeys(0);
+        return key;
+      }
+    }
+    BatchAllocationPlan plan;
+    if (!PlanBatchAllocationEntry(start, &shown, quantity, order.c_str(), line.c_str(), date.c_str(), project.c_str(),
+                                  &plan))
+      return static_cast<int>(fkey::abandon);
+    kept_plans()[name] = plan;
+    return static_cast<int>(fkey::accept);
+  });
+  return false;
+}
+
+}  // namespace
+
+bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_no, int stock_handle,
                        int line_changed, int line_no, double quantity, double previous, const char* old_key,
                        const char* new_key, const char* reference) {
   char key[15];
@@ -201,22 +258,17 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
     double held = 0;
     if (!ReadOrderLineAllocatedQty(alloc_ref.text, &held)) {
       document_failed("the batch allocations of the line could not be read");
-      return;
+      return true;
     }
     if (held > line->qty_allocated)
       DeallocateBatches(alloc_ref.text, "op", &stock->row, "", held - line->qty_allocated, "", "", -1, -1);
   }
   (void)stock_handle;
   if (stock->row.batch_flag[0] == 'N') {
-    if (line_changed && previous != 0) return;
+    if (line_changed && previous != 0) return true;
     if (quantity > 0) QueueAllocate("S", "op", &stock->row, "", quantity, reference, key, "", oi_line_project(key));
-    return;
-  }
-  if (!bundle_component) {
-    fkeys(fmsg("list_balloc", 0), 0);
-    allowkey(fkey::abandon, fkey::accept, 0);
-    WRecordSourceLocation("GETKEY", __FILE__, __LINE__);
-    if (getkey(1) != fkey::accept) return;
+    // Its reservation questions may have been put off.
+    return !line_question_waiting();
   }
   // The operator chooses on the line's batch allocation screen.
   char order_text[11], line_text[12];
@@ -229,8 +281,18 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   }
   char manual_key[15];
   std::snprintf(manual_key, sizeof manual_key, "%-10.10s%4.4s", order_text, line_text);
-  BatchAllocationEntry(&stock->row, quantity, order_text, line_text, reference,
-                       oi_line_project(manual_key));
+  if (line_question_put_off_now() && BatchAllocationPlannable())
+    return planned_batch_allocation(stock, quantity, order_text, line_text, reference, oi_line_project(manual_key),
+                                    !bundle_component);
+  const line_questions_asked_at_once at_once;
+  if (!bundle_component) {
+    fkeys(fmsg("list_balloc", 0), 0);
+    allowkey(fkey::abandon, fkey::accept, 0);
+    WRecordSourceLocation("GETKEY", __FILE__, __LINE__);
+    if (getkey(1) != fkey::accept) return true;
+  }
+  BatchAllocationEntry(&stock->row, quantity, order_text, line_text, reference, oi_line_project(manual_key));
+  return true;
 }
 
 int oi_allocate_by_rule(const char* rule, stock_rec* stock, opdet_rec* line, double free, int default_decimals) {

@@ -22,8 +22,13 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
 
 // Allocates the line's quantity in the cost queues, first releasing what the
 // line held on another row or above its allocation; with manual batch
-// selection the operator chooses (F9) whether to allocate now.
-void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_no, int stock_handle,
+// selection the operator chooses (F9) whether to allocate now. Inside a row
+// the row loop can run again (oi_line_questions.h) that question and the
+// screen are put off, as are the automatic allocation's reservation
+// questions: false, the work stops; the row run again applies the
+// operator's choice (or asks again when stock it chose has gone). True
+// otherwise.
+bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_no, int stock_handle,
                        int line_changed, int line_no, double quantity, double previous, const char* old_key,
                        const char* new_key, const char* reference);
 
