@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
@@ -113,6 +116,76 @@ bool date_confirmed(const ceirand_rec& detail, const char* date) {
   return key == fkey::accept;
 }
 
+// An answer to the date-sequence question, kept while a scope of answers
+// stands: for the sub-range (its key), the document date and the
+// sub-range's last date the operator saw. An F9 stays (a number taken moves
+// the last date on, so it serves only the same dates); a refusal given for
+// a document run again is taken once.
+struct date_answer_kept {
+  std::string sub_range;
+  std::string date;
+  std::string last_date;
+  bool go_on = false;
+};
+
+std::vector<date_answer_kept>& kept_answers() {
+  static std::vector<date_answer_kept> kept;
+  return kept;
+}
+
+// The question put off inside a document's transaction.
+struct date_question_put_off {
+  ceirand_rec detail{};
+  std::string date;
+};
+
+std::optional<date_question_put_off>& waiting_question() {
+  static std::optional<date_question_put_off> waiting;
+  return waiting;
+}
+
+int answer_scopes = 0;
+int rerun_scopes = 0;
+
+std::string sub_range_key(const ceirand_rec& detail) {
+  char key[31];
+  std::snprintf(key, sizeof key, "%-20.20s%-10.10s", detail.range_key, detail.effective_from);
+  return key;
+}
+
+void keep_answer(const ceirand_rec& detail, const std::string& date, bool go_on) {
+  if (answer_scopes == 0) return;
+  const std::string key = sub_range_key(detail), last = field_text(detail.last_date, sizeof detail.last_date);
+  std::vector<date_answer_kept>& kept = kept_answers();
+  std::erase_if(kept, [&](const date_answer_kept& answer) { return answer.sub_range == key && answer.date == date; });
+  kept.push_back({key, date, last, go_on});
+}
+
+enum class date_answer { go_on, refused, put_off };
+
+// The date-sequence question of the sub-range for a document of the date:
+// the answer kept for it while its last date is the one the operator saw;
+// else put off inside a document's transaction that can be run again; else
+// asked now (an F9 kept).
+date_answer date_question(const ceirand_rec& detail, const char* date) {
+  const std::string key = sub_range_key(detail), last = field_text(detail.last_date, sizeof detail.last_date);
+  std::vector<date_answer_kept>& kept = kept_answers();
+  for (auto answer = kept.begin(); answer != kept.end(); ++answer) {
+    if (answer->sub_range != key || answer->date != date) continue;
+    if (answer->last_date != last) break;  // moved meanwhile: asked again
+    const bool go_on = answer->go_on;
+    if (!go_on) kept.erase(answer);
+    return go_on ? date_answer::go_on : date_answer::refused;
+  }
+  if (rerun_scopes > 0 && dbi_in_transaction()) {
+    if (!waiting_question()) waiting_question() = date_question_put_off{detail, date};
+    return date_answer::put_off;
+  }
+  const bool go_on = date_confirmed(detail, date);
+  if (go_on) keep_answer(detail, date, true);
+  return go_on ? date_answer::go_on : date_answer::refused;
+}
+
 // A refusal on the system log.
 void range_refusal_log(const char* last_date, const char* date_field, const char* date, const std::string& reason) {
   FILE* log = sysopen();
@@ -142,12 +215,13 @@ bool range_header_read(const char* key, ceirang_rec* header, const char* date_fi
 // The checks of the sub-range just read under its lock, for a document of
 // the day: false when it is passed over (not in force, or used up and
 // passing on; then unlocked); true when the walk stops, with the reason set
-// when no number is given, or refused_early set for a date out of order
-// without audit. When the operator is asked about an earlier date nothing
-// is held, so the sub-range is read again and every check runs again on it
-// as it stands; its last date, unless moved meanwhile, is not asked again.
+// when no number is given, refused_early set for a date out of order
+// without audit, or put_off for a date question left for the document's
+// run again. When the operator is asked about an earlier date nothing is
+// held, so the sub-range is read again and every check runs again on it as
+// it stands; its last date, unless moved meanwhile, is not asked again.
 bool sub_range_checked(int handle, const ceirang_rec& header, long day, const char* date, ceirand_rec* detail,
-                       std::string* reason, bool* refused_early) {
+                       std::string* reason, bool* refused_early, bool* put_off) {
   std::string confirmed_last;
   for (;;) {
     const bool spent = used_up(*detail, header);
@@ -170,15 +244,24 @@ bool sub_range_checked(int handle, const ceirang_rec& header, long day, const ch
     }
     if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) != 'Y' || last_date == confirmed_last)
       return true;
+    const bool kept = std::any_of(kept_answers().begin(), kept_answers().end(), [&](const date_answer_kept& answer) {
+      return answer.sub_range == sub_range_key(*detail) && answer.date == date && answer.last_date == last_date;
+    });
     // No row of the range is held while the operator answers.
-    dbi_unlock(handle, 0);
-    if (!date_confirmed(*detail, date)) {
+    if (!kept) dbi_unlock(handle, 0);
+    const date_answer answer = date_question(*detail, date);
+    if (answer == date_answer::put_off) {
+      *put_off = true;
+      return true;
+    }
+    if (answer == date_answer::refused) {
       *reason = fmsg("date_warning", 0);
       return true;
     }
+    if (kept) return true;
     confirmed_last = last_date;
     char row_key[31];
-    std::snprintf(row_key, sizeof row_key, "%-20.20s%-10.10s", detail->range_key, detail->effective_from);
+    std::snprintf(row_key, sizeof row_key, "%s", sub_range_key(*detail).c_str());
     LockWait wait(std::string("number range ") + row_key);
     char again[121];
     int status;
@@ -246,6 +329,7 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   ceirand_rec detail{};
   std::string reason;
   bool refused_early = false;
+  bool put_off = false;
   // Places the walk before the range's first detail (the range key alone
   // is no detail's key, so "no row" is the usual answer).
   if (!placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0)))
@@ -267,11 +351,16 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
       reason = fmsg("end_of_range_reached", 0);
       break;
     }
-    if (!sub_range_checked(details.handle(), header, day, document_date.c_str(), &detail, &reason, &refused_early))
+    if (!sub_range_checked(details.handle(), header, day, document_date.c_str(), &detail, &reason, &refused_early,
+                           &put_off))
       continue;
     break;
   }
   if (refused_early) return -1;
+  if (put_off) {
+    dbi_unlock(details.handle(), 0);
+    return 0;
+  }
   if (!reason.empty()) {
     dbi_unlock(details.handle(), 0);
     range_refusal_log(detail.last_date, "new_date_s", document_date.c_str(), reason);
@@ -334,11 +423,13 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
     if (spent) continue;
     const std::string last_date = field_text(detail.last_date, sizeof detail.last_date);
     if (!last_date.empty() && day < datchk(last_date.c_str()) &&
-        std::toupper(static_cast<unsigned char>(header.date_warning[0])) == 'Y' &&
-        !date_confirmed(detail, document_date.c_str())) {
-      reason = fmsg("date_warning", 0);
-      walk = false;
-      break;
+        std::toupper(static_cast<unsigned char>(header.date_warning[0])) == 'Y') {
+      const date_answer answer = date_question(detail, document_date.c_str());
+      if (answer == date_answer::put_off) return 0;  // nothing told: the document runs again
+      if (answer == date_answer::refused) {
+        reason = fmsg("date_warning", 0);
+        break;
+      }
     }
     // Every number from the next one up to the end number.
     std::string number = field_text(detail.next_number, sizeof detail.next_number);
@@ -359,4 +450,30 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
     reason = found > 0 ? std::string(have) + " numbers available instead of " + need : fmsg("end_of_range_reached", 0);
   range_refusal_log(detail.last_date, "new_date", document_date.c_str(), reason.substr(0, 69));
   return 0;
+}
+
+range_date_answers_scope::range_date_answers_scope() { ++answer_scopes; }
+
+range_date_answers_scope::~range_date_answers_scope() {
+  if (--answer_scopes == 0) kept_answers().clear();
+}
+
+range_date_rerun_scope::range_date_rerun_scope() { ++rerun_scopes; }
+
+range_date_rerun_scope::~range_date_rerun_scope() {
+  if (--rerun_scopes > 0) return;
+  waiting_question().reset();
+  std::erase_if(kept_answers(), [](const date_answer_kept& answer) { return !answer.go_on; });
+}
+
+bool range_date_question_waiting() { return waiting_question().has_value(); }
+
+bool range_date_ask_waiting() {
+  std::optional<date_question_put_off>& waiting = waiting_question();
+  if (!waiting) return false;
+  const date_question_put_off question = *waiting;
+  waiting.reset();
+  ScopedApp app("sy", "system");
+  keep_answer(question.detail, question.date, date_confirmed(question.detail, question.date.c_str()));
+  return true;
 }

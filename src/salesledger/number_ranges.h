@@ -16,8 +16,13 @@ struct ceirand_rec;
 // "eff_out_of_order" under DA0838 or DA0789; otherwise, when the range asks
 // for it, the operator confirms with F9 (nothing held meanwhile: the
 // sub-range is then read again and checked again as it stands, and asked
-// about again only if its last date moved). 1 when a number was given, 0 when
-// none could be (the reason on the system log's form "sys_form").
+// about again only if its last date moved). While a range_date_answers_scope
+// stands, an answer already given for the sub-range, the document date and
+// the sub-range's last date as it stands is taken without asking (see
+// range_date_rerun_scope for the question met inside a document's
+// transaction). 1 when a number was given, 0 when none
+// could be (the reason on the system log's form "sys_form"; nothing is
+// logged for a question put off).
 int next_range_number(const char* series, const char* sub_code, char* detail, const char* application,
                       char* number, const char* date, const char* first_reference, const char* second_reference);
 
@@ -25,7 +30,10 @@ int next_range_number(const char* series, const char* sub_code, char* detail, co
 // counting on through the later sub-ranges in force that day (a sub-range
 // of status 4 that runs out stops the count); 0 otherwise, after the pop-up
 // "not_enough_refnos" with the numbers found and needed and the reason on
-// the system log. Changes no row.
+// the system log. The earlier-date question is asked as next_range_number
+// asks it; while a range_date_answers_scope stands an F9 given is kept for
+// the numbers taken afterwards (until the sub-range's last date moves).
+// Changes no row.
 int check_range_numbers(const char* series, const char* sub_code, const char* date, int count);
 
 // The work number (22 bytes) after its alphanumeric step: its counting part
@@ -33,3 +41,46 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
 // range's mask with the markers of system key "STSNCHAR", after the
 // sub-range's prefix.
 void increment_range_number(char* work_number, const ceirang_rec& header, const ceirand_rec& detail);
+
+// While one stands (a run that checks its ranges before its documents, or
+// documents run again), the answers to the earlier-date question are kept
+// as next_range_number says; the outermost's end forgets them.
+class range_date_answers_scope {
+ public:
+  range_date_answers_scope();
+  ~range_date_answers_scope();
+  range_date_answers_scope(const range_date_answers_scope&) = delete;
+  range_date_answers_scope& operator=(const range_date_answers_scope&) = delete;
+};
+
+// The earlier-date question of a sub-range met inside a document's
+// transaction, while one of these stands (the caller can run its document
+// again): it is not asked there, since the operator's wait would hold the
+// document's rows. The routine that met it gives no number (0, with nothing
+// logged and no pop-up) and the question waits: the caller rolls the
+// document back, asks it with range_date_ask_waiting (no transaction open)
+// and runs the document again from its start in a new transaction, where the
+// answer given is taken while the sub-range's last date is the one the
+// operator saw; where another user moved it meanwhile, the question waits
+// again. Without a scope, or with no transaction open, the question is asked
+// where it is met, as before. Scopes nest; the outermost's end drops a
+// question still waiting. It keeps the answers as a range_date_answers_scope.
+class range_date_rerun_scope {
+ public:
+  range_date_rerun_scope();
+  ~range_date_rerun_scope();
+  range_date_rerun_scope(const range_date_rerun_scope&) = delete;
+  range_date_rerun_scope& operator=(const range_date_rerun_scope&) = delete;
+
+ private:
+  range_date_answers_scope answers_;
+};
+
+// Whether an earlier-date question waits for the document's rollback.
+bool range_date_question_waiting();
+
+// Asks the waiting question (the first one met), with no transaction open,
+// and keeps its answer for the document's run again: F9 while the last date
+// stays as shown, any other key for the next meeting of the question only.
+// False when none waited.
+bool range_date_ask_waiting();

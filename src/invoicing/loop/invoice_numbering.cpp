@@ -60,7 +60,8 @@ void range_reference(invoice_run& run, const char* type, const char* code) {
     return;
   }
   run.inv_no[0] = '\0';
-  tell_after_transaction("ref_no_error", number, run.order_no, 0);
+  // A question put off is no refusal: the document runs again once asked.
+  if (!range_date_question_waiting()) tell_after_transaction("ref_no_error", number, run.order_no, 0);
 }
 
 // The VAT protocol number of the order's register: true when given.
@@ -77,7 +78,7 @@ bool protocol_reference(invoice_run& run) {
     std::snprintf(run.inv_no, sizeof run.inv_no, "%.10s", number);
     return true;
   }
-  tell_after_transaction("vpn_failed", run.order_no, 0);
+  if (!range_date_question_waiting()) tell_after_transaction("vpn_failed", run.order_no, 0);
   return false;
 }
 

@@ -38,6 +38,7 @@
 #include "src/invoicing/run/invoice_run_steps.h"
 #include "src/invoicing/run/run_log.h"
 #include "src/invoicing/selection/schedule_update.h"
+#include "src/salesledger/number_ranges.h"
 
 namespace {
 
@@ -118,6 +119,17 @@ void document_refused(invoice_run& run, const invoice_run_tally& before, const s
 // reported.
 bool commit_document(invoice_run& run, TransactionScope& document, const invoice_run_tally& before) {
   stop_if_storage_failed(run, document);
+  if (range_date_question_waiting()) {
+    // A number range's earlier-date question met inside the document: the
+    // document is rolled back, as if never begun, to be run again once the
+    // operator has answered.
+    loop_header_unlock(run);
+    document.fail("a number range's date question waits");
+    fa_pending_drop();
+    invoice_run_tally_restore(run, before);
+    cut_document_outputs(run);
+    return false;
+  }
   const char* failed = dbi_failedx();
   const std::string why = failed ? failed : "";
   loop_header_unlock(run);
@@ -214,8 +226,9 @@ pass_end invoice_one_order(invoice_run& run) {
   start_invoice(run, run.credit_rate);
   if (trimmed_right(run.inv_no).empty()) {
     // A document without a number is neither printed nor posted; the order
-    // stays as it is for a later run.
-    tell_after_transaction_list("no_invoice_number", {shown_order(run)});
+    // stays as it is for a later run (or, when a number range's question
+    // waits, for the document's run again).
+    if (!range_date_question_waiting()) tell_after_transaction_list("no_invoice_number", {shown_order(run)});
     return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   const bool language_changed = document_language_set(run.comp_lang, run.cust_lang != 0, run.head);
@@ -281,17 +294,29 @@ pass_end invoice_one_order(invoice_run& run) {
   return pass_end::next_order;
 }
 
+// The order's document; run again from its start after a number range's
+// earlier-date question met inside it has been asked with its transaction
+// rolled back (number_ranges.h).
+pass_end invoice_order(invoice_run& run) {
+  if (dbi_in_transaction()) return invoice_one_order(run);
+  const range_date_rerun_scope rerun;
+  for (;;) {
+    const pass_end end = invoice_one_order(run);
+    if (!range_date_ask_waiting()) return end;
+  }
+}
+
 }  // namespace
 
 void invoice_order_loop(invoice_run& run) {
   if (run.instant) {
-    invoice_one_order(run);
+    invoice_order(run);
     return;
   }
   for (;;) {
     const std::string entry = print_order_list("", run.h_ophead, ' ', print_order_mode::next, 0, 0, 0);
     if (entry.empty()) return;
     std::snprintf(run.order_no, sizeof run.order_no, "%.10s", entry.size() > 30 ? entry.c_str() + 30 : "");
-    if (invoice_one_order(run) == pass_end::leave_loop) return;
+    if (invoice_order(run) == pass_end::leave_loop) return;
   }
 }

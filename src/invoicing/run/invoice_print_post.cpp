@@ -35,6 +35,7 @@
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/invoicing/run/run_text.h"
 #include "src/invoicing/selection/order_selection.h"
+#include "src/salesledger/number_ranges.h"
 #include "src/salesledger/vat_protocol_counters.h"
 
 namespace {
@@ -216,6 +217,8 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
   if (opened != invoice_run_result::completed) return opened;
   log_header(run);
   if (run.cust_lang || run.comp_lang[0]) savelang();
+  // The number ranges' answers given at the run's check serve its documents.
+  const range_date_answers_scope range_answers;
   if (invoice_run_select_orders(run) != 0) return refuse(run, invoice_run_result::refused);
   invoice_run_clear_totals(run);
   invoice_run_orders(run);

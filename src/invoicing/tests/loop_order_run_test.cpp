@@ -24,6 +24,7 @@
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/tests/invoice_run_keys.h"
+#include "src/salesledger/tables/number_range_tables.h"
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -184,6 +185,98 @@ TEST(InvoiceOrderLoop, AHeldHeaderIsWaitedForAskingNoKey) {
   child.type("\r\r\r");
   EXPECT_EQ(child.exit_code(), 10);
   EXPECT_STREQ(header_of(company, "000001").status, "8");
+}
+
+// Order 000001 dated 10/01/25, numbered from range "OPINV     SOP", which
+// asks before a date earlier than its last one (20/01/25).
+std::string ranged_order_company_text() {
+  std::string text = loop_order_company_text("7");
+  const std::string series = "system OPLASTINV \"000041\"";
+  text.replace(text.find(series), series.size(), "system OPLASTINV \"OPINV\"");
+  const std::string status = "  338 \"7\"\n  354 \"\"\n";
+  text.replace(text.find(status), status.size(), status + "  976 \"10/01/25\"\n");
+  return text + R"(table opheadu.m
+table cestype.m
+row
+  range_type "OPINV"
+  range_code "SOP"
+table cerefa.m
+table ceirang.m
+row
+  range_key "OPINV     SOP"
+  date_warning "Y"
+  prefix_length 2
+  number_length 4
+  mask "####"
+table ceirand.m
+row
+  range_key "OPINV     SOP"
+  effective_from "1"
+  prefix "IN"
+  end_number "9999"
+  last_number "IN0005"
+  next_number "IN0006"
+  last_date "20/01/25"
+)";
+}
+
+ceirand_rec sub_range_of(const fixture::RunCompany& company) {
+  ceirand_rec row{};
+  char key[64];
+  std::snprintf(key, sizeof key, "%-20.20s%-10.10s", "OPINV     SOP", "1");
+  EXPECT_TRUE(fixture::read_row(company.file("ce/ceirand.m"), key, &row, sizeof row));
+  return row;
+}
+
+// The run's check asks about the earlier date before any document; when
+// another user's document moves the range's last date on meanwhile, the
+// document meets the question again: it is rolled back and asked with
+// nothing held (the order is free for another user), then invoiced whole
+// with the answer, under the range's next number.
+TEST(InvoiceOrderLoop, ARangesDateQuestionWaitsWithTheDocumentRolledBack) {
+  fixture::RunCompany company(ranged_order_company_text(), "loop-range-date", {"DA0687"});
+  fixture::ChildAtTerminal child(
+      [&company] { return run_instant(company, "000001") == invoice_run_result::completed ? 10 : 11; });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("before the last date used"));  // the run's check
+  {
+    const int handle = dbi_open(company.file("ce/ceirand.m").c_str(), 2, 0, 0);
+    ASSERT_GE(handle, 0);
+    ceirand_rec row{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-20.20s%-10.10s", "OPINV     SOP", "1");
+    ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0);
+    std::snprintf(row.last_date, sizeof row.last_date, "25/01/25");
+    ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+    dbi_unlock(handle, 0);
+    dbi_close(handle, 0);
+  }
+  child.type("\033[20~");  // F9
+  // The document meets the question again (the last date moved) and waits
+  // for the operator (its first try holds the order a moment): once it
+  // waits the order stays free for another user.
+  int held = 0;
+  for (int tries = 0; tries < 30; ++tries) {
+    child.shows("\x1b");  // reads what the child's screen wrote meanwhile
+    ophead_rec row{};
+    const bool locked =
+        fixture::read_locked_meanwhile(company.file("op/ophead.m"), "000001      ", row) == dbstatus::locked;
+    if (tries >= 20 && locked) ++held;
+    usleep(100 * 1000);
+  }
+  EXPECT_EQ(held, 0) << "the order is held while the operator answers";
+  EXPECT_STREQ(header_of(company, "000001").status, "7") << "not invoiced before the answer";
+  EXPECT_STREQ(sub_range_of(company).next_number, "IN0006") << "no number taken meanwhile";
+  child.type("\033[20~");  // F9
+  child.type("\r\r\r");
+  EXPECT_EQ(child.exit_code(), 10);
+  const ophead_rec head = header_of(company, "000001");
+  EXPECT_STREQ(head.status, "8");
+  EXPECT_EQ(trimmed_right(head.invoice_no), "IN0006");
+  const ceirand_rec range = sub_range_of(company);
+  EXPECT_STREQ(range.next_number, "IN0007");
+  EXPECT_STREQ(range.last_date, "10/01/25");
+  EXPECT_EQ(fixture::rows_of<cerefa_rec>(company.file("ce/cerefa.m")).size(), 1u);
 }
 
 TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {

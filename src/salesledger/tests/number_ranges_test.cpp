@@ -305,6 +305,105 @@ TEST(next_range_number, TheRowReadAgainAfterTheDateQuestionIsCheckedAgain) {
   }
 }
 
+// Another user's document moves the sub-range's last date on.
+void last_date_moved(const fixture::RunCompany& company, const char* range, const char* date) {
+  const int handle = dbi_open(company.file("ce/ceirand.m").c_str(), 2, 0, 0);
+  ASSERT_GE(handle, 0);
+  ceirand_rec row{};
+  char key[64];
+  std::snprintf(key, sizeof key, "%-20.20s%-10.10s", range, "1");
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row), 0);
+  std::snprintf(row.last_date, sizeof row.last_date, "%s", date);
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+  dbi_unlock(handle, 0);
+  dbi_close(handle, 0);
+}
+
+std::size_t times_shown(const std::string& screens, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = screens.find(text); at != std::string::npos; at = screens.find(text, at + 1)) ++count;
+  return count;
+}
+
+// A document that can be run again: inside its transaction the earlier-date
+// question is not asked; the number is refused with nothing logged, the
+// document rolled back, the question asked with no transaction open, and
+// the run again takes the answer given, asking again only where another
+// user moved the last date meanwhile.
+TEST(range_date_rerun_scope, TheQuestionWaitsForTheDocumentsRollback) {
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* moved;  // the last date another user leaves after the first answer
+    int result;         // of the run again that follows the last answer
+    int asked;
+    const char* next_number;
+  } cases[] = {{"F9 goes on", "<F9>\n", nullptr, 1, 1, "07"},
+               {"F1 refuses", "<F1>\n", nullptr, 0, 1, "06"},
+               {"moved meanwhile, asked again", "<F9>\n<F9>\n", "25/01/25", 1, 2, "07"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(numbered_ranges(), "range_date_rerun", {}, c.keys);
+    const range_date_rerun_scope rerun;
+    char number[32] = "", detail[32] = "";
+    int result = -9;
+    for (int run = 0; run < 4; ++run) {
+      ASSERT_EQ(dbi_beginx(), 0);
+      result = next_range_number("WARN", "", detail, "op", number, "10/01/25", "", "");
+      EXPECT_EQ(times_shown(company.capture(), "before the last date used"), static_cast<std::size_t>(run))
+          << "nothing is asked inside the transaction";
+      if (!range_date_question_waiting()) {
+        ASSERT_EQ(dbi_commitx(), 0);
+        break;
+      }
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(fixture::system_log_text().find("before the last date"), std::string::npos)
+          << "a question put off is no refusal";
+      dbi_abortx();
+      ASSERT_TRUE(range_date_ask_waiting());
+      EXPECT_FALSE(range_date_question_waiting());
+      if (c.moved && run == 0) last_date_moved(company, "WARN", c.moved);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(times_shown(company.capture(), "before the last date used"), static_cast<std::size_t>(c.asked));
+    if (c.moved) {
+      EXPECT_NE(company.capture().find(c.moved), std::string::npos) << "shown with the new last date";
+    }
+    const ceirand_rec row = detail_of(company, "WARN");
+    EXPECT_STREQ(row.next_number, c.next_number);
+    EXPECT_EQ(audit_rows(company), c.result);
+    if (c.result) {
+      EXPECT_STREQ(number, "06");
+      EXPECT_STREQ(row.last_date, "10/01/25");
+    } else {
+      EXPECT_NE(fixture::system_log_text().find("before the last date"), std::string::npos)
+          << fixture::system_log_text();
+      // A refusal counts for the run again only: the next document asks.
+      ASSERT_EQ(dbi_beginx(), 0);
+      EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 0);
+      EXPECT_TRUE(range_date_question_waiting());
+      dbi_abortx();
+    }
+  }
+}
+
+// The run's check before any document asks the question and keeps the F9:
+// the numbers taken inside the documents' transactions ask nothing more.
+TEST(range_date_rerun_scope, TheChecksAnswerServesTheDocuments) {
+  fixture::RunCompany company(numbered_ranges(), "range_date_checked", {}, "<F9>\n");
+  const range_date_answers_scope run;
+  ASSERT_EQ(check_range_numbers("WARN", "", "10/01/25", 2), 1);
+  EXPECT_EQ(times_shown(company.capture(), "before the last date used"), 1u);
+  const range_date_rerun_scope rerun;
+  char number[32] = "", detail[32] = "";
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 1);
+  EXPECT_FALSE(range_date_question_waiting());
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_STREQ(number, "06");
+  EXPECT_EQ(times_shown(company.capture(), "before the last date used"), 1u);
+}
+
 TEST(check_range_number, CountsWhatTheSubRangeHasLeft) {
   fixture::RunCompany company(numbered_ranges(), "range_number_check", {}, "<ENTER>\n");
   EXPECT_EQ(check_range_numbers("SHORT", "", "20/01/25", 2), 1);

@@ -10,6 +10,7 @@
 #include "platform/core/values/dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/number_ranges.h"
 #include "src/tax/ec/statistics/ec_stat_post.h"
 #include "src/tax/ec/statistics/ec_stat_rows.h"
 #include "src/tax/ec/ec_trade.h"
@@ -225,6 +226,45 @@ row
   EXPECT_NE(company.capture().find("Statistics number 0000000007 is already in use"), std::string::npos)
       << company.capture();
   EXPECT_EQ(company.count("is/isstatu.m"), 1);
+}
+
+// A range that asks before a date earlier than its last one, met by a
+// line's row inside an invoice that can be run again: nothing is asked or
+// told inside it; once rolled back and asked, the invoice run again numbers
+// its row from the range.
+TEST(EcStatistics, TheRangesDateQuestionWaitsForTheInvoicesRunAgain) {
+  EcCompany company("system ISUK2001 \"YES\"\nsystem ISUNIQUENO \"ISUNIQUENO\"\n" + invoiced + R"(
+table cerefa.m
+table ceirang.m
+row
+  range_key "ISUNIQUENOISUNIQUENO"
+  date_warning "Y"
+  prefix_length 0
+  number_length 10
+  mask "##########"
+table ceirand.m
+row
+  range_key "ISUNIQUENOISUNIQUENO"
+  effective_from "0"
+  last_date "28/02/25"
+  next_number "0000000007"
+)",
+                    "ec-stat-range-date", {}, "<F9>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  const range_date_rerun_scope rerun;
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(post("ORD1         1", 1, "INV1"), 0);
+  EXPECT_TRUE(range_date_question_waiting());
+  dbi_abortx();
+  EXPECT_EQ(company.capture().find("before the last date used"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("No number could be taken"), std::string::npos) << company.capture();
+  ASSERT_TRUE(range_date_ask_waiting());
+  EXPECT_NE(company.capture().find("before the last date used"), std::string::npos) << company.capture();
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(post("ORD1         1", 1, "INV1"), -1);
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(company.count("is/isstatu.m"), 1);
+  EXPECT_STREQ(company.row_by<isstatu_rec>("is/isstatu.m", 1, "").unique_no, "0000000007");
 }
 
 TEST(EcStatistics, MissingSummaryKeyWritesNothing) {

@@ -87,7 +87,8 @@ int ec_stat_unique_number(isstatu_rec* row) {
   if (field_text(counter.value, sizeof counter.value) == number_key) {
     char given[32] = {}, detail[32] = {};
     if (!next_range_number(number_key, number_key, detail, "is", given, row->period_date, "", "")) {
-      ec_popmsg("seqno_failed", nullptr);
+      // A date question put off: the document runs again once it is asked.
+      if (!range_date_question_waiting()) ec_popmsg("seqno_failed", nullptr);
       return 0;
     }
     char text[16];
