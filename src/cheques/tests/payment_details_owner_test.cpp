@@ -51,7 +51,8 @@ TEST(PaymentDetailsOwner, ContractDocumentStartsFromItsStoredDetailsAndKeepsThem
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   paydet_block block{};
-  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext, "15/03/21", false))
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext, "15/03/21",
+                                  false, false))
       << run.capture();
   EXPECT_STREQ(block.method, "BILL");
   EXPECT_STREQ(block.sales_type, "01");
@@ -70,7 +71,8 @@ TEST(PaymentDetailsOwner, ContractDocumentWithoutInstalmentsTakesTheSetsDefaults
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   paydet_block block{};
-  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21", false))
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21",
+                                  false, false))
       << run.capture();
   EXPECT_EQ(contract_terms("K2"), (std::vector<std::string>{"001:30:100"})) << run.capture();
   EXPECT_EQ(contract_terms("K1").size(), 2u);
@@ -106,7 +108,7 @@ TEST(PaymentDetailsOwner, InstalmentsThatCannotBeStoredAreToldAndNothingIsTakenA
     std::snprintf(held_key, sizeof held_key, "%-53.53s001", "K1");
     fixture::while_row_held_elsewhere(run.file("rb/rbconp.m"), held_key, [&] {
       EXPECT_FALSE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext,
-                                       "15/03/21", false))
+                                       "15/03/21", false, false))
           << run.capture();
     });
     EXPECT_NE(run.capture().find("The instalments could not be stored"), std::string::npos) << run.capture();
@@ -123,7 +125,8 @@ TEST(PaymentDetailsOwner, CategoryAndSetChosenFromTheirWindows) {
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   paydet_block block{};
-  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21", false))
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21",
+                                  false, false))
       << run.capture();
   EXPECT_STREQ(block.method, "BILL");
   EXPECT_STREQ(block.terms_class, "MONTH   ");

@@ -44,6 +44,10 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 // the window ended with F9, to be stored with ContractPaymentsStore; else
 // none.
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored);
+// The document's stored payment details shown display-only for the payer,
+// when the payer pays by a payment category (one that cannot be read is
+// told): nothing is locked or written.
+void ContractPayerPaymentShow(const char* document_key, const char* payer);
 // The document's instalments replaced by the held ones, all or none (in the
 // caller's transaction when one is open). False when a row could not be
 // removed or written.

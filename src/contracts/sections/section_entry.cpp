@@ -33,6 +33,7 @@
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
@@ -124,6 +125,7 @@ EntryKeys section_keys(const SectionScreen& s) {
     if (!s.is_new) keys.emplace_back(fkey::f5, fmsg("5", 0));
     keys.emplace_back(fkey::accept, fmsg("f9_accept", 0));
   }
+  if (c->enquiry && ContractPaymentsKept()) keys.emplace_back(fkey::f7, fmsg("f7_show_paydets", 0));
   return keys;
 }
 
@@ -169,6 +171,10 @@ int section_fields(SectionScreen& s) {
       if (!section_delete(c)) key = -1;
     } else if (key == fkey::f8) {
       customer_details_window("confirm_live_section", c->customer, s.row.bill_to, c->contract, rbconts_file);
+      key = -1;
+    } else if (key == fkey::f7) {
+      if (!blank_text(s.row.bill_to, keywidth::user))
+        ContractPayerPaymentShow(s.key, fit_text(s.row.bill_to, keywidth::user).c_str());
       key = -1;
     } else if (key == fkey::f11 || key == fkey::f12) {
       charge_enquiry_browse(1, key == fkey::f11, nullptr, "", "C", "", c->contract, c->customer, c->coverage_group, "",
