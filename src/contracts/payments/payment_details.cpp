@@ -226,13 +226,18 @@ bool payer_window(const char* document_key, const char* payer, bool display_only
     fpopmsg(display_only ? "bill_to_not_shown" : "bill_to_not_read", trimmed_right(code).c_str(), 0);
   }
   if (paying <= 0) return false;
-  gettime(Getsyspdate(), Getsystime(), Getsysdate());
-  paydet_block block{};
-  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), display_only,
-                             false, held);
+  return ContractPaymentEntry(document_key, customer, extension, display_only, held);
 }
 
 }  // namespace
+
+bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension,
+                          bool enquiry, held_terms* held) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  paydet_block block{};
+  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), enquiry, false,
+                             held);
+}
 
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
   held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);
