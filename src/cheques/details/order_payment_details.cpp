@@ -45,8 +45,8 @@ bool order_payment_details(const char* order_number, ophead_rec* header, const s
   const bool exists = on_file == 1;
   paydet_block block{};
   if (exists) header_to_paydet(&block, *header, *header_ext, true);
-  if (!PaymentDetailsEntry(order_terms_owner, order_number, exists, &block, customer, customer_ext, header->effective_date,
-                           header->consol_flag[0] == consolidated_mark))
+  if (!PaymentDetailsEntry(order_terms_owner, order_number, exists, &block, customer, customer_ext,
+                           header->effective_date, false, header->consol_flag[0] == consolidated_mark))
     return false;
   paydet_to_header(header, header_ext, block, true, true);
   return true;

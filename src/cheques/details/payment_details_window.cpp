@@ -189,6 +189,22 @@ bool category_without_terms(const paydet_block& block) {
   return std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N' && category.instalments == 0;
 }
 
+// The pages of the instalments shown from the first, turned with F6 while
+// a page's last row holds one and back to the first with F3, until F1.
+void show_pages(const terms_layout& layout, const terms_document& document, const paydet_block& block) {
+  int page = 1;
+  for (;;) {
+    const bool more = show_terms_page(layout, document, block, page) != 0;
+    const bool later = page > 1;
+    fkeys(join_msgs("1", later ? "3" : "", more ? "6" : ""), 0);
+    allowkey(fkey::abandon, later ? fkey::f3 : fkey::abandon, more ? fkey::f6 : fkey::abandon, 0);
+    const int key = getkey(0);
+    if (key == fkey::abandon) return;
+    if (key == fkey::f3 && later) page = 1;
+    if (key == fkey::f6 && more) ++page;
+  }
+}
+
 }  // namespace
 
 int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) {
@@ -213,7 +229,7 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
 
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
-                         bool consolidation_warning, held_terms* held) {
+                         bool display_only, bool consolidation_warning, held_terms* held) {
   const bool order_owner = owner_is_order(owner);
   // One form and one set of texts serve every owner.
   ScopedApp app("op", "order_terms");
@@ -223,14 +239,23 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
   held_table<payterms_handle, 0> terms_sets;
   const paydet_block entry = *block;
   const bool from_defaults = order_owner ? !exists : !first_term(document, block);
-  if (from_defaults) paydet_from_customer(block, customer, customer_ext, true);
+  if (from_defaults) {
+    if (display_only)
+      clear_paydet(block);
+    else
+      paydet_from_customer(block, customer, customer_ext, true);
+  }
   const paydet_block start = *block;
   const terms_layout layout = window_layout();
   const char* form = layout.form;
   openform(form);
   if (charges_asked()) putfield(form, "charge_field", fmsg("charge_msg", 0), 0);
   int last_key = fkey::abandon;
-  for (;;) {
+  if (display_only) {
+    show_pages(layout, document, *block);
+    *block = entry;
+  }
+  while (!display_only) {
     show_terms_page(layout, document, *block, 1);
     if (!charges_asked())
       std::snprintf(block->charge, sizeof block->charge, " ");

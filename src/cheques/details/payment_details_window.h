@@ -22,6 +22,9 @@ struct slcust_xstruct;
 // currency on the document date. With held the window works on the
 // instalments held there in place of the owner's table: it writes nothing,
 // and the caller stores the held list (after F9) in its own transaction.
+// With display_only the window only shows the document's details and turns
+// the pages of its instalments until F1: it changes nothing (the block is
+// given back as passed in), reads without locks, and ends false.
 struct held_terms;
 struct held_terms_release {
   void operator()(held_terms* held) const;
@@ -29,7 +32,7 @@ struct held_terms_release {
 using held_terms_ptr = std::unique_ptr<held_terms, held_terms_release>;
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
-                         bool consolidation_warning, held_terms* held = nullptr);
+                         bool display_only, bool consolidation_warning, held_terms* held = nullptr);
 
 // -1 when the block's details may be stored, else 0 with the field to
 // resume at (after the message) and the method row as read.

@@ -35,6 +35,8 @@ std::vector<std::string> contract_terms(const char* key) {
   return seen;
 }
 
+int owner_terms_count(const char* key) { return static_cast<int>(contract_terms(key).size()); }
+
 }  // namespace
 
 TEST(PaymentDetailsOwner, ContractDocumentStartsFromItsStoredDetailsAndKeepsThemOnF9) {
@@ -51,7 +53,8 @@ TEST(PaymentDetailsOwner, ContractDocumentStartsFromItsStoredDetailsAndKeepsThem
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   paydet_block block{};
-  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext, "15/03/21", false))
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext, "15/03/21",
+                                  false, false))
       << run.capture();
   EXPECT_STREQ(block.method, "BILL");
   EXPECT_STREQ(block.sales_type, "01");
@@ -70,7 +73,8 @@ TEST(PaymentDetailsOwner, ContractDocumentWithoutInstalmentsTakesTheSetsDefaults
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   paydet_block block{};
-  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21", false))
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21",
+                                  false, false))
       << run.capture();
   EXPECT_EQ(contract_terms("K2"), (std::vector<std::string>{"001:30:100"})) << run.capture();
   EXPECT_EQ(contract_terms("K1").size(), 2u);
@@ -106,7 +110,7 @@ TEST(PaymentDetailsOwner, InstalmentsThatCannotBeStoredAreToldAndNothingIsTakenA
     std::snprintf(held_key, sizeof held_key, "%-53.53s001", "K1");
     fixture::while_row_held_elsewhere(run.file("rb/rbconp.m"), held_key, [&] {
       EXPECT_FALSE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext,
-                                       "15/03/21", false))
+                                       "15/03/21", false, false))
           << run.capture();
     });
     EXPECT_NE(run.capture().find("The instalments could not be stored"), std::string::npos) << run.capture();
@@ -123,7 +127,8 @@ TEST(PaymentDetailsOwner, CategoryAndSetChosenFromTheirWindows) {
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   paydet_block block{};
-  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21", false))
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21",
+                                  false, false))
       << run.capture();
   EXPECT_STREQ(block.method, "BILL");
   EXPECT_STREQ(block.terms_class, "MONTH   ");
@@ -131,4 +136,92 @@ TEST(PaymentDetailsOwner, CategoryAndSetChosenFromTheirWindows) {
   EXPECT_STREQ(block.description, "Monthly bills");
   EXPECT_EQ(contract_terms("K2"), (std::vector<std::string>{"001:30:100"})) << run.capture();
   EXPECT_NE(run.capture().find("Bills of exchange"), std::string::npos) << run.capture();
+}
+
+namespace {
+
+// Contract document K6 in six instalments of type LETR: a full first page
+// (five rows with the cash-management tables) and one on the second.
+std::string six_instalments() {
+  std::string rows;
+  for (int term = 1; term <= 6; ++term) {
+    char row[400];
+    std::snprintf(row, sizeof row,
+                  "row\ndocument_key \"K6\"\nterm_number \"%03d\"\nmethod \"BILL\"\nclass \"MONTH\"\n"
+                  "sales_type \"01\"\ndescription \"Six bills\"\nterms \"%d\"\napport %s\npayment_type \"LETR\"\n"
+                  "status_ind \"A\"\n",
+                  term, term * 30 + 1, term < 6 ? "17.0" : "15.0");
+    rows += row;
+  }
+  return rows;
+}
+
+// The screens of a capture, one per wait for a key.
+std::vector<std::string> waits(const std::string& capture) {
+  std::vector<std::string> screens;
+  const std::string mark = "--- wait ";
+  for (std::size_t at = capture.find(mark); at != std::string::npos;) {
+    const std::size_t next = capture.find(mark, at + mark.size());
+    screens.push_back(capture.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return screens;
+}
+
+}  // namespace
+
+// Display only: the stored details and their pages are shown, F6 turns to
+// the next page only while the page's last row holds an instalment and F3
+// back to the first only from a later one; F1 ends it with the block as
+// passed in and nothing changed. The rows are read without lock, so a row
+// held by another user does not stop the display.
+TEST(PaymentDetailsOwner, DisplayOnlyTurnsThePagesAndChangesNothing) {
+  // F3 on page 1 and F6 on page 2 are not offered: they ring the bell.
+  fixture::RunCompany run(owner_company + six_instalments(), "paydet_owner_display", {"DA0417"},
+                          "<F3><F6>\n<F6><F3>\n<F1>\n");
+  set_type_extension("LETR", "R", "");
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  paydet_block block{};
+  std::snprintf(block.method, sizeof block.method, "CASH");
+  char held_key[64];
+  std::snprintf(held_key, sizeof held_key, "%-53.53s001", "K6");
+  fixture::while_row_held_elsewhere(run.file("rb/rbconp.m"), held_key, [&] {
+    EXPECT_FALSE(PaymentDetailsEntry(contract_terms_owner, "K6", true, &block, customer, customer_ext, "15/03/21",
+                                     true, false))
+        << run.capture();
+  });
+  const std::string capture = run.capture();
+  EXPECT_STREQ(block.method, "CASH");
+  // Page 1, page 2 (its one instalment of 181 days), page 1: the keys not
+  // offered asked for no page.
+  const std::vector<std::string> screens = waits(capture);
+  ASSERT_EQ(screens.size(), 3u) << capture;
+  for (const int page_one : {0, 2}) {
+    EXPECT_NE(screens[page_one].find("005  151"), std::string::npos) << screens[page_one];
+    EXPECT_NE(screens[page_one].find("F6 Next page"), std::string::npos) << screens[page_one];
+    EXPECT_EQ(screens[page_one].find("F3 First page"), std::string::npos) << screens[page_one];
+  }
+  EXPECT_NE(screens[1].find("006  181"), std::string::npos) << screens[1];
+  EXPECT_NE(screens[1].find("F3 First page"), std::string::npos) << screens[1];
+  EXPECT_EQ(screens[1].find("F6 Next page"), std::string::npos) << screens[1];
+  EXPECT_NE(capture.find("Six bills"), std::string::npos) << capture;
+  EXPECT_EQ(owner_terms_count("K6"), 6);
+}
+
+// A document without instalments shows empty in display only, not with the
+// customer's defaults, and gets none.
+TEST(PaymentDetailsOwner, DisplayOnlyOfADocumentWithoutInstalmentsShowsNone) {
+  fixture::RunCompany run(owner_company, "paydet_owner_display_none", {"DA0417"}, "<F6><F9>\n<F1>\n");
+  set_type_extension("LETR", "R", "");
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  std::snprintf(customer_ext.payment_category, sizeof customer_ext.payment_category, "BILL");
+  paydet_block block{};
+  EXPECT_FALSE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21",
+                                   true, false))
+      << run.capture();
+  EXPECT_STREQ(block.method, "");
+  EXPECT_EQ(run.capture().find("Bills of exchange"), std::string::npos) << run.capture();
+  EXPECT_EQ(owner_terms_count("K2"), 0);
 }

@@ -177,3 +177,9 @@ held_terms_ptr CoveredEquipmentPaymentDetails(const rbcoveq_rec* row, bool from_
   if (blank_text(row->bill_to, w::user)) return nullptr;
   return ContractPayerPaymentChoice(key.c_str(), fit_text(row->bill_to, w::user).c_str(), from_stored);
 }
+
+void CoveredEquipmentPaymentShow(const rbcoveq_rec* row) {
+  const std::string key(row->key, strnlen(row->key, sizeof row->key));
+  if (blank_text(row->bill_to, w::user)) return;
+  ContractPayerPaymentShow(key.c_str(), fit_text(row->bill_to, w::user).c_str());
+}

@@ -28,3 +28,6 @@ int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* cust
 // customer's defaults. The window writes nothing: the instalments chosen
 // (after F9) are for the row's save to store with it; else none.
 held_terms_ptr CoveredEquipmentPaymentDetails(const rbcoveq_rec* row, bool from_stored);
+// The stored payment details of the row's key shown display-only for its
+// bill-to (none for a blank bill-to): nothing is locked or written.
+void CoveredEquipmentPaymentShow(const rbcoveq_rec* row);

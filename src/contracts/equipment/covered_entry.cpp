@@ -72,6 +72,7 @@ EntryKeys covered_equipment_keys(const CoveredSession& s) {
   }
   if (c->actuals_allowed) keys.emplace_back(fkey::f12, fmsg("f_show_actuals", 0));
   if (NotesInUse()) keys.emplace_back(fkey::f14, fmsg("f_notes", 0));
+  if (c->enquiry && ContractPaymentsKept()) keys.emplace_back(fkey::f11, fmsg("f_show_paydets", 0));
   return keys;
 }
 
@@ -152,6 +153,8 @@ int covered_equipment_field_loop(CoveredSession& s) {
       if (CoveredEquipmentDeleteCheck(c)) return fkey::f5;
     } else if (key == fkey::f8) {
       customer_details_window("", c->customer, s.row.bill_to, c->contract, rbcoveq_file);
+    } else if (key == fkey::f11) {
+      CoveredEquipmentPaymentShow(&s.row);
     } else if (key == fkey::f12) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, c->customer, c->coverage_group, "", "",
                             c->system, c->component);

@@ -97,6 +97,7 @@ EntryKeys header_keys(const HeaderSession& s) {
   }
   if (NotesInUse()) keys.emplace_back(fkey::f14, fmsg("f_notes", 0));
   if (c->actuals_allowed && s.exists) keys.emplace_back(fkey::f12, fmsg("f_show_actuals", 0));
+  if (c->enquiry && ContractPaymentsKept()) keys.emplace_back(fkey::f11, fmsg("f_show_paydets", 0));
   return keys;
 }
 
@@ -157,6 +158,17 @@ bool contract_header_rewrite(const contract_maint_ctx* c, bool payer_changed, co
   return true;
 }
 
+// The stored payment details of the contract's payer, display-only.
+void show_contract_payment_details(const contract_maint_ctx* c) {
+  const std::string payer = paying_customer(c->header);
+  char key[81] = {};
+  std::snprintf(key, sizeof key, "%s", c->contract);
+  if (!payer.empty())
+    ContractPayerPaymentShow(key, payer.c_str());
+  else
+    fpopmsg("bill_to_not_shown", trimmed_right(fit_text(c->header.customer, keywidth::user)).c_str(), 0);
+}
+
 void customer_details(const HeaderSession& s) {
   const rbconth_rec& h = s.context->header;
   customer_details_window("confirm_contract", h.customer, h.default_bill_to, h.contract, rbconth_file);
@@ -187,6 +199,9 @@ int contract_header_fields(HeaderSession& s) {
       key = contract_delete_confirm(c) ? fkey::abandon : -1;
     } else if (key == fkey::f8) {
       customer_details(s);
+      key = -1;
+    } else if (key == fkey::f11 && EntryKeysOffered(keys, key)) {
+      show_contract_payment_details(c);
       key = -1;
     } else if (key == fkey::f12 && EntryKeysOffered(keys, key)) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, "", "", "", "", "", "");

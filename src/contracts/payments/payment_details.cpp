@@ -213,30 +213,40 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 
 namespace {
 
-// The window for the payer over the held list; false when
-// the payer does not pay by a category, cannot be read (told) or the window
-// did not end with F9.
-bool payer_window(const char* document_key, const char* payer, held_terms* held) {
+// The window for the payer over the held list, or only showing the stored
+// details with display_only; false when the payer does not pay by a
+// category, cannot be read (told) or the window did not end with F9.
+bool payer_window(const char* document_key, const char* payer, bool display_only, held_terms* held) {
   slcust_rec customer{};
   slcust_xstruct extension{};
   const int paying = ContractPayingCustomer(payer, &customer, &extension);
   if (paying < 0) {
     char code[9];
     std::snprintf(code, sizeof code, "%.8s", payer);
-    fpopmsg("bill_to_not_read", trimmed_right(code).c_str(), 0);
+    fpopmsg(display_only ? "bill_to_not_shown" : "bill_to_not_read", trimmed_right(code).c_str(), 0);
   }
   if (paying <= 0) return false;
-  gettime(Getsyspdate(), Getsystime(), Getsysdate());
-  paydet_block block{};
-  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), false, held);
+  return ContractPaymentEntry(document_key, customer, extension, display_only, held);
 }
 
 }  // namespace
 
+bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension,
+                          bool enquiry, held_terms* held) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  paydet_block block{};
+  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), enquiry, false,
+                             held);
+}
+
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
   held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);
-  if (!payer_window(document_key, payer, held.get())) held.reset();
+  if (!payer_window(document_key, payer, false, held.get())) held.reset();
   return held;
+}
+
+void ContractPayerPaymentShow(const char* document_key, const char* payer) {
+  payer_window(document_key, payer, true, nullptr);
 }
 
 bool ContractPaymentsStore(const char* document_key, const held_terms& held) {

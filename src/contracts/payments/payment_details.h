@@ -31,6 +31,12 @@ struct slcust_xstruct;
 // Whether contract documents keep payment details: the payment letters
 // installed with DA0417 and DA0477.
 bool ContractPaymentsKept();
+// The payment-details window of the contract document for its paying
+// customer, dated today: with enquiry display-only, else over the held
+// instalments when given (see PaymentDetailsEntry). True when it ended
+// with F9.
+bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension,
+                          bool enquiry, held_terms* held);
 // Reads the customer who pays a contract document: 1 when on file and paying
 // by a payment category (the extension's with DA0417, else the customer
 // row's own), 0 when not, -1 when the customer table failed.
@@ -44,6 +50,10 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 // the window ended with F9, to be stored with ContractPaymentsStore; else
 // none.
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored);
+// The document's stored payment details shown display-only for the payer,
+// when the payer pays by a payment category (one that cannot be read is
+// told): nothing is locked or written.
+void ContractPayerPaymentShow(const char* document_key, const char* payer);
 // The document's instalments replaced by the held ones, all or none (in the
 // caller's transaction when one is open). False when a row could not be
 // removed or written.

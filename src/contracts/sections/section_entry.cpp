@@ -11,6 +11,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/run/features.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -33,6 +34,7 @@
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/payments/payment_details.h"
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
@@ -42,6 +44,7 @@
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/validation.h"
 
@@ -124,6 +127,7 @@ EntryKeys section_keys(const SectionScreen& s) {
     if (!s.is_new) keys.emplace_back(fkey::f5, fmsg("5", 0));
     keys.emplace_back(fkey::accept, fmsg("f9_accept", 0));
   }
+  if (c->enquiry && ContractPaymentsKept()) keys.emplace_back(fkey::f7, fmsg("f7_show_paydets", 0));
   return keys;
 }
 
@@ -169,6 +173,10 @@ int section_fields(SectionScreen& s) {
       if (!section_delete(c)) key = -1;
     } else if (key == fkey::f8) {
       customer_details_window("confirm_live_section", c->customer, s.row.bill_to, c->contract, rbconts_file);
+      key = -1;
+    } else if (key == fkey::f7) {
+      if (!blank_text(s.row.bill_to, keywidth::user))
+        ContractPayerPaymentShow(s.key, fit_text(s.row.bill_to, keywidth::user).c_str());
       key = -1;
     } else if (key == fkey::f11 || key == fkey::f12) {
       charge_enquiry_browse(1, key == fkey::f11, nullptr, "", "C", "", c->contract, c->customer, c->coverage_group, "",
@@ -229,10 +237,34 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
   return at > 0 ? at : section_entry_field("coverage_start");
 }
 
-// Writes the row new or over the stored one; false after the message.
-bool write_section(SectionScreen& s) {
+// Writes the row new or over the stored one with, in the same
+// transaction, the payment details chosen for its bill-to in place of the
+// stored ones, or, when none were chosen and the row no longer names the
+// bill-to they were for, those removed: all or none. False after the
+// message.
+bool write_section(SectionScreen& s, bool remove_payments, const held_terms* details) {
   std::snprintf(s.row.discount_blank, sizeof s.row.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
-  return EditedRowWrite(rbconts_file, &s.row, s.is_new, "section_not_written", s.context->coverage_group);
+  const char* group = s.context->coverage_group;
+  if (!remove_payments && !details) return EditedRowWrite(rbconts_file, &s.row, s.is_new, "section_not_written", group);
+  TransactionScope rows;
+  if (details && !ContractPaymentsStore(s.key, *details)) {
+    rows.fail("the payment details of the section's bill-to could not be written");
+    fpopmsg("section_not_written", group, 0);
+    return false;
+  }
+  if (!details && !ContractPaymentsDelete(s.key)) {
+    rows.fail("the payment details of the previous bill-to could not be removed");
+    fpopmsg("section_paydets_not_deleted", trimmed_right(fit_text(group, keywidth::group)).c_str(), 0);
+    return false;
+  }
+  const bool written = s.is_new ? FileWrite(rbconts_file, section_entry_write_instance, &s.row, 1) != 0
+                                : FileRewrite(rbconts_file, section_entry_write_instance, &s.row) != 0;
+  if (!written || !rows.commit()) {
+    rows.fail("the section could not be written");
+    fpopmsg("section_not_written", group, 0);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -300,12 +332,26 @@ int section_maintain(const char* form, contract_maint_ctx* context) {
   NotesExistMark("N", s.form, rbconts_file, section_entry_write_instance, s.key);
   s.start_protected = !context->enquiry && !s.is_new &&
                       !section_has_no_actuals(context, context->customer, context->coverage_group, 0);
+  // With the payment letters the section's bill-to pays by its payment
+  // details: the window holds what is entered in memory before the save,
+  // which stores it with the row; those of the bill-to as read go when the
+  // saved row names another.
+  const bool payments = ContractPaymentsKept();
+  const std::string bill_to_before = payments && !s.is_new ? fit_text(s.row.bill_to, keywidth::user) : "";
   do {
     key = section_fields(s);
     if (key == fkey::abandon || key == fkey::f5) break;
     key = ConfirmReenter();
   } while (key != fkey::accept && !context->lost);
-  const bool written = key == fkey::accept && !context->enquiry && !context->lost && write_section(s);
+  bool written = false;
+  if (key == fkey::accept && !context->enquiry && !context->lost) {
+    const std::string bill_to = fit_text(s.row.bill_to, keywidth::user);
+    const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) && bill_to_before != bill_to;
+    const held_terms_ptr details = payments && !blank_text(bill_to.c_str(), keywidth::user)
+                                       ? ContractPayerPaymentChoice(s.key, bill_to.c_str(), !remove)
+                                       : nullptr;
+    written = write_section(s, remove, details.get());
+  }
   if (written || key == fkey::f5) EditedRowStored(RBLSKeyStore, s.key, s.is_new, context);
   clearsub(s.form, "coverage_start");
   if (opened) closform(s.form);

@@ -32,6 +32,7 @@
 #include "src/contracts/periods/period_units.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 #include "src/datafile/access/file_open.h"
@@ -74,12 +75,13 @@ row
 )";
 
 // What order-line contract entry does around the program.
-void run_contract_entry(const char* contract, const char* customer) {
+void run_contract_entry(const char* contract, const char* customer, int enquiry = 0) {
   char saved[APPSTATE_SIZE];
   saveapp(saved);
   setapp("rb", "contract_entry", 0);
   contract_maint_ctx context;
   ContractContextClear(&context);
+  context.enquiry = enquiry;
   std::snprintf(context.contract, sizeof context.contract, "%s", contract);
   RBContractMaintLock('I', &context, -1);
   contract_header_entry(&context, customer);
@@ -497,6 +499,38 @@ TEST(ContractHeader, AcceptedHeaderGoesOnToThePayersPaymentDetails) {
   run_contract_entry("P1", "");
   EXPECT_NE(company.capture().find("Monthly bills"), std::string::npos) << company.capture();
   EXPECT_EQ(contract_instalments("P1"), 2);
+  // Showing them is for enquiry.
+  EXPECT_EQ(company.capture().find("F11 Payment details"), std::string::npos) << company.capture();
+}
+
+// In enquiry, with the payment letters, F11 shows the payer's payment
+// details display-only: read without lock (another user holds one), nothing
+// changed. Without them F11 is not offered.
+TEST(ContractHeader, EnquiryShowsThePayersPaymentDetailsOnF11) {
+  struct {
+    const char* name;
+    std::vector<std::string> features;
+    bool offered;
+  } cases[] = {
+      {"letters", {"DA0417", "DA0477"}, true},
+      {"no-letters", {"DA0417"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + paid_contract,
+                                std::string("contract_header_paydets_enquiry_") + c.name, c.features);
+    set_type_extension("LETR", "R", "");
+    contract_fixture::write_bill_payer();
+    // F11, F1 out of the window (when it came), F1 out of the header.
+    company.script("<F11>\n<F1>\n<F1>\n");
+    char held_key[64];
+    std::snprintf(held_key, sizeof held_key, "%-53.53s001", "P1");
+    fixture::while_row_held_elsewhere(company.file("rb/rbconp.m"), held_key, [&] { run_contract_entry("P1", "", 1); });
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("F11 Payment details") != std::string::npos, c.offered) << capture;
+    EXPECT_EQ(capture.find("Monthly bills") != std::string::npos, c.offered) << capture;
+    EXPECT_EQ(contract_instalments("P1"), 2);
+  }
 }
 
 // The window holds what is entered in memory and the save stores it with the

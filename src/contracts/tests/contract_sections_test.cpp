@@ -11,12 +11,16 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "src/contracts/forms/contract_context.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/cheques/tests/payment_type_rows.h"
+#include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/sections/section_entry.h"
 #include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "tools/payment_terms_fixture.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -233,4 +237,66 @@ table rbincom.m
                 ::testing::ExitedWithCode(1), c.table);
   }
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Under the payment letters a section's bill-to pays by the payment details
+// of the section: chosen once the section is accepted and stored with it, a
+// bill-to replaced takes its own away, all or none.
+TEST(ContractSections, TheBillToOfASectionHasItsPaymentDetails) {
+  const std::string key = SectionKey("C1", "CUST02", "G1");
+  struct {
+    const char* name;
+    bool stored;               // the section starts with two instalments
+    const char* refused;       // the table that refuses the change
+    const char* keys;
+    int instalments;
+    const char* bill_to;
+    const char* told;
+  } cases[] = {
+      // F9 and the confirmation; the window's set, F9 on its page.
+      {"chosen", false, nullptr, "<F9>\n<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n", 1, "PAYER", ""},
+      {"replaced", true, nullptr, "<ENTER>\n<ENTER>\nCUST01<F9>\n<F9>\n", 0, "CUST01", ""},
+      {"row-refused", false, "rb/rbconts.m", "<F9>\n<F9>\nBILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n<ENTER>\n", 0,
+       "PAYER", "could not be written"},
+      {"removal-refused", true, "rb/rbconp.m", "<ENTER>\n<ENTER>\nCUST01<F9>\n<F9>\n<ENTER>\n", 2, "PAYER",
+       "could not be removed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string rows = sections_company + "system CM_INSTAL \"YES\"\nsystem CMFILESDD \"cm/\"\n" +
+                       fixture::bill_payment_terms + "table slcustc.m\ntable rbconp.m\n" +
+                       (c.stored ? fixture::two_bill_instalments(key) : "");
+    const std::string cust02_g1 = "  customer \"CUST02\"\n  coverage_group \"G1\"\n";
+    rows.replace(rows.find(cust02_g1), cust02_g1.size(), cust02_g1 + "  bill_to \"PAYER\"\n");
+    fixture::RunCompany company(rows, std::string("contract_sections_paydets_") + c.name, {"DA0417", "DA0477"});
+    ScopedApp app("rb", "contract_entry");
+    set_type_extension("LETR", "R", "");
+    write_bill_payer();
+    if (c.refused) {
+      FileCloseAll();
+      ASSERT_TRUE(fixture::refuse_changes(company.file(c.refused), c.stored ? "DELETE" : "UPDATE"));
+    }
+    company.script(c.keys);
+    contract_maint_ctx context;
+    ContractContextClear(&context);
+    std::snprintf(context.contract, sizeof context.contract, "C1");
+    std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "C1");
+    std::snprintf(context.customer, sizeof context.customer, "CUST02");
+    std::snprintf(context.coverage_group, sizeof context.coverage_group, "G1");
+    FileGetRow(rbconth_file, 1, "C1", &context.header, nullptr, 0, 0);
+    RBContractMaintLock('I', &context, -1);
+    section_maintain("", &context);
+    RBContractMaintLock('U', &context, -1);
+    const std::string capture = company.capture();
+    {
+      terms_owner_session table(contract_terms_owner);
+      EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(),
+                static_cast<std::size_t>(c.instalments))
+          << capture;
+    }
+    EXPECT_EQ(std::string(section("CUST02", "G1").bill_to), c.bill_to) << capture;
+    if (*c.told) {
+      EXPECT_NE(capture.find(c.told), std::string::npos) << capture;
+    }
+  }
 }

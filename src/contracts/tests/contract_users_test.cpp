@@ -20,7 +20,10 @@
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/payments/payment_details.h"
+#include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/sections/section_entry.h"
 #include "src/contracts/tree/sections_display.h"
+#include "src/contracts/users/user_entry.h"
 #include "src/contracts/users/user_checks.h"
 #include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/tests/payment_type_rows.h"
@@ -421,4 +424,46 @@ TEST(ContractUsers, TheBillToOfAUserHasItsPaymentDetails) {
   ASSERT_EQ(users.size(), 2u);
   EXPECT_EQ(std::string(users[1].c_str() + 24), "CUST01") << company.capture();
   EXPECT_EQ(user_instalments(cust02_key), 0);
+}
+
+// In enquiry, with the payment letters, a user's F11 and a section's F7 show
+// the payment details of the row's bill-to display-only: read without lock
+// (another user holds one), nothing changed.
+TEST(ContractUsers, EnquiryShowsTheBillTosPaymentDetails) {
+  const std::string section_key = SectionKey("C1", "CUST02", "G1");
+  struct {
+    const char* name;
+    int (*screen)(const char*, contract_maint_ctx*);
+    std::string key;
+    const char* caption;
+    const char* keys;
+  } cases[] = {
+      {"user", user_maintain, cust02_key, "F11 Payment details", "<F11>\n<F1>\n<F1>\n"},
+      {"section", section_maintain, section_key, "F7 Payment details", "<F7>\n<F1>\n<F1>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string rows = paid_users("PAYER", fixture::two_bill_instalments(c.key)) + "table rbcovgp.m\n";
+    const std::string section = "  customer \"CUST02\"\n  coverage_group \"G1\"\n";
+    rows.replace(rows.find(section), section.size(), section + "  bill_to \"PAYER\"\n");
+    fixture::RunCompany company(rows, std::string("contract_users_paydets_enquiry_") + c.name, {"DA0417", "DA0477"},
+                                c.keys);
+    ScopedApp app("rb", "contract_entry");
+    set_type_extension("LETR", "R", "");
+    write_bill_payer();
+    contract_maint_ctx context;
+    ContractContextClear(&context);
+    context.enquiry = 1;
+    std::snprintf(context.contract, sizeof context.contract, "C1");
+    std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "C1");
+    std::snprintf(context.customer, sizeof context.customer, "CUST02");
+    std::snprintf(context.coverage_group, sizeof context.coverage_group, "G1");
+    char held_key[64];
+    std::snprintf(held_key, sizeof held_key, "%-53.53s001", c.key.c_str());
+    fixture::while_row_held_elsewhere(company.file("rb/rbconp.m"), held_key, [&] { c.screen("", &context); });
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find(c.caption), std::string::npos) << capture;
+    EXPECT_NE(capture.find("Monthly bills"), std::string::npos) << capture;
+    EXPECT_EQ(user_instalments(c.key), 2);
+  }
 }

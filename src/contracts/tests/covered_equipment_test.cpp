@@ -393,3 +393,27 @@ TEST(CoveredEquipment, TheCoverIsSavedWithItsPaymentDetailsOrNotAtAll) {
     EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(), c.refused ? 0u : 1u);
   }
 }
+
+// In enquiry F11 shows the cover's payment details display-only: read
+// without lock (another user holds one), nothing changed.
+TEST(CoveredEquipment, EnquiryShowsTheBillTosPaymentDetailsOnF11) {
+  const std::string key = CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "");
+  fixture::RunCompany company(paydets_company() + fixture::two_bill_instalments(key), "covered_paydets_enquiry",
+                              {"DA0417", "DA0477"}, "<F11>\n<F1>\n<F1>\n");
+  ScopedApp app("rb", "contract_entry");
+  set_type_extension("LETR", "R", "");
+  contract_fixture::write_bill_payer();
+  char held_key[64];
+  std::snprintf(held_key, sizeof held_key, "%-53.53s001", key.c_str());
+  fixture::while_row_held_elsewhere(company.file("rb/rbconp.m"), held_key, [&] {
+    contract_maint_ctx context = section_context("");
+    context.enquiry = 1;
+    covered_equipment_entry(&context);
+    RBContractMaintLock('U', &context, -1);
+  });
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("F11 Payment details"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Monthly bills"), std::string::npos) << capture;
+  terms_owner_session table(contract_terms_owner);
+  EXPECT_EQ(owner_terms(terms_document{contract_terms_owner, key.c_str()}).size(), 2u);
+}

@@ -68,6 +68,7 @@ EntryKeys user_keys(const UserScreen& s) {
   }
   if (NotesInUse()) keys.emplace_back(fkey::f14, fmsg("f14_notes", 0));
   if (c->actuals_allowed) keys.emplace_back(fkey::f12, fmsg("f12_show_actuals", 0));
+  if (c->enquiry && ContractPaymentsKept()) keys.emplace_back(fkey::f11, fmsg("f11_show_paydets", 0));
   return keys;
 }
 
@@ -98,6 +99,10 @@ int user_fields(UserScreen& s) {
       key = user_delete_confirm("", c) ? fkey::abandon : -1;
     } else if (key == fkey::f8) {
       customer_details_window("confirm_auth_user", c->customer, s.row.bill_to, c->contract, rbcontu_file);
+      key = -1;
+    } else if (key == fkey::f11) {
+      if (!blank_text(s.row.bill_to, keywidth::user))
+        ContractPayerPaymentShow(s.key, fit_text(s.row.bill_to, keywidth::user).c_str());
       key = -1;
     } else if (key == fkey::f12) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, c->customer, "", "", "", "", "");
