@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -19,6 +22,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/charges/manual_discount_window.h"
 #include "src/discounts/charges/disc_recalc.h"
@@ -31,6 +35,57 @@ namespace {
 // call must create it afresh.
 LinkedList* line_list = nullptr;
 bool create_list = true;
+
+// The discounts of the line in entry, accepted with F9 while its row had
+// no transaction open: they wait for the line's store, so that they are
+// written in the row's transaction with the line, or not at all.
+struct entry_discounts {
+  int entries = 0;  // the line entries open, one inside another
+  bool kept = false;
+  std::string line_key;
+  std::vector<cgrepos_rec> rows;
+};
+
+entry_discounts& in_entry() {
+  static entry_discounts discounts;
+  return discounts;
+}
+
+void forget_kept() {
+  entry_discounts& entry = in_entry();
+  entry.kept = false;
+  entry.line_key.clear();
+  entry.rows.clear();
+}
+
+bool kept_for(const char* entity_key) {
+  const entry_discounts& entry = in_entry();
+  return entry.kept && trimmed_right(entry.line_key) == trimmed_right(entity_key ? entity_key : "");
+}
+
+void keep_for_store(LinkedList* list, const std::string& line_key) {
+  entry_discounts& entry = in_entry();
+  forget_kept();
+  entry.kept = true;
+  entry.line_key = line_key;
+  CGRepListEach(list, 0, "", [&](const cgrepos_rec& row) {
+    entry.rows.push_back(row);
+    return true;
+  });
+}
+
+// F9: the discounts replace the line's stored ones - at once inside a
+// transaction already open or outside a line entry, otherwise kept for the
+// line's store. False when they could not be stored (reported, the open
+// document failed).
+bool accept_discounts(LinkedList* list, LinkedList* classes, const std::string& line_key) {
+  if (in_entry().entries > 0 && !dbi_in_transaction()) {
+    keep_for_store(list, line_key);
+    return true;
+  }
+  return CGRepCopyToMaster(list, 'Y', classes, "OPORD", line_key.c_str(), 0) >= 0 ||
+         document_failed("the discounts of line " + trimmed_right(line_key) + " could not be stored");
+}
 
 bool same(double a, double b, int decimals) { return vemoround(a, decimals, 0) == vemoround(b, decimals, 0); }
 
@@ -75,6 +130,10 @@ void discount_year_text(char (&year)[5], const char* year_text) {
 
 bool keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key) {
   CGClearRepList(repository);
+  if (kept_for(entity_key)) {
+    for (const cgrepos_rec& row : in_entry().rows) (void)list_try_write(repository, &row);  // a list of unique keys
+    return true;
+  }
   const int failed_before = cg_failed_read_count();
   (void)CGRepLoadList(repository, 'Y', classes, "OPORD", entity_key);  // failed reads are counted
   return cg_failed_read_count() == failed_before ||
@@ -181,12 +240,9 @@ bool line_discount_calc(order_ctx* order, line_ctx* context) {
     disc_recalc_switch(1);
   }
 
-  // F9 stores them before the prices change, so that a line whose
+  // F9 takes them before the prices change, so that a line whose
   // discounts could not be stored keeps the prices it had.
-  const bool stored = *Getfnkey() != fkey::accept ||
-                      CGRepCopyToMaster(line_list, 'Y', classes, "OPORD", line_key.c_str(), 0) >= 0 ||
-                      document_failed("the discounts of line " + trimmed_right(line_key) + " could not be stored");
-  if (!stored) {
+  if (*Getfnkey() == fkey::accept && !accept_discounts(line_list, classes, line_key)) {
     release_lists(classes, entities, schemes);
     return false;
   }
@@ -216,4 +272,28 @@ bool line_discount_calc(order_ctx* order, line_ctx* context) {
   line.abs_discount[0] = 'Y';
   release_lists(classes, entities, schemes);
   return true;
+}
+
+line_discounts_entry::line_discounts_entry() {
+  forget_kept();
+  ++in_entry().entries;
+}
+
+line_discounts_entry::~line_discounts_entry() {
+  --in_entry().entries;
+  forget_kept();
+}
+
+bool line_discounts_store() {
+  if (!in_entry().kept) return true;
+  const std::string key = in_entry().line_key;
+  LinkedList* classes = CGCreateClassList();
+  CGAddClass(classes, "DISC");
+  LinkedList* list = CGCreateRepList();
+  for (const cgrepos_rec& row : in_entry().rows) (void)list_try_write(list, &row);  // a list of unique keys
+  const bool stored = CGRepCopyToMaster(list, 'Y', classes, "OPORD", key.c_str(), 0) >= 0 ||
+                      document_failed("the discounts of line " + trimmed_right(key) + " could not be stored");
+  CGFreeRepList(list);
+  CGFreeClassList(classes);
+  return stored;
 }

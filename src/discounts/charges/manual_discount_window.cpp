@@ -347,7 +347,8 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   }
   if (key == fkey::abandon && !(turns && turns->failed())) {
     CGClearRepList(repository);
-    if (reload_on_abandon) CGRepLoadList(repository, 'Y', w.lists.classes, "OPORD", w.entity_key.c_str());
+    // A short list fails the document.
+    if (reload_on_abandon) (void)keep_stored_discounts(repository, w.lists.classes, w.entity_key.c_str());
     if (turns) turns->list_reloaded();
   }
   allowkey(0);

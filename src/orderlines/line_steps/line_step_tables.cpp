@@ -8,6 +8,7 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
+#include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/configurations/config_step_column.h"
 #include "src/discounts/credit_line_compare.h"
 #include "src/discounts/free_lines/free_line_quantity_step.h"
@@ -317,6 +318,8 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
 
 int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind) {
   work->line_kind = kind;
+  // Discounts accepted at the line's price wait for its store.
+  const line_discounts_entry discounts;
   return run_step_column(order, line, work, line_step_table_for(order->mode), line_kind_column(kind),
                          line_step_handler);
 }

@@ -26,6 +26,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_components.h"
 #include "src/discounts/bundles/bundle_explode.h"
+#include "src/discounts/charges/line_discount_calc.h"
 #include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/stock/line_demand_change.h"
 #include "src/orderlines/line_keys.h"
@@ -178,6 +179,9 @@ int store_existing(order_ctx* order, line_ctx* line) {
   line_demand_change_write(order, line);
   update_transport_plan(order, line, 1);
   if (!rewrite_line(order, line)) return 0;
+  // The discounts accepted at the line's price go with it; its free lines
+  // follow them.
+  if (!line_discounts_store()) return 0;
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
   if (!store_legal_paper(order, line, lp_write_rewrite)) return 0;
@@ -251,6 +255,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   }
   update_transport_plan(order, line, 0);
   add_display_row(row);
+  if (!line_discounts_store()) return 0;
   line_store_free_lines(order, line, true);
   aus_line_tax_row(&row, aus_row::write);
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);

@@ -181,7 +181,8 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
       } else {
         if (!line_price_search(order, line, work, 1)) continue;
         // The line's scheme discounts worked out again (F4 through the
-        // manual window, F9 stored), then its prices from them.
+        // manual window, F9 accepted: in line entry stored with the line),
+        // then its prices from them.
         if (key == fkey::f8 || key == fkey::accept || key == fkey::f4) {
           *Getfnkey() = key;
           // Discounts that could not be stored leave the operator at the price.
