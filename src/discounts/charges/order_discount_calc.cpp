@@ -121,11 +121,12 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
   // are worked out once more, writing their scheme rows again; the last
   // one's charges are those stored from then on: false when they come out
   // at another total than shown (the order's rules or figures changed
-  // meanwhile), which the window then shows.
-  const auto hold_as_shown = [&](bool* ended) {
-    *ended = !window_turns.hold();
-    LinkedList* again = *ended ? nullptr : window_turns.take_worked_again();
-    if (!again) return !*ended;
+  // meanwhile), which the window then shows, or when the transaction could
+  // not be begun again (window_turns.failed(): the window ends).
+  const auto hold_as_shown = [&] {
+    if (!window_turns.hold()) return false;
+    LinkedList* again = window_turns.take_worked_again();
+    if (!again) return true;
     std::swap(lists.repository, again);
     CGFreeRepList(again);
     const double again_total = take_total(order, lists);
@@ -134,7 +135,6 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
     if (!same) disc_recalc_switch(1);
     return same;
   };
-  bool ended = false;
   for (;;) {
     window_turns.release();
     char total_text[32];
@@ -147,8 +147,8 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
                             recalc_mode ? join_msgs("F4_discounts", "F8_recalc", "f9") : join_msgs("F4_discounts", "f9"),
                             nullptr);
     if (key == fkey::f4) {
-      if (!hold_as_shown(&ended)) {
-        if (ended) break;
+      if (!hold_as_shown()) {
+        if (window_turns.failed()) break;
         continue;
       }
       // The window works them out again unless they were loaded as stored.
@@ -167,8 +167,8 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
       continue;
     }
     if (key != fkey::accept) continue;
-    if (!hold_as_shown(&ended)) {
-      if (ended) break;
+    if (!hold_as_shown()) {
+      if (window_turns.failed()) break;
       continue;
     }
     if (disc_recalc_switch(-1)) {
