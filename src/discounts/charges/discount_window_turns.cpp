@@ -49,4 +49,10 @@ bool discount_window_turns::calculate(LinkedList* repository, std::function<void
   return true;
 }
 
+void discount_window_turns::abandon_since(std::size_t kept) {
+  release();
+  if (kept < written_.size()) written_.erase(written_.begin() + static_cast<std::ptrdiff_t>(kept), written_.end());
+  shown_is_last_ = false;
+}
+
 LinkedList* discount_window_turns::take_worked_again() { return std::exchange(again_, nullptr); }

@@ -303,6 +303,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   w.flags = flags;
   w.goods_value = goods_value;
   w.turns = turns;
+  const std::size_t kept_on_entry = turns ? turns->kept() : 0;
   discount_year_text(w.year, SysKeyValue("SLYEAR", "00"));
   // A customer that is not there leaves the row blank; a customer table
   // that fails ends the run rather than work the discounts out without one.
@@ -344,9 +345,10 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
       again = true;
     } else if ((key == fkey::f4 || key == fkey::f8) && !w.enquiry) {
       const int position = current ? current->position + (key == fkey::f4 ? 1 : 0) : 1;
-      manual_disc_insert(repository, position, w.level, w.entity_key.c_str());
-      disc_recalc_switch(0);
-      again = true;
+      if (manual_disc_insert(repository, position, w.level, w.entity_key.c_str())) {
+        disc_recalc_switch(0);
+        again = true;
+      }
     } else if (key == fkey::f11) {
       if (!current || current->scheme.empty()) {
         fpopmsg("no_charge_scheme", 0);
@@ -359,7 +361,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   if (key == fkey::abandon && !(turns && turns->failed())) {
     CGClearRepList(repository);
     if (reload_on_abandon) CGRepLoadList(repository, 'Y', w.lists.classes, "OPORD", w.entity_key.c_str());
-    if (turns) turns->list_reloaded();
+    if (turns) turns->abandon_since(kept_on_entry);  // what was worked out here is not stored
   }
   allowkey(0);
   fkeys(0);
