@@ -39,7 +39,9 @@ bool discount_window_turns::hold() {
   return true;
 }
 
-bool discount_window_turns::calculate(LinkedList* repository, std::function<void(LinkedList*)> work) {
+bool discount_window_turns::calculate(LinkedList* repository, std::function<void(LinkedList*)> work,
+                                      bool replaces_earlier) {
+  if (replaces_earlier) written_.clear();
   if (!hold()) return false;
   CGFreeRepList(again_);
   again_ = nullptr;

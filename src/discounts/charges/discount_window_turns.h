@@ -32,9 +32,12 @@ class discount_window_turns {
 
   // A calculation that writes in the transaction (the charge engine's
   // scheme rows): begun again when need be, worked out into the list, and
-  // kept to be worked out again after each roll-back. False when the
-  // transaction could not be begun again (nothing worked out).
-  bool calculate(LinkedList* repository, std::function<void(LinkedList*)> work);
+  // kept to be worked out again after each roll-back. One that rewrites or
+  // deletes every scheme row of the order (replaces_earlier) makes those
+  // kept before it redundant: they are dropped, and not worked out again
+  // on the way. False when the transaction could not be begun again
+  // (nothing worked out).
+  bool calculate(LinkedList* repository, std::function<void(LinkedList*)> work, bool replaces_earlier = false);
 
   // The calculations kept so far, to come back to.
   std::size_t kept() const { return written_.size(); }

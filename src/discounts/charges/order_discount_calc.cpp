@@ -81,12 +81,14 @@ void calculate(const order_ctx* order, const ophead_rec& header, LinkedList* rep
 }
 
 // The order's charges worked out in the window's turns: false when the
-// transaction could not be begun again.
+// transaction could not be begun again. Taking every scheme row of the order
+// away first (DA0514 with DA0864), the calculation leaves nothing of those
+// before it in the transaction: they need not be worked out again.
 bool work_out(discount_window_turns& turns, const order_ctx* order, LinkedList* repository) {
   CGClearRepList(repository);
-  return turns.calculate(repository, [order, header = *order->header](LinkedList* list) {
-    calculate(order, header, list);
-  });
+  return turns.calculate(
+      repository, [order, header = *order->header](LinkedList* list) { calculate(order, header, list); },
+      UsingDA0514And0864() != 0);
 }
 
 // The discounts' total taken as the order discount, and the totals again.

@@ -457,6 +457,57 @@ TEST(ManualDiscountWindow, TheOrderWindowStoresWhatTheManualWindowLeft) {
   }
 }
 
+// A calculation of the whole order after the manual window's (F8) takes
+// every scheme row of the order away first with DA0514 and DA0864: the
+// manual window's calculation is not worked out again from then on (M1's
+// rate, unreadable by then, is not read) and F8's discounts are stored.
+// Otherwise its scheme rows stay with the later ones', and it is worked out
+// again at each begin (the unreadable rate then fails the change).
+TEST(ManualDiscountWindow, ACalculationOfTheWholeOrderDropsTheOnesBeforeIt) {
+  const struct {
+    const char* features;
+    bool manual_worked_again;
+  } cases[] = {{"DA0514\n", true}, {"DA0514\nDA0864\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.features);
+    scheme_company::Tables tables = window_tables();
+    tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+    tables["opheadsc.m"];
+    scheme_company::Company company(tables, "manual_window_replaced");
+    std::ofstream(company.file("features")) << c.features;
+    features_reload();
+    ForgetFeatureAnswers();
+    company.script("<F4>\n<F4>\n<F9>\n<F9>\n<F8>\n<F9>\n");  // M1 added in the manual window, then F8
+    discount_order::Contexts w;
+    int begins = 0;
+    row_store_turns turns;
+    turns.release = [] { EXPECT_EQ(dbi_abortx(), 0); };
+    turns.store_again = [&] {
+      if (++begins == 3) {  // F8
+        damage_manual_rate(company);
+      }
+      return dbi_beginx() >= 0;
+    };
+    const std::size_t logged = fixture::run_log_text().size();
+    ASSERT_EQ(dbi_beginx(), 0);
+    order_discount_calc(1, &w.c.order, &turns);
+    EXPECT_EQ(begins, 4);
+    ASSERT_TRUE(dbi_in_transaction());
+    EXPECT_EQ(dbi_commitx(), c.manual_worked_again ? -1 : 0);
+    EXPECT_EQ(fixture::run_log_text().find("cgratdet.m could not be read", logged) != std::string::npos,
+              c.manual_worked_again)
+        << fixture::run_log_text().substr(logged);
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+    if (c.manual_worked_again) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ");
+    EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  }
+}
+
 // A transaction that cannot be begun again for the manual window's own
 // calculation ends both windows there: nothing is stored, no transaction
 // stands, and neither window waits again.
