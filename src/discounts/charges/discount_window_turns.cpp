@@ -3,8 +3,26 @@
 
 #include <utility>
 
+#include "platform/globals/globals.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/disc_recalc.h"
+
+namespace {
+
+// Nobody is asked while the calculations are worked out again: the engine's
+// messages go to the log only, each was told the first time.
+class worked_out_unattended {
+ public:
+  worked_out_unattended() : attended_(run_attended()) { set_run_attended(false); }
+  ~worked_out_unattended() { set_run_attended(attended_); }
+  worked_out_unattended(const worked_out_unattended&) = delete;
+  worked_out_unattended& operator=(const worked_out_unattended&) = delete;
+
+ private:
+  bool attended_;
+};
+
+}  // namespace
 
 discount_window_turns::discount_window_turns(const row_store_turns* turns) : turns_(turns) {}
 
@@ -27,13 +45,16 @@ bool discount_window_turns::hold() {
   CGFreeRepList(again_);
   again_ = nullptr;
   const int switch_on = disc_recalc_switch(-1);
-  for (std::size_t n = 0; n < written_.size(); ++n) {
-    LinkedList* list = CGCreateRepList();
-    written_[n](list);
-    if (n + 1 == written_.size() && shown_is_last_)
-      again_ = list;
-    else
-      CGFreeRepList(list);
+  {
+    const worked_out_unattended unattended;
+    for (std::size_t n = 0; n < written_.size(); ++n) {
+      LinkedList* list = CGCreateRepList();
+      written_[n](list);
+      if (n + 1 == written_.size() && shown_is_last_)
+        again_ = list;
+      else
+        CGFreeRepList(list);
+    }
   }
   disc_recalc_switch(switch_on ? 1 : 0);
   return true;

@@ -25,8 +25,9 @@ class discount_window_turns {
   // Before the windows write: the transaction begun again when it was
   // rolled back, and every calculation kept worked out again in turn (their
   // scheme rows written again), the recalculation switch left as it stood.
-  // False when it could not be begun again: the change is not stored, and
-  // the windows end.
+  // What they meet is only logged: it was told when they were first worked
+  // out. False when it could not be begun again: the change is not stored,
+  // and the windows end.
   bool hold();
   bool failed() const { return failed_; }
 
