@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,47 +51,59 @@ struct shown_row {
 
 struct window_lists {
   LinkedList* classes = CGCreateClassList();
-  LinkedList* entities = CGCreateEntityList();
   LinkedList* schemes = CGCreateSchemeList();
   window_lists() { CGAddClass(classes, "DISC"); }
   ~window_lists() {
     CGFreeClassList(classes);
-    CGFreeEntityList(entities);
     CGFreeSchemeList(schemes);
   }
   window_lists(const window_lists&) = delete;
   window_lists& operator=(const window_lists&) = delete;
 };
 
+// An entity of the calculation: its table, key and row as the window was
+// opened on it.
+struct entity_row {
+  std::string table, key, row;
+};
+using entity_rows = std::shared_ptr<const std::vector<entity_row>>;
+
+// The engine's entity list of the rows, freed with it.
+struct entity_list {
+  LinkedList* list = CGCreateEntityList();
+  explicit entity_list(const std::vector<entity_row>& rows) {
+    for (const entity_row& e : rows) {
+      cg_entity_rec entry{};
+      CGEntityEntry(&entry, e.table.c_str(), e.key.c_str());
+      entry.row = static_cast<char*>(CGAlloc(static_cast<int>(e.row.size()), 1));
+      std::memcpy(entry.row, e.row.data(), e.row.size());
+      CGAddEntity(list, &entry);
+    }
+  }
+  ~entity_list() { CGFreeEntityList(list); }
+  entity_list(const entity_list&) = delete;
+  entity_list& operator=(const entity_list&) = delete;
+};
+
 // One calculation of the window, whole, so that it can be worked out again
-// in a transaction begun again: the charge engine's arguments, the rows of
-// its entities as the window was opened on them, and the scheme entries.
+// in a transaction begun again: the charge engine's arguments, the window's
+// entities and the scheme entries.
 struct window_calculation {
   std::string option, entity_name, entity_key, order_no, date, customer, currency, period, currency_type, base;
   char level[2] = {};
   char year[5] = {};
   bool enquiry = false;
-  std::vector<std::pair<std::string, std::string>> entities;  // table and key
-  std::vector<std::string> entity_rows;                       // each entity's row
+  entity_rows entities;
   std::vector<std::string> schemes;
 };
-
-void add_entity_row(LinkedList* entities, const char* table, const std::string& key, const std::string& row) {
-  cg_entity_rec entry{};
-  CGEntityEntry(&entry, table, key.c_str());
-  entry.row = static_cast<char*>(CGAlloc(static_cast<int>(row.size()), 1));
-  std::memcpy(entry.row, row.data(), row.size());
-  CGAddEntity(entities, &entry);
-}
 
 // The calculation worked out into the list (the entity's stored discounts
 // when a table failed on the way).
 void work_out(const window_calculation& c, LinkedList* repository) {
   window_lists lists;
-  for (std::size_t n = 0; n < c.entities.size(); ++n)
-    add_entity_row(lists.entities, c.entities[n].first.c_str(), c.entities[n].second, c.entity_rows[n]);
+  const entity_list entities(*c.entities);
   for (const std::string& entry : c.schemes) CGAddScheme(lists.schemes, entry.data());
-  if (CGChargeCalculation(c.option.c_str(), c.entity_name.c_str(), "OPORD", lists.entities, lists.classes,
+  if (CGChargeCalculation(c.option.c_str(), c.entity_name.c_str(), "OPORD", entities.list, lists.classes,
                           lists.schemes, repository, c.date.c_str(), c.year, c.period.c_str(), c.currency_type.c_str(),
                           c.enquiry ? 1 : 0, c.customer.c_str(), c.order_no.c_str(), c.entity_key.c_str(), c.level,
                           c.base.c_str(), c.currency.c_str()) == cg_calculation_failed)
@@ -111,8 +124,7 @@ struct window_state {
   slcust_rec customer{};
   char year[5] = {};
   window_lists lists;
-  std::vector<std::pair<std::string, std::string>> entities;  // as the window was opened on them
-  std::vector<std::string> entity_rows;
+  entity_rows entities;
   discount_window_turns* turns = nullptr;
 };
 
@@ -153,7 +165,6 @@ bool refresh(window_state& w) {
     std::memcpy(c.year, w.year, sizeof c.year);
     c.enquiry = w.enquiry;
     c.entities = w.entities;
-    c.entity_rows = w.entity_rows;
     char key[cg_scheme_key_size + 1], entry[cg_scheme_entry_size];
     for (const char* mode = "F"; CGReadScheme(w.lists.schemes, mode, key, entry); mode = "N")
       c.schemes.emplace_back(entry, sizeof entry);
@@ -261,19 +272,19 @@ void set_entity(window_state& w, const char* level) {
   w.enquiry = level[0] == 'E';
   std::snprintf(w.level, sizeof w.level, "%s", level[0] == 'O' ? "O" : "L");
   w.order_no = trimmed_right(row_text(w.header->order_no));
+  std::vector<entity_row> entities;
   if (level[0] == 'O') {
     w.entity_name = "sop_order_header";
     w.entity_key = w.order_no;
   } else {
     w.entity_name = w.enquiry ? "sop_disc_enquiry" : "sop_order_detail";
     w.entity_key = line_key;
-    w.entities.emplace_back(w.entity_name, line_key);
-    w.entity_rows.emplace_back(reinterpret_cast<const char*>(w.line), sizeof *w.line);
+    entities.push_back({w.entity_name, line_key, std::string(reinterpret_cast<const char*>(w.line), sizeof *w.line)});
   }
-  if (!w.enquiry) {
-    w.entities.emplace_back("sop_order_header", w.order_no);
-    w.entity_rows.emplace_back(reinterpret_cast<const char*>(w.header), sizeof *w.header);
-  }
+  if (!w.enquiry)
+    entities.push_back(
+        {"sop_order_header", w.order_no, std::string(reinterpret_cast<const char*>(w.header), sizeof *w.header)});
+  w.entities = std::make_shared<const std::vector<entity_row>>(std::move(entities));
 }
 
 }  // namespace
@@ -292,6 +303,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   w.flags = flags;
   w.goods_value = goods_value;
   w.turns = turns;
+  const std::size_t kept_on_entry = turns ? turns->kept() : 0;
   discount_year_text(w.year, SysKeyValue("SLYEAR", "00"));
   // A customer that is not there leaves the row blank; a customer table
   // that fails ends the run rather than work the discounts out without one.
@@ -333,9 +345,10 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
       again = true;
     } else if ((key == fkey::f4 || key == fkey::f8) && !w.enquiry) {
       const int position = current ? current->position + (key == fkey::f4 ? 1 : 0) : 1;
-      manual_disc_insert(repository, position, w.level, w.entity_key.c_str());
-      disc_recalc_switch(0);
-      again = true;
+      if (manual_disc_insert(repository, position, w.level, w.entity_key.c_str())) {
+        disc_recalc_switch(0);
+        again = true;
+      }
     } else if (key == fkey::f11) {
       if (!current || current->scheme.empty()) {
         fpopmsg("no_charge_scheme", 0);
@@ -349,7 +362,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
     CGClearRepList(repository);
     // A short list fails the document.
     if (reload_on_abandon) (void)keep_stored_discounts(repository, w.lists.classes, w.entity_key.c_str());
-    if (turns) turns->list_reloaded();
+    if (turns) turns->abandon_since(kept_on_entry);  // what was worked out here is not stored
   }
   allowkey(0);
   fkeys(0);

@@ -24,6 +24,8 @@ class discount_window_turns;
 // the window and its look-ups wait with the transaction rolled back, and
 // each calculation begins it again and is kept to be worked out again once
 // it is next begun; the window then ends with the transaction rolled back.
+// Abandoned (F1), what it worked out is dropped from the turns: the
+// transaction, once begun again, holds what it held when the window opened.
 // When it cannot be begun again the window ends with F1 (turns->failed(),
 // the list not loaded again). Without them, its calculations write in the
 // transaction that stands, if any.

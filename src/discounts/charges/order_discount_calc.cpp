@@ -81,12 +81,14 @@ void calculate(const order_ctx* order, const ophead_rec& header, LinkedList* rep
 }
 
 // The order's charges worked out in the window's turns: false when the
-// transaction could not be begun again.
+// transaction could not be begun again. Taking every scheme row of the order
+// away first (DA0514 with DA0864), the calculation leaves nothing of those
+// before it in the transaction: they need not be worked out again.
 bool work_out(discount_window_turns& turns, const order_ctx* order, LinkedList* repository) {
   CGClearRepList(repository);
-  return turns.calculate(repository, [order, header = *order->header](LinkedList* list) {
-    calculate(order, header, list);
-  });
+  return turns.calculate(
+      repository, [order, header = *order->header](LinkedList* list) { calculate(order, header, list); },
+      UsingDA0514And0864() != 0);
 }
 
 // The discounts' total taken as the order discount, and the totals again.
@@ -121,11 +123,12 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
   // are worked out once more, writing their scheme rows again; the last
   // one's charges are those stored from then on: false when they come out
   // at another total than shown (the order's rules or figures changed
-  // meanwhile), which the window then shows.
-  const auto hold_as_shown = [&](bool* ended) {
-    *ended = !window_turns.hold();
-    LinkedList* again = *ended ? nullptr : window_turns.take_worked_again();
-    if (!again) return !*ended;
+  // meanwhile), which the window then shows, or when the transaction could
+  // not be begun again (window_turns.failed(): the window ends).
+  const auto hold_as_shown = [&] {
+    if (!window_turns.hold()) return false;
+    LinkedList* again = window_turns.take_worked_again();
+    if (!again) return true;
     std::swap(lists.repository, again);
     CGFreeRepList(again);
     const double again_total = take_total(order, lists);
@@ -134,7 +137,6 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
     if (!same) disc_recalc_switch(1);
     return same;
   };
-  bool ended = false;
   for (;;) {
     window_turns.release();
     char total_text[32];
@@ -147,8 +149,8 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
                             recalc_mode ? join_msgs("F4_discounts", "F8_recalc", "f9") : join_msgs("F4_discounts", "f9"),
                             nullptr);
     if (key == fkey::f4) {
-      if (!hold_as_shown(&ended)) {
-        if (ended) break;
+      if (!hold_as_shown()) {
+        if (window_turns.failed()) break;
         continue;
       }
       // The window works them out again unless they were loaded as stored.
@@ -167,8 +169,8 @@ void order_discount_calc(int recalc_mode, order_ctx* order, const row_store_turn
       continue;
     }
     if (key != fkey::accept) continue;
-    if (!hold_as_shown(&ended)) {
-      if (ended) break;
+    if (!hold_as_shown()) {
+      if (window_turns.failed()) break;
       continue;
     }
     if (disc_recalc_switch(-1)) {

@@ -48,7 +48,7 @@ scheme_company::Tables window_tables() {
   scheme_company::Scheme manual = automatic;
   manual.code = "M1";
   manual.priority = "M";
-  manual.rate_code = "R5";
+  manual.rate_code = "A5";  // before R10: a read of R10 never meets its rows
   manual.rate_value = "5";
   scheme_company::add_scheme(tables, manual);
   std::string& groups = tables["cggrpsch.m"];
@@ -86,6 +86,11 @@ struct Window : discount_order::Contexts {
     return out;
   }
 };
+
+// M1's rate row made unreadable, as a damaged row is.
+void damage_manual_rate(const scheme_company::Company& company) {
+  EXPECT_EQ(fixture::damage_rows(company.file("ce/cgratdet.m"), "WHERE k1 = CAST('A5          0001' AS BLOB)"), 1);
+}
 
 std::string scheme_of(const cgrepos_rec& row) { return std::string(row.repos_key2 + 6, 8); }
 std::string sequence_of(const cgrepos_rec& row) { return std::string(row.repos_key1 + cg_repos_prefix_length, 4); }
@@ -382,20 +387,27 @@ TEST(ManualDiscountWindow, OpenedWithTheOrdersTurnsItWaitsWithNothingHeld) {
 // begun again for its F9: the discounts as the manual window left them;
 // when a rate changed while the windows waited (another user, just before
 // that transaction begins), the total worked out again, shown and stored;
-// nothing anew once the manual window was abandoned.
+// nothing anew once the manual window was abandoned, and nothing of what
+// was worked out there worked out again (M1's rate, unreadable by then,
+// is not read). A look-up left with nothing chosen works nothing out.
 TEST(ManualDiscountWindow, TheOrderWindowStoresWhatTheManualWindowLeft) {
+  enum class meanwhile { nothing, s1_rate_raised, m1_rate_unreadable };  // before the third begin
   const struct {
     const char* name;
     const char* keys;  // order window, manual window, look-up, ...
-    bool rate_changed;  // S1 from 10 to 20 % before the third begin (the order window's F9)
+    meanwhile change;
     const char* shown;  // at the order window's last wait
-    int begins;         // F4, the look-up's discount worked out, each F9 of the order window
+    int begins;         // F4, a discount chosen and worked out, each F9 of the order window
     std::vector<std::pair<std::string, double>> stored;
   } cases[] = {
-      {"as left", "<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n", false, "Order discounts 15.00", 3, {{"S1  ", 10}, {"M1  ", 5}}},
-      {"rate changed meanwhile", "<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n<F9>\n", true, "Order discounts 25.00", 4,
-       {{"S1  ", 20}, {"M1  ", 5}}},
-      {"abandoned", "<F4>\n<F4>\n<F9>\n<F1>\n<F9>\n", false, "Order discounts 0.00", 3, {}},
+      {"as left", "<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n", meanwhile::nothing, "Order discounts 15.00", 3,
+       {{"S1  ", 10}, {"M1  ", 5}}},
+      {"rate changed meanwhile", "<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n<F9>\n", meanwhile::s1_rate_raised,
+       "Order discounts 25.00", 4, {{"S1  ", 20}, {"M1  ", 5}}},
+      {"abandoned", "<F4>\n<F4>\n<F9>\n<F1>\n<F9>\n", meanwhile::m1_rate_unreadable, "Order discounts 0.00", 3,
+       {}},
+      {"look-up left", "<F4>\n<F4>\n<F1>\n<F9>\n<F9>\n", meanwhile::nothing, "Order discounts 10.00", 2,
+       {{"S1  ", 10}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,7 +421,7 @@ TEST(ManualDiscountWindow, TheOrderWindowStoresWhatTheManualWindowLeft) {
     row_store_turns turns;
     turns.release = [] { EXPECT_EQ(dbi_abortx(), 0); };
     turns.store_again = [&] {
-      if (++begins == 3 && c.rate_changed) {
+      if (++begins == 3 && c.change == meanwhile::s1_rate_raised) {
         const int handle = dbi_open(company.file("ce/cgratdet.m").c_str(), 2, 0, 0);
         char rate_key[121];
         std::snprintf(rate_key, sizeof rate_key, "%-12.12s%s", "R10", "0001");
@@ -420,13 +432,18 @@ TEST(ManualDiscountWindow, TheOrderWindowStoresWhatTheManualWindowLeft) {
         EXPECT_GE(dbi_rewrt(handle, &rate, sizeof rate, 0), 0);
         dbi_close(handle, 0);
       }
+      if (begins == 3 && c.change == meanwhile::m1_rate_unreadable) {
+        damage_manual_rate(company);
+      }
       return dbi_beginx() >= 0;
     };
+    const std::size_t logged = fixture::run_log_text().size();
     ASSERT_EQ(dbi_beginx(), 0);
     order_discount_calc(0, &w.c.order, &turns);
     EXPECT_EQ(begins, c.begins);
     ASSERT_TRUE(dbi_in_transaction());
     EXPECT_EQ(dbi_commitx(), 0) << (dbi_failedx() ? dbi_failedx() : "");
+    EXPECT_EQ(fixture::run_log_text().find("could not be", logged), std::string::npos) << fixture::run_log_text();
     const std::string capture = company.capture();
     const std::size_t last = capture.rfind("--- wait ");
     ASSERT_NE(last, std::string::npos);
@@ -437,6 +454,57 @@ TEST(ManualDiscountWindow, TheOrderWindowStoresWhatTheManualWindowLeft) {
       EXPECT_EQ(scheme_of(rows[n]).substr(0, 4), c.stored[n].first);
       EXPECT_NEAR(rows[n].trancurrval, c.stored[n].second, 1e-9);
     }
+  }
+}
+
+// A calculation of the whole order after the manual window's (F8) takes
+// every scheme row of the order away first with DA0514 and DA0864: the
+// manual window's calculation is not worked out again from then on (M1's
+// rate, unreadable by then, is not read) and F8's discounts are stored.
+// Otherwise its scheme rows stay with the later ones', and it is worked out
+// again at each begin (the unreadable rate then fails the change).
+TEST(ManualDiscountWindow, ACalculationOfTheWholeOrderDropsTheOnesBeforeIt) {
+  const struct {
+    const char* features;
+    bool manual_worked_again;
+  } cases[] = {{"DA0514\n", true}, {"DA0514\nDA0864\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.features);
+    scheme_company::Tables tables = window_tables();
+    tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+    tables["opheadsc.m"];
+    scheme_company::Company company(tables, "manual_window_replaced");
+    std::ofstream(company.file("features")) << c.features;
+    features_reload();
+    ForgetFeatureAnswers();
+    company.script("<F4>\n<F4>\n<F9>\n<F9>\n<F8>\n<F9>\n");  // M1 added in the manual window, then F8
+    discount_order::Contexts w;
+    int begins = 0;
+    row_store_turns turns;
+    turns.release = [] { EXPECT_EQ(dbi_abortx(), 0); };
+    turns.store_again = [&] {
+      if (++begins == 3) {  // F8
+        damage_manual_rate(company);
+      }
+      return dbi_beginx() >= 0;
+    };
+    const std::size_t logged = fixture::run_log_text().size();
+    ASSERT_EQ(dbi_beginx(), 0);
+    order_discount_calc(1, &w.c.order, &turns);
+    EXPECT_EQ(begins, 4);
+    ASSERT_TRUE(dbi_in_transaction());
+    EXPECT_EQ(dbi_commitx(), c.manual_worked_again ? -1 : 0);
+    EXPECT_EQ(fixture::run_log_text().find("cgratdet.m could not be read", logged) != std::string::npos,
+              c.manual_worked_again)
+        << fixture::run_log_text().substr(logged);
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+    if (c.manual_worked_again) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ");
+    EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
   }
 }
 

@@ -12,12 +12,14 @@
 
 #include "platform/core/run/features.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/discounts/charges/disc_recalc.h"
+#include "src/discounts/charges/discount_window_turns.h"
 #include "src/discounts/charges/section_charges.h"
 #include "src/discounts/tests/discount_order.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -219,4 +221,46 @@ TEST(OrderDiscountCalc, TheWindowsTurnsOfItsCallersTransaction) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].trancurrval, c.stored, 1e-9);
   }
+}
+
+// The calculations kept and worked out again at each begin: asking nobody
+// (their messages were told the first time), with those a calculation of
+// the whole order replaces dropped, and those abandoned with the manual
+// window (from the count kept when it opened) dropped too.
+TEST(DiscountWindowTurns, WhatIsWorkedOutAgainAndHow) {
+  int begins = 0;
+  row_store_turns caller;
+  caller.release = [] {};
+  caller.store_again = [&] { return ++begins, true; };
+  std::string worked;  // each calculation's letter, upper case when an operator was at hand
+  const auto calculation = [&](char letter) {
+    return [&worked, letter](LinkedList*) {
+      worked += run_attended() ? static_cast<char>(letter - 'a' + 'A') : letter;
+    };
+  };
+  const bool attended = run_attended();
+  set_run_attended(true);
+  {
+    discount_window_turns turns(&caller);
+    LinkedList* list = CGCreateRepList();
+    EXPECT_TRUE(turns.calculate(list, calculation('a')));  // held on entry
+    turns.release();
+    EXPECT_TRUE(turns.calculate(list, calculation('b')));
+    EXPECT_EQ(worked, "AaB");
+    const std::size_t on_opening = turns.kept();
+    turns.release();
+    EXPECT_TRUE(turns.calculate(list, calculation('c')));
+    turns.abandon_since(on_opening);
+    EXPECT_TRUE(turns.hold());
+    EXPECT_EQ(worked, "AaBabCab");
+    turns.release();
+    EXPECT_TRUE(turns.calculate(list, calculation('d'), true));
+    turns.release();
+    EXPECT_TRUE(turns.hold());
+    EXPECT_EQ(worked, "AaBabCabDd");
+    EXPECT_EQ(begins, 5);
+    EXPECT_TRUE(run_attended());
+    CGFreeRepList(list);
+  }
+  set_run_attended(attended);
 }
