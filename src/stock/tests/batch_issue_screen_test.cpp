@@ -495,3 +495,102 @@ table pbldet.m
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites the row of the table under its key, as another user would.
+void rewrite_row(BatchCompany& company, const char* table, const std::string& key, const void* row, int size) {
+  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
+  std::string held(static_cast<std::size_t>(size), '\0');
+  ASSERT_GE(dbi_read(handle, 1, read_key, 1, 1, held.data(), size), 0) << table << " " << key;
+  ASSERT_GE(dbi_rewrt(handle, const_cast<void*>(row), size, 1), 0);
+  dbi_close(handle, 0);
+}
+
+const char* const kProjectTables = R"(system PBFILESDD "st/"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+
+}  // namespace
+
+// A plan keeps each record's parts apart: B0 planned as 2 of PRJ1's
+// reservation and then its free 2. Meanwhile another user reserves the free
+// 2 for PRJ1 as well: the reserved stock does not cover the planned free
+// part (the free quantity would go below 0); the screen is shown again and
+// the reservation's 4 issued.
+TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
+  BatchCompany company("batch-issue-planned-parts",
+                       "<F8>\n<F5>\n<F9>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n<F8>\n<F5>\n<F9>\n<F9>\n", "",
+                       kProjectTables, "DA0558\n");
+  stque_rec record{};
+  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+  std::snprintf(record.batch, sizeof record.batch, "B0");
+  record.qty_remaining = 4;
+  record.qty_free = 2;
+  record.unit_cost = 2;
+  std::memcpy(record.inspected, "Y", 2);
+  FillQueueDateKeys(&record, false);
+  company.write_row("st/stque.m", &record, sizeof record);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
+  reservation.reserved_qty = 2;
+  company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+  total.proj_res_qty = 2;
+  company.write_row("st/stockrv.m", &total, sizeof total);
+  const double in_stock = company.stored().qty_in_stock;
+  RunAgain loop;
+  double issued = 0;
+  std::string shown_inside;
+  const auto issue = [&] { return company.issue("D", 4, nullptr, "PRJ1"); };
+  const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
+    if (asked != 1) return;
+    change_queue_row(company, "000000", [](stque_rec* row) { row->qty_free = 0; });
+    reservation.reserved_qty = 4;
+    rewrite_row(company, "st/stresrv.m", std::string(reservation.queue_key, 48), &reservation, sizeof reservation);
+    total.proj_res_qty = 4;
+    rewrite_row(company, "st/stockrv.m", std::string(total.stock_key, 22), &total, sizeof total);
+  });
+  EXPECT_EQ(runs, 3) << company.capture();
+  EXPECT_DOUBLE_EQ(issued, 4);
+  const stque_rec after = company.queue_row("000000");
+  EXPECT_DOUBLE_EQ(after.qty_remaining, 0);
+  EXPECT_DOUBLE_EQ(after.qty_free, 0);
+  EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty());
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - 4) << "issued once";
+}
+
+// A planned record another user keeps held while the issue runs again is
+// waited on; once the wait is past its bound the issue ends failed, taking
+// nothing, and the question is not asked again unsaid.
+TEST(BatchIssueScreen, APlannedRecordHeldElsewhereEndsTheIssueFailed) {
+  BatchCompany company("batch-issue-planned-held", "<F8>\n<F5>\n<F9>\n<F9>\n");
+  RunAgain loop;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
+  ASSERT_TRUE(loop.waiting);
+  dbi_abortx();
+  const std::function<int()> ask = std::move(loop.waiting);
+  loop.waiting = nullptr;
+  ask();
+  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+  {
+    fixture::RowHeldElsewhere holder(company.file("st/stque.m"), std::string(company.queue_row("000001").queue_key, 28));
+    ASSERT_TRUE(holder.held());
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
+    EXPECT_FALSE(loop.waiting) << "asked again\n" << company.capture();
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 5);
+}

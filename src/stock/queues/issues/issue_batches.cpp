@@ -145,6 +145,8 @@ class Batches {
   double reserved_taken() const { return reserved_; }
   int queue_handle() const { return scan_; }
   void take_chosen(const std::string& queue_key, double quantity, double reserved, int reservations);
+  int take_planned(const PlannedBatch& batch, int reservations);
+  void end_failed() { fail(); }
 
  private:
   double allocation_on(const stque_rec& record, stalloc_rec* row, bool lock);
@@ -698,6 +700,90 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
   if (reserved_part) dbi_unlock(reservations, 0);
 }
 
+// A planned record taken as the plan split it. The record, its allocation
+// row and its reservation row are read with their locks right before the
+// take (a row another user holds is waited on; a wait past its bound or a
+// table that fails ends the issue), and each must still hold its part: the
+// free part is not covered by reserved stock, nor the reserved part by
+// free stock.
+int Batches::take_planned(const PlannedBatch& batch, int reservations) {
+  if (!same_key(batch.key.c_str())) return 0;
+  const auto round = [&](double value) { return vemoround(value, call_.decimals, 0); };
+  char key[kQueueKeyLength + 1];
+  std::snprintf(key, sizeof key, "%.28s", batch.key.c_str());
+  stque_rec record{};
+  queue_xstruct extension{};
+  LockWait record_wait(std::string("queue record ") + key);
+  for (;;) {
+    if (ReadQueueRecord(scan_, key, lockflag::lock, &record, &extension)) break;
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) return 0;
+    if (status == dbstatus::locked && StockRowHeld(record_wait, "queue_locked", key)) continue;
+    if (status != dbstatus::locked) read_answered(status);
+    fail();
+    return -1;
+  }
+  const auto missed = [&] {
+    dbi_unlock(scan_, 0);
+    if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+    if (reservations >= 0) dbi_unlock(reservations, 0);
+    return 0;
+  };
+  stalloc_rec allocation{};
+  if (round(batch.allocated) > 0 && round(allocation_on(record, &allocation, true)) < round(batch.allocated))
+    return aborted() ? -1 : missed();
+  stresrv_rec reservation{};
+  char reservation_key[121];
+  std::snprintf(reservation_key, sizeof reservation_key, "%.28s%-20.20s", record.queue_key, call_.project);
+  if (round(batch.reserved) > 0) {
+    if (reservations < 0) return missed();
+    LockWait wait(std::string("reservation ") + reservation_key);
+    for (;;) {
+      const int status = ARead(reservations, readmode::exact, reservation_key, 1, lockflag::lock, &reservation,
+                               sizeof reservation);
+      if (status >= 0) break;
+      if (dbstatus::no_row(status)) return missed();
+      if (status == dbstatus::locked && StockRowHeld(wait, "res_rec_locked", reservation_key)) continue;
+      if (status != dbstatus::locked) read_answered(status);
+      fail();
+      return -1;
+    }
+    if (round(reservation.reserved_qty) < round(batch.reserved)) return missed();
+  }
+  if (round(record.qty_free) < round(batch.free) || round(record.qty_remaining) < round(batch.quantity()))
+    return missed();
+  const double taken = qty_and_costs(record, extension, scan_, round(batch.quantity()));
+  if (aborted()) return -1;
+  if (taken > 0) {
+    // What a transfer received short of the plan comes off the free part
+    // first, then the reserved part.
+    const double from_allocation = std::min(batch.allocated, taken);
+    const double from_reservation = std::min(batch.reserved, taken - from_allocation);
+    const double from_free = taken - from_allocation - from_reservation;
+    if (from_allocation > 0) {
+      allocation.qty_allocated = vemoround(allocation.qty_allocated - from_allocation, 10, 0);
+      if (!changed(allocation.qty_allocated <= 0 ? AErase(allocations_)
+                                                 : ARewrite(allocations_, &allocation, sizeof allocation, 1),
+                   "allocation row"))
+        return -1;
+    }
+    if (from_reservation > 0) {
+      TakeReservedQuantity(&reservation, &record, call_.project, "", reservations, from_reservation, call_.decimals,
+                           false);
+      reserved_ += from_reservation;
+    }
+    record.qty_free = vemoround(record.qty_free - from_free, 10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    if (!changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) return -1;
+    publish(record, taken);
+    report_taken(record, extension, taken, true);
+  }
+  dbi_unlock(scan_, 0);
+  if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+  if (reservations >= 0) dbi_unlock(reservations, 0);
+  return 1;
+}
+
 // The movement costs of what was issued, the stock row brought up to date.
 double Batches::finish() {
   const int value_dec = stock_settings.value_dec;
@@ -809,6 +895,10 @@ bool ChosenBatchesIssue::aborted() const { return impl_->batches.aborted(); }
 void ChosenBatchesIssue::take(const std::string& queue_key, double quantity, double reserved, int reservations) {
   impl_->batches.take_chosen(queue_key, quantity, reserved, reservations);
 }
+int ChosenBatchesIssue::take_planned(const PlannedBatch& batch, int reservations) {
+  return impl_->batches.take_planned(batch, reservations);
+}
+void ChosenBatchesIssue::fail() { impl_->batches.end_failed(); }
 double ChosenBatchesIssue::finish() {
   // What the screen leaves is the caller's to warn about (or to issue).
   issue_state& state = CurrentIssue();

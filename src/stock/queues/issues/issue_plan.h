@@ -14,12 +14,15 @@ void IssueQuestionPutOff(const std::string& name, std::function<int()> ask);
 // sees it grow stops where it stands, writing nothing more.
 int IssueQuestionsPutOff();
 
-// One record a round of the screen chose, with the quantity and the part of
-// it from the project's reservation, as the screen would issue it.
+// One record a round of the screen chose, split as the screen would issue
+// it: the part from the line's allocation on the record, the part from the
+// project's reservation and the part from its free quantity.
 struct PlannedBatch {
   std::string key;
-  double quantity = 0;
+  double allocated = 0;
   double reserved = 0;
+  double free = 0;
+  double quantity() const { return allocated + reserved + free; }
 };
 
 // What the screen was left with: the records chosen in the order issued,
