@@ -35,13 +35,13 @@
 #include "src/stock/choices/batch_search.h"
 #include "src/stock/choices/chosen_batches.h"
 #include "src/stock/queues/issues/issue_plan.h"
-#include "src/stock/queues/issues/issue_questions.h"
 #include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
@@ -501,7 +501,7 @@ double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char
     const int taken = issue.take_planned(batch, reservations);
     if (taken < 0) break;
     if (taken == 0) {
-      if (issue.issued() > 0 && !IssueQuestionPutOffNow()) {
+      if (issue.issued() > 0 && !StockQuestionPutOffNow()) {
         issue.fail();
         break;
       }

@@ -17,10 +17,10 @@
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/choices/chosen_batches.h"
 #include "src/stock/queues/project_reservations.h"
-#include "src/stock/queues/issues/issue_questions.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/stock_app.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
@@ -280,24 +280,35 @@ table pbldet.m
 // it back, is asked with none open, and the issue runs again.
 struct RunAgain {
   std::map<std::string, int> answers;
-  std::function<int()> waiting;
+  std::map<std::string, std::string> text_answers;
+  std::function<void()> waiting;
   static RunAgain* current;
-  const IssueQuestionTurns turns{
+  const StockQuestionTurns turns{
       [] { return true; },
-      [](const std::string& name, int* answer) {
+      [](const std::string& name, int* answer, bool) {
         const auto kept = current->answers.find(name);
         if (kept == current->answers.end()) return false;
         *answer = kept->second;
         return true;
       },
+      [](const std::string& name, std::string* answer) {
+        const auto kept = current->text_answers.find(name);
+        if (kept == current->text_answers.end()) return false;
+        *answer = kept->second;
+        return true;
+      },
+      [](const std::string& name) { current->text_answers.erase(name); },
       [](const std::string& name, std::function<int()> ask) {
-        current->waiting = [name, ask] { return current->answers[name] = ask(); };
+        if (!current->waiting) current->waiting = [name, ask] { current->answers[name] = ask(); };
+      },
+      [](const std::string& name, std::function<std::string()> ask) {
+        if (!current->waiting) current->waiting = [name, ask] { current->text_answers[name] = ask(); };
       }};
   RunAgain() {
     current = this;
-    SetIssueQuestionTurns(&turns);
+    SetStockQuestionTurns(&turns);
   }
-  ~RunAgain() { SetIssueQuestionTurns(nullptr); }
+  ~RunAgain() { SetStockQuestionTurns(nullptr); }
   // The issue run until no question stands, then committed; between the
   // question and the run after it, meanwhile() plays another user. The
   // runs it took, and what the screen showed while a transaction was open.
@@ -314,7 +325,7 @@ struct RunAgain {
       }
       dbi_abortx();
       EXPECT_FALSE(dbi_in_transaction());
-      const std::function<int()> ask = std::move(waiting);
+      const std::function<void()> ask = std::move(waiting);
       waiting = nullptr;
       ask();
       if (meanwhile) meanwhile(runs);
@@ -578,7 +589,7 @@ TEST(BatchIssueScreen, APlannedRecordHeldElsewhereEndsTheIssueFailed) {
   EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
   ASSERT_TRUE(loop.waiting);
   dbi_abortx();
-  const std::function<int()> ask = std::move(loop.waiting);
+  const std::function<void()> ask = std::move(loop.waiting);
   loop.waiting = nullptr;
   ask();
   ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);

@@ -19,6 +19,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/stock_key.h"
@@ -205,7 +206,7 @@ int SerialReceipt(const char* module, const char* letter, const stock_rec* stock
   const std::string key_text = StockKeyText(stock);
   const bool asks = !silent && !given_serial && StockOperatorPresent();
   // Inside a transaction that its owner can run again, the question waits
-  // with the transaction rolled back (ReceiptQuestionsPutOff); run again,
+  // with the transaction rolled back (receipt_put_off.h); run again,
   // the receipt takes the rounds answered there.
   std::string given;
   if (asks && ReceiptPutOffGiven(kSerialQuestion, &given)) {

@@ -42,6 +42,7 @@
 #include "src/stock/queues/queue_sequence.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/postings/project_lists.h"
 #include "src/stock/updates/status_quantities.h"
 #include "src/stock/stock_app.h"
@@ -196,12 +197,9 @@ class Batches {
   // off and the issue stops (the answer F1); else it is asked now.
   int asked_or_put_off(const std::string& name, const std::function<int()>& ask) {
     int answer = 0;
-    if (IssueQuestionAnswer(name, &answer)) return answer;
-    if (!IssueQuestionPutOffNow()) return ask();
-    IssueQuestionPutOff(name, [ask] {
-      StockAppScope scope;
-      return ask();
-    });
+    if (StockQuestionAnswer(name, &answer)) return answer;
+    if (!StockQuestionPutOffNow()) return ask();
+    StockQuestionPutOff(name, ask);
     put_off_ = true;
     return fkey::abandon;
   }
