@@ -605,3 +605,63 @@ TEST(BatchIssueScreen, APlannedRecordHeldElsewhereEndsTheIssueFailed) {
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 5);
 }
+
+// Short of stock for PRJ1, inside a caller that can run the issue again:
+// "ask_to_steal" and the choice of the project whose reservation is taken
+// wait with the issue rolled back, each take-over its own question; run
+// again, the issue takes PRJ2's reserved B0 as answered, whole. Declining
+// the second take-over leaves the issue short.
+TEST(BatchIssueScreen, TakingAnotherProjectsStockIsAskedWithTheIssueRolledBack) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    double quantity;
+    int runs;
+    double issued;
+    double b0_left;  // of PRJ2's reserved 3
+  };
+  const Case cases[] = {
+      {"taken", "<F4>\n<F9>\n<F9>\n", 14, 3, 14, 1},
+      {"second declined", "<F4>\n<F9>\n<F9>\n<F1>\n<F9>\n", 16, 4, 15, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-take-over-") + c.name, c.keys, "", kProjectTables, "DA0558\n");
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+    std::snprintf(record.batch, sizeof record.batch, "B0");
+    record.qty_remaining = 3;
+    record.unit_cost = 2;
+    std::memcpy(record.inspected, "Y", 2);
+    FillQueueDateKeys(&record, false);
+    company.write_row("st/stque.m", &record, sizeof record);
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ2");
+    reservation.reserved_qty = 3;
+    company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+    stockrv_rec total{};
+    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+    total.proj_res_qty = 3;
+    company.write_row("st/stockrv.m", &total, sizeof total);
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    double issued = 0;
+    std::string shown_inside;
+    const auto issue = [&] { return company.issue("D", c.quantity, nullptr, "PRJ1"); };
+    EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), c.runs) << company.capture();
+    EXPECT_EQ(shown_inside.find("Take stock other projects have reserved"), std::string::npos)
+        << "asked inside the transaction\n" << shown_inside;
+    EXPECT_DOUBLE_EQ(issued, c.issued) << company.capture();
+    EXPECT_DOUBLE_EQ(company.queue_row("000000").qty_remaining, c.b0_left);
+    const auto reserved = fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m"));
+    ASSERT_EQ(reserved.size(), c.b0_left > 0 ? 1u : 0u);
+    if (c.b0_left > 0) {
+      EXPECT_DOUBLE_EQ(reserved[0].reserved_qty, c.b0_left);
+    }
+    const auto audit = fixture::rows_of<strsvaud_rec>(company.file("st/strsvaud.m"));
+    ASSERT_EQ(audit.size(), 1u) << "taken over once";
+    EXPECT_EQ(std::string(audit[0].audit_key, 20), "PRJ2                ");
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
@@ -118,6 +119,7 @@ class Batches {
   }
   void reservations();
   void take_from_other_projects();
+  bool other_project_chosen(int round, std::string* other);
   void queue();
 
   // Whether a second pass takes the uninspected records: inspection warns,
@@ -451,14 +453,14 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
   bool used = false;
-  // Another project's stock is taken after "ask_to_steal", which is asked
-  // where it is met: so is "use_expired" there.
-  std::function<int(const stque_rec&, const std::function<int()>&)> ask_expired;
-  if (!other)
-    ask_expired = [this](const stque_rec& expired, const std::function<int()>& ask) {
-      const std::string record_key(expired.queue_key, strnlen(expired.queue_key, kQueueKeyLength));
-      return asked_or_put_off("use_expired " + question_key() + " " + record_key, ask);
-    };
+  // "use_expired" is put off as the issue's other questions are; taking
+  // another project's stock, under that project.
+  const std::string of_project = other ? " " + std::string(project) : "";
+  const std::function<int(const stque_rec&, const std::function<int()>&)> ask_expired =
+      [this, of_project](const stque_rec& expired, const std::function<int()>& ask) {
+        const std::string record_key(expired.queue_key, strnlen(expired.queue_key, kQueueKeyLength));
+        return asked_or_put_off("use_expired " + question_key() + " " + record_key + of_project, ask);
+      };
   while (!done() && read_answered(status) &&
          (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          same_key(row.queue_key)) {
@@ -498,36 +500,77 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
 
 // While stock is short the operator may take other projects' reserved
 // stock ("ask_to_steal"), project by project: inspected stock first, then
-// uninspected where inspection only warns and the operator agrees.
+// uninspected where inspection only warns and the operator agrees. Inside
+// the transaction of a caller that can run the issue again each take-over
+// (numbered), the choice of its project and its questions are put off as
+// the issue's others are; the projects are listed as the issue sees them
+// when the question is met (its own takes counted).
 void Batches::take_from_other_projects() {
   if (!UsingDA0558() || blank_text(call_.project, 20) || !StockOperatorPresent()) return;
-  while (!done()) {
-    char short_text[32];
-    std::snprintf(short_text, sizeof short_text, "%10.2f", missing());
-    allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return;
+  for (int round = 0; !done(); ++round) {
+    std::string other;
+    if (!other_project_chosen(round, &other)) return;
     int handle = -1;
     AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, &handle, 0, 0);
     if (handle < 0) {
       StockShow("strs_no_res_file");
       continue;
     }
-    char other[21];
-    if (ChooseProjectToTakeFrom(other, call_.stock, call_.decimals)) {
+    if (!blank_text(other.c_str(), 20)) {
       skipped_uninspected_ = false;
-      take_reserved(handle, other, true, true);
+      take_reserved(handle, other.c_str(), true, true);
       if (!done() && skipped_uninspected_ && stock_settings.inspection == 'W') {
-        allowkey(fkey::abandon, fkey::accept, 0);
-        if (poplist(fmsg("take_uninspected", StockKeyText(call_.stock).c_str(), 0), nullptr) == fkey::accept)
-          take_reserved(handle, other, true, false);
+        const std::string text = StockKeyText(call_.stock);
+        const int answer =
+            asked_or_put_off("take_uninspected " + question_key() + " " + other + " " + std::to_string(round), [text] {
+              allowkey(fkey::abandon, fkey::accept, 0);
+              return poplist(fmsg("take_uninspected", text.c_str(), 0), nullptr);
+            });
+        if (answer == fkey::accept) take_reserved(handle, other.c_str(), true, false);
       }
       dbi_close(handle, 0);
-      CheckProjectReservation(other, call_.stock);
+      if (put_off_) return;
+      CheckProjectReservation(other.c_str(), call_.stock);
     } else {
       dbi_close(handle, 0);
     }
     if (aborted()) return;
   }
+}
+
+// The take-over of the round: false when the operator declines it (or it
+// was put off), else true with the project chosen (blank: none chosen).
+bool Batches::other_project_chosen(int round, std::string* other) {
+  char short_text[32];
+  std::snprintf(short_text, sizeof short_text, "%10.2f", missing());
+  const std::string name = "ask_to_steal " + question_key() + " " + std::to_string(round);
+  // The answer kept: empty when declined, else "=" and the project.
+  std::string answer;
+  if (StockQuestionAnswerText(name, &answer)) {
+    if (answer.empty()) return false;
+    *other = answer.substr(1);
+    return true;
+  }
+  if (StockQuestionPutOffNow()) {
+    std::vector<ReservationHolder> holders;
+    const bool listed = ProjectsToTakeFrom(call_.stock, &holders);
+    StockQuestionPutOffText(name, [text = std::string(short_text), stock = *call_.stock, decimals = call_.decimals,
+                                   listed, holders] {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      if (poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr) != fkey::accept) return std::string();
+      char chosen[21] = "";
+      if (!ChooseProjectAmong(listed, holders, chosen, &stock, decimals)) chosen[0] = '\0';
+      return "=" + std::string(chosen);
+    });
+    put_off_ = true;
+    return false;
+  }
+  allowkey(fkey::abandon, fkey::accept, 0);
+  if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return false;
+  char chosen[21] = "";
+  if (!ChooseProjectToTakeFrom(chosen, call_.stock, call_.decimals)) chosen[0] = '\0';
+  *other = chosen;
+  return true;
 }
 
 // The product's free quantity in issue order (queue order, or expiry order
