@@ -510,7 +510,8 @@ double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char
     }
   }
   const LotPalletFilter lot_pallet{plan.lot_pallet_filter, plan.lot, plan.pallet};
-  return finish_chosen(issue, plan.ended, lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
+  // An issue that failed takes no rest automatically.
+  return finish_chosen(issue, issue.aborted() ? fkey::accept : plan.ended, lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
                        date, account, reference, history_type, narrative, memo_text, batch_text, time_text,
                        abort_flag, project);
 }

@@ -581,29 +581,45 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
 
 // A planned record another user keeps held while the issue runs again is
 // waited on; once the wait is past its bound the issue ends failed, taking
-// nothing, and the question is not asked again unsaid.
+// nothing (nor the rest F4 left to the automatic issue), and the question
+// is not asked again unsaid.
 TEST(BatchIssueScreen, APlannedRecordHeldElsewhereEndsTheIssueFailed) {
-  BatchCompany company("batch-issue-planned-held", "<F8>\n<F5>\n<F9>\n<F9>\n");
-  RunAgain loop;
-  ASSERT_GE(dbi_beginx(), 0);
-  EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
-  ASSERT_TRUE(loop.waiting);
-  dbi_abortx();
-  const std::function<void()> ask = std::move(loop.waiting);
-  loop.waiting = nullptr;
-  ask();
-  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
-  {
-    fixture::RowHeldElsewhere holder(company.file("st/stque.m"), std::string(company.queue_row("000001").queue_key, 28));
-    ASSERT_TRUE(holder.held());
+  struct Case {
+    const char* name;
+    const char* keys;
+    double quantity;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"chosen", "<F8>\n<F5>\n<F9>\n<F9>\n", 2, "000001"},
+      // B2 (3) of 6, then F4: the rest would come from B1.
+      {"rest automatic", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<F1>\n<F4>\n", 6, "000002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-planned-held-") + c.name, c.keys);
+    RunAgain loop;
     ASSERT_GE(dbi_beginx(), 0);
-    EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
-    EXPECT_FALSE(loop.waiting) << "asked again\n" << company.capture();
-    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_DOUBLE_EQ(company.issue("D", c.quantity), 0);
+    ASSERT_TRUE(loop.waiting);
     dbi_abortx();
+    const std::function<void()> ask = std::move(loop.waiting);
+    loop.waiting = nullptr;
+    ask();
+    ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+    {
+      fixture::RowHeldElsewhere holder(company.file("st/stque.m"), std::string(company.queue_row(c.held).queue_key, 28));
+      ASSERT_TRUE(holder.held());
+      ASSERT_GE(dbi_beginx(), 0);
+      EXPECT_DOUBLE_EQ(company.issue("D", c.quantity), 0);
+      EXPECT_FALSE(loop.waiting) << "asked again\n" << company.capture();
+      EXPECT_NE(dbi_failedx(), nullptr);
+      dbi_abortx();
+    }
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 5);
+    EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, 3);
   }
-  unsetenv("CYCLOR_LOCKWAIT");
-  EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 5);
 }
 
 // Short of stock for PRJ1, inside a caller that can run the issue again:
