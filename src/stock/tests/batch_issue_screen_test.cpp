@@ -635,10 +635,13 @@ TEST(BatchIssueScreen, TakingAnotherProjectsStockIsAskedWithTheIssueRolledBack) 
     int runs;
     double issued;
     double b0_left;  // of PRJ2's reserved 3
+    bool uninspected;  // B0 not yet inspected, inspection warning
   };
   const Case cases[] = {
-      {"taken", "<F4>\n<F9>\n<F9>\n", 14, 3, 14, 1},
-      {"second declined", "<F4>\n<F9>\n<F9>\n<F1>\n<F9>\n", 16, 4, 15, 0},
+      {"taken", "<F4>\n<F9>\n<F9>\n", 14, 3, 14, 1, false},
+      {"second declined", "<F4>\n<F9>\n<F9>\n<F1>\n<F9>\n", 16, 4, 15, 0, false},
+      // Then "take_uninspected" for PRJ2's B0, put off in turn.
+      {"uninspected taken", "<F4>\n<F9>\n<F9>\n<F9>\n", 14, 4, 14, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -648,9 +651,10 @@ TEST(BatchIssueScreen, TakingAnotherProjectsStockIsAskedWithTheIssueRolledBack) 
     std::snprintf(record.batch, sizeof record.batch, "B0");
     record.qty_remaining = 3;
     record.unit_cost = 2;
-    std::memcpy(record.inspected, "Y", 2);
+    std::memcpy(record.inspected, c.uninspected ? "N" : "Y", 2);
     FillQueueDateKeys(&record, false);
     company.write_row("st/stque.m", &record, sizeof record);
+    if (c.uninspected) stock_settings.inspection = 'W';
     stresrv_rec reservation{};
     std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
                   "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ2");
@@ -666,8 +670,10 @@ TEST(BatchIssueScreen, TakingAnotherProjectsStockIsAskedWithTheIssueRolledBack) 
     std::string shown_inside;
     const auto issue = [&] { return company.issue("D", c.quantity, nullptr, "PRJ1"); };
     EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), c.runs) << company.capture();
-    EXPECT_EQ(shown_inside.find("Take stock other projects have reserved"), std::string::npos)
-        << "asked inside the transaction\n" << shown_inside;
+    stock_settings.inspection = 'N';
+    for (const char* question : {"Take stock other projects have reserved", "not yet inspected"})
+      EXPECT_EQ(shown_inside.find(question), std::string::npos) << "asked inside the transaction\n" << shown_inside;
+    EXPECT_EQ(company.capture().find("not yet inspected") != std::string::npos, c.uninspected);
     EXPECT_DOUBLE_EQ(issued, c.issued) << company.capture();
     EXPECT_DOUBLE_EQ(company.queue_row("000000").qty_remaining, c.b0_left);
     const auto reserved = fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m"));
