@@ -41,6 +41,7 @@
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
@@ -300,16 +301,15 @@ void IssueScreen::plan_chosen() {
         dbi_read(issue_.queue_handle(), readmode::exact, key, 1, lockflag::none, &record, sizeof record) >= 0
             ? line_allocated(record)
             : 0;
+    PlannedBatch batch{entry.key};
+    batch.allocated = vemoround(std::min(allocated, quantity), decimals_, 0);
+    batch.reserved = vemoround(std::min(entry.reserved, quantity - batch.allocated), decimals_, 0);
+    batch.free = vemoround(quantity - batch.allocated - batch.reserved, decimals_, 0);
     PlannedTake& taken = taken_[record_key(entry.key.c_str())];
-    if (allocated > quantity) {
-      taken.allocated += quantity;
-    } else {
-      taken.allocated += allocated;
-      const double from_reservation = std::min(entry.reserved, quantity - allocated);
-      taken.reserved += from_reservation;
-      taken.free += quantity - allocated - from_reservation;
-    }
-    plan_->batches.push_back({entry.key, quantity, entry.reserved});
+    taken.allocated += batch.allocated;
+    taken.reserved += batch.reserved;
+    taken.free += batch.free;
+    plan_->batches.push_back(batch);
     planned_ = vemoround(planned_ + quantity, decimals_, 0);
   }
 }
@@ -493,43 +493,25 @@ double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char
   int reservations = -1;
   if (!open_reservations(project, &reservations)) return 0;
   set_filter(project, reservations, stock);
-  // Each record planned, read again with its lock, must still hold what the
-  // rounds planned to take of it, or nothing is taken.
-  const int decimals = StockQtyDecimals(stock);
-  std::map<std::string, PlannedBatch> wanted;
+  // Each record is taken as planned, read again with its lock right before
+  // its take. One that no longer holds its part takes nothing more: the
+  // answer -1, and the caller rolls back what was taken (its question is
+  // put off again); where it cannot, the issue fails.
   for (const PlannedBatch& batch : plan.batches) {
-    PlannedBatch& sum = wanted[batch.key];
-    sum.quantity += batch.quantity;
-    sum.reserved += batch.reserved;
-  }
-  bool fits = true;
-  for (const auto& [key, sum] : wanted) {
-    stque_rec record{};
-    char read_key[121];
-    std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-    if (dbi_read(issue.queue_handle(), readmode::exact, read_key, 1, lockflag::lock, &record, sizeof record) < 0) {
-      fits = false;
-      break;
+    const int taken = issue.take_planned(batch, reservations);
+    if (taken < 0) break;
+    if (taken == 0) {
+      if (issue.issued() > 0 && !StockQuestionPutOffNow()) {
+        issue.fail();
+        break;
+      }
+      close_reservations(reservations);
+      return -1;
     }
-    const double reserved = sum.reserved > 0 ? project_reserved(record) : 0;
-    const double holds = LineAllocatedOnRecord(&record) + record.qty_free + reserved;
-    if (vemoround(sum.quantity, decimals, 0) > vemoround(holds, decimals, 0) ||
-        vemoround(sum.reserved, decimals, 0) > vemoround(reserved, decimals, 0)) {
-      fits = false;
-      break;
-    }
-  }
-  if (!fits) {
-    dbi_unlock(issue.queue_handle(), 0);
-    close_reservations(reservations);
-    return -1;
-  }
-  for (const PlannedBatch& batch : plan.batches) {
-    issue.take(batch.key, batch.quantity, batch.reserved, reservations);
-    if (issue.aborted()) break;
   }
   const LotPalletFilter lot_pallet{plan.lot_pallet_filter, plan.lot, plan.pallet};
-  return finish_chosen(issue, plan.ended, lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
+  // An issue that failed takes no rest automatically.
+  return finish_chosen(issue, issue.aborted() ? fkey::accept : plan.ended, lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
                        date, account, reference, history_type, narrative, memo_text, batch_text, time_text,
                        abort_flag, project);
 }

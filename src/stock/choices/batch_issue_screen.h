@@ -23,10 +23,13 @@ bool PlanBatchesToIssue(const char* letter, const char* module, int stock_handle
                         const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
                         int* abort_flag, const char* project, IssuePlan* plan);
 
-// The plan issued as the screen would have issued it, then the rest as
-// the screen was left (F4: automatically). Every record planned is read
-// again with its lock first: where one no longer holds what the plan takes
-// of it, nothing is taken and the answer is -1.
+// The plan issued part by part as the screen split it, then the rest as
+// the screen was left (F4: automatically). Each record planned is read
+// again with its lock right before its take: where one no longer holds its
+// allocated, reserved or free part, nothing more is taken and the answer
+// is -1 (what was taken stands until the caller rolls it back; a caller
+// that cannot put the question off again has the issue fail instead). A
+// row held past the wait, or a table that fails, ends the issue failed.
 double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char* module, int stock_handle,
                            stock_rec* stock, double quantity, const char* date, const char* account,
                            const char* reference, const char* history_type, const char* narrative,

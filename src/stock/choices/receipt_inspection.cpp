@@ -33,6 +33,7 @@
 #include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/choices/receiving_bin.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/kept_table.h"

@@ -18,7 +18,6 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -36,11 +35,12 @@
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/queues/stock_questions.h"
 
 namespace {
 
 // The projects whose reservations the operator chose to take over, under
-// the name of the question, for a row run again (oi_line_questions.h).
+// the name of the question, for a row run again (stock_questions.h).
 std::map<std::string, std::string>& kept_take_overs() {
   static std::map<std::string, std::string> projects;
   return projects;
@@ -160,9 +160,9 @@ class Allocation {
       return static_cast<int>(fkey::accept);
     };
     int answer = 0;
-    if (!line_question_answer(name, &answer)) {
-      if (line_question_put_off_now()) {
-        line_question_put_off(name, ask);
+    if (!StockQuestionAnswer(name, &answer)) {
+      if (StockQuestionPutOffNow()) {
+        StockQuestionPutOff(name, ask);
         gave_up_ = true;
         return false;
       }
@@ -397,9 +397,9 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
     // Put off as the take-over is, before anything is taken.
     const std::string name = std::string("use_res_first ") + reference;
     int answer = 0;
-    if (!line_question_answer(name, &answer)) {
-      if (line_question_put_off_now()) {
-        line_question_put_off(name, ask);
+    if (!StockQuestionAnswer(name, &answer)) {
+      if (StockQuestionPutOffNow()) {
+        StockQuestionPutOff(name, ask);
         return 0;
       }
       answer = ask();

@@ -28,7 +28,7 @@
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
-#include "src/stock/queues/receipts/receipt_put_off.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
@@ -131,6 +131,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
   double received = 0;
   {
     StockAppScope scope;
+    const int put_off_before = StockQuestionsPutOff();
     const char* movement_module = ModuleIs(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
     if (transaction && abort_flag) *abort_flag = 0;
     if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm"))) {
@@ -274,7 +275,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     if (takes_pallets) PalletWorkFile(pallet_file::remove, 0);
     // A question was put off: the receipt stops here, told nothing; its
     // owner rolls back what it wrote and runs it again once it is answered.
-    if (ReceiptPutOffMet()) return refused();
+    if (StockQuestionsPutOff() != put_off_before) return refused();
     // Standard costing keeps the stock row's costs: the history shows them.
     // Serial and pallet receipts wrote a history row per record.
     const bool standard = stock_settings.cost_mode == 2 && !serial_units;

@@ -3,8 +3,6 @@
 // stock_settings, and the stock row and its history are brought up to date.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 
 struct stock_rec;
@@ -43,27 +41,17 @@ class ReservationMessagesAfter {
 void ShowReservationMessageAfter(int code);
 
 // The questions of a receipt met while a transaction is open whose owner
-// can roll it back and run the receipt again (the row loop of line entry):
-// its batch form ("batch_inspection", with the bin's "set_bin" offer) and
-// the serial numbers' question ("enter_serial_numbers", with the entry of
-// the numbers F8 leads to). While one lives, they do not wait on the
+// can roll it back and run the receipt again (a line's receipt in the row
+// loop of line entry, with a StockQuestionsOf of the line standing:
+// stock_questions.h): its batch form ("batch_inspection", with the bin's
+// "set_bin" offer) and the serial numbers' question ("enter_serial_numbers",
+// with the entry of the numbers F8 leads to). They do not wait on the
 // operator inside the transaction: the receipt that meets one is refused
-// there, told nothing, and the question is kept (`met`, `met_name`,
-// `question`) to be shown once the transaction is rolled back; it answers
-// its entries as text. Made with the answers given under their names, the
-// receipt run again takes them instead of asking: the form's F1 as the form
-// left, its F9 with the entries and the bin's status answered then; the
-// serial numbers as generated or typed then. A receipt for a purchase line
-// or with a stock extension shows its form as before.
+// there, told nothing, and the question is put off (its answer is the
+// entries as text). Run again, the receipt takes the answers given instead
+// of asking: the form's F1 as the form left, its F9 with the entries and
+// the bin's status answered then; the serial numbers as generated or typed
+// then. A receipt for a purchase line or with a stock extension shows its
+// form as before.
 constexpr const char* kBatchFormQuestion = "batch_inspection";
 constexpr const char* kSerialQuestion = "enter_serial_numbers";
-class ReceiptQuestionsPutOff {
- public:
-  explicit ReceiptQuestionsPutOff(std::map<std::string, std::string> given = {});
-  ~ReceiptQuestionsPutOff();
-  ReceiptQuestionsPutOff(const ReceiptQuestionsPutOff&) = delete;
-  ReceiptQuestionsPutOff& operator=(const ReceiptQuestionsPutOff&) = delete;
-  bool met() const;
-  std::string met_name() const;
-  std::function<std::string()> question() const;
-};

@@ -17,10 +17,10 @@
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/choices/chosen_batches.h"
 #include "src/stock/queues/project_reservations.h"
-#include "src/stock/queues/issues/issue_questions.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/stock_app.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
@@ -280,24 +280,35 @@ table pbldet.m
 // it back, is asked with none open, and the issue runs again.
 struct RunAgain {
   std::map<std::string, int> answers;
-  std::function<int()> waiting;
+  std::map<std::string, std::string> text_answers;
+  std::function<void()> waiting;
   static RunAgain* current;
-  const IssueQuestionTurns turns{
+  const StockQuestionTurns turns{
       [] { return true; },
-      [](const std::string& name, int* answer) {
+      [](const std::string& name, int* answer, bool) {
         const auto kept = current->answers.find(name);
         if (kept == current->answers.end()) return false;
         *answer = kept->second;
         return true;
       },
+      [](const std::string& name, std::string* answer) {
+        const auto kept = current->text_answers.find(name);
+        if (kept == current->text_answers.end()) return false;
+        *answer = kept->second;
+        return true;
+      },
+      [](const std::string& name) { current->text_answers.erase(name); },
       [](const std::string& name, std::function<int()> ask) {
-        current->waiting = [name, ask] { return current->answers[name] = ask(); };
+        if (!current->waiting) current->waiting = [name, ask] { current->answers[name] = ask(); };
+      },
+      [](const std::string& name, std::function<std::string()> ask) {
+        if (!current->waiting) current->waiting = [name, ask] { current->text_answers[name] = ask(); };
       }};
   RunAgain() {
     current = this;
-    SetIssueQuestionTurns(&turns);
+    SetStockQuestionTurns(&turns);
   }
-  ~RunAgain() { SetIssueQuestionTurns(nullptr); }
+  ~RunAgain() { SetStockQuestionTurns(nullptr); }
   // The issue run until no question stands, then committed; between the
   // question and the run after it, meanwhile() plays another user. The
   // runs it took, and what the screen showed while a transaction was open.
@@ -314,7 +325,7 @@ struct RunAgain {
       }
       dbi_abortx();
       EXPECT_FALSE(dbi_in_transaction());
-      const std::function<int()> ask = std::move(waiting);
+      const std::function<void()> ask = std::move(waiting);
       waiting = nullptr;
       ask();
       if (meanwhile) meanwhile(runs);
@@ -495,3 +506,184 @@ table pbldet.m
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites the row of the table under its key, as another user would.
+void rewrite_row(BatchCompany& company, const char* table, const std::string& key, const void* row, int size) {
+  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
+  std::string held(static_cast<std::size_t>(size), '\0');
+  ASSERT_GE(dbi_read(handle, 1, read_key, 1, 1, held.data(), size), 0) << table << " " << key;
+  ASSERT_GE(dbi_rewrt(handle, const_cast<void*>(row), size, 1), 0);
+  dbi_close(handle, 0);
+}
+
+const char* const kProjectTables = R"(system PBFILESDD "st/"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+
+}  // namespace
+
+// A plan keeps each record's parts apart: B0 planned as 2 of PRJ1's
+// reservation and then its free 2. Meanwhile another user reserves the free
+// 2 for PRJ1 as well: the reserved stock does not cover the planned free
+// part (the free quantity would go below 0); the screen is shown again and
+// the reservation's 4 issued.
+TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
+  BatchCompany company("batch-issue-planned-parts",
+                       "<F8>\n<F5>\n<F9>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n<F8>\n<F5>\n<F9>\n<F9>\n", "",
+                       kProjectTables, "DA0558\n");
+  stque_rec record{};
+  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+  std::snprintf(record.batch, sizeof record.batch, "B0");
+  record.qty_remaining = 4;
+  record.qty_free = 2;
+  record.unit_cost = 2;
+  std::memcpy(record.inspected, "Y", 2);
+  FillQueueDateKeys(&record, false);
+  company.write_row("st/stque.m", &record, sizeof record);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
+  reservation.reserved_qty = 2;
+  company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+  total.proj_res_qty = 2;
+  company.write_row("st/stockrv.m", &total, sizeof total);
+  const double in_stock = company.stored().qty_in_stock;
+  RunAgain loop;
+  double issued = 0;
+  std::string shown_inside;
+  const auto issue = [&] { return company.issue("D", 4, nullptr, "PRJ1"); };
+  const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
+    if (asked != 1) return;
+    change_queue_row(company, "000000", [](stque_rec* row) { row->qty_free = 0; });
+    reservation.reserved_qty = 4;
+    rewrite_row(company, "st/stresrv.m", std::string(reservation.queue_key, 48), &reservation, sizeof reservation);
+    total.proj_res_qty = 4;
+    rewrite_row(company, "st/stockrv.m", std::string(total.stock_key, 22), &total, sizeof total);
+  });
+  EXPECT_EQ(runs, 3) << company.capture();
+  EXPECT_DOUBLE_EQ(issued, 4);
+  const stque_rec after = company.queue_row("000000");
+  EXPECT_DOUBLE_EQ(after.qty_remaining, 0);
+  EXPECT_DOUBLE_EQ(after.qty_free, 0);
+  EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty());
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - 4) << "issued once";
+}
+
+// A planned record another user keeps held while the issue runs again is
+// waited on; once the wait is past its bound the issue ends failed, taking
+// nothing (nor the rest F4 left to the automatic issue), and the question
+// is not asked again unsaid.
+TEST(BatchIssueScreen, APlannedRecordHeldElsewhereEndsTheIssueFailed) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    double quantity;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"chosen", "<F8>\n<F5>\n<F9>\n<F9>\n", 2, "000001"},
+      // B2 (3) of 6, then F4: the rest would come from B1.
+      {"rest automatic", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<F1>\n<F4>\n", 6, "000002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-planned-held-") + c.name, c.keys);
+    RunAgain loop;
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_DOUBLE_EQ(company.issue("D", c.quantity), 0);
+    ASSERT_TRUE(loop.waiting);
+    dbi_abortx();
+    const std::function<void()> ask = std::move(loop.waiting);
+    loop.waiting = nullptr;
+    ask();
+    ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+    {
+      fixture::RowHeldElsewhere holder(company.file("st/stque.m"), std::string(company.queue_row(c.held).queue_key, 28));
+      ASSERT_TRUE(holder.held());
+      ASSERT_GE(dbi_beginx(), 0);
+      EXPECT_DOUBLE_EQ(company.issue("D", c.quantity), 0);
+      EXPECT_FALSE(loop.waiting) << "asked again\n" << company.capture();
+      EXPECT_NE(dbi_failedx(), nullptr);
+      dbi_abortx();
+    }
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 5);
+    EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, 3);
+  }
+}
+
+// Short of stock for PRJ1, inside a caller that can run the issue again:
+// "ask_to_steal" and the choice of the project whose reservation is taken
+// wait with the issue rolled back, each take-over its own question; run
+// again, the issue takes PRJ2's reserved B0 as answered, whole. Declining
+// the second take-over leaves the issue short.
+TEST(BatchIssueScreen, TakingAnotherProjectsStockIsAskedWithTheIssueRolledBack) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    double quantity;
+    int runs;
+    double issued;
+    double b0_left;  // of PRJ2's reserved 3
+    bool uninspected;  // B0 not yet inspected, inspection warning
+  };
+  const Case cases[] = {
+      {"taken", "<F4>\n<F9>\n<F9>\n", 14, 3, 14, 1, false},
+      {"second declined", "<F4>\n<F9>\n<F9>\n<F1>\n<F9>\n", 16, 4, 15, 0, false},
+      // Then "take_uninspected" for PRJ2's B0, put off in turn.
+      {"uninspected taken", "<F4>\n<F9>\n<F9>\n<F9>\n", 14, 4, 14, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchCompany company(std::string("batch-issue-take-over-") + c.name, c.keys, "", kProjectTables, "DA0558\n");
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+    std::snprintf(record.batch, sizeof record.batch, "B0");
+    record.qty_remaining = 3;
+    record.unit_cost = 2;
+    std::memcpy(record.inspected, c.uninspected ? "N" : "Y", 2);
+    FillQueueDateKeys(&record, false);
+    company.write_row("st/stque.m", &record, sizeof record);
+    if (c.uninspected) stock_settings.inspection = 'W';
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ2");
+    reservation.reserved_qty = 3;
+    company.write_row("st/stresrv.m", &reservation, sizeof reservation);
+    stockrv_rec total{};
+    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
+    total.proj_res_qty = 3;
+    company.write_row("st/stockrv.m", &total, sizeof total);
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    double issued = 0;
+    std::string shown_inside;
+    const auto issue = [&] { return company.issue("D", c.quantity, nullptr, "PRJ1"); };
+    EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), c.runs) << company.capture();
+    stock_settings.inspection = 'N';
+    for (const char* question : {"Take stock other projects have reserved", "not yet inspected"})
+      EXPECT_EQ(shown_inside.find(question), std::string::npos) << "asked inside the transaction\n" << shown_inside;
+    EXPECT_EQ(company.capture().find("not yet inspected") != std::string::npos, c.uninspected);
+    EXPECT_DOUBLE_EQ(issued, c.issued) << company.capture();
+    EXPECT_DOUBLE_EQ(company.queue_row("000000").qty_remaining, c.b0_left);
+    const auto reserved = fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m"));
+    ASSERT_EQ(reserved.size(), c.b0_left > 0 ? 1u : 0u);
+    if (c.b0_left > 0) {
+      EXPECT_DOUBLE_EQ(reserved[0].reserved_qty, c.b0_left);
+    }
+    const auto audit = fixture::rows_of<strsvaud_rec>(company.file("st/strsvaud.m"));
+    ASSERT_EQ(audit.size(), 1u) << "taken over once";
+    EXPECT_EQ(std::string(audit[0].audit_key, 20), "PRJ2                ");
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/stock_key.h"
@@ -124,15 +126,17 @@ std::vector<SerialRound> rounds_of(const std::string& text) {
 
 std::string line_number(const char* line) { return trimmed_right(std::string(line, strnlen(line, 20))); }
 
-// The rounds answered before, received as the operator's keys were: F1
-// stops, F4 generates the rest, F8 receives the numbers typed. A unit
-// refused ends the receipt, as at the question.
-int receive_rounds(UnitReceipt& unit, const std::vector<SerialRound>& rounds, int units) {
+// The units received round by round as next_round gives each round (false
+// when there are no more): F1 stops, F4 generates the rest, F8 receives the
+// numbers typed. A unit refused ends the receipt. The count received.
+int receive_rounds(UnitReceipt& unit, int units, const char* given_serial,
+                   const std::function<bool(SerialRound*, int left)>& next_round) {
   int received = 0;
-  for (const SerialRound& round : rounds) {
-    if (received >= units || round.key == fkey::abandon) break;
+  SerialRound round;
+  while (received < units && next_round(&round, units - received)) {
+    if (round.key == fkey::abandon) break;
     if (round.key == fkey::f4) {
-      received += receive_generated(unit, units - received, nullptr);
+      received += receive_generated(unit, units - received, given_serial);
       break;
     }
     for (const auto& line : round.lines) {
@@ -202,11 +206,18 @@ int SerialReceipt(const char* module, const char* letter, const stock_rec* stock
   const std::string key_text = StockKeyText(stock);
   const bool asks = !silent && !given_serial && StockOperatorPresent();
   // Inside a transaction that its owner can run again, the question waits
-  // with the transaction rolled back (ReceiptQuestionsPutOff); run again,
+  // with the transaction rolled back (receipt_put_off.h); run again,
   // the receipt takes the rounds answered there.
   std::string given;
   if (asks && ReceiptPutOffGiven(kSerialQuestion, &given)) {
-    received = receive_rounds(unit, rounds_of(given), units);
+    // The rounds answered before, received as the operator's keys were.
+    const std::vector<SerialRound> rounds = rounds_of(given);
+    std::size_t next = 0;
+    received = receive_rounds(unit, units, nullptr, [&](SerialRound* round, int) {
+      if (next >= rounds.size()) return false;
+      *round = rounds[next++];
+      return true;
+    });
     dbi_unlock(queue, 0);
     return received;
   }
@@ -215,31 +226,18 @@ int SerialReceipt(const char* module, const char* letter, const stock_rec* stock
     dbi_unlock(queue, 0);
     return 0;
   }
-  while (received < units) {
-    int key = fkey::f4;
-    if (!silent && !given_serial && StockOperatorPresent()) {
-      allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
-      key = poplist(fmsg("enter_serial_numbers", key_text.c_str(), 0), fmsg("list_148", 0), nullptr);
-    }
-    if (key == fkey::abandon) break;
-    if (key == fkey::f4) {
-      received += receive_generated(unit, units - received, given_serial);
-      break;
-    }
-    if (key != fkey::f8) continue;
-    SerialLines lines{};
-    if (SerialEntryForm(letter, queue, stock, record, lines, units - received) <= 0) continue;
-    bool stopped = false;
-    for (const auto& line : lines) {
-      if (blank_text(line, 20)) continue;
-      if (!unit.receive(line)) {
-        stopped = true;
-        break;
+  received = receive_rounds(unit, units, given_serial, [&](SerialRound* round, int left) {
+    for (;;) {
+      int key = fkey::f4;
+      if (asks) {
+        allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+        key = poplist(fmsg("enter_serial_numbers", key_text.c_str(), 0), fmsg("list_148", 0), nullptr);
       }
-      ++received;
+      *round = SerialRound{key, {}};
+      if (key == fkey::abandon || key == fkey::f4) return true;
+      if (key == fkey::f8 && SerialEntryForm(letter, queue, stock, record, round->lines, left) > 0) return true;
     }
-    if (stopped) break;
-  }
+  });
   allowkey(0);
   dbi_unlock(queue, 0);
   return received;

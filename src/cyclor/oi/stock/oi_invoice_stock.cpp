@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -41,6 +40,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/stock_settings.h"
 
@@ -324,13 +324,9 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       std::snprintf(expiry, sizeof expiry, "%.8s", issue.expiry_date);
       std::snprintf(serial, sizeof serial, "%.20s", issue.serial_no);
     }
-    std::map<std::string, std::string> given;
-    for (const char* question : receipt_questions) {
-      std::string answer;
-      if (line_question_answer_text(question + receipt_of, &answer)) given[question] = answer;
-    }
-    std::optional<ReceiptQuestionsPutOff> questions;
-    if (!MasterOrDA0651() && (line_question_put_off_now() || !given.empty())) questions.emplace(given);
+    std::optional<StockQuestionsOf> questions;
+    if (!MasterOrDA0651()) questions.emplace(receipt_of);
+    const int put_off_before = StockQuestionsPutOff();
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
@@ -338,10 +334,7 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
                      nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
                      reservation, ""),
         order->currency->qty_decimals, 0);
-    if (questions && questions->met()) {
-      line_question_put_off_text(questions->met_name() + receipt_of, questions->question());
-      return give_up();
-    }
+    if (StockQuestionsPutOff() != put_off_before) return give_up();
     questions.reset();
     if (MasterOrDA0651()) {
       if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);

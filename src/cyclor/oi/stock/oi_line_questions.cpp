@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/core/storage/dbi.h"
-#include "src/stock/queues/issues/issue_questions.h"
+#include "src/stock/queues/stock_questions.h"
 
 namespace {
 
@@ -26,23 +26,28 @@ row_questions& state() {
   return questions;
 }
 
-// The stock issue's batch choice is put off through the same list.
-const IssueQuestionTurns issue_turns{
+// The stock library's questions are put off through the same list.
+const StockQuestionTurns stock_turns{
     [] { return line_question_put_off_now(); },
-    [](const std::string& name, int* answer) { return line_question_answer(name, answer); },
-    [](const std::string& name, std::function<int()> ask) { line_question_put_off(name, std::move(ask)); }};
+    [](const std::string& name, int* answer, bool once) { return line_question_answer(name, answer, once); },
+    [](const std::string& name, std::string* answer) { return line_question_answer_text(name, answer); },
+    [](const std::string& name) { line_question_answer_text_forget(name); },
+    [](const std::string& name, std::function<int()> ask) { line_question_put_off(name, std::move(ask)); },
+    [](const std::string& name, std::function<std::string()> ask) {
+      line_question_put_off_text(name, std::move(ask));
+    }};
 
 }  // namespace
 
 line_question_scope::line_question_scope() {
   state() = row_questions{};
   state().standing = true;
-  SetIssueQuestionTurns(&issue_turns);
+  SetStockQuestionTurns(&stock_turns);
 }
 
 line_question_scope::~line_question_scope() {
   state() = row_questions{};
-  SetIssueQuestionTurns(nullptr);
+  SetStockQuestionTurns(nullptr);
 }
 
 void line_question_rerun_possible(bool possible) { state().rerun = possible; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
@@ -42,6 +43,7 @@
 #include "src/stock/queues/queue_sequence.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/postings/project_lists.h"
 #include "src/stock/updates/status_quantities.h"
 #include "src/stock/stock_app.h"
@@ -117,6 +119,7 @@ class Batches {
   }
   void reservations();
   void take_from_other_projects();
+  bool other_project_chosen(int round, std::string* other);
   void queue();
 
   // Whether a second pass takes the uninspected records: inspection warns,
@@ -145,6 +148,8 @@ class Batches {
   double reserved_taken() const { return reserved_; }
   int queue_handle() const { return scan_; }
   void take_chosen(const std::string& queue_key, double quantity, double reserved, int reservations);
+  int take_planned(const PlannedBatch& batch, int reservations);
+  void end_failed() { fail(); }
 
  private:
   double allocation_on(const stque_rec& record, stalloc_rec* row, bool lock);
@@ -194,12 +199,9 @@ class Batches {
   // off and the issue stops (the answer F1); else it is asked now.
   int asked_or_put_off(const std::string& name, const std::function<int()>& ask) {
     int answer = 0;
-    if (IssueQuestionAnswer(name, &answer)) return answer;
-    if (!IssueQuestionPutOffNow()) return ask();
-    IssueQuestionPutOff(name, [ask] {
-      StockAppScope scope;
-      return ask();
-    });
+    if (StockQuestionAnswer(name, &answer)) return answer;
+    if (!StockQuestionPutOffNow()) return ask();
+    StockQuestionPutOff(name, ask);
     put_off_ = true;
     return fkey::abandon;
   }
@@ -451,14 +453,14 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
   bool used = false;
-  // Another project's stock is taken after "ask_to_steal", which is asked
-  // where it is met: so is "use_expired" there.
-  std::function<int(const stque_rec&, const std::function<int()>&)> ask_expired;
-  if (!other)
-    ask_expired = [this](const stque_rec& expired, const std::function<int()>& ask) {
-      const std::string record_key(expired.queue_key, strnlen(expired.queue_key, kQueueKeyLength));
-      return asked_or_put_off("use_expired " + question_key() + " " + record_key, ask);
-    };
+  // "use_expired" is put off as the issue's other questions are; taking
+  // another project's stock, under that project.
+  const std::string of_project = other ? " " + std::string(project) : "";
+  const std::function<int(const stque_rec&, const std::function<int()>&)> ask_expired =
+      [this, of_project](const stque_rec& expired, const std::function<int()>& ask) {
+        const std::string record_key(expired.queue_key, strnlen(expired.queue_key, kQueueKeyLength));
+        return asked_or_put_off("use_expired " + question_key() + " " + record_key + of_project, ask);
+      };
   while (!done() && read_answered(status) &&
          (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          same_key(row.queue_key)) {
@@ -498,36 +500,77 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
 
 // While stock is short the operator may take other projects' reserved
 // stock ("ask_to_steal"), project by project: inspected stock first, then
-// uninspected where inspection only warns and the operator agrees.
+// uninspected where inspection only warns and the operator agrees. Inside
+// the transaction of a caller that can run the issue again each take-over
+// (numbered), the choice of its project and its questions are put off as
+// the issue's others are; the projects are listed as the issue sees them
+// when the question is met (its own takes counted).
 void Batches::take_from_other_projects() {
   if (!UsingDA0558() || blank_text(call_.project, 20) || !StockOperatorPresent()) return;
-  while (!done()) {
-    char short_text[32];
-    std::snprintf(short_text, sizeof short_text, "%10.2f", missing());
-    allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return;
+  for (int round = 0; !done(); ++round) {
+    std::string other;
+    if (!other_project_chosen(round, &other)) return;
     int handle = -1;
     AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, &handle, 0, 0);
     if (handle < 0) {
       StockShow("strs_no_res_file");
       continue;
     }
-    char other[21];
-    if (ChooseProjectToTakeFrom(other, call_.stock, call_.decimals)) {
+    if (!blank_text(other.c_str(), 20)) {
       skipped_uninspected_ = false;
-      take_reserved(handle, other, true, true);
+      take_reserved(handle, other.c_str(), true, true);
       if (!done() && skipped_uninspected_ && stock_settings.inspection == 'W') {
-        allowkey(fkey::abandon, fkey::accept, 0);
-        if (poplist(fmsg("take_uninspected", StockKeyText(call_.stock).c_str(), 0), nullptr) == fkey::accept)
-          take_reserved(handle, other, true, false);
+        const std::string text = StockKeyText(call_.stock);
+        const int answer =
+            asked_or_put_off("take_uninspected " + question_key() + " " + other + " " + std::to_string(round), [text] {
+              allowkey(fkey::abandon, fkey::accept, 0);
+              return poplist(fmsg("take_uninspected", text.c_str(), 0), nullptr);
+            });
+        if (answer == fkey::accept) take_reserved(handle, other.c_str(), true, false);
       }
       dbi_close(handle, 0);
-      CheckProjectReservation(other, call_.stock);
+      if (put_off_) return;
+      CheckProjectReservation(other.c_str(), call_.stock);
     } else {
       dbi_close(handle, 0);
     }
     if (aborted()) return;
   }
+}
+
+// The take-over of the round: false when the operator declines it (or it
+// was put off), else true with the project chosen (blank: none chosen).
+bool Batches::other_project_chosen(int round, std::string* other) {
+  char short_text[32];
+  std::snprintf(short_text, sizeof short_text, "%10.2f", missing());
+  const std::string name = "ask_to_steal " + question_key() + " " + std::to_string(round);
+  // The answer kept: empty when declined, else "=" and the project.
+  std::string answer;
+  if (StockQuestionAnswerText(name, &answer)) {
+    if (answer.empty()) return false;
+    *other = answer.substr(1);
+    return true;
+  }
+  if (StockQuestionPutOffNow()) {
+    std::vector<ReservationHolder> holders;
+    const bool listed = ProjectsToTakeFrom(call_.stock, &holders);
+    StockQuestionPutOffText(name, [text = std::string(short_text), stock = *call_.stock, decimals = call_.decimals,
+                                   listed, holders] {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      if (poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr) != fkey::accept) return std::string();
+      char chosen[21] = "";
+      if (!ChooseProjectAmong(listed, holders, chosen, &stock, decimals)) chosen[0] = '\0';
+      return "=" + std::string(chosen);
+    });
+    put_off_ = true;
+    return false;
+  }
+  allowkey(fkey::abandon, fkey::accept, 0);
+  if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return false;
+  char chosen[21] = "";
+  if (!ChooseProjectToTakeFrom(chosen, call_.stock, call_.decimals)) chosen[0] = '\0';
+  *other = chosen;
+  return true;
 }
 
 // The product's free quantity in issue order (queue order, or expiry order
@@ -698,6 +741,90 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
   if (reserved_part) dbi_unlock(reservations, 0);
 }
 
+// A planned record taken as the plan split it. The record, its allocation
+// row and its reservation row are read with their locks right before the
+// take (a row another user holds is waited on; a wait past its bound or a
+// table that fails ends the issue), and each must still hold its part: the
+// free part is not covered by reserved stock, nor the reserved part by
+// free stock.
+int Batches::take_planned(const PlannedBatch& batch, int reservations) {
+  if (!same_key(batch.key.c_str())) return 0;
+  const auto round = [&](double value) { return vemoround(value, call_.decimals, 0); };
+  char key[kQueueKeyLength + 1];
+  std::snprintf(key, sizeof key, "%.28s", batch.key.c_str());
+  stque_rec record{};
+  queue_xstruct extension{};
+  LockWait record_wait(std::string("queue record ") + key);
+  for (;;) {
+    if (ReadQueueRecord(scan_, key, lockflag::lock, &record, &extension)) break;
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) return 0;
+    if (status == dbstatus::locked && StockRowHeld(record_wait, "queue_locked", key)) continue;
+    if (status != dbstatus::locked) read_answered(status);
+    fail();
+    return -1;
+  }
+  const auto missed = [&] {
+    dbi_unlock(scan_, 0);
+    if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+    if (reservations >= 0) dbi_unlock(reservations, 0);
+    return 0;
+  };
+  stalloc_rec allocation{};
+  if (round(batch.allocated) > 0 && round(allocation_on(record, &allocation, true)) < round(batch.allocated))
+    return aborted() ? -1 : missed();
+  stresrv_rec reservation{};
+  char reservation_key[121];
+  std::snprintf(reservation_key, sizeof reservation_key, "%.28s%-20.20s", record.queue_key, call_.project);
+  if (round(batch.reserved) > 0) {
+    if (reservations < 0) return missed();
+    LockWait wait(std::string("reservation ") + reservation_key);
+    for (;;) {
+      const int status = ARead(reservations, readmode::exact, reservation_key, 1, lockflag::lock, &reservation,
+                               sizeof reservation);
+      if (status >= 0) break;
+      if (dbstatus::no_row(status)) return missed();
+      if (status == dbstatus::locked && StockRowHeld(wait, "res_rec_locked", reservation_key)) continue;
+      if (status != dbstatus::locked) read_answered(status);
+      fail();
+      return -1;
+    }
+    if (round(reservation.reserved_qty) < round(batch.reserved)) return missed();
+  }
+  if (round(record.qty_free) < round(batch.free) || round(record.qty_remaining) < round(batch.quantity()))
+    return missed();
+  const double taken = qty_and_costs(record, extension, scan_, round(batch.quantity()));
+  if (aborted()) return -1;
+  if (taken > 0) {
+    // What a transfer received short of the plan comes off the free part
+    // first, then the reserved part.
+    const double from_allocation = std::min(batch.allocated, taken);
+    const double from_reservation = std::min(batch.reserved, taken - from_allocation);
+    const double from_free = taken - from_allocation - from_reservation;
+    if (from_allocation > 0) {
+      allocation.qty_allocated = vemoround(allocation.qty_allocated - from_allocation, 10, 0);
+      if (!changed(allocation.qty_allocated <= 0 ? AErase(allocations_)
+                                                 : ARewrite(allocations_, &allocation, sizeof allocation, 1),
+                   "allocation row"))
+        return -1;
+    }
+    if (from_reservation > 0) {
+      TakeReservedQuantity(&reservation, &record, call_.project, "", reservations, from_reservation, call_.decimals,
+                           false);
+      reserved_ += from_reservation;
+    }
+    record.qty_free = vemoround(record.qty_free - from_free, 10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    if (!changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) return -1;
+    publish(record, taken);
+    report_taken(record, extension, taken, true);
+  }
+  dbi_unlock(scan_, 0);
+  if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+  if (reservations >= 0) dbi_unlock(reservations, 0);
+  return 1;
+}
+
 // The movement costs of what was issued, the stock row brought up to date.
 double Batches::finish() {
   const int value_dec = stock_settings.value_dec;
@@ -809,6 +936,10 @@ bool ChosenBatchesIssue::aborted() const { return impl_->batches.aborted(); }
 void ChosenBatchesIssue::take(const std::string& queue_key, double quantity, double reserved, int reservations) {
   impl_->batches.take_chosen(queue_key, quantity, reserved, reservations);
 }
+int ChosenBatchesIssue::take_planned(const PlannedBatch& batch, int reservations) {
+  return impl_->batches.take_planned(batch, reservations);
+}
+void ChosenBatchesIssue::fail() { impl_->batches.end_failed(); }
 double ChosenBatchesIssue::finish() {
   // What the screen leaves is the caller's to warn about (or to issue).
   issue_state& state = CurrentIssue();

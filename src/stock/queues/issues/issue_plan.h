@@ -1,25 +1,19 @@
-// Inside the stock library: the questions of an issue put off through the
-// caller's turns (issue_questions.h) and the plans the batch selection
-// screen leaves for an issue run again.
+// The plans the batch selection screen leaves for an issue run again,
+// kept as the text answer of its question (stock_questions.h).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-bool IssueQuestionPutOffNow();
-bool IssueQuestionAnswer(const std::string& name, int* answer);
-void IssueQuestionPutOff(const std::string& name, std::function<int()> ask);
-// How many questions the issues have put off in the run: an issue that
-// sees it grow stops where it stands, writing nothing more.
-int IssueQuestionsPutOff();
-
-// One record a round of the screen chose, with the quantity and the part of
-// it from the project's reservation, as the screen would issue it.
+// One record a round of the screen chose, split as the screen would issue
+// it: the part from the line's allocation on the record, the part from the
+// project's reservation and the part from its free quantity.
 struct PlannedBatch {
   std::string key;
-  double quantity = 0;
+  double allocated = 0;
   double reserved = 0;
+  double free = 0;
+  double quantity() const { return allocated + reserved + free; }
 };
 
 // What the screen was left with: the records chosen in the order issued,
@@ -35,7 +29,9 @@ struct IssuePlan {
   std::string lot, pallet;
 };
 
-// Keeps the plan for the issue run again: its number (above 0).
-int KeepIssuePlan(IssuePlan plan);
-// The plan kept under the number; null when none is.
-const IssuePlan* KeptIssuePlan(int number);
+// The answer of the issue's way question as text: the key, and with F8 or
+// F6 the plan the screen was left with.
+std::string IssueAnswerText(int key, const IssuePlan* plan);
+// The key and, where the text holds one, the plan; false when the text is
+// not such an answer.
+bool IssueAnswerOfText(const std::string& text, int* key, IssuePlan* plan, bool* planned);

@@ -28,6 +28,7 @@
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/issues/issue_plan.h"
 #include "src/stock/queues/issues/issue_state.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/project_lists.h"
 #include "src/stock/postings/variance_rows.h"
@@ -73,11 +74,9 @@ double limited_quantity(char letter, const stock_rec* stock, double quantity) {
 // How the issue takes its records.
 enum class IssueWay { automatic, chosen, none };
 
-// The answers of the question besides the keys F1, F4, F6 (F8 with bins:
-// batches chosen without bins), F7 and F8: the reversal abandoned, and a
-// plan of the screen (its number added).
+// The answer of the question besides the keys F1, F4, F6 (F8 with bins:
+// batches chosen without bins), F7 and F8: the reversal abandoned.
 constexpr int kReverseAbandoned = 90;
-constexpr int kPlanned = 1000;
 
 // Where batches are traced the operator is asked "select_batches" (see
 // issue_way); a return to a supplier without a batch always goes to the
@@ -184,7 +183,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     issue_state& state = CurrentIssue();
     state = issue_state{};
     BinIssueFlags() = {};
-    const int put_off_before = IssueQuestionsPutOff();
+    const int put_off_before = StockQuestionsPutOff();
     // The project's reservations may be used with projects in use.
     const bool projects = project && !blank_text(project, 20) && UsingDA0558();
     if (projects) {
@@ -238,7 +237,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       const bool asked = way_asked(l, issue_module, stock, state.outbound, state.batch.c_str(), &screen_only);
       const std::string name = way_question_name(l, stock, own_reference, quantity);
       const auto put_off = [&] {
-        IssueQuestionPutOff(
+        StockQuestionPutOffText(
             name, [letter_text = std::string(issue_letter), module_text = std::string(issue_module), stock_handle,
                    row = *stock, quantity, date_text = std::string(date ? date : ""),
                    account_text = std::string(account ? account : ""), reference_text = own_reference,
@@ -247,12 +246,12 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
                    memo = std::string(memo_text ? memo_text : ""), batch = std::string(batch_text ? batch_text : ""),
                    time = std::string(time_text ? time_text : ""), project_text = std::string(issue_project),
                    kept_state = state, screen_only]() mutable {
-              StockAppScope scope;
               issue_state& current = CurrentIssue();
               const issue_state before = current;
               current = kept_state;
               BinIssueFlags() = {};
-              int answer = screen_only ? fkey::f8 : ask_select_batches(letter_text[0], &row);
+              const int answer = screen_only ? fkey::f8 : ask_select_batches(letter_text[0], &row);
+              std::string text = IssueAnswerText(answer, nullptr);
               if (answer == fkey::f8 || answer == fkey::f6) {
                 IssuePlan plan;
                 plan.bins_off = answer == fkey::f6;
@@ -262,24 +261,27 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
                                    date_text.c_str(), account_text.c_str(), reference_text.c_str(),
                                    history_text.c_str(), narrative_text.c_str(), memo.c_str(), batch.c_str(),
                                    time.c_str(), &no_abort, project_text.c_str(), &plan);
-                answer = kPlanned + KeepIssuePlan(std::move(plan));
+                text = IssueAnswerText(answer, &plan);
               }
               current = before;
               BinIssueFlags() = {};
-              return answer;
+              return text;
             });
       };
       int answer = 0;
-      const bool answered = asked && IssueQuestionAnswer(name, &answer) &&
-                            (answer < kPlanned || KeptIssuePlan(answer - kPlanned));
-      const IssuePlan* plan = answered && answer >= kPlanned ? KeptIssuePlan(answer - kPlanned) : nullptr;
+      IssuePlan kept_plan;
+      bool planned = false;
+      std::string answer_text;
+      const bool answered = asked && StockQuestionAnswerText(name, &answer_text) &&
+                            IssueAnswerOfText(answer_text, &answer, &kept_plan, &planned);
+      const IssuePlan* plan = answered && planned ? &kept_plan : nullptr;
       if (plan) {
         BinIssueFlags().off = plan->bins_off;
         issued = IssuePlannedBatches(*plan, issue_letter, issue_module, stock_handle, stock, quantity, date, account,
                                      own_reference.c_str(), history_type, narrative, memo_text, batch_text,
                                      time_text, abort_flag, issue_project);
-        // A record chosen no longer holds what was planned: nothing was
-        // taken, and the question is asked again.
+        // A record chosen no longer holds what was planned: nothing stands
+        // of what was taken, and the question is asked again.
         if (issued < 0) {
           plan = nullptr;
           issued = 0;
@@ -288,13 +290,13 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
           *Getgotkey() = *Getfnkey() = fkey::abandon;
         }
       }
-      if (asked && !plan && (!answered || answer >= kPlanned) && IssueQuestionPutOffNow()) {
+      if (asked && !plan && (!answered || planned) && StockQuestionPutOffNow()) {
         put_off();
         fkeys(0);
         return 0;
       }
       if (!plan) {
-        const IssueWay way = answered && answer < kPlanned
+        const IssueWay way = answered && !planned
                                  ? way_of_answer(answer)
                                  : issue_way(l, issue_module, stock, state.outbound, state.batch.c_str());
         if (way != IssueWay::none)
@@ -305,7 +307,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     }
     // A question of the passes put off: the issue stands for nothing, its
     // caller rolls it back and runs it again.
-    if (IssueQuestionsPutOff() != put_off_before) {
+    if (StockQuestionsPutOff() != put_off_before) {
       fkeys(0);
       return 0;
     }

@@ -105,6 +105,8 @@ int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock
 // automatic issue takes it (the line's allocation on it first, then the
 // entry's reserved and the free quantity, memo and history rows, transfers
 // received), and the stock row brought up to date once at the end.
+struct PlannedBatch;
+
 class ChosenBatchesIssue {
  public:
   ChosenBatchesIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
@@ -123,6 +125,13 @@ class ChosenBatchesIssue {
   // refused with "que_select_error"); the reserved part comes from the
   // project's reservation row (through the open stresrv.m handle).
   void take(const std::string& queue_key, double quantity, double reserved, int reservations);
+  // Issues a planned record part by part, each part read again with its
+  // lock right before it is taken (a row another user holds waited on).
+  // 1 taken; 0 when the record no longer holds a part (gone, or less than
+  // the part), nothing of it taken; -1 when the issue failed.
+  int take_planned(const PlannedBatch& batch, int reservations);
+  // Ends the issue as failed: nothing more is taken, its abort flag is set.
+  void fail();
   // The movement costs and the stock row after what was issued; the
   // quantity issued (0 after an abort in transaction mode).
   double finish();
