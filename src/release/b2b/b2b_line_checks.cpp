@@ -7,6 +7,7 @@
 #include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderentry/serials/order_lines_walk.h"
 #include "src/pricing/postcode_address.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/release/order_links.h"
@@ -29,12 +30,13 @@ bool b2b_stock_supplier_read(const stock_rec& stock, plsupp_rec* supplier) {
 bool stock_has_valid_supplier(const stock_rec& stock) { return b2b_stock_supplier_read(stock, nullptr); }
 
 int order_has_active_b2b_lines(const char* order_number) {
-  for (const std::string& key_text : order_line_keys(order_number)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    opdet_rec line{};
-    if (!FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0)) continue;
-    if (line.line_type[0] == opdet_line_type::stock && (line.qty_allocated > 0 || line.qty_despatched > 0)) return 1;
-  }
-  return 0;
+  // An instance of its own: order entry keeps its place on the others.
+  constexpr int scan_instance = 3;
+  bool active = false;
+  if (!each_order_line(scan_instance, order_number, [&active](const opdet_rec& line) {
+        active = line.line_type[0] == opdet_line_type::stock && (line.qty_allocated > 0 || line.qty_despatched > 0);
+        return !active;
+      }))
+    return -1;
+  return active ? 1 : 0;
 }
