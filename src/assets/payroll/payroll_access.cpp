@@ -116,19 +116,6 @@ bool py_current_payroll_held(const PayrollTable& table, pypayrol_rec* row, const
 
 int py_open_shared_row(const pypayrol_rec& payroll) { return py_payroll_open_shared(payroll.code); }
 
-// 1 when the payroll has an employee, 0 when it has none, else the status
-// of the read of its employees that failed.
-int py_payroll_employees(const char* code) {
-  PayrollTable table("pyperson.m", 0);
-  if (!table.open()) return dbstatus::error;
-  char key[121];
-  fill_fixed_field(key, sizeof key, "%-2.2s", code);
-  pyperson_rec row{};
-  const int status = py_read_from(table.handle(), key, 1, &row, sizeof row);
-  if (status >= 0) return std::strncmp(row.payroll, code, 2) == 0 ? 1 : 0;
-  return dbstatus::no_row(status) ? 0 : status;
-}
-
 void py_employees_unreadable(const char* code, int status) {
   fpopmsg("employees_unreadable", py_code_text(code).c_str(), std::to_string(status).c_str(), nullptr);
 }
@@ -306,7 +293,7 @@ int py_payrolls_open(const char* list, int mode, py_payroll_opener routine) {
     for (const pypayrol_rec& row : payrolls) {
       // A payroll whose employees cannot be read is no payroll without
       // any: left out, it would stay open to a program that wants it alone.
-      const int employees = py_payroll_employees(row.code);
+      const int employees = py_payroll_has_employees(row.code);
       if (employees < 0) {
         py_employees_unreadable(row.code, employees);
         return 0;
@@ -350,7 +337,7 @@ void py_payrolls_close(const char* list, int mode) {
     std::vector<pypayrol_rec> payrolls;
     if (!py_all_payrolls(&payrolls)) return;
     for (const pypayrol_rec& row : payrolls) {
-      const int employees = py_payroll_employees(row.code);
+      const int employees = py_payroll_has_employees(row.code);
       if (employees < 0) py_employees_unreadable(row.code, employees);
       if (employees != 1) continue;
       context.current = row;
@@ -373,7 +360,16 @@ int py_payroll_open_year_end(const pypayrol_rec& payroll) {
 
 int py_payroll_open_shared(const char* code) { return py_payroll_open(code, 0) ? 1 : 0; }
 
-bool py_payroll_has_employees(const char* code) { return py_payroll_employees(code) == 1; }
+int py_payroll_has_employees(const char* code) {
+  PayrollTable table("pyperson.m", 0);
+  if (!table.open()) return dbstatus::error;
+  char key[121];
+  fill_fixed_field(key, sizeof key, "%-2.2s", code);
+  pyperson_rec row{};
+  const int status = py_read_from(table.handle(), key, 1, &row, sizeof row);
+  if (status >= 0) return std::strncmp(row.payroll, code, 2) == 0 ? 1 : 0;
+  return dbstatus::no_row(status) ? 0 : status;
+}
 
 int py_payroll_year_end_ready(const pypayrol_rec& payroll) {
   return field_text(payroll.year_end_flag) == "Y" && field_text(payroll.current_period) == "01" ? 1 : 0;

@@ -61,8 +61,9 @@ int py_payroll_open_year_end(const pypayrol_rec& payroll);
 // The payroll for shared use: 1 granted, 0 refused.
 int py_payroll_open_shared(const char* code);
 
-// Whether the payroll has at least one employee.
-bool py_payroll_has_employees(const char* code);
+// 1 when the payroll has an employee, 0 when it has none, else the status
+// of the read of its employees that failed.
+int py_payroll_has_employees(const char* code);
 // 1 when the payroll may go through year end (flag "Y", period "01").
 int py_payroll_year_end_ready(const pypayrol_rec& payroll);
 // -1 when every employee of the payroll has status S, N, L or one of the

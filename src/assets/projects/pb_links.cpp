@@ -67,10 +67,6 @@ int pb_versioned_read(int file, const char* prefix, const char* version, void* r
 int pb_error_number() { return pb_state().error; }
 void pb_set_error(int error) { pb_state().error = error; }
 
-void pb_link_key(char* key, const char* link_id, const char* version) {
-  std::snprintf(key, pb_link_key_width + 1, "%-9.9s%-3.3s", link_id ? link_id : "", version ? version : pb_live_version);
-}
-
 int pb_row_rewrite(int file, const void* row, int key_width) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", key_width, static_cast<const char*>(row));

@@ -135,8 +135,6 @@ double pb_value_round(double value);
 int stock_value_decimals();
 
 // Small shared helpers of the library.
-// "%-9.9s%-3.3s" of the link id and version (or "~~~") into key (13 bytes).
-void pb_link_key(char* key, const char* link_id, const char* version);
 // Rewrites the row on instance 2 after reading it again by its key 1 (the
 // first key_width bytes): a rewrite acts on the handle's current row, which
 // the reads between (parents, siblings, ancestors) move. 1 on success.

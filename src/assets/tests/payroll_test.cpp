@@ -231,8 +231,8 @@ TEST(PayrollUse, UnopenedEmployeesTableIsNotTakenForNone) {
 
 TEST(PayrollUse, EmployeesStatusesStandardsAndReads) {
   PayrollCompany payrolls("py_employees", "<ENTER>\n");
-  EXPECT_TRUE(py_payroll_has_employees("01"));
-  EXPECT_FALSE(py_payroll_has_employees("02"));
+  EXPECT_EQ(py_payroll_has_employees("01"), 1);
+  EXPECT_EQ(py_payroll_has_employees("02"), 0);
   EXPECT_EQ(py_employees_in_status("01", '0', ' ', ' ', ' '), -1);
   EXPECT_EQ(py_employees_in_status("01", 'C', ' ', ' ', ' '), 0);  // E1 is "0"
   EXPECT_EQ(py_employees_in_status("04", 'C', ' ', ' ', ' '), -1);

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/ledger/batch_numbers.h"
 #include "src/common/ledger/interest_lists.h"
 #include "src/common/ledger/item_totals.h"
 #include "src/common/ledger/period_range.h"
 #include "src/common/ledger/register_history.h"
+#include "src/common/ledger/short_codes.h"
 #include "src/common/ledger/suspense_mapping.h"
 #include "src/common/tests/calendar_fixture.h"
 #include "tools/other_process.h"
@@ -157,6 +160,33 @@ row
   EXPECT_EQ(register_history_latest("S1      INV3            ", &row, &extension, 1), 0);
 }
 
+
+// The rows of the key are read to their end; what ended them is the status.
+TEST(LedgerRoutines, ShortCodeUseReadsTheRowsOfTheKey) {
+  fixture::RunCompany company("", "short_codes");
+  const std::string path = company.file("codes.m");
+  constexpr int row_size = 220, key_length = 12;
+  ASSERT_GE(dbi_create(path.c_str(), 1, row_size, 1, 1, 0, key_length, 0, 0), 0);
+  const int handle = dbi_open(path.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (const char* key : {"CUST1     01", "CUST1     02", "CUST2     01"}) {
+    char row[row_size] = {};
+    std::memcpy(row, key, key_length);
+    std::memcpy(row + 40, "SHORT", 5);
+    ASSERT_GE(dbi_write(handle, row, sizeof row, 0), 0);
+  }
+  struct Case { const char* key; int status; };
+  for (const Case& c : {Case{"CUST1", dbstatus::ok}, Case{"CUST2", dbstatus::end_of_file},
+                        Case{"CUST0", dbstatus::ok}}) {
+    *Geterrcode() = 99;
+    EXPECT_EQ(short_code_used(handle, "SHORT", c.key, 1), 0) << c.key;
+    EXPECT_EQ(*Geterrcode(), c.status) << c.key;
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(short_code_used(handle, "SHORT", "CUST1", 1), 0);
+  EXPECT_LT(*Geterrcode(), 0);
+  EXPECT_FALSE(dbstatus::no_row(*Geterrcode())) << "a table that cannot be read is not a key without rows";
+}
 
 TEST(LedgerRoutines, YearAndPeriodRanges) {
   struct Case {

@@ -31,6 +31,13 @@ int NextFormatSeqKey(const char* counter_key, const char* format_key, char* outp
 // discrete transaction on the master database or with DA0651; while the row
 // is locked the operator is told ("record_locked") and it is read again.
 int NextFormatSeqKeyOwn(const char* counter_key, const char* format_key, char* output, int width);
+// The plain counter on a sysdir.m handle of its own, advanced over width
+// characters in a discrete transaction whatever transaction the caller is
+// in, the locked row read again at once until it is free. 1 with the new
+// number in the output (width characters and a NUL); 0 when the counter is
+// missing, too long for the width, holds no letter or digit or could not be
+// rewritten, the counter then unchanged.
+int NextSeqKeyOwn(const char* counter_key, char* output, int width);
 // Reserves count numbers: the output gets the first, the counter keeps the
 // last. A count of 1 or less is NextFormatSeqKey.
 int NextFormatSeqKeyBlock(const char* counter_key, const char* format_key, char* output, int width,

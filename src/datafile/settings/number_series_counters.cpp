@@ -169,6 +169,10 @@ int NextFormatSeqKeyOwn(const char* counter_key, const char* format_key, char* o
   return advance_on_own_handle(counter_key, format_key, output, width, MasterOrDA0651() != 0, true);
 }
 
+int NextSeqKeyOwn(const char* counter_key, char* output, int width) {
+  return advance_on_own_handle(counter_key, nullptr, output, width, true, false) ? 1 : 0;
+}
+
 const char* NextNLGroupNo(const char* ledger) {
   static char group[11];
   const bool used = ledger == nullptr || ledger[0] == '\0' ||
@@ -179,9 +183,7 @@ const char* NextNLGroupNo(const char* ledger) {
                                                        : -1));
   // On the master database the plain counter is taken on a handle of its own.
   const bool advanced =
-      used && (MasterOrDA0651()
-                   ? number_series::advance_on_own_handle("NLGROUPNO", nullptr, group, 10, true, false)
-                   : NextSeqKey("NLGROUPNO", group, 10));
+      used && (MasterOrDA0651() ? NextSeqKeyOwn("NLGROUPNO", group, 10) : NextSeqKey("NLGROUPNO", group, 10));
   // A group that could not be advanced must never be handed out twice.
   if (!advanced) std::strcpy(group, "UNDEFGROUP");
   return group;

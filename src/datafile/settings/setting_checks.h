@@ -12,6 +12,6 @@ int MRFenceParse(const char* key_name, char* value, int* first, int* second);
 // up "both_zero" or "invalid_MRREQSTAT".
 bool MRReqStatCheck(const char* value, const char* other_value);
 
-// Called by the cash-book batch posting after it read CBFILESDD and CBPERIOD;
-// nothing further is done there.
+// Called by the cash-book batch posting with the period it read from
+// CBPERIOD; nothing further is done there.
 void CBPeriodHook(int sysdir_handle, char* buffer);

@@ -22,7 +22,6 @@
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/datafile/tests/company_fixture.h"
-#include "src/stock/number_series_own.h"
 #include "tools/other_process.h"
 
 using fixture::Company;

@@ -61,15 +61,6 @@ bool upkeep_erase_each(int handle, const char* start, std::size_t width, void* r
   }
 }
 
-// The circuit references of the line erased; false when one could not be.
-bool upkeep_cctrefs_erase(int cctref_handle, const bmassd_rec& line) {
-  if (!SysKeyYes("BMCCTREFS", "00")) return true;
-  char start[cctref_key_width + 1];
-  std::snprintf(start, sizeof start, "%-22.22s%06d", line.bundle_key, line.line_number);
-  char row[cctref_row_bytes];
-  return upkeep_erase_each(cctref_handle, start, cctref_key_width, row, sizeof row, [] { return true; });
-}
-
 // Counts the cross-references read on the key number from the route key on
 // while their bytes at match_offset (22) equal it and the filter takes them.
 template <typename Row, typename Filter>
@@ -131,13 +122,17 @@ int bom_alternative_delete(int header_handle, int line_handle, int cctref_handle
   dbi_unlock(header_handle, 0);
   bmassd_rec line;
   erased = erased && upkeep_erase_each(line_handle, key22, 22, &line, sizeof line,
-                                       [&] { return upkeep_cctrefs_erase(cctref_handle, line); });
+                                       [&] { return bom_cctrefs_delete(cctref_handle, &line); });
   if (erased) return -1;
   dbi_failx("the alternative BOM could not be deleted whole");
   return 0;
 }
 
-void bom_cctrefs_delete(int cctref_handle, const void* bom_line) {
-  if (!upkeep_cctrefs_erase(cctref_handle, *static_cast<const bmassd_rec*>(bom_line)))
-    dbi_failx("the circuit references of a BOM line could not be deleted");
+bool bom_cctrefs_delete(int cctref_handle, const void* bom_line) {
+  if (!SysKeyYes("BMCCTREFS", "00")) return true;
+  const bmassd_rec& line = *static_cast<const bmassd_rec*>(bom_line);
+  char start[cctref_key_width + 1];
+  std::snprintf(start, sizeof start, "%-22.22s%06d", line.bundle_key, line.line_number);
+  char row[cctref_row_bytes];
+  return upkeep_erase_each(cctref_handle, start, cctref_key_width, row, sizeof row, [] { return true; });
 }

@@ -26,9 +26,9 @@ int bom_default_route_count(const char* route_key);
 int bom_alternative_delete(int header_handle, int line_handle, int cctref_handle, const char* alternative_key);
 // With "BMCCTREFS" "YES": erases the circuit references of the line
 // ("%-22.22s%06.6d" of its BOM key and line number), retrying a held row
-// after a short pause; any other failure stops and marks the open
-// transaction failed.
-void bom_cctrefs_delete(int cctref_handle, const void* bom_line);
+// after a short pause; false when one could not be erased (the caller's
+// transaction then must not stand).
+bool bom_cctrefs_delete(int cctref_handle, const void* bom_line);
 
 #pragma pack(push, 1)
 // A row of the BOM-line work file: every line of every master BOM ("M") and

@@ -53,9 +53,8 @@ void stock_roll_key(char* key, const char* warehouse, const char* product, int d
 // The roll prefix of a product: the warehouse (blank under multi-warehouse
 // MRP) and the product, 22 characters.
 std::string stock_roll_prefix(const mr_settings& settings, const char* warehouse, const char* product);
-// Day number and class of an entry's key.
+// Day number of an entry's key.
 int stock_roll_day(const mr_roll_entry& entry);
-inline char stock_roll_class(const mr_roll_entry& entry) { return entry.key[28]; }
 
 // Which entries of the roll are shown, kept for the whole run.
 struct mr_roll_options {

@@ -150,8 +150,6 @@ int details_input(const std::vector<std::string>& names, int start, nljrn_ext_re
 
 }  // namespace
 
-const char* ie_details_failed_field() { return details_failed_field.c_str(); }
-
 void ie_details_show(const nljrn_ext_rec& ext) {
   putfield(journal_details_form, "status_text", ie_status_text(ext.ie_status[0]), "short_name", ext.short_name,
            "orig_target_co", ext.orig_target_co, "orig_source_co", ext.orig_source_co, "iec_co", ext.iec_co,

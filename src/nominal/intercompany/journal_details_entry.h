@@ -17,9 +17,6 @@ void ie_details_show(const nljrn_ext_rec& ext);
 
 // Checks the details and fills in what follows from them (a default source
 // company, the route's mappings, the account type): 1 valid, 0 not. With
-// batch 1 each failure is a log line; with 0 a pop-up, and
-// ie_details_failed_field names the field to put the cursor on.
+// batch 1 each failure is a log line; with 0 a pop-up, and the entry puts
+// the cursor back on the field that failed.
 int ie_details_validate(nljrn_rec* page, nljrn_ext_rec* ext, int batch);
-
-// The form field of the last validation failure ("" when none).
-const char* ie_details_failed_field();

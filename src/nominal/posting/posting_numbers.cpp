@@ -50,28 +50,31 @@ const char* ReserveNlNumbers(int group_count, int sequence_count, char* first_se
   return nullptr;
 }
 
-void SetSysKeyYesNo(const char* key, int sysdir_handle, int yes) {
+bool SetSysKeyYesNo(const char* key, int sysdir_handle, int yes) {
   const char* wanted = yes ? "YES" : "NO";
   char read_key[121] = {};
   std::snprintf(read_key, sizeof read_key, "%s", key);
   sysdir_rec row{};
+  int status = ARead(sysdir_handle, readmode::exact, read_key, 1, lockflag::none, &row, sizeof row);
+  if (status >= 0 && std::strcmp(row.value, wanted) == 0) {
+    *Geterrcode() = dbi_unlock(sysdir_handle, 0);
+    return true;
+  }
   int changed = dbstatus::ok;
-  if (ARead(sysdir_handle, readmode::exact, read_key, 1, lockflag::none, &row, sizeof row) < 0 ||
-      std::strcmp(row.value, wanted) != 0) {
-    LockWait wait(std::string("system key ") + read_key);
-    int status;
-    while ((status = ARead(sysdir_handle, readmode::exact, read_key, 1, lockflag::lock, &row, sizeof row)) ==
-               dbstatus::locked &&
-           wait.again()) {
-    }
-    if (status >= 0) {
-      std::memset(row.value, 0, sizeof row.value);
-      std::snprintf(row.value, sizeof row.value, "%s", wanted);
-      changed = ARewrite(sysdir_handle, &row, sizeof row, 1);
-      // The posting that set the key must not commit with the key unchanged.
-      if (changed < 0) dbi_failx((std::string("system key ") + read_key + " could not be set").c_str());
-    }
+  LockWait wait(std::string("system key ") + key);
+  do std::snprintf(read_key, sizeof read_key, "%s", key);
+  while ((status = ARead(sysdir_handle, readmode::exact, read_key, 1, lockflag::lock, &row, sizeof row)) ==
+             dbstatus::locked &&
+         wait.again());
+  if (status >= 0) {
+    std::memset(row.value, 0, sizeof row.value);
+    std::snprintf(row.value, sizeof row.value, "%s", wanted);
+    changed = ARewrite(sysdir_handle, &row, sizeof row, 1);
+    // The posting that set the key must not commit with the key unchanged.
+    if (changed < 0) dbi_failx((std::string("system key ") + key + " could not be set").c_str());
   }
   const int unlocked = dbi_unlock(sysdir_handle, 0);
   *Geterrcode() = changed < 0 ? changed : unlocked;
+  // A key the table does not hold is left so.
+  return changed >= 0 && (status >= 0 || dbstatus::no_row(status));
 }

@@ -19,5 +19,7 @@ const char* ReserveNlNumbers(int group_count, int sequence_count, char* first_se
 // Sets the system key on the sysdir.m handle to "YES" (1) or "NO" (0),
 // rewriting it only when it changes (a row another user holds is waited for
 // within the lock-wait bound); the unlock status in the status code, or the
-// rewrite's failure, which also marks the open transaction failed.
-void SetSysKeyYesNo(const char* key, int sysdir_handle, int yes);
+// rewrite's failure, which also marks the open transaction failed. True when
+// the key holds the text or the table has no such key; false when it could
+// not be read (held past the wait, a storage error) or not rewritten.
+bool SetSysKeyYesNo(const char* key, int sysdir_handle, int yes);

@@ -457,7 +457,7 @@ struct posting_phase {
     // it, the balance reports it stands for would not be made due.
     const char* unset = nullptr;
     const auto set = [&](const char* name) {
-      const bool done = keys >= 0 ? key_set_in(keys, name)
+      const bool done = keys >= 0 ? SetSysKeyYesNo(name, keys, 0)
                                   : SysKeySet(name, "NO") != 0 || dbstatus::no_row(*Geterrcode());
       if (!done && !unset) unset = name;
     };
@@ -468,26 +468,6 @@ struct posting_phase {
     if (keys >= 0) dbi_close(keys, 0);
     if (!unset) return true;
     return run.vote ? fail("vl_sysdir_err", "") : fail("system_key_locked", unset);
-  }
-
-  // Sets the key of the system-key table to "NO" under its lock; a key the
-  // table does not hold is left so.
-  static bool key_set_in(int keys, const char* name) {
-    sysdir_rec row{};
-    char key[sizeof row.key_name] = {};
-    std::snprintf(key, sizeof key, "%s", name);
-    LockWait wait(std::string("system key ") + name);
-    int status;
-    while ((status = ARead(keys, readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == dbstatus::locked &&
-           wait.again())
-      std::snprintf(key, sizeof key, "%s", name);
-    if (dbstatus::no_row(status)) return true;
-    if (status < 0) return false;
-    std::memset(row.value, 0, sizeof row.value);
-    std::memcpy(row.value, "NO", 2);
-    const bool written = ARewrite(keys, &row, sizeof row, 0) >= 0;
-    dbi_unlock(keys, 0);
-    return written;
   }
 
   bool run_phase() {

@@ -121,9 +121,10 @@ TEST(PostingNumbers, YesNoKeysRewrittenOnlyWhenChanged) {
   fixture::RunCompany company(master_keys, "posting_yes_no");
   const int handle = dbi_open("sysdir.m", 2, 0, 0);
   ASSERT_GE(handle, 0);
-  SetSysKeyYesNo("NLPDETBAL", handle, 0);
-  SetSysKeyYesNo("NLADJPRINT", handle, 1);
-  SetSysKeyYesNo("NLADJPRINT", handle, 1);
+  EXPECT_TRUE(SetSysKeyYesNo("NLPDETBAL", handle, 0));
+  EXPECT_TRUE(SetSysKeyYesNo("NLADJPRINT", handle, 1));
+  EXPECT_TRUE(SetSysKeyYesNo("NLADJPRINT", handle, 1));
+  EXPECT_TRUE(SetSysKeyYesNo("NLYDETBAL", handle, 0)) << "a key the company does not hold is left so";
   sysdir_rec row{};
   char key[121] = "NLPDETBAL";
   ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
@@ -131,7 +132,10 @@ TEST(PostingNumbers, YesNoKeysRewrittenOnlyWhenChanged) {
   std::snprintf(key, sizeof key, "NLADJPRINT");
   ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
   EXPECT_STREQ(row.value, "YES");
+  std::snprintf(key, sizeof key, "NLYDETBAL");
+  EXPECT_LT(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
   dbi_close(handle, 0);
+  EXPECT_FALSE(SetSysKeyYesNo("NLPDETBAL", handle, 1)) << "a table that cannot be read sets nothing";
 }
 
 double at(const char* row, int offset) {

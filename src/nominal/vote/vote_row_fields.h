@@ -12,7 +12,6 @@ inline double vl_double(const char* row, int at) {
   std::memcpy(&value, row + at, sizeof value);
   return value;
 }
-inline void vl_set_double(char* row, int at, double value) { std::memcpy(row + at, &value, sizeof value); }
 // Copies the text with its zero byte, cut to width - 1 characters.
 inline void vl_set_text(char* row, int at, int width, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - 1));

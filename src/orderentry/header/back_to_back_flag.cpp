@@ -4,12 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "src/orderentry/serials/order_lines_walk.h"
+#include "src/release/b2b/b2b_line_checks.h"
 #include "src/release/order_links.h"
 
 namespace {
-
-constexpr int back_to_back_flag_scan_instance = 3;
 
 char lower(char flag) { return static_cast<char>(std::tolower(static_cast<unsigned char>(flag))); }
 
@@ -24,16 +22,6 @@ bool has_purchase_side(const order_cycle& c, char flag) {
 }
 
 }  // namespace
-
-int order_supplied_lines(const char* order_no) {
-  bool supplied = false;
-  if (!each_order_line(back_to_back_flag_scan_instance, order_no, [&supplied](const opdet_rec& line) {
-        supplied = line.line_type[0] == 'P' && (line.qty_allocated > 0 || line.qty_despatched > 0);
-        return !supplied;
-      }))
-    return -1;
-  return supplied ? 1 : 0;
-}
 
 const char* back_to_back_flag_refusal(order_cycle* c) {
   const ophead_rec& h = c->order->header;
@@ -51,7 +39,7 @@ const char* back_to_back_flag_refusal(order_cycle* c) {
     return nullptr;
   }
   if (!linked(before) && linked(flag)) {
-    const int supplied = order_supplied_lines(c->order->number);
+    const int supplied = order_has_active_b2b_lines(c->order->number);
     if (supplied < 0) return "btb_lines_unread";
     if (supplied > 0) return "btb_swap_bad2";
     if (h.status[0] == '1') return "btb_swap_bad3";

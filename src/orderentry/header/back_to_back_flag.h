@@ -18,7 +18,3 @@ const char* back_to_back_flag_refusal(order_cycle* cycle);
 // order back-to-back links; else null.
 const char* back_to_back_deletion_refusal(const order_cycle& cycle);
 
-// 1 when a product line of the order has a quantity allocated or
-// despatched, 0 when none has, -1 when the lines cannot all be read (the
-// status in the status code).
-int order_supplied_lines(const char* order_no);

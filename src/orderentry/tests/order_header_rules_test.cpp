@@ -15,6 +15,7 @@
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_main.h"
+#include "src/release/b2b/b2b_line_checks.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -205,9 +206,9 @@ TEST(OrderHeaderRules, SuppliedLinesBeforeTurningBackToBack) {
                                     "row\n  order_no \"000070\"\n  lineno \"   1\"\n  16 \"P\"\n"
                                     "row\n  order_no \"000071\"\n  lineno \"   1\"\n  16 \"P\"\n  210 2.0\n",
                                     "oe-supplied-lines");
-  EXPECT_EQ(order_supplied_lines("000070"), 0);
-  EXPECT_EQ(order_supplied_lines("000071"), 1);
+  EXPECT_EQ(order_has_active_b2b_lines("000070"), 0);
+  EXPECT_EQ(order_has_active_b2b_lines("000071"), 1);
   std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
   FileCloseInstance(opdet_file, 3);
-  EXPECT_EQ(order_supplied_lines("000070"), -1);
+  EXPECT_EQ(order_has_active_b2b_lines("000070"), -1);
 }

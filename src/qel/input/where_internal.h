@@ -9,9 +9,6 @@ namespace qel {
 
 // The position of a table in the select's from list, -1 when not there.
 int from_position(const from_list& from, const sym_entry* table);
-// 0 no table column, 1 a column of a table, 2 of the first table of an outer
-// group, -1 a table not in the list.
-int where_column_table_kind(const tree_node* node, const from_list& from);
 // The positions a term needs: its referenced set and its key table.
 std::uint32_t term_set(const where_term* term);
 // Every term not yet used whose tables lie within the set, marked used with

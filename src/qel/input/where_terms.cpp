@@ -133,8 +133,6 @@ int from_position(const from_list& from, const sym_entry* table) {
   return e ? e->position : -1;
 }
 
-int where_column_table_kind(const tree_node* node, const from_list& from) { return where_node_table(node, from); }
-
 int revrelop(int op) {
   switch (op) {
     case O_LT: return O_GT;

@@ -2,15 +2,17 @@
 #include "src/release/b2b/b2b_line_checks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/postcode_address.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/release/order_links.h"
-#include "src/release/transport/order_line_walk.h"
 
 int b2b_supplier_read(const char* supplier_code, plsupp_rec* supplier) {
   char key[121];
@@ -29,12 +31,17 @@ bool b2b_stock_supplier_read(const stock_rec& stock, plsupp_rec* supplier) {
 bool stock_has_valid_supplier(const stock_rec& stock) { return b2b_stock_supplier_read(stock, nullptr); }
 
 int order_has_active_b2b_lines(const char* order_number) {
-  for (const std::string& key_text : order_line_keys(order_number)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    opdet_rec line{};
-    if (!FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0)) continue;
+  // An instance of its own: order entry keeps its place on the others.
+  constexpr int scan_instance = 3;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_number);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  opdet_rec line{};
+  for (int found = FileReadFrom(opdet_file, scan_instance, 1, key, &line); found;
+       found = FileRead(opdet_file, scan_instance, "N", 1, key, 0, &line, 0)) {
+    if (std::strncmp(line.order_no, order, sizeof line.order_no) != 0) return 0;
     if (line.line_type[0] == opdet_line_type::stock && (line.qty_allocated > 0 || line.qty_despatched > 0)) return 1;
   }
-  return 0;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
 }

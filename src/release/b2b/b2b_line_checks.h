@@ -17,5 +17,6 @@ bool b2b_stock_supplier_read(const stock_rec& stock, plsupp_rec* supplier);
 bool stock_has_valid_supplier(const stock_rec& stock);
 
 // 1 when a "P" line of the order has an allocated or a despatched quantity
-// above 0, else 0.
+// above 0, 0 when none has, -1 when the lines cannot all be read (the status
+// in the status code).
 int order_has_active_b2b_lines(const char* order_number);

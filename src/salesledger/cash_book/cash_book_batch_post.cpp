@@ -26,6 +26,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/setting_checks.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
@@ -264,7 +265,10 @@ int cb_batch_posting(const char* file_name) {
     return -1;
   }
   run.year = field_text(SysKeyValue("CBYEAR", "10"), 2);
-  run.period = field_text(SysKeyValue("CBPERIOD", "10"), 2);
+  char period[11];
+  std::snprintf(period, sizeof period, "%s", SysKeyValue("CBPERIOD", "10"));
+  CBPeriodHook(SysDirHandle(0, 0), period);
+  run.period = field_text(period, 2);
   run.log = sysopen();
   cash_book_log(run, "syshead", "time1", Getsystime());
   std::size_t at = 0;

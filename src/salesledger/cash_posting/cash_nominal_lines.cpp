@@ -105,16 +105,16 @@ nl_detail_line cash_detail_line(const cash_posting& run, const sumcurr_values& v
   return line;
 }
 
-// Writes the detail line; under DA0659 at the rate of its conversion and
-// followed by its " EMU" line.
-void cash_line_write(const cash_posting& run, std::FILE* file, nl_detail_line line,
-                     const currency_conversion& conversion) {
+// The detail line; under DA0659 at the rate of its conversion and followed
+// by its " EMU" line.
+std::string cash_line_text(const cash_posting& run, nl_detail_line line, const currency_conversion& conversion) {
   if (run.converts) {
     line.rate = conversion_rate(&conversion);
     line.rate_operator = std::string(conversion_operator(&conversion)).substr(0, 1);
   }
-  std::fputs(nl_detail_line_text(line).c_str(), file);
-  if (run.converts) std::fputs(nl_emu_line(conversion).c_str(), file);
+  std::string text = nl_detail_line_text(line);
+  if (run.converts) text += nl_emu_line(conversion);
+  return text;
 }
 
 }  // namespace
@@ -295,7 +295,7 @@ bool cash_nominal_write_single(cash_posting& run, const std::string& header_text
       line.period = run.sl_period;
       line.period_date = Getsysdate();
       // The summary made the entry's conversion current.
-      cash_line_write(run, file, line, current_conversion);
+      std::fputs(cash_line_text(run, line, current_conversion).c_str(), file);
     }
   }
   run.nominal_single = name;
@@ -340,7 +340,7 @@ bool cash_nominal_write(cash_posting& run) {
         written = false;
         break;
       }
-      cash_line_write(run, files.handles[year_kind][index], line, current_conversion);
+      nl_period_line_write(&files, year_kind, index, cash_line_text(run, line, current_conversion));
     }
   }
   // The VAT the paid items released, last.
@@ -370,7 +370,7 @@ bool cash_nominal_write(cash_posting& run) {
       written = false;
       break;
     }
-    cash_line_write(run, files.handles[year_kind][index], line, conversion);
+    nl_period_line_write(&files, year_kind, index, cash_line_text(run, line, conversion));
   }
   list_free(&run.summary);
   if (!nl_period_files_close(&files)) written = false;
@@ -386,13 +386,7 @@ bool cash_nominal_post(cash_posting& run) {
 }
 
 void cash_nominal_discard(cash_posting& run) {
-  nl_period_files_close(&run.nominal_files);
-  for (auto& kind : run.nominal_files.names)
-    for (char* name : kind)
-      if (name[0]) {
-        _unlink(name);
-        name[0] = '\0';
-      }
+  nl_period_files_discard(&run.nominal_files);
   if (!run.nominal_single.empty()) _unlink(run.nominal_single.c_str());
   run.nominal_single.clear();
 }

@@ -46,25 +46,28 @@ std::string rate_operator_of(const std::string& currency) {
 void write_line(const invoice_posting& run, invoice_nominal_files* files, nl_detail_line line,
                 const std::string& year) {
   std::FILE* file = files->single;
+  int index = 0, kind = 0;
   if (run.settings.period_mode) {
     if (line.period.empty()) line.period = run.settings.sl_period;
     const std::string line_year = year.empty() ? run.settings.sl_year : year;
-    int index = 0, kind = 0;
     if (nl_period_file_open(files->nominal_year.c_str(), line_year.c_str(), line.period.c_str(),
                             files->header_current.c_str(), files->header_next.c_str(), &files->period_files,
                             &index, &kind, files->base_name.c_str()) < 0) {
       files->failed = true;
       return;
     }
-    file = files->period_files.handles[kind][index];
   } else {
     line.period = run.settings.sl_period;
     line.period_date = Getsysdate();
   }
   if (line.period_date.empty()) line.period_date = Getsysdate();
   line.period_from = files->nominal_period;
-  std::fputs(nl_detail_line_text(line).c_str(), file);
-  if (UsingDA0659()) std::fputs(nl_emu_line(current_conversion).c_str(), file);
+  std::string text = nl_detail_line_text(line);
+  if (UsingDA0659()) text += nl_emu_line(current_conversion);
+  if (run.settings.period_mode)
+    nl_period_line_write(&files->period_files, kind, index, text);
+  else
+    std::fputs(text.c_str(), file);
 }
 
 }  // namespace
@@ -277,8 +280,6 @@ bool invoice_nominal_post(const invoice_posting& run, invoice_nominal_files* fil
 }
 
 void invoice_nominal_discard(invoice_nominal_files* files) {
-  for (auto& kind : files->period_files.names)
-    for (const char* name : kind)
-      if (name[0]) std::remove(rmc(name));
+  nl_period_files_discard(&files->period_files);
   if (!files->single_name.empty()) std::remove(rmc(files->single_name.c_str()));
 }

@@ -241,7 +241,7 @@ bool journal_nominal_write(journal_nominal* n) {
         written = false;
         break;
       }
-      std::fputs(journal_line_text(line).c_str(), n->files.handles[kind][index]);
+      nl_period_line_write(&n->files, kind, index, journal_line_text(line));
     }
     vat_nominal_line entry{};
     for (int found = n->vat_postings && written ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
@@ -255,7 +255,7 @@ bool journal_nominal_write(journal_nominal* n) {
         written = false;
         break;
       }
-      std::fputs(journal_line_text(line).c_str(), n->files.handles[kind][index]);
+      nl_period_line_write(&n->files, kind, index, journal_line_text(line));
     }
   } else {
     char name[16];
@@ -301,13 +301,7 @@ bool journal_nominal_post(journal_nominal* n) {
 }
 
 void journal_nominal_discard(journal_nominal* n) {
-  nl_period_files_close(&n->files);
-  for (auto& kind : n->files.names)
-    for (char* name : kind)
-      if (name[0]) {
-        _unlink(name);
-        name[0] = '\0';
-      }
+  nl_period_files_discard(&n->files);
   if (!n->single_name.empty()) _unlink(n->single_name.c_str());
   n->single_name.clear();
 }

@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/posting_lists.h"
 
 namespace {
 
@@ -34,6 +35,31 @@ int period_number(const char* period) {
   while (end && *end == ' ') ++end;
   if (end == period || (end && *end) || value < 1 || value > nl_period_count) return 0;
   return static_cast<int>(value);
+}
+
+// Appends each line of the text to the list; false when one was not kept.
+bool list_lines_write(LinkedList* list, const std::string& text) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    char line[posting_line_size] = {};
+    std::snprintf(line, sizeof line, "%s", text.substr(start, end - start).c_str());
+    if (!WriteListEntry(list, line)) return false;
+    start = end;
+  }
+  return true;
+}
+
+// Gives back every posting list still registered for the files.
+void period_lists_release(nl_period_files* files) {
+  for (int kind = 0; kind < nl_year_kinds; ++kind)
+    for (int period = 0; period < nl_period_count; ++period) {
+      LinkedList*& list = files->listed[kind][period];
+      if (!list) continue;
+      int active = 0;
+      ConLinkedList(posting_list::release, posting_list::by_owner, &files->lists[kind][period], list, "", &active);
+      list = nullptr;
+    }
 }
 
 }  // namespace
@@ -60,10 +86,25 @@ int nl_period_file_open(const char* nominal_year, const char* line_year, const c
     *Geterrcode() = -1;
     return -1;
   }
-  std::fputs(kind == 0 ? header_current : header_other, file);
   files->handles[kind][period - 1] = file;
+  int active = 0;
+  LinkedList* list = ConLinkedList(posting_list::create, posting_list::by_name, &files->lists[kind][period - 1],
+                                   &files->lists[kind][period - 1], name, &active);
+  files->listed[kind][period - 1] = active ? list : nullptr;
+  nl_period_line_write(files, kind, period - 1, kind == 0 ? header_current : header_other);
   *Geterrcode() = 0;
   return 0;
+}
+
+bool nl_period_line_write(nl_period_files* files, int year_kind, int period_index, const std::string& text) {
+  LinkedList* list = files->listed[year_kind][period_index];
+  if (!list) {
+    std::fputs(text.c_str(), files->handles[year_kind][period_index]);
+    return true;
+  }
+  if (list_lines_write(list, text)) return true;
+  files->write_failed = true;
+  return false;
 }
 
 bool nl_posting_file_close(std::FILE* file, const char* name) {
@@ -86,14 +127,29 @@ bool nl_period_files_close(nl_period_files* files) {
 
 int nl_period_files_post(nl_period_files* files, const char* journal_number, nl_file_posting post) {
   // The files are one batch: a file cut short posts none of them.
-  if (!nl_period_files_close(files)) return 0;
+  if (!nl_period_files_close(files)) {
+    period_lists_release(files);
+    return 0;
+  }
   int result = -1;
   for (int kind = 0; kind < nl_year_kinds; ++kind)
     for (int period = 0; period < nl_period_count; ++period) {
       const char* name = files->names[kind][period];
       if (name[0] && post(name, journal_number) == -1) result = 0;
     }
+  period_lists_release(files);
   return result;
+}
+
+void nl_period_files_discard(nl_period_files* files) {
+  nl_period_files_close(files);
+  period_lists_release(files);
+  for (auto& kind : files->names)
+    for (char* name : kind)
+      if (name[0]) {
+        std::remove(rmc(name));
+        name[0] = '\0';
+      }
 }
 
 int nl_code_in_company(int master_handle, const char* post_flag, char* code, char company_letter,

@@ -15,6 +15,7 @@
 #include "platform/core/run/paths.h"
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/posting_lists.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/salesledger/posting_files/period_files.h"
@@ -73,6 +74,57 @@ TEST(PeriodFiles, LinesGoToTheFileOfTheirYearAndPeriod) {
   posted.clear();
   EXPECT_EQ(nl_period_files_post(&files, "", post_refusing_first), 0);
   EXPECT_EQ(posted.size(), 3u) << "a refused file does not stop the others";
+}
+
+// What the nominal posting reads of a file on the consolidation master:
+// the lines of the list registered under its name, which it then releases.
+std::vector<std::vector<std::string>> read_at_posting;
+int post_reading_lists(const char* name, const char*) {
+  int reader = 0, active = 0;
+  LinkedList* list = ConLinkedList(posting_list::find, posting_list::by_name, &reader, nullptr, name, &active);
+  std::vector<std::string> lines;
+  char line[posting_line_size];
+  for (int found = active ? ListFirstNext(1, line, list) : 0; found; found = ListFirstNext(0, line, list))
+    lines.emplace_back(line);
+  if (active) ConLinkedList(posting_list::release, posting_list::by_owner, &reader, list, "", &active);
+  read_at_posting.push_back(lines);
+  return 0;
+}
+
+bool list_registered(const char* name) {
+  int reader = 0, active = 0;
+  ConLinkedList(posting_list::find, posting_list::by_name, &reader, nullptr, name, &active);
+  return active == 1;
+}
+
+TEST(PeriodFiles, OnTheMasterLinesGoToTheListOfTheirFile) {
+  fixture::RunCompany company("system CONLINKEDL \"YES\"\n", "period-files-lists", {"DA0651"});
+  const std::string header = nl_header_line("SJ0001", "01/03/25", "journal", ' ', "1", false);
+  nl_period_files files;
+  nl_period_files_init(&files);
+  int index = -1, kind = -1;
+  ASSERT_EQ(nl_period_file_open("25", "25", "03", header.c_str(), header.c_str(), &files, &index, &kind, "sln00044"),
+            0);
+  // A line and its " EMU" line in one text are two lines of the file.
+  ASSERT_TRUE(nl_period_line_write(&files, kind, index, "detail\n EMU\n"));
+  ASSERT_TRUE(nl_period_line_write(&files, kind, index, "second\n"));
+  read_at_posting.clear();
+  EXPECT_EQ(nl_period_files_post(&files, "", post_reading_lists), -1);
+  ASSERT_EQ(read_at_posting.size(), 1u);
+  EXPECT_EQ(read_at_posting[0], (std::vector<std::string>{header, "detail\n", " EMU\n", "second\n"}));
+  EXPECT_EQ(file_text(company.file("sln00044.T03")), "") << "the file is there for the posting to open";
+  EXPECT_FALSE(list_registered("sln00044.T03"));
+
+  // A batch that is discarded gives its lists back as well.
+  nl_period_files_init(&files);
+  ASSERT_EQ(nl_period_file_open("25", "26", "05", header.c_str(), header.c_str(), &files, &index, &kind, "sln00045"),
+            0);
+  ASSERT_TRUE(nl_period_line_write(&files, kind, index, "line\n"));
+  ASSERT_NE(files.listed[kind][index], nullptr);
+  EXPECT_EQ(files.listed[kind][index]->record_count, 2);
+  nl_period_files_discard(&files);
+  EXPECT_FALSE(list_registered("sln00045.N05"));
+  EXPECT_FALSE(std::filesystem::exists(company.file("sln00045.N05")));
 }
 
 using fixture::FileSizeLimit;

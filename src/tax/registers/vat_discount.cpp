@@ -34,23 +34,19 @@ bool same(const char* field, int width, const char* text) {
 
 // What the adjustment reads of a register row of either register.
 struct register_view {
-  const char* tranno;
-  const char* corscode;
-  const char* source;
-  const char* trantype;
   std::string vatcode, currency, batno, register_ref, selection;
   double vatrate, nettran, vattran, gross_vat, nonrec;
   char vattype;
 };
 
 register_view view_of(const cevatreg_rec& row) {
-  return {row.tranno, row.corscode, row.source, row.trantype, std::string(row.vatcode, 3),
+  return {std::string(row.vatcode, 3),
           field_text(row.tcurrcode, 3), field_text(row.batno, 8), "", "", row.vatrate, row.nettran, row.vattran,
           row.vattran, 0, row.vattype};
 }
 
 register_view view_of(const cevatrg_rec& row) {
-  return {row.tranno, row.corscode, row.source, row.trantype, std::string(row.vatcode, 3),
+  return {std::string(row.vatcode, 3),
           field_text(row.tcurrcode, 3), field_text(row.batno, 8),
           std::string(row.register_code, 3) + std::string(row.reg_protno, 10), field_text(row.pair_flag, 1),
           row.vatrate, row.nettran, row.vattran, row.vattran_first, row.nonrec, row.vattype};
@@ -63,8 +59,25 @@ struct row_scaling {
   int decimals = 0;
 };
 
+template <class Row>
+bool row_matches(const Row& row, const char* account, const char* document, const char* ledger) {
+  if (!same(row.tranno, 10, document) || !same(row.corscode, 8, account) || !same(row.source, 2, ledger)) return false;
+  for (const char* type : {"INV", "CRN", "IN1"})
+    if (std::memcmp(row.trantype, type, 3) == 0) return true;
+  return false;
+}
+
+// The document's register rows for the account and ledger: each visited
+// with whether it matches them (vat_register_row_matches).
+struct document_rows {
+  const char* document;
+  const char* account;
+  const char* ledger;
+};
+
 template <class Row, class Visit>
-bool for_rows_of(int file, const char* document, const row_scaling& scaling, Visit visit) {
+bool for_rows_of(int file, const document_rows& rows, const row_scaling& scaling, Visit visit) {
+  const char* document = rows.document;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", document);
   Row row{};
@@ -74,7 +87,7 @@ bool for_rows_of(int file, const char* document, const row_scaling& scaling, Vis
   while (FileRead(file, read_instance, mode, document_key_no, key, 0, &row, 0)) {
     if (!same(row.tranno, 10, document)) return true;
     if (scaling.old_total != 0) vat_register_row_scale(&row, scaling.new_total, scaling.old_total, scaling.decimals);
-    visit(view_of(row));
+    visit(view_of(row), vat_register_row_matches(&row, rows.account, document, rows.ledger) != 0);
     mode = "N";
   }
   return *Geterrcode() == -4 || (mode[0] == 'D' && *Geterrcode() == -2);
@@ -84,16 +97,9 @@ bool for_rows_of(int file, const char* document, const row_scaling& scaling, Vis
 // order (the extended register under DA0370). False when a read failed
 // otherwise than at the end of the rows.
 template <class Visit>
-bool for_document_rows(const char* document, Visit visit, const row_scaling& scaling = {}) {
-  if (UsingDA0370()) return for_rows_of<cevatrg_rec>(cevatrg_file, document, scaling, visit);
-  return for_rows_of<cevatreg_rec>(cevatreg_file, document, scaling, visit);
-}
-
-bool matches(const register_view& row, const char* account, const char* document, const char* ledger) {
-  if (!same(row.tranno, 10, document) || !same(row.corscode, 8, account) || !same(row.source, 2, ledger)) return false;
-  for (const char* type : {"INV", "CRN", "IN1"})
-    if (std::memcmp(row.trantype, type, 3) == 0) return true;
-  return false;
+bool for_document_rows(const document_rows& rows, Visit visit, const row_scaling& scaling = {}) {
+  if (UsingDA0370()) return for_rows_of<cevatrg_rec>(cevatrg_file, rows, scaling, visit);
+  return for_rows_of<cevatreg_rec>(cevatreg_file, rows, scaling, visit);
 }
 
 // The adjustment of one VAT code: VAT and net in transaction currency
@@ -168,11 +174,11 @@ void vat_discount_work_create(LinkedList* list) { vat_list_create(list, sizeof(v
 
 int vat_register_row_matches(const cevatreg_rec* row, const char* account, const char* document,
                              const char* ledger) {
-  return matches(view_of(*row), account, document, ledger) ? -1 : 0;
+  return row_matches(*row, account, document, ledger) ? -1 : 0;
 }
 
 int vat_register_row_matches(const cevatrg_rec* row, const char* account, const char* document, const char* ledger) {
-  return matches(view_of(*row), account, document, ledger) ? -1 : 0;
+  return row_matches(*row, account, document, ledger) ? -1 : 0;
 }
 
 void vat_register_row_scale(cevatreg_rec* row, double new_total, double old_total, int decimals) {
@@ -192,8 +198,8 @@ int vat_document_total(const char* account, const char* document, const char* le
   bool found = false;
   double sum = 0;
   std::string code;
-  for_document_rows(document, [&](const register_view& row) {
-    if (!matches(row, account, document, ledger)) return;
+  for_document_rows({document, account, ledger}, [&](const register_view& row, bool matched) {
+    if (!matched) return;
     found = true;
     code = row.currency;
     sum += row.nettran + row.vattran;
@@ -275,10 +281,10 @@ void vat_discount_adjust(const char* default_nominal, LinkedList* posting_list, 
   }
   const std::string batch_number = std::string(batch ? batch : "").substr(0, 6);
   std::string register_ref;
-  const bool read_all = for_document_rows(document, [&](const register_view& row) {
+  const bool read_all = for_document_rows({document, account, ledger}, [&](const register_view& row, bool matched) {
     if (extended && row.batno == batch_number) register_ref = row.register_ref;
     if (extended && row.selection != field_text(selection, 1)) return;
-    if (!matches(row, account, document, ledger) || row.vattype == 'C') return;
+    if (!matched || row.vattype == 'C') return;
     register_currency = scaling.old_total != 0 ? paid_currency : row.currency;
     const double gross = row.nettran + (extended ? row.gross_vat : row.vattran);
     vat_discount_work work{};
