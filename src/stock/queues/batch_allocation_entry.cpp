@@ -185,7 +185,9 @@ bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, cons
 bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec* stock, double ordered,
                               const char* order_no, const char* line_no, const char* required_date,
                               const char* project, BatchAllocationPlan* plan) {
-  plan->changes.clear();
+  *plan = BatchAllocationPlan{};
+  plan->ordered = ordered;
+  for (const stalloc_rec& row : start.rows) plan->allocated += row.qty_allocated;
   PlanTable queue(kStqueFile, "pq");
   PlanTable rows(kStallocFile, "pa");
   bool written = queue.opened() && rows.opened();
@@ -245,7 +247,7 @@ std::string row_key(const std::string& queue_key, const char* reference) {
 }  // namespace
 
 plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
-                                      const char* reference) {
+                                      const char* reference, double ordered) {
   const int queue = AllocationQueueTable(-1);
   const int rows = AllocationRowTable(-1);
   if (queue < 0 || rows < 0) {
@@ -253,6 +255,16 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
     return plan_applied::failed;
   }
   const int decimals = StockQtyDecimals(stock);
+  // The plan was made for the line as it then stood: another user may have
+  // changed its quantity or its allocations since.
+  double held = 0;
+  if (!ReadOrderLineAllocatedQty(reference, &held)) {
+    document_failed("the batch allocations of the line could not be read");
+    return plan_applied::failed;
+  }
+  if (vemoround(ordered, decimals, 0) != vemoround(plan.ordered, decimals, 0) ||
+      vemoround(held, decimals, 0) != vemoround(plan.allocated, decimals, 0))
+    return plan_applied::changed;
   const auto release = [&] {
     dbi_unlock(queue, 0);
     dbi_unlock(rows, 0);
@@ -270,7 +282,7 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
     if (read != 1) {
       release();
       if (read < 0) document_failed("the batch allocations of the line could not be read");
-      return read < 0 ? plan_applied::failed : plan_applied::short_of_stock;
+      return read < 0 ? plan_applied::failed : plan_applied::changed;
     }
   }
   for (const BatchAllocationPlan::Change& change : plan.changes) {

@@ -211,7 +211,7 @@ bool planned_batch_allocation(stock_context* stock, double quantity, const char*
     if (answer != fkey::accept) return true;
     const auto kept = kept_plans().find(name);
     if (kept != kept_plans().end() &&
-        ApplyBatchAllocationPlan(kept->second, &stock->row, reference.c_str()) != plan_applied::short_of_stock)
+        ApplyBatchAllocationPlan(kept->second, &stock->row, reference.c_str(), quantity) != plan_applied::changed)
       return true;
   }
   BatchAllocationStart start;
