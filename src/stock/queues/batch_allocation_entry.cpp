@@ -228,14 +228,20 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
 
 namespace {
 
-// Reads a row of the plan with its lock: 1 read, 0 gone or held by another
-// user (the plan no longer stands), -1 the table failed (told).
-int read_planned(int handle, const std::string& key, void* row, int length, const char* held_message) {
+// A row of the plan read with its lock: another user's hold is waited on
+// as every locked read of the stock library waits (StockReadLocked).
+enum class planned_read { read, gone, failed };
+planned_read read_planned(int handle, const std::string& key, void* row, int length, const char* held_message) {
   const int status = StockReadLocked(handle, key.c_str(), row, length, held_message);
-  if (status >= 0) return 1;
-  if (status == dbstatus::locked || dbstatus::no_row(status)) return 0;
-  StockReadFailed(status);
-  return -1;
+  if (status >= 0) return planned_read::read;
+  if (dbstatus::no_row(status)) return planned_read::gone;
+  // Still held once the wait is over (told), or the table failed: the
+  // document cannot stand on the plan half applied nor on it left out.
+  if (status == dbstatus::locked)
+    document_failed("a row of the batch allocation is held by another user");
+  else
+    StockReadFailed(status);
+  return planned_read::failed;
 }
 
 std::string row_key(const std::string& queue_key, const char* reference) {
@@ -269,25 +275,32 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
     dbi_unlock(queue, 0);
     dbi_unlock(rows, 0);
   };
-  // Every record and row is read with its lock before anything changes.
+  // Every record and row to change is read with its lock before anything
+  // changes: the plan stands while each record has the free quantity it
+  // takes and each row what it gives back.
   for (const BatchAllocationPlan::Change& change : plan.changes) {
     stque_rec record{};
-    int read = read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked");
-    if (read == 1 && vemoround(record.qty_free + change.free_change, decimals, 0) < 0) read = 0;
-    if (read == 1 && change.row_change < 0) {
+    planned_read read = read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked");
+    bool stands = read == planned_read::read && vemoround(record.qty_free + change.free_change, decimals, 0) >= 0;
+    if (stands && change.row_change != 0) {
       stalloc_rec row{};
       read = read_planned(rows, row_key(change.queue_key, reference), &row, sizeof row, "allocation_locked");
-      if (read == 1 && vemoround(row.qty_allocated + change.row_change, decimals, 0) < 0) read = 0;
+      // A row the plan adds to may be new.
+      const double had = read == planned_read::read ? row.qty_allocated : 0;
+      stands = read != planned_read::failed && vemoround(had + change.row_change, decimals, 0) >= 0;
     }
-    if (read != 1) {
+    if (!stands) {
       release();
-      if (read < 0) document_failed("the batch allocations of the line could not be read");
-      return read < 0 ? plan_applied::failed : plan_applied::changed;
+      if (read == planned_read::failed) {
+        document_failed("the batch allocations of the line could not be read");
+        return plan_applied::failed;
+      }
+      return plan_applied::changed;
     }
   }
   for (const BatchAllocationPlan::Change& change : plan.changes) {
     stque_rec record{};
-    if (read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked") != 1) {
+    if (read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked") != planned_read::read) {
       release();
       document_failed("a queue record of the plan could not be read again");
       return plan_applied::failed;

@@ -13,7 +13,9 @@
 #include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/allocation_tables.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -245,6 +247,58 @@ TEST(BatchAllocationPlan, PlannedOnWorkTablesAppliedOnlyWhileTheRowsStand) {
     EXPECT_DOUBLE_EQ(company.free_of("000001"), c.free_1);
     EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_2);
     EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), c.allocated);
+  }
+}
+
+// A record or row the plan changes that another user holds is waited on,
+// never taken for stock that has gone (the screen asked again for
+// nothing): let go within the wait the plan is applied; held past it the
+// line's document fails with nothing of the plan written - the row it
+// adds to once was first locked after its record had changed.
+TEST(BatchAllocationPlan, ARowHeldElsewhereIsWaitedOnAndPastTheWaitFailsTheDocument) {
+  const std::string record_1 = "01WIDGET              000001";
+  const struct {
+    const char* name;
+    const char* table;
+    std::string key;
+    int hold_ms;  // 0: past the wait
+    plan_applied result;
+    double free_1;
+  } cases[] = {
+      {"record held a moment", "st/stque.m", record_1, 300, plan_applied::applied, 0},
+      {"record held past the wait", "st/stque.m", record_1, 0, plan_applied::failed, 2},
+      {"row held past the wait", "st/stalloc.m", record_1 + kReference, 0, plan_applied::failed, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The line holds 3 of record 000001; the rest (3) is planned from
+    // 000001 (2) and 000002 (1).
+    AllocationCompany company(std::string("batch-plan-held-") + std::to_string(&c - cases), "<F4>\n<F9>\n<F4>\n<F1>\n");
+    ASSERT_DOUBLE_EQ(company.allocate(3), 3);
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationStart start;
+    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    BatchAllocationPlan plan;
+    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 6, "000101", "   1", "20/12/26", "", &plan));
+    ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", c.hold_ms ? "5" : "0.2", 1), 0);
+    // In the document's transaction, as the line's store applies it.
+    const auto apply = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference, 6), c.result);
+      EXPECT_EQ(dbi_failedx() != nullptr, c.result == plan_applied::failed);
+      char key[121];
+      std::snprintf(key, sizeof key, "%s", record_1.c_str());
+      stque_rec record{};
+      EXPECT_GE(dbi_read(AllocationQueueTable(-1), readmode::exact, key, 1, lockflag::none, &record, sizeof record), 0);
+      EXPECT_DOUBLE_EQ(record.qty_free, c.free_1);
+      dbi_abortx();
+    };
+    if (c.hold_ms)
+      fixture::while_row_held_for(company.file(c.table), c.key, c.hold_ms, apply);
+    else
+      fixture::while_row_held_elsewhere(company.file(c.table), c.key, apply);
+    unsetenv("CYCLOR_LOCKWAIT");
   }
 }
 
