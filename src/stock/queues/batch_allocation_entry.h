@@ -58,8 +58,9 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
 // lock first. changed, nothing written, when the plan no longer stands:
 // the line's quantity or what it holds is not what the plan started from,
 // a record no longer has the free quantity the plan takes or a row what it
-// gives back, or either has gone (the screen is to be asked again); failed
-// when a row could not be read or written (told, the open transaction
-// failed).
+// gives back, or either has gone (the screen is to be asked again); failed,
+// nothing of the plan written, when a row another user holds is still held
+// once the wait for it is over, or a row could not be read or written
+// (told, the open transaction failed).
 plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
                                       const char* reference, double ordered);
