@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
@@ -107,6 +108,19 @@ void take_meanwhile(const std::string& path, const char* seq, double quantity) {
   dbi_close(handle, 0);
 }
 
+// Another user allocates quantity of a queue record to the line itself.
+void allocate_meanwhile(const std::string& queue_path, const std::string& rows_path, const char* seq,
+                        double quantity) {
+  take_meanwhile(queue_path, seq, quantity);
+  stalloc_rec row{};
+  std::snprintf(row.queue_key, 44, "%-28.28s%-15.15s", queue_key(seq).c_str(), "S000101       1");
+  row.qty_allocated = quantity;
+  const int handle = dbi_open(rows_path.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+}
+
 }  // namespace
 
 // While the question and the allocation screen wait, another user can take
@@ -114,18 +128,24 @@ void take_meanwhile(const std::string& path, const char* seq, double quantity) {
 // from, and finds them as they were; F9 allocates the rest (automatically,
 // in queue order) on the screen, F1 leaves it, and the row is stored once,
 // the allocation with it. Stock taken meanwhile from a record the screen
-// chose sends the row back to the question: asked again, the choice is
-// made on the records as they then stand.
+// chose, or allocated to the line itself, sends the row back to the
+// question: asked again, the choice is made on the rows as they then
+// stand.
 TEST(LineBatchAllocation, TheScreenWaitsWithNothingHeldAndItsChoiceIsStoredWithTheRow) {
   struct Case {
     const char* name;
-    double taken;  // from 000001 while the screen waits
+    const char* tag;
+    double taken;      // from 000001 while the screen waits
+    double allocated;  // of 000002 to the line meanwhile
     int asked;
+    const char* shown_again;  // of the screen asked again, once F9 allocated
     double free_first, free_second;
   };
-  for (const Case& c : {Case{"stock as it was", 0, 1, 0, 6}, Case{"stock taken meanwhile", 4, 2, 0, 2}}) {
+  for (const Case& c : {Case{"stock as it was", "free", 0, 0, 1, "", 0, 6},
+                        Case{"stock taken meanwhile", "taken", 4, 0, 2, "8.00", 0, 2},
+                        Case{"line allocated meanwhile", "allocated", 0, 4, 2, "6.00", 0, 6}}) {
     SCOPED_TRACE(c.name);
-    fixture::RunCompany company(run_company_text(), c.taken ? "batch_alloc_taken" : "batch_alloc_free");
+    fixture::RunCompany company(run_company_text(), std::string("batch_alloc_") + c.tag);
     const std::string stock_path = company.file("st/stock.m");
     const std::string queue_path = company.file("st/stque.m");
     add_queue_row(queue_path, "000001", 6);
@@ -159,12 +179,14 @@ TEST(LineBatchAllocation, TheScreenWaitsWithNothingHeldAndItsChoiceIsStoredWithT
       child.type(kF9);
       // The enquiry again, with what the screen allocated: all of 000001
       // and the rest from 000002.
-      ASSERT_TRUE(child.shows(asked == 1 ? "4.00" : "8.00"));
+      ASSERT_TRUE(child.shows(asked == 1 ? "4.00" : c.shown_again));
       stque_rec record{};
       EXPECT_GE(fixture::read_locked_when_free(queue_path, queue_key("000001").c_str(), record), 0)
           << "the queue record is free while the screen waits";
       EXPECT_DOUBLE_EQ(record.qty_free, asked == 1 ? 6 : 6 - c.taken) << "nothing allocated stands meanwhile";
       if (asked == 1 && c.taken > 0) take_meanwhile(queue_path, "000001", c.taken);
+      if (asked == 1 && c.allocated > 0)
+        allocate_meanwhile(queue_path, company.file("st/stalloc.m"), "000002", c.allocated);
       child.type(kF1);
     }
     EXPECT_EQ(child.exit_code(), 20);
@@ -219,7 +241,9 @@ line_step_fn resolve_committed(line_step_id step) {
 // Once the order is committed the row cannot be stored again: the question
 // and the screen wait with the allocation's own transaction rolled back -
 // another user can take the order's header meanwhile - and only the
-// allocation is run again, in a new transaction, with the choice.
+// allocation is run again, in a new transaction, with the choice. A line
+// another user cut meanwhile is asked for again: the choice made for 10
+// once stood for a line of 8.
 TEST(LineBatchAllocation, AfterTheOrdersCommitOnlyTheAllocationIsRunAgain) {
   const std::string header_tables = R"(table ophead.m
 row
@@ -228,56 +252,95 @@ status "5"
 table opaudd.m
 table opaud.m
 table opaudr.m
+table opdet.m
+row
+order_no "000101"
+lineno "   1"
+16 "P"
+18 "01"
+22 "WIDGET"
+qty_ordered 10.0
+qty_allocated 10.0
 )";
-  std::string text = run_company_text();
-  text += header_tables;
-  fixture::RunCompany company(text, "batch_alloc_committed", {"DA0651"});
-  const std::string stock_path = company.file("st/stock.m");
-  const std::string queue_path = company.file("st/stque.m");
-  const std::string header_path = company.file("op/ophead.m");
-  add_queue_row(queue_path, "000001", 6);
-  add_queue_row(queue_path, "000002", 10);
-  fixture::ChildAtTerminal child([&] {
-    char b[15][32] = {};
-    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                      b[14]);
-    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
-    if (handle < 0) return 9;
-    order_stock::Order o(handle, order_mode::load_orders, "FIFO");
-    o.files.ophead = FileHandle(ophead_file, 2);
-    o.quantities(10, 10);
-    operator_calls = committed_runs = 0;
-    line_transaction_arm(true);
-    if (run_step_column(&o.order, &o.line, &o.stock, table, 0, resolve_committed) > -50) return 10;
-    if (committed_runs != 1) return 11;
-    if (!dbi_in_transaction() || dbi_commitx() < 0) return 12;
-    line_transaction_arm(false);
-    return 20;
-  });
-  ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.shows("Allocate batches now")) << child.exit_code();
-  ophead_rec header{};
-  EXPECT_GE(fixture::read_locked_when_free(header_path, "000101    ", header), 0)
-      << "the order's header is free while the question waits";
-  child.type(kF9);
-  ASSERT_TRUE(child.shows("Allocate the rest"));
-  child.type(kF9);
-  ASSERT_TRUE(child.shows("4.00"));
-  stque_rec record{};
-  EXPECT_GE(fixture::read_locked_when_free(queue_path, queue_key("000001").c_str(), record), 0);
-  EXPECT_DOUBLE_EQ(record.qty_free, 6);
-  child.type(kF1);
-  EXPECT_EQ(child.exit_code(), 20);
-  stque_rec first{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", queue_key("000001").c_str());
-  ASSERT_TRUE(fixture::read_row(queue_path, key, &first, sizeof first));
-  EXPECT_DOUBLE_EQ(first.qty_free, 0);
-  double allocated = 0;
-  const int handle = dbi_open(company.file("st/stalloc.m").c_str(), 0, 0, 0);
-  stalloc_rec row{};
-  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2)
-    allocated += row.qty_allocated;
-  dbi_close(handle, 0);
-  EXPECT_DOUBLE_EQ(allocated, 10);
+  const struct {
+    const char* name;
+    double cut_to;  // the line's quantity another user gives it meanwhile; 0 none
+    int asked;
+    double allocated, free_second;
+  } cases[] = {{"line as it was", 0, 1, 10, 6}, {"line cut meanwhile", 8, 2, 8, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = run_company_text();
+    text += header_tables;
+    fixture::RunCompany company(text, std::string("batch_alloc_committed_") + std::to_string(&c - cases), {"DA0651"});
+    const std::string stock_path = company.file("st/stock.m");
+    const std::string queue_path = company.file("st/stque.m");
+    const std::string header_path = company.file("op/ophead.m");
+    add_queue_row(queue_path, "000001", 6);
+    add_queue_row(queue_path, "000002", 10);
+    fixture::ChildAtTerminal child([&] {
+      char b[15][32] = {};
+      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                        b[14]);
+      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      if (handle < 0) return 9;
+      order_stock::Order o(handle, order_mode::load_orders, "FIFO");
+      o.files.ophead = FileHandle(ophead_file, 2);
+      o.files.opdet = FileHandle(opdet_file, 2);
+      o.line.reading = 1;  // the line is read again after the commit
+      o.quantities(10, 10);
+      operator_calls = committed_runs = 0;
+      line_transaction_arm(true);
+      if (run_step_column(&o.order, &o.line, &o.stock, table, 0, resolve_committed) > -50) return 10;
+      if (committed_runs != 1) return 11;
+      if (!dbi_in_transaction() || dbi_commitx() < 0) return 12;
+      line_transaction_arm(false);
+      return 20;
+    });
+    ASSERT_TRUE(child.started());
+    for (int asked = 1; asked <= c.asked; ++asked) {
+      SCOPED_TRACE(asked);
+      ASSERT_TRUE(child.shows("Allocate batches now")) << child.exit_code();
+      ophead_rec header{};
+      EXPECT_GE(fixture::read_locked_when_free(header_path, "000101    ", header), 0)
+          << "the order's header is free while the question waits";
+      child.type(kF9);
+      ASSERT_TRUE(child.shows("Allocate the rest"));
+      child.type(kF9);
+      ASSERT_TRUE(child.shows(asked == 1 ? "4.00" : "2.00"));
+      stque_rec record{};
+      EXPECT_GE(fixture::read_locked_when_free(queue_path, queue_key("000001").c_str(), record), 0);
+      EXPECT_DOUBLE_EQ(record.qty_free, 6);
+      if (asked == 1 && c.cut_to > 0) {
+        const int lines = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+        ASSERT_GE(lines, 0);
+        char key[121] = "000101       1";
+        opdet_rec line{};
+        // Once the child has let the line go.
+        ASSERT_GE(fixture::read_locked_when_free(company.file("op/opdet.m"), key, line), 0);
+        ASSERT_GE(dbi_read(lines, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+        line.qty_ordered = line.qty_allocated = c.cut_to;
+        ASSERT_GE(dbi_rewrt(lines, &line, sizeof line, 1), 0);
+        dbi_unlock(lines, 0);
+        dbi_close(lines, 0);
+      }
+      child.type(kF1);
+    }
+    EXPECT_EQ(child.exit_code(), 20);
+    stque_rec first{}, second{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", queue_key("000001").c_str());
+    ASSERT_TRUE(fixture::read_row(queue_path, key, &first, sizeof first));
+    EXPECT_DOUBLE_EQ(first.qty_free, 0);
+    std::snprintf(key, sizeof key, "%s", queue_key("000002").c_str());
+    ASSERT_TRUE(fixture::read_row(queue_path, key, &second, sizeof second));
+    EXPECT_DOUBLE_EQ(second.qty_free, c.free_second);
+    double allocated = 0;
+    const int handle = dbi_open(company.file("st/stalloc.m").c_str(), 0, 0, 0);
+    stalloc_rec row{};
+    for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2)
+      allocated += row.qty_allocated;
+    dbi_close(handle, 0);
+    EXPECT_DOUBLE_EQ(allocated, c.allocated);
+  }
 }

@@ -29,17 +29,28 @@
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
+namespace {
+
+// The reference of the line's allocation rows: "S", the order number and
+// the line, blank-padded.
+std::string line_reference(const char* order_no, const char* line_no) {
+  char reference[16];
+  std::snprintf(reference, sizeof reference, "S%-10.10s%-4.4s", order_no, line_no);
+  return reference;
+}
+
+}  // namespace
+
 int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no, const char* line_no,
                          const char* required_date, const char* project) {
   char saved[APPSTATE_SIZE];
   saveapp(saved);
   setapp("op", "batch_allocations", 0);
-  char reference[16];
-  std::snprintf(reference, sizeof reference, "%c%-10.10s%-4.4s", 'S', order_no, line_no);
+  const std::string reference = line_reference(order_no, line_no);
   const int decimals = StockQtyDecimals(stock);
   for (;;) {
     double held = 0;
-    const bool known = ReadOrderLineAllocatedQty(reference, &held);
+    const bool known = ReadOrderLineAllocatedQty(reference.c_str(), &held);
     const double allocated = vemoround(held, decimals, 0);
     AllocationEnquiry(order_no, 'A', line_no, stock);
     const int key = *Getgotkey();
@@ -49,13 +60,13 @@ int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no,
       fpopmsg("allocation_unread", 0);
     } else if (key == fkey::f8) {
       if (allocated > 0)
-        QueueAllocate("S", "", stock, "", -allocated, required_date, reference + 1, "", project);
+        QueueAllocate("S", "", stock, "", -allocated, required_date, reference.c_str() + 1, "", project);
       else
         fpopmsg("non_allocated", 0);
     } else if (key == fkey::accept) {
       const double rest = vemoround(ordered - allocated, decimals, 0);
       if (rest > 0)
-        QueueAllocate("S", "", stock, "", rest, required_date, reference + 1, "", project);
+        QueueAllocate("S", "", stock, "", rest, required_date, reference.c_str() + 1, "", project);
       else
         fpopmsg("fully_allocated", 0);
     } else {
@@ -67,12 +78,6 @@ int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no,
 }
 
 namespace {
-
-std::string line_reference(const char* order_no, const char* line_no) {
-  char reference[16];
-  std::snprintf(reference, sizeof reference, "S%-10.10s%-4.4s", order_no, line_no);
-  return reference;
-}
 
 std::string queue_key_of(const char* key) { return std::string(key, strnlen(key, kQueueKeyLength)); }
 
@@ -129,25 +134,21 @@ class PlannedTables {
   PlannedTables& operator=(const PlannedTables&) = delete;
 };
 
-// Reads by the key what lies under the wanted text, in key order: a row
-// whose key is the text itself first. False when the table failed (told).
-template <class Row>
-bool read_under(int handle, const std::string& wanted, int key_no, const char* (*key_of)(const Row&),
-                std::vector<Row>* found) {
+// The product's queue records (key 1 begins with its stock key), in key
+// order. False when the table failed (told).
+bool product_records(int queue, const stock_rec* stock, std::vector<stque_rec>* found) {
+  const std::string wanted(stock->warehouse, kStockKeyLength);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted.c_str());
-  Row row{};
-  int status = ARead(handle, readmode::exact, key, key_no, lockflag::none, &row, sizeof row);
-  if (status >= 0 && std::memcmp(key_of(row), wanted.data(), wanted.size()) == 0) found->push_back(row);
+  stque_rec record{};
+  int status = ARead(queue, readmode::exact, key, 1, lockflag::none, &record, sizeof record);
+  if (status >= 0 && std::memcmp(record.queue_key, wanted.data(), wanted.size()) == 0) found->push_back(record);
   while (!read_failed(status) &&
-         (status = ARead(handle, readmode::next, key, key_no, lockflag::none, &row, sizeof row)) >= 0 &&
-         std::memcmp(key_of(row), wanted.data(), wanted.size()) == 0)
-    found->push_back(row);
+         (status = ARead(queue, readmode::next, key, 1, lockflag::none, &record, sizeof record)) >= 0 &&
+         std::memcmp(record.queue_key, wanted.data(), wanted.size()) == 0)
+    found->push_back(record);
   return !StockReadFailed(status);
 }
-
-const char* record_key(const stque_rec& record) { return record.queue_key; }
-const char* row_reference(const stalloc_rec& row) { return row.alloc_ref; }
 
 }  // namespace
 
@@ -160,9 +161,9 @@ bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, cons
   const int queue = AllocationQueueTable(-1);
   const int rows = AllocationRowTable(-1);
   if (queue < 0 || rows < 0) return false;
-  if (!read_under<stque_rec>(queue, std::string(stock->warehouse, kStockKeyLength), 1, record_key, &start->records) ||
-      !read_under<stalloc_rec>(rows, start->reference, 2, row_reference, &start->rows))
-    return false;
+  bool complete = false;
+  start->rows = OrderLineAllocationRows(rows, start->reference.c_str(), &complete);
+  if (!complete || !product_records(queue, stock, &start->records)) return false;
   // The records the line's rows name, of another product too.
   for (const stalloc_rec& row : start->rows) {
     const std::string key = queue_key_of(row.queue_key);
@@ -184,7 +185,9 @@ bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, cons
 bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec* stock, double ordered,
                               const char* order_no, const char* line_no, const char* required_date,
                               const char* project, BatchAllocationPlan* plan) {
-  plan->changes.clear();
+  *plan = BatchAllocationPlan{};
+  plan->ordered = ordered;
+  for (const stalloc_rec& row : start.rows) plan->allocated += row.qty_allocated;
   PlanTable queue(kStqueFile, "pq");
   PlanTable rows(kStallocFile, "pa");
   bool written = queue.opened() && rows.opened();
@@ -225,14 +228,20 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
 
 namespace {
 
-// Reads a row of the plan with its lock: 1 read, 0 gone or held by another
-// user (the plan no longer stands), -1 the table failed (told).
-int read_planned(int handle, const std::string& key, void* row, int length, const char* held_message) {
+// A row of the plan read with its lock: another user's hold is waited on
+// as every locked read of the stock library waits (StockReadLocked).
+enum class planned_read { read, gone, failed };
+planned_read read_planned(int handle, const std::string& key, void* row, int length, const char* held_message) {
   const int status = StockReadLocked(handle, key.c_str(), row, length, held_message);
-  if (status >= 0) return 1;
-  if (status == dbstatus::locked || dbstatus::no_row(status)) return 0;
-  StockReadFailed(status);
-  return -1;
+  if (status >= 0) return planned_read::read;
+  if (dbstatus::no_row(status)) return planned_read::gone;
+  // Still held once the wait is over (told), or the table failed: the
+  // document cannot stand on the plan half applied nor on it left out.
+  if (status == dbstatus::locked)
+    document_failed("a row of the batch allocation is held by another user");
+  else
+    StockReadFailed(status);
+  return planned_read::failed;
 }
 
 std::string row_key(const std::string& queue_key, const char* reference) {
@@ -244,7 +253,7 @@ std::string row_key(const std::string& queue_key, const char* reference) {
 }  // namespace
 
 plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
-                                      const char* reference) {
+                                      const char* reference, double ordered) {
   const int queue = AllocationQueueTable(-1);
   const int rows = AllocationRowTable(-1);
   if (queue < 0 || rows < 0) {
@@ -252,29 +261,46 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
     return plan_applied::failed;
   }
   const int decimals = StockQtyDecimals(stock);
+  // The plan was made for the line as it then stood: another user may have
+  // changed its quantity or its allocations since.
+  double held = 0;
+  if (!ReadOrderLineAllocatedQty(reference, &held)) {
+    document_failed("the batch allocations of the line could not be read");
+    return plan_applied::failed;
+  }
+  if (vemoround(ordered, decimals, 0) != vemoround(plan.ordered, decimals, 0) ||
+      vemoround(held, decimals, 0) != vemoround(plan.allocated, decimals, 0))
+    return plan_applied::changed;
   const auto release = [&] {
     dbi_unlock(queue, 0);
     dbi_unlock(rows, 0);
   };
-  // Every record and row is read with its lock before anything changes.
+  // Every record and row to change is read with its lock before anything
+  // changes: the plan stands while each record has the free quantity it
+  // takes and each row what it gives back.
   for (const BatchAllocationPlan::Change& change : plan.changes) {
     stque_rec record{};
-    int read = read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked");
-    if (read == 1 && vemoround(record.qty_free + change.free_change, decimals, 0) < 0) read = 0;
-    if (read == 1 && change.row_change < 0) {
+    planned_read read = read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked");
+    bool stands = read == planned_read::read && vemoround(record.qty_free + change.free_change, decimals, 0) >= 0;
+    if (stands && change.row_change != 0) {
       stalloc_rec row{};
       read = read_planned(rows, row_key(change.queue_key, reference), &row, sizeof row, "allocation_locked");
-      if (read == 1 && vemoround(row.qty_allocated + change.row_change, decimals, 0) < 0) read = 0;
+      // A row the plan adds to may be new.
+      const double had = read == planned_read::read ? row.qty_allocated : 0;
+      stands = read != planned_read::failed && vemoround(had + change.row_change, decimals, 0) >= 0;
     }
-    if (read != 1) {
+    if (!stands) {
       release();
-      if (read < 0) document_failed("the batch allocations of the line could not be read");
-      return read < 0 ? plan_applied::failed : plan_applied::short_of_stock;
+      if (read == planned_read::failed) {
+        document_failed("the batch allocations of the line could not be read");
+        return plan_applied::failed;
+      }
+      return plan_applied::changed;
     }
   }
   for (const BatchAllocationPlan::Change& change : plan.changes) {
     stque_rec record{};
-    if (read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked") != 1) {
+    if (read_planned(queue, change.queue_key, &record, sizeof record, "queue_locked") != planned_read::read) {
       release();
       document_failed("a queue record of the plan could not be read again");
       return plan_applied::failed;

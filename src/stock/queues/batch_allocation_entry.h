@@ -35,8 +35,10 @@ struct BatchAllocationPlan {
     double row_change;       // of the line's allocation row of the record
   };
   std::vector<Change> changes;
+  double ordered = 0;     // the line's quantity the screen was shown for
+  double allocated = 0;   // what the line held where the plan started
 };
-enum class plan_applied { applied, short_of_stock, failed };
+enum class plan_applied { applied, changed, failed };
 
 // Whether the screen can be asked so: project reservations (and taking
 // them over) and bins are chosen on tables of their own, so with DA0558 or
@@ -51,10 +53,14 @@ bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, cons
 bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec* stock, double ordered,
                               const char* order_no, const char* line_no, const char* required_date,
                               const char* project, BatchAllocationPlan* plan);
-// Applies the plan: every queue record and allocation row it changes is
-// read again with its lock first. short_of_stock, nothing written, when a
-// record no longer has the free quantity the plan takes or a row what it
-// gives back (or either has gone); failed when a row could not be read or
-// written (told, the open transaction failed).
+// Applies the plan to the line of the reference, ordered as it now stands:
+// every queue record and allocation row it changes is read again with its
+// lock first. changed, nothing written, when the plan no longer stands:
+// the line's quantity or what it holds is not what the plan started from,
+// a record no longer has the free quantity the plan takes or a row what it
+// gives back, or either has gone (the screen is to be asked again); failed,
+// nothing of the plan written, when a row another user holds is still held
+// once the wait for it is over, or a row could not be read or written
+// (told, the open transaction failed).
 plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
-                                      const char* reference);
+                                      const char* reference, double ordered);

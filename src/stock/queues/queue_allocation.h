@@ -3,8 +3,11 @@
 // stalloc.m per queue record and line, and given back again.
 #pragma once
 
+#include <vector>
+
+#include "src/stock/queues/queue_records.h"
+
 struct stock_rec;
-struct stque_rec;
 
 // Allocates (positive quantity) or gives back (negative) for the line named
 // by the type letter and line key ("%c%-14.14s"). The quantity done, as a
@@ -47,6 +50,11 @@ double DeallocateBatches(const char* reference, const char* module, stock_rec* s
 // -1 done or nothing to do, 0 when the reservation could not be used.
 int ConsumeReservation(const char* project, const char* audit_project, const stque_rec* record, double quantity,
                        int decimals, bool stolen);
+
+// The reference's allocation rows (15 characters) through the handle, in
+// key order (oldest first). A table that fails part way leaves the list
+// short: complete (when given) false, and the open document failed.
+std::vector<stalloc_rec> OrderLineAllocationRows(int rows, const char* reference, bool* complete = nullptr);
 
 // The sum of the reference's allocation rows (15 characters); 0 when none.
 double OrderLineAllocatedQty(const char* reference);

@@ -21,8 +21,16 @@ namespace {
 using RowKey = std::string;  // queue key and reference
 constexpr int kRowKeyLength = kQueueKeyLength + 15;
 
-// The reference's allocation rows in key order (oldest first).
-std::vector<stalloc_rec> rows_of(int rows, const char* reference, bool* complete = nullptr) {
+// Reads a row by the first key_length characters of the key with its lock,
+// asking (or waiting) while another user holds it.
+template <class Row>
+int read_locked(int handle, const RowKey& key, int key_length, Row* row, const char* held_message) {
+  return StockReadLocked(handle, key.substr(0, key_length).c_str(), row, sizeof *row, held_message);
+}
+
+}  // namespace
+
+std::vector<stalloc_rec> OrderLineAllocationRows(int rows, const char* reference, bool* complete) {
   char ref[16];
   std::snprintf(ref, sizeof ref, "%-15.15s", reference);
   char key[121];
@@ -44,15 +52,6 @@ std::vector<stalloc_rec> rows_of(int rows, const char* reference, bool* complete
   return found;
 }
 
-// Reads a row by the first key_length characters of the key with its lock,
-// asking (or waiting) while another user holds it.
-template <class Row>
-int read_locked(int handle, const RowKey& key, int key_length, Row* row, const char* held_message) {
-  return StockReadLocked(handle, key.substr(0, key_length).c_str(), row, sizeof *row, held_message);
-}
-
-}  // namespace
-
 double DeallocateBatches(const char* reference, const char*, stock_rec* stock, const char*, double quantity,
                          const char*, const char*, int queue_handle, int alloc_handle) {
   StockAppScope scope;
@@ -68,7 +67,7 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
   // The rows needed, newest first, each taken under its lock before anything
   // changes; a row held too long gives up with nothing changed.
   bool complete = false;
-  const std::vector<stalloc_rec> line_rows = rows_of(rows, reference, &complete);
+  const std::vector<stalloc_rec> line_rows = OrderLineAllocationRows(rows, reference, &complete);
   // Rows that cannot all be read decide nothing: the newest would be missed
   // and older ones given back in their place.
   if (!complete) return 0;
@@ -146,6 +145,6 @@ bool ReadOrderLineAllocatedQty(const char* reference, double* total) {
   const int rows = AllocationRowTable(-1);
   if (rows < 0) return false;
   bool complete = false;
-  for (const stalloc_rec& row : rows_of(rows, reference, &complete)) *total += row.qty_allocated;
+  for (const stalloc_rec& row : OrderLineAllocationRows(rows, reference, &complete)) *total += row.qty_allocated;
   return complete;
 }

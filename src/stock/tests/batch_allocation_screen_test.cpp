@@ -13,7 +13,9 @@
 #include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/allocation_tables.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -49,7 +51,7 @@ class AllocationCompany : public Company {
     stock.batch_flag[0] = 'B';
     return QueueAllocate("S", "op", &stock, "", quantity, "20/12/26", line, "", project);
   }
-  void allocation_row(const char* seq, const char* reference, double quantity) {
+  void allocation_row(const char* seq, const char* reference, double quantity) const {
     stalloc_rec row{};
     std::snprintf(row.queue_key, 44, "%-22.22s%-6.6s%-15.15s", "01WIDGET", seq, reference);
     row.qty_allocated = quantity;
@@ -194,30 +196,37 @@ void change_meanwhile(const Company& company, const char* table, const std::stri
 
 // The screen planned on work tables changes nothing of the stock; the plan
 // applied gives back or allocates what the operator chose, and applies
-// nothing when a record no longer has the free stock it takes or the
-// line's row what it gives back.
+// nothing when the line is no longer the one it was made for (its quantity
+// or what it holds changed meanwhile), a record no longer has the free
+// stock it takes or the line's row what it gives back.
 TEST(BatchAllocationPlan, PlannedOnWorkTablesAppliedOnlyWhileTheRowsStand) {
   const std::string record_1 = "01WIDGET              000001";
   const struct {
     const char* name;
     const char* keys;  // the enquiry's key, then the automatic choice
-    double ordered;
+    double ordered, ordered_now;
     void (*meanwhile)(const Company&, const std::string&);
     plan_applied result;
     double free_1, free_2, allocated;
   } cases[] = {
-      {"given back", "<F8>\n<F4>\n<F1>\n", 3, nullptr, plan_applied::applied, 5, 3, 0},
-      {"rest allocated", "<F9>\n<F4>\n<F1>\n", 6, nullptr, plan_applied::applied, 0, 2, 6},
-      {"record taken meanwhile", "<F9>\n<F4>\n<F1>\n", 6,
+      {"given back", "<F8>\n<F4>\n<F1>\n", 3, 3, nullptr, plan_applied::applied, 5, 3, 0},
+      {"rest allocated", "<F9>\n<F4>\n<F1>\n", 6, 6, nullptr, plan_applied::applied, 0, 2, 6},
+      {"record taken meanwhile", "<F9>\n<F4>\n<F1>\n", 6, 6,
        [](const Company& c, const std::string& key) {
          change_meanwhile<stque_rec>(c, "st/stque.m", key, [](stque_rec& r) { r.qty_free = 1; });
        },
-       plan_applied::short_of_stock, 1, 3, 3},
-      {"row cut meanwhile", "<F8>\n<F4>\n<F1>\n", 3,
+       plan_applied::changed, 1, 3, 3},
+      {"row cut meanwhile", "<F8>\n<F4>\n<F1>\n", 3, 3,
        [](const Company& c, const std::string& key) {
          change_meanwhile<stalloc_rec>(c, "st/stalloc.m", key + kReference, [](stalloc_rec& r) { r.qty_allocated = 1; });
        },
-       plan_applied::short_of_stock, 2, 3, 1},
+       plan_applied::changed, 2, 3, 1},
+      {"line cut meanwhile", "<F9>\n<F4>\n<F1>\n", 6, 4, nullptr, plan_applied::changed, 2, 3, 3},
+      {"line allocated meanwhile", "<F9>\n<F4>\n<F1>\n", 6, 6,
+       [](const Company& c, const std::string&) {
+         static_cast<const AllocationCompany&>(c).allocation_row("000002", kReference, 1);
+       },
+       plan_applied::changed, 2, 3, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,10 +243,62 @@ TEST(BatchAllocationPlan, PlannedOnWorkTablesAppliedOnlyWhileTheRowsStand) {
     EXPECT_DOUBLE_EQ(company.free_of("000002"), 3);
     EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 3);
     if (c.meanwhile) c.meanwhile(company, record_1);
-    EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference), c.result) << company.capture();
+    EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference, c.ordered_now), c.result) << company.capture();
     EXPECT_DOUBLE_EQ(company.free_of("000001"), c.free_1);
     EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_2);
     EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), c.allocated);
+  }
+}
+
+// A record or row the plan changes that another user holds is waited on,
+// never taken for stock that has gone (the screen asked again for
+// nothing): let go within the wait the plan is applied; held past it the
+// line's document fails with nothing of the plan written - the row it
+// adds to once was first locked after its record had changed.
+TEST(BatchAllocationPlan, ARowHeldElsewhereIsWaitedOnAndPastTheWaitFailsTheDocument) {
+  const std::string record_1 = "01WIDGET              000001";
+  const struct {
+    const char* name;
+    const char* table;
+    std::string key;
+    int hold_ms;  // 0: past the wait
+    plan_applied result;
+    double free_1;
+  } cases[] = {
+      {"record held a moment", "st/stque.m", record_1, 300, plan_applied::applied, 0},
+      {"record held past the wait", "st/stque.m", record_1, 0, plan_applied::failed, 2},
+      {"row held past the wait", "st/stalloc.m", record_1 + kReference, 0, plan_applied::failed, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The line holds 3 of record 000001; the rest (3) is planned from
+    // 000001 (2) and 000002 (1).
+    AllocationCompany company(std::string("batch-plan-held-") + std::to_string(&c - cases), "<F4>\n<F9>\n<F4>\n<F1>\n");
+    ASSERT_DOUBLE_EQ(company.allocate(3), 3);
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationStart start;
+    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    BatchAllocationPlan plan;
+    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 6, "000101", "   1", "20/12/26", "", &plan));
+    ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", c.hold_ms ? "5" : "0.2", 1), 0);
+    // In the document's transaction, as the line's store applies it.
+    const auto apply = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference, 6), c.result);
+      EXPECT_EQ(dbi_failedx() != nullptr, c.result == plan_applied::failed);
+      char key[121];
+      std::snprintf(key, sizeof key, "%s", record_1.c_str());
+      stque_rec record{};
+      EXPECT_GE(dbi_read(AllocationQueueTable(-1), readmode::exact, key, 1, lockflag::none, &record, sizeof record), 0);
+      EXPECT_DOUBLE_EQ(record.qty_free, c.free_1);
+      dbi_abortx();
+    };
+    if (c.hold_ms)
+      fixture::while_row_held_for(company.file(c.table), c.key, c.hold_ms, apply);
+    else
+      fixture::while_row_held_elsewhere(company.file(c.table), c.key, apply);
+    unsetenv("CYCLOR_LOCKWAIT");
   }
 }
 

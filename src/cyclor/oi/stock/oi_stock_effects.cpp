@@ -199,18 +199,19 @@ std::map<std::string, BatchAllocationPlan>& kept_plans() {
 // The line's batch allocation inside a row the loop can run again: the
 // question and the screen wait with the row's transaction rolled back, on
 // the rows as the row's work left them; the row run again applies what the
-// operator chose, or - when stock chosen has gone meanwhile - asks again.
-// False when it was put off (the work stops).
+// operator chose, or - when the line's quantity or allocations are not
+// those it was chosen for, or stock chosen has gone meanwhile - asks
+// again. False when it was put off (the work stops).
 bool planned_batch_allocation(stock_context* stock, double quantity, const char* order_text, const char* line_text,
-                              const char* required_date, const char* project, bool ask_first) {
-  const std::string reference = "S" + std::string(order_text, 10) + std::string(line_text, 4);
+                              const char* line_key, const char* required_date, const char* project, bool ask_first) {
+  const std::string reference = oi_allocation_reference(line_key).text;
   const std::string name = "list_balloc " + reference;
   int answer = 0;
   if (line_question_answer(name, &answer)) {
     if (answer != fkey::accept) return true;
     const auto kept = kept_plans().find(name);
     if (kept != kept_plans().end() &&
-        ApplyBatchAllocationPlan(kept->second, &stock->row, reference.c_str()) != plan_applied::short_of_stock)
+        ApplyBatchAllocationPlan(kept->second, &stock->row, reference.c_str(), quantity) != plan_applied::changed)
       return true;
   }
   BatchAllocationStart start;
@@ -218,8 +219,8 @@ bool planned_batch_allocation(stock_context* stock, double quantity, const char*
     document_failed("the batch allocations of the line could not be read");
     return true;
   }
-  line_question_put_off(name, [name, start, shown = stock->row, quantity, order = std::string(order_text, 10),
-                               line = std::string(line_text, 4), date = std::string(required_date ? required_date : ""),
+  line_question_put_off(name, [name, start, shown = stock->row, quantity, order = std::string(order_text),
+                               line = std::string(line_text), date = std::string(required_date ? required_date : ""),
                                project = std::string(project ? project : ""), ask_first]() mutable {
     if (ask_first) {
       fkeys(fmsg("list_balloc", 0), 0);
@@ -270,11 +271,12 @@ bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
     // Its reservation questions may have been put off.
     return !line_question_waiting();
   }
-  // The operator chooses on the line's batch allocation screen.
+  // The operator chooses on the line's batch allocation screen, for the
+  // line's key blank-padded as key 1 holds it.
   char order_text[11], line_text[12];
   if (line_changed) {
-    std::snprintf(order_text, sizeof order_text, "%.10s", line->order_no);
-    std::snprintf(line_text, sizeof line_text, "%.4s", line->order_no + 10);
+    std::snprintf(order_text, sizeof order_text, "%-10.10s", line->order_no);
+    std::snprintf(line_text, sizeof line_text, "%4.4s", line->lineno);
   } else {
     std::snprintf(order_text, sizeof order_text, "%-10.10s", order_no);
     std::snprintf(line_text, sizeof line_text, "%4d", line_no + 1);
@@ -282,8 +284,8 @@ bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   char manual_key[15];
   std::snprintf(manual_key, sizeof manual_key, "%-10.10s%4.4s", order_text, line_text);
   if (line_question_put_off_now() && BatchAllocationPlannable())
-    return planned_batch_allocation(stock, quantity, order_text, line_text, reference, oi_line_project(manual_key),
-                                    !bundle_component);
+    return planned_batch_allocation(stock, quantity, order_text, line_text, manual_key, reference,
+                                    oi_line_project(manual_key), !bundle_component);
   const line_questions_asked_at_once at_once;
   if (!bundle_component) {
     fkeys(fmsg("list_balloc", 0), 0);
