@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,13 +37,6 @@
 #include "src/stock/queues/stock_questions.h"
 
 namespace {
-
-// The projects whose reservations the operator chose to take over, under
-// the name of the question, for a row run again (stock_questions.h).
-std::map<std::string, std::string>& kept_take_overs() {
-  static std::map<std::string, std::string> projects;
-  return projects;
-}
 
 // The expiry switch ('Y' with "STEXPIRY" "YES") and the warning days, read
 // by every QueueAllocate and once by a direct AllocateBatches.
@@ -144,32 +136,18 @@ class Allocation {
     // with the row's transaction rolled back: the allocation ends here and
     // the row run again takes the answer (each take-over of the call its own).
     const std::string name = "ask_to_steal " + std::string(reference_) + " " + std::to_string(take_overs_++);
-    // The projects are listed as the allocation sees them (its own
-    // take-overs so far counted), whenever the choice is made.
-    std::vector<ReservationHolder> holders;
-    const bool listed = ProjectsToTakeFrom(stock_, &holders);
-    const auto ask = [name, text = std::string(short_text), stock = *stock_, decimals = decimals_, listed, holders] {
-      StockAppScope scope;
-      allowkey(fkey::abandon, fkey::accept, 0);
-      const int answer = poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr);
-      allowkey(0);
-      char other[21];
-      if (answer != fkey::accept || !ChooseProjectAmong(listed, holders, other, &stock, decimals))
-        return static_cast<int>(fkey::abandon);
-      kept_take_overs()[name] = other;
-      return static_cast<int>(fkey::accept);
-    };
-    int answer = 0;
-    if (!StockQuestionAnswer(name, &answer)) {
-      if (StockQuestionPutOffNow()) {
-        StockQuestionPutOff(name, ask);
+    std::string other;
+    switch (AskToTakeOver(name, short_text, stock_, decimals_, &other)) {
+      case take_over_answer::put_off:
         gave_up_ = true;
         return false;
-      }
-      answer = ask();
+      case take_over_answer::declined:
+        return false;
+      case take_over_answer::chosen:
+        break;
     }
-    if (answer != fkey::accept) return false;
-    taking_from_ = kept_take_overs()[name];
+    if (blank_text(other.c_str(), 20)) return false;
+    taking_from_ = other;
     stolen_ = true;
     return true;
   }

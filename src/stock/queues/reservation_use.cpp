@@ -31,6 +31,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/queues/queue_record_read.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/reservations/project_link_demand.h"
@@ -283,6 +284,35 @@ int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals)
   std::vector<ReservationHolder> holders;
   const bool listed = ProjectsToTakeFrom(stock, &holders);
   return ChooseProjectAmong(listed, holders, project, stock, decimals);
+}
+
+take_over_answer AskToTakeOver(const std::string& name, const char* short_text, const stock_rec* stock,
+                               int decimals, std::string* project) {
+  // The answer kept: empty when declined, else "=" and the project.
+  std::string answer;
+  if (StockQuestionAnswerText(name, &answer)) {
+    if (answer.empty()) return take_over_answer::declined;
+    *project = answer.substr(1);
+    return take_over_answer::chosen;
+  }
+  if (StockQuestionPutOffNow()) {
+    std::vector<ReservationHolder> holders;
+    const bool listed = ProjectsToTakeFrom(stock, &holders);
+    StockQuestionPutOffText(name, [text = std::string(short_text), shown = *stock, decimals, listed, holders] {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      if (poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr) != fkey::accept) return std::string();
+      char chosen[21] = "";
+      if (!ChooseProjectAmong(listed, holders, chosen, &shown, decimals)) chosen[0] = '\0';
+      return "=" + std::string(chosen);
+    });
+    return take_over_answer::put_off;
+  }
+  allowkey(fkey::abandon, fkey::accept, 0);
+  if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return take_over_answer::declined;
+  char chosen[21] = "";
+  if (!ChooseProjectToTakeFrom(chosen, stock, decimals)) chosen[0] = '\0';
+  *project = chosen;
+  return take_over_answer::chosen;
 }
 
 int CheckProjectReservation(const char* project_code, const stock_rec* stock) {

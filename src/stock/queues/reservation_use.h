@@ -73,6 +73,16 @@ bool ProjectsToTakeFrom(const stock_rec* stock, std::vector<ReservationHolder>* 
 int ChooseProjectAmong(bool listed, const std::vector<ReservationHolder>& holders, char* project,
                        const stock_rec* stock, int decimals);
 
+// The operator's "ask_to_steal" (the quantity short as shown) and the
+// project's choice, under the question's name: inside the transaction of a
+// caller that can run its document again both wait with it rolled back
+// (stock_questions.h: put_off, the caller stops), the projects listed as
+// the caller sees them when the question is met; run again, the answer
+// kept is taken. `chosen` with the project (blank when none was chosen).
+enum class take_over_answer { declined, chosen, put_off };
+take_over_answer AskToTakeOver(const std::string& name, const char* short_text, const stock_rec* stock,
+                               int decimals, std::string* project);
+
 // After a movement used the project's reserved stock of the item: the
 // project's demand rows are lowered to what it still holds. -1 done or
 // nothing to do, 0 when the reservations could not be read (their message

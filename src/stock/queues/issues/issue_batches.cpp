@@ -544,33 +544,16 @@ bool Batches::other_project_chosen(int round, std::string* other) {
   char short_text[32];
   std::snprintf(short_text, sizeof short_text, "%10.2f", missing());
   const std::string name = "ask_to_steal " + question_key() + " " + std::to_string(round);
-  // The answer kept: empty when declined, else "=" and the project.
-  std::string answer;
-  if (StockQuestionAnswerText(name, &answer)) {
-    if (answer.empty()) return false;
-    *other = answer.substr(1);
-    return true;
+  switch (AskToTakeOver(name, short_text, call_.stock, call_.decimals, other)) {
+    case take_over_answer::chosen:
+      return true;
+    case take_over_answer::put_off:
+      put_off_ = true;
+      return false;
+    case take_over_answer::declined:
+      break;
   }
-  if (StockQuestionPutOffNow()) {
-    std::vector<ReservationHolder> holders;
-    const bool listed = ProjectsToTakeFrom(call_.stock, &holders);
-    StockQuestionPutOffText(name, [text = std::string(short_text), stock = *call_.stock, decimals = call_.decimals,
-                                   listed, holders] {
-      allowkey(fkey::abandon, fkey::accept, 0);
-      if (poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr) != fkey::accept) return std::string();
-      char chosen[21] = "";
-      if (!ChooseProjectAmong(listed, holders, chosen, &stock, decimals)) chosen[0] = '\0';
-      return "=" + std::string(chosen);
-    });
-    put_off_ = true;
-    return false;
-  }
-  allowkey(fkey::abandon, fkey::accept, 0);
-  if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return false;
-  char chosen[21] = "";
-  if (!ChooseProjectToTakeFrom(chosen, call_.stock, call_.decimals)) chosen[0] = '\0';
-  *other = chosen;
-  return true;
+  return false;
 }
 
 // The product's free quantity in issue order (queue order, or expiry order
