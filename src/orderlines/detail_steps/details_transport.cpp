@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_keys.h"
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_tables.h"
@@ -24,9 +25,11 @@ bool planned_by_line(const order_ctx& order, const line_ctx& line) {
          line.line_ext.planning_required[0] == 'Y';
 }
 
-// The plan's key: the line's own, given to a new line first.
+// The plan's key: the line's own, given to a new line first as the line's
+// store will number it (into an insert, the inserted line's number).
 std::string plan_key(const order_ctx& order, line_ctx* line) {
-  if (line->reading != -1) std::memcpy(line->line.order_no, next_line_key(order.header->order_no), opdet_key_length);
+  if (line->reading != -1)
+    std::memcpy(line->line.order_no, ledger_codes_step_line_key_of(order, *line).c_str(), opdet_key_length);
   return opdet_key_of(line->line);
 }
 
