@@ -51,8 +51,10 @@ bool details_transport_plan_accepted(order_ctx* order, line_ctx* line, char plan
 
 void details_transport_plan_abandoned(const order_ctx& order, const line_ctx& line) {
   if (!line_transport_planning(order) || line.reading == -1 || opdet_lineno(line.line) <= 0) return;
+  // The plan was written under the key the line's store gives it (the
+  // price check may since have given the line another).
   char key[121];
-  std::snprintf(key, sizeof key, "%.14s", line.line.order_no);
+  std::snprintf(key, sizeof key, "%.14s", ledger_codes_step_line_key_of(order, line).c_str());
   opordtp_rec plan{};
   if (!FileLockRow(opordtp_file, plan_instance, key, &plan, nullptr, lockwait::retry, 0)) return;
   const bool erased = FileDelete(opordtp_file, plan_instance) != 0;

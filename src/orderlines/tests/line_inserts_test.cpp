@@ -150,7 +150,8 @@ TEST(LineDisplaySequence, ALineThatCannotComeOutIsToldAfterTheTransaction) {
 
 // A line typed into an inserted line is stored under the insert's number:
 // the transport plan it is given on its details form is that line's plan,
-// not one for the order's next number.
+// not one for the order's next number, and the plan dropped when it is
+// left is that one too.
 TEST(LineInsert, ALineTypedIntoAnInsertIsPlannedUnderItsNumber) {
   // Line 7, after the order's last (6), is the empty line the insert left;
   // it has a plan.
@@ -175,11 +176,23 @@ table slcsttp.m
   company.script("<F9>\n");
   EXPECT_TRUE(details_transport_plan_accepted(&c.order, &c.line, ' ')) << company.capture();
   EXPECT_EQ(std::string(c.line.line.order_no, 14), "ORD1         7");
-  std::vector<std::string> plans;
-  char key[121] = {};
-  opordtp_rec plan{};
-  for (bool found = FileRead(opordtp_file, 2, "F", 1, key, 0, &plan, 0); found;
-       found = FileRead(opordtp_file, 2, "N", 1, key, 0, &plan, 0))
-    plans.emplace_back(plan.key, 14);
-  EXPECT_EQ(plans, std::vector<std::string>{"ORD1         7"});
+  const auto plan_keys = [] {
+    std::vector<std::string> keys;
+    char key[121] = {};
+    opordtp_rec plan{};
+    for (bool found = FileRead(opordtp_file, 2, "F", 1, key, 0, &plan, 0); found;
+         found = FileRead(opordtp_file, 2, "N", 1, key, 0, &plan, 0))
+      keys.emplace_back(plan.key, 14);
+    return keys;
+  };
+  EXPECT_EQ(plan_keys(), std::vector<std::string>{"ORD1         7"});
+
+  // Left with F1 after the price check has keyed the line by the line
+  // counter (0 after an insert, so line 1): the plan that goes is its own.
+  std::memcpy(c.line.line.order_no, opdet_key("ORD1", 1).c_str(), opdet_key_length);
+  opordtp_rec other{};
+  std::memcpy(other.key, opdet_key("ORD1", 1).c_str(), opdet_key_length);
+  ASSERT_TRUE(FileWrite(opordtp_file, 2, &other, 0));
+  details_transport_plan_abandoned(c.order, c.line);
+  EXPECT_EQ(plan_keys(), std::vector<std::string>{"ORD1         1"});
 }
