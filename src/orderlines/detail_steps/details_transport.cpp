@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_keys.h"
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_tables.h"
@@ -24,9 +25,11 @@ bool planned_by_line(const order_ctx& order, const line_ctx& line) {
          line.line_ext.planning_required[0] == 'Y';
 }
 
-// The plan's key: the line's own, given to a new line first.
+// The plan's key: the line's own, given to a new line first as the line's
+// store will number it (into an insert, the inserted line's number).
 std::string plan_key(const order_ctx& order, line_ctx* line) {
-  if (line->reading != -1) std::memcpy(line->line.order_no, next_line_key(order.header->order_no), opdet_key_length);
+  if (line->reading != -1)
+    std::memcpy(line->line.order_no, ledger_codes_step_line_key_of(order, *line).c_str(), opdet_key_length);
   return opdet_key_of(line->line);
 }
 
@@ -48,8 +51,10 @@ bool details_transport_plan_accepted(order_ctx* order, line_ctx* line, char plan
 
 void details_transport_plan_abandoned(const order_ctx& order, const line_ctx& line) {
   if (!line_transport_planning(order) || line.reading == -1 || opdet_lineno(line.line) <= 0) return;
+  // The plan was written under the key the line's store gives it (the
+  // price check may since have given the line another).
   char key[121];
-  std::snprintf(key, sizeof key, "%.14s", line.line.order_no);
+  std::snprintf(key, sizeof key, "%.14s", ledger_codes_step_line_key_of(order, line).c_str());
   opordtp_rec plan{};
   if (!FileLockRow(opordtp_file, plan_instance, key, &plan, nullptr, lockwait::retry, 0)) return;
   const bool erased = FileDelete(opordtp_file, plan_instance) != 0;

@@ -27,6 +27,7 @@
 #include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/orderlines/fa_templates/fa_templates_reduce.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_key.h"
 #include "platform/globals/globals.h"
@@ -39,13 +40,13 @@ bool is_blank(const char* text, std::size_t size) {
   return true;
 }
 
-// The line's template key: its own, or for a new line the order number and
-// the next line number.
+// The line's template key: its own, or for a new line the key its store
+// will give it (into an insert, the inserted line's).
 void template_line_key(const order_ctx& order, const line_ctx& line, char* key) {
   if (!is_blank(line.line.lineno, sizeof line.line.lineno))
     std::snprintf(key, fa_line_key_length + 1, "%.14s", line.line.order_no);
   else
-    fill_fixed_field(key, fa_line_key_length + 1, "%-10.10s%4d", order.header->order_no, line.last_line + 1);
+    fill_fixed_field(key, fa_line_key_length + 1, "%-14.14s", ledger_codes_step_line_key_of(order, line).c_str());
 }
 
 

@@ -44,6 +44,8 @@ int line_number(const order_ctx& order, const line_ctx& line) {
   return number;
 }
 
+}  // namespace
+
 // The key of the line, as line_number numbers it.
 std::string ledger_codes_step_line_key_of(const order_ctx& order, const line_ctx& line) {
   if (line.reading == -1) return opdet_key_of(line.line);
@@ -51,6 +53,8 @@ std::string ledger_codes_step_line_key_of(const order_ctx& order, const line_ctx
   set_opdet_key(key, order.header->order_no, line_number(order, line));
   return key;
 }
+
+namespace {
 
 // The line's project row written with the project of the line; false
 // (told, once the row's transaction is over) when that failed.

@@ -3,6 +3,8 @@
 // screen; and the same without a screen for the stored lines of an order.
 #pragma once
 
+#include <string>
+
 struct order_ctx;
 struct line_ctx;
 struct stock_context;
@@ -18,3 +20,8 @@ int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work)
 // (for an internal customer's line only blanked). A project row that could
 // not be written fails the open transaction.
 int line_ledger_codes_refresh(order_ctx* order, line_ctx* line);
+
+// The key a line is stored under (line_store): its own, or for a new line
+// the number the store gives it - with a pending insert that of the empty
+// line the insert left. Rows of a new line made before its store take it.
+std::string ledger_codes_step_line_key_of(const order_ctx& order, const line_ctx& line);

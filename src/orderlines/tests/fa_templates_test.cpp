@@ -1,6 +1,7 @@
 // Erasing the fixed-asset templates of order lines: a line's link rows with
 // their templates and extension rows, one template, a whole order, and the
-// check of more templates than the quantity.
+// check of more templates than the quantity; and the templates entered for
+// a line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -247,4 +248,28 @@ TEST(LineFaTemplates, LinksThatCannotBeReadAreNoLineWithoutTemplates) {
   EXPECT_EQ(line_fa_templates_enter(&c.order, &c.line, 'N', 3), 0);
   const std::string capture = company.company.capture();
   EXPECT_NE(capture.find("Unexpected status"), std::string::npos) << capture;
+}
+
+// A line typed into an inserted line (ORD1's empty line 3, left by the
+// insert) is stored under that line's number: its templates are entered
+// for it, not found among another line's.
+TEST(LineFaTemplates, ALineTypedIntoAnInsertEntersTemplatesOfItsOwn) {
+  std::string text = templates;
+  const std::string last = "lineno \"   2\"\n16 \"P\"\n";
+  text.insert(text.find(last) + last.size(), "row\norder_no \"ORD1\"\nlineno \"   3\"\n");
+  fixture::RunCompany company(text, "fa_enter_insert", {"DA0476", "DA0619"});
+  set_line_templates("ORD1         1", "Y", 2);
+  // The template screen is left at once (the new template's number has no
+  // numbering here).
+  company.script("<F1>\n<ENTER>\n<F1>\n<ENTER>\n");
+  OrderContexts c(order_mode::sales_order, 2);
+  c.line.line = opdet_new();
+  c.line.reading = 0;
+  c.line.insert_pending = -1;
+  c.line.last_line = 0;  // as an insert leaves it
+  EXPECT_EQ(line_fa_templates_enter(&c.order, &c.line, 'N', 1), 0);
+  // Line 1's first template is not offered to be amended for the new line.
+  const std::string capture = company.capture();
+  EXPECT_EQ(capture.find("T00001"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Template"), std::string::npos) << capture;
 }

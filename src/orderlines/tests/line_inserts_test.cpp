@@ -1,7 +1,9 @@
 // The display sequence of an order's lines: a line put in before another,
-// taken out again, and the empty line that line entry inserts.
+// taken out again, and the empty line that line entry inserts and the line
+// then typed into it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/inserts/line_display_sequence.h"
 #include "src/orderlines/inserts/line_insert.h"
+#include "src/release/transport/transport_tables.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -142,4 +146,53 @@ TEST(LineDisplaySequence, ALineThatCannotComeOutIsToldAfterTheTransaction) {
   EXPECT_NE(company.capture().find("The line cannot be inserted"), std::string::npos) << company.capture();
   EXPECT_EQ(display_order(), "123");
   EXPECT_TRUE(line_stored(3));
+}
+
+// A line typed into an inserted line is stored under the insert's number:
+// the transport plan it is given on its details form is that line's plan,
+// not one for the order's next number, and the plan dropped when it is
+// left is that one too.
+TEST(LineInsert, ALineTypedIntoAnInsertIsPlannedUnderItsNumber) {
+  // Line 7, after the order's last (6), is the empty line the insert left;
+  // it has a plan.
+  std::string tables = std::string(sequence_tables) + R"(
+table opdttp.m
+table opordtp.m
+row
+  0 "ORD1         7"
+  28 5
+table tpexpb.m
+table slcsttp.m
+)";
+  const std::string last = "lineno \"   6\"\n16 \"P\"\n";
+  tables.insert(tables.find(last) + last.size(), "row\norder_no \"ORD1\"\nlineno \"   7\"\n");
+  fixture::RunCompany company(tables, "line_insert_plan", {"DA0619", "DA0746", "DA0820"});
+  OrderContexts c(order_mode::sales_order, 2);
+  c.header_ext.planning_level[0] = '1';
+  c.line.reading = 0;
+  c.line.insert_pending = -1;
+  c.line.line = opdet_new();
+  c.line.line_ext.planning_required[0] = 'Y';
+  company.script("<F9>\n");
+  EXPECT_TRUE(details_transport_plan_accepted(&c.order, &c.line, ' ')) << company.capture();
+  EXPECT_EQ(std::string(c.line.line.order_no, 14), "ORD1         7");
+  const auto plan_keys = [] {
+    std::vector<std::string> keys;
+    char key[121] = {};
+    opordtp_rec plan{};
+    for (bool found = FileRead(opordtp_file, 2, "F", 1, key, 0, &plan, 0); found;
+         found = FileRead(opordtp_file, 2, "N", 1, key, 0, &plan, 0))
+      keys.emplace_back(plan.key, 14);
+    return keys;
+  };
+  EXPECT_EQ(plan_keys(), std::vector<std::string>{"ORD1         7"});
+
+  // Left with F1 after the price check has keyed the line by the line
+  // counter (0 after an insert, so line 1): the plan that goes is its own.
+  std::memcpy(c.line.line.order_no, opdet_key("ORD1", 1).c_str(), opdet_key_length);
+  opordtp_rec other{};
+  std::memcpy(other.key, opdet_key("ORD1", 1).c_str(), opdet_key_length);
+  ASSERT_TRUE(FileWrite(opordtp_file, 2, &other, 0));
+  details_transport_plan_abandoned(c.order, c.line);
+  EXPECT_EQ(plan_keys(), std::vector<std::string>{"ORD1         1"});
 }
