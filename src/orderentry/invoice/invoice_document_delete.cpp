@@ -26,7 +26,6 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/common/lines/line_texts.h"
@@ -246,7 +245,6 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
   // the answer.
   const std::string number = document->key;
   const line_question_scope questions;
-  const told_after_rerun_scope told;  // notices of a deletion run again told once
   const line_ctx kept_line = *line;
   bool removed = false;
   for (;;) {
@@ -260,7 +258,6 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
     removed = document_removed(run, document, order, line.get());
     line_question_rerun_possible(false);
     if (!line_question_waiting()) break;
-    told_after_run_again();
     dbi_abortx();
     FileUnlock(opdet_file, invoice_document_delete_line_instance);
     // The roll back gave back the header's lock taken inside the

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/access/told_after.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/configurations/config_step_column.h"
@@ -253,7 +252,6 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   // A question of the row's stock work that decides what it writes waits
   // with the row's transaction rolled back (oi_line_questions.h).
   const line_question_scope questions;
-  const told_after_rerun_scope told;  // notices of a row run again told once
   // While the row is run again so, the steps before its store take the
   // answers they were given the first time.
   std::optional<line_row_storing_again> running_again;
@@ -283,7 +281,6 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
       // The work stopped at the question, nothing of the row kept: it is
       // asked with no transaction open, then the row is stored again from
       // that step, on the row as it stood then, with the answer given.
-      told_after_run_again();
       line_transaction_abort();
       line_question_ask_waiting();
       if (!put_row_back(*before, order, line, work)) {
