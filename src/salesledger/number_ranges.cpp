@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -120,7 +120,8 @@ bool date_confirmed(const ceirand_rec& detail, const char* date) {
 // stands: for the sub-range (its key), the document date and the
 // sub-range's last date the operator saw. An F9 stays (a number taken moves
 // the last date on, so it serves only the same dates); a refusal given for
-// a document run again is taken once.
+// a document run again stands for that run (every line of it that meets the
+// question) and goes with the run's scope.
 struct date_answer_kept {
   std::string sub_range;
   std::string date;
@@ -161,29 +162,24 @@ void keep_answer(const ceirand_rec& detail, const std::string& date, bool go_on)
   kept.push_back({key, date, last, go_on});
 }
 
-enum class date_answer { go_on, refused, put_off };
-
-// The date-sequence question of the sub-range for a document of the date:
-// the answer kept for it while its last date is the one the operator saw;
-// else put off inside a document's transaction that can be run again; else
-// asked now (an F9 kept).
-date_answer date_question(const ceirand_rec& detail, const char* date) {
+// The answer kept for the sub-range and a document of the date (true for
+// F9), while the sub-range's last date is the one the operator saw; none
+// when there is none or the last date moved meanwhile.
+std::optional<bool> kept_date_answer(const ceirand_rec& detail, const char* date) {
   const std::string key = sub_range_key(detail), last = field_text(detail.last_date, sizeof detail.last_date);
-  std::vector<date_answer_kept>& kept = kept_answers();
-  for (auto answer = kept.begin(); answer != kept.end(); ++answer) {
-    if (answer->sub_range != key || answer->date != date) continue;
-    if (answer->last_date != last) break;  // moved meanwhile: asked again
-    const bool go_on = answer->go_on;
-    if (!go_on) kept.erase(answer);
-    return go_on ? date_answer::go_on : date_answer::refused;
-  }
-  if (rerun_scopes > 0 && dbi_in_transaction()) {
-    if (!waiting_question()) waiting_question() = date_question_put_off{detail, date};
-    return date_answer::put_off;
-  }
+  for (const date_answer_kept& answer : kept_answers())
+    if (answer.sub_range == key && answer.date == date) {
+      if (answer.last_date != last) return std::nullopt;
+      return answer.go_on;
+    }
+  return std::nullopt;
+}
+
+// The date-sequence question asked now: true for F9, which is kept.
+bool date_asked(const ceirand_rec& detail, const char* date) {
   const bool go_on = date_confirmed(detail, date);
   if (go_on) keep_answer(detail, date, true);
-  return go_on ? date_answer::go_on : date_answer::refused;
+  return go_on;
 }
 
 // A refusal on the system log.
@@ -244,17 +240,20 @@ bool sub_range_checked(int handle, const ceirang_rec& header, long day, const ch
     }
     if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) != 'Y' || last_date == confirmed_last)
       return true;
-    const bool kept = std::any_of(kept_answers().begin(), kept_answers().end(), [&](const date_answer_kept& answer) {
-      return answer.sub_range == sub_range_key(*detail) && answer.date == date && answer.last_date == last_date;
-    });
-    // No row of the range is held while the operator answers.
-    if (!kept) dbi_unlock(handle, 0);
-    const date_answer answer = date_question(*detail, date);
-    if (answer == date_answer::put_off) {
-      *put_off = true;
-      return true;
+    std::optional<bool> go_on = kept_date_answer(*detail, date);
+    const bool kept = go_on.has_value();
+    if (!kept) {
+      // No row of the range is held while the operator answers.
+      dbi_unlock(handle, 0);
+      if (rerun_scopes > 0 && dbi_in_transaction()) {
+        // Inside a document that can be run again: asked once it is rolled back.
+        if (!waiting_question()) waiting_question() = date_question_put_off{*detail, date};
+        *put_off = true;
+        return true;
+      }
+      go_on = date_asked(*detail, date);
     }
-    if (answer == date_answer::refused) {
+    if (!*go_on) {
       *reason = fmsg("date_warning", 0);
       return true;
     }
@@ -424,9 +423,8 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
     const std::string last_date = field_text(detail.last_date, sizeof detail.last_date);
     if (!last_date.empty() && day < datchk(last_date.c_str()) &&
         std::toupper(static_cast<unsigned char>(header.date_warning[0])) == 'Y') {
-      const date_answer answer = date_question(detail, document_date.c_str());
-      if (answer == date_answer::put_off) return 0;  // nothing told: the document runs again
-      if (answer == date_answer::refused) {
+      const std::optional<bool> kept = kept_date_answer(detail, document_date.c_str());
+      if (!(kept ? *kept : date_asked(detail, document_date.c_str()))) {
         reason = fmsg("date_warning", 0);
         break;
       }

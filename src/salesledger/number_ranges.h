@@ -30,10 +30,10 @@ int next_range_number(const char* series, const char* sub_code, char* detail, co
 // counting on through the later sub-ranges in force that day (a sub-range
 // of status 4 that runs out stops the count); 0 otherwise, after the pop-up
 // "not_enough_refnos" with the numbers found and needed and the reason on
-// the system log. The earlier-date question is asked as next_range_number
-// asks it; while a range_date_answers_scope stands an F9 given is kept for
-// the numbers taken afterwards (until the sub-range's last date moves).
-// Changes no row.
+// the system log. The check comes before the documents' transactions: the
+// earlier-date question is asked there, unless an answer is kept; while a
+// range_date_answers_scope stands an F9 given is kept for the numbers taken
+// afterwards (until the sub-range's last date moves). Changes no row.
 int check_range_numbers(const char* series, const char* sub_code, const char* date, int count);
 
 // The work number (22 bytes) after its alphanumeric step: its counting part
@@ -81,6 +81,7 @@ bool range_date_question_waiting();
 
 // Asks the waiting question (the first one met), with no transaction open,
 // and keeps its answer for the document's run again: F9 while the last date
-// stays as shown, any other key for the next meeting of the question only.
-// False when none waited.
+// stays as shown, any other key for the rest of the document's run again
+// (every meeting of the question in it refuses; the outermost scope's end
+// drops the refusal). False when none waited.
 bool range_date_ask_waiting();

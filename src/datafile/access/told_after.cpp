@@ -1,6 +1,7 @@
 // Messages kept while the run transaction is open, told once it has ended.
 #include "src/datafile/access/told_after.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -23,6 +24,51 @@ std::vector<ToldAfterMessage>& told_after_kept() {
   return messages;
 }
 
+// What the rollbacks to run a document again told, while a
+// told_after_rerun_scope stands; met_again holds those the run again has
+// met so far (told still, should it be rolled back to run again too).
+struct ToldBeforeRerun {
+  int scopes = 0;
+  bool marked = false;  // the open transaction is rolled back to run again
+  std::vector<ToldAfterMessage> told;
+  std::vector<ToldAfterMessage> met_again;
+};
+
+ToldBeforeRerun& told_before_rerun() {
+  static ToldBeforeRerun rerun;
+  return rerun;
+}
+
+bool same_message(const ToldAfterMessage& a, const ToldAfterMessage& b) {
+  return a.key == b.key && a.texts == b.texts && a.show == b.show && a.app == b.app;
+}
+
+// Whether the run again meets a notice a rollback told: it is then left out.
+bool told_before(const ToldAfterMessage& message) {
+  ToldBeforeRerun& rerun = told_before_rerun();
+  const auto told = std::find_if(rerun.told.begin(), rerun.told.end(),
+                                 [&](const ToldAfterMessage& kept) { return same_message(kept, message); });
+  if (told == rerun.told.end()) return false;
+  rerun.met_again.push_back(std::move(*told));
+  rerun.told.erase(told);
+  return true;
+}
+
+// The transaction's end for the runs again: a rollback to run again adds
+// what it tells to what was told; any other end is past the runs again.
+void told_before_rerun_end(const std::vector<ToldAfterMessage>& messages) {
+  ToldBeforeRerun& rerun = told_before_rerun();
+  if (!rerun.marked) {
+    rerun.told.clear();
+    rerun.met_again.clear();
+    return;
+  }
+  rerun.marked = false;
+  for (ToldAfterMessage& message : rerun.met_again) rerun.told.push_back(std::move(message));
+  rerun.met_again.clear();
+  rerun.told.insert(rerun.told.end(), messages.begin(), messages.end());
+}
+
 void told_after_pop_up(const char* key, const std::vector<const char*>& texts) { fpopmsg_list(key, texts); }
 
 void told_after_show(const std::string& key, const std::vector<std::string>& texts, MessageShow routine) {
@@ -36,6 +82,7 @@ void told_after_show(const std::string& key, const std::vector<std::string>& tex
 // end made it.
 void told_after_end(bool) {
   const std::vector<ToldAfterMessage> messages = std::exchange(told_after_kept(), {});
+  told_before_rerun_end(messages);
   if (messages.empty()) return;
   const int status = *Geterrcode();
   char current[APPSTATE_SIZE];
@@ -60,7 +107,23 @@ void tell_after_transaction_list(const char* key, const std::vector<std::string>
   }
   ToldAfterMessage message{{}, message_key, texts, routine};
   saveapp(message.app.data());
+  if (told_before(message)) return;
   told_after_kept().push_back(std::move(message));
+}
+
+told_after_rerun_scope::told_after_rerun_scope() { ++told_before_rerun().scopes; }
+
+told_after_rerun_scope::~told_after_rerun_scope() {
+  ToldBeforeRerun& rerun = told_before_rerun();
+  if (--rerun.scopes > 0) return;
+  rerun.marked = false;
+  rerun.told.clear();
+  rerun.met_again.clear();
+}
+
+void told_after_run_again() {
+  ToldBeforeRerun& rerun = told_before_rerun();
+  if (rerun.scopes > 0 && dbi_in_transaction()) rerun.marked = true;
 }
 
 void tell_system_error_after_transaction(int status) {

@@ -36,3 +36,24 @@ void tell_after_transaction(const char* key, Texts... texts) {
   for (const char* text : screen_detail::texts_of(screen_detail::arg_list(texts...))) kept.emplace_back(text);
   tell_after_transaction_list(key, kept);
 }
+
+// A document rolled back only to be run again once a question met inside it
+// has been asked with no transaction open: its notices are told as the
+// rollback ends, as ever, and its run again, which meets them again, does
+// not tell them a second time. While a scope stands, told_after_run_again,
+// called just before such a rollback, marks what the transaction kept as
+// told: the runs again that follow leave each of those out (the same key,
+// texts, routine and program) once for every time it was told. A notice
+// they do not meet has been told all the same; one they meet more often is
+// told for the times over. What was told is forgotten once a transaction
+// that was not rolled back to run again ends, and at the outermost scope's
+// end.
+class told_after_rerun_scope {
+ public:
+  told_after_rerun_scope();
+  ~told_after_rerun_scope();
+  told_after_rerun_scope(const told_after_rerun_scope&) = delete;
+  told_after_rerun_scope& operator=(const told_after_rerun_scope&) = delete;
+};
+
+void told_after_run_again();

@@ -131,3 +131,66 @@ TEST(ToldAfter, ThePopUpTellsThemOnceTheCommitIsOver) {
   ASSERT_NE(first, std::string::npos) << told;
   EXPECT_NE(told.find("told_second_message", first), std::string::npos) << told;
 }
+
+// A document rolled back to be run again after a question: what the
+// rollback told is not told again by the runs again that meet it, each
+// notice as often as it was told; what they meet anew, or more often, is
+// told; a notice met only by a try rolled back stays told. Once a run again
+// has ended (or with no scope), notices are told each time as ever.
+TEST(ToldAfter, ARunAgainAfterAQuestionTellsNoNoticeTwice) {
+  fixture::RunCompany company("", "told_after_rerun");
+  setapp("op", "order_entry", 10);
+  const auto tell = [](const std::vector<const char*>& keys) {
+    for (const char* key : keys) tell_after_transaction_list(key, {"X"}, note_shown);
+  };
+  // A try: the notices it meets, whether it is rolled back to run again,
+  // and what its end tells.
+  struct Try {
+    std::vector<const char*> met;
+    bool run_again;
+    std::vector<std::string> told;
+  };
+  const auto run_tries = [&](const std::vector<Try>& tries) {
+    for (const Try& t : tries) {
+      shown().clear();
+      ASSERT_GE(dbi_beginx(), 0);
+      tell(t.met);
+      if (t.run_again) {
+        told_after_run_again();
+        dbi_abortx();
+      } else {
+        EXPECT_GE(dbi_commitx(), 0);
+      }
+      EXPECT_EQ(shown(), t.told);
+    }
+  };
+  const std::string a = "op/order_entry a X", b = "op/order_entry b X", c = "op/order_entry c X";
+  {
+    SCOPED_TRACE("within a scope");
+    const told_after_rerun_scope rerun;
+    run_tries({{{"a", "b"}, true, {a, b}},
+               {{"a", "c"}, true, {c}},
+               {{"a", "b", "a"}, false, {a}},  // a second a: told once before
+               {{"a"}, false, {a}}});          // past the runs again
+    // The same notice with other texts is another notice.
+    ASSERT_GE(dbi_beginx(), 0);
+    tell({"a"});
+    told_after_run_again();
+    dbi_abortx();
+    shown().clear();
+    ASSERT_GE(dbi_beginx(), 0);
+    tell_after_transaction_list("a", {"Y"}, note_shown);
+    EXPECT_GE(dbi_commitx(), 0);
+    EXPECT_EQ(shown(), std::vector<std::string>{"op/order_entry a Y"});
+  }
+  {
+    SCOPED_TRACE("the scope's end forgets");
+    {
+      const told_after_rerun_scope rerun;
+      run_tries({{{"a"}, true, {a}}});
+    }
+    run_tries({{{"a"}, false, {a}}});
+  }
+  SCOPED_TRACE("no scope");
+  run_tries({{{"a"}, true, {a}}, {{"a"}, false, {a}}});
+}

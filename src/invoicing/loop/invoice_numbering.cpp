@@ -78,7 +78,7 @@ bool protocol_reference(invoice_run& run) {
     std::snprintf(run.inv_no, sizeof run.inv_no, "%.10s", number);
     return true;
   }
-  if (!range_date_question_waiting()) tell_after_transaction("vpn_failed", run.order_no, 0);
+  tell_after_transaction("vpn_failed", run.order_no, 0);
   return false;
 }
 

@@ -124,6 +124,7 @@ bool commit_document(invoice_run& run, TransactionScope& document, const invoice
     // document is rolled back, as if never begun, to be run again once the
     // operator has answered.
     loop_header_unlock(run);
+    told_after_run_again();  // its notices are told now, not again by the run again
     document.fail("a number range's date question waits");
     fa_pending_drop();
     invoice_run_tally_restore(run, before);
@@ -300,6 +301,7 @@ pass_end invoice_one_order(invoice_run& run) {
 pass_end invoice_order(invoice_run& run) {
   if (dbi_in_transaction()) return invoice_one_order(run);
   const range_date_rerun_scope rerun;
+  const told_after_rerun_scope told;
   for (;;) {
     const pass_end end = invoice_one_order(run);
     if (!range_date_ask_waiting()) return end;

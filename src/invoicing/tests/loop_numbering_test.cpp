@@ -11,6 +11,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/salesledger/number_ranges.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -167,6 +168,44 @@ TEST(InvoiceNumbering, RefusedRangeLeavesTheDocumentWithoutNumber) {
   EXPECT_STREQ(run->inv_no, "");
   EXPECT_EQ(inside.find("ref_no_error"), std::string::npos) << inside;
   EXPECT_NE(company.capture().find("ref_no_error"), std::string::npos) << company.capture();
+}
+
+// The VAT protocol range of register "V1", which asks before a date earlier
+// than its last one: under the VAT registers (DA0789, which alone numbers
+// by protocol) an earlier date is refused as out of order, never asked, so
+// no question waits for the document's rollback; the document is numbered
+// from the series.
+TEST(InvoiceNumbering, AnEarlierDateOnTheProtocolRangeIsRefusedNotAsked) {
+  fixture::RunCompany company(R"(
+system OPLASTINV "000123"
+table cerefa.m
+table ceirang.m
+row
+  range_key "ARINVVP   V1"
+  date_warning "Y"
+  prefix_length 0
+  number_length 6
+  mask "######"
+table ceirand.m
+row
+  range_key "ARINVVP   V1"
+  effective_from "1"
+  next_number "000007"
+  last_date "20/01/25"
+)",
+                              "inv-protocol-earlier", {"DA0789"}, "<ENTER>\n<ENTER>\n");
+  auto run = run_for("SO000001", 0);
+  run->vpn_on = -1;
+  std::snprintf(run->eff_date, sizeof run->eff_date, "10/01/25");
+  std::snprintf(run->head_x.vat_register, sizeof run->head_x.vat_register, "V1");
+  const range_date_rerun_scope rerun;
+  ASSERT_EQ(dbi_beginx(), 0);
+  invoice_reference_assign(*run);
+  EXPECT_FALSE(range_date_question_waiting());
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(company.capture().find("before the last date used"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("before the last one used"), std::string::npos) << company.capture();
+  EXPECT_STREQ(run->inv_no, "OP/0000124");
 }
 
 // Range types that cannot be read are no answer that the run needs no

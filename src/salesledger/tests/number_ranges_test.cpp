@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,7 @@ TEST(range_date_rerun_scope, TheQuestionWaitsForTheDocumentsRollback) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fixture::RunCompany company(numbered_ranges(), "range_date_rerun", {}, c.keys);
-    const range_date_rerun_scope rerun;
+    std::optional<range_date_rerun_scope> rerun(std::in_place);
     char number[32] = "", detail[32] = "";
     int result = -9;
     for (int run = 0; run < 4; ++run) {
@@ -353,6 +354,12 @@ TEST(range_date_rerun_scope, TheQuestionWaitsForTheDocumentsRollback) {
       EXPECT_EQ(times_shown(company.capture(), "before the last date used"), static_cast<std::size_t>(run))
           << "nothing is asked inside the transaction";
       if (!range_date_question_waiting()) {
+        if (result == 0) {
+          // Another line of the document meets the question: the refusal
+          // stands for the whole run again, which is not put off once more.
+          EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 0);
+          EXPECT_FALSE(range_date_question_waiting()) << "rolled back to ask again, without end";
+        }
         ASSERT_EQ(dbi_commitx(), 0);
         break;
       }
@@ -379,6 +386,7 @@ TEST(range_date_rerun_scope, TheQuestionWaitsForTheDocumentsRollback) {
       EXPECT_NE(fixture::system_log_text().find("before the last date"), std::string::npos)
           << fixture::system_log_text();
       // A refusal counts for the run again only: the next document asks.
+      rerun.emplace();
       ASSERT_EQ(dbi_beginx(), 0);
       EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 0);
       EXPECT_TRUE(range_date_question_waiting());

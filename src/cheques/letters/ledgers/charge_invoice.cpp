@@ -314,9 +314,7 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
   const std::string document = charge_invoice_number(call, batch.c_str());
   if (document.empty()) {
     invoice.fail("the charge invoice's number could not be taken");
-    // A number range's date question put off is told by asking it, once the
-    // document it belongs to is rolled back to be run again.
-    if (!range_date_question_waiting()) tell_after_transaction("no_invoice_created", 0);
+    tell_after_transaction("no_invoice_created", 0);
     return 0;
   }
   slinv_rec page{};
