@@ -64,6 +64,13 @@ class ChildAtTerminal {
     seen_ = found + text.size();
     return true;
   }
+  // Reads what the child's screen writes for the milliseconds, so that it
+  // never waits on a full terminal while the test looks elsewhere.
+  void read_for(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end && drain(10)) {
+    }
+  }
   void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
   // The child's exit code, its output read meanwhile; -1 when it did not
   // end within ten seconds or not normally.

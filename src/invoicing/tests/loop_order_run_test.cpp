@@ -177,7 +177,7 @@ TEST(InvoiceOrderLoop, AHeldHeaderIsWaitedForAskingNoKey) {
   // is free, before the run asks anything.
   bool invoiced = false;
   for (int tries = 0; tries < 50 && !invoiced; ++tries) {
-    child.shows("\x1b");  // reads what the child's screen wrote meanwhile
+    child.read_for(100);
     invoiced = std::string(header_of(company, "000001").status) == "8";
     if (!invoiced) usleep(100 * 1000);
   }
@@ -257,12 +257,11 @@ TEST(InvoiceOrderLoop, ARangesDateQuestionWaitsWithTheDocumentRolledBack) {
   // waits the order stays free for another user.
   int held = 0;
   for (int tries = 0; tries < 30; ++tries) {
-    child.shows("\x1b");  // reads what the child's screen wrote meanwhile
+    child.read_for(100);  // reads what the child's screen writes meanwhile
     ophead_rec row{};
     const bool locked =
         fixture::read_locked_meanwhile(company.file("op/ophead.m"), "000001      ", row) == dbstatus::locked;
     if (tries >= 20 && locked) ++held;
-    usleep(100 * 1000);
   }
   EXPECT_EQ(held, 0) << "the order is held while the operator answers";
   EXPECT_STREQ(header_of(company, "000001").status, "7") << "not invoiced before the answer";
