@@ -355,19 +355,24 @@ TEST(QueueAllocation, AChosenReservationHeldElsewhereIsNotAllocated) {
 
 namespace {
 
+// Record 000000 with 1 free and 3 more reserved for PRJ2. The operator
+// uses no reservations first, takes over PRJ2's, then, still short, is told
+// nobody's is left to take.
+void another_projects_stock(Allocations& a) {
+  a.company_.create({"stresrv", "strsvaud", "stockrv"});
+  a.add("000000", 1);
+  a.reserve("000000", "PRJ2", 3);
+  a.reserved_total(3);
+  ASSERT_NO_FATAL_FAILURE(a.operator_keys("<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n"));
+}
+
 // Stock still short after the passes may be taken from another project's
 // reservation the operator picks: its audit row names the project the
 // allocation was for; with nobody's reservation to take the operator is
 // told so.
 TEST(QueueAllocation, AnotherProjectsReservationIsTakenOver) {
   Allocations a("alloc_take_over", {{"PR_INSTAL", "YES"}}, "DA0558\n");
-  a.company_.create({"stresrv", "strsvaud", "stockrv"});
-  a.add("000000", 1);  // 3 more are reserved for PRJ2
-  a.reserve("000000", "PRJ2", 3);
-  a.reserved_total(3);
-  // No reservations first; take over PRJ2's; then, still short, nobody's
-  // is left to take.
-  ASSERT_NO_FATAL_FAILURE(a.operator_keys("<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n"));
+  ASSERT_NO_FATAL_FAILURE(another_projects_stock(a));
   EXPECT_DOUBLE_EQ(a.allocate(5, "", kLine, "PRJ1"), 4);
   EXPECT_EQ(a.allocated(), "000000 4;");
   EXPECT_TRUE(a.company_.rows<stresrv_rec>("stresrv.m").empty());
@@ -403,11 +408,7 @@ int waits_in(const std::string& capture) {
 // and allocates in its last transaction what the answers decide.
 TEST(QueueAllocation, InARowRunAgainTheReservationQuestionsWaitOutsideTheTransaction) {
   Allocations a("alloc_take_over_put_off", {{"PR_INSTAL", "YES"}}, "DA0558\n");
-  a.company_.create({"stresrv", "strsvaud", "stockrv"});
-  a.add("000000", 1);  // 3 more are reserved for PRJ2
-  a.reserve("000000", "PRJ2", 3);
-  a.reserved_total(3);
-  ASSERT_NO_FATAL_FAILURE(a.operator_keys("<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n"));
+  ASSERT_NO_FATAL_FAILURE(another_projects_stock(a));
   const auto capture = [&] { return a.capture(); };
   const line_question_scope questions;
   // What each run allocates before it stops: nothing before the first
