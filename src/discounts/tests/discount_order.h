@@ -52,14 +52,15 @@ inline scheme_company::Tables order_level_tables(const std::string& stored = "")
   return tables;
 }
 
-// A scheme row of ORD1 (S1, line 1, value 77), which the order's
-// calculation takes away with DA0514 and DA0864, and customer C1: the
-// company made of the tables with those features on.
+// A scheme row of ORD1 (S1, line 1, value 77) and customer C1 added to the
+// tables.
 inline void add_scheme_row_of_the_order(scheme_company::Tables& tables) {
   tables["opheadsc.m"] =
       "row\nscheme_code \"S1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\nline_value 77.0\n";
   tables["slcust.m"] = "row\ncustomer \"C1\"\n";
 }
+// DA0514 with DA0864 on in the company: the order's calculation takes the
+// order's scheme rows away.
 inline void take_scheme_rows_away(scheme_company::Company& company) {
   std::ofstream(company.file("features")) << "DA0514\nDA0864\n";
   features_reload();
