@@ -22,7 +22,6 @@
 #include "src/orderlines/line_store/line_store_stock.h"
 #include "src/orderlines/tests/row_in_child.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/stock_settings.h"
 #include "tools/child_at_terminal.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/read_when_free.h"
