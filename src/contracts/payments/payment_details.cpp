@@ -245,6 +245,13 @@ held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* 
   return held;
 }
 
+held_terms_ptr ContractBillToPaymentChoice(const char* document_key, bool payments, const std::string& bill_to_before,
+                                           const std::string& bill_to, bool* remove) {
+  *remove = !blank(std::string_view(bill_to_before)) && bill_to_before != bill_to;
+  if (!payments || blank(std::string_view(bill_to))) return nullptr;
+  return ContractPayerPaymentChoice(document_key, bill_to.c_str(), !*remove);
+}
+
 void ContractPayerPaymentShow(const char* document_key, const char* payer) {
   payer_window(document_key, payer, true, nullptr);
 }

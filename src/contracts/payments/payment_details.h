@@ -3,6 +3,8 @@
 // document key and the term number, each table on one handle for the run.
 #pragma once
 
+#include <string>
+
 #include "src/cheques/details/payment_details_window.h"
 #include "src/contracts/payments/payment_rows.h"
 
@@ -50,6 +52,14 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
 // the window ended with F9, to be stored with ContractPaymentsStore; else
 // none.
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored);
+// At the save of a contract row that its bill-to pays, with the payment
+// letters (payments): whether the details stored for the bill-to as read
+// (bill_to_before, blank for a new row) go, the saved row naming another
+// (*remove); and the window for the row's bill-to (blank: none) over the
+// stored instalments, or over none when they go. The held instalments to
+// store with the row, else none.
+held_terms_ptr ContractBillToPaymentChoice(const char* document_key, bool payments, const std::string& bill_to_before,
+                                           const std::string& bill_to, bool* remove);
 // The document's stored payment details shown display-only for the payer,
 // when the payer pays by a payment category (one that cannot be read is
 // told): nothing is locked or written.

@@ -345,11 +345,9 @@ int section_maintain(const char* form, contract_maint_ctx* context) {
   } while (key != fkey::accept && !context->lost);
   bool written = false;
   if (key == fkey::accept && !context->enquiry && !context->lost) {
-    const std::string bill_to = fit_text(s.row.bill_to, keywidth::user);
-    const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) && bill_to_before != bill_to;
-    const held_terms_ptr details = payments && !blank_text(bill_to.c_str(), keywidth::user)
-                                       ? ContractPayerPaymentChoice(s.key, bill_to.c_str(), !remove)
-                                       : nullptr;
+    bool remove = false;
+    const held_terms_ptr details = ContractBillToPaymentChoice(s.key, payments, bill_to_before,
+                                                               fit_text(s.row.bill_to, keywidth::user), &remove);
     written = write_section(s, remove, details.get());
   }
   if (written || key == fkey::f5) EditedRowStored(RBLSKeyStore, s.key, s.is_new, context);

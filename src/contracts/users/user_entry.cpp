@@ -182,11 +182,9 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
     key = ConfirmReenter();
   } while (key != fkey::accept && !context->lost);
   if (key == fkey::accept && !context->enquiry && !context->lost) {
-    const std::string bill_to = fit_text(s.row.bill_to, keywidth::user);
-    const bool remove = !blank_text(bill_to_before.c_str(), keywidth::user) && bill_to_before != bill_to;
-    const held_terms_ptr details = payments && !blank_text(bill_to.c_str(), keywidth::user)
-                                       ? ContractPayerPaymentChoice(s.key, bill_to.c_str(), !remove)
-                                       : nullptr;
+    bool remove = false;
+    const held_terms_ptr details = ContractBillToPaymentChoice(s.key, payments, bill_to_before,
+                                                               fit_text(s.row.bill_to, keywidth::user), &remove);
     if (user_row_stored(s, remove, details.get())) EditedRowStored(RBAUKeyStore, s.key, s.is_new, context);
   }
   clearsub(s.form, "bill_to");

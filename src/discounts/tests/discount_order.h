@@ -4,12 +4,16 @@
 // repository rows stored in the company.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/features.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/tests/scheme_company.h"
+#include "src/datafile/settings/company_answers.h"
 #include "tools/order_contexts.h"
 #include "tools/test_rows.h"
 
@@ -46,6 +50,27 @@ inline scheme_company::Tables order_level_tables(const std::string& stored = "")
   tables["stock.m"];
   tables["cgrepos.m"] += stored;
   return tables;
+}
+
+// A scheme row of ORD1 (S1, line 1, value 77) and customer C1 added to the
+// tables.
+inline void add_scheme_row_of_the_order(scheme_company::Tables& tables) {
+  tables["opheadsc.m"] =
+      "row\nscheme_code \"S1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\nline_value 77.0\n";
+  tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+}
+// DA0514 with DA0864 on in the company: the order's calculation takes the
+// order's scheme rows away.
+inline void take_scheme_rows_away(scheme_company::Company& company) {
+  std::ofstream(company.file("features")) << "DA0514\nDA0864\n";
+  features_reload();
+  ForgetFeatureAnswers();
+}
+// The key of that scheme row.
+inline std::string scheme_row_key() {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-4.4s%-10.10s%4s%s", "S1", "ORD1", "1", "00001");
+  return key;
 }
 
 }  // namespace discount_order

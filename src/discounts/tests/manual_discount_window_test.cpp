@@ -335,13 +335,9 @@ TEST(ManualDiscountWindow, AnEnquiryOnlyShowsTheDiscounts) {
 // them.
 TEST(ManualDiscountWindow, OpenedWithTheOrdersTurnsItWaitsWithNothingHeld) {
   scheme_company::Tables tables = window_tables();
-  tables["opheadsc.m"] =
-      "row\nscheme_code \"S1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\nline_value 77.0\n";
-  tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+  discount_order::add_scheme_row_of_the_order(tables);
   scheme_company::Company company(tables, "manual_window_unheld");
-  std::ofstream(company.file("features")) << "DA0514\nDA0864\n";
-  features_reload();
-  ForgetFeatureAnswers();
+  discount_order::take_scheme_rows_away(company);
   fixture::ChildAtTerminal child([] {
     disc_recalc_switch(0);
     discount_order::Contexts w;
@@ -351,12 +347,11 @@ TEST(ManualDiscountWindow, OpenedWithTheOrdersTurnsItWaitsWithNothingHeld) {
   });
   ASSERT_TRUE(child.started());
   const std::string scheme_rows = company.file("op/opheadsc.m");
-  char key[32];
-  std::snprintf(key, sizeof key, "%-4.4s%-10.10s%4s%s", "S1", "ORD1", "1", "00001");
+  const std::string key = discount_order::scheme_row_key();
   const auto free_and_on_file = [&](const char* waiting) {
     SCOPED_TRACE(waiting);
     opheadsc_rec meanwhile{};
-    EXPECT_GE(fixture::read_locked_when_free(scheme_rows, key, meanwhile), 0);
+    EXPECT_GE(fixture::read_locked_when_free(scheme_rows, key.c_str(), meanwhile), 0);
     EXPECT_DOUBLE_EQ(meanwhile.line_value, 77);
   };
   ASSERT_TRUE(child.shows("Order discounts 10.00"));

@@ -2,7 +2,6 @@
 // charge engine and stored on F9, reloaded and recalculated with F8, and
 // nothing stored when they were neither or the engine could not tell them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "src/discounts/charges/discount_window_turns.h"
 #include "src/discounts/charges/section_charges.h"
 #include "src/discounts/tests/discount_order.h"
+#include "tools/read_when_free.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/settings/company_answers.h"
 #include "src/datafile/directory/table_directory.h"
@@ -134,12 +134,9 @@ TEST(OrderDiscountCalc, AStoredDiscountThatCannotBeReadFailsTheOrdersChange) {
 // the discounts, together.
 TEST(OrderDiscountCalc, TheWindowWaitsWithNothingHeld) {
   scheme_company::Tables tables = order_level_tables();
-  tables["opheadsc.m"] = "row\nscheme_code \"S1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\nline_value 77.0\n";
-  tables["slcust.m"] = "row\ncustomer \"C1\"\n";
+  discount_order::add_scheme_row_of_the_order(tables);
   scheme_company::Company company(tables, "order_discount_unheld");
-  std::ofstream(company.file("features")) << "DA0514\nDA0864\n";
-  features_reload();
-  ForgetFeatureAnswers();
+  discount_order::take_scheme_rows_away(company);
   fixture::ChildAtTerminal child([] {
     disc_recalc_switch(0);
     discount_order::Contexts w;
@@ -158,15 +155,9 @@ TEST(OrderDiscountCalc, TheWindowWaitsWithNothingHeld) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.shows("Order discounts 10.00"));
   const std::string path = company.file("op/opheadsc.m");
-  char key[32];
-  std::snprintf(key, sizeof key, "%-4.4s%-10.10s%4s%s", "S1", "ORD1", "1", "00001");
   opheadsc_rec meanwhile{};
-  int status = dbstatus::locked;
-  for (int tries = 0; tries < 20 && status == dbstatus::locked; ++tries) {
-    status = fixture::read_locked_meanwhile(path, key, meanwhile);
-    if (status == dbstatus::locked) usleep(100000);
-  }
-  EXPECT_GE(status, 0) << "the scheme row is free and on file while the window waits";
+  EXPECT_GE(fixture::read_locked_when_free(path, discount_order::scheme_row_key().c_str(), meanwhile), 0)
+      << "the scheme row is free and on file while the window waits";
   EXPECT_DOUBLE_EQ(meanwhile.line_value, 77);
   child.type("\033[20~");  // F9
   EXPECT_EQ(child.exit_code(), 20);

@@ -225,26 +225,15 @@ TEST(InvoiceDocumentDelete, ACreditLinesBatchesAreChosenWithTheDeletionRolledBac
   const fixture::RunCompany company(text, "ie-delete-batches");
   fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path(), "C"));
   ASSERT_TRUE(child.started());
-  const std::string f1 = "\033OP", f5 = "\033[15~", f8 = "\033[19~", f9 = "\033[20~";
+  const std::string f1 = "\033OP", f5 = "\033[15~", f9 = "\033[20~";
   ASSERT_TRUE(child.shows("number"));
   child.type("000015" + f9);
   ASSERT_TRUE(child.shows("Accept"));
   child.type(f5);
   ASSERT_TRUE(child.shows("record?"));
   child.type(f9);
-  ASSERT_TRUE(child.shows("Automatically"));
-  stock_rec meanwhile{};
-  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01P1                  ", meanwhile), 0)
-      << "the stock row is free while the question waits";
-  child.type(f8);
-  // B2 marked and taken (3, of which the 2 asked), then confirmed.
-  ASSERT_TRUE(child.shows("Batch"));
-  child.type("\t" + f5 + f9);
-  ASSERT_TRUE(child.shows("Issue the records?"));
-  stque_rec record{};
-  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stque.m"), "01P1                  000002", record), 0)
-      << "the queue record is free while the screen waits";
-  child.type(f9);
+  ASSERT_NO_FATAL_FAILURE(
+      fixture::choose_the_second_batch(child, company.file("st/stock.m"), company.file("st/stque.m"), "01P1"));
   ASSERT_TRUE(child.shows("number"));
   child.type(f1 + f1);
   EXPECT_EQ(child.exit_code(), 0);
@@ -252,13 +241,7 @@ TEST(InvoiceDocumentDelete, ACreditLinesBatchesAreChosenWithTheDeletionRolledBac
   stock_rec stored{};
   ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
   EXPECT_DOUBLE_EQ(stored.qty_in_stock, 8);
-  for (const auto& [seq, free] : {std::pair<const char*, double>{"000001", 5}, {"000002", 1}}) {
-    char queue_key[121];
-    std::snprintf(queue_key, sizeof queue_key, "%-22.22s%s", "01P1", seq);
-    stque_rec row{};
-    ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), queue_key, &row, sizeof row)) << seq;
-    EXPECT_DOUBLE_EQ(row.qty_free, free) << seq;
-  }
+  ASSERT_NO_FATAL_FAILURE(fixture::expect_the_second_batch_issued(company.file("st/stque.m"), "01P1"));
   ophead_rec header{};
   ophead_xstruct extension{};
   EXPECT_FALSE(read_header("CN000015", &header, &extension)) << "the credit note is deleted";

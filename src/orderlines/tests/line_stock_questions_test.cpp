@@ -20,6 +20,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/rows/bin_tables.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/orderlines/tests/row_in_child.h"
 #include "tools/child_at_terminal.h"
 #include "tools/invoice_entry_terminal.h"
 #include "tools/read_when_free.h"
@@ -74,11 +75,33 @@ table stkhstsr.m
 )";
 
 std::string project_company() {
-  std::string text = order_stock::company_text("FIFO", kProjects);
-  // The run company gives the directory keys itself.
-  for (const std::string line : {"system PR_INSTAL \"NO\"\n", "system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
-    text.erase(text.find(line), line.size());
+  std::string text = row_in_child::run_company_text(order_stock::company_text("FIFO", kProjects));
+  const std::string off = "system PR_INSTAL \"NO\"\n";
+  text.erase(text.find(off), off.size());
   return text;
+}
+
+// In the child: the row run to its end, its allocation step run twice (the
+// question put off, then answered), and committed: 20, else the step that
+// failed (10 not finished, 11 the allocations, 12 the commit).
+int row_stored_and_committed(order_stock::Order& o) {
+  if (run_row(o) > -50) return 10;  // not finished
+  if (allocations != 2) return 11;
+  if (!line_transaction_open() || !line_transaction_commit()) return 12;
+  line_transaction_arm(false);
+  return 20;
+}
+
+// In the child: a credit line of 2 raised (for the project where one is
+// given), its row stored as row_stored_and_committed tells; 9 when the
+// stock table could not be opened.
+int credit_row_stored(const std::string& stock_path, const char* project = "") {
+  const int handle = row_in_child::open_stock(stock_path);
+  if (handle < 0) return 9;
+  order_stock::Order o(handle, kCredit, "FIFO");
+  order_stock::raise_credit_line(o);
+  if (*project) std::snprintf(o.line.project_text, sizeof o.line.project_text, "%s", project);
+  return row_stored_and_committed(o);
 }
 
 }  // namespace
@@ -96,21 +119,7 @@ TEST(LineStockQuestions, TheReservationQuestionWaitsWithNothingHeld) {
     SCOPED_TRACE(c.reserved ? "F9" : "F1");
     fixture::RunCompany company(project_company(), c.reserved ? "return_res_yes" : "return_res_no", {"DA0558"});
     const std::string stock_path = company.file("st/stock.m");
-    fixture::ChildAtTerminal child([&] {
-      char b[15][32] = {};
-      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                        b[14]);
-      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
-      if (handle < 0) return 9;
-      order_stock::Order o(handle, kCredit, "FIFO");
-      order_stock::raise_credit_line(o);
-      std::snprintf(o.line.project_text, sizeof o.line.project_text, "%s", "PROJ1");
-      if (run_row(o) > -50) return 10;  // not finished
-      if (allocations != 2) return 11;
-      if (!line_transaction_open() || !line_transaction_commit()) return 12;
-      line_transaction_arm(false);
-      return 20;
-    });
+    fixture::ChildAtTerminal child([&] { return credit_row_stored(stock_path, "PROJ1"); });
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.shows("reservation of project PROJ1"));
     stock_rec meanwhile{};
@@ -120,12 +129,8 @@ TEST(LineStockQuestions, TheReservationQuestionWaitsWithNothingHeld) {
     child.type(c.key);
     EXPECT_FALSE(child.shows("reservation of project PROJ1")) << "asked again";
     EXPECT_EQ(child.exit_code(), 20);
-    const stock_rec stored = [&] {
-      stock_rec row{};
-      char key[121] = "01WIDGET              ";
-      EXPECT_TRUE(fixture::read_row(stock_path, key, &row, sizeof row));
-      return row;
-    }();
+    stock_rec stored{};
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(stock_path, "01WIDGET", &stored));
     EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
     const std::string reservations = fixture::table_rows_text(company.file("st/stresrv.m"));
     EXPECT_EQ(reservations.find("PROJ1") != std::string::npos, c.reserved) << reservations;
@@ -162,12 +167,7 @@ TEST(LineStockQuestions, AReceiptWithoutABinIsTriedAgainByStoringTheRowAgain) {
 namespace {
 
 // Bins in full control, bin A1 active in warehouse 01.
-std::string bin_company() {
-  std::string text = order_stock::bins_required_text();
-  for (const std::string line : {"system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
-    text.erase(text.find(line), line.size());
-  return text;
-}
+std::string bin_company() { return row_in_child::run_company_text(order_stock::bins_required_text()); }
 
 void add_bin(const std::string& path) {
   stkbin_rec bin{};
@@ -199,20 +199,7 @@ TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
     fixture::RunCompany company(bin_company(), c.status == 'F' ? "form_bin_full" : "form_bin_active");
     const std::string stock_path = company.file("st/stock.m"), bin_path = company.file("st/stkbin.m");
     ASSERT_NO_FATAL_FAILURE(add_bin(bin_path));
-    fixture::ChildAtTerminal child([&] {
-      char b[15][32] = {};
-      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                        b[14]);
-      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
-      if (handle < 0) return 9;
-      order_stock::Order o(handle, kCredit, "FIFO");
-      order_stock::raise_credit_line(o);
-      if (run_row(o) > -50) return 10;  // not finished
-      if (allocations != 2) return 11;
-      if (!line_transaction_open() || !line_transaction_commit()) return 12;
-      line_transaction_arm(false);
-      return 20;
-    });
+    fixture::ChildAtTerminal child([&] { return credit_row_stored(stock_path); });
     ASSERT_TRUE(child.started());
     for (const char* waiting : {"Batch inspection", "Mark bin"}) {
       SCOPED_TRACE(waiting);
@@ -225,12 +212,12 @@ TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
     }
     EXPECT_EQ(child.exit_code(), 20);
     stock_rec stored{};
-    char key[121] = "01WIDGET              ";
-    ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(stock_path, "01WIDGET", &stored));
     EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
     const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
     EXPECT_NE(queue.find("A1"), std::string::npos) << queue;
     stkbin_rec bin{};
+    char key[121];
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", "01", "A1");
     ASSERT_TRUE(fixture::read_row(bin_path, key, &bin, sizeof bin));
     EXPECT_EQ(bin.status[0], c.status);
@@ -246,10 +233,7 @@ TEST(LineStockQuestions, ABinRemovedMeanwhileAsksTheBatchFormAgain) {
   const std::string stock_path = company.file("st/stock.m"), bin_path = company.file("st/stkbin.m");
   ASSERT_NO_FATAL_FAILURE(add_bin(bin_path));
   fixture::ChildAtTerminal child([&] {
-    char b[15][32] = {};
-    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                      b[14]);
-    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+    const int handle = row_in_child::open_stock(stock_path);
     if (handle < 0) return 9;
     order_stock::Order o(handle, kCredit, "FIFO");
     order_stock::raise_credit_line(o);
@@ -279,8 +263,7 @@ TEST(LineStockQuestions, ABinRemovedMeanwhileAsksTheBatchFormAgain) {
   child.type(f1);
   EXPECT_EQ(child.exit_code(), 20);
   stock_rec stored{};
-  char key[121] = "01WIDGET              ";
-  ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+  ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(stock_path, "01WIDGET", &stored));
   EXPECT_DOUBLE_EQ(stored.qty_in_stock, 100);
   const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
   EXPECT_EQ(queue.find("A1"), std::string::npos) << queue;
@@ -290,9 +273,7 @@ namespace {
 
 // The fixture's product serial-numbered.
 std::string serial_company() {
-  std::string text = order_stock::company_text("FIFO");
-  for (const std::string line : {"system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
-    text.erase(text.find(line), line.size());
+  std::string text = row_in_child::run_company_text(order_stock::company_text("FIFO"));
   const std::string cost = "  average_cost 6.0\n";
   text.replace(text.find(cost), cost.size(), cost + "  serial_flag \"S\"\n");
   return text;
@@ -330,20 +311,7 @@ TEST(LineStockQuestions, TheReceiptsSerialNumbersAreAskedWithNothingHeld) {
     SCOPED_TRACE(c.name);
     fixture::RunCompany company(serial_company(), "serial_rounds");
     const std::string stock_path = company.file("st/stock.m");
-    fixture::ChildAtTerminal child([&] {
-      char b[15][32] = {};
-      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                        b[14]);
-      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
-      if (handle < 0) return 9;
-      order_stock::Order o(handle, kCredit, "FIFO");
-      order_stock::raise_credit_line(o);
-      if (run_row(o) > -50) return 10;  // not finished
-      if (allocations != 2) return 11;
-      if (!line_transaction_open() || !line_transaction_commit()) return 12;
-      line_transaction_arm(false);
-      return 20;
-    });
+    fixture::ChildAtTerminal child([&] { return credit_row_stored(stock_path); });
     ASSERT_TRUE(child.started());
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.shown);
@@ -355,8 +323,7 @@ TEST(LineStockQuestions, TheReceiptsSerialNumbersAreAskedWithNothingHeld) {
     }
     EXPECT_EQ(child.exit_code(), 20);
     stock_rec stored{};
-    char key[121] = "01WIDGET              ";
-    ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(stock_path, "01WIDGET", &stored));
     EXPECT_DOUBLE_EQ(stored.qty_in_stock, 102);
     const std::string queue = fixture::table_rows_text(company.file("st/stque.m"));
     EXPECT_NE(queue.find("SN1"), std::string::npos) << queue;
@@ -477,12 +444,10 @@ TEST(LineStockQuestions, AnErasedLinesReservationQuestionWaitsWithNothingHeld) {
     child.type(f1 + f1);
     EXPECT_EQ(child.exit_code(), 0);
     stock_rec stored{};
-    char key[121] = "01P1                  ";
-    ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(company.file("st/stock.m"), "01P1", &stored));
     EXPECT_DOUBLE_EQ(stored.qty_in_stock, 12);
     opdet_rec line{};
-    std::snprintf(key, sizeof key, "%s", "000011       1");
-    EXPECT_FALSE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line is erased";
+    EXPECT_FALSE(fixture::read_row(company.file("op/opdet.m"), "000011       1", &line, sizeof line)) << "the line is erased";
     const std::string reservations = fixture::table_rows_text(company.file("st/stresrv.m"));
     EXPECT_EQ(reservations.find("PROJ1") != std::string::npos, reserved) << reservations;
   }
@@ -508,12 +473,10 @@ TEST(LineStockQuestions, AnErasedLinesReceiptWithoutABinIsTriedAgain) {
   child.type(f1 + f1);
   EXPECT_EQ(child.exit_code(), 0);
   stock_rec stored{};
-  char key[121] = "01P1                  ";
-  ASSERT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &stored, sizeof stored));
+  ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(company.file("st/stock.m"), "01P1", &stored));
   EXPECT_DOUBLE_EQ(stored.qty_in_stock, 10);
   opdet_rec line{};
-  std::snprintf(key, sizeof key, "%s", "000011       1");
-  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line)) << "the line stays";
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), "000011       1", &line, sizeof line)) << "the line stays";
 }
 
 // An invoice line whose stock leaves from traced batches: "select_batches"
@@ -521,15 +484,13 @@ TEST(LineStockQuestions, AnErasedLinesReceiptWithoutABinIsTriedAgain) {
 // user takes the stock row's and the queue record's locks meanwhile), and
 // the row stored again issues the batch chosen, once.
 TEST(LineStockQuestions, TheBatchChoiceWaitsWithTheRowRolledBack) {
-  std::string text = order_stock::company_text(
+  std::string text = row_in_child::run_company_text(order_stock::company_text(
       "FIFO", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n  batch \"B1\"\n"
               "  qty_remaining 5.0\n  qty_free 5.0\n  unit_cost 6.0\n  inspected \"Y\"\n"
               "row\n  queue_key \"01WIDGET              000002\"\n  batch \"B2\"\n"
-              "  qty_remaining 3.0\n  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n");
+              "  qty_remaining 3.0\n  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n"));
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"system STBATINFO \"NO\"\n", "system STBATINFO \"YES\"\n"},
-                                 {"  product \"WIDGET\"\n", "  product \"WIDGET\"\n  602 \"B\"\n"},
-                                 {"system OPFILESDD \"op/\"\n", ""},
-                                 {"system STFILESDD \"st/\"\n", ""}})
+                                 {"  product \"WIDGET\"\n", "  product \"WIDGET\"\n  602 \"B\"\n"}})
     text.replace(text.find(from), from.size(), to);
   // The queue table named once, with its rows.
   const std::string empty_queue = "table stque.m\ntable stalloc.m\n";
@@ -537,47 +498,21 @@ TEST(LineStockQuestions, TheBatchChoiceWaitsWithTheRowRolledBack) {
   fixture::RunCompany company(text, "row_batch_choice");
   const std::string stock_path = company.file("st/stock.m");
   fixture::ChildAtTerminal child([&] {
-    char b[15][32] = {};
-    LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                      b[14]);
-    const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+    const int handle = row_in_child::open_stock(stock_path);
     if (handle < 0) return 9;
     order_stock::Order o(handle, order_mode::direct_invoice, "FIFO");
     o.line.line.cost = 6;
     o.keep_summary(false);
     o.line.line.qty_despatched = 2;
     o.stock.line_kind = line_kind::stock_line;
-    if (run_row(o) > -50) return 10;  // not finished
-    if (allocations != 2) return 11;
-    if (!line_transaction_open() || !line_transaction_commit()) return 12;
-    line_transaction_arm(false);
-    return 20;
+    return row_stored_and_committed(o);
   });
   ASSERT_TRUE(child.started());
-  const std::string f5 = "\033[15~", f8 = "\033[19~", f9 = "\033[20~";
-  ASSERT_TRUE(child.shows("Automatically"));
-  stock_rec meanwhile{};
-  EXPECT_GE(fixture::read_locked_when_free(stock_path, "01WIDGET              ", meanwhile), 0)
-      << "the stock row is free while the question waits";
-  child.type(f8);
-  // B2 marked and taken (3, of which the 2 asked), then confirmed.
-  ASSERT_TRUE(child.shows("Batch"));
-  child.type("\t" + f5 + f9);
-  ASSERT_TRUE(child.shows("Issue the records?"));
-  stque_rec record{};
-  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stque.m"), "01WIDGET              000002", record), 0)
-      << "the queue record is free while the screen waits";
-  child.type(f9);
+  ASSERT_NO_FATAL_FAILURE(fixture::choose_the_second_batch(child, stock_path, company.file("st/stque.m"), "01WIDGET"));
   EXPECT_FALSE(child.shows("Automatically")) << "asked again";
   EXPECT_EQ(child.exit_code(), 20);
   stock_rec stored{};
-  char key[121] = "01WIDGET              ";
-  ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+  ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(stock_path, "01WIDGET", &stored));
   EXPECT_DOUBLE_EQ(stored.qty_in_stock, 98);
-  for (const auto& [seq, free] : {std::pair<const char*, double>{"000001", 5}, {"000002", 1}}) {
-    std::snprintf(key, sizeof key, "%-22.22s%s", "01WIDGET", seq);
-    stque_rec row{};
-    ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), key, &row, sizeof row)) << seq;
-    EXPECT_DOUBLE_EQ(row.qty_free, free) << seq;
-  }
+  ASSERT_NO_FATAL_FAILURE(fixture::expect_the_second_batch_issued(company.file("st/stque.m"), "01WIDGET"));
 }

@@ -20,8 +20,8 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_store/line_store_stock.h"
+#include "src/orderlines/tests/row_in_child.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/stock_settings.h"
 #include "tools/child_at_terminal.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/read_when_free.h"
@@ -69,12 +69,7 @@ line_step_fn resolve(line_step_id step) {
   }
 }
 
-std::string run_company_text() {
-  std::string text = order_stock::company_text("FIFO");
-  for (const std::string line : {"system OPFILESDD \"op/\"\n", "system STFILESDD \"st/\"\n"})
-    text.erase(text.find(line), line.size());
-  return text;
-}
+std::string run_company_text() { return row_in_child::run_company_text(order_stock::company_text("FIFO")); }
 
 void add_queue_row(const std::string& path, const char* seq, double quantity) {
   stque_rec row{};
@@ -151,10 +146,7 @@ TEST(LineBatchAllocation, TheScreenWaitsWithNothingHeldAndItsChoiceIsStoredWithT
     add_queue_row(queue_path, "000001", 6);
     add_queue_row(queue_path, "000002", 10);
     fixture::ChildAtTerminal child([&] {
-      char b[15][32] = {};
-      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                        b[14]);
-      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      const int handle = row_in_child::open_stock(stock_path);
       if (handle < 0) return 9;
       order_stock::Order o(handle, order_mode::load_orders, "FIFO");
       o.quantities(10, 10);
@@ -191,28 +183,21 @@ TEST(LineBatchAllocation, TheScreenWaitsWithNothingHeldAndItsChoiceIsStoredWithT
     }
     EXPECT_EQ(child.exit_code(), 20);
     stque_rec first{}, second{};
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", queue_key("000001").c_str());
-    ASSERT_TRUE(fixture::read_row(queue_path, key, &first, sizeof first));
-    std::snprintf(key, sizeof key, "%s", queue_key("000002").c_str());
-    ASSERT_TRUE(fixture::read_row(queue_path, key, &second, sizeof second));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_queue(queue_path, "01WIDGET", "000001", &first));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_queue(queue_path, "01WIDGET", "000002", &second));
     EXPECT_DOUBLE_EQ(first.qty_free, c.free_first);
     EXPECT_DOUBLE_EQ(second.qty_free, c.free_second);
     double allocated = 0;
     int lines = 0;
-    const int handle = dbi_open(company.file("st/stalloc.m").c_str(), 0, 0, 0);
-    stalloc_rec row{};
-    for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2) {
+    for (const stalloc_rec& row : fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"))) {
       EXPECT_EQ(std::string(row.alloc_ref, 15), "S000101       1");
       allocated += row.qty_allocated;
       ++lines;
     }
-    dbi_close(handle, 0);
     EXPECT_DOUBLE_EQ(allocated, 10);
     EXPECT_EQ(lines, 2);
     stock_rec stored{};
-    std::snprintf(key, sizeof key, "%-22.22s", "01WIDGET");
-    ASSERT_TRUE(fixture::read_row(stock_path, key, &stored, sizeof stored));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_stock(stock_path, "01WIDGET", &stored));
     EXPECT_DOUBLE_EQ(stored.allocated_qty, 10) << "the row stored once";
   }
 }
@@ -279,10 +264,7 @@ qty_allocated 10.0
     add_queue_row(queue_path, "000001", 6);
     add_queue_row(queue_path, "000002", 10);
     fixture::ChildAtTerminal child([&] {
-      char b[15][32] = {};
-      LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                        b[14]);
-      const int handle = dbi_open(stock_path.c_str(), 2, 0, 0);
+      const int handle = row_in_child::open_stock(stock_path);
       if (handle < 0) return 9;
       order_stock::Order o(handle, order_mode::load_orders, "FIFO");
       o.files.ophead = FileHandle(ophead_file, 2);
@@ -328,19 +310,13 @@ qty_allocated 10.0
     }
     EXPECT_EQ(child.exit_code(), 20);
     stque_rec first{}, second{};
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", queue_key("000001").c_str());
-    ASSERT_TRUE(fixture::read_row(queue_path, key, &first, sizeof first));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_queue(queue_path, "01WIDGET", "000001", &first));
     EXPECT_DOUBLE_EQ(first.qty_free, 0);
-    std::snprintf(key, sizeof key, "%s", queue_key("000002").c_str());
-    ASSERT_TRUE(fixture::read_row(queue_path, key, &second, sizeof second));
+    ASSERT_NO_FATAL_FAILURE(row_in_child::read_queue(queue_path, "01WIDGET", "000002", &second));
     EXPECT_DOUBLE_EQ(second.qty_free, c.free_second);
     double allocated = 0;
-    const int handle = dbi_open(company.file("st/stalloc.m").c_str(), 0, 0, 0);
-    stalloc_rec row{};
-    for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2)
+    for (const stalloc_rec& row : fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m")))
       allocated += row.qty_allocated;
-    dbi_close(handle, 0);
     EXPECT_DOUBLE_EQ(allocated, c.allocated);
   }
 }

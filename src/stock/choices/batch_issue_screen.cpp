@@ -415,6 +415,16 @@ int run_screen(ChosenBatchesIssue& issue, IssuePlan* plan, const char* letter, c
   return ended;
 }
 
+// Opens the issue's tables and the project's reservations and sets the
+// screen's filter for the stock record; false when a table could not be
+// opened.
+bool open_chosen(ChosenBatchesIssue& issue, const char* project, stock_rec* stock, int* reservations) {
+  if (!issue.open()) return false;
+  if (!open_reservations(project, reservations)) return false;
+  set_filter(project, *reservations, stock);
+  return true;
+}
+
 // What was issued brought to the stock row, the project's demand rows
 // following what it still holds, and on F4 the rest taken automatically,
 // bin by bin of the lot and pallet a search found.
@@ -447,10 +457,8 @@ double SelectBatchesToIssue(const char* letter, const char* module, int stock_ha
   StockAppScope scope;
   ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
                            narrative, memo_text, batch_text, time_text, abort_flag, project);
-  if (!issue.open()) return 0;
   int reservations = -1;
-  if (!open_reservations(project, &reservations)) return 0;
-  set_filter(project, reservations, stock);
+  if (!open_chosen(issue, project, stock, &reservations)) return 0;
   const int ended = run_screen(issue, nullptr, letter, stock, quantity, date, reservations);
   return finish_chosen(issue, ended, filter.lot_pallet, reservations, letter, module, stock_handle, stock, quantity,
                        date, account, reference, history_type, narrative, memo_text, batch_text, time_text,
@@ -467,10 +475,8 @@ bool PlanBatchesToIssue(const char* letter, const char* module, int stock_handle
   plan->bins_off = bins_off;
   ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
                            narrative, memo_text, batch_text, time_text, abort_flag, project);
-  if (!issue.open()) return false;
   int reservations = -1;
-  if (!open_reservations(project, &reservations)) return false;
-  set_filter(project, reservations, stock);
+  if (!open_chosen(issue, project, stock, &reservations)) return false;
   plan->ended = run_screen(issue, plan, letter, stock, quantity, date, reservations);
   plan->lot_pallet_filter = filter.lot_pallet.on;
   plan->lot = filter.lot_pallet.lot;
@@ -489,10 +495,8 @@ double IssuePlannedBatches(const IssuePlan& plan, const char* letter, const char
   StockAppScope scope;
   ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
                            narrative, memo_text, batch_text, time_text, abort_flag, project);
-  if (!issue.open()) return 0;
   int reservations = -1;
-  if (!open_reservations(project, &reservations)) return 0;
-  set_filter(project, reservations, stock);
+  if (!open_chosen(issue, project, stock, &reservations)) return 0;
   // Each record is taken as planned, read again with its lock right before
   // its take. One that no longer holds its part takes nothing more: the
   // answer -1, and the caller rolls back what was taken (its question is

@@ -29,6 +29,15 @@ namespace {
 
 using order_stock::Company;
 
+// The project tables, for a company with projects.
+const char* const kProjectTables = R"(system PBFILESDD "st/"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+table pbldet.m
+)";
+
 // Batches traced, "STBATMAN" as given: records 000001 (batch B1, free 5,
 // expiring last), 000002 (B2, free 3) and 000003 (B3, free 4, expiring first).
 class BatchCompany : public Company {
@@ -48,9 +57,9 @@ class BatchCompany : public Company {
   BatchCompany(const std::string& tag, const std::string& keys, const char* order = "",
                const std::string& extra = "", const std::string& features = "")
       : Company(text(order, extra), tag, keys, features) {
-    record("000001", "B1", 5, "31/12/27");
-    record("000002", "B2", 3, "30/06/27");
-    record("000003", "B3", 4, "31/01/27");
+    record("000001", "B1", 5, 5, "31/12/27");
+    record("000002", "B2", 3, 3, "30/06/27");
+    record("000003", "B3", 4, 4, "31/01/27");
   }
   ~BatchCompany() { FileCloseAll(); }
 
@@ -74,18 +83,50 @@ class BatchCompany : public Company {
     return row;
   }
 
- private:
-  void record(const char* seq, const char* batch, double quantity, const char* expiry) {
+  // Writes the queue record of WIDGET (unit cost 2), inspected unless said.
+  stque_rec record(const char* seq, const char* batch, double remaining, double free, const char* expiry = "",
+                   bool inspected = true) {
     stque_rec row{};
     std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", seq);
     std::snprintf(row.batch, sizeof row.batch, "%s", batch);
     std::snprintf(row.expiry_date, sizeof row.expiry_date, "%s", expiry);
-    row.qty_remaining = row.qty_free = quantity;
+    row.qty_remaining = remaining;
+    row.qty_free = free;
     row.unit_cost = 2;
-    std::memcpy(row.inspected, "Y", 2);
+    std::memcpy(row.inspected, inspected ? "Y" : "N", 2);
     FillQueueDateKeys(&row, false);
     write_row("st/stque.m", &row, sizeof row);
+    return row;
   }
+
+  // Allocates the quantity of the record to the despatch SISS001.
+  stalloc_rec allocate(const char* seq, double quantity) {
+    stalloc_rec allocation{};
+    std::snprintf(allocation.queue_key, sizeof allocation.queue_key + sizeof allocation.alloc_ref + 1,
+                  "%-22.22s%-6.6s%-15.15s", "01WIDGET", seq, "SISS001");
+    allocation.qty_allocated = quantity;
+    write_row("st/stalloc.m", &allocation, sizeof allocation);
+    return allocation;
+  }
+
+  // The project's reservation of the quantity on the record, and the item's
+  // total reserved for projects, as written.
+  struct Reserved {
+    stresrv_rec reservation{};
+    stockrv_rec total{};
+  };
+  Reserved reserve(const char* seq, const char* project, double quantity) {
+    Reserved r;
+    std::snprintf(r.reservation.queue_key, sizeof r.reservation.queue_key + sizeof r.reservation.project_code,
+                  "%-22.22s%-6.6s%-20.20s", "01WIDGET", seq, project);
+    r.reservation.reserved_qty = quantity;
+    write_row("st/stresrv.m", &r.reservation, sizeof r.reservation);
+    std::snprintf(r.total.stock_key, sizeof r.total.stock_key, "%-22.22s", "01WIDGET");
+    r.total.proj_res_qty = quantity;
+    write_row("st/stockrv.m", &r.total, sizeof r.total);
+    return r;
+  }
+
 };
 
 TEST(BatchIssueScreen, OneRecordWithMoreThanNeededIssuesWhatIsNeeded) {
@@ -121,20 +162,8 @@ TEST(BatchIssueScreen, AChosenRecordThatCannotBeReadIsNotCalledGone) {
 // from the record's free stock beside an allocation that stays.
 TEST(BatchIssueScreen, AnAllocationRowHeldElsewhereEndsTheIssue) {
   BatchCompany company("batch-issue-held-allocation", "<F8>\n<F5>\n<F9>\n<F9>\n");
-  stque_rec row{};
-  std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
-  std::snprintf(row.batch, sizeof row.batch, "B0");
-  row.qty_remaining = 4;
-  row.qty_free = 2;
-  row.unit_cost = 2;
-  std::memcpy(row.inspected, "Y", 2);
-  FillQueueDateKeys(&row, false);
-  company.write_row("st/stque.m", &row, sizeof row);
-  stalloc_rec allocation{};
-  std::snprintf(allocation.queue_key, sizeof allocation.queue_key + sizeof allocation.alloc_ref + 1, "%.28s%-15.15s",
-                row.queue_key, "SISS001");
-  allocation.qty_allocated = 2;
-  company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+  company.record("000000", "B0", 4, 2);
+  const stalloc_rec allocation = company.allocate("000000", 2);
   ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
   fixture::while_row_held_elsewhere(company.file("st/stalloc.m"), std::string(allocation.queue_key, 43),
                                     [&] { EXPECT_DOUBLE_EQ(company.issue("S", 2), 0); });
@@ -234,31 +263,9 @@ TEST(BatchIssueScreen, ReturnWithoutBatchGoesStraightToTheScreen) {
 // at once and issued: the reservation goes, and the project's demand row
 // of the item (5) comes down to what the project still holds there, none.
 TEST(BatchIssueScreen, ReservedStockIssuedTrimsTheProjectsDemand) {
-  const std::string extra = R"(system PBFILESDD "st/"
-table stresrv.m
-table strsvaud.m
-table stockrv.m
-table stkhstsr.m
-table pbldet.m
-)";
-  BatchCompany company("batch-issue-reserved", "<F8>\n<F5>\n<F9>\n<F9>\n", "", extra, "DA0558\n");
-  stque_rec record{};
-  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
-  std::snprintf(record.batch, sizeof record.batch, "B0");
-  record.qty_remaining = 2;
-  record.unit_cost = 2;
-  std::memcpy(record.inspected, "Y", 2);
-  FillQueueDateKeys(&record, false);
-  company.write_row("st/stque.m", &record, sizeof record);
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
-  reservation.reserved_qty = 2;
-  company.write_row("st/stresrv.m", &reservation, sizeof reservation);
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
-  total.proj_res_qty = 2;
-  company.write_row("st/stockrv.m", &total, sizeof total);
+  BatchCompany company("batch-issue-reserved", "<F8>\n<F5>\n<F9>\n<F9>\n", "", kProjectTables, "DA0558\n");
+  company.record("000000", "B0", 2, 0);
+  company.reserve("000000", "PRJ1", 2);
   pbldet_rec demand{};
   std::snprintf(demand.link_key, sizeof demand.link_key, "%-12.12s", "L1");
   std::snprintf(demand.status, sizeof demand.status, "C");
@@ -433,11 +440,7 @@ TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
         row->qty_free = 3;
         std::snprintf(row->expiry_date, sizeof row->expiry_date, "30/11/26");
       });
-      stalloc_rec allocation{};
-      std::snprintf(allocation.queue_key, sizeof allocation.queue_key + sizeof allocation.alloc_ref + 1,
-                    "%-28.28s%-15.15s", "01WIDGET              000001", "SISS001");
-      allocation.qty_allocated = 2;
-      company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+      company.allocate("000001", 2);
     }
     const double in_stock = company.stored().qty_in_stock;
     RunAgain loop;
@@ -461,36 +464,13 @@ TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
 // the issue rolled back; run again, F9 issues the reservation, F1 passes it
 // over and the free stock of B1 is issued instead.
 TEST(BatchIssueScreen, AnExpiredReservationIsAskedWithTheIssueRolledBack) {
-  const std::string extra = R"(system PBFILESDD "st/"
-system STEXPIRY "YES"
-table stresrv.m
-table strsvaud.m
-table stockrv.m
-table stkhstsr.m
-table pbldet.m
-)";
+  const std::string extra = std::string("system STEXPIRY \"YES\"\n") + kProjectTables;
   for (const bool use : {true, false}) {
     SCOPED_TRACE(use ? "F9" : "F1");
     BatchCompany company(use ? "batch-issue-expired-reserved-yes" : "batch-issue-expired-reserved-no",
                          use ? "<F4>\n<F9>\n" : "<F4>\n<F1>\n", "", extra, "DA0558\n");
-    stque_rec record{};
-    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
-    std::snprintf(record.batch, sizeof record.batch, "B0");
-    std::snprintf(record.expiry_date, sizeof record.expiry_date, "30/11/26");
-    record.qty_remaining = 2;
-    record.unit_cost = 2;
-    std::memcpy(record.inspected, "Y", 2);
-    FillQueueDateKeys(&record, false);
-    company.write_row("st/stque.m", &record, sizeof record);
-    stresrv_rec reservation{};
-    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                  "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
-    reservation.reserved_qty = 2;
-    company.write_row("st/stresrv.m", &reservation, sizeof reservation);
-    stockrv_rec total{};
-    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
-    total.proj_res_qty = 2;
-    company.write_row("st/stockrv.m", &total, sizeof total);
+    company.record("000000", "B0", 2, 0, "30/11/26");
+    company.reserve("000000", "PRJ1", 2);
     RunAgain loop;
     std::string shown_inside;
     double issued = 0;
@@ -520,14 +500,6 @@ void rewrite_row(BatchCompany& company, const char* table, const std::string& ke
   dbi_close(handle, 0);
 }
 
-const char* const kProjectTables = R"(system PBFILESDD "st/"
-table stresrv.m
-table strsvaud.m
-table stockrv.m
-table stkhstsr.m
-table pbldet.m
-)";
-
 }  // namespace
 
 // A plan keeps each record's parts apart: B0 planned as 2 of PRJ1's
@@ -539,24 +511,8 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
   BatchCompany company("batch-issue-planned-parts",
                        "<F8>\n<F5>\n<F9>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n<F8>\n<F5>\n<F9>\n<F9>\n", "",
                        kProjectTables, "DA0558\n");
-  stque_rec record{};
-  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
-  std::snprintf(record.batch, sizeof record.batch, "B0");
-  record.qty_remaining = 4;
-  record.qty_free = 2;
-  record.unit_cost = 2;
-  std::memcpy(record.inspected, "Y", 2);
-  FillQueueDateKeys(&record, false);
-  company.write_row("st/stque.m", &record, sizeof record);
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ1");
-  reservation.reserved_qty = 2;
-  company.write_row("st/stresrv.m", &reservation, sizeof reservation);
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
-  total.proj_res_qty = 2;
-  company.write_row("st/stockrv.m", &total, sizeof total);
+  company.record("000000", "B0", 4, 2);
+  BatchCompany::Reserved reserved = company.reserve("000000", "PRJ1", 2);
   const double in_stock = company.stored().qty_in_stock;
   RunAgain loop;
   double issued = 0;
@@ -565,8 +521,10 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
   const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
     if (asked != 1) return;
     change_queue_row(company, "000000", [](stque_rec* row) { row->qty_free = 0; });
+    stresrv_rec& reservation = reserved.reservation;
     reservation.reserved_qty = 4;
     rewrite_row(company, "st/stresrv.m", std::string(reservation.queue_key, 48), &reservation, sizeof reservation);
+    stockrv_rec& total = reserved.total;
     total.proj_res_qty = 4;
     rewrite_row(company, "st/stockrv.m", std::string(total.stock_key, 22), &total, sizeof total);
   });
@@ -646,24 +604,9 @@ TEST(BatchIssueScreen, TakingAnotherProjectsStockIsAskedWithTheIssueRolledBack) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BatchCompany company(std::string("batch-issue-take-over-") + c.name, c.keys, "", kProjectTables, "DA0558\n");
-    stque_rec record{};
-    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
-    std::snprintf(record.batch, sizeof record.batch, "B0");
-    record.qty_remaining = 3;
-    record.unit_cost = 2;
-    std::memcpy(record.inspected, c.uninspected ? "N" : "Y", 2);
-    FillQueueDateKeys(&record, false);
-    company.write_row("st/stque.m", &record, sizeof record);
+    company.record("000000", "B0", 3, 0, "", !c.uninspected);
     if (c.uninspected) stock_settings.inspection = 'W';
-    stresrv_rec reservation{};
-    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                  "%-28.28s%-20.20s", "01WIDGET              000000", "PRJ2");
-    reservation.reserved_qty = 3;
-    company.write_row("st/stresrv.m", &reservation, sizeof reservation);
-    stockrv_rec total{};
-    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01WIDGET");
-    total.proj_res_qty = 3;
-    company.write_row("st/stockrv.m", &total, sizeof total);
+    company.reserve("000000", "PRJ2", 3);
     const double in_stock = company.stored().qty_in_stock;
     RunAgain loop;
     double issued = 0;

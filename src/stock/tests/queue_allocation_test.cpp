@@ -57,6 +57,32 @@ class Allocations {
     company_.write(company_.stock_path("stque.m"), &row, sizeof row);
   }
 
+  // The project's reservation of the quantity on the record.
+  stresrv_rec reserve(const char* seq, const char* project, double quantity) {
+    stresrv_rec reservation{};
+    std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                  "%-22.22s%-6.6s%-20.20s", "01P1", seq, project);
+    reservation.reserved_qty = quantity;
+    company_.write(company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+    return reservation;
+  }
+  // The item's total reserved for projects.
+  void reserved_total(double quantity) {
+    stockrv_rec total{};
+    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
+    total.proj_res_qty = quantity;
+    company_.write(company_.stock_path("stockrv.m"), &total, sizeof total);
+  }
+
+  // The operator's keys for the screens, which show on the capture.
+  void operator_keys(const char* keys) {
+    std::ofstream(company_.dir() + "/keys.txt") << keys;
+    std::string error;
+    ASSERT_TRUE(screen_start({company_.dir() + "/keys.txt", company_.dir() + "/capture.txt"}, error)) << error;
+    stock_settings.stock_run_mode = 0;
+  }
+  std::string capture() const { return stock_fixture::file_text(company_.dir() + "/capture.txt"); }
+
   double allocate(double quantity, const char* required = "", const char* line = kLine, const char* project = "") {
     return QueueAllocate("S", "op", &stock_, "", quantity, required, line, "", project);
   }
@@ -280,19 +306,9 @@ TEST(QueueAllocation, AProjectsReservationIsAllocatedFirst) {
   a.company_.create({"stresrv", "strsvaud", "stockrv"});
   a.add("000000", 1);  // 2 more are reserved for the project
   a.add("000001", 4);
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code, "%-28.28s%-20.20s",
-                "01P1                  000000", "PRJ1");
-  reservation.reserved_qty = 2;
-  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
-  total.proj_res_qty = 5;
-  a.company_.write(a.company_.stock_path("stockrv.m"), &total, sizeof total);
-  std::ofstream(a.company_.dir() + "/keys.txt") << "<F9>\n";
-  std::string error;
-  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
-  stock_settings.stock_run_mode = 0;
+  a.reserve("000000", "PRJ1", 2);
+  a.reserved_total(5);
+  ASSERT_NO_FATAL_FAILURE(a.operator_keys("<F9>\n"));
   EXPECT_DOUBLE_EQ(a.allocate(4, "", kLine, "PRJ1"), 4);
   EXPECT_EQ(a.allocated(), "000000 3;000001 1;");
   EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 0);
@@ -322,17 +338,10 @@ TEST(QueueAllocation, AChosenReservationHeldElsewhereIsNotAllocated) {
   record.qty_remaining = 2;
   std::snprintf(record.inspected, sizeof record.inspected, "Y");
   a.company_.write(a.company_.stock_path("stque.m"), &record, sizeof record);
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code, "%-28.28s%-20.20s",
-                "01P1                  000000", "PRJ1");
-  reservation.reserved_qty = 2;
-  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+  const stresrv_rec reservation = a.reserve("000000", "PRJ1", 2);
   // F8 the screen; mark the record, take it, F1 past the amendment, F9
   // commits; F1 declines to choose more.
-  std::ofstream(a.company_.dir() + "/keys.txt") << "<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n";
-  std::string error;
-  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
-  stock_settings.stock_run_mode = 0;
+  ASSERT_NO_FATAL_FAILURE(a.operator_keys("<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n"));
   ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
   a.while_held("stresrv.m", std::string(reservation.queue_key, 48),
                [&] { EXPECT_DOUBLE_EQ(a.allocate(2, "", kLine, "PRJ1"), 0); });
@@ -346,29 +355,24 @@ TEST(QueueAllocation, AChosenReservationHeldElsewhereIsNotAllocated) {
 
 namespace {
 
+// Record 000000 with 1 free and 3 more reserved for PRJ2. The operator
+// uses no reservations first, takes over PRJ2's, then, still short, is told
+// nobody's is left to take.
+void another_projects_stock(Allocations& a) {
+  a.company_.create({"stresrv", "strsvaud", "stockrv"});
+  a.add("000000", 1);
+  a.reserve("000000", "PRJ2", 3);
+  a.reserved_total(3);
+  ASSERT_NO_FATAL_FAILURE(a.operator_keys("<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n"));
+}
+
 // Stock still short after the passes may be taken from another project's
 // reservation the operator picks: its audit row names the project the
 // allocation was for; with nobody's reservation to take the operator is
 // told so.
 TEST(QueueAllocation, AnotherProjectsReservationIsTakenOver) {
   Allocations a("alloc_take_over", {{"PR_INSTAL", "YES"}}, "DA0558\n");
-  a.company_.create({"stresrv", "strsvaud", "stockrv"});
-  a.add("000000", 1);  // 3 more are reserved for PRJ2
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                "%-28.28s%-20.20s", "01P1                  000000", "PRJ2");
-  reservation.reserved_qty = 3;
-  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
-  total.proj_res_qty = 3;
-  a.company_.write(a.company_.stock_path("stockrv.m"), &total, sizeof total);
-  // No reservations first; take over PRJ2's; then, still short, nobody's
-  // is left to take.
-  std::ofstream(a.company_.dir() + "/keys.txt") << "<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n";
-  std::string error;
-  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
-  stock_settings.stock_run_mode = 0;
+  ASSERT_NO_FATAL_FAILURE(another_projects_stock(a));
   EXPECT_DOUBLE_EQ(a.allocate(5, "", kLine, "PRJ1"), 4);
   EXPECT_EQ(a.allocated(), "000000 4;");
   EXPECT_TRUE(a.company_.rows<stresrv_rec>("stresrv.m").empty());
@@ -377,7 +381,7 @@ TEST(QueueAllocation, AnotherProjectsReservationIsTakenOver) {
   ASSERT_EQ(audit.size(), 1u);
   EXPECT_EQ(std::string(audit[0].audit_key, 20), "PRJ2                ");
   EXPECT_STREQ(audit[0].reference3, "PRJ1");
-  const std::string capture = stock_fixture::file_text(a.company_.dir() + "/capture.txt");
+  const std::string capture = a.capture();
   EXPECT_NE(capture.find("Projects holding reserved stock of 01P1"), std::string::npos);
   EXPECT_NE(capture.find("No other project holds reserved stock"), std::string::npos);
 }
@@ -404,22 +408,8 @@ int waits_in(const std::string& capture) {
 // and allocates in its last transaction what the answers decide.
 TEST(QueueAllocation, InARowRunAgainTheReservationQuestionsWaitOutsideTheTransaction) {
   Allocations a("alloc_take_over_put_off", {{"PR_INSTAL", "YES"}}, "DA0558\n");
-  a.company_.create({"stresrv", "strsvaud", "stockrv"});
-  a.add("000000", 1);  // 3 more are reserved for PRJ2
-  stresrv_rec reservation{};
-  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
-                "%-28.28s%-20.20s", "01P1                  000000", "PRJ2");
-  reservation.reserved_qty = 3;
-  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
-  stockrv_rec total{};
-  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
-  total.proj_res_qty = 3;
-  a.company_.write(a.company_.stock_path("stockrv.m"), &total, sizeof total);
-  std::ofstream(a.company_.dir() + "/keys.txt") << "<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n";
-  std::string error;
-  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
-  stock_settings.stock_run_mode = 0;
-  const auto capture = [&] { return stock_fixture::file_text(a.company_.dir() + "/capture.txt"); };
+  ASSERT_NO_FATAL_FAILURE(another_projects_stock(a));
+  const auto capture = [&] { return a.capture(); };
   const line_question_scope questions;
   // What each run allocates before it stops: nothing before the first
   // question, the free 1, the 1 and PRJ2's 3; then the last run.
