@@ -1,0 +1,53 @@
+// The stock rows of a line typed into an inserted line, end to end: they
+// are made under the number the line is stored with, not under the line
+// counter's next (which an insert leaves at 0, the order's first line).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/orderentry/tests/order_entry_company.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// The system log's period-demand entries as "line quantity".
+std::vector<std::string> insert_stock_demand_entries(const std::string& log, const std::string& order) {
+  std::vector<std::string> entries;
+  std::istringstream lines(log);
+  std::string text;
+  while (std::getline(lines, text)) {
+    std::istringstream words(text);
+    std::string number, line, product, change;
+    if (words >> number >> line >> product >> change && number == order) entries.push_back(line + " " + change);
+  }
+  return entries;
+}
+
+}  // namespace
+
+// Lines 1 (5 of P1) and 2 (3) entered, then an empty line inserted before
+// line 2 (F14 back to it, F8) and 4 of P1 typed into it: stored as line 3
+// and shown between 1 and 2, its allocation's demand entry names line 3.
+TEST(TypedIntoInsertStock, AnOrderLinesDemandIsLoggedUnderItsStoredNumber) {
+  const fixture::RunCompany company(
+      order_entry_company::priced_company_text("table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n"
+                                               "  52 \"V20\"\nsystem OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\n"
+                                               "system CEMINUNIT \"0\"\ntable opdeth.m\n"),
+      "insert-stock-order", {"DA0619"});
+  const auto line = [](const char* quantity) { return std::string("01\nP1<F9>\n") + quantity + "<F9>\n<F9>\n<F9>\n"; };
+  const fixture::ProgramRun run = order_entry_company::order_entry(
+      company, order_entry_company::header_keys + line("5") + line("3") + "<F14>\n<F8>\n" + line("4") +
+                   "<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = order_entry_company::stored_lines("000043");
+  ASSERT_EQ(lines.size(), 3u) << run.capture;
+  EXPECT_DOUBLE_EQ(lines[2].qty_ordered, 4);
+  EXPECT_DOUBLE_EQ(lines[2].qty_allocated, 4);
+  const std::string log = fixture::read_file(company.file("system.log"));
+  EXPECT_EQ(insert_stock_demand_entries(log, "000043"), (std::vector<std::string>{"1 5.00", "2 3.00", "3 4.00"}))
+      << log;
+}
