@@ -3,10 +3,12 @@
 // counter's next (which an insert leaves at 0, the order's first line).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -49,5 +51,23 @@ TEST(TypedIntoInsertStock, AnOrderLinesDemandIsLoggedUnderItsStoredNumber) {
   EXPECT_DOUBLE_EQ(lines[2].qty_allocated, 4);
   const std::string log = fixture::read_file(company.file("system.log"));
   EXPECT_EQ(insert_stock_demand_entries(log, "000043"), (std::vector<std::string>{"1 5.00", "2 3.00", "3 4.00"}))
+      << log;
+}
+
+// The same on a direct invoice: 2, 3, then 4 typed into a line inserted
+// before line 2; the stock it sold and its demand entry name line 3.
+TEST(TypedIntoInsertStock, AnInvoiceLinesIssueIsMadeUnderItsStoredNumber) {
+  const fixture::RunCompany company(
+      invoice_entry_company::price_list_company("system OPINDEMAND \"NOUPDATE\"\nsystem OPSUPPVAT \"NO\"\n"
+                                                "system PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\ntable opdeth.m\n"),
+      "insert-stock-invoice", {"DA0619"});
+  const auto line = [](const char* quantity) { return std::string("01\nP1<F9>\n") + quantity + "<F9>\n<F9>\n<F9>\n"; };
+  const fixture::ProgramRun run = invoice_entry_company::invoice_entry(
+      company, "I",
+      "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n" + line("2") + line("3") + "<F14>\n<F8>\n" + line("4") +
+          "<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string log = fixture::read_file(company.file("system.log"));
+  EXPECT_EQ(insert_stock_demand_entries(log, "000021"), (std::vector<std::string>{"1 2.00", "2 3.00", "3 4.00"}))
       << log;
 }
