@@ -121,7 +121,7 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
     s.decision = oi_demand_decision(*quantity, line->demand_updated, order->demand_mode, line->demand_ask,
                                     is_credit(order) ? -1 : 0, stock);
   std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line->line.order_no);
-  if (!line->reading) set_opdet_key(s.line_key, order->header->order_no, line->last_line + 1);
+  if (!line->reading) oi_stock_line_key(s.line_key, order, line);
   if (UsingDA0398() && find_cos_rate) oi_line_cos_rate(order, line, stock_key);
   return true;
 }

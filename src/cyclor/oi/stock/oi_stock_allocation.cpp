@@ -31,6 +31,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/orderlines/stock/stock_costs.h"
 #include "src/orderlines/stock/stock_error.h"
@@ -74,7 +75,15 @@ struct Work {
   bool stock_installed() const { return order->modules && order->modules->stock; }
   bool key_changed() const { return std::strncmp(stock->key, old.stock_key, 22) != 0; }
   void new_line_key() {
-    if (!exists) set_opdet_key(line_key, order->header->order_no, line->last_line + 1);
+    if (!exists) oi_stock_line_key(line_key, order, line);
+  }
+  // The line counter as the cost queues take it: for a new line, the
+  // number before the one its store gives it.
+  int queue_line_counter() const {
+    if (exists) return line->last_line;
+    char key[15];
+    oi_stock_line_key(key, order, line);
+    return opdet_key_lineno(key) - 1;
   }
   int demand(int ask, int update, double quantity, int no_ask, int preset, bool asked = false) {
     return update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update, quantity,
@@ -151,7 +160,7 @@ bool allocate_plain(Work& w) {
   if (w.queue_costing() && w.row.qty_allocated > 0) {
     fkeys(0);
     if (!oi_batch_allocate(&w.row, w.stock, w.order->header->order_no, w.handle, w.exists ? -1 : 0,
-                           w.line->last_line, change, w.old.qty_moved, w.stock->key, w.old.stock_key,
+                           w.queue_line_counter(), change, w.old.qty_moved, w.stock->key, w.old.stock_key,
                            w.order->header->date_required))
       return false;
   }
@@ -342,6 +351,16 @@ int remove_previous(Work& w) {
 }
 
 }  // namespace
+
+void oi_stock_line_key(char (&key)[15], const order_ctx* order, const line_ctx* line) {
+  if (line->reading == -1) {
+    std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  } else if (!field_text(line->line.bundle_link, 6).empty()) {
+    set_opdet_key(key, order->header->order_no, line->last_line + 1);
+  } else {
+    std::snprintf(key, sizeof key, "%.14s", ledger_codes_step_line_key_of(*order, *line).c_str());
+  }
+}
 
 void oi_movement_reference(char (&reference)[6], const char* message_key) {
   std::snprintf(reference, sizeof reference, "%.4s", fmsg(message_key, 0));
