@@ -6,7 +6,8 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ int short_code_used(int table_handle, const char* /*code*/, const char* key, int
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", start);
   char row[first_code_at + code_width * code_count];
-  // The exact read of the key alone takes a row of that very key, or leaves
-  // the position before the key's first row.
-  int status = dbi_read(table_handle, readmode::exact, read_key, 1, 0, row, sizeof row);
-  if (status == dbstatus::missing) status = dbi_read(table_handle, readmode::next, read_key, 1, 0, row, sizeof row);
-  // The codes of each row are held against the short code; none matches it.
-  while (status >= 0 && std::memcmp(row, start, short_key_width) == 0)
-    status = dbi_read(table_handle, readmode::next, read_key, 1, 0, row, sizeof row);
+  // Placed at the key, then its rows in order; the codes of each row are
+  // held against the short code, and none matches it.
+  int status = ARead(table_handle, readmode::exact, read_key, 1, 0, nullptr, 0);
+  while (!read_failed(status)) {
+    status = ARead(table_handle, readmode::next, read_key, 1, 0, row, sizeof row);
+    if (status < 0 || std::memcmp(row, start, short_key_width) != 0) break;
+  }
   *Geterrcode() = status;
   return 0;
 }

@@ -112,13 +112,14 @@ bool names_own_file(const std::string& name) {
   return base.rfind("slnlP", 0) == 0 || base.rfind("plnlP", 0) == 0;
 }
 
-// The lines of a failed posting file on the log.
-void print_distribution(nl_posting_run& run) {
+// The lines of a failed posting file on the log, from the posting list
+// registered under its name when there is one.
+void print_distribution(nl_posting_run& run, LinkedList* list) {
   if (names_own_file(run.file_name) || !run.log) return;
-  std::FILE* file = std::fopen(rmc(run.file_name.c_str()), "r");
-  if (!file) return;
+  std::FILE* file = list ? nullptr : std::fopen(rmc(run.file_name.c_str()), "r");
+  if (!file && !list) return;
   log_block(run, "dist_heading", "text", posting_text("dist_heading").c_str());
-  posting_source source{file};
+  posting_source source{file, list};
   char line[posting_line_buffer];
   const char future[2] = {run.header.year_indicator, '\0'};
   while (posting_line_read(source, line)) {
@@ -136,7 +137,20 @@ void print_distribution(nl_posting_run& run) {
              d.second_period.c_str(), 0);
     endprint("sys_form");
   }
-  std::fclose(file);
+  if (file) std::fclose(file);
+}
+
+// A posting file kept for a later run, whose lines came in a posting list:
+// the list's lines are written to it, so that nothing of the batch is lost
+// once the list is given back. A file not written whole is named on the log.
+void kept_file_write(nl_posting_run& run, LinkedList* list) {
+  std::FILE* file = std::fopen(rmc(run.file_name.c_str()), "w");
+  bool written = file != nullptr;
+  posting_source source{nullptr, list};
+  char line[posting_line_buffer];
+  while (written && posting_line_read(source, line)) written = std::fprintf(file, "%s\n", line) >= 0;
+  if (file) written = std::fclose(file) == 0 && written;
+  if (!written) posting_error_line(run, posting_text("kept_file_not_written", run.file_name.c_str()));
 }
 
 // Work tables a caller's open transaction still held when their posting
@@ -180,6 +194,7 @@ struct posting_files {
     }
     if (codes_open) nl_close_codes(&run.codes);
     int active = 0;
+    if (list && keep_file) kept_file_write(run, list);
     if (list) ConLinkedList(posting_list::release, posting_list::by_owner, &list_owner, list, "", &active);
     if (!keep_file && !run.trace && !run.file_name.empty()) std::remove(rmc(run.file_name.c_str()));
     if (run.trace) std::fclose(run.trace);
@@ -324,7 +339,7 @@ int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr)
   posting_error_line(run, run.error);
   if (run_attended()) tell_after_transaction("nl_posting_failed", 0);
   const bool journal = point == failure_point::reading && journal_made(run, list);
-  if (point != failure_point::before_reading && !journal) print_distribution(run);
+  if (point != failure_point::before_reading && !journal) print_distribution(run, list);
   if (run.s.multi && !Delete_intercompany(nl_directory_path(run), run.journal_number))
     posting_error_line(run, posting_text("interco_rows_kept", trimmed_right(run.journal_number).c_str()));
   return -1;
@@ -427,19 +442,19 @@ int posting_routine(const char* file_name, const char* journal_number, const cha
   files.keep_file = false;
   if (run.s.multi && !open_pairs(run, files)) {
     posting_failure(run, "intcom_file_err");
-    return failed(run, failure_point::tables);
+    return failed(run, failure_point::tables, files.list);
   }
   if (run.codes.cost_centre_length > 0 && run.codes.account_handle < 0) {
     posting_failure(run, "acc_file_not_found");
-    return failed(run, failure_point::tables);
+    return failed(run, failure_point::tables, files.list);
   }
   if (run.codes.master_handle < 0) {
     posting_failure(run, "nl_not_found");
-    return failed(run, failure_point::tables);
+    return failed(run, failure_point::tables, files.list);
   }
   if (!open_work_table(run)) {
     posting_failure(run, "work_table_error");
-    return failed(run, failure_point::tables);
+    return failed(run, failure_point::tables, files.list);
   }
   posting_source source{files.file, files.list};
   char line[posting_line_buffer] = "";
@@ -460,7 +475,7 @@ int posting_routine(const char* file_name, const char* journal_number, const cha
     return failed(run, failure_point::reading, files.list);
   std::fclose(files.file);
   files.file = nullptr;
-  if (!posting_write_postings(run)) return failed(run, failure_point::posting);
+  if (!posting_write_postings(run)) return failed(run, failure_point::posting, files.list);
   log_block(run, "end_post", "time2", Getsystime());
   return 0;
 }

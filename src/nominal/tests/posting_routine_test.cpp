@@ -19,6 +19,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "src/nominal/posting/posting_lists.h"
 #include "src/nominal/posting/posting_support.h"
 #include "src/nominal/vote/vote_ledger.h"
 #include "src/nominal/vote/vote_period.h"
@@ -408,6 +409,60 @@ TEST(NominalPosting, RefusedFilesPostNothing) {
   EXPECT_EQ(nl_post_batch("no_such_file.txt", ""), -1);
   EXPECT_EQ(nl_post_batch("", ""), -1);
   EXPECT_NE(log_text().find("Posting file no_such_file.txt is not there"), std::string::npos) << log_text();
+}
+
+// On the consolidation master the lines of a file come in the list
+// registered under its name, the file itself empty. A file kept for a later
+// run gets the list's lines; a refused one prints them.
+TEST(NominalPosting, ARefusedListedFileKeepsOrPrintsItsLines) {
+  std::string keys = ledger;
+  const std::string off = "CONLINKEDL \"NO\"";
+  keys.replace(keys.find(off), off.size(), "CONLINKEDL \"YES\"");
+  const struct {
+    const char* name;
+    const char* table;  // taken away before the posting
+    const char* second_code;
+    bool kept;
+    const char* log;
+  } cases[] = {
+      {"posting codes missing", "nl/nlcode.m", "10-5000-20", true, "posting-code table cannot be opened"},
+      {"currency table missing", "ce/cencur.m", "10-5000-20", true, "currency table cannot be opened"},
+      {"code missing", nullptr, "10-7000-20", false, "10-4000-20       J1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(keys, "nl_post_listed", {"DA0651"});
+    if (c.table) {
+      ASSERT_TRUE(std::filesystem::remove(company.file(c.table)));
+    }
+    // A refused file asks for no journal here, so that its lines are printed.
+    const std::string header = c.kept ? header_line() : "";
+    const std::string lines = header + detail_line({"10-4000-20", 100.0}) + detail_line({c.second_code, -100.0});
+    static LinkedList list;
+    static int writer;
+    int active = 0;
+    LinkedList* listed =
+        ConLinkedList(posting_list::create, posting_list::by_name, &writer, &list, "nlpost.txt", &active);
+    ASSERT_EQ(active, 1);
+    for (std::size_t at = 0; at < lines.size();) {
+      const std::size_t end = lines.find('\n', at) + 1;
+      char line[posting_line_size] = {};
+      std::snprintf(line, sizeof line, "%s", lines.substr(at, end - at).c_str());
+      WriteListEntry(listed, line);
+      at = end;
+    }
+    std::ofstream("nlpost.txt").close();
+
+    EXPECT_EQ(nl_post_batch("nlpost.txt", ""), -1);
+    EXPECT_TRUE(transactions().empty());
+    EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    EXPECT_EQ(std::filesystem::exists("nlpost.txt"), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(fixture::read_file("nlpost.txt"), lines);
+    }
+    ConLinkedList(posting_list::find, posting_list::by_name, &writer, nullptr, "nlpost.txt", &active);
+    EXPECT_EQ(active, 0) << "the posting gave the list back";
+  }
 }
 
 TEST(NominalPosting, LowPeriodsOfTheHeaderGoToNextYear) {

@@ -96,15 +96,12 @@ int nl_period_file_open(const char* nominal_year, const char* line_year, const c
   return 0;
 }
 
-bool nl_period_line_write(nl_period_files* files, int year_kind, int period_index, const std::string& text) {
+void nl_period_line_write(nl_period_files* files, int year_kind, int period_index, const std::string& text) {
   LinkedList* list = files->listed[year_kind][period_index];
-  if (!list) {
+  if (!list)
     std::fputs(text.c_str(), files->handles[year_kind][period_index]);
-    return true;
-  }
-  if (list_lines_write(list, text)) return true;
-  files->write_failed = true;
-  return false;
+  else if (!list_lines_write(list, text))
+    files->write_failed = true;
 }
 
 bool nl_posting_file_close(std::FILE* file, const char* name) {

@@ -39,9 +39,10 @@ int nl_period_file_open(const char* nominal_year, const char* line_year, const c
                         int* period_index, int* year_kind, const char* base_name);
 
 // Writes the text (one or more lines, each ending in a newline) to the
-// file of the year kind and period index, or to its posting list; false,
-// with the run's files marked failed, when a line could not be kept.
-bool nl_period_line_write(nl_period_files* files, int year_kind, int period_index, const std::string& text);
+// file of the year kind and period index, or to its posting list. A line
+// that could not be kept marks the run's files failed, so that the closing
+// of the files posts none of them (a failed file write shows at its close).
+void nl_period_line_write(nl_period_files* files, int year_kind, int period_index, const std::string& text);
 
 // Closes a nominal posting file written through stdio: true when every line
 // reached it (no write failed, the close sound). A file cut short is named

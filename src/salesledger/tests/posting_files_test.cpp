@@ -106,8 +106,9 @@ TEST(PeriodFiles, OnTheMasterLinesGoToTheListOfTheirFile) {
   ASSERT_EQ(nl_period_file_open("25", "25", "03", header.c_str(), header.c_str(), &files, &index, &kind, "sln00044"),
             0);
   // A line and its " EMU" line in one text are two lines of the file.
-  ASSERT_TRUE(nl_period_line_write(&files, kind, index, "detail\n EMU\n"));
-  ASSERT_TRUE(nl_period_line_write(&files, kind, index, "second\n"));
+  nl_period_line_write(&files, kind, index, "detail\n EMU\n");
+  nl_period_line_write(&files, kind, index, "second\n");
+  ASSERT_FALSE(files.write_failed);
   read_at_posting.clear();
   EXPECT_EQ(nl_period_files_post(&files, "", post_reading_lists), -1);
   ASSERT_EQ(read_at_posting.size(), 1u);
@@ -119,7 +120,7 @@ TEST(PeriodFiles, OnTheMasterLinesGoToTheListOfTheirFile) {
   nl_period_files_init(&files);
   ASSERT_EQ(nl_period_file_open("25", "26", "05", header.c_str(), header.c_str(), &files, &index, &kind, "sln00045"),
             0);
-  ASSERT_TRUE(nl_period_line_write(&files, kind, index, "line\n"));
+  nl_period_line_write(&files, kind, index, "line\n");
   ASSERT_NE(files.listed[kind][index], nullptr);
   EXPECT_EQ(files.listed[kind][index]->record_count, 2);
   nl_period_files_discard(&files);
