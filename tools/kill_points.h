@@ -5,9 +5,15 @@
 // of fixture::run_program_from or run_suite.
 #pragma once
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "src/datafile/access/file_open.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
 
 namespace fixture {
 
@@ -55,6 +61,19 @@ inline std::vector<long> spread_of_steps(long first, long last, std::size_t most
   for (long i = 0; i < inner; ++i) steps.push_back(from + (to - from) * i / (inner - 1));
   for (long step = last - kEdge + 1; step <= last; ++step) steps.push_back(step);
   return steps;
+}
+
+// A run stopped by the kill shim: SIGKILL, seen through the shell that ran
+// the program.
+inline bool was_killed(const ProgramRun& run) { return run.status == -1 || run.status == 128 + SIGKILL; }
+
+// The company's folder put back as the snapshot holds it, for the next
+// step to kill at.
+inline void restore_company(const RunCompany& company, const std::string& snapshot) {
+  namespace fs = std::filesystem;
+  FileCloseAll();
+  for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
+  fs::copy(snapshot, company.path(), fs::copy_options::recursive);
 }
 
 }  // namespace fixture

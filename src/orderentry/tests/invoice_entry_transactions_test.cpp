@@ -69,16 +69,6 @@ bool expect_whole(const std::string& when) {
   return found;
 }
 
-// A run stopped by the kill shim: SIGKILL, seen through the shell that ran
-// the program.
-bool was_killed(const fixture::ProgramRun& run) { return run.status == -1 || run.status == 128 + SIGKILL; }
-
-void restore(const fixture::RunCompany& company, const std::string& snapshot) {
-  FileCloseAll();
-  for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
-  fs::copy(snapshot, company.path(), fs::copy_options::recursive);
-}
-
 }  // namespace
 
 // The session ends at the completion menu: the invoice's line, the stock it
@@ -114,11 +104,11 @@ TEST(InvoiceEntryTransactions, KillAtEveryTableChange) {
   RecordProperty("steps", static_cast<int>(steps));
   // Every step, or an even spread of them when there are very many.
   for (long step = 1; step <= steps; step += 1 + steps / kMostKills) {
-    restore(company, snapshot.path());
+    fixture::restore_company(company, snapshot.path());
     const fixture::ProgramRun killed =
         fixture::run_suite(company.path(), "op:invoice_entry I", keys,
                            "CYCLOR_NOW='2025-03-10 10:00:00' " + fixture::kill_at_step(step));
-    EXPECT_TRUE(was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;
+    EXPECT_TRUE(fixture::was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;
     expect_whole("killed at step " + std::to_string(step));
   }
 }

@@ -94,16 +94,6 @@ double expect_whole(const stored_order& order, const std::string& when) {
 }
 
 // The company's tables put back as they were at the snapshot.
-// A run stopped by the kill shim: SIGKILL, seen through the shell that ran
-// the program.
-bool was_killed(const fixture::ProgramRun& run) { return run.status == -1 || run.status == 128 + SIGKILL; }
-
-void restore(const fixture::RunCompany& company, const std::string& snapshot) {
-  FileCloseAll();
-  for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
-  fs::copy(snapshot, company.path(), fs::copy_options::recursive);
-}
-
 }  // namespace
 
 // The session ends at the completion prompt after the line was made 24 (the
@@ -147,11 +137,11 @@ TEST(OrderEntryTransactions, KillAtEveryTableChangeOfAnAcceptedLine) {
   RecordProperty("steps", static_cast<int>(steps));
   // Every step, or an even spread of them when there are very many.
   for (long step = 1; step <= steps; step += 1 + steps / kMostKills) {
-    restore(company, snapshot.path());
+    fixture::restore_company(company, snapshot.path());
     const fixture::ProgramRun killed =
         fixture::run_suite(company.path(), "op:order_entry \"\"", amendment_keys + completion_keys,
                            std::string(now) + " " + fixture::kill_at_step(step));
-    EXPECT_TRUE(was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;
+    EXPECT_TRUE(fixture::was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;
     if (expect_whole(read_order(), "killed at step " + std::to_string(step)) == 24) ++at_24;
   }
   // The early kills leave 23, the later 24: both are met.

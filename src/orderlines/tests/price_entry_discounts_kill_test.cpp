@@ -57,14 +57,6 @@ bool line_with_its_discounts(const fixture::RunCompany& company, const std::stri
   return true;
 }
 
-bool was_killed(const fixture::ProgramRun& run) { return run.status == -1 || run.status == 128 + SIGKILL; }
-
-void restore(const fixture::RunCompany& company, const std::string& snapshot) {
-  FileCloseAll();
-  for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
-  fs::copy(snapshot, company.path(), fs::copy_options::recursive);
-}
-
 }  // namespace
 
 // Killed before each table change from the price entry's F9 on, the order
@@ -78,7 +70,7 @@ TEST(LineEntryDiscountsKilled, KillAtEveryTableChangeLeavesTheLineAndItsDiscount
   // The table changes made before the price is accepted, and in all.
   const fixture::TempDir count_dir("line-discounts-kill-count");
   const auto count = [&](const std::string& keys, const std::string& file) {
-    restore(company, snapshot.path());
+    fixture::restore_company(company, snapshot.path());
     const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry \"\"", keys,
                                                        std::string(now) + " " + fixture::count_steps_into(file));
     return std::make_pair(run, fixture::steps_counted(file));
@@ -94,10 +86,10 @@ TEST(LineEntryDiscountsKilled, KillAtEveryTableChangeLeavesTheLineAndItsDiscount
 
   int whole_line = 0;
   for (long step = before + 1; step <= steps; ++step) {
-    restore(company, snapshot.path());
+    fixture::restore_company(company, snapshot.path());
     const fixture::ProgramRun killed = fixture::run_suite(company.path(), "op:order_entry \"\"", order_keys,
                                                           std::string(now) + " " + fixture::kill_at_step(step));
-    EXPECT_TRUE(was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;
+    EXPECT_TRUE(fixture::was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;
     FileCloseAll();
     if (line_with_its_discounts(company, "killed at step " + std::to_string(step))) ++whole_line;
   }
