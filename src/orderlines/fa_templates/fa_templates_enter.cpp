@@ -40,13 +40,9 @@ bool is_blank(const char* text, std::size_t size) {
   return true;
 }
 
-// The line's template key: its own, or for a new line the key its store
-// will give it (into an insert, the inserted line's).
+// The line's template key (line_fa_templates_key).
 void template_line_key(const order_ctx& order, const line_ctx& line, char* key) {
-  if (!is_blank(line.line.lineno, sizeof line.line.lineno))
-    std::snprintf(key, fa_line_key_length + 1, "%.14s", line.line.order_no);
-  else
-    fill_fixed_field(key, fa_line_key_length + 1, "%-14.14s", ledger_codes_step_line_key_of(order, line).c_str());
+  fill_fixed_field(key, fa_line_key_length + 1, "%-14.14s", line_fa_templates_key(order, line).c_str());
 }
 
 
@@ -89,6 +85,12 @@ int fa_template_type_menu(char* type) {
   type[0] = types[chosen - 1];
   type[1] = '\0';
   return 1;
+}
+
+std::string line_fa_templates_key(const order_ctx& order, const line_ctx& line) {
+  const bool keyed = !is_blank(line.line.lineno, sizeof line.line.lineno);
+  if (line.reading == -1 || (keyed && opdet_bundle_component(line.line))) return opdet_key_of(line.line);
+  return ledger_codes_step_line_key_of(order, line);
 }
 
 int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double quantity) {

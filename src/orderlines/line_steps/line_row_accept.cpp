@@ -18,6 +18,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/fa_templates/fa_templates_contract.h"
+#include "src/orderlines/fa_templates/fa_templates_enter.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/line_checks/line_project_check.h"
 #include "src/orderlines/line_pages.h"
@@ -146,7 +147,9 @@ void line_row_after_steps(order_ctx* order, line_ctx* line, int i) {
   if (order->sections) show_line_sections(order->files->oporigx);
   if (!line_entry_state().fa_links) return;
   if (i == -1 && line->reading != -1) {
-    line_fa_templates_drop(opdet_key_of(line->line).c_str());
+    // Under the key they were entered with, not the one the price check
+    // may since have given the line.
+    line_fa_templates_drop(line_fa_templates_key(*order, *line).c_str());
   } else if (line->line_ext.fa_integration[0] == 'Y') {
     line_fa_templates_contract(line);
   }

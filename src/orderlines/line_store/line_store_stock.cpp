@@ -15,6 +15,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
@@ -64,11 +65,14 @@ void line_cost_queue_allocation(order_ctx* order, line_ctx* line, stock_context*
   // The row is committed: it cannot be stored again. Its batch allocation,
   // put off within the row loop (oi_line_questions.h), waits with the new
   // transaction rolled back, and only the allocation is run again in the
-  // next one, on the header read again.
+  // next one, on the header read again. The line stands under its key
+  // now (a line typed into an insert under the inserted line's, whatever
+  // the line counter): the allocation is made under that number, which the
+  // routine takes less one here.
   for (;;) {
     line_question_rerun_possible(true);
     (void)oi_batch_allocate(&line->line, stock, order->header->order_no, order->files->stock,
-                            line->reading == -1 ? -1 : 0, line->last_line, row.qty_allocated - row.qty_despatched,
+                            line->reading == -1 ? -1 : 0, opdet_lineno(row) - 1, row.qty_allocated - row.qty_despatched,
                             line->summary.qty_moved, stock->key, line->summary.stock_key,
                             order->header->date_required);
     line_question_rerun_possible(false);

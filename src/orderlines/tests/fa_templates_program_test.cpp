@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/assets/fixed_assets/fa_template_row.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "tools/test_rows.h"
 
 using namespace order_entry_company;
 
@@ -160,4 +162,25 @@ TEST(FaTemplatesProgram, TheFirstTemplateIsCopiedForTheRestOfTheQuantity) {
   EXPECT_STREQ(row.asset_no, "0000000002    ");
   const opdet_xstruct line_ext = stored_line_extension();
   EXPECT_EQ(int{line_ext.no_templates}, 3);
+}
+
+// Lines 1 and 2 of P1 with a template each, then a line typed into a line
+// inserted before line 2 (stored as line 3) gets its template; the price
+// check keys it by the line counter, which the insert left at 0. Back from
+// the price entry to the details and abandoned there, the line takes its
+// own template with it, not line 1's.
+TEST(FaTemplatesProgram, ALineTypedIntoAnInsertAndAbandonedDropsItsOwnTemplates) {
+  const fixture::RunCompany company(fixed_asset_company("table opdeth.m\n"), "oe-fa-insert", {"DA0476", "DA0619"});
+  mark_product_fixed_asset();
+  const std::string line = "01\nP1<F9>\n1<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>RETAIL<F9>\n<F9>\n"
+                           "<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n";
+  // F1 in the price entry, F1 on the details; F1 leaves the empty line.
+  const std::string keys = header_keys + line + "<F9>\n<F9>\n" + line + "<F9>\n<F9>\n" + "<F14>\n<F8>\n" + line +
+                           "<F1>\n<F1>\n<F1>\n" + "<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  std::vector<std::string> links;
+  for (const opdettp_rec& link : fixture::rows_of<opdettp_rec>(company.file("op/opdettp.m")))
+    links.emplace_back(link.line_key, fa_line_key_length + fa_template_no_length);
+  EXPECT_EQ(links, (std::vector<std::string>{"000043       1T00001  ", "000043       2T00002  "})) << run.capture;
 }

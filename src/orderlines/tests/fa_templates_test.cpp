@@ -252,24 +252,31 @@ TEST(LineFaTemplates, LinksThatCannotBeReadAreNoLineWithoutTemplates) {
 
 // A line typed into an inserted line (ORD1's empty line 3, left by the
 // insert) is stored under that line's number: its templates are entered
-// for it, not found among another line's.
+// for it, not found among another line's - before the price check has
+// keyed it, and after, when the price check gave it line 1's key (the line
+// counter's next, which the insert left at 0).
 TEST(LineFaTemplates, ALineTypedIntoAnInsertEntersTemplatesOfItsOwn) {
-  std::string text = templates;
-  const std::string last = "lineno \"   2\"\n16 \"P\"\n";
-  text.insert(text.find(last) + last.size(), "row\norder_no \"ORD1\"\nlineno \"   3\"\n");
-  fixture::RunCompany company(text, "fa_enter_insert", {"DA0476", "DA0619"});
-  set_line_templates("ORD1         1", "Y", 2);
-  // The template screen is left at once (the new template's number has no
-  // numbering here).
-  company.script("<F1>\n<ENTER>\n<F1>\n<ENTER>\n");
-  OrderContexts c(order_mode::sales_order, 2);
-  c.line.line = opdet_new();
-  c.line.reading = 0;
-  c.line.insert_pending = -1;
-  c.line.last_line = 0;  // as an insert leaves it
-  EXPECT_EQ(line_fa_templates_enter(&c.order, &c.line, 'N', 1), 0);
-  // Line 1's first template is not offered to be amended for the new line.
-  const std::string capture = company.capture();
-  EXPECT_EQ(capture.find("T00001"), std::string::npos) << capture;
-  EXPECT_NE(capture.find("Template"), std::string::npos) << capture;
+  for (const bool price_checked : {false, true}) {
+    SCOPED_TRACE(price_checked ? "keyed by the price check" : "not keyed yet");
+    std::string text = templates;
+    const std::string last = "lineno \"   2\"\n16 \"P\"\n";
+    text.insert(text.find(last) + last.size(), "row\norder_no \"ORD1\"\nlineno \"   3\"\n");
+    fixture::RunCompany company(text, price_checked ? "fa_enter_insert_keyed" : "fa_enter_insert",
+                                {"DA0476", "DA0619"});
+    set_line_templates("ORD1         1", "Y", 2);
+    // The template screen is left at once (the new template's number has no
+    // numbering here).
+    company.script("<F1>\n<ENTER>\n<F1>\n<ENTER>\n");
+    OrderContexts c(order_mode::sales_order, 2);
+    c.line.line = opdet_new();
+    c.line.reading = 0;
+    c.line.insert_pending = -1;
+    c.line.last_line = 0;  // as an insert leaves it
+    if (price_checked) opdet_set_key(c.line.line, "ORD1", 1);
+    EXPECT_EQ(line_fa_templates_enter(&c.order, &c.line, 'N', 1), 0);
+    // Line 1's first template is not offered to be amended for the new line.
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("T00001"), std::string::npos) << capture;
+    EXPECT_NE(capture.find("Template"), std::string::npos) << capture;
+  }
 }

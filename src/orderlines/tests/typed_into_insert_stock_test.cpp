@@ -36,40 +36,49 @@ std::vector<std::string> insert_stock_demand_entries(const std::string& log, con
 // Lines 1 (5 of P1) and 2 (3) entered, then an empty line inserted before
 // line 2 (F14 back to it, F8) and 4 of P1 typed into it: stored as line 3
 // and shown between 1 and 2, its allocation's demand entry and (FIFO) its
-// queue allocation name line 3.
+// queue allocation name line 3. Where the queue allocation is made once the
+// order is committed (DA0651), each line's is under its own number too.
 TEST(TypedIntoInsertStock, AnOrderLinesAllocationIsMadeUnderItsStoredNumber) {
-  std::string text = order_entry_company::priced_company_text(
-      "table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\nsystem OPSUPPVAT \"NO\"\n"
-      "system PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\ntable opdeth.m\n");
-  for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{"system STLIFOFIFO \"\"\n", "system STLIFOFIFO \"FIFO\"\n"},
-        {"system OPBACKORD \"NO\"\n", "system OPBACKORD \"YES\"\n"},
-        {"  product \"P1\"\n", "  product \"P1\"\n  602 \"N\"\n"},
-        {"table stque.m\n", "table stque.m\nrow\n  queue_key \"01P1                  000001\"\n"
-                             "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 5.0\n  inspected \"Y\"\n"}})
-    text.replace(text.find(from), from.size(), to);
-  const fixture::RunCompany company(text, "insert-stock-order", {"DA0619"});
-  const auto line = [](const char* quantity) { return std::string("01\nP1<F9>\n") + quantity + "<F9>\n<F9>\n<F9>\n"; };
-  const fixture::ProgramRun run = order_entry_company::order_entry(
-      company, order_entry_company::header_keys + line("5") + line("3") + "<F14>\n<F8>\n" + line("4") +
-                   "<F1>\n<F9>\n<F1>\n");
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::vector<opdet_rec> lines = order_entry_company::stored_lines("000043");
-  ASSERT_EQ(lines.size(), 3u) << run.capture;
-  EXPECT_DOUBLE_EQ(lines[2].qty_ordered, 4);
-  EXPECT_DOUBLE_EQ(lines[2].qty_allocated, 4);
-  const std::string log = fixture::read_file(company.file("system.log"));
-  EXPECT_EQ(insert_stock_demand_entries(log, "000043"), (std::vector<std::string>{"1 5.00", "2 3.00", "3 4.00"}))
-      << log;
-  std::vector<std::string> allocations;
-  for (const stalloc_rec& row : fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"))) {
-    char text_row[40];
-    std::snprintf(text_row, sizeof text_row, "%.15s %.0f", row.alloc_ref, row.qty_allocated);
-    allocations.push_back(text_row);
+  for (const bool committed_first : {false, true}) {
+    SCOPED_TRACE(committed_first ? "allocated once the order is committed" : "allocated in the row");
+    std::string text = order_entry_company::priced_company_text(
+        "table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\nsystem OPSUPPVAT \"NO\"\n"
+        "system PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\ntable opdeth.m\n");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"system STLIFOFIFO \"\"\n", "system STLIFOFIFO \"FIFO\"\n"},
+          {"system OPBACKORD \"NO\"\n", "system OPBACKORD \"YES\"\n"},
+          {"  product \"P1\"\n", "  product \"P1\"\n  602 \"N\"\n"},
+          {"table stque.m\n", "table stque.m\nrow\n  queue_key \"01P1                  000001\"\n"
+                               "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 5.0\n  inspected \"Y\"\n"}})
+      text.replace(text.find(from), from.size(), to);
+    std::vector<std::string> features{"DA0619"};
+    if (committed_first) features.push_back("DA0651");
+    const fixture::RunCompany company(text, committed_first ? "insert-stock-order-committed" : "insert-stock-order",
+                                      features);
+    const auto line = [](const char* quantity) {
+      return std::string("01\nP1<F9>\n") + quantity + "<F9>\n<F9>\n<F9>\n";
+    };
+    const fixture::ProgramRun run = order_entry_company::order_entry(
+        company, order_entry_company::header_keys + line("5") + line("3") + "<F14>\n<F8>\n" + line("4") +
+                     "<F1>\n<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::vector<opdet_rec> lines = order_entry_company::stored_lines("000043");
+    ASSERT_EQ(lines.size(), 3u) << run.capture;
+    EXPECT_DOUBLE_EQ(lines[2].qty_ordered, 4);
+    EXPECT_DOUBLE_EQ(lines[2].qty_allocated, 4);
+    const std::string log = fixture::read_file(company.file("system.log"));
+    EXPECT_EQ(insert_stock_demand_entries(log, "000043"), (std::vector<std::string>{"1 5.00", "2 3.00", "3 4.00"}))
+        << log;
+    std::vector<std::string> allocations;
+    for (const stalloc_rec& row : fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"))) {
+      char text_row[40];
+      std::snprintf(text_row, sizeof text_row, "%.15s %.0f", row.alloc_ref, row.qty_allocated);
+      allocations.push_back(text_row);
+    }
+    std::sort(allocations.begin(), allocations.end());
+    EXPECT_EQ(allocations, (std::vector<std::string>{"S000043       1 5", "S000043       2 3", "S000043       3 4"}))
+        << run.capture;
   }
-  std::sort(allocations.begin(), allocations.end());
-  EXPECT_EQ(allocations, (std::vector<std::string>{"S000043       1 5", "S000043       2 3", "S000043       3 4"}))
-      << run.capture;
 }
 
 // The same on a direct invoice: 2, 3, then 4 typed into a line inserted
