@@ -82,7 +82,9 @@ kept_ec_row ec_row_kept(const line_ctx& line) {
 // its EC trade row back (a row that cannot be put back is told).
 void abandon_line(details_session& s, const kept_ec_row& kept) {
   const line_ctx& line = *s.line;
-  const std::string key = opdet_key_of(line.line);
+  // A new line's rows are under the key its store gives it, not the one the
+  // price check may since have given it (into an insert, another line's).
+  const std::string key = line_fa_templates_key(*s.order, line);
   // A text left behind would be the next new line's, which takes the key.
   if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) tell_system_error_after_transaction(*Geterrcode());
   details_transport_plan_abandoned(*s.order, line);

@@ -1,6 +1,7 @@
 // The stock rows of a line typed into an inserted line, end to end: they
 // are made under the number the line is stored with, not under the line
-// counter's next (which an insert leaves at 0, the order's first line).
+// counter's next (which an insert leaves at 0, the order's first line);
+// abandoned on the details, the line takes only its own text and EC row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/values/strings.h"
+#include "src/common/lines/line_texts.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/tax/ec/ec_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -97,4 +101,49 @@ TEST(TypedIntoInsertStock, AnInvoiceLinesIssueIsMadeUnderItsStoredNumber) {
   const std::string log = fixture::read_file(company.file("system.log"));
   EXPECT_EQ(insert_stock_demand_entries(log, "000021"), (std::vector<std::string>{"1 2.00", "2 3.00", "3 4.00"}))
       << log;
+}
+
+// Lines 1 and 2 of P1 (line 1's extended text stands, each line's EC trade
+// row is written as it is stored), then P1 typed into a line inserted
+// before line 2: the price check keys the new line by the line counter,
+// which the insert left at 0, i.e. line 1's key. Back from the price entry
+// to the details, its EC trade details entered with F14 (commodity code
+// C12345) go under line 3, the number its store gives it; F1 there takes
+// them away and leaves line 1's text and EC trade row alone, F9 stores the
+// line with them.
+TEST(DetailsInsertRows, ALineTypedIntoAnInsertKeepsToItsOwnTextAndEcRow) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "abandoned on the details");
+    const std::string text = order_entry_company::priced_company_text(
+        "table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\nsystem OPSUPPVAT \"NO\"\n"
+        "system PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\ntable opdeth.m\ntable stocke.m\ntable slcuste.m\n"
+        "table opdete.m\ntable opxtxt.m\nrow\n  owner_key \"000043       1\"\n  line_number \"  1\"\n"
+        "  text \"Line one\"\n");
+    const fixture::RunCompany company(text, stored ? "details-insert-rows-stored" : "details-insert-rows",
+                                      {"DA0619", "DA0720"});
+    const std::string line = "01\nP1<F9>\n1<F9>\n";
+    const std::string ec_details = "<F14>\nY\n<ENTER>\n<ENTER>\nC12345<F9>\n";
+    // F1 in the price entry; on the details F14, F9 and F9 in the price
+    // entry; F13 in the value entry keeps a note; then F9 stores the line,
+    // or F1 goes back to the details and F1 there (F1 leaves the empty line).
+    const std::string keys = order_entry_company::header_keys + line + "<F9>\n<F9>\n" + line + "<F9>\n<F9>\n" +
+                             "<F14>\n<F8>\n" + line + "<F1>\n" + ec_details + "<F9>\n<F9>\n" +
+                             "<F13>\n<ENTER>\nNew line<F9>\n" + (stored ? "<F9>\n" : "<F1>\n<F1>\n<F1>\n<F1>\n") +
+                             "<F1>\n<F9>\n<F1>\n";
+    const fixture::ProgramRun run = order_entry_company::order_entry(company, keys);
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    ASSERT_EQ(order_entry_company::stored_lines("000043").size(), stored ? 3u : 2u) << run.capture;
+    std::vector<std::string> texts;
+    for (const opxtxt_rec& row : fixture::rows_of<opxtxt_rec>(company.file("op/opxtxt.m")))
+      texts.push_back(std::string(row.owner_key, 14) + " " + field_text(row.text, 70));
+    std::vector<std::string> expected_texts{"000043       1 Line one"};
+    if (stored) expected_texts.push_back("000043       3 New line");
+    EXPECT_EQ(texts, expected_texts) << run.capture;
+    std::vector<std::string> ec_rows;
+    for (const opdete_rec& row : fixture::rows_of<opdete_rec>(company.file("op/opdete.m")))
+      ec_rows.push_back(std::string(row.line_key, 14) + " " + field_text(row.commodity_code, 12));
+    std::vector<std::string> expected{"000043       1 ", "000043       2 "};
+    if (stored) expected.push_back("000043       3 C12345");
+    EXPECT_EQ(ec_rows, expected) << run.capture;
+  }
 }
