@@ -39,6 +39,7 @@
 #include "src/orderentry/invoice/header/invoice_after_details.h"
 #include "src/orderentry/invoice/invoice_change.h"
 #include "src/orderentry/invoice/invoice_order_context.h"
+#include "src/orderentry/row_walk.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -183,9 +184,8 @@ bool document_removed(invoice_entry_run* run, invoice_document* document, order_
   if (const int lines = FileHandle(opdet_file, invoice_document_delete_line_instance); lines >= 0) {
     char start[121];
     std::snprintf(start, sizeof start, "%s", document->key);
-    const int status = dbi_read(lines, readmode::exact, start, 1, lockflag::none, nullptr, 0);
-    if (status < 0 && status != dbstatus::missing)
-      return failed("the document's lines could not be read (" + std::to_string(status) + ")");
+    if (!walk_placed(lines, start))
+      return failed("the document's lines could not be read (" + std::to_string(*Geterrcode()) + ")");
   }
   for (;;) {
     FXSelect(opdet_file, -1);
