@@ -108,13 +108,16 @@ class PlanTable {
   int handle() const { return handle_; }
   int second() const { return second_; }
 
-  // Every row, in key order.
+  // Every row, in key order; false (told) when the work table could not
+  // be read to its end.
   template <class Row>
-  std::vector<Row> rows() const {
-    std::vector<Row> all;
+  bool rows(std::vector<Row>* all) const {
     Row row{};
-    for (int mode = 4; dbi_read(handle_, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2) all.push_back(row);
-    return all;
+    int status;
+    for (int mode = readmode::first; (status = dbi_read(handle_, mode, nullptr, 1, 0, &row, sizeof row)) >= 0;
+         mode = readmode::next)
+      all->push_back(row);
+    return row_read(status, "work table of the plan");
   }
 
  private:
@@ -211,11 +214,14 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
     auto [at, added] = changes.try_emplace(key, BatchAllocationPlan::Change{key, 0, 0});
     return at->second;
   };
+  std::vector<stque_rec> records_after;
+  std::vector<stalloc_rec> rows_after;
+  if (!queue.rows(&records_after) || !rows.rows(&rows_after)) return false;
   for (const stque_rec& record : start.records) change_of(queue_key_of(record.queue_key)).free_change -= record.qty_free;
-  for (const stque_rec& record : queue.rows<stque_rec>())
+  for (const stque_rec& record : records_after)
     change_of(queue_key_of(record.queue_key)).free_change += record.qty_free;
   for (const stalloc_rec& row : start.rows) change_of(queue_key_of(row.queue_key)).row_change -= row.qty_allocated;
-  for (const stalloc_rec& row : rows.rows<stalloc_rec>())
+  for (const stalloc_rec& row : rows_after)
     if (std::string(row.alloc_ref, 15) == start.reference)
       change_of(queue_key_of(row.queue_key)).row_change += row.qty_allocated;
   for (auto& [key, change] : changes) {
@@ -315,7 +321,7 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
     const std::string key = row_key(change.queue_key, reference);
     stalloc_rec row{};
     const int status = StockReadLocked(rows, key.c_str(), &row, sizeof row, "allocation_locked");
-    if (status < 0 && status != dbstatus::missing) {
+    if (status < 0 && !dbstatus::no_row(status)) {
       StockReadFailed(status);
       release();
       document_failed("an allocation row of the plan could not be read again");
@@ -323,7 +329,7 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
     }
     const double allocated = vemoround((status >= 0 ? row.qty_allocated : 0) + change.row_change, 10, 0);
     int written;
-    if (status == dbstatus::missing) {
+    if (dbstatus::no_row(status)) {
       stalloc_rec fresh{};
       std::memcpy(fresh.queue_key, key.data(), 43);
       fresh.qty_allocated = allocated;
