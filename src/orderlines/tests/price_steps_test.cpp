@@ -23,6 +23,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/pricing_fixture.h"
 #include "tools/run_company.h"
@@ -485,7 +486,8 @@ TEST(ValueEntry, F3EntersTheTaxCommentsOfALegalPaperLine) {
 // With surcharges (DA0690) the value step takes a surcharge beside the
 // price: through the surcharge row of the line's excise code (a percentage
 // of the price, or an amount for a row of kind "y"); without an excise code
-// a surcharge is refused.
+// a surcharge is refused, and so is one whose surcharge row cannot be read
+// (not taken for a percentage).
 TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
   const struct {
     const char* name;
@@ -493,10 +495,12 @@ TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
     const char* kind;
     int result;
     double surcharge, assessable;
+    bool unreadable = false;
   } cases[] = {
       {"a percentage of the price", "E1", "n", 1, 9, 99},
       {"an amount", "E1", "y", 1, 10, 100},
       {"no excise code", "", "n", 0, 0, 0},
+      {"an unreadable surcharge row", "E1", "y", 0, 0, 0, true},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -508,6 +512,10 @@ TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
     std::snprintf(surcharge.percent_kind, sizeof surcharge.percent_kind, "%s", t.kind);
     FXSelect(ceexcod_file, cesurch_file);
     ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+    if (t.unreadable) {
+      FileCloseAll();
+      ASSERT_EQ(fixture::damage_rows(company.file("ce/cesurch.m")), 1);
+    }
     ASSERT_GE(openform("details"), 0);
     DiscountedLine l;
     std::snprintf(l.c.line.line_ext.excise_code, sizeof l.c.line.line_ext.excise_code, "%s", t.excise_code);
@@ -516,7 +524,8 @@ TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
     EXPECT_DOUBLE_EQ(l.c.line.surcharge_unit, t.surcharge);
     EXPECT_DOUBLE_EQ(l.c.line.assessable_unit, t.assessable);
     if (t.result == 0) {
-      EXPECT_NE(company.capture().find("needs an excise code"), std::string::npos) << company.capture();
+      EXPECT_NE(company.capture().find(t.unreadable ? "Unexpected status -9" : "needs an excise code"), std::string::npos)
+          << company.capture();
     }
   }
 }

@@ -11,14 +11,20 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/told_after.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/tax/excise/excise.h"
 
 void line_surcharge_show(line_ctx* line, const char* form) {
   opdet_xstruct& ext = line->line_ext;
   ceexcod_xstruct row{};
-  if (ext.surcharge_perc == 0 && surcharge_row(ext.excise_code, &row) == dbstatus::ok)
-    ext.surcharge_perc = row.surcharge;
+  if (ext.surcharge_perc == 0) {
+    const int status = surcharge_row(ext.excise_code, &row);
+    if (status == dbstatus::ok)
+      ext.surcharge_perc = row.surcharge;
+    else if (!dbstatus::no_row(status))
+      tell_system_error_after_transaction(status);  // an unreadable row is not "no surcharge"
+  }
   char text[11];
   line_surcharge_text(line, text, sizeof text);
   putfield(form, "surcharge_perc", text, 0);
@@ -54,7 +60,14 @@ bool line_surcharge_apply(line_ctx* line, const char* text, double price, int de
   double surcharge = 0, assessable = 0;
   if (coded) {
     ceexcod_xstruct row{};
-    const bool amount = surcharge_row(ext.excise_code, &row) == dbstatus::ok && (row.percent_kind[0] | 0x20) == 'y';
+    const int status = surcharge_row(ext.excise_code, &row);
+    if (status < 0 && !dbstatus::no_row(status)) {
+      // Priced as a percentage or an amount by a row that could not be read:
+      // the entry is refused rather than worked out the wrong way.
+      tell_system_error_after_transaction(status);
+      return false;
+    }
+    const bool amount = status == dbstatus::ok && (row.percent_kind[0] | 0x20) == 'y';
     surcharge = vemoround(amount ? entered : price * entered / 100, decimals, 0);
     assessable = price + surcharge;
   }
