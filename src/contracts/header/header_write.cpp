@@ -7,6 +7,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -29,25 +30,27 @@ bool header_exists(const char* contract) {
 }
 
 // The header, its customer as the first user and the payment details:
-// all or none.
+// all or none. 1 written, 0 when the number is taken, -1 when a write
+// failed otherwise (nothing written).
 int write_rows(contract_maint_ctx* context, const held_terms* payment_details) {
   TransactionScope rows;
   if (!FileWrite(rbconth_file, 2, &context->header, 0)) {
+    const bool taken = *Geterrcode() == dbstatus::duplicate;
     rows.fail("the contract header could not be written");
-    return 0;
+    return taken ? 0 : -1;
   }
   rbcontu_rec user{};
   AuthUserDefaults(context->contract, context->header.customer, &user, nullptr);
   std::snprintf(user.bill_to, sizeof user.bill_to, "%8s", "");
   if (!FileWrite(rbcontu_file, 2, &user, 1)) {
     rows.fail("the first authorised user could not be written");
-    return 0;
+    return -1;
   }
   if (payment_details && !ContractPaymentsStore(context->contract, *payment_details)) {
     rows.fail("the payment details of a new contract could not be written");
-    return 0;
+    return -1;
   }
-  return rows.commit() ? 1 : 0;
+  return rows.commit() ? 1 : -1;
 }
 
 }  // namespace
@@ -90,7 +93,13 @@ int another_contract_number(char* contract) {
 
 int contract_header_write_new(contract_maint_ctx* context, const held_terms* payment_details) {
   for (;;) {
-    if (write_rows(context, payment_details)) return 1;
+    const int written = write_rows(context, payment_details);
+    if (written > 0) return 1;
+    if (written < 0) {
+      // Only a number taken asks for another; any other failure is told.
+      fpopmsg("contract_not_written", context->contract, 0);
+      return 0;
+    }
     char number[16] = "";
     if (!another_contract_number(number)) return 0;
     std::snprintf(context->contract, sizeof context->contract, "%s", number);

@@ -574,9 +574,10 @@ table rbconp.m
   } cases[] = {
       // The tree then asks the first coverage group (F1 declines it), F1 leaves.
       {"stored", false, "<F1>\n<F1>\n"},
-      // The write fails whole: another number is asked (F1), and the
-      // contract not on file is told as the program goes.
-      {"refused", true, "<F1>\n<F1>\n<F1>\n<F1>\n<ENTER>\n"},
+      // The write fails whole: told (no other number is asked, the number
+      // is not taken), and the contract not on file is told as the program
+      // goes.
+      {"refused", true, "<ENTER>\n<F1>\n<F1>\n<F1>\n<ENTER>\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -593,5 +594,9 @@ table rbconp.m
     EXPECT_EQ(headers().size(), c.refused ? 0u : 1u) << company.capture();
     EXPECT_EQ(users().size(), c.refused ? 0u : 1u);
     EXPECT_EQ(contract_instalments("C1"), c.refused ? 0 : 1) << company.capture();
+    EXPECT_EQ(company.capture().find("Contract C1") != std::string::npos &&
+                  company.capture().find("could not be written") != std::string::npos,
+              c.refused)
+        << company.capture();
   }
 }
