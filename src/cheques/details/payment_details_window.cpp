@@ -28,6 +28,7 @@
 #include "src/cheques/terms/terms_page_display.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/access/told_after.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -315,6 +316,11 @@ held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored)
   if (from_stored) {
     terms_owner_session table(owner);
     held->items = owner_terms(terms_document{owner, document_key}, &held->block);
+    // Instalments read only in part would replace the stored ones at F9.
+    if (const int status = *Geterrcode(); status < 0 && !dbstatus::no_row(status)) {
+      tell_system_error_after_transaction(status);
+      return nullptr;
+    }
   }
   return held;
 }

@@ -39,7 +39,8 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
 int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method);
 
 // Instalments held in memory for the window: the document's stored ones of
-// the owner's table with from_stored, else none.
+// the owner's table with from_stored, else none; null (told) when the
+// stored ones could not be read.
 held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored);
 // The document's instalments in the owner's table replaced by the held
 // ones, all or none (in the caller's transaction when one is open). False

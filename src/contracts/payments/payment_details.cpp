@@ -241,7 +241,7 @@ bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, 
 
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
   held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);
-  if (!payer_window(document_key, payer, false, held.get())) held.reset();
+  if (held && !payer_window(document_key, payer, false, held.get())) held.reset();
   return held;
 }
 

@@ -324,21 +324,25 @@ int instalments_of_item() {
 
 // The payment details of covered equipment: the window for a bill-to that
 // pays by a category, over the stored instalments and writing none,
-// nothing for one that does not or is not on file.
+// nothing for one that does not or is not on file, nor over stored
+// instalments that cannot be read (they would be replaced by none).
 TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
   struct {
     const char* name;
     const char* bill_to;
     bool window;
     int instalments;
+    bool unreadable = false;
   } cases[] = {
       {"paying bill-to", "PAYER", true, 2},
       {"bill-to without category", "PLAIN", false, 2},
       {"bill-to not on file", "NOBODY", false, 2},
+      {"stored instalments unreadable", "PAYER", false, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fixture::RunCompany company(paying_company(), "covered_checks_paydets", {"DA0417", "DA0477"}, "<F9>\n<F9>\n");
+    fixture::RunCompany company(paying_company(), "covered_checks_paydets", {"DA0417", "DA0477"},
+                                c.unreadable ? "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n" : "<F9>\n<F9>\n");
     ScopedApp app("rb", "contract_entry");
     set_type_extension("LETR", "R", "");
     write_bill_to("PAYER", "BILL");
@@ -346,6 +350,10 @@ TEST(CoveredChecks, PaymentDetailsFollowTheBillTo) {
     rbcoveq_rec row{};
     std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "U1", "G1", "S1", "K1"));
     std::snprintf(row.bill_to, sizeof row.bill_to, "%s", c.bill_to);
+    if (c.unreadable) {
+      FileCloseAll();
+      ASSERT_EQ(fixture::damage_rows(company.file("rb/rbconp.m")), 2);
+    }
     const held_terms_ptr held = CoveredEquipmentPaymentDetails(&row, true);
     EXPECT_EQ(company.capture().find("Monthly bills") != std::string::npos, c.window) << company.capture();
     EXPECT_EQ(held != nullptr, c.window);
