@@ -373,15 +373,9 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
       return key;
     };
     // Put off as the take-over is, before anything is taken.
-    const std::string name = std::string("use_res_first ") + reference;
-    int answer = 0;
-    if (!StockQuestionAnswer(name, &answer)) {
-      if (StockQuestionPutOffNow()) {
-        StockQuestionPutOff(name, ask);
-        return 0;
-      }
-      answer = ask();
-    }
+    bool put_off = false;
+    const int answer = StockQuestionAsked(std::string("use_res_first ") + reference, ask, &put_off);
+    if (put_off) return 0;
     use_reservations = answer == fkey::accept;
   }
   // Reservation and free passes in turn in that mode, else two free passes;

@@ -288,30 +288,30 @@ int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals)
 
 take_over_answer AskToTakeOver(const std::string& name, const char* short_text, const stock_rec* stock,
                                int decimals, std::string* project) {
-  // The answer kept: empty when declined, else "=" and the project.
+  // The answer as text: empty when declined, else "=" and the project
+  // (blank when none was chosen).
+  const auto ask_with = [text = std::string(short_text)](const auto& choose) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr) != fkey::accept) return std::string();
+    char chosen[21] = "";
+    if (!choose(chosen)) chosen[0] = '\0';
+    return "=" + std::string(chosen);
+  };
   std::string answer;
-  if (StockQuestionAnswerText(name, &answer)) {
-    if (answer.empty()) return take_over_answer::declined;
-    *project = answer.substr(1);
-    return take_over_answer::chosen;
+  if (!StockQuestionAnswerText(name, &answer)) {
+    if (StockQuestionPutOffNow()) {
+      // The projects as the caller sees them now, browsed once rolled back.
+      std::vector<ReservationHolder> holders;
+      const bool listed = ProjectsToTakeFrom(stock, &holders);
+      StockQuestionPutOffText(name, [ask_with, listed, holders, shown = *stock, decimals] {
+        return ask_with([&](char* chosen) { return ChooseProjectAmong(listed, holders, chosen, &shown, decimals); });
+      });
+      return take_over_answer::put_off;
+    }
+    answer = ask_with([&](char* chosen) { return ChooseProjectToTakeFrom(chosen, stock, decimals); });
   }
-  if (StockQuestionPutOffNow()) {
-    std::vector<ReservationHolder> holders;
-    const bool listed = ProjectsToTakeFrom(stock, &holders);
-    StockQuestionPutOffText(name, [text = std::string(short_text), shown = *stock, decimals, listed, holders] {
-      allowkey(fkey::abandon, fkey::accept, 0);
-      if (poplist(fmsg("ask_to_steal", text.c_str(), 0), nullptr) != fkey::accept) return std::string();
-      char chosen[21] = "";
-      if (!ChooseProjectAmong(listed, holders, chosen, &shown, decimals)) chosen[0] = '\0';
-      return "=" + std::string(chosen);
-    });
-    return take_over_answer::put_off;
-  }
-  allowkey(fkey::abandon, fkey::accept, 0);
-  if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return take_over_answer::declined;
-  char chosen[21] = "";
-  if (!ChooseProjectToTakeFrom(chosen, stock, decimals)) chosen[0] = '\0';
-  *project = chosen;
+  if (answer.empty()) return take_over_answer::declined;
+  *project = answer.substr(1);
   return take_over_answer::chosen;
 }
 

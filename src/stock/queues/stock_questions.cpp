@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/keys.h"
 #include "src/stock/stock_app.h"
 
 namespace {
@@ -41,6 +42,15 @@ bool StockQuestionAnswerText(const std::string& name, std::string* answer) {
 
 void StockQuestionAnswerTextForget(const std::string& name) {
   if (const StockQuestionTurns* turns = questions().turns) turns->forget_text(name);
+}
+
+int StockQuestionAsked(const std::string& name, const std::function<int()>& ask, bool* put_off) {
+  int answer = 0;
+  if (StockQuestionAnswer(name, &answer)) return answer;
+  if (!StockQuestionPutOffNow()) return ask();
+  StockQuestionPutOff(name, ask);
+  *put_off = true;
+  return fkey::abandon;
 }
 
 void StockQuestionPutOff(const std::string& name, std::function<int()> ask) {

@@ -41,6 +41,10 @@ bool StockQuestionPutOffNow();
 bool StockQuestionAnswer(const std::string& name, int* answer, bool once = false);
 bool StockQuestionAnswerText(const std::string& name, std::string* answer);
 void StockQuestionAnswerTextForget(const std::string& name);
+// The question's key: the answer kept under the name; else, when it is put
+// off now, put off (put_off set, the abandon key: the routine stops); else
+// asked at once.
+int StockQuestionAsked(const std::string& name, const std::function<int()>& ask, bool* put_off);
 // Put off through the turns; `ask` runs inside the stock library's scope.
 void StockQuestionPutOff(const std::string& name, std::function<int()> ask);
 void StockQuestionPutOffText(const std::string& name, std::function<std::string()> ask);

@@ -198,12 +198,7 @@ class Batches {
   // the transaction of a caller that can run it again the question is put
   // off and the issue stops (the answer F1); else it is asked now.
   int asked_or_put_off(const std::string& name, const std::function<int()>& ask) {
-    int answer = 0;
-    if (StockQuestionAnswer(name, &answer)) return answer;
-    if (!StockQuestionPutOffNow()) return ask();
-    StockQuestionPutOff(name, ask);
-    put_off_ = true;
-    return fkey::abandon;
+    return StockQuestionAsked(name, ask, &put_off_);
   }
   bool outbound_passes_over(const stque_rec& record) const;
   bool lock_reservation(int handle, const char* key, stresrv_rec* row);
