@@ -39,9 +39,13 @@ bool RowToDelete(int file, const char* key, void* row, bool lock) {
   return false;
 }
 
+bool EditedRowPut(int file, const void* row, bool is_new) {
+  return is_new ? FileWrite(file, edited_rows_write_instance, row, 1) != 0
+                : FileRewrite(file, edited_rows_write_instance, row) != 0;
+}
+
 bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text) {
-  const bool written =
-      is_new ? FileWrite(file, edited_rows_write_instance, row, 1) != 0 : FileRewrite(file, edited_rows_write_instance, row) != 0;
+  const bool written = EditedRowPut(file, row, is_new);
   if (!written) fpopmsg(failed_message, text, 0);
   return written;
 }

@@ -16,7 +16,9 @@ EditedRead EditedRowRead(int file, const char* key, void* row, const char* faile
 // "record_held" when another user holds it (told once the transaction open
 // has ended); a table that fails ends the run.
 bool RowToDelete(int file, const char* key, void* row, bool lock);
-// Writes the row new or over the stored one; false after the message.
+// Writes the row new or over the stored one; false when it failed.
+bool EditedRowPut(int file, const void* row, bool is_new);
+// The same, false after the message.
 bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text);
 using LastKeyStore = int (*)(char* key, const char* action, int number, int* sequence);
 // After a row was written or deleted: its key into the last-key store

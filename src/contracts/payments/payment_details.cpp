@@ -15,10 +15,12 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/details/payment_details_window.h"
 #include "src/common/general_text.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -258,6 +260,32 @@ void ContractPayerPaymentShow(const char* document_key, const char* payer) {
 
 bool ContractPaymentsStore(const char* document_key, const held_terms& held) {
   return store_held_terms(rbconp_file, document_key, held);
+}
+
+bool ContractRowStoredWithPayments(int file, const void* row, bool is_new, const char* payments_key, bool remove,
+                                   const held_terms* details, const contract_row_messages& messages) {
+  if (!remove && !details)
+    return EditedRowWrite(file, row, is_new, messages.not_written, messages.not_written_text.c_str());
+  bool removal_failed = false, failed = false;
+  {
+    TransactionScope rows;
+    if (details && !ContractPaymentsStore(payments_key, *details)) {
+      rows.fail("the payment details of the bill-to could not be written");
+      failed = true;
+    } else if (!details && !ContractPaymentsDelete(payments_key)) {
+      rows.fail("the payment details of the previous bill-to could not be removed");
+      failed = removal_failed = true;
+    } else if (!EditedRowPut(file, row, is_new) || !rows.commit()) {
+      rows.fail("the row could not be written");
+      failed = true;
+    }
+  }
+  if (!failed) return true;
+  if (removal_failed)
+    fpopmsg(messages.not_removed, messages.not_removed_text.c_str(), 0);
+  else
+    fpopmsg(messages.not_written, messages.not_written_text.c_str(), 0);
+  return false;
 }
 
 int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }

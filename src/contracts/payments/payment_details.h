@@ -68,6 +68,21 @@ void ContractPayerPaymentShow(const char* document_key, const char* payer);
 // caller's transaction when one is open). False when a row could not be
 // removed or written.
 bool ContractPaymentsStore(const char* document_key, const held_terms& held);
+// The edited row of a contract screen (new or over the stored one) with
+// the payment details of its bill-to in one transaction: those chosen in
+// place of the stored ones, or with none chosen and remove set, the stored
+// ones of a previous bill-to removed; all or none. False after the message
+// (told once the transaction has ended): not_written with its text when a
+// row could not be written, not_removed with its text when the stored
+// details could not be removed.
+struct contract_row_messages {
+  const char* not_written;
+  std::string not_written_text;
+  const char* not_removed;
+  std::string not_removed_text;
+};
+bool ContractRowStoredWithPayments(int file, const void* row, bool is_new, const char* payments_key, bool remove,
+                                   const held_terms* details, const contract_row_messages& messages);
 
 int ServicePaymentHandle(int command, int value);
 int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,

@@ -44,7 +44,6 @@
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/validation.h"
 
@@ -245,26 +244,9 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
 bool write_section(SectionScreen& s, bool remove_payments, const held_terms* details) {
   std::snprintf(s.row.discount_blank, sizeof s.row.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
   const char* group = s.context->coverage_group;
-  if (!remove_payments && !details) return EditedRowWrite(rbconts_file, &s.row, s.is_new, "section_not_written", group);
-  TransactionScope rows;
-  if (details && !ContractPaymentsStore(s.key, *details)) {
-    rows.fail("the payment details of the section's bill-to could not be written");
-    fpopmsg("section_not_written", group, 0);
-    return false;
-  }
-  if (!details && !ContractPaymentsDelete(s.key)) {
-    rows.fail("the payment details of the previous bill-to could not be removed");
-    fpopmsg("section_paydets_not_deleted", trimmed_right(fit_text(group, keywidth::group)).c_str(), 0);
-    return false;
-  }
-  const bool written = s.is_new ? FileWrite(rbconts_file, section_entry_write_instance, &s.row, 1) != 0
-                                : FileRewrite(rbconts_file, section_entry_write_instance, &s.row) != 0;
-  if (!written || !rows.commit()) {
-    rows.fail("the section could not be written");
-    fpopmsg("section_not_written", group, 0);
-    return false;
-  }
-  return true;
+  return ContractRowStoredWithPayments(
+      rbconts_file, &s.row, s.is_new, s.key, remove_payments, details,
+      {"section_not_written", group, "section_paydets_not_deleted", trimmed_right(fit_text(group, keywidth::group))});
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "src/contracts/users/user_checks.h"
 #include "src/contracts/users/user_delete.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/reference/authorisation_lists.h"
 
@@ -122,27 +121,10 @@ int user_fields(UserScreen& s) {
 // were chosen and the row no longer names the bill-to they were for, those
 // removed: all or none. False after the message.
 bool user_row_stored(UserScreen& s, bool remove_payments, const held_terms* details) {
-  if (!remove_payments && !details)
-    return EditedRowWrite(rbcontu_file, &s.row, s.is_new, "user_not_written", s.context->customer);
-  TransactionScope rows;
-  if (details && !ContractPaymentsStore(s.key, *details)) {
-    rows.fail("the payment details of the user's bill-to could not be written");
-    fpopmsg("user_not_written", s.context->customer, 0);
-    return false;
-  }
-  if (!details && !ContractPaymentsDelete(s.key)) {
-    rows.fail("the payment details of the previous bill-to could not be removed");
-    fpopmsg("user_paydets_not_deleted", trimmed_right(fit_text(s.context->customer, keywidth::user)).c_str(), 0);
-    return false;
-  }
-  const bool written = s.is_new ? FileWrite(rbcontu_file, user_entry_write_instance, &s.row, 1) != 0
-                                : FileRewrite(rbcontu_file, user_entry_write_instance, &s.row) != 0;
-  if (!written || !rows.commit()) {
-    rows.fail("the authorised user could not be written");
-    fpopmsg("user_not_written", s.context->customer, 0);
-    return false;
-  }
-  return true;
+  const std::string customer = s.context->customer;
+  return ContractRowStoredWithPayments(
+      rbcontu_file, &s.row, s.is_new, s.key, remove_payments, details,
+      {"user_not_written", customer, "user_paydets_not_deleted", trimmed_right(fit_text(customer.c_str(), keywidth::user))});
 }
 
 }  // namespace
