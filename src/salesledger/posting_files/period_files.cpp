@@ -37,12 +37,14 @@ int period_number(const char* period) {
   return static_cast<int>(value);
 }
 
-// Appends each line of the text to the list; false when one was not kept.
+// Appends each line of the text to the list; false when one was not kept
+// (or would not fit a list entry whole: a line cut would post wrong).
 bool list_lines_write(LinkedList* list, const std::string& text) {
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     end = end == std::string::npos ? text.size() : end + 1;
     char line[posting_line_size] = {};
+    if (end - start >= sizeof line) return false;
     std::snprintf(line, sizeof line, "%s", text.substr(start, end - start).c_str());
     if (!WriteListEntry(list, line)) return false;
     start = end;
