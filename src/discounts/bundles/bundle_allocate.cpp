@@ -15,6 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/discounts/bundles/bundle_answers_kept.h"
 #include "src/discounts/bundles/bundle_component_issue.h"
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/bundles/bundle_lines.h"
@@ -232,28 +233,24 @@ class component_pass {
 };
 
 // The operator's answers to a stored bundle line's short fall, with the
-// line and quantity they were given for and the components' stock rows as
-// the short fall was counted on them: a row stored again after a question
-// takes them for the same line, while those rows are unchanged, instead of
-// asking again.
-struct kept_short_fall {
-  bool kept = false;
-  opdet_rec line{};
+// quantity they were given for: a row stored again after a question takes
+// them for the same line and quantity while the components' stock rows are
+// unchanged, instead of asking again.
+struct short_fall_given {
   double previous = 0;
   bundle_short_fall_answers answers;
-  std::optional<bundle_stock_seen> stock;
 };
 
 bundle_short_fall_answers short_fall_answers(std::uint32_t mode, int back_orders, const bundle_list& list,
                                              const opdet_rec& bundle, double previous) {
-  static kept_short_fall kept;
-  if (line_row_stored_again() && kept.kept && kept.previous == previous &&
-      std::memcmp(&kept.line, &bundle, sizeof bundle) == 0 && bundle_stock_unchanged(kept.stock))
-    return kept.answers;
+  static bundle_answers_kept<short_fall_given> kept;
+  if (const short_fall_given* given = kept.standing_for(bundle); given && given->previous == previous)
+    return given->answers;
   std::optional<bundle_stock_seen> stock = bundle_stock_as_seen(list);
-  kept = {true, bundle, previous, bundle_short_fall_ask(mode, back_orders, list, bundle, previous, false, nullptr),
-          std::move(stock)};
-  return kept.answers;
+  short_fall_given given{previous, bundle_short_fall_ask(mode, back_orders, list, bundle, previous, false, nullptr)};
+  const bundle_short_fall_answers answers = given.answers;
+  kept.keep(bundle, std::move(given), std::move(stock));
+  return answers;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/discounts/bundles/bundle_answers_kept.h"
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_list.h"
 #include "src/discounts/bundles/bundle_browse.h"
@@ -23,19 +24,15 @@ namespace {
 std::string kept_refusal;
 
 // The operator's review of the row's explosion - the list as accepted and
-// the answers about its short fall - with the bundle line it was made for
-// and the components' stock rows as the short fall was counted on them, for
-// the row stored again after a question.
-struct kept_review {
-  bool kept = false;
-  opdet_rec line{};
+// the answers about its short fall - kept for the row stored again after a
+// question (bundle_answers_kept.h).
+struct review_given {
   bundle_list list;
   bundle_short_fall_answers answers;
-  std::optional<bundle_stock_seen> stock;
 };
 
-kept_review& review() {
-  static kept_review kept;
+bundle_answers_kept<review_given>& review() {
+  static bundle_answers_kept<review_given> kept;
   return kept;
 }
 
@@ -81,25 +78,24 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   // line the first time while the components' stock rows still show what
   // it was made on; a changed line, or stock another user changed
   // meanwhile, is reviewed again.
-  kept_review& kept = review();
+  bundle_answers_kept<review_given>& kept = review();
   const opdet_rec met = bundle;  // the line as the review is made for it
   const bool unattended = bundle_unattended(order);
-  const bool reviewed = !unattended && line_row_stored_again() && kept.kept &&
-                        std::memcmp(&kept.line, &met, sizeof met) == 0 && bundle_stock_unchanged(kept.stock);
+  const review_given* reviewed = unattended ? nullptr : kept.standing_for(met);
   bundle_list list;
   bundle_short_fall_answers answers;
   int built = 1;
   bool accepted = true;
   if (reviewed) {
-    list = kept.list;
-    answers = kept.answers;
+    list = reviewed->list;
+    answers = reviewed->answers;
   } else {
-    kept = kept_review{};
+    kept.forget();
     built = bundle_build_list(key, list, quantity, order, &line->line_ext);
     if (built == 0) bundle_tell(order, "no_bundle_details", "");
     std::optional<bundle_stock_seen> stock_seen;
     accepted = built > 0 && (unattended || operator_accepts(list, order, line, &answers, &stock_seen));
-    if (accepted && !unattended) kept = {true, met, list, answers, std::move(stock_seen)};
+    if (accepted && !unattended) kept.keep(met, review_given{list, answers}, std::move(stock_seen));
   }
   int result = 0;
   if (built > 0 && accepted && line_transaction_begin()) {
