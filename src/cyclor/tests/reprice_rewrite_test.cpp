@@ -34,7 +34,7 @@ ophead_rec standard_order() {
 
 // Template SO1 (band A) with line 1: product P1 at 50, 2 ordered; price list
 // A gives P1 at 60.
-void build_company(Company& company) {
+void build_rewrite_company(Company& company) {
   company.build();
   company.add_vat_code("S", 20);
   company.add_customer("C1", "");
@@ -122,7 +122,7 @@ TEST(RepriceRewrite, TheLineIsPricedAsItStandsAtItsRewrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Company company((std::string("reprice-rewrite-") + std::to_string(int(c.what))).c_str());
-    build_company(company);
+    build_rewrite_company(company);
     const std::string path = company.path_of("opdet");
     // The other user's process is forked before this one opens anything.
     fixture::Signal go, told, finished;

@@ -94,7 +94,7 @@ section "A6"
 status " "
 )";
 
-struct Handles {
+struct SectionStatusHandles {
   int opsect = FileHandle(opsect_file, 2);
   int oporigx = FileHandle(oporigx_file, 2);
 };
@@ -111,7 +111,7 @@ std::string status_of(const char* section) {
 
 TEST(SectionStatus, FollowsTheLastLineOnBackOrderOrDespatched) {
   fixture::RunCompany company(sections, "section_status", sections_on);
-  Handles h;
+  SectionStatusHandles h;
   EXPECT_EQ(section_status_update(h.oporigx, h.opsect, "ORD1      A1        ", 0), -1);
   EXPECT_EQ(status_of("A1"), "B");
   EXPECT_EQ(stored_line(2).order_line_status[0], 'B');
@@ -123,7 +123,7 @@ TEST(SectionStatus, FollowsTheLastLineOnBackOrderOrDespatched) {
 
 TEST(SectionStatus, ReleaseAllocatesServiceLinesOnBackOrder) {
   fixture::RunCompany company(sections, "section_release", sections_on);
-  Handles h;
+  SectionStatusHandles h;
   section_status_update(h.oporigx, h.opsect, "ORD1      A1        ", -1);
   EXPECT_EQ(status_of("A1"), "D");
   const opdet_rec service = stored_line(2);
@@ -136,7 +136,7 @@ TEST(SectionStatus, ReleaseAllocatesServiceLinesOnBackOrder) {
 TEST(SectionStatus, FullyAllocatedSections) {
   fixture::RunCompany company(sections, "section_allocated", sections_on);
   company.script("<ENTER>\n<ENTER>\n");
-  Handles h;
+  SectionStatusHandles h;
   struct Case {
     const char* section;
     int answer;
@@ -161,7 +161,7 @@ TEST(SectionStatus, FullyAllocatedSections) {
 
 TEST(SectionStatus, BackOrderSectionIsMadeOnce) {
   fixture::RunCompany company(sections, "section_back_order", sections_on);
-  Handles h;
+  SectionStatusHandles h;
   const std::string key = section_key("ORD1", "BO");
   EXPECT_EQ(back_order_section_make(h.opsect, key.c_str()), -1);
   char read_key[121];
@@ -181,7 +181,7 @@ TEST(SectionStatus, BackOrderSectionIsMadeOnce) {
 
 TEST(SectionStatus, LineSectionOnTheCrossReference) {
   fixture::RunCompany company(sections, "section_of_line", sections_on);
-  Handles h;
+  SectionStatusHandles h;
   struct Case {
     const char* line_key;
     const char* code;
@@ -207,7 +207,7 @@ TEST(SectionStatus, LineSectionOnTheCrossReference) {
 
 TEST(SectionStatus, RemovingASectionTakesItOffItsLines) {
   fixture::RunCompany company(sections, "section_remove", sections_on);
-  Handles h;
+  SectionStatusHandles h;
   EXPECT_EQ(section_remove(h.opsect, h.oporigx, "A1", "ORD1", "ORD1         2"), -1);
   EXPECT_EQ(status_of("A1"), "<none>");
   for (const char* line_key : {"ORD1         1", "ORD1         2"}) {
@@ -226,7 +226,7 @@ TEST(SectionStatus, SectionWhoseFirstLineLiesInAPartOrder) {
                                                         {"ORD1/1       1", "ORD1         7", "B1"},
                                                         {"ORD1         8", "ORD1         8", "B1"}}),
                        "section_split", sections_on);
-  Handles h;
+  SectionStatusHandles h;
   char line_key[15] = "";
   EXPECT_EQ(section_split_line(h.oporigx, "B1", "ORD1", line_key), -1);
   EXPECT_STREQ(line_key, "ORD1/1       1");
@@ -241,7 +241,7 @@ TEST(SectionStatus, AHeldSectionRowFailsTheDocument) {
   fixture::RunCompany company(sections, "section_status_held", sections_on);
   ASSERT_FALSE(run_attended());
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-  Handles h;
+  SectionStatusHandles h;
   int updated = -1;
   const char* failed = nullptr;
   fixture::while_row_held_elsewhere(company.file("op/opsect.m"), "ORD1      A1        ", [&] {

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Handles {
+struct OriginalLineHandles {
   int links = FileHandle(oporigx_file, 2);
   int lines = FileHandle(opdet_file, 2);
 };
@@ -25,7 +25,7 @@ struct Handles {
 
 TEST(OriginalLines, AnOriginalLineIsTheSumOfItsParts) {
   fixture::RunCompany company(original_orders(), "orig_sum", {"DA0282"});
-  Handles h;
+  OriginalLineHandles h;
   opdet_rec line{};
   opdet_xstruct ext{};
   char line_key[15], next[15];
@@ -60,7 +60,7 @@ TEST(OriginalLines, APartWhoseLineHasGoneEndsTheRunFailed) {
                               "orig_sum_gone", {"DA0282"}, "<ENTER>\n");
   EXPECT_EXIT(
       {
-        Handles h;
+        OriginalLineHandles h;
         opdet_rec line{};
         opdet_xstruct ext{};
         char line_key[15];
@@ -74,7 +74,7 @@ TEST(OriginalLines, APartWhoseLineHasGoneEndsTheRunFailed) {
 
 TEST(OriginalLines, PartsAreCountedPerOriginalLine) {
   fixture::RunCompany company(original_orders(), "orig_counts", {"DA0282"});
-  Handles h;
+  OriginalLineHandles h;
   EXPECT_EQ(orig_line_part_count(h.links, "ORD1         1"), 2);
   EXPECT_EQ(orig_line_part_count(h.links, "ORD1         3"), 1);
   EXPECT_EQ(orig_line_part_count(h.links, "ORD1         9"), 1);
@@ -87,7 +87,7 @@ TEST(OriginalLines, PartsAreCountedPerOriginalLine) {
 TEST(OriginalLines, ASplitLineKeepsItsWarehouseAndProduct) {
   fixture::RunCompany company(original_orders(), "orig_amend", {"DA0282"});
   company.script("<ENTER>\n");
-  Handles h;
+  OriginalLineHandles h;
   struct Case {
     const char* line_key;
     const char* product;
@@ -116,7 +116,7 @@ row
   32 "FULL                "
 )", "orig_next", {"DA0282"});
   company.script("<ENTER>\n");
-  Handles h;
+  OriginalLineHandles h;
   char key[15] = {};
   EXPECT_EQ(next_orig_line_key(h.links, "ORD1/1       1", key), -1);
   EXPECT_STREQ(key, "ORD1         4");
@@ -127,7 +127,7 @@ row
 
 TEST(OriginalLines, ADeletedLineLeavesACommentLinkedToItsOriginalOrder) {
   fixture::RunCompany company(original_orders(), "orig_deleted", {"DA0282"});
-  Handles h;
+  OriginalLineHandles h;
   opdet_rec line{};
   ASSERT_EQ(orig_deleted_comment_line("ORD1         5", h.links, h.lines, -1, &line), -1);
   EXPECT_EQ(line.line_type[0], 'C');
