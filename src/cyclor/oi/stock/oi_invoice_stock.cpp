@@ -38,6 +38,7 @@
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/stock_questions.h"
@@ -121,7 +122,7 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
     s.decision = oi_demand_decision(*quantity, line->demand_updated, order->demand_mode, line->demand_ask,
                                     is_credit(order) ? -1 : 0, stock);
   std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line->line.order_no);
-  if (!line->reading) oi_stock_line_key(s.line_key, order, line);
+  if (!line->reading) std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line_store_key_of(*order, *line).c_str());
   if (UsingDA0398() && find_cos_rate) oi_line_cos_rate(order, line, stock_key);
   return true;
 }
