@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -325,18 +324,22 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       std::snprintf(expiry, sizeof expiry, "%.8s", issue.expiry_date);
       std::snprintf(serial, sizeof serial, "%.20s", issue.serial_no);
     }
-    std::optional<StockQuestionsOf> questions;
-    if (!MasterOrDA0651()) questions.emplace(receipt_of);
-    const int put_off_before = StockQuestionsPutOff();
     int locked = 0;
-    const double received = vemoround(
-        QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, narrative, code, lot, expiry, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
-                     reservation, ""),
-        order->currency->qty_decimals, 0);
-    if (StockQuestionsPutOff() != put_off_before) return give_up();
-    questions.reset();
+    double received = 0;
+    {
+      // Met inside a transaction the row loop can run again, they wait with
+      // nothing held, the deferred stock updates of the run transaction
+      // (DA0651) as much as the row's own.
+      const StockQuestionsOf questions(receipt_of);
+      const int put_off_before = StockQuestionsPutOff();
+      received = vemoround(
+          QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
+                       source, reference, movement, narrative, code, lot, expiry, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
+                       reservation, ""),
+          order->currency->qty_decimals, 0);
+      if (StockQuestionsPutOff() != put_off_before) return give_up();
+    }
     if (MasterOrDA0651()) {
       if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
       if (received == 0) return oi_restart_line(order, line, "must_ent_bin", stock_key, true);
