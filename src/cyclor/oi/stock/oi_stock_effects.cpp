@@ -427,7 +427,7 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
   return key == fkey::f4 ? 4 : key == fkey::f8 ? 8 : 0;
 }
 
-void oi_reread_order_line(order_ctx* order, line_ctx* line) {
+void oi_reread_order_line(order_ctx* order, line_ctx* line, bool stored) {
   const std::string order_no = field_text(order->header->order_no, 10);
   // Inside the transaction nobody is asked: the order's rows would stay held
   // as long as the pop-up stood. The wait is bounded; past it the order is
@@ -443,7 +443,7 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
   }
   if (!row_read(status, "order header")) return;
   AuditHeaderBefore(0, audit_kind_header, order->header);
-  if (!line->reading) return;
+  if (!line->reading && !stored) return;
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   FXSelect(opdet_file, -1);
