@@ -242,7 +242,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
 
 int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line, stock_context* stock,
                          double* quantity, double* cost, int demand_ask, const char* stock_key) {
-  (void)batch_selection;  // handed through unchanged: no batch choice on a receipt here
+  // Handed back unchanged: the receipt's batch text is read for transfers
+  // in only, never for a customer return ("R") or a reversed sale ("V").
+  (void)batch_selection;
   Start s;
   const bool same_key = std::strncmp(stock_key, line->summary.stock_key, 22) == 0;
   if (!start(order, line, stock, quantity, stock_key, same_key, false, s)) {
