@@ -2,12 +2,14 @@
 // enquiry, where F9 allocates the rest and F8 gives everything back.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -183,3 +185,22 @@ TEST(AllocationEnquiryScreen, ALinesRowsOnOnePageAndF7OnTheFirst) {
 }
 
 }  // namespace
+
+// What a row's answers keep beside them (the batch allocation screen's plan)
+// lasts only as long as the answers: the row going back to the operator or
+// ending drops it.
+TEST(LineQuestions, WhatAnAnswerKeepsIsDroppedWithTheRowsAnswers) {
+  const std::string name = "list_balloc SORD1         1";
+  {
+    const line_question_scope row;
+    line_question_keep(name, std::string("plan"));
+    const std::any* kept = line_question_kept(name);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::any_cast<std::string>(*kept), "plan");
+    line_question_answers_forget();
+    EXPECT_EQ(line_question_kept(name), nullptr) << "dropped when the row goes back to the operator";
+    line_question_keep(name, std::string("again"));
+  }
+  const line_question_scope next_row;
+  EXPECT_EQ(line_question_kept(name), nullptr) << "dropped when the row ended";
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -420,6 +421,41 @@ TEST(PickRows, AHeldRowInsideATransactionIsWaitedForUnasked) {
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_EQ(company.capture().find("in use"), std::string::npos) << company.capture();
   EXPECT_EQ(pick_marks(company), "PXP");
+}
+
+// A picking list another user holds whole (a clear-down) is waited for a
+// bounded while inside the order's transaction; past the bound the change
+// fails, nothing of the marking stays. A directory without a picking list
+// has nothing to mark.
+TEST(PickRows, AListHeldWholeIsWaitedForThenFailsTheChange) {
+  {
+    fixture::RunCompany company(pick_rows, "pickrows_table_held");
+    const std::string path = company.file("op/oppick.m");
+    fixture::Signal ready, release;
+    std::fflush(nullptr);
+    const pid_t holder = fork();
+    if (holder == 0) {
+      ready.send(dbi_genbeginclrdwn(path.c_str(), nullptr, (path + ".cd").c_str(), 0, 0) >= 0 ? 'y' : 'n');
+      release.wait();
+      _exit(0);
+    }
+    ASSERT_EQ(ready.wait(), 'y') << "the picking list could not be held";
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_mark_pick_rows("ORD1", "op");
+    EXPECT_NE(dbi_failedx(), nullptr) << "the change does not stand";
+    dbi_abortx();
+    unsetenv("CYCLOR_LOCKWAIT");
+    release.send('r');
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(pick_marks(company), "PXP");
+  }
+  fixture::RunCompany without(pick_rows, "pickrows_none");
+  std::filesystem::remove(without.file("op/oppick.m"));
+  ASSERT_GE(dbi_beginx(), 0);
+  oi_mark_pick_rows("ORD1", "op");
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  dbi_abortx();
 }
 
 // The row after the order's last is another order's: its user may hold it

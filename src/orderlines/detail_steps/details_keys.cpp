@@ -33,7 +33,7 @@
 #include "src/orderlines/detail_steps/line_section_keys.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
-#include "src/orderlines/fa_templates/fa_templates_enter.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/pricing/nominal/narratives.h"
@@ -239,8 +239,8 @@ void ec_details(details_session& s) {
   opdet_rec& l = s.line->line;
   const bool product = opdet_stock(l);
   const std::string item = product ? fit_text(l.warehouse, 2) + fit_text(l.product, 20) : fit_text(l.product, 20);
-  // A new line's row under the key its store gives it (line_fa_templates_key).
-  const std::string key = line_fa_templates_key(*s.order, *s.line);
+  // A new line's row under the key its store gives it.
+  const std::string key = line_store_key_of(*s.order, *s.line);
   ec_detail_update(key.c_str(), s.order->header->customer, item.c_str(), product ? 4 : 3, l.vat_code,
                    ec_kind::order_line, 0, s.order->currency->value_decimals, s.order->currency->local_decimals,
                    s.order->rate->rate, l.weight, 0, 0, "", 0, "");

@@ -26,6 +26,7 @@
 #include "src/orderlines/detail_steps/details_prompts.h"
 #include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/pricing/prices/discount_display.h"
 #include "src/tax/ec/ec_extension.h"
@@ -84,7 +85,7 @@ void abandon_line(details_session& s, const kept_ec_row& kept) {
   const line_ctx& line = *s.line;
   // A new line's rows are under the key its store gives it, not the one the
   // price check may since have given it (into an insert, another line's).
-  const std::string key = line_fa_templates_key(*s.order, line);
+  const std::string key = line_store_key_of(*s.order, line);
   // A text left behind would be the next new line's, which takes the key.
   if (UsingDA0720() && line.reading != -1 && !opxtxt_delete_all(key.c_str())) tell_system_error_after_transaction(*Geterrcode());
   details_transport_plan_abandoned(*s.order, line);

@@ -27,7 +27,7 @@
 #include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/orderlines/fa_templates/fa_templates_reduce.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
-#include "src/orderlines/ledger_step/ledger_codes_step.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_key.h"
 #include "platform/globals/globals.h"
@@ -40,9 +40,9 @@ bool is_blank(const char* text, std::size_t size) {
   return true;
 }
 
-// The line's template key (line_fa_templates_key).
+// The line's template key: the key its store gives it.
 void template_line_key(const order_ctx& order, const line_ctx& line, char* key) {
-  fill_fixed_field(key, fa_line_key_length + 1, "%-14.14s", line_fa_templates_key(order, line).c_str());
+  fill_fixed_field(key, fa_line_key_length + 1, "%-14.14s", line_store_key_of(order, line).c_str());
 }
 
 
@@ -85,12 +85,6 @@ int fa_template_type_menu(char* type) {
   type[0] = types[chosen - 1];
   type[1] = '\0';
   return 1;
-}
-
-std::string line_fa_templates_key(const order_ctx& order, const line_ctx& line) {
-  const bool keyed = !is_blank(line.line.lineno, sizeof line.line.lineno);
-  if (line.reading == -1 || (keyed && opdet_bundle_component(line.line))) return opdet_key_of(line.line);
-  return ledger_codes_step_line_key_of(order, line);
 }
 
 int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double quantity) {

@@ -2,8 +2,6 @@
 // screens, and the template step of the line details.
 #pragma once
 
-#include <string>
-
 struct order_ctx;
 struct line_ctx;
 
@@ -16,12 +14,6 @@ double fa_line_unit_value(const order_ctx& order, const line_ctx& line, char typ
 // Menu "template_type_menu" (additions, adjustments, disposals) with F1 and
 // F9: 1 and 'N', 'A' or 'D' in type on F9, else 0.
 int fa_template_type_menu(char* type);
-
-// The key the line's templates are linked under: an existing line's own,
-// a bundle component's as the bundle numbered it, else the key the line's
-// store will give it (into an insert, the inserted line's), whatever key
-// the price check gave it meanwhile.
-std::string line_fa_templates_key(const order_ctx& order, const line_ctx& line);
 
 // Runs the template entry for each unit of the quantity: first the line's
 // templates, then new ones, until the operator abandons one or the quantity

@@ -19,6 +19,7 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/fa_templates/fa_templates_contract.h"
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/line_checks/line_project_check.h"
 #include "src/orderlines/line_pages.h"
@@ -149,7 +150,7 @@ void line_row_after_steps(order_ctx* order, line_ctx* line, int i) {
   if (i == -1 && line->reading != -1) {
     // Under the key they were entered with, not the one the price check
     // may since have given the line.
-    line_fa_templates_drop(line_fa_templates_key(*order, *line).c_str());
+    line_fa_templates_drop(line_store_key_of(*order, *line).c_str());
   } else if (line->line_ext.fa_integration[0] == 'Y') {
     line_fa_templates_contract(line);
   }

@@ -37,7 +37,7 @@ void commit_order(order_ctx* order, line_ctx* line) {
   line_entry_header_rewrite(order);
   if (dbi_commitx() < 0) aborterr(fmsg("transaction_not_committed", dbi_error_text(), 0));
   if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
-  oi_reread_order_line(order, line);
+  oi_reread_order_line(order, line, true);
 }
 
 // Reads the row of the stock context's key: unlocked under deferred stock
@@ -81,7 +81,9 @@ void line_cost_queue_allocation(order_ctx* order, line_ctx* line, stock_context*
     dbi_abortx();
     line_question_ask_waiting();
     if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
-    oi_reread_order_line(order, line);
+    // The line stands stored (committed): read as another user may have
+    // left it, a new line's as much as an existing one's.
+    oi_reread_order_line(order, line, true);
   }
 }
 

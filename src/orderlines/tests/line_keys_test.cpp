@@ -1,5 +1,6 @@
-// Keys of new lines: the next number after an order's last line, and a line
-// written under it or into the line a pending insert left there.
+// Keys of new lines: the next number after an order's last line, a line
+// written under it or into the line a pending insert left there, and the key
+// a new line's rows are made under before its store.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_keys.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -72,4 +74,39 @@ TEST(LineKeys, InsertWriteTakesTheNextKeyOrFillsThePendingLine) {
   set_row_text(c.header.order_no, "ORD2");
   EXPECT_EQ(line_insert_write(&c.order, &c.line), 0);
   EXPECT_FALSE(stored("ORD2", 1, &line));
+}
+
+// With inserted lines (DA0619) a new line takes the order's next, whatever
+// the line counter (3); a bundle component is numbered by the bundle after
+// the counter, so before it has its number it takes the counter's next,
+// and once numbered its own key even in a context whose counter stands
+// elsewhere (the template entry of a component starts its own at 0).
+TEST(LineStoreKey, BundleComponentsFollowTheBundlesNumberingOtherLinesTheStores) {
+  fixture::RunCompany company(orders, "line_store_key", {"DA0619"});
+  struct Case {
+    const char* name;
+    int reading;
+    const char* key;          // the line's key as it stands ("" none)
+    const char* bundle_link;  // "" not a component
+    int counter;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"stored line", -1, "ORD1         2", "", 3, "ORD1         2"},
+      {"new line", 0, "", "", 3, "ORD1         8"},
+      {"new line keyed by the price check", 0, "ORD1         4", "", 3, "ORD1         8"},
+      {"component not numbered yet", 0, "", "B   7", 3, "ORD1         4"},
+      {"component numbered, counter elsewhere", 0, "ORD1         9", "B   7", 0, "ORD1         9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderContexts o;
+    o.line.line = opdet_new();
+    o.line.line.line_type[0] = opdet_line_type::stock;
+    if (*c.key) opdet_set_key(o.line.line, std::string(c.key, 10), std::stoi(std::string(c.key + 10)));
+    set_row_text(o.line.line.bundle_link, c.bundle_link);
+    o.line.reading = c.reading;
+    o.line.last_line = c.counter;
+    EXPECT_EQ(line_store_key_of(o.order, o.line), c.expected);
+  }
 }

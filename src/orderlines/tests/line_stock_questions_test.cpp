@@ -188,15 +188,19 @@ void add_bin(const std::string& path) {
 // row's transaction rolled back, and so does the bin's status offer that
 // its F9 leads to: another user takes the stock row's lock at both. The row
 // is then stored once with the entries: the 2 come into bin A1, which is
-// marked full (F4) or stays active (F1).
+// marked full (F4) or stays active (F1). Where stock updates wait for the
+// document's end (DA0651) the form waits the same way.
 TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
   struct Case {
+    const char* tag;
     const char* key;
     char status;
+    std::vector<std::string> features;
   };
-  for (const Case& c : {Case{"\033OS", 'F'}, Case{"\033OP", 'A'}}) {
-    SCOPED_TRACE(c.status == 'F' ? "F4" : "F1");
-    fixture::RunCompany company(bin_company(), c.status == 'F' ? "form_bin_full" : "form_bin_active");
+  for (const Case& c : {Case{"form_bin_full", "\033OS", 'F', {}}, Case{"form_bin_active", "\033OP", 'A', {}},
+                        Case{"form_bin_deferred", "\033OS", 'F', {"DA0651"}}}) {
+    SCOPED_TRACE(c.tag);
+    fixture::RunCompany company(bin_company(), c.tag, c.features);
     const std::string stock_path = company.file("st/stock.m"), bin_path = company.file("st/stkbin.m");
     ASSERT_NO_FATAL_FAILURE(add_bin(bin_path));
     fixture::ChildAtTerminal child([&] { return credit_row_stored(stock_path); });

@@ -694,11 +694,21 @@ column_name "net_value"
 amend_flag "Y"
 table opaud.m
 table opaudr.m
+table opdet.m
+row
+order_no "000101"
+lineno "   1"
+16 "P"
+18 "01"
+22 "WIDGET"
+qty_ordered 4.0
+qty_allocated 4.0
 )";
   order_stock::Company company(order_stock::company_text("FIFO", header_tables), "line_store_queue_audit", "<F1>\n",
                                "DA0651\n");
   order_stock::Order o(company.stock_handle, order_mode::load_orders, "FIFO");
   o.files.ophead = FileHandle(ophead_file, 2);
+  o.files.opdet = FileHandle(opdet_file, 2);  // the line as the store left it
   char key[121] = "000101    ";
   ASSERT_GE(ARead(o.files.ophead, 1, key, 1, 1, &o.header, sizeof o.header), 0);
   AuditHeaderBefore(0, audit_kind_header, &o.header);

@@ -228,7 +228,8 @@ line_step_fn resolve_committed(line_step_id step) {
 // another user can take the order's header meanwhile - and only the
 // allocation is run again, in a new transaction, with the choice. A line
 // another user cut meanwhile is asked for again: the choice made for 10
-// once stood for a line of 8.
+// once stood for a line of 8 - a line new to the row, stored by its commit,
+// as much as one the row read.
 TEST(LineBatchAllocation, AfterTheOrdersCommitOnlyTheAllocationIsRunAgain) {
   const std::string header_tables = R"(table ophead.m
 row
@@ -252,7 +253,10 @@ qty_allocated 10.0
     double cut_to;  // the line's quantity another user gives it meanwhile; 0 none
     int asked;
     double allocated, free_second;
-  } cases[] = {{"line as it was", 0, 1, 10, 6}, {"line cut meanwhile", 8, 2, 8, 8}};
+    int reading;  // 0 a line new to the row, stored by the order's commit
+  } cases[] = {{"line as it was", 0, 1, 10, 6, 1},
+               {"line cut meanwhile", 8, 2, 8, 8, 1},
+               {"new line cut meanwhile", 8, 2, 8, 8, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = run_company_text();
@@ -269,7 +273,7 @@ qty_allocated 10.0
       order_stock::Order o(handle, order_mode::load_orders, "FIFO");
       o.files.ophead = FileHandle(ophead_file, 2);
       o.files.opdet = FileHandle(opdet_file, 2);
-      o.line.reading = 1;  // the line is read again after the commit
+      o.line.reading = c.reading;
       o.quantities(10, 10);
       operator_calls = committed_runs = 0;
       line_transaction_arm(true);

@@ -24,7 +24,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/contracts/line_component_entry.h"
-#include "src/orderlines/fa_templates/fa_templates_enter.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/price_steps/price_alt_currency.h"
 #include "src/orderlines/price_steps/price_show_steps.h"
@@ -179,7 +179,7 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     } else if (key == fkey::f13 && keys.notes) {
       // A new line's notes under the key its store gives it, not the price
       // check's (into an insert, another line's).
-      xtext_maintain(notes_text_kind, line_fa_templates_key(*order, *line).c_str(), 0);
+      xtext_maintain(notes_text_kind, line_store_key_of(*order, *line).c_str(), 0);
     } else if (key == fkey::f14 && !keys.alternative_currency) {
       bell();
     } else {

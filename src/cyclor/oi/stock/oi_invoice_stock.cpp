@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -38,6 +37,7 @@
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/stock_questions.h"
@@ -121,7 +121,7 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
     s.decision = oi_demand_decision(*quantity, line->demand_updated, order->demand_mode, line->demand_ask,
                                     is_credit(order) ? -1 : 0, stock);
   std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line->line.order_no);
-  if (!line->reading) oi_stock_line_key(s.line_key, order, line);
+  if (!line->reading) std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line_store_key_of(*order, *line).c_str());
   if (UsingDA0398() && find_cos_rate) oi_line_cos_rate(order, line, stock_key);
   return true;
 }
@@ -242,7 +242,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
 
 int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line, stock_context* stock,
                          double* quantity, double* cost, int demand_ask, const char* stock_key) {
-  (void)batch_selection;  // handed through unchanged: no batch choice on a receipt here
+  // Handed back unchanged: the receipt's batch text is read for transfers
+  // in only, never for a customer return ("R") or a reversed sale ("V").
+  (void)batch_selection;
   Start s;
   const bool same_key = std::strncmp(stock_key, line->summary.stock_key, 22) == 0;
   if (!start(order, line, stock, quantity, stock_key, same_key, false, s)) {
@@ -324,18 +326,22 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       std::snprintf(expiry, sizeof expiry, "%.8s", issue.expiry_date);
       std::snprintf(serial, sizeof serial, "%.20s", issue.serial_no);
     }
-    std::optional<StockQuestionsOf> questions;
-    if (!MasterOrDA0651()) questions.emplace(receipt_of);
-    const int put_off_before = StockQuestionsPutOff();
     int locked = 0;
-    const double received = vemoround(
-        QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, narrative, code, lot, expiry, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
-                     reservation, ""),
-        order->currency->qty_decimals, 0);
-    if (StockQuestionsPutOff() != put_off_before) return give_up();
-    questions.reset();
+    double received = 0;
+    {
+      // Met inside a transaction the row loop can run again, they wait with
+      // nothing held, the deferred stock updates of the run transaction
+      // (DA0651) as much as the row's own.
+      const StockQuestionsOf questions(receipt_of);
+      const int put_off_before = StockQuestionsPutOff();
+      received = vemoround(
+          QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
+                       source, reference, movement, narrative, code, lot, expiry, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
+                       reservation, ""),
+          order->currency->qty_decimals, 0);
+      if (StockQuestionsPutOff() != put_off_before) return give_up();
+    }
     if (MasterOrDA0651()) {
       if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
       if (received == 0) return oi_restart_line(order, line, "must_ent_bin", stock_key, true);

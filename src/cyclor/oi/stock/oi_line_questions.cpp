@@ -16,6 +16,7 @@ struct row_questions {
   int at_once = 0;
   std::map<std::string, int> answers;
   std::map<std::string, std::string> text_answers;
+  std::map<std::string, std::any> kept;
   std::string waiting_name;
   std::function<int()> waiting;
   std::function<std::string()> waiting_text;
@@ -93,9 +94,17 @@ bool line_question_answer_text(const std::string& name, std::string* answer) {
 
 void line_question_answer_text_forget(const std::string& name) { state().text_answers.erase(name); }
 
+void line_question_keep(const std::string& name, std::any kept) { state().kept[name] = std::move(kept); }
+
+const std::any* line_question_kept(const std::string& name) {
+  const auto found = state().kept.find(name);
+  return found == state().kept.end() ? nullptr : &found->second;
+}
+
 void line_question_answers_forget() {
   state().answers.clear();
   state().text_answers.clear();
+  state().kept.clear();
 }
 
 bool line_question_waiting() { return state().waiting || state().waiting_text; }

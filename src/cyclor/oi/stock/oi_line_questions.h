@@ -11,6 +11,7 @@
 // no transaction open) the question is asked at once, as before.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <string>
 
@@ -61,8 +62,16 @@ void line_question_put_off_text(const std::string& name, std::function<std::stri
 bool line_question_answer_text(const std::string& name, std::string* answer);
 void line_question_answer_text_forget(const std::string& name);
 
-// For the row loop: the answers dropped when the row goes back to the
-// operator (the line may change before it is stored again).
+// What an answer leaves beside its key for the run again to apply (the
+// plan made on the batch allocation screen), kept under the question's
+// name with the row's answers: dropped with them and when the row ends.
+void line_question_keep(const std::string& name, std::any kept);
+// What was kept under the name; null when nothing stands.
+const std::any* line_question_kept(const std::string& name);
+
+// For the row loop: the answers (and what they keep) dropped when the row
+// goes back to the operator (the line may change before it is stored
+// again).
 void line_question_answers_forget();
 
 // For the row loop: whether a question is waiting, and asking it (the

@@ -20,6 +20,9 @@ constexpr std::size_t order_offset = offsetof(oppick_rec, line_ref);
 constexpr std::size_t status_offset = offsetof(oppick_rec, pick_status);
 constexpr char cancelled = pick_status::finished;
 
+// Another user holds the row, or the whole table.
+bool held(int status) { return status == dbstatus::locked || status == dbstatus::table_held; }
+
 std::string table_path(const char* directory) {
   std::string path = directory ? directory : "";
   if (!path.empty() && path.back() != '/') path += '/';
@@ -42,8 +45,7 @@ int oi_read_next_locked(int handle, const char* order, void* row) {
     std::memcpy(own, bytes, pick_key_length);
     own[pick_key_length] = '\0';
     LockWait wait("a picking-list row");
-    while ((status = dbi_read(handle, readmode::exact, own, 1, lockflag::lock, row, oppick_size)) ==
-           dbstatus::locked) {
+    while (held(status = dbi_read(handle, readmode::exact, own, 1, lockflag::lock, row, oppick_size))) {
       // Nobody to answer the pop-up, or a transaction open whose rows would
       // stay held as long as it stood: a bounded wait, asking nothing.
       if (!run_attended() || dbi_in_transaction()) {
@@ -62,8 +64,18 @@ int oi_read_next_locked(int handle, const char* order, void* row) {
 }
 
 void oi_mark_pick_rows(const char* order_no, const char* directory) {
-  const int handle = dbi_open(table_path(directory).c_str(), 2, 0, 0);
-  if (handle < 0) return;
+  // A list another user holds whole is waited for within the run's bound.
+  // No picking list: nothing to mark. One that cannot be opened fails the
+  // order's change, as a row that cannot be read does.
+  const std::string path = table_path(directory);
+  LockWait wait("the picking list");
+  int handle;
+  while ((handle = dbi_open(path.c_str(), 2, 0, 0)) == dbstatus::table_held && wait.again()) {
+  }
+  if (handle < 0) {
+    row_read(handle, "picking list");
+    return;
+  }
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   int status = dbi_read(handle, readmode::exact, order, order_key, lockflag::none, nullptr, 0);

@@ -31,7 +31,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/ledger_step/ledger_codes_step.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/orderlines/stock/stock_costs.h"
 #include "src/orderlines/stock/stock_error.h"
@@ -75,15 +75,13 @@ struct Work {
   bool stock_installed() const { return order->modules && order->modules->stock; }
   bool key_changed() const { return std::strncmp(stock->key, old.stock_key, 22) != 0; }
   void new_line_key() {
-    if (!exists) oi_stock_line_key(line_key, order, line);
+    if (!exists) std::snprintf(line_key, sizeof line_key, "%.14s", line_store_key_of(*order, *line).c_str());
   }
   // The line counter as the cost queues take it: for a new line, the
   // number before the one its store gives it.
   int queue_line_counter() const {
     if (exists) return line->last_line;
-    char key[15];
-    oi_stock_line_key(key, order, line);
-    return opdet_key_lineno(key) - 1;
+    return opdet_key_lineno(line_store_key_of(*order, *line).c_str()) - 1;
   }
   int demand(int ask, int update, double quantity, int no_ask, int preset, bool asked = false) {
     return update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update, quantity,
@@ -351,16 +349,6 @@ int remove_previous(Work& w) {
 }
 
 }  // namespace
-
-void oi_stock_line_key(char (&key)[15], const order_ctx* order, const line_ctx* line) {
-  if (line->reading == -1) {
-    std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
-  } else if (!field_text(line->line.bundle_link, 6).empty()) {
-    set_opdet_key(key, order->header->order_no, line->last_line + 1);
-  } else {
-    std::snprintf(key, sizeof key, "%.14s", ledger_codes_step_line_key_of(*order, *line).c_str());
-  }
-}
 
 void oi_movement_reference(char (&reference)[6], const char* message_key) {
   std::snprintf(reference, sizeof reference, "%.4s", fmsg(message_key, 0));

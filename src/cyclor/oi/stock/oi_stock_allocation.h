@@ -37,11 +37,5 @@ int oi_allocation_demand_question(order_ctx* order, line_ctx* line, stock_contex
 // will have nothing to ask.
 int oi_removal_demand_question(order_ctx* order, line_ctx* line);
 
-// The key the stock rows of a line are made under: its own, and for a new
-// line the key its store will give it (into an inserted line, that line's
-// number rather than the line counter's next); a new bundle component,
-// whose line counter stands before it, the counter's next.
-void oi_stock_line_key(char (&key)[15], const order_ctx* order, const line_ctx* line);
-
 // The first four characters of a message's text, as movement references are.
 void oi_movement_reference(char (&reference)[6], const char* message_key);

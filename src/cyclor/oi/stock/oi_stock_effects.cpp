@@ -3,9 +3,9 @@
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -189,13 +189,6 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
 
 namespace {
 
-// The batch allocation screen planned for the row's lines, under the name
-// of its question.
-std::map<std::string, BatchAllocationPlan>& kept_plans() {
-  static std::map<std::string, BatchAllocationPlan> plans;
-  return plans;
-}
-
 // The line's batch allocation inside a row the loop can run again: the
 // question and the screen wait with the row's transaction rolled back, on
 // the rows as the row's work left them; the row run again applies what the
@@ -209,9 +202,10 @@ bool planned_batch_allocation(stock_context* stock, double quantity, const char*
   int answer = 0;
   if (line_question_answer(name, &answer)) {
     if (answer != fkey::accept) return true;
-    const auto kept = kept_plans().find(name);
-    if (kept != kept_plans().end() &&
-        ApplyBatchAllocationPlan(kept->second, &stock->row, reference.c_str(), quantity) != plan_applied::changed)
+    // The plan made on the screen is kept with the answer, for the row.
+    const std::any* kept = line_question_kept(name);
+    const auto* plan = kept ? std::any_cast<BatchAllocationPlan>(kept) : nullptr;
+    if (plan && ApplyBatchAllocationPlan(*plan, &stock->row, reference.c_str(), quantity) != plan_applied::changed)
       return true;
   }
   BatchAllocationStart start;
@@ -236,7 +230,7 @@ bool planned_batch_allocation(stock_context* stock, double quantity, const char*
     if (!PlanBatchAllocationEntry(start, &shown, quantity, order.c_str(), line.c_str(), date.c_str(), project.c_str(),
                                   &plan))
       return static_cast<int>(fkey::abandon);
-    kept_plans()[name] = plan;
+    line_question_keep(name, plan);
     return static_cast<int>(fkey::accept);
   });
   return false;
@@ -427,7 +421,7 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
   return key == fkey::f4 ? 4 : key == fkey::f8 ? 8 : 0;
 }
 
-void oi_reread_order_line(order_ctx* order, line_ctx* line) {
+void oi_reread_order_line(order_ctx* order, line_ctx* line, bool stored) {
   const std::string order_no = field_text(order->header->order_no, 10);
   // Inside the transaction nobody is asked: the order's rows would stay held
   // as long as the pop-up stood. The wait is bounded; past it the order is
@@ -443,7 +437,7 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
   }
   if (!row_read(status, "order header")) return;
   AuditHeaderBefore(0, audit_kind_header, order->header);
-  if (!line->reading) return;
+  if (!line->reading && !stored) return;
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   FXSelect(opdet_file, -1);

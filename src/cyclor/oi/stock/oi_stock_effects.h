@@ -49,13 +49,15 @@ int oi_line_queue_record(const char* order_no, const char* line_key, stque_rec* 
 int oi_demand_decision(double quantity, int applies, const char* demand_mode, int may_ask, int decided,
                        const stock_context* product);
 
-// Reads the order header again with lock and, while existing lines are
-// walked, the line with its extension columns. A header another user holds
+// Reads the order header again with lock and, when it stands stored, the
+// line with its extension columns: an existing line, or (`stored`) a line
+// new to the row that the order's commit has stored, so that a change
+// another user made to it meanwhile is seen. A header another user holds
 // is waited on: outside a transaction with "order_locked" per try; inside
 // one for a bounded while, nobody asked, and past the bound the transaction
 // is marked failed and "order_locked" told once it ends. A header that
 // cannot be read marks the transaction failed (or is logged without one).
-void oi_reread_order_line(order_ctx* order, line_ctx* line);
+void oi_reread_order_line(order_ctx* order, line_ctx* line, bool stored = false);
 
 // A restart of the line's stock work: the transaction aborted (when asked),
 // the message told with the stock key before the transaction is begun
