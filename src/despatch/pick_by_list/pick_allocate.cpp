@@ -17,6 +17,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -32,6 +33,7 @@
 #include "src/despatch/pick_by_list/pick_allocate_traced.h"
 #include "src/despatch/pick_by_list/pick_by_list_tables.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/allocation_tables.h"
@@ -137,8 +139,17 @@ int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
   if (quantity > vemoround(sum, decimals, 0)) {
     char project[22];
     std::snprintf(project, sizeof project, "%s", oi_line_project(reinterpret_cast<const char*>(&line)));
+    // The bins are found as the allocation goes: no bin screen waits inside
+    // the order's transaction.
+    BinIssueAutomatic();
     sum +=
         AllocateBatches(allocation_reference(line).c_str(), "op", &stock, "", quantity - sum, "", "", -1, -1, project);
+  }
+  // A question put off stops the allocation: the order's transaction is
+  // run again once it is answered, so nothing is refused for it.
+  if (line_question_waiting()) {
+    dbi_unlock(FileHandle(stock_file, pick_allocate_instance), 0);
+    return 0;
   }
   if (quantity > vemoround(sum, decimals, 0)) {
     dbi_unlock(FileHandle(stock_file, pick_allocate_instance), 0);
@@ -179,7 +190,7 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
     if (done && FileRewrite(opdet_file, pick_allocate_instance, &line) != 1) done = 0;
     if (done && UsingProject("DA0609") && !line_bo_pick_clear(key)) done = 0;
   }
-  if (!done) {
+  if (!done && !line_question_waiting()) {
     const std::string warehouse = field_text(line.warehouse, 2), product = field_text(line.product, 20);
     if (ctx) {
       edi_log(*ctx, 0, &line, fmsg("line_alloc_fail", warehouse.c_str(), product.c_str(), nullptr));

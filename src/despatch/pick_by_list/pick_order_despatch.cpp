@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/edi_pick_file.h"
 #include "src/despatch/pick_by_list/held_row_read.h"
@@ -88,31 +91,48 @@ int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
                     const std::function<void(ophead_rec&)>& header_step, bool delete_rows, ascii_import_ctx* ctx) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  if (dbi_beginx() < 0) {
-    order_not_ready(ctx, key, dbi_error_text());
-    return 0;
-  }
-  int done = allocate();
-  if (done) {
-    ophead_rec header{};
-    done = pick_read_held(ophead_file, pick_order_despatch_instance, key, &header);
-    if (done) {
-      if (header_step) header_step(header);
-      header.status[0] = '5';
-      done = FileRewrite(ophead_file, pick_order_despatch_instance, &header) == 1;
+  // A stock question the allocation meets (reservations first, a take-over
+  // of another project's) is asked with the transaction rolled back, and
+  // the order's allocation run again with the answer; nobody is asked when
+  // nobody is at the screen.
+  std::optional<line_question_scope> questions;
+  if (run_attended()) questions.emplace();
+  const told_after_rerun_scope told;
+  for (;;) {
+    if (dbi_beginx() < 0) {
+      order_not_ready(ctx, key, dbi_error_text());
+      return 0;
     }
-    dbi_unlock(FileHandle(ophead_file, pick_order_despatch_instance), 0);
+    line_question_rerun_possible(questions.has_value());
+    int done = allocate();
+    line_question_rerun_possible(false);
+    if (line_question_waiting()) {
+      told_after_run_again();
+      dbi_abortx();
+      line_question_ask_waiting();
+      continue;
+    }
+    if (done) {
+      ophead_rec header{};
+      done = pick_read_held(ophead_file, pick_order_despatch_instance, key, &header);
+      if (done) {
+        if (header_step) header_step(header);
+        header.status[0] = '5';
+        done = FileRewrite(ophead_file, pick_order_despatch_instance, &header) == 1;
+      }
+      dbi_unlock(FileHandle(ophead_file, pick_order_despatch_instance), 0);
+    }
+    if (done && delete_rows) done = pick_rows_delete(order_no);
+    if (!done) {
+      dbi_abortx();
+      return 0;
+    }
+    if (dbi_commitx() < 0) {
+      order_not_ready(ctx, key, dbi_error_text());
+      return 0;
+    }
+    return 1;
   }
-  if (done && delete_rows) done = pick_rows_delete(order_no);
-  if (!done) {
-    dbi_abortx();
-    return 0;
-  }
-  if (dbi_commitx() < 0) {
-    order_not_ready(ctx, key, dbi_error_text());
-    return 0;
-  }
-  return 1;
 }
 
 int pick_despatch_full(const char* order_no) {

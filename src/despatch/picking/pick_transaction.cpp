@@ -51,6 +51,13 @@ bool pick_commit(pick_run& run) {
   return committed;
 }
 
+void pick_roll_back_to_ask(pick_run& run) {
+  run.status = dbi_unlock(run.ophead_handle, 0);
+  if (!run.in_transaction) return;
+  run.in_transaction = false;
+  dbi_abortx();
+}
+
 void pick_tell(pick_run& run, const char* message_key, const char* text1, const char* text2) {
   std::vector<std::string> message{message_key};
   for (const char* text : {text1, text2})

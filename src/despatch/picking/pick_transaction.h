@@ -19,6 +19,11 @@ bool pick_end(pick_run& run);
 // The same, the order headers' locks kept.
 bool pick_commit(pick_run& run);
 
+// Rolls the open transaction back, the order headers' locks let go, to run
+// it again once a question met inside it has been asked: nothing is told
+// and no pass counts failed.
+void pick_roll_back_to_ask(pick_run& run);
+
 // Tells the operator the message with its texts: at once, or, while a
 // transaction is open, once pick_end has ended it, so that no pop-up waits
 // on the operator while the transaction holds its rows.

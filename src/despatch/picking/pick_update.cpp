@@ -17,6 +17,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/despatch/picking/lines/pick_line_walk.h"
 #include "src/despatch/picking/pick_locked_read.h"
+#include "src/despatch/picking/pick_questions.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"
@@ -210,5 +211,6 @@ void update_list(pick_run& run) {
       if (!run.repick_line) continue;
     }
     pick_line_anew(run);
+    if (pick_question_waiting()) break;
   }
 }

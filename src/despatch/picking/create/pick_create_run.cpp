@@ -6,6 +6,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/despatch/picking/create/pick_one_order.h"
+#include "src/despatch/picking/pick_questions.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_run_log.h"
 #include "src/despatch/picking/create/pick_selection.h"
@@ -42,7 +43,7 @@ void pick_order(pick_run& run) { run.gosub.call("do_order", [&] { do_order(run);
 void individual_run(pick_run& run) {
   run.gosub.call("log_sirun", [&] { log_sirun(run); });
   set_hold_reports(run, -1);
-  pick_order(run);
+  if (!pick_asking_outside(run, [&] { pick_order(run); })) return;
   closform("tickover");
   print_what_was_picked(run);
   run.gosub.call("log_eirun", [&] { log_eirun(run); });
@@ -60,8 +61,7 @@ void range_run(pick_run& run) {
   while (run.selection_result >= 0) {
     run.status = dbi_unlock(run.ophead_handle, 0);
     const int rows_before = run.row_count, next_before = run.next_seq;
-    if (pick_begin(run)) {
-      pick_order(run);
+    if (pick_begin(run) && pick_asking_outside(run, [&] { pick_order(run); })) {
       if (!pick_end(run)) {
         // Its rows went back: the list's counts go back with them.
         run.row_count = rows_before;
@@ -80,13 +80,18 @@ void range_run(pick_run& run) {
 void batch_run(pick_run& run) {
   run.gosub.call("log_sbrun", [&] { log_sbrun(run); });
   set_hold_reports(run, 0);
-  run.batch_count = 1;
-  despatch_group_position(run);
-  for (;;) {
-    run.gosub.call("batch_next", [&] { batch_next(run); });
-    if (run.selection_result < 0) break;
-    pick_order(run);
-  }
+  // The batch (or the despatch group) walked from its start at every run.
+  const bool walked = pick_asking_outside(run, [&] {
+    run.batch_count = 1;
+    despatch_group_position(run);
+    for (;;) {
+      run.gosub.call("batch_next", [&] { batch_next(run); });
+      if (run.selection_result < 0) break;
+      pick_order(run);
+      if (pick_question_waiting()) break;
+    }
+  });
+  if (!walked) return;
   closform("tickover");
   print_what_was_picked(run);
   run.gosub.call("log_ebrun", [&] { log_ebrun(run); });

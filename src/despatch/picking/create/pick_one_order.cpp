@@ -23,6 +23,7 @@
 #include "src/despatch/picking/lines/bundle_stock_keys.h"
 #include "src/despatch/picking/lines/pick_line_walk.h"
 #include "src/despatch/picking/pick_locked_read.h"
+#include "src/despatch/picking/pick_questions.h"
 #include "src/despatch/picking/create/pick_order_choice.h"
 #include "src/despatch/picking/create/pick_order_tests.h"
 #include "src/despatch/picking/pick_reads.h"
@@ -133,6 +134,7 @@ void pick_lines(pick_run& run) {
     if (pick_run_outstanding(run) <= 0.0) continue;
     if (!line_in_ranges(run)) continue;
     pick_line_to_writer(run);
+    if (pick_question_waiting()) break;
   }
 }
 
