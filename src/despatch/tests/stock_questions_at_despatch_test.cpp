@@ -29,18 +29,29 @@ namespace {
 const std::string key_f1 = "\033OP", key_f6 = "\033[17~", key_f7 = "\033[18~", key_f8 = "\033[19~",
                   key_f5 = "\033[15~", key_f9 = "\033[20~";
 
-// Order 100 awaiting despatch: one line of 2 of P1, allocated, whose stock
+// Order 100 awaiting despatch: a line of 2 of P1, allocated, whose stock
 // (20 in hand, batches chosen by the operator) lies in batches B1 (5) and
-// B2 (3) of FIFO queues.
-std::string batch_order_company() {
-  return "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\nsystem OPINDEMAND \"NOUPDATE\"\n"
-         "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  32 \"Acme Ltd\"\n  338 \"6\"\n  747 \"N\"\n"
-         "table slcust.m\nrow\n  0 \"C1\"\n"
-         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"B\"\n  618 20.0\n  626 2.0\n"
-         "table stque.m\nrow\n  queue_key \"01P1                  000001\"\n  batch \"B1\"\n  qty_remaining 5.0\n"
-         "  qty_free 5.0\n  unit_cost 6.0\n  inspected \"Y\"\nrow\n  queue_key \"01P1                  000002\"\n"
-         "  batch \"B2\"\n  qty_remaining 3.0\n  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n"
-         "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n"
+// B2 (3) of FIFO queues; with a plain line first, line 1 takes 1 of P2 (10
+// in hand, issued from its one batch B9 without a question) and the line
+// of P1 is line 2.
+std::string batch_order_company(bool plain_line_first) {
+  std::string text =
+      "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\nsystem OPINDEMAND \"NOUPDATE\"\n"
+      "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  32 \"Acme Ltd\"\n  338 \"6\"\n  747 \"N\"\n"
+      "table slcust.m\nrow\n  0 \"C1\"\n"
+      "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"B\"\n  618 20.0\n  626 2.0\n"
+      "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n  618 10.0\n  626 1.0\n"
+      "table stque.m\nrow\n  queue_key \"01P1                  000001\"\n  batch \"B1\"\n  qty_remaining 5.0\n"
+      "  qty_free 5.0\n  unit_cost 6.0\n  inspected \"Y\"\nrow\n  queue_key \"01P1                  000002\"\n"
+      "  batch \"B2\"\n  qty_remaining 3.0\n  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n"
+      "row\n  queue_key \"01P2                  000001\"\n  batch \"B9\"\n  qty_remaining 5.0\n"
+      "  qty_free 5.0\n  unit_cost 4.0\n  inspected \"Y\"\n"
+      "table opdet.m\n";
+  if (plain_line_first)
+    text += "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n"
+            "  202 1.0\n  210 1.0\n  234 10.0\n  250 10.0\n  507 1.0\n  515 1.0\n  539 10.0\n  730 \"L\"\n";
+  return text + "row\n  0 \"0000000100   " + (plain_line_first ? "2" : "1") +
+         "\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n"
          "  202 2.0\n  210 2.0\n  234 10.0\n  250 20.0\n  507 2.0\n  515 2.0\n  539 10.0\n  730 \"L\"\n";
 }
 
@@ -56,17 +67,19 @@ std::function<int()> despatch_in(const std::string& directory, const std::string
   };
 }
 
-stock_rec stock_of(const despatch_fixture::DespatchCompany& company) {
-  char key[121] = "01P1                  ";
+stock_rec stock_of(const despatch_fixture::DespatchCompany& company, const char* product = "P1") {
+  char key[121];
+  std::snprintf(key, sizeof key, "01%-20s", product);
   stock_rec row{};
-  EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
+  EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row)) << product;
   return row;
 }
 
-opdet_rec line_of(const despatch_fixture::DespatchCompany& company) {
-  char key[121] = "0000000100   1";
+opdet_rec line_of(const despatch_fixture::DespatchCompany& company, int number = 1) {
+  char key[121];
+  std::snprintf(key, sizeof key, "0000000100%4d", number);
   opdet_rec row{};
-  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &row, sizeof row));
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &row, sizeof row)) << number;
   return row;
 }
 
@@ -109,8 +122,8 @@ void choose_the_second_batch_after_a_receipt(fixture::ChildAtTerminal& child,
 }
 
 // How the order is taken: typed and despatched whole (F6) or line by line
-// (F7, its 2 typed), or listed for the bulk run; the issue question answered
-// "manual" where it is asked.
+// (F7, its quantities typed), or listed for the bulk run; the issue
+// question answered "manual" (for the line of P1) where it is asked.
 enum class Way { whole, by_line, bulk };
 
 void despatch_order_with(fixture::ChildAtTerminal& child, Way way) {
@@ -128,9 +141,12 @@ void despatch_order_with(fixture::ChildAtTerminal& child, Way way) {
     child.type("0000000100" + key_f9);
     ASSERT_TRUE(child.shows("F7 Despatch by line"));
     if (way == Way::by_line) {
+      // Line 1 (1 of P2) issued automatically, line 2 (2 of P1) by hand.
       child.type(key_f7);
       ASSERT_TRUE(child.shows("F9 Accept"));
-      child.type("2" + key_f9);
+      child.type("1" + key_f9);
+      ASSERT_TRUE(child.shows("automatically?"));
+      child.type(key_f9 + "2" + key_f9);
     } else {
       child.type(key_f6);
     }
@@ -142,10 +158,11 @@ void despatch_order_with(fixture::ChildAtTerminal& child, Way way) {
 }  // namespace
 
 // The whole order (F6), the order line by line (F7) and the bulk run: the
-// batch choice and its screen wait with nothing of the order's document
-// held (another user takes the stock row and the queue record, and receives
-// stock meanwhile), and the despatch run again from the order as it stood
-// issues the batch chosen, once, from the stock as it stands then.
+// batch choice of line 2 and its screen wait with nothing of the order's
+// document held (another user takes the stock row and the queue record,
+// and receives stock meanwhile), and the despatch run again from the order
+// as it stood writes what one despatch writes: line 1 issued once, line 2
+// the batch chosen, from the stock as it stands then.
 TEST(DespatchStockQuestions, TheBatchChoiceWaitsWithTheDocumentRolledBack) {
   struct Case {
     const char* name;
@@ -154,7 +171,7 @@ TEST(DespatchStockQuestions, TheBatchChoiceWaitsWithTheDocumentRolledBack) {
   };
   for (const Case& c : {Case{"F6", Way::whole, ""}, Case{"F7", Way::by_line, ""}, Case{"bulk", Way::bulk, "B,,"}}) {
     SCOPED_TRACE(c.name);
-    const despatch_fixture::DespatchCompany company(batch_order_company(), "desp-batch-choice");
+    const despatch_fixture::DespatchCompany company(batch_order_company(true), "desp-batch-choice");
     fixture::ChildAtTerminal child(despatch_in(company.path(), c.argument));
     ASSERT_TRUE(child.started());
     ASSERT_NO_FATAL_FAILURE(despatch_order_with(child, c.way));
@@ -169,11 +186,18 @@ TEST(DespatchStockQuestions, TheBatchChoiceWaitsWithTheDocumentRolledBack) {
       child.type(key_f1);
     }
     EXPECT_EQ(child.exit_code(), exit_status::done);
-    EXPECT_DOUBLE_EQ(line_of(company).qty_despatched, 2);
-    EXPECT_EQ(line_of(company).order_line_status[0], 'D');
+    for (const auto& [number, despatched] : {std::pair{1, 1.0}, {2, 2.0}}) {
+      EXPECT_DOUBLE_EQ(line_of(company, number).qty_despatched, despatched) << number;
+      EXPECT_EQ(line_of(company, number).order_line_status[0], 'D') << number;
+    }
+    EXPECT_DOUBLE_EQ(stock_of(company, "P2").qty_in_stock, 9);
     EXPECT_DOUBLE_EQ(stock_of(company).qty_in_stock, 23) << "20, 5 received meanwhile, 2 issued";
-    EXPECT_EQ(fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m")).size(), 1u);
+    EXPECT_EQ(fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m")).size(), 2u) << "one history row an issue";
     ASSERT_NO_FATAL_FAILURE(fixture::expect_the_second_batch_issued(company.file("st/stque.m"), "01P1"));
+    stque_rec plain{};
+    char plain_key[121] = "01P2                  000001";
+    ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), plain_key, &plain, sizeof plain));
+    EXPECT_DOUBLE_EQ(plain.qty_free, 4);
     EXPECT_EQ(header_of(company).status[0], '7');
   }
 }
@@ -182,7 +206,7 @@ TEST(DespatchStockQuestions, TheBatchChoiceWaitsWithTheDocumentRolledBack) {
 // line goes (told once), and F8 at the part-despatch question leaves the
 // order open, its stock and its batches as they were.
 TEST(DespatchStockQuestions, NotNowAtTheBatchChoiceLeavesTheOrderAsItWas) {
-  const despatch_fixture::DespatchCompany company(batch_order_company(), "desp-batch-not-now");
+  const despatch_fixture::DespatchCompany company(batch_order_company(false), "desp-batch-not-now");
   fixture::ChildAtTerminal child(despatch_in(company.path(), ""));
   ASSERT_TRUE(child.started());
   ASSERT_NO_FATAL_FAILURE(despatch_order_with(child, Way::whole));
