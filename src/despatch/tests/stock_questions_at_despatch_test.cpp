@@ -233,3 +233,42 @@ TEST(DespatchStockQuestions, NotNowAtTheBatchChoiceLeavesTheOrderAsItWas) {
     EXPECT_DOUBLE_EQ(row.qty_free, row.qty_remaining) << record;
   }
 }
+
+// A question of the automatic issue: P1's only batch is not yet inspected
+// and inspection warns. "take_uninspected" waits with the order's document
+// rolled back (another user takes the stock row meanwhile); F9 takes the
+// batch, and the despatch run again issues it once.
+TEST(DespatchStockQuestions, UninspectedStockIsAgreedWithTheDocumentRolledBack) {
+  std::string text = "system STINSPECT \"WARNING\"\n" + batch_order_company(false);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"  602 \"B\"\n", "  602 \"N\"\n"},
+                                 {"  qty_free 5.0\n  unit_cost 6.0\n  inspected \"Y\"\nrow\n  queue_key \"01P1 ",
+                                  "  qty_free 5.0\n  unit_cost 6.0\n  inspected \"N\"\nrow\n  queue_key \"01P1 "},
+                                 {"  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n",
+                                  "  qty_free 3.0\n  unit_cost 6.0\n  inspected \"N\"\n"}})
+    text.replace(text.find(from), from.size(), to);
+  const despatch_fixture::DespatchCompany company(text, "desp-uninspected");
+  fixture::ChildAtTerminal child(despatch_in(company.path(), ""));
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Order number"));
+  child.type("0000000100" + key_f9);
+  ASSERT_TRUE(child.shows("F7 Despatch by line"));
+  child.type(key_f6);
+  ASSERT_TRUE(child.shows("automatically?"));
+  child.type(key_f9);
+  ASSERT_TRUE(child.shows("not yet inspected?"));
+  stock_rec meanwhile{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01P1                  ", meanwhile), 0)
+      << "the stock row is free while the question waits";
+  child.type(key_f9);
+  ASSERT_TRUE(child.shows("Order number"));
+  child.type(key_f1);
+  EXPECT_EQ(child.exit_code(), exit_status::done);
+  EXPECT_DOUBLE_EQ(line_of(company).qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(stock_of(company).qty_in_stock, 18);
+  EXPECT_EQ(fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m")).size(), 1u);
+  char key[121] = "01P1                  000001";
+  stque_rec first{};
+  ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), key, &first, sizeof first));
+  EXPECT_DOUBLE_EQ(first.qty_free, 3) << "the first batch in the queue, taken once";
+  EXPECT_EQ(header_of(company).status[0], '7');
+}
