@@ -25,13 +25,14 @@ void despatch_order_begin(despatch_run& run);
 // Begins the order's document and runs its despatch in it (`despatch`: the
 // lines' stock issues and writes, before the completion). A question of the
 // stock library met there (a batch choice, an expiry, uninspected stock,
-// another project's reservation, a receipt's batch form) does not wait on
-// the operator inside the document: the despatch stops at it, the document
-// is rolled back, the order's state in the run is put back as it stood, the
-// header's lock taken again, and the question asked with nothing open; the
-// despatch is then run again from its start, taking the answers given
-// (they stand for this document only). With the caller's transaction
-// joined nothing can be run again, and the questions are asked at once.
+// another project's reservation) does not wait on the operator inside the
+// document: the despatch stops at it, the document is rolled back, the
+// order's state in the run is put back as it stood, the header's lock
+// taken again, and the question asked with nothing open; the despatch is
+// then run again from its start, taking the answers given (they stand for
+// this document only). Joined to its caller's transaction the despatch
+// cannot be run again: its questions go as the caller's turns say (asked
+// at once when it set none).
 // False when the order cannot go on (its header cannot be taken again):
 // nothing is open then, and the order counts among the run's failures.
 bool despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch);
