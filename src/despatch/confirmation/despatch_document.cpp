@@ -1,7 +1,10 @@
 // One order's despatch as one storage document.
 #include "src/despatch/confirmation/despatch_document.h"
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +15,12 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 
 namespace {
@@ -55,7 +61,118 @@ void tell(const despatch_run& run, const std::string& text, const std::string& r
   poplist_list(texts);
 }
 
+// What the despatch of an order changes in the run while its document is
+// open: kept before it begins and put back when it is run again, so that
+// the run again starts from the order as it stood.
+struct order_state_kept {
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  opheadl_rec header_lp{};
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  opdetl_rec line_lp{};
+  stock_rec stock{};
+  int line_qty_decimals = 0;
+  double requested_qty = 0;
+  double issued_qty = 0;
+  int auto_issue = 0;
+  int order_lock_pending = 0;
+  int stock_lock_flag = 0;
+  int line_count = 0;
+  int despatchable_lines = 0;
+  int lines_despatched = 0;
+  int lines_part_despatched = 0;
+  double order_value = 0;
+  double order_gross = 0;
+  double legal_paper_total = 0;
+  std::map<int, despatch_entry> entries;
+  std::set<int> blocked_bundles;
+  int orders_failed = 0;
+};
+
+order_state_kept order_state_of(const despatch_run& run) {
+  return {run.header,           run.header_ext,         run.header_lp,     run.line,
+          run.line_ext,         run.line_lp,            run.stock,         run.line_qty_decimals,
+          run.requested_qty,    run.issued_qty,         run.auto_issue,    run.order_lock_pending,
+          run.stock_lock_flag,  run.line_count,         run.despatchable_lines, run.lines_despatched,
+          run.lines_part_despatched, run.order_value,   run.order_gross,   run.legal_paper_total,
+          run.entries,          run.blocked_bundles,    run.orders_failed};
+}
+
+void put_back(despatch_run& run, const order_state_kept& kept) {
+  run.header = kept.header;
+  run.header_ext = kept.header_ext;
+  run.header_lp = kept.header_lp;
+  run.line = kept.line;
+  run.line_ext = kept.line_ext;
+  run.line_lp = kept.line_lp;
+  run.stock = kept.stock;
+  run.line_qty_decimals = kept.line_qty_decimals;
+  run.requested_qty = kept.requested_qty;
+  run.issued_qty = kept.issued_qty;
+  run.auto_issue = kept.auto_issue;
+  run.order_lock_pending = kept.order_lock_pending;
+  run.stock_lock_flag = kept.stock_lock_flag;
+  run.line_count = kept.line_count;
+  run.despatchable_lines = kept.despatchable_lines;
+  run.lines_despatched = kept.lines_despatched;
+  run.lines_part_despatched = kept.lines_part_despatched;
+  run.order_value = kept.order_value;
+  run.order_gross = kept.order_gross;
+  run.legal_paper_total = kept.legal_paper_total;
+  run.entries = kept.entries;
+  run.blocked_bundles = kept.blocked_bundles;
+  run.orders_failed = kept.orders_failed;
+  // Nothing of the document rolled back is told.
+  run.notices.clear();
+}
+
+// The order's header taken again under lock once its document is rolled
+// back (a read with lock inside it gave the lock back with it); the run's
+// header stays as the despatch left it before the document. While another
+// user holds it the operator is told and it is tried again. False when it
+// cannot be read: the order counts among the run's failures.
+bool header_taken_again(despatch_run& run) {
+  const order_state_kept kept = order_state_of(run);
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  int status = despatch_header_read_locked(run, key);
+  while (status == dbstatus::locked) {
+    fpopmsg("order_locked", key, 0);
+    status = despatch_header_read_locked(run, key);
+  }
+  put_back(run, kept);
+  if (status >= 0) return true;
+  ++run.orders_failed;
+  fpopmsg("header_unreadable", key, std::to_string(status).c_str(), 0);
+  return false;
+}
+
 }  // namespace
+
+bool despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch) {
+  // Joined to its caller's transaction the despatch cannot run again: the
+  // caller's own turns, if it set any, stand for its questions.
+  if (dbi_in_transaction()) {
+    despatch_order_begin(run);
+    despatch();
+    return true;
+  }
+  const order_state_kept kept = order_state_of(run);
+  const line_question_scope questions;
+  for (;;) {
+    despatch_order_begin(run);
+    line_question_rerun_possible(run.document->owns());
+    despatch();
+    line_question_rerun_possible(false);
+    if (!line_question_waiting()) return true;
+    const std::unique_ptr<TransactionScope> document = std::move(run.document);
+    document->fail("a question put off");
+    put_back(run, kept);
+    if (!header_taken_again(run)) return false;
+    line_question_ask_waiting();
+  }
+}
 
 void despatch_document_begin(despatch_run& run) {
   run.document = std::make_unique<TransactionScope>();
@@ -72,7 +189,7 @@ void despatch_order_begin(despatch_run& run) {
 
 bool despatch_document_open(const despatch_run& run) { return run.document != nullptr; }
 
-bool despatch_document_failed(const despatch_run&) { return dbi_failedx() != nullptr; }
+bool despatch_document_failed(const despatch_run&) { return dbi_failedx() != nullptr || line_question_waiting(); }
 
 void despatch_document_fail(despatch_run&, const std::string& why) {
   if (!dbi_failedx()) dbi_failx(why.c_str());

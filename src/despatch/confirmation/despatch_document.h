@@ -8,6 +8,7 @@
 // remaining steps are passed over and its end rolls it back and tells why.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/storage/lock_wait.h"
@@ -21,8 +22,24 @@ struct despatch_run;
 void despatch_document_begin(despatch_run& run);
 void despatch_order_begin(despatch_run& run);
 
+// Begins the order's document and runs its despatch in it (`despatch`: the
+// lines' stock issues and writes, before the completion). A question of the
+// stock library met there (a batch choice, an expiry, uninspected stock,
+// another project's reservation) does not wait on the operator inside the
+// document: the despatch stops at it, the document is rolled back, the
+// order's state in the run is put back as it stood, the header's lock
+// taken again, and the question asked with nothing open; the despatch is
+// then run again from its start, taking the answers given (they stand for
+// this document only). Joined to its caller's transaction the despatch
+// cannot be run again: its questions go as the caller's turns say (asked
+// at once when it set none).
+// False when the order cannot go on (its header cannot be taken again):
+// nothing is open then, and the order counts among the run's failures.
+bool despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch);
+
 // Whether a document is open, and whether the open transaction (the
-// order's document, or the caller's that it joined) has failed.
+// order's document, or the caller's that it joined) has failed or stopped
+// at a question put off (the steps that follow are passed over alike).
 bool despatch_document_open(const despatch_run& run);
 bool despatch_document_failed(const despatch_run& run);
 
