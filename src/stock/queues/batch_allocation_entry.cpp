@@ -155,7 +155,7 @@ bool product_records(int queue, const stock_rec* stock, std::vector<stque_rec>* 
 
 }  // namespace
 
-bool BatchAllocationPlannable() { return !UsingDA0558() && !BinIssueActive(); }
+bool BatchAllocationPlannable() { return !UsingDA0558(); }
 
 bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, const char* line_no,
                               BatchAllocationStart* start) {

@@ -41,8 +41,10 @@ struct BatchAllocationPlan {
 enum class plan_applied { applied, changed, failed };
 
 // Whether the screen can be asked so: project reservations (and taking
-// them over) and bins are chosen on tables of their own, so with DA0558 or
-// bins in control the screen is asked where it is met.
+// them over) are used on tables of their own, so with DA0558 the screen is
+// asked where it is met. Bins chosen bin by bin are planned too: their
+// rows are only read (for the list's order and texts), and the plan holds
+// what the choice takes from each queue record.
 bool BatchAllocationPlannable();
 // The rows of the line and the product where the work stands; false when
 // they could not all be read (told).

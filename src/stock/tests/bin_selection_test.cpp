@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/choices/bin_choice_screen.h"
 #include "src/stock/choices/inspection_bin_memory.h"
+#include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/rows/bin_tables.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -363,6 +364,35 @@ TEST(BinChoiceScreen, TheChoiceWaitsWithTheIssueRolledBack) {
     EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_a1);
     EXPECT_DOUBLE_EQ(company.free_of("000003"), c.free_b1_second);
     EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}
+
+// The batch allocation screen of a line planned on work tables, bins
+// chosen on screen (F9 the rest, F8, F7 bins; A1 for 4): the plan takes
+// the chosen bin's record when applied, and nothing when that record no
+// longer has the free stock chosen from it (the screen is to be asked
+// again).
+TEST(BinChoiceScreen, APlannedAllocationTakesTheChosenBinWhileItStands) {
+  for (const bool taken_meanwhile : {false, true}) {
+    SCOPED_TRACE(taken_meanwhile ? "A1 taken meanwhile" : "A1 as chosen");
+    BinCompany company("YES", std::string("bins-plan-") + (taken_meanwhile ? "changed" : "applied"),
+                       "<F9>\n<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n<F1>\n");
+    ASSERT_TRUE(BatchAllocationPlannable());
+    stock_rec stock = company.traced();
+    BatchAllocationStart start;
+    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    BatchAllocationPlan plan;
+    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 4, "000101", "   1", "20/12/26", "", &plan));
+    EXPECT_NE(company.capture().find("Bin A1"), std::string::npos) << company.capture();
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), 5) << "nothing taken while planned";
+    if (taken_meanwhile) lower_free(company, "000002", 3);
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, "S000101       1", 4),
+              taken_meanwhile ? plan_applied::changed : plan_applied::applied);
+    ASSERT_GE(dbi_commitx(), 0);
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), taken_meanwhile ? 3 : 1);
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
+    EXPECT_DOUBLE_EQ(company.free_of("000003"), 4);
   }
 }
 
