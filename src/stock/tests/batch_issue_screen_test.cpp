@@ -22,6 +22,7 @@
 #include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/queues/stock_questions.h"
 #include "src/stock/stock_app.h"
+#include "src/stock/tests/project_tables.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
 #include "src/stock/tests/run_again_fixture.h"
@@ -29,15 +30,6 @@
 namespace {
 
 using order_stock::Company;
-
-// The project tables, for a company with projects.
-const char* const kProjectTables = R"(system PBFILESDD "st/"
-table stresrv.m
-table strsvaud.m
-table stockrv.m
-table stkhstsr.m
-table pbldet.m
-)";
 
 // Batches traced, "STBATMAN" as given: records 000001 (batch B1, free 5,
 // expiring last), 000002 (B2, free 3) and 000003 (B3, free 4, expiring first).
