@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -16,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
+#include "src/stock/queues/receipts/receipt_put_off.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -68,12 +70,33 @@ int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* 
 
 namespace {
 
+int ask_bin_locked(const char* bin) {
+  allowkey(fkey::abandon, fkey::accept, 0);
+  return poplist(fmsg("bin_locked", bin, 0), fmsg("list_19t", 0), nullptr);
+}
+
 bool bin_state_stands(const stkbin_rec* row, bool stocked) {
   const char status = row->status[0];
   return (stocked && status == 'F') || (!stocked && status == 'E');
 }
 
 }  // namespace
+
+int AskWhileBinHeld(int handle, const char* key, const char* bin) {
+  for (;;) {
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key);
+    stkbin_rec row{};
+    if (HandleFileRead(stkbin_file, handle, "D", 1, read_key, 1, &row, 0)) {
+      dbi_unlock(handle, 0);
+      return fkey::accept;
+    }
+    // Gone or unreadable: the receipt run again meets it as it stands.
+    if (*Geterrcode() != dbstatus::locked) return fkey::accept;
+    const int answer = ask_bin_locked(bin);
+    if (answer != fkey::accept) return answer;
+  }
+}
 
 int BinStateQuestion(const stkbin_rec* row, int state) {
   const bool stocked = state >= 1;
@@ -101,6 +124,7 @@ int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer) {
     new_status = 'A';
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", row->warehouse, row->bin);
+  const std::string question = std::string("bin_locked ") + key;
   while (!HandleFileRead(stkbin_file, handle, "D", 1, key, 1, row, 0)) {
     // A bin gone since has no status to keep; one that cannot be read is
     // said not stored rather than passed over.
@@ -109,8 +133,23 @@ int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer) {
       fpopmsg("bin_not_stored", dbi_error_text(), 0);
       return -1;
     }
-    allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("bin_locked", bin, 0), fmsg("list_19t", 0), nullptr) != fkey::accept) return -1;
+    // Inside the receipt of a caller that can run it again the question
+    // waits with the receipt rolled back; run again, the receipt takes the
+    // answer once, and a bin still held asks again.
+    if (ReceiptPutOffStanding()) {
+      int answer = 0;
+      if (ReceiptPutOffAnswer(question.c_str(), &answer)) {
+        if (answer != fkey::accept) return -1;
+        continue;
+      }
+      if (ReceiptPutOffNow()) {
+        ReceiptPutOffMeetKey(question.c_str(), [handle, bin_key = std::string(key), text = std::string(bin)] {
+          return AskWhileBinHeld(handle, bin_key.c_str(), text.c_str());
+        });
+        return -1;
+      }
+    }
+    if (ask_bin_locked(bin) != fkey::accept) return -1;
   }
   char status_priority[6];
   std::snprintf(status_priority, sizeof status_priority, "%c%4.4s", new_status, row->priority);

@@ -16,4 +16,12 @@ int SetBinState(int handle, stkbin_rec* row, int state);
 // already has the status, nothing asked), and the status rewritten as that
 // key answered it.
 int BinStateQuestion(const stkbin_rec* row, int state);
+// A bin row another user holds is asked about ("bin_locked": F9 reads it
+// again, F1 leaves the status as it is); inside the receipt of a caller that
+// can run it again the question is put off instead (receipt_put_off.h) and
+// the status is left for the receipt run again.
 int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer);
+// The question of a bin row held, asked with nothing held: F9 once the row
+// of the key can be read with its lock (released again), else the key that
+// left it.
+int AskWhileBinHeld(int handle, const char* key, const char* bin);

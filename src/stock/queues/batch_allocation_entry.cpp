@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/appstate.h"
@@ -19,12 +21,15 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_consistency.h"
+#include "src/stock/queues/reservation_use.h"
 #include "src/stock/rows/allocation_tables.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -129,10 +134,14 @@ class PlanTable {
 // The plan's tables stand for the run's own while the screen runs.
 class PlannedTables {
  public:
-  PlannedTables(const PlanTable& queue, const PlanTable& rows) {
+  PlannedTables(const PlanTable& queue, const PlanTable& rows, const PlanTable* reservations) {
     PlanAllocationTables(queue.handle(), queue.second(), rows.handle());
+    PlanReservationTable(reservations ? reservations->handle() : -1);
   }
-  ~PlannedTables() { PlanAllocationTables(-1, -1, -1); }
+  ~PlannedTables() {
+    PlanAllocationTables(-1, -1, -1);
+    PlanReservationTable(-1);
+  }
   PlannedTables(const PlannedTables&) = delete;
   PlannedTables& operator=(const PlannedTables&) = delete;
 };
@@ -153,9 +162,27 @@ bool product_records(int queue, const stock_rec* stock, std::vector<stque_rec>* 
   return !StockReadFailed(status);
 }
 
+// The product's project reservation rows (key 1 begins with its stock
+// key), in key order; none without the table. False when it failed (told).
+bool product_reservations(const stock_rec* stock, std::vector<stresrv_rec>* found) {
+  const int handle = FileHandle(stresrv_file, 1);
+  if (handle < 0) return true;
+  const std::string wanted(stock->warehouse, kStockKeyLength);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", wanted.c_str());
+  stresrv_rec row{};
+  int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (status >= 0 && std::memcmp(row.queue_key, wanted.data(), wanted.size()) == 0) found->push_back(row);
+  while (!read_failed(status) &&
+         (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
+         std::memcmp(row.queue_key, wanted.data(), wanted.size()) == 0)
+    found->push_back(row);
+  return !StockReadFailed(status);
+}
+
 }  // namespace
 
-bool BatchAllocationPlannable() { return !UsingDA0558() && !BinIssueActive(); }
+bool BatchAllocationPlannable() { return true; }
 
 bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, const char* line_no,
                               BatchAllocationStart* start) {
@@ -167,6 +194,7 @@ bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, cons
   bool complete = false;
   start->rows = OrderLineAllocationRows(rows, start->reference.c_str(), &complete);
   if (!complete || !product_records(queue, stock, &start->records)) return false;
+  if (UsingDA0558() && !product_reservations(stock, &start->reservations)) return false;
   // The records the line's rows name, of another product too.
   for (const stalloc_rec& row : start->rows) {
     const std::string key = queue_key_of(row.queue_key);
@@ -193,19 +221,27 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
   for (const stalloc_rec& row : start.rows) plan->allocated += row.qty_allocated;
   PlanTable queue(kStqueFile, "pq");
   PlanTable rows(kStallocFile, "pa");
-  bool written = queue.opened() && rows.opened();
+  std::optional<PlanTable> reservations;
+  if (UsingDA0558()) reservations.emplace(stresrv_file, "pr");
+  bool written = queue.opened() && rows.opened() && (!reservations || reservations->opened());
   for (const stque_rec& record : start.records)
     written = written && row_changed(dbi_write(queue.handle(), &record, sizeof record, 0), "work table of the plan");
   for (const stalloc_rec& row : start.rows)
     written = written && row_changed(dbi_write(rows.handle(), &row, sizeof row, 0), "work table of the plan");
+  if (reservations)
+    for (const stresrv_rec& row : start.reservations)
+      written = written &&
+                row_changed(dbi_write(reservations->handle(), &row, sizeof row, 0), "work table of the plan");
   if (!written) {
-    if (!queue.opened() || !rows.opened()) row_changed(dbstatus::error, "work table of the plan");
+    if (!queue.opened() || !rows.opened() || (reservations && !reservations->opened()))
+      row_changed(dbstatus::error, "work table of the plan");
     return false;
   }
   stock_rec shown = *stock;
   {
-    const PlannedTables planned(queue, rows);
+    const PlannedTables planned(queue, rows, reservations ? &*reservations : nullptr);
     BatchAllocationEntry(&shown, ordered, order_no, line_no, required_date, project);
+    plan->reservations = PlannedReservationUses();
   }
   // What the screens changed: each record's free quantity and the line's
   // row of it.
@@ -277,9 +313,22 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
   if (vemoround(ordered, decimals, 0) != vemoround(plan.ordered, decimals, 0) ||
       vemoround(held, decimals, 0) != vemoround(plan.allocated, decimals, 0))
     return plan_applied::changed;
+  // The reservations the plan uses, each row's total of them.
+  PathTable reservation_table;
+  std::map<std::string, double> reserved_uses;
+  for (const PlannedReservationUse& use : plan.reservations) reserved_uses[use.queue_key + use.project] += use.quantity;
+  if (!reserved_uses.empty()) {
+    reservation_table = PathTable(buildpath("STFILESDD", stresrv_table), 2);
+    if (reservation_table.handle() < 0) {
+      document_failed("the project reservations could not be opened");
+      return plan_applied::failed;
+    }
+  }
+  const int reservations = reservation_table.handle();
   const auto release = [&] {
     dbi_unlock(queue, 0);
     dbi_unlock(rows, 0);
+    if (reservations >= 0) dbi_unlock(reservations, 0);
   };
   // Every record and row to change is read with its lock before anything
   // changes: the plan stands while each record has the free quantity it
@@ -303,6 +352,19 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
       }
       return plan_applied::changed;
     }
+  }
+  // Each reservation row the plan uses still holds what it takes of it.
+  for (const auto& [key, used] : reserved_uses) {
+    stresrv_rec row{};
+    const planned_read read = read_planned(reservations, key, &row, sizeof row, "res_rec_locked");
+    if (read == planned_read::read && vemoround(row.reserved_qty, decimals, 0) >= vemoround(used, decimals, 0))
+      continue;
+    release();
+    if (read == planned_read::failed) {
+      document_failed("the project reservations of the plan could not be read");
+      return plan_applied::failed;
+    }
+    return plan_applied::changed;
   }
   for (const BatchAllocationPlan::Change& change : plan.changes) {
     stque_rec record{};
@@ -345,7 +407,32 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
       return plan_applied::failed;
     }
   }
+  // The reservations used, in turn, with their audit rows (naming the call
+  // the plan was made in) and the item's reserved total.
+  const allocation_call call = LastAllocationCall();
+  std::set<std::string> projects;
+  for (const PlannedReservationUse& use : plan.reservations) {
+    stresrv_rec row{};
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%.28s", use.queue_key.c_str());
+    std::snprintf(record.batch, sizeof record.batch, "%s", use.batch.c_str());
+    LastAllocationCall() = use.call;
+    const bool used =
+        read_planned(reservations, use.queue_key + use.project, &row, sizeof row, "res_rec_locked") ==
+            planned_read::read &&
+        ConsumeHeldReservation(reservations, &row, use.audit_project.c_str(), &record, use.quantity, decimals,
+                               use.stolen) != 0;
+    LastAllocationCall() = call;
+    if (!used) {
+      release();
+      document_failed("a project reservation of the plan could not be written");
+      return plan_applied::failed;
+    }
+    projects.insert(use.project);
+  }
   release();
+  // The projects' demand rows follow what they still hold reserved.
+  for (const std::string& project : projects) CheckProjectReservation(project.c_str(), stock);
   CheckQueueConsistency(stock->warehouse, "A");
   return plan_applied::applied;
 }

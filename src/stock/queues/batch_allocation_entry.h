@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/allocation_tables.h"
 #include "src/stock/rows/stock_table.h"
 
 // Shows the line's allocations until F1: F9 allocates what the ordered
@@ -27,6 +29,7 @@ struct BatchAllocationStart {
   std::string reference;            // "S", order number (10) and line (4)
   std::vector<stque_rec> records;   // the product's queue records and those the line's rows name
   std::vector<stalloc_rec> rows;    // the line's allocation rows
+  std::vector<stresrv_rec> reservations;  // the product's project reservations ("DA0558")
 };
 struct BatchAllocationPlan {
   struct Change {
@@ -35,14 +38,17 @@ struct BatchAllocationPlan {
     double row_change;       // of the line's allocation row of the record
   };
   std::vector<Change> changes;
+  std::vector<PlannedReservationUse> reservations;  // what the choice took of them, in turn
   double ordered = 0;     // the line's quantity the screen was shown for
   double allocated = 0;   // what the line held where the plan started
 };
 enum class plan_applied { applied, changed, failed };
 
-// Whether the screen can be asked so: project reservations (and taking
-// them over) and bins are chosen on tables of their own, so with DA0558 or
-// bins in control the screen is asked where it is met.
+// Whether the screen can be asked so: always. Project reservations (and
+// taking them over) are planned on a work table of the product's
+// reservation rows, the uses kept in turn; bins chosen bin by bin are
+// planned too: their rows are only read (for the list's order and texts),
+// and the plan holds what the choice takes from each queue record.
 bool BatchAllocationPlannable();
 // The rows of the line and the product where the work stands; false when
 // they could not all be read (told).
@@ -58,7 +64,8 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
 // lock first. changed, nothing written, when the plan no longer stands:
 // the line's quantity or what it holds is not what the plan started from,
 // a record no longer has the free quantity the plan takes or a row what it
-// gives back, or either has gone (the screen is to be asked again); failed,
+// gives back, a reservation row no longer holds what the plan uses of it,
+// or any of them has gone (the screen is to be asked again); failed,
 // nothing of the plan written, when a row another user holds is still held
 // once the wait for it is over, or a row could not be read or written
 // (told, the open transaction failed).

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
@@ -17,6 +19,7 @@
 #include "src/stock/rows/bin_tables.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/choices/bin_choice_screen.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -111,6 +114,75 @@ BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones, i
   return entry;
 }
 
+// The operator's choice of bins as the answer of its question: "0"
+// abandoned, else "1" and a line per bin chosen, its code and quantity.
+std::string choice_text(int result, const BinList& list) {
+  std::string text = result ? "1" : "0";
+  if (!result) return text;
+  for (const BinEntry& entry : list.entries) {
+    if (entry.chosen <= 0) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "\n%-10.10s%.10g", entry.bin.c_str(), entry.chosen);
+    text += line;
+  }
+  return text;
+}
+
+enum class choice_taken { taken, abandoned, put_off, at_once };
+
+// The bins chosen for the list as the answer gives them; false when the
+// text is not such an answer, or a bin chosen is not in the list with as
+// much available as was chosen from it (its records changed meanwhile).
+bool take_choice(const std::string& text, BinList* list, double* still, int decimals, bool* abandoned) {
+  *abandoned = text == "0";
+  if (*abandoned) return true;
+  if (text.rfind("1", 0) != 0) return false;
+  std::vector<std::pair<std::string, double>> chosen;
+  for (std::size_t at = text.find('\n'); at != std::string::npos;) {
+    const std::size_t end = text.find('\n', at + 1);
+    const std::string line = text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    if (line.size() <= 10) return false;
+    chosen.emplace_back(line.substr(0, 10), vemoround(std::atof(line.c_str() + 10), decimals, 0));
+    at = end;
+  }
+  for (const auto& [bin, quantity] : chosen) {
+    const auto found = std::find_if(list->entries.begin(), list->entries.end(),
+                                    [&](const BinEntry& e) { return e.bin == bin; });
+    if (found == list->entries.end() || vemoround(found->available, decimals, 0) < quantity) return false;
+  }
+  for (const auto& [bin, quantity] : chosen) {
+    BinEntry& entry = *std::find_if(list->entries.begin(), list->entries.end(),
+                                    [&](const BinEntry& e) { return e.bin == bin; });
+    entry.chosen = vemoround(entry.chosen + quantity, decimals, 0);
+    entry.available = vemoround(entry.available - quantity, decimals, 0);
+    *still = vemoround(*still - quantity, decimals, 0);
+  }
+  return true;
+}
+
+// The choice inside the transaction of a caller that can run its document
+// again: the answer given at an earlier showing, taken when its bins still
+// hold what was chosen; else the screen put off, shown once the transaction
+// is rolled back on the list as gathered here, and nothing taken now.
+choice_taken planned_choice(const char* question, const stock_rec* stock, BinList* list, double* still,
+                            int decimals) {
+  std::string text;
+  if (StockQuestionAnswerText(question, &text)) {
+    bool abandoned = false;
+    if (take_choice(text, list, still, decimals, &abandoned))
+      return abandoned ? choice_taken::abandoned : choice_taken::taken;
+    // Chosen from records that have changed since: asked again.
+    StockQuestionAnswerTextForget(question);
+  }
+  if (!StockQuestionPutOffNow()) return choice_taken::at_once;
+  StockQuestionPutOffText(question, [shown = *stock, gathered = *list, to_choose = *still, decimals] {
+    BinList choice = gathered;
+    double rest = to_choose;
+    return choice_text(ChooseBinsOnScreen(&shown, &choice, &rest, decimals), choice);
+  });
+  return choice_taken::put_off;
+}
+
 }  // namespace
 
 bin_issue_flags& BinIssueFlags() {
@@ -165,13 +237,27 @@ bool GatherBins(char letter, int attribute_test, const char* pallet, const char*
 int BinSelect(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
               const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
               double quantity, int decimals, BinList* list, int bin_choice, std::string* bin,
-              double* bin_quantity) {
+              double* bin_quantity, const char* question, bool* put_off) {
   bin->clear();
   *bin_quantity = 0;
   if (!GatherBins(letter, attribute_test, pallet, lot, batch, alloc_reference, alloc_handle, queue_handle, stock,
                   decimals, false, list))
     return 0;
   double still = vemoround(quantity, decimals, 0);
+  if (bin_choice && question && put_off) {
+    switch (planned_choice(question, stock, list, &still, decimals)) {
+      case choice_taken::taken:
+        bin_choice = 0;
+        break;
+      case choice_taken::abandoned:
+        return 0;
+      case choice_taken::put_off:
+        *put_off = true;
+        return 0;
+      case choice_taken::at_once:
+        break;
+    }
+  }
   if (bin_choice && !ChooseBinsOnScreen(stock, list, &still, decimals)) return 0;
   // What the operator left is spread in list order.
   for (BinEntry& entry : list->entries) {

@@ -55,10 +55,16 @@ bool BinIssueActive();
 // quantity becomes current: its code and quantity are handed out (blank and
 // 0 when none, so that records of any bin may be taken). 1, or 0 when the
 // operator abandoned the choice or the queue could not be read.
+// With the question's name, the choice met inside the transaction of a
+// caller that can run its document again (stock_questions.h) is put off
+// (0 with *put_off set: the movement stops, nothing taken) and shown once
+// the transaction is rolled back, on the list as gathered; run again, the
+// movement takes the bins chosen when each still has as much available as
+// was chosen from it, else the screen is put off again.
 int BinSelect(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
               const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
               double quantity, int decimals, BinList* list, int bin_choice, std::string* bin,
-              double* bin_quantity);
+              double* bin_quantity, const char* question = nullptr, bool* put_off = nullptr);
 
 // Gathers the bin list alone: from the records the letter may take with
 // their free quantities (as BinSelect), or with the letter 0 and

@@ -10,6 +10,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/allocation_tables.h"
 
 namespace {
 
@@ -50,10 +51,17 @@ constexpr int stalloc_file = 283;
 // The sum of the quantities of the rows (read by key 1 from the key on
 // while they begin with it) that the filter accepts. A table that cannot
 // be opened or read sets the status to the code given.
+// The table the totals read: the reservations of a plan while one stands
+// (allocation_tables.h), else the run's own.
+int read_handle(int file) {
+  const int planned = file == stresrv_file ? PlannedReservationTable() : -1;
+  return planned >= 0 ? planned : FileHandle(file, 1);
+}
+
 template <class Row, class Accept>
 double SumRows(int file, const char* start, std::size_t length, int failure, int* status, Accept accept) {
   if (status) *status = 0;
-  const int handle = FileHandle(file, 1);
+  const int handle = read_handle(file);
   if (handle < 0) {
     if (status) *status = failure;
     return 0;
@@ -116,7 +124,7 @@ double StockAllocatedQty(const char* stock_key, int* status) {
 
 double BatchProjectReserved(const char* project_code, const char* queue_key, int* status) {
   if (status) *status = 0;
-  const int handle = FileHandle(stresrv_file, 1);
+  const int handle = read_handle(stresrv_file);
   if (handle < 0) {
     if (status) *status = 103;
     return 0;

@@ -75,11 +75,14 @@ class Allocation {
   bool ended() const { return gave_up_ || missing() <= 0; }
 
   // Bin by bin where bins say where the quantity comes from; false when the
-  // operator abandoned the choice of bins.
+  // operator abandoned the choice of bins, or it was put off (the caller
+  // sees the questions put off grow).
   bool choose_bins() {
     if (!BinIssueActive()) return true;
+    const std::string question = "browse_wh_stock_bins " + std::string(reference_);
+    bool put_off = false;
     if (!BinSelect(0, 0, "", "", "", reference_, rows_, scan_, stock_, wanted_, decimals_, &bins_,
-                   BinIssueFlags().choice, &bin_, &bin_quantity_))
+                   BinIssueFlags().choice, &bin_, &bin_quantity_, question.c_str(), &put_off))
       return false;
     by_bins_ = bin_quantity_ > 0;
     return true;

@@ -50,6 +50,14 @@ double DeallocateBatches(const char* reference, const char* module, stock_rec* s
 // -1 done or nothing to do, 0 when the reservation could not be used.
 int ConsumeReservation(const char* project, const char* audit_project, const stque_rec* record, double quantity,
                        int decimals, bool stolen);
+// While an allocation is planned (allocation_tables.h) the plan's
+// reservation row is lowered instead and the use kept; nothing else is
+// written. The same lowering of a reservation row read with its lock
+// through the handle (the row's project is the one whose reservation it
+// is): -1 done, 0 when a row could not be written.
+struct stresrv_rec;
+int ConsumeHeldReservation(int handle, stresrv_rec* row, const char* audit_project, const stque_rec* record,
+                           double quantity, int decimals, bool stolen);
 
 // The reference's allocation rows (15 characters) through the handle, in
 // key order (oldest first). A table that fails part way leaves the list

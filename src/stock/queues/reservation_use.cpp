@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -36,6 +37,7 @@
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/reservations/project_link_demand.h"
 #include "src/stock/reservations/reservation_codes.h"
+#include "src/stock/rows/allocation_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 
@@ -192,8 +194,11 @@ static_assert(sizeof(holder_rec) == 28);
 // user may use, one work row each with its total; false when the
 // reservations cannot be read.
 bool ListHolders(int work, const char* stock_key) {
-  PathTable reservations(buildpath("STFILESDD", stresrv_table), 0);
-  if (reservations.handle() < 0) return false;
+  // A plan's reservations while one stands (allocation_tables.h).
+  std::optional<PathTable> own;
+  int reservations = PlannedReservationTable();
+  if (reservations < 0) reservations = own.emplace(buildpath("STFILESDD", stresrv_table), 0).handle();
+  if (reservations < 0) return false;
   char key[121] = {};
   stresrv_rec row{};
   holder_rec holder{};
@@ -204,7 +209,7 @@ bool ListHolders(int work, const char* stock_key) {
   };
   int read;
   for (int mode = readmode::first;
-       (read = ARead(reservations.handle(), mode, key, 2, lockflag::none, &row, sizeof row)) >= 0;
+       (read = ARead(reservations, mode, key, 2, lockflag::none, &row, sizeof row)) >= 0;
        mode = readmode::next) {
     if (std::strncmp(row.queue_key, stock_key, 22) != 0 || row.reserved_qty <= 0) continue;
     char project[21];
@@ -317,6 +322,8 @@ take_over_answer AskToTakeOver(const std::string& name, const char* short_text, 
 
 int CheckProjectReservation(const char* project_code, const stock_rec* stock) {
   if (!UsingDA0558() || !project_code || blank_text(project_code, 20)) return -1;
+  // A plan's reservations are a work table: the plan applied trims.
+  if (PlannedReservationTable() >= 0) return -1;
   const std::string stock_key = StockKeyText(stock);
   int status = 0;
   const double held = StockProjectReserved(stock_key.c_str(), project_code, &status);

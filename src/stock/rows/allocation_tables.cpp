@@ -12,6 +12,8 @@ allocation_call last_call{};
 int plan_queue = -1;
 int plan_expiry_queue = -1;
 int plan_rows = -1;
+int plan_reservations = -1;
+std::vector<PlannedReservationUse> planned_uses;
 
 }  // namespace
 
@@ -35,5 +37,12 @@ void PlanAllocationTables(int queue, int expiry_queue, int rows) {
   plan_rows = planned ? rows : -1;
 }
 bool AllocationTablesPlanned() { return plan_rows >= 0; }
+
+void PlanReservationTable(int handle) {
+  plan_reservations = handle;
+  planned_uses.clear();
+}
+int PlannedReservationTable() { return plan_reservations; }
+std::vector<PlannedReservationUse>& PlannedReservationUses() { return planned_uses; }
 
 allocation_call& LastAllocationCall() { return last_call; }

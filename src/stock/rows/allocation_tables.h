@@ -2,6 +2,9 @@
 // last allocation call was made for.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The caller's handle when it is 0 or more, else the run's own handle of
 // stque.m (or stalloc.m) in the stock directory, opened on first use; -1
 // when it cannot be opened.
@@ -18,6 +21,15 @@ int ExpiryQueueTable();
 void PlanAllocationTables(int queue, int expiry_queue, int rows);
 bool AllocationTablesPlanned();
 
+// While such a plan runs with project reservations in use ("DA0558"), the
+// product's reservation rows are a work table of the plan too: the
+// reservation reads of the allocation go there (PlannedReservationTable,
+// -1 when none stands), and what it consumes is lowered there and kept,
+// in the order consumed, for the plan applied to write with its audit row,
+// the item's reserved total and the project's demand rows.
+void PlanReservationTable(int handle);
+int PlannedReservationTable();
+
 // What QueueAllocate was last called for, which the audit rows of the
 // reservations it consumes name: the module and the line key.
 struct allocation_call {
@@ -25,3 +37,19 @@ struct allocation_call {
   char line_key[15];
 };
 allocation_call& LastAllocationCall();
+
+// One use of a reservation made while planned: the reservation row's key
+// (queue key and project whose reservation it is), the record's batch, the
+// quantity, the project the allocation began with when it was another's
+// (stolen), and the call the audit row names.
+struct PlannedReservationUse {
+  std::string queue_key;  // 28 characters
+  std::string project;    // 20 characters
+  std::string batch;
+  double quantity = 0;
+  bool stolen = false;
+  std::string audit_project;
+  allocation_call call{};
+};
+// The uses kept since the plan's reservation table was set.
+std::vector<PlannedReservationUse>& PlannedReservationUses();

@@ -14,6 +14,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/allocation_tables.h"
+#include "src/stock/tests/project_tables.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
 #include "tools/test_rows.h"
@@ -105,19 +106,9 @@ TEST(BatchAllocationScreen, LessThanAskedAsksForMore) {
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 4);
 }
 
-// Record 000000 holds only the project's 2 reserved; chosen, they are
-// allocated from the reservation without a question: the reservation goes,
-// the record's free quantity stays, and the project's demand row of the item
-// (5) comes down to what the project still holds there, none.
-TEST(BatchAllocationScreen, ReservedStockAllocatedTrimsTheProjectsDemand) {
-  const std::string extra = R"(system PBFILESDD "st/"
-table stresrv.m
-table strsvaud.m
-table stockrv.m
-table stkhstsr.m
-table pbldet.m
-)";
-  AllocationCompany company("batch-alloc-reserved", "<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n", extra, "DA0558\n");
+// Record 000000 holds only PRJ1's 2 reserved (the item's reserved total 2),
+// and the project's demand row of the item asks for 5.
+void reserve_for_project(AllocationCompany& company) {
   company.record("000000", "B0", 2, 0);
   stresrv_rec reservation{};
   std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
@@ -135,14 +126,28 @@ table pbldet.m
   std::snprintf(demand.reference, sizeof demand.reference, "%-22.22s", "01WIDGET");
   demand.quantity = 5;
   company.write_row("st/pbldet.m", &demand, sizeof demand);
+}
+
+// The project's demand row of the item.
+double project_demand(const AllocationCompany& company) {
+  const auto rows = fixture::rows_of<pbldet_rec>(company.file("st/pbldet.m"));
+  EXPECT_EQ(rows.size(), 1u);
+  return rows.empty() ? -1 : rows[0].quantity;
+}
+
+// Chosen, the reserved stock is allocated from the reservation without a
+// question: the reservation goes, the record's free quantity stays, and
+// the project's demand row (5) comes down to what the project still holds
+// there, none.
+TEST(BatchAllocationScreen, ReservedStockAllocatedTrimsTheProjectsDemand) {
+  AllocationCompany company("batch-alloc-reserved", "<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n", kProjectTables, "DA0558\n");
+  reserve_for_project(company);
   EXPECT_DOUBLE_EQ(company.allocate(2, kLine, "PRJ1"), 2) << company.capture();
   EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 2);
   EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")).empty());
   EXPECT_DOUBLE_EQ(company.free_of("000000"), 0);
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 5);
-  const auto rows = fixture::rows_of<pbldet_rec>(company.file("st/pbldet.m"));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
+  EXPECT_DOUBLE_EQ(project_demand(company), 0) << company.capture();
 }
 
 TEST(BatchDeallocationScreen, GivesBackTheChosenRowsOfTheLineOnly) {
@@ -247,6 +252,49 @@ TEST(BatchAllocationPlan, PlannedOnWorkTablesAppliedOnlyWhileTheRowsStand) {
     EXPECT_DOUBLE_EQ(company.free_of("000001"), c.free_1);
     EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_2);
     EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), c.allocated);
+  }
+}
+
+// With project reservations the screen is planned on a work table of the
+// product's reservations: while planned nothing of them changes (row, audit,
+// reserved total, the project's demand); applied, the reservation used
+// goes with its audit row and the demand is trimmed; a reservation lowered
+// meanwhile below what the plan uses applies nothing.
+TEST(BatchAllocationPlan, ReservationsUsedArePlannedAndAppliedWhileTheyStand) {
+  for (const bool lowered_meanwhile : {false, true}) {
+    SCOPED_TRACE(lowered_meanwhile ? "lowered meanwhile" : "as planned");
+    // F9 the rest; on screen the reserved record 000000, taken, confirmed.
+    AllocationCompany company(std::string("batch-plan-reserved-") + (lowered_meanwhile ? "lowered" : "applied"),
+                              "<F9>\n<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n", kProjectTables, "DA0558\n");
+    reserve_for_project(company);
+    ASSERT_TRUE(BatchAllocationPlannable());
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationStart start;
+    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    BatchAllocationPlan plan;
+    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 2, "000101", "   1", "20/12/26", "PRJ1", &plan));
+    ASSERT_EQ(plan.reservations.size(), 1u) << company.capture();
+    const auto reservations = [&] { return fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")); };
+    ASSERT_EQ(reservations().size(), 1u);
+    EXPECT_DOUBLE_EQ(reservations()[0].reserved_qty, 2) << "nothing used while planned";
+    EXPECT_TRUE(fixture::rows_of<strsvaud_rec>(company.file("st/strsvaud.m")).empty());
+    EXPECT_DOUBLE_EQ(project_demand(company), 5);
+    if (lowered_meanwhile)
+      change_meanwhile<stresrv_rec>(company, "st/stresrv.m", std::string("01WIDGET              000000") + "PRJ1" +
+                                                                 std::string(16, ' '),
+                                    [](stresrv_rec& r) { r.reserved_qty = 1; });
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference, 2),
+              lowered_meanwhile ? plan_applied::changed : plan_applied::applied);
+    ASSERT_GE(dbi_commitx(), 0);
+    EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), lowered_meanwhile ? 0 : 2);
+    EXPECT_EQ(reservations().size(), lowered_meanwhile ? 1u : 0u);
+    EXPECT_EQ(fixture::rows_of<strsvaud_rec>(company.file("st/strsvaud.m")).size(), lowered_meanwhile ? 0u : 1u);
+    const auto totals = fixture::rows_of<stockrv_rec>(company.file("st/stockrv.m"));
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_DOUBLE_EQ(totals[0].proj_res_qty, lowered_meanwhile ? 2 : 0);
+    EXPECT_DOUBLE_EQ(project_demand(company), lowered_meanwhile ? 5 : 0);
   }
 }
 

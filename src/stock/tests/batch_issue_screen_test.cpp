@@ -22,21 +22,14 @@
 #include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/queues/stock_questions.h"
 #include "src/stock/stock_app.h"
+#include "src/stock/tests/project_tables.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
+#include "src/stock/tests/run_again_fixture.h"
 
 namespace {
 
 using order_stock::Company;
-
-// The project tables, for a company with projects.
-const char* const kProjectTables = R"(system PBFILESDD "st/"
-table stresrv.m
-table strsvaud.m
-table stockrv.m
-table stkhstsr.m
-table pbldet.m
-)";
 
 // Batches traced, "STBATMAN" as given: records 000001 (batch B1, free 5,
 // expiring last), 000002 (B2, free 3) and 000003 (B3, free 4, expiring first).
@@ -281,66 +274,6 @@ TEST(BatchIssueScreen, ReservedStockIssuedTrimsTheProjectsDemand) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
 }
-
-// A caller that can run its document again, as the row loop of line
-// entry does: the issue runs inside a transaction; a question put off rolls
-// it back, is asked with none open, and the issue runs again.
-struct RunAgain {
-  std::map<std::string, int> answers;
-  std::map<std::string, std::string> text_answers;
-  std::function<void()> waiting;
-  static RunAgain* current;
-  const StockQuestionTurns turns{
-      [] { return true; },
-      [](const std::string& name, int* answer, bool) {
-        const auto kept = current->answers.find(name);
-        if (kept == current->answers.end()) return false;
-        *answer = kept->second;
-        return true;
-      },
-      [](const std::string& name, std::string* answer) {
-        const auto kept = current->text_answers.find(name);
-        if (kept == current->text_answers.end()) return false;
-        *answer = kept->second;
-        return true;
-      },
-      [](const std::string& name) { current->text_answers.erase(name); },
-      [](const std::string& name, std::function<int()> ask) {
-        if (!current->waiting) current->waiting = [name, ask] { current->answers[name] = ask(); };
-      },
-      [](const std::string& name, std::function<std::string()> ask) {
-        if (!current->waiting) current->waiting = [name, ask] { current->text_answers[name] = ask(); };
-      }};
-  RunAgain() {
-    current = this;
-    SetStockQuestionTurns(&turns);
-  }
-  ~RunAgain() { SetStockQuestionTurns(nullptr); }
-  // The issue run until no question stands, then committed; between the
-  // question and the run after it, meanwhile() plays another user. The
-  // runs it took, and what the screen showed while a transaction was open.
-  int run(BatchCompany& company, const std::function<double()>& issue, double* issued, std::string* shown_inside,
-          const std::function<void(int asked)>& meanwhile = nullptr) {
-    for (int runs = 1;; ++runs) {
-      const std::size_t before = company.capture().size();
-      EXPECT_GE(dbi_beginx(), 0);
-      *issued = issue();
-      *shown_inside += company.capture().substr(before);
-      if (!waiting) {
-        EXPECT_GE(dbi_commitx(), 0);
-        return runs;
-      }
-      dbi_abortx();
-      EXPECT_FALSE(dbi_in_transaction());
-      const std::function<void()> ask = std::move(waiting);
-      waiting = nullptr;
-      ask();
-      if (meanwhile) meanwhile(runs);
-      if (runs > 5) return runs;
-    }
-  }
-};
-RunAgain* RunAgain::current = nullptr;
 
 void change_queue_row(BatchCompany& company, const char* seq, const std::function<void(stque_rec*)>& change) {
   stque_rec row = company.queue_row(seq);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -19,9 +20,13 @@
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
 #include "src/stock/choices/receiving_bin.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/bin_tables.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
+#include "src/stock/tests/run_again_fixture.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -255,6 +260,54 @@ TEST(ReceivingBin, MissingBinUnderWarningMayBeAccepted) {
   EXPECT_EQ(stored.status[0], 'F');
   dbi_close(handle, 0);
   stock_settings.bin_control = 'N';
+}
+
+// The bin's status after a receipt, its row held by another user, inside
+// the receipt of a caller that can run it again: nothing is asked while the
+// receipt's transaction is open. Freed meanwhile, the receipt run again
+// marks the bin full without a question; still held, "bin_locked" is asked
+// with nothing open and F1 leaves the status as it is.
+TEST(ReceivingBin, AHeldBinIsAskedAboutWithTheReceiptRolledBack) {
+  const struct {
+    const char* name;
+    const char* keys;
+    bool freed_meanwhile;
+    char status;
+    bool asked;
+  } cases[] = {
+      {"freed", "", true, 'F', false},
+      {"left", "<F1>\n", false, 'E', true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(bins_text(), std::string("bin-state-held-") + c.name, c.keys);
+    add_bin(company, "B01", 'E');
+    const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 2, 0, 0);
+    stkbin_rec row{};
+    ASSERT_TRUE(stored_bin(company, "B01", &row));
+    auto holder = std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
+    ASSERT_TRUE(holder->held());
+    RunAgain loop;
+    const StockQuestionsOf line("L1");
+    int runs_seen = 0;
+    const auto receipt = [&] {
+      StockAppScope scope;
+      stkbin_rec read = row;
+      const int result = SetBinStateAnswered(handle, &read, 1, fkey::f4);
+      if (++runs_seen == 1 && c.freed_meanwhile) holder->release();
+      return static_cast<double>(result);
+    };
+    double result = 0;
+    std::string shown_inside;
+    EXPECT_EQ(loop.run(company, receipt, &result, &shown_inside), 2);
+    holder->release();
+    dbi_close(handle, 0);
+    EXPECT_EQ(shown_inside.find("in use by another user"), std::string::npos) << shown_inside;
+    EXPECT_EQ(company.capture().find("in use by another user") != std::string::npos, c.asked) << company.capture();
+    stkbin_rec stored{};
+    ASSERT_TRUE(stored_bin(company, "B01", &stored));
+    EXPECT_EQ(stored.status[0], c.status);
+  }
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/choices/bin_choice_screen.h"
 #include "src/stock/choices/inspection_bin_memory.h"
+#include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/rows/bin_tables.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/stock_settings.h"
+#include "src/stock/tests/run_again_fixture.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {
@@ -300,6 +302,98 @@ TEST(BinChoiceScreen, IssueByBinsTakesTheChosenBin) {
   dbi_close(handle, 0);
   EXPECT_DOUBLE_EQ(company.free_of("000002"), 1);
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
+}
+
+// Another user takes the free quantity of a queue record down.
+void lower_free(const BinCompany& company, const char* seq, double free) {
+  const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
+  stque_rec row{};
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &row, sizeof row), 0);
+  row.qty_remaining = row.qty_free = free;
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+  dbi_close(handle, 0);
+}
+
+// An issue bin by bin inside the transaction of a caller that can run it
+// again: "select_batches" (F8, F7 bins) and then the bin screen wait with
+// the issue rolled back, and the issue run again takes the bins chosen,
+// once. A bin whose records no longer hold what was chosen from it shows
+// the screen again; an abandoned choice issues nothing.
+TEST(BinChoiceScreen, TheChoiceWaitsWithTheIssueRolledBack) {
+  const struct {
+    const char* name;
+    const char* keys;
+    bool a1_taken_meanwhile;  // A1 down to 2 after the bins were chosen
+    int runs;
+    double issued;
+    double free_b1_first, free_a1, free_b1_second;
+  } cases[] = {
+      // A1 chosen for all 4.
+      {"chosen", "<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n", false, 3, 4, 3, 1, 4},
+      // A1 chosen, then down to 2: the screen again, B1 for all 4.
+      {"changed", "<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n<F9>\n<F4>\n", true, 4, 4, 0, 2, 3},
+      // F5, F1: the choice abandoned; the short issue told.
+      {"abandoned", "<F8>\n<F7>\n<F5>\n<F1>\n<F9>\n", false, 3, 0, 3, 5, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinCompany company("YES", std::string("bins-screen-run-again-") + c.name, c.keys);
+    const double in_stock = company.stored().qty_in_stock;
+    RunAgain loop;
+    const auto issue = [&] {
+      stock_rec stock = company.traced();
+      const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+      int abort_flag = 0;
+      const double issued = QueueIssue("V", "st", handle, &stock, 4, "16/12/26", "CUST01", "000101       1",
+                                       "SALE", "", "", nullptr, "", &abort_flag, "");
+      dbi_close(handle, 0);
+      return issued;
+    };
+    double issued = 0;
+    std::string shown_inside;
+    const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
+      if (c.a1_taken_meanwhile && asked == 2) lower_free(company, "000002", 2);
+    });
+    EXPECT_EQ(runs, c.runs) << company.capture();
+    EXPECT_EQ(shown_inside.find("Bin A1"), std::string::npos) << "shown inside the transaction\n" << shown_inside;
+    EXPECT_NE(company.capture().find("Bin A1"), std::string::npos) << company.capture();
+    EXPECT_DOUBLE_EQ(issued, c.issued);
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), c.free_b1_first);
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_a1);
+    EXPECT_DOUBLE_EQ(company.free_of("000003"), c.free_b1_second);
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, in_stock - c.issued) << "issued once";
+  }
+}
+
+// The batch allocation screen of a line planned on work tables, bins
+// chosen on screen (F9 the rest, F8, F7 bins; A1 for 4): the plan takes
+// the chosen bin's record when applied, and nothing when that record no
+// longer has the free stock chosen from it (the screen is to be asked
+// again).
+TEST(BinChoiceScreen, APlannedAllocationTakesTheChosenBinWhileItStands) {
+  for (const bool taken_meanwhile : {false, true}) {
+    SCOPED_TRACE(taken_meanwhile ? "A1 taken meanwhile" : "A1 as chosen");
+    BinCompany company("YES", std::string("bins-plan-") + (taken_meanwhile ? "changed" : "applied"),
+                       "<F9>\n<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n<F1>\n");
+    ASSERT_TRUE(BatchAllocationPlannable());
+    stock_rec stock = company.traced();
+    BatchAllocationStart start;
+    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    BatchAllocationPlan plan;
+    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 4, "000101", "   1", "20/12/26", "", &plan));
+    EXPECT_NE(company.capture().find("Bin A1"), std::string::npos) << company.capture();
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), 5) << "nothing taken while planned";
+    if (taken_meanwhile) lower_free(company, "000002", 3);
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, "S000101       1", 4),
+              taken_meanwhile ? plan_applied::changed : plan_applied::applied);
+    ASSERT_GE(dbi_commitx(), 0);
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), taken_meanwhile ? 3 : 1);
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
+    EXPECT_DOUBLE_EQ(company.free_of("000003"), 4);
+  }
 }
 
 TEST(BinChoiceScreen, EnquiryShowsEachBinsStock) {

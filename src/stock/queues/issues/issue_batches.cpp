@@ -106,13 +106,14 @@ class Batches {
 
   void own_allocations();
   // Bins in turn where they say where the quantity comes from; false when
-  // the choice was abandoned.
+  // the choice was abandoned or put off (each pass's choice its own).
   bool choose_bins() {
     if (!BinIssueActive()) return true;
+    const std::string question = "browse_wh_stock_bins " + question_key() + (second_pass_ ? " 2" : " 1");
     if (!BinSelect(call_.letter[0], state_.lot_pallet_filter, state_.pallet.c_str(), state_.lot.c_str(),
                    state_.batch.c_str(), state_.alloc_reference.c_str(), allocations_,
                    scan_, call_.stock, wanted_, call_.decimals, &bins_, BinIssueFlags().choice, &bin_,
-                   &bin_quantity_))
+                   &bin_quantity_, question.c_str(), &put_off_))
       return false;
     by_bins_ = bin_quantity_ > 0;
     return true;

@@ -18,3 +18,12 @@ bool ReceiptPutOffGiven(const char* question, std::string* answer) {
 void ReceiptPutOffMeet(const char* question, std::function<std::string()> ask) {
   if (const std::string* piece = StockQuestionsOfPiece()) StockQuestionPutOffText(question + *piece, std::move(ask));
 }
+
+bool ReceiptPutOffAnswer(const char* question, int* answer) {
+  const std::string* piece = StockQuestionsOfPiece();
+  return piece && StockQuestionAnswer(question + *piece, answer, true);
+}
+
+void ReceiptPutOffMeetKey(const char* question, std::function<int()> ask) {
+  if (const std::string* piece = StockQuestionsOfPiece()) StockQuestionPutOff(question + *piece, std::move(ask));
+}

@@ -17,3 +17,7 @@ bool ReceiptPutOffGiven(const char* question, std::string* answer);
 // owner has rolled the transaction back, answering as the routine takes
 // the answer back.
 void ReceiptPutOffMeet(const char* question, std::function<std::string()> ask);
+// The same for a question answered by a key: the key given, taken once
+// (a question met again is asked again), and the question met.
+bool ReceiptPutOffAnswer(const char* question, int* answer);
+void ReceiptPutOffMeetKey(const char* question, std::function<int()> ask);
