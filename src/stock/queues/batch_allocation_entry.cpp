@@ -182,8 +182,6 @@ bool product_reservations(const stock_rec* stock, std::vector<stresrv_rec>* foun
 
 }  // namespace
 
-bool BatchAllocationPlannable() { return true; }
-
 bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, const char* line_no,
                               BatchAllocationStart* start) {
   *start = BatchAllocationStart{};

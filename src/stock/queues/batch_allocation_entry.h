@@ -44,12 +44,11 @@ struct BatchAllocationPlan {
 };
 enum class plan_applied { applied, changed, failed };
 
-// Whether the screen can be asked so: always. Project reservations (and
-// taking them over) are planned on a work table of the product's
-// reservation rows, the uses kept in turn; bins chosen bin by bin are
-// planned too: their rows are only read (for the list's order and texts),
-// and the plan holds what the choice takes from each queue record.
-bool BatchAllocationPlannable();
+// Project reservations (and taking them over) are planned on a work table
+// of the product's reservation rows, the uses kept in turn; bins chosen bin
+// by bin are planned too: their rows are only read (for the list's order
+// and texts), and the plan holds what the choice takes from each queue
+// record.
 // The rows of the line and the product where the work stands; false when
 // they could not all be read (told).
 bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, const char* line_no,

@@ -267,7 +267,6 @@ TEST(BatchAllocationPlan, ReservationsUsedArePlannedAndAppliedWhileTheyStand) {
     AllocationCompany company(std::string("batch-plan-reserved-") + (lowered_meanwhile ? "lowered" : "applied"),
                               "<F9>\n<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n", kProjectTables, "DA0558\n");
     reserve_for_project(company);
-    ASSERT_TRUE(BatchAllocationPlannable());
     stock_rec stock = company.stored();
     stock.batch_flag[0] = 'B';
     BatchAllocationStart start;

@@ -377,7 +377,6 @@ TEST(BinChoiceScreen, APlannedAllocationTakesTheChosenBinWhileItStands) {
     SCOPED_TRACE(taken_meanwhile ? "A1 taken meanwhile" : "A1 as chosen");
     BinCompany company("YES", std::string("bins-plan-") + (taken_meanwhile ? "changed" : "applied"),
                        "<F9>\n<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n<F1>\n");
-    ASSERT_TRUE(BatchAllocationPlannable());
     stock_rec stock = company.traced();
     BatchAllocationStart start;
     ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));

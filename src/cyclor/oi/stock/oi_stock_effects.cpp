@@ -277,7 +277,7 @@ bool oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   }
   char manual_key[15];
   std::snprintf(manual_key, sizeof manual_key, "%-10.10s%4.4s", order_text, line_text);
-  if (line_question_put_off_now() && BatchAllocationPlannable())
+  if (line_question_put_off_now())
     return planned_batch_allocation(stock, quantity, order_text, line_text, manual_key, reference,
                                     oi_line_project(manual_key), !bundle_component);
   const line_questions_asked_at_once at_once;
