@@ -172,12 +172,12 @@ TEST_P(Rows, ARowLockedByAnotherProcessIsRefusedAtOnceUntilItsRelease) {
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(t_->lock_row(a, 7), -8);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));  // at once, no wait
-  EXPECT_TRUE(t_->locked_elsewhere(a));
-  EXPECT_FALSE(t_->locked_elsewhere(b));
+  EXPECT_EQ(t_->others_lock(a), -8);
+  EXPECT_EQ(t_->others_lock(b), 0);
   EXPECT_EQ(t_->lock_row(b, 7), 0);  // other rows are free
   EXPECT_EQ(t_->lock_row(b, 8), 0);  // and a second holder of this process has it at once
   t_->unlock_row(b, 7);
-  EXPECT_FALSE(t_->locked_elsewhere(b));
+  EXPECT_EQ(t_->others_lock(b), 0);
   to_child.send('U');
   ASSERT_EQ(to_parent.receive(), 'u');
   EXPECT_EQ(t_->lock_row(a, 7), 0);
