@@ -228,6 +228,20 @@ TEST_P(Rows, AFailedStoreIsAFailureNeverNoRow) {
   EXPECT_EQ(exit_status(pid), 0) << "1 no view, 2 the scan did not end on -9, 3 the failure was not kept";
 }
 
+// A server gone is no other user's lock: asking whether a row is held
+// elsewhere, or taking it, answers the session's failure, never -8.
+TEST_P(Rows, AFailedServerIsNoRowLockOfAnotherUser) {
+  if (GetParam() != stores::Kind::server) GTEST_SKIP() << "a table file's locks lie outside its pages";
+  const std::int64_t a = add(row("K00001", "AAAA"));
+  const pid_t pid = child(*store_, [&](TableRows&) {
+    TableRows* failed = store_->fail();
+    if (!failed) return 1;
+    if (failed->others_lock(a) != -9) return 2;
+    return failed->lock_row(a, 1) == -9 ? 0 : 3;
+  });
+  EXPECT_EQ(exit_status(pid), 0) << "1 no view, 2 the probe was not -9, 3 the lock was not -9";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Rows, ::testing::Values(stores::Kind::file, stores::Kind::server), stores::kind_name);
 
 }  // namespace
