@@ -105,7 +105,9 @@ class TableRows {
   virtual int lock_row(std::int64_t seq, int holder) = 0;
   virtual void unlock_row(std::int64_t seq, int holder) = 0;
   virtual void unlock_holder(int holder) = 0;
-  virtual bool locked_elsewhere(std::int64_t seq) const = 0;
+  // 0 when no other process holds the row's lock, -8 when one does, or the
+  // failure of the store (never taken for either).
+  virtual int others_lock(std::int64_t seq) const = 0;
 
  protected:
   ~TableRows() = default;  // a store's owner ends it, never through this view

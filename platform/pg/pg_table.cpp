@@ -979,17 +979,19 @@ void Table::unlock_holder(int holder) {
   session_.let_go(released);
 }
 
-bool Table::locked_elsewhere(std::int64_t seq) const {
-  if (holds_row(seq)) return false;
+int Table::others_lock(std::int64_t seq) const {
+  if (holds_row(seq)) return dbstatus::ok;
   // Free when it can be had; then given back at once, in the same statement.
   Result result;
-  if (session_.run_reading({"cyclor_lock_free",
-                            "SELECT CASE WHEN pg_try_advisory_lock($1::integer, $2::integer)"
-                            " THEN pg_advisory_unlock($1::integer, $2::integer) ELSE false END",
-                            lock_params(lock_key(seq)), false, true},
-                           result) != dbstatus::ok)
-    return true;  // not known free: the change is refused, never made under another's lock
-  return result.text(0, 0) != "t";
+  const int status = session_.run_reading({"cyclor_lock_free",
+                                           "SELECT CASE WHEN pg_try_advisory_lock($1::integer, $2::integer)"
+                                           " THEN pg_advisory_unlock($1::integer, $2::integer) ELSE false END",
+                                           lock_params(lock_key(seq)), false, true},
+                                          result);
+  if (status != dbstatus::ok) return status;  // the session's failure, not another user's lock
+  if (result.text(0, 0) == "t") return dbstatus::ok;
+  Session::set_last_error("row locked by another user");
+  return dbstatus::locked;
 }
 
 Table::~Table() {

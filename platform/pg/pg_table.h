@@ -90,7 +90,7 @@ class Table final : public storage::TableRows, private TransactionLocks, private
   int find_exact_locked(int key, const std::string& key_bytes, int holder, storage::FoundRow& out);
   void unlock_row(std::int64_t seq, int holder) override;
   void unlock_holder(int holder) override;
-  bool locked_elsewhere(std::int64_t seq) const override;
+  int others_lock(std::int64_t seq) const override;
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
 
   // Statements over the rows that meet a condition (every row when it is

@@ -70,7 +70,7 @@ class kitting_files {
   // Made exclusively: a table of the same name is never taken over.
   bool create_work_file() {
     char name[32];
-    std::snprintf(name, sizeof name, "bm%05d.t", uniqueno() % 100000);
+    std::snprintf(name, sizeof name, "bm%05d.t", uniqueno());
     const std::string path = work_directory_path(name);
     if (dbi_create(path.c_str(), 0, static_cast<int>(sizeof(trial_kit_work_rec)), 0, 1, 0, 24, 2, 22, 0, 0) < 0) {
       fpopmsg("no_work_file", path.c_str(), 0);

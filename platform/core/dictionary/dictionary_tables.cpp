@@ -180,11 +180,13 @@ class InstallLock {
  public:
   explicit InstallLock(const std::string& dir) {
     fd_ = file_policy::open_or_create(dir + "/dictionary.lock", O_RDWR);
-    for (int waited = 0; fd_ >= 0 && !storage::locks::hold_exclusive(fd_); waited += kInstallWaitMs) {
+    for (int waited = 0; fd_ >= 0; waited += kInstallWaitMs) {
+      const storage::locks::Outcome held = storage::locks::hold_exclusive(fd_);
+      if (held) break;
       // No SQLite transaction is held while waiting; one that cannot commit
       // has failed the run transaction, whose commit says so.
-      if (waited == 0) (void)dbi_flushx();
-      if (waited >= kInstallBoundMs) {
+      if (waited == 0 && held.kind == storage::locks::Outcome::held_elsewhere) (void)dbi_flushx();
+      if (waited >= kInstallBoundMs || held.kind == storage::locks::Outcome::failed) {
         ::close(fd_);
         fd_ = -1;
         break;

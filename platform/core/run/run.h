@@ -35,5 +35,6 @@ void cleanup();
 // then exits with exit_status::with_errors instead.
 void note_run_errors();
 
-// A number unique to the running process (its process id).
+// A number unique to the running process (its process id). Names built
+// from it keep all its digits: cut, two processes would share one name.
 int uniqueno();

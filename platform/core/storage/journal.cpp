@@ -377,8 +377,18 @@ void end_transaction() {
   t = Transaction{};
 }
 
-bool owner_alive(int fd) { return locks::row_locked_elsewhere(fd, 0); }
-bool claim(int fd) { return locks::lock_row(fd, 1); }
+// The owner of a journal holds its byte 0 while it runs; the one rolling a
+// dead run's journal back holds byte 1.
+locks::Outcome owner_alive(int fd) { return locks::probe_row(fd, 0); }
+locks::Outcome claim(int fd) { return locks::lock_row(fd, 1); }
+
+// A lock call on a journal that failed: the storage's failure, never taken
+// for a live owner or one rolling back, nor for a dead owner.
+int journal_lock_failed(const Peer& peer, const locks::Outcome& taken) {
+  TableFile::set_last_error(taken.failure("the transaction journal " + peer.path));
+  note_failure(TableFile::last_error());
+  return dbstatus::damaged;
+}
 
 bool gone(int fd) {
   struct stat st;
@@ -420,7 +430,9 @@ int replay(const Peer& peer, const std::string& data) {
 // Rolls back a dead process's journal, or waits while another does.
 int roll_back_dead(const Peer& peer) {
   for (int waited = 0; !gone(peer.fd); waited += kSettleWaitMs) {
-    if (claim(peer.fd)) {
+    const locks::Outcome claimed = claim(peer.fd);
+    if (claimed.kind == locks::Outcome::failed) return journal_lock_failed(peer, claimed);
+    if (claimed) {
       int status = dbstatus::ok;
       if (!gone(peer.fd)) {
         std::string data;
@@ -537,7 +549,12 @@ int settle(bool relist) {
   settling() = true;
   int status = dbstatus::ok;
   for (auto p = w.peers.begin(); p != w.peers.end() && status == dbstatus::ok;) {
-    if (owner_alive(p->fd)) {
+    const locks::Outcome free = owner_alive(p->fd);
+    if (free.kind == locks::Outcome::failed) {
+      status = journal_lock_failed(*p, free);
+      break;
+    }
+    if (!free) {  // its owner runs
       ++p;
       continue;
     }

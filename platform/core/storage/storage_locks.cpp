@@ -12,17 +12,30 @@
 namespace storage::locks {
 namespace {
 
-bool set_lock(int fd, short type, off_t start, off_t length = 1) {
+struct flock lock_of(short type, off_t start, off_t length) {
   struct flock fl = {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = length;
   fl.l_pid = 0;  // required for OFD locks
+  return fl;
+}
+
+// The kernel answers a lock held through another open with EAGAIN or EACCES;
+// any other error is a failure of the call itself.
+Outcome failed_call() {
+  const int error = errno;
+  if (error == EAGAIN || error == EACCES) return {Outcome::held_elsewhere, 0};
+  return {Outcome::failed, error};
+}
+
+Outcome set_lock(int fd, short type, off_t start, off_t length = 1) {
+  struct flock fl = lock_of(type, start, length);
   while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return failed_call();
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -43,25 +56,26 @@ std::string open_failure(const std::string& table_path) {
   return "cannot open the lock file " + lock_file + ": " + std::strerror(error);
 }
 
-bool hold_shared(int fd) { return set_lock(fd, F_RDLCK, 0); }
-bool hold_exclusive(int fd) { return set_lock(fd, F_WRLCK, 0); }
-bool lock_row(int fd, std::int64_t seq) { return set_lock(fd, F_WRLCK, static_cast<off_t>(seq)); }
-void unlock_row(int fd, std::int64_t seq) { set_lock(fd, F_UNLCK, static_cast<off_t>(seq)); }
-bool lock_rows(int fd, std::int64_t first, std::int64_t count) {
+std::string Outcome::failure(const std::string& what) const {
+  return "cannot lock " + what + ": " + std::strerror(error);
+}
+
+Outcome hold_shared(int fd) { return set_lock(fd, F_RDLCK, 0); }
+Outcome hold_exclusive(int fd) { return set_lock(fd, F_WRLCK, 0); }
+Outcome lock_row(int fd, std::int64_t seq) { return set_lock(fd, F_WRLCK, static_cast<off_t>(seq)); }
+void unlock_row(int fd, std::int64_t seq) { (void)set_lock(fd, F_UNLCK, static_cast<off_t>(seq)); }
+Outcome lock_rows(int fd, std::int64_t first, std::int64_t count) {
   return set_lock(fd, F_WRLCK, static_cast<off_t>(first), static_cast<off_t>(count));
 }
 void unlock_rows(int fd, std::int64_t first, std::int64_t count) {
-  set_lock(fd, F_UNLCK, static_cast<off_t>(first), static_cast<off_t>(count));
+  (void)set_lock(fd, F_UNLCK, static_cast<off_t>(first), static_cast<off_t>(count));
 }
 
-bool row_locked_elsewhere(int fd, std::int64_t seq) {
-  struct flock fl = {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(seq);
-  fl.l_len = 1;
-  if (fcntl(fd, F_OFD_GETLK, &fl) == -1) return false;
-  return fl.l_type != F_UNLCK;
+Outcome probe_row(int fd, std::int64_t seq) {
+  struct flock fl = lock_of(F_WRLCK, static_cast<off_t>(seq), 1);
+  if (fcntl(fd, F_OFD_GETLK, &fl) == -1) return {Outcome::failed, errno};
+  if (fl.l_type != F_UNLCK) return {Outcome::held_elsewhere, 0};
+  return {};
 }
 
 }  // namespace storage::locks

@@ -17,16 +17,29 @@ int open_lock_file(const std::string& table_path, bool create);
 // Why the lock file of a table could not be opened, for messages.
 std::string open_failure(const std::string& table_path);
 
-// Each answers true when the lock was taken (or released).
-bool hold_shared(int fd);
-bool hold_exclusive(int fd);
-bool lock_row(int fd, std::int64_t seq);
+// What a lock call came to: taken, refused because another open of the
+// lock file holds it, or failed (error keeps the errno). A failure is the
+// storage's and is never answered as another user's lock. True only when
+// taken.
+struct Outcome {
+  enum Kind { taken, held_elsewhere, failed };
+  Kind kind = taken;
+  int error = 0;
+  explicit operator bool() const { return kind == taken; }
+  // "cannot lock <what>: <the system's reason>", for messages.
+  std::string failure(const std::string& what) const;
+};
+
+Outcome hold_shared(int fd);
+Outcome hold_exclusive(int fd);
+Outcome lock_row(int fd, std::int64_t seq);
 void unlock_row(int fd, std::int64_t seq);
 // The rows first .. first + count - 1 in one call: to another process the
 // same locks as each row's own (the kernel keeps bytes, not calls).
-bool lock_rows(int fd, std::int64_t first, std::int64_t count);
+Outcome lock_rows(int fd, std::int64_t first, std::int64_t count);
 void unlock_rows(int fd, std::int64_t first, std::int64_t count);
-// Whether another open of the lock file holds the row.
-bool row_locked_elsewhere(int fd, std::int64_t seq);
+// Whether the row's lock could be taken, without taking it: held_elsewhere
+// when another open of the lock file holds it.
+Outcome probe_row(int fd, std::int64_t seq);
 
 }  // namespace storage::locks

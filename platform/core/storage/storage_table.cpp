@@ -265,7 +265,11 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
     set_last_error(locks::open_failure(name));
     note_failure(last_error());
     status = dbstatus::damaged;
-  } else if (!locks::hold_shared(table->lock_fd_)) {
+  } else if (const locks::Outcome held = locks::hold_shared(table->lock_fd_); held.kind == locks::Outcome::failed) {
+    set_last_error(held.failure("table " + path));
+    note_failure(last_error());
+    status = dbstatus::damaged;
+  } else if (!held) {
     set_last_error("table " + path + " is held by another user");
     status = dbstatus::table_held;
   } else {
@@ -464,8 +468,12 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
     set_last_error(locks::open_failure(name));
     return dbstatus::error;
   }
-  if (!locks::hold_exclusive(fd)) {
+  if (const locks::Outcome held = locks::hold_exclusive(fd); !held) {
     ::close(fd);
+    if (held.kind == locks::Outcome::failed) {
+      set_last_error(held.failure("table " + path));
+      return dbstatus::error;
+    }
     set_last_error("table " + path + " is in use");
     return dbstatus::table_held;
   }
@@ -509,8 +517,12 @@ int TableFile::drop(const std::string& path) {
     set_last_error(locks::open_failure(name));
     return dbstatus::error;
   }
-  if (!locks::hold_exclusive(fd)) {
+  if (const locks::Outcome held = locks::hold_exclusive(fd); !held) {
     ::close(fd);
+    if (held.kind == locks::Outcome::failed) {
+      set_last_error(held.failure("table " + path));
+      return dbstatus::error;
+    }
     return dbstatus::table_held;
   }
   int status = ::unlink(name.c_str()) == 0 ? dbstatus::ok : dbstatus::error;
@@ -729,10 +741,7 @@ int TableFile::commit() {
     return dbstatus::damaged;
   }
   // The rows inserted are locked before anyone else can see them.
-  if (!take_inserted_locks()) {
-    set_last_error("table " + path_ + ": a row it inserted is locked by another process");
-    return dbstatus::locked;
-  }
+  if (const int status = take_inserted_locks(); status != dbstatus::ok) return status;
   return outcome(run_control(commit_));
 }
 
@@ -867,7 +876,9 @@ int TableFile::take_row_lock(std::int64_t seq, int holder) {
     found->second.insert(holder);
     return dbstatus::ok;
   }
-  if (!locks::lock_row(lock_fd_, seq)) return dbstatus::locked;
+  if (const int status = lock_status(locks::lock_row(lock_fd_, seq), "a row of table " + path_);
+      status != dbstatus::ok)
+    return status;
   row_holders_[seq].insert(holder);
   return dbstatus::ok;
 }
@@ -878,19 +889,32 @@ void TableFile::lock_inserted_row(std::int64_t seq, int holder) {
   if (added) untaken_.push_back(seq);
 }
 
+// The status of a lock call: -8 when another process holds the lock, -9
+// (noted as the table's failure) when the call itself failed.
+int TableFile::lock_status(const locks::Outcome& taken, const std::string& what) const {
+  if (taken) return dbstatus::ok;
+  if (taken.kind == locks::Outcome::held_elsewhere) return dbstatus::locked;
+  set_last_error(taken.failure(what));
+  note_failure(last_error());
+  return dbstatus::damaged;
+}
+
 // The locks of the rows inserted, each run of consecutive sequence numbers
-// in one call; false when another process holds one (nothing of that run is
-// taken then).
-bool TableFile::take_inserted_locks() {
-  bool taken = true;
-  for (std::size_t at = 0; at < untaken_.size() && taken;) {
+// in one call; -8 when another process holds one (nothing of that run is
+// taken then), or the failure of the lock call.
+int TableFile::take_inserted_locks() {
+  int status = dbstatus::ok;
+  for (std::size_t at = 0; at < untaken_.size() && status == dbstatus::ok;) {
     std::size_t end = at + 1;
     while (end < untaken_.size() && untaken_[end] == untaken_[end - 1] + 1) ++end;
-    taken = locks::lock_rows(lock_fd_, untaken_[at], static_cast<std::int64_t>(end - at));
+    status = lock_status(locks::lock_rows(lock_fd_, untaken_[at], static_cast<std::int64_t>(end - at)),
+                         "the rows inserted into table " + path_);
     at = end;
   }
   untaken_.clear();
-  return taken;
+  if (status == dbstatus::locked)
+    set_last_error("table " + path_ + ": a row it inserted is locked by another process");
+  return status;
 }
 
 int TableFile::lock_row(std::int64_t seq, int holder) {
@@ -933,13 +957,16 @@ void TableFile::unlock_holder(int holder) {
   if (count > 0) locks::unlock_rows(lock_fd_, first, count);
 }
 
-bool TableFile::locked_elsewhere(std::int64_t seq) const {
-  return !holds_row(seq) && locks::row_locked_elsewhere(lock_fd_, seq);
+int TableFile::others_lock(std::int64_t seq) const {
+  if (holds_row(seq)) return dbstatus::ok;
+  return lock_status(locks::probe_row(lock_fd_, seq), "a row of table " + path_);
 }
 
 int TableFile::hold_exclusive() {
   if ((batch_ || snapshot_) && journal::flush() != dbstatus::ok) return dbstatus::table_held;
-  if (!locks::hold_exclusive(lock_fd_)) return dbstatus::table_held;
+  const locks::Outcome held = locks::hold_exclusive(lock_fd_);
+  if (held.kind == locks::Outcome::held_elsewhere) return dbstatus::table_held;
+  if (const int status = lock_status(held, "table " + path_); status != dbstatus::ok) return status;
   exclusive_ = true;
   return dbstatus::ok;
 }

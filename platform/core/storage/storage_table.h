@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/storage/key_texts.h"
+#include "platform/core/storage/storage_locks.h"
 #include "platform/core/table_rows.h"
 
 namespace storage {
@@ -107,9 +108,10 @@ class TableFile final : public TableRows {
   void unlock_row(std::int64_t seq, int holder) override;
   void unlock_holder(int holder) override;
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
-  bool locked_elsewhere(std::int64_t seq) const override;
+  int others_lock(std::int64_t seq) const override;
 
-  // Whole-table hold: exclusive for clear-down and drop. 0 or -6.
+  // Whole-table hold: exclusive for clear-down and drop. 0, -6, or -9 when
+  // the lock call failed.
   int hold_exclusive();
   void release_exclusive();
 
@@ -158,7 +160,8 @@ class TableFile final : public TableRows {
   // Rows inserted in the open write transaction whose lock commit() takes
   // (lock_inserted_row), in the order inserted.
   std::vector<std::int64_t> untaken_;
-  bool take_inserted_locks();
+  int take_inserted_locks();
+  int lock_status(const locks::Outcome& taken, const std::string& what) const;
   int take_row_lock(std::int64_t seq, int holder);  // the lock alone, no dead-transaction check
   int users_ = 0;
   bool exclusive_ = false;

@@ -19,8 +19,7 @@ Handle* writable(int handle) {
 // The current row may change unless another process holds its lock.
 int current_row_status(const Handle& h) {
   if (h.current == 0) return dbstatus::missing;
-  if (h.table->locked_elsewhere(h.current)) return dbstatus::locked;
-  return dbstatus::ok;
+  return h.table->others_lock(h.current);
 }
 
 // A change outside the journal (no run transaction, or a discrete one)

@@ -1,7 +1,9 @@
 // Row locks and table holds between two processes (fork; pipes, no sleeps).
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/core/output/messages.h"
@@ -171,6 +173,37 @@ TEST_F(LockTest, AMissingOrLinkedLockFileRefusesTheTable) {
   EXPECT_FALSE(std::filesystem::exists(outside));
   EXPECT_FALSE(std::filesystem::exists(path("elsewhere2")));
   EXPECT_FALSE(std::filesystem::exists(path("other.m")));
+}
+
+// The descriptor of the table's lock file, replaced by one open for reading
+// only: a write lock through it fails (EBADF) as no other user's lock does.
+void break_lock_file(const std::string& table) {
+  const std::string lock_file = std::filesystem::canonical(table + "-lock");
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != lock_file) continue;
+    const int fd = std::stoi(entry.path().filename());
+    const int reading = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reading, 0);
+    ASSERT_EQ(::dup2(reading, fd), fd);
+    ::close(reading);
+    return;
+  }
+  FAIL() << "no open lock file " << lock_file;
+}
+
+// A lock call that fails for any reason but another user's lock is the
+// table's failure (-9, named), never "row locked" nor "table held": nobody
+// would ever let go of it.
+TEST_F(LockTest, AFailingLockCallIsTheTablesFailureNotAnotherUsersLock) {
+  int h = open();
+  break_lock_file(table_);
+  char row[kLen];
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("cannot lock a row of table"), std::string::npos) << dbi_error_text();
+  EXPECT_EQ(dbi_genbeginclrdwn(table_.c_str(), nullptr, path("lock.t").c_str(), 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("Bad file descriptor"), std::string::npos) << dbi_error_text();
+  dbi_close(h, 0);
 }
 
 // A row found and then, as its lock is taken, rolled back from a dead run's

@@ -172,12 +172,12 @@ TEST_P(Rows, ARowLockedByAnotherProcessIsRefusedAtOnceUntilItsRelease) {
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(t_->lock_row(a, 7), -8);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));  // at once, no wait
-  EXPECT_TRUE(t_->locked_elsewhere(a));
-  EXPECT_FALSE(t_->locked_elsewhere(b));
+  EXPECT_EQ(t_->others_lock(a), -8);
+  EXPECT_EQ(t_->others_lock(b), 0);
   EXPECT_EQ(t_->lock_row(b, 7), 0);  // other rows are free
   EXPECT_EQ(t_->lock_row(b, 8), 0);  // and a second holder of this process has it at once
   t_->unlock_row(b, 7);
-  EXPECT_FALSE(t_->locked_elsewhere(b));
+  EXPECT_EQ(t_->others_lock(b), 0);
   to_child.send('U');
   ASSERT_EQ(to_parent.receive(), 'u');
   EXPECT_EQ(t_->lock_row(a, 7), 0);
@@ -226,6 +226,20 @@ TEST_P(Rows, AFailedStoreIsAFailureNeverNoRow) {
     return dbi_storage_failure() ? 0 : 3;
   });
   EXPECT_EQ(exit_status(pid), 0) << "1 no view, 2 the scan did not end on -9, 3 the failure was not kept";
+}
+
+// A server gone is no other user's lock: asking whether a row is held
+// elsewhere, or taking it, answers the session's failure, never -8.
+TEST_P(Rows, AFailedServerIsNoRowLockOfAnotherUser) {
+  if (GetParam() != stores::Kind::server) GTEST_SKIP() << "a table file's locks lie outside its pages";
+  const std::int64_t a = add(row("K00001", "AAAA"));
+  const pid_t pid = child(*store_, [&](TableRows&) {
+    TableRows* failed = store_->fail();
+    if (!failed) return 1;
+    if (failed->others_lock(a) != -9) return 2;
+    return failed->lock_row(a, 1) == -9 ? 0 : 3;
+  });
+  EXPECT_EQ(exit_status(pid), 0) << "1 no view, 2 the probe was not -9, 3 the lock was not -9";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Rows, ::testing::Values(stores::Kind::file, stores::Kind::server), stores::kind_name);

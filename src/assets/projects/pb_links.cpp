@@ -42,12 +42,22 @@ int pb_versioned_read(int file, const char* prefix, const char* version, void* r
   char key[121];
   std::snprintf(key, sizeof key, "%s%-3.3s", prefix, version ? version : pb_live_version);
   const auto same = [&] { return std::strncmp(static_cast<const char*>(row), prefix, prefix_length) == 0; };
+  // A read that fails for the table's sake, not for want of a row, is no
+  // "not found": the caller sees read_failed.
+  const auto failed = [] {
+    if (dbstatus::no_row(*Geterrcode())) return false;
+    pb_set_error(pb_error::read_failed);
+    return true;
+  };
   bool read = FileRead(file, pb_read_instance, "D", 1, key, 0, row, 0) != 0;
+  if (!read && failed()) return 0;
   if (!read) read = FileRead(file, pb_read_instance, "P", 1, key, 0, row, 0) != 0;
+  if (!read && failed()) return 0;
   if (!read || !same()) {
     int error = pb_error::not_found;
     if (version) {
       const bool next = FileRead(file, pb_read_instance, read ? "N" : "F", 1, key, 0, row, 0) != 0;
+      if (!next && failed()) return 0;
       if (next && same()) error = pb_error::later_version;
     }
     pb_set_error(error);

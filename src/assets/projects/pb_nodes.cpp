@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/projects/pb_links.h"
 #include "src/datafile/access/row_access.h"
 
@@ -34,6 +36,7 @@ int pb_component_step(pb_node* node, char list, int number, bool forward) {
       node->component = row;
       return -1;
     }
+    if (pb_error_number() == pb_error::read_failed) return 0;
     char prefix[pb_id_width + 6];
     std::snprintf(prefix, sizeof prefix, "%-9.9s%c%04d", id.c_str(), list, number);
     if (std::strncmp(row.key, prefix, std::strlen(prefix)) != 0) break;  // not on file at all
@@ -50,7 +53,8 @@ int pb_settle(pb_node* node, std::string id, bool forward) {
     pblink_rec link{};
     pbldet_rec details{};
     const bool link_valid = pb_link_read(id.c_str(), pb_node_version(node), &link) != 0;
-    if (!link_valid && pb_error_number() == pb_error::not_found) return 0;
+    if (!link_valid && (pb_error_number() == pb_error::not_found || pb_error_number() == pb_error::read_failed))
+      return 0;
     if (link_valid && pb_detail_read(id.c_str(), pb_node_version(node), &details)) {
       node->kind = 'D';
       node->link = link;
@@ -77,7 +81,9 @@ std::string pb_chain_end(const pb_node* node, bool forward) {
     const std::string id = pb_id_of(forward ? current.next : current.prev);
     if (pb_id_blank(id.c_str())) break;
     pblink_rec row{};
-    if (!pb_link_read(id.c_str(), pb_node_version(node), &row) && pb_error_number() == pb_error::not_found) break;
+    if (!pb_link_read(id.c_str(), pb_node_version(node), &row) &&
+        (pb_error_number() == pb_error::not_found || pb_error_number() == pb_error::read_failed))
+      break;
     current = row;
   }
   return pb_id_of(current.link_key);
@@ -98,9 +104,10 @@ pb_node* pb_node_open(const char* link_id, const char* version) {
   node->link_found = pb_link_read(link_id, version, &node->link);
   char id[pb_id_width + 1];
   std::snprintf(id, sizeof id, "%-9.9s", link_id ? link_id : "");
-  if (!node->link_found && std::strncmp(node->link.link_key, id, pb_id_width) != 0) {
+  const bool failed = !node->link_found && pb_error_number() == pb_error::read_failed;
+  if (failed || (!node->link_found && std::strncmp(node->link.link_key, id, pb_id_width) != 0)) {
     delete node;
-    pb_set_error(pb_error::not_found);
+    if (!failed) pb_set_error(pb_error::not_found);
     return nullptr;
   }
   return node;
@@ -125,7 +132,7 @@ pb_node* pb_project_root(const char* project, const char* version) {
     char key[121];
     std::snprintf(key, sizeof key, "%-20.20s%-3.3s", project, version);
     if (!FileRead(pbvers_file, 2, "D", 1, key, 0, &row, 0)) {
-      pb_set_error(pb_error::not_found);
+      pb_set_error(dbstatus::no_row(*Geterrcode()) ? pb_error::not_found : pb_error::read_failed);
       return nullptr;
     }
     return pb_node_open(pb_id_of(row.root_link).c_str(), version);
@@ -145,6 +152,8 @@ pb_node* pb_node_child(pb_node* node) {
     pblink_rec again{};
     if (pb_link_read(pb_id_of(node->link.link_key).c_str(), pb_node_version(node), &again))
       child = pb_id_of(again.child);
+    else if (pb_error_number() == pb_error::read_failed)
+      return nullptr;
   }
   if (pb_id_blank(child.c_str())) {
     pb_set_error(pb_error::not_found);

@@ -7,6 +7,7 @@
 #include "src/assets/projects/pb_links.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -115,6 +116,30 @@ TEST(PbLinks, AVersionedReadFindsTheRowValidInTheVersion) {
     }
     EXPECT_EQ(pb_error_number(), c.error) << c.link << " " << (c.version ? c.version : "live");
   }
+}
+
+// A link row that cannot be read (its record damaged) is no row that is not
+// there: the read, the node open and the move onto it fail as a failed read.
+TEST(PbLinks, AnUnreadableLinkIsAFailedReadNotAMissingOne) {
+  fixture::RunCompany company(pb_links_tree, "pb_unreadable_link");
+  pb_node* node = pb_node_open("L1", "001");
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(fixture::damage_rows(company.file("pb/pblink.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 2) IN ('L2', 'L9')"), 3);
+  for (const char* version : {"001", "002", static_cast<const char*>(nullptr)}) {
+    pb_set_error(0);
+    pblink_rec row{};
+    EXPECT_EQ(pb_link_read("L9", version, &row), 0);
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed) << (version ? version : "live");
+  }
+  pb_set_error(0);
+  EXPECT_EQ(pb_node_open("L2", "001"), nullptr);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  pb_links_only_on();
+  pb_set_error(0);
+  EXPECT_EQ(pb_node_next(node), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  pb_links_only_off();
+  pb_node_free(node);
 }
 
 TEST(PbLinks, ALevelIsVisitedBeforeComponentsLinkAndAfterComponents) {

@@ -113,7 +113,7 @@ bool cash_book_transfer::open() {
   group_ = NextNLGroupNo("cb");
   if (run_.settings.projects) {
     char project_name[32];
-    std::snprintf(project_name, sizeof project_name, "prp%05d.t", uniqueno() % 100000);
+    std::snprintf(project_name, sizeof project_name, "prp%05d.t", uniqueno());
     char project_path[PATH_TEXT_SIZE + 64];
     evalpath(project_path, WorkDir(), project_name);
     project_name_ = project_path;

@@ -154,30 +154,30 @@ bool ask_code(char* code, char* description) {
 
 int add_row(const std::string& parent, const char* code, const char* description, hier_row* added) {
   hier_row row{};
-  if (!hierarchy::member_row(parent, code, description, &row) || !hier_write_row(&row)) return 0;
+  if (hierarchy::member_row(parent, code, description, &row) <= 0 || !hier_write_row(&row)) return 0;
   if (added) *added = row;
   return 1;
 }
 
 }  // namespace
 
-bool hierarchy::member_row(const std::string& parent, const char* code, const char* description, hier_row* row) {
+int hierarchy::member_row(const std::string& parent, const char* code, const char* description, hier_row* row) {
   char asked_code[hier_code_length + 1] = "";
   char asked_description[21] = "";
   if (!code || blank(code)) {
-    if (!ask_code(asked_code, asked_description)) return false;
+    if (!ask_code(asked_code, asked_description)) return 0;
     code = asked_code;
     description = asked_description;
   }
   if (padded(code) == padded(parent.c_str())) {
     fpopmsg("same_as_parent", 0);
-    return false;
+    return 0;
   }
   *row = make_row(parent, code, description);
   const int cycle = hierarchy::closes_cycle(row, 1);
   if (cycle < 0) fpopmsg("table_failed", dbi_error_text(), 0);
   if (cycle > 0) fpopmsg("recursive_hierarchy", 0);
-  return cycle == 0;
+  return cycle < 0 ? -1 : cycle == 0 ? 1 : 0;
 }
 
 int hier_is_leaf(const char* code, int handle) {

@@ -25,6 +25,7 @@
 #include "src/common/hierarchy/hierarchy.h"
 #include "src/common/hierarchy/hierarchy_rows.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 
@@ -53,7 +54,9 @@ void hier_code_text(char* text, char* row) {
 }
 
 // A top-level code that is no one's member: an exact read by its code on
-// key 2, then one read on, ends the table or gives another code.
+// key 2, then one read on, ends the table or gives another code. A table
+// that fails cannot tell a top code from a member, and the list would show
+// or hide the code on a guess: the run ends naming the table.
 int hier_top_filter(char* data) {
   const auto* row = reinterpret_cast<const hier_row*>(data);
   const std::string code(row->member, hier_code_length);
@@ -61,10 +64,10 @@ int hier_top_filter(char* data) {
   std::snprintf(key, sizeof key, "%s", code.c_str());
   hier_row other{};
   const int handle = table_handle();
-  // Positioned on the code's own row (by key 2 it is always there); a table
-  // that fails shows the row rather than hide it.
-  if (read_failed(ARead(handle, readmode::exact, key, 2, lockflag::none, &other, sizeof other))) return 1;
-  if (ARead(handle, readmode::next, key, 2, lockflag::none, &other, sizeof other) < 0) return 1;
+  const char* table = DBTableNamefd(handle);
+  // Positioned on the code's own row (by key 2 it is always there).
+  row_or_stop(ARead(handle, readmode::exact, key, 2, lockflag::none, &other, sizeof other), table);
+  if (!row_or_stop(ARead(handle, readmode::next, key, 2, lockflag::none, &other, sizeof other), table)) return 1;
   return std::memcmp(other.member, code.data(), hier_code_length) != 0;
 }
 
@@ -189,9 +192,10 @@ int run_browse(hier_row& row, std::string& start, const char* second_prompt, std
   return *Getfnkey();
 }
 
-// Each tagged top-level code is added as a member of the node; a code
-// gone meanwhile is passed over, and a table that fails stops the adding
-// with the reason.
+// Each tagged top-level code is added as a member of the node, all in one
+// transaction: a code gone meanwhile is passed over, and so is one already
+// a member here or refused by the member checks (each told); a table that
+// fails on any of them adds none, with the reason.
 void hier_add_tagged(const std::string& node) {
   hier_row row{};
   BrSelect(0, tag_limit, 0, 0);
@@ -203,15 +207,28 @@ void hier_add_tagged(const std::string& node) {
   std::snprintf(start, sizeof start, "%s", low.c_str());
   browse(2, table_handle(), start, hierarchy_maintain_key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getfnkey() != fkey::accept) return;
+  std::vector<hier_row> rows;
+  Application application;
   for (int i = 0; const char* key = brselkey(i); ++i) {
-    hier_row top{};
-    const int found = read_row(padded(""), std::string(key + hier_code_length, hier_code_length), &top);
-    if (found < 0) {
+    const std::string code(key + hier_code_length, hier_code_length);
+    hier_row top{}, there{};
+    const int listed = read_row(padded(""), code, &top);
+    const int member = listed == 1 ? read_row(padded(node.c_str()), code, &there) : 0;
+    if (listed < 0 || member < 0) {
       fpopmsg("table_failed", dbi_error_text(), 0);
       return;
     }
-    if (found == 1) hier_add_member(node.c_str(), top.member, top.description);
+    if (listed == 0) continue;  // gone meanwhile
+    if (member == 1) {
+      fpopmsg("duplicate_record", 0);
+      continue;
+    }
+    hier_row row{};
+    const int accepted = member_row(padded(node.c_str()), top.member, top.description, &row);
+    if (accepted < 0) return;
+    if (accepted > 0) rows.push_back(row);
   }
+  if (!rows.empty()) (void)write_rows(rows);
 }
 
 void hier_member_browse(const hier_row& node);
@@ -225,7 +242,7 @@ void hier_open_node(const hier_row& node) {
     std::vector<hier_row> rows(1);
     {
       Application application;
-      if (!member_row(code, "", "", &rows[0])) return;
+      if (member_row(code, "", "", &rows[0]) <= 0) return;
     }
     hier_row top{};
     const int found = read_row(padded(""), code, &top);

@@ -24,9 +24,10 @@ int closes_cycle(const hier_row* row, int start);
 // read's status.
 int read_row(const std::string& parent, const std::string& member, hier_row* row);
 // The row of a new member of the parent, checked as hier_add_member checks
-// it (a blank code asked on form "main"), not written; false after the
-// refusal's pop-up or when the operator left.
-bool member_row(const std::string& parent, const char* code, const char* description, hier_row* row);
+// it (a blank code asked on form "main"), not written: 1 accepted, 0 after
+// the refusal's pop-up or when the operator left, -1 after "table_failed"
+// when the cycle check could not read the table.
+int member_row(const std::string& parent, const char* code, const char* description, hier_row* row);
 // Asks a new top-level code and its description on form "main": its row,
 // not written; false when the operator left.
 bool ask_top(hier_row* row);

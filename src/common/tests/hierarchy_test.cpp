@@ -194,3 +194,63 @@ TEST(Hierarchy, ACodeWithAHeldMemberIsNotDeletedAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// A top-level code whose member check cannot read the table is neither shown
+// nor hidden on a guess in the filtered list: the run ends naming the table.
+TEST(Hierarchy, TheFilteredTopListStopsOnATableThatCannotBeRead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company("", "hierarchy_filter_unreadable", {}, "<F12>\n<F1>\n<F1>\n");
+        const int handle = hierarchy_table(company);
+        add(handle, "", "A");
+        add(handle, "", "Q");
+        add(handle, "B", "C");  // ends the browse's range undamaged
+        add(handle, "Q", "A");  // A's member row: the filter reads it by key 2
+        if (fixture::damage_rows(company.file("hier.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 11) = 'Q         A'") != 1)
+          std::exit(3);
+        hier_maintain(handle, "", 0, nullptr, nullptr, nullptr);
+        std::exit(2);
+      },
+      testing::ExitedWithCode(1), "cannot be read");
+}
+
+// The codes tagged in a node's F12 list are added together: one already a
+// member is told and passed over; when the table fails on the checks of one
+// of them, none is added.
+TEST(Hierarchy, TaggedCodesAreAddedAllTogetherOrNone) {
+  const struct {
+    const char* name;
+    bool damaged;  // Y's member row, which Y's cycle check reads
+    std::vector<std::string> added;
+    const char* told;
+  } cases[] = {
+      {"all", false, {"N         |X         ", "N         |Y         "}, "The code is already a member here"},
+      {"none", true, {}, "The hierarchy table could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In N's members: F12 lists M, N, X, Y; M, X and Y tagged.
+    fixture::RunCompany company("", std::string("hierarchy_tagged_") + c.name, {},
+                                "<F12>\n<F5>\n<DOWN>\n<DOWN>\n<F5>\n<DOWN>\n<F5>\n<F9>\n<ENTER>\n<ENTER>\n<F1>\n");
+    const int handle = hierarchy_table(company);
+    for (const char* top : {"M", "N", "X", "Y"}) add(handle, "", top);
+    add(handle, "N", "M");
+    add(handle, "XA", "Q");  // ends X's members before Y's rows
+    add(handle, "Y", "Z");
+    if (c.damaged) {
+      ASSERT_EQ(fixture::damage_rows(company.file("hier.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 11) = 'Y         Z'"), 1);
+    }
+    // The rows as read up to a damaged one; the new ones come after N's M.
+    std::vector<std::string> expected = rows(handle);
+    hier_maintain(handle, "N", 0, nullptr, nullptr, nullptr);
+    expected.insert(expected.begin() + 5, c.added.begin(), c.added.end());
+    EXPECT_EQ(rows(handle), expected);
+    EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
+    dbi_close(handle, 0);
+  }
+}
+
+}  // namespace

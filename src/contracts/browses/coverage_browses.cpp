@@ -203,7 +203,7 @@ bool coverage_group_browse(char* group, const char* contract, char* contract_out
 bool coverage_code_browse(char* group) {
   NamedWorkTable work;
   char name[32];
-  std::snprintf(name, sizeof name, "rbv%05d.t", uniqueno() % 100000);
+  std::snprintf(name, sizeof name, "rbv%05d.t", uniqueno());
   if (work.create(name, sizeof(group_code_row), 10, true, true) < 0) {
     fpopmsg("no_workfile", 0);
     return false;

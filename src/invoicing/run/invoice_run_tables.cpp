@@ -58,7 +58,7 @@ void remove_work(int& handle, std::string& path) {
 
 std::string unique_name(const char* format, const std::string& directory) {
   char name[512];
-  std::snprintf(name, sizeof name, format, directory.c_str(), uniqueno() % 100000);
+  std::snprintf(name, sizeof name, format, directory.c_str(), uniqueno());
   return name;
 }
 

@@ -73,7 +73,7 @@ bool copies_detail(int source_file, int target_handle, std::size_t row_bytes, co
 void bm_alt_work_file(int* handle, int mode) {
   if (mode == 1) {
     char name[16];
-    std::snprintf(name, sizeof name, "mr%05d.t", uniqueno() % 100000);
+    std::snprintf(name, sizeof name, "mr%05d.t", uniqueno());
     copies_work_name = std::string(WorkDir()) + name;
     // Key 1 runs on to the alternative key: two alternatives of one assembly
     // may have a line at the same position, and both rows must stand.

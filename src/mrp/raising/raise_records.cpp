@@ -99,7 +99,7 @@ bool mr_raise_skipped(const mr_raise_run& run) {
 
 bool mr_raise_work_open(mr_raise_run& run) {
   char name[32];
-  std::snprintf(name, sizeof name, "mr%05dd.t", uniqueno() % 100000);
+  std::snprintf(name, sizeof name, "mr%05dd.t", uniqueno());
   run.work_path = run.settings.work_dir + name;
   if (dbi_create(run.work_path.c_str(), -1, pegging_row_bytes, -1, 1, 0, pegging_key_bytes, 0, 0) < 0) return false;
   run.work_handle = dbi_open(run.work_path.c_str(), 2, 1, 1);

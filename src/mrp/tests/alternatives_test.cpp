@@ -416,7 +416,9 @@ TEST(BomAlternatives, WorkFileListsMasterAndAlternativeLines) {
                    std::string(row.line_key, 4) + "/" + trimmed_right(std::string(row.alternative, 22)));
   EXPECT_EQ(rows, (std::vector<std::string>{"A01A/0100/V1PLAIN", "A01A/0100/V1SECOND", "A01A/0200/V1PLAIN",
                                             "M01A/0010/"}));
-  const std::string path = std::string(WorkDir()) + "mr" + std::to_string(100000 + uniqueno() % 100000).substr(1) + ".t";
+  char name[32];
+  std::snprintf(name, sizeof name, "mr%05d.t", uniqueno());
+  const std::string path = std::string(WorkDir()) + name;
   bm_alt_work_file(&work, 0);
   EXPECT_FALSE(std::filesystem::exists(path)) << path;
   for (int h : {t.headers, t.lines, t.cctrefs}) dbi_close(h, 0);

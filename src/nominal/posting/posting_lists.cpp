@@ -18,7 +18,7 @@ namespace {
 
 struct Slot {
   const void* owner = nullptr;
-  char name[14] = {};
+  char name[24] = {};  // a period file name ("sln<process>.T03")
   LinkedList* list = nullptr;
 };
 

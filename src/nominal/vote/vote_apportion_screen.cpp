@@ -105,7 +105,7 @@ bool vl_apportion_work_open(int& handle, std::string& path) {
   std::snprintf(number, sizeof number, "%5d", uniqueno());
   std::string text = number;
   text.erase(0, text.find_first_not_of(' '));
-  path = vl_run().work_directory + "vl" + text.substr(0, 5) + ".t";
+  path = vl_run().work_directory + "vl" + text + ".t";
   handle = -1;
   if (dbi_create(path.c_str(), 0, static_cast<int>(sizeof(vl_apportion_rec)), 1, 1, 0, 10, 0, 0) < 0) return false;
   return AOpen(path.c_str(), nullptr, 2, &handle, 0, 0) >= 0 && handle >= 0;

@@ -38,7 +38,7 @@ std::string vl_posting_file_name(const std::string& work_directory, const char* 
   std::snprintf(number, sizeof number, "%5d", uniqueno());
   std::string text = number;
   text.erase(0, text.find_first_not_of(' '));
-  return work_directory + prefix + text.substr(0, 5) + ".t";
+  return work_directory + prefix + text + ".t";
 }
 
 bool vl_put(std::FILE* file, const std::string& text) {

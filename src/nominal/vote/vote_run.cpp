@@ -212,7 +212,7 @@ bool vl_posting_file_open(vl_run_state& run, const std::string& type, const std:
       vl_header_line("", Getsysdate(), std::string(description).substr(0, 14), 'N', indicator, group));
   if (job_file) {
     char name[32];
-    std::snprintf(name, sizeof name, "vjp%05d.t", uniqueno() % 100000);
+    std::snprintf(name, sizeof name, "vjp%05d.t", uniqueno());
     run.job_name = run.work_directory + name;
     run.job_file = topen(rmc(run.job_name.c_str()), "w", 0);
     if (!run.job_file) {

@@ -160,7 +160,7 @@ bool invoice_browse_fill(int header_handle, int work_handle) {
 int order_browse_by_invoice(int header_handle, char* number) {
   ScopedApp app("op", "ord_ent_brow");
   char name[32];
-  std::snprintf(name, sizeof name, "bri%05d.t", uniqueno() % 100000);
+  std::snprintf(name, sizeof name, "bri%05d.t", uniqueno());
   NamedWorkTable work;
   if (work.create(name, sizeof(invoice_browse_row), 10, false) < 0) return 1;
   if (!invoice_browse_fill(header_handle, work.handle())) {

@@ -311,7 +311,7 @@ bool cash_nominal_write(cash_posting& run) {
   const current_conversion_kept kept;
   if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
   char base[16];
-  std::snprintf(base, sizeof base, "sln%05d", uniqueno() % 100000);
+  std::snprintf(base, sizeof base, "sln%05d", uniqueno());
   const std::string header_text = std::string(fmsg("sl_period", run.sl_period.c_str(), 0)).substr(0, 14);
   const std::string current = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), ' ',
                                              run.group_number.c_str(), false);

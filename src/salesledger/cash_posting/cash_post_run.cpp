@@ -164,14 +164,23 @@ int cash_nominal_code(int master, const std::string& account) {
   return dbi_read(master, 1, code, 1, 0, &row, sizeof row);
 }
 
+// Whether the account is on the nominal ledger: 1 on file, 0 not, -1
+// after "nlfile_not_available" when the ledger cannot be read.
+int cash_nominal_lookup(const cash_posting& run, int master, const std::string& account) {
+  const int found = cash_nominal_code(master, account);
+  if (found >= 0) return 1;
+  if (dbstatus::no_row(found)) return 0;
+  cash_run_message(run, fmsg("nlfile_not_available", 0));
+  return -1;
+}
+
 // Whether the account is on the nominal ledger; false after the message:
 // the one given when it is not on file, "nlfile_not_available" when the
 // ledger cannot be read.
 bool cash_nominal_on_file(const cash_posting& run, int master, const std::string& account, const char* message) {
-  const int found = cash_nominal_code(master, account);
-  if (found >= 0) return true;
-  cash_run_message(run, dbstatus::no_row(found) ? fmsg(message, account.c_str(), 0) : fmsg("nlfile_not_available", 0));
-  return false;
+  const int on_file = cash_nominal_lookup(run, master, account);
+  if (on_file == 0) cash_run_message(run, fmsg(message, account.c_str(), 0));
+  return on_file > 0;
 }
 
 // The bank's nominal account ("SLNLBANK" and the bank code of the batch's
@@ -275,12 +284,10 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
       // The bank side goes to the bank's suspense account when the nominal
       // ledger has it.
       if (run.nominal && !cash_book.suspense_account.empty()) {
-        const int found = cash_nominal_code(FileHandle(nlmast_file, 1), cash_book.suspense_account);
-        if (found >= 0) {
-          run.bank_account = cash_book.suspense_account;
-        } else if (!dbstatus::no_row(found)) {
+        const int on_file = cash_nominal_lookup(run, FileHandle(nlmast_file, 1), cash_book.suspense_account);
+        if (on_file > 0) run.bank_account = cash_book.suspense_account;
+        if (on_file < 0) {
           cash_book_discard(&cash_book);
-          cash_run_message(run, fmsg("nlfile_not_available", 0));
           return cash_refused(batch);
         }
       }

@@ -20,7 +20,7 @@ inline constexpr int nl_year_kinds = 2;  // 0 the current nominal year, 1 any ot
 // posting to find): lists holds the lists, listed the registered ones.
 struct nl_period_files {
   std::FILE* handles[nl_year_kinds][nl_period_count];
-  char names[nl_year_kinds][nl_period_count][14];
+  char names[nl_year_kinds][nl_period_count][24];
   bool write_failed;
   LinkedList lists[nl_year_kinds][nl_period_count];
   LinkedList* listed[nl_year_kinds][nl_period_count];

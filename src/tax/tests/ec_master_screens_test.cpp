@@ -12,6 +12,7 @@
 #include "src/tax/ec/details/ec_transfer_details.h"
 #include "src/tax/ec/details/ec_warehouse_details.h"
 #include "src/tax/tests/ec_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -37,6 +38,25 @@ TEST(EcPartyScreen, CustomerIsCheckedSavedAndDeleted) {
   EXPECT_STREQ(row.deliv_terms, "EXW");
   EXPECT_EQ(ec_cust_supp_details("CUST01", 0, 0, ""), 0);
   EXPECT_EQ(company.count("sl/slcuste.m"), 0);
+}
+
+// F5 on details another user holds deletes nothing, and says so rather
+// than end the screen as if they were gone.
+TEST(EcPartyScreen, ADeletionThatFailsIsTold) {
+  EcCompany company(R"(
+table slcuste.m
+row
+  account "CUST01"
+  vat_reg "DE123"
+  vat_reg_state "DE"
+)",
+                    "ec-customer-held", {}, "<F5>\n<F9>\n<ENTER>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  fixture::while_row_held_elsewhere(company.file("sl/slcuste.m"), "CUST01  ",
+                                    [&] { EXPECT_EQ(ec_cust_supp_details("CUST01", 0, 0, ""), 0); });
+  EXPECT_NE(company.capture().find("The EC details of CUST01 were not deleted"), std::string::npos)
+      << company.capture();
+  EXPECT_EQ(company.count("sl/slcuste.m"), 1);
 }
 
 TEST(EcPartyScreen, SupplierHasNoRegistrationFields) {

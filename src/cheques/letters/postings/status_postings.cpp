@@ -198,7 +198,7 @@ int post_status_list(char ledger, LinkedList* list, const char* batch_reference,
   const std::string text = status_transfer_text(ledger, list, batch_reference, posting_date);
   if (text.empty()) return -1;
   char name[16];
-  std::snprintf(name, sizeof name, "%s%06d.t", ledger == 'R' ? "sl" : "pl", uniqueno() % 1000000);
+  std::snprintf(name, sizeof name, "%s%06d.t", ledger == 'R' ? "sl" : "pl", uniqueno());
   FILE* file = topen(name, "w", 0);
   if (!file) {
     syslog_entry(fmsg("letter_transfer_unwritable", name, 0), nullptr);

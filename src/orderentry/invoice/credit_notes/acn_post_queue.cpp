@@ -49,7 +49,7 @@ int batch_in_use(int journal, const char* batch) {
 
 std::string acn_work_file_create() {
   char name[16];
-  std::snprintf(name, sizeof name, "jr%05d.t", uniqueno() % 100000);
+  std::snprintf(name, sizeof name, "jr%05d.t", uniqueno());
   const std::string path = work_directory_path(name);
   // Key 1 is unique: besides the account it holds the credit note's and the
   // invoice's references, so that every credit note of an account is queued.

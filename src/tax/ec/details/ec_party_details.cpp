@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/table_handle.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -135,8 +138,13 @@ int ec_cust_supp_details(const char* account, int supplier, int mode, const char
     case EditEnd::saved:
       return ec_row_save(kind, &row, stored, table.handle(), 1);
     case EditEnd::deleted:
-      if (stored && AConfDel(table.handle(), 0, nullptr))
-        ec_extension_delete(row.account, kind, table.handle(), supplier ? 1 : 0, company);
+      // No transaction is open here: a deletion that failed (a row another
+      // user holds, a table that fails) is told, not left to the run's log.
+      if (stored && AConfDel(table.handle(), 0, nullptr) &&
+          !ec_extension_delete(row.account, kind, table.handle(), supplier ? 1 : 0, company) &&
+          !dbstatus::no_row(*Geterrcode()))
+        fpopmsg("ec_row_not_deleted", trimmed_right(row.account).c_str(),
+                dbi_error_text(), 0);
       return 0;
     case EditEnd::abandoned:
       return 0;
