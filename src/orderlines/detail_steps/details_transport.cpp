@@ -11,7 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/ledger_step/ledger_codes_step.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_keys.h"
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_tables.h"
@@ -29,7 +29,7 @@ bool planned_by_line(const order_ctx& order, const line_ctx& line) {
 // store will number it (into an insert, the inserted line's number).
 std::string plan_key(const order_ctx& order, line_ctx* line) {
   if (line->reading != -1)
-    std::memcpy(line->line.order_no, ledger_codes_step_line_key_of(order, *line).c_str(), opdet_key_length);
+    std::memcpy(line->line.order_no, line_store_key_of(order, *line).c_str(), opdet_key_length);
   return opdet_key_of(line->line);
 }
 
@@ -54,7 +54,7 @@ void details_transport_plan_abandoned(const order_ctx& order, const line_ctx& li
   // The plan was written under the key the line's store gives it (the
   // price check may since have given the line another).
   char key[121];
-  std::snprintf(key, sizeof key, "%.14s", ledger_codes_step_line_key_of(order, line).c_str());
+  std::snprintf(key, sizeof key, "%.14s", line_store_key_of(order, line).c_str());
   opordtp_rec plan{};
   if (!FileLockRow(opordtp_file, plan_instance, key, &plan, nullptr, lockwait::retry, 0)) return;
   const bool erased = FileDelete(opordtp_file, plan_instance) != 0;

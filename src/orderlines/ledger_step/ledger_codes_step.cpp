@@ -16,6 +16,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/orderlines/line_keys.h"
+#include "src/orderlines/line_store/line_store_key.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/stock/rows/stock_key.h"
 
@@ -59,7 +60,7 @@ namespace {
 // The line's project row written with the project of the line; false
 // (told, once the row's transaction is over) when that failed.
 bool write_project_row(const order_ctx& order, const line_ctx& line) {
-  if (!UsingDA0558() || oi_put_line_project(ledger_codes_step_line_key_of(order, line).c_str(), line.project_text)) return true;
+  if (!UsingDA0558() || oi_put_line_project(line_store_key_of(order, line).c_str(), line.project_text)) return true;
   tell_after_transaction("project_row_not_written", order.header->order_no, dbi_error_text(), 0);
   return false;
 }

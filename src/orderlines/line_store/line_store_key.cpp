@@ -1,24 +1,15 @@
 // The key under which the store puts a line.
 #include "src/orderlines/line_store/line_store_key.h"
 
+#include "platform/core/values/strings.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
 
-namespace {
-
-bool numbered(const opdet_rec& line) {
-  for (char c : line.lineno)
-    if (c != ' ' && c != '\0') return true;
-  return false;
-}
-
-}  // namespace
-
 std::string line_store_key_of(const order_ctx& order, const line_ctx& line) {
   if (line.reading == -1) return opdet_key_of(line.line);
   if (opdet_bundle_component(line.line)) {
-    if (numbered(line.line)) return opdet_key_of(line.line);
+    if (!blank(line.line.lineno, sizeof line.line.lineno)) return opdet_key_of(line.line);
     return opdet_key(order.header->order_no, line.last_line + 1);
   }
   return ledger_codes_step_line_key_of(order, line);

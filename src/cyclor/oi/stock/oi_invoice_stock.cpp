@@ -330,8 +330,9 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     double received = 0;
     {
       // Met inside a transaction the row loop can run again, they wait with
-      // nothing held, the deferred stock updates of the run transaction
-      // (DA0651) as much as the row's own.
+      // nothing held, in the master's transaction mode (DA0651) as much as
+      // in the row's own: the receipt's stock is written in the row's
+      // transaction and rolled back with it.
       const StockQuestionsOf questions(receipt_of);
       const int put_off_before = StockQuestionsPutOff();
       received = vemoround(
