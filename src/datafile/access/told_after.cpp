@@ -43,8 +43,14 @@ bool same_message(const ToldAfterMessage& a, const ToldAfterMessage& b) {
   return a.key == b.key && a.texts == b.texts && a.show == b.show && a.app == b.app;
 }
 
+// Kept under no key: not a notice but a routine run at the end (the audit's
+// pending reasons and notes asked), which reads what its own try left and
+// so runs after every end, a run again's too.
+bool end_routine(const ToldAfterMessage& message) { return message.key.empty(); }
+
 // Whether the run again meets a notice a rollback told: it is then left out.
 bool told_before(const ToldAfterMessage& message) {
+  if (end_routine(message)) return false;
   ToldBeforeRerun& rerun = told_before_rerun();
   const auto told = std::find_if(rerun.told.begin(), rerun.told.end(),
                                  [&](const ToldAfterMessage& kept) { return same_message(kept, message); });
@@ -66,7 +72,8 @@ void told_before_rerun_end(const std::vector<ToldAfterMessage>& messages) {
   rerun.marked = false;
   for (ToldAfterMessage& message : rerun.met_again) rerun.told.push_back(std::move(message));
   rerun.met_again.clear();
-  rerun.told.insert(rerun.told.end(), messages.begin(), messages.end());
+  for (const ToldAfterMessage& message : messages)
+    if (!end_routine(message)) rerun.told.push_back(message);
 }
 
 void told_after_pop_up(const char* key, const std::vector<const char*>& texts) { fpopmsg_list(key, texts); }

@@ -45,7 +45,9 @@ void tell_after_transaction(const char* key, Texts... texts) {
 // told: the runs again that follow leave each of those out (the same key,
 // texts, routine and program) once for every time it was told. A notice
 // they do not meet has been told all the same; one they meet more often is
-// told for the times over. What was told is forgotten once a transaction
+// told for the times over. A routine kept under no key (the audit's pending
+// reasons asked) is no notice: it runs after every end. What was told is
+// forgotten once a transaction
 // that was not rolled back to run again ends, and at the outermost scope's
 // end.
 class told_after_rerun_scope {

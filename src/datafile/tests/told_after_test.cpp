@@ -182,6 +182,20 @@ TEST(ToldAfter, ARunAgainAfterAQuestionTellsNoNoticeTwice) {
     tell_after_transaction_list("a", {"Y"}, note_shown);
     EXPECT_GE(dbi_commitx(), 0);
     EXPECT_EQ(shown(), std::vector<std::string>{"op/order_entry a Y"});
+    // A routine kept under no key runs after the run again's end as well:
+    // what it asks belongs to the try that kept it.
+    for (const bool run_again : {true, false}) {
+      shown().clear();
+      ASSERT_GE(dbi_beginx(), 0);
+      tell_after_transaction_list("", {}, note_shown);
+      if (run_again) {
+        told_after_run_again();
+        dbi_abortx();
+      } else {
+        EXPECT_GE(dbi_commitx(), 0);
+      }
+      EXPECT_EQ(shown(), std::vector<std::string>{"op/order_entry "});
+    }
   }
   {
     SCOPED_TRACE("the scope's end forgets");
