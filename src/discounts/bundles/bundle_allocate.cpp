@@ -24,6 +24,7 @@
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/release/stock_record_lock.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -273,6 +274,9 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   if (despatch) bundle_despatch_rate(despatch);
   const bool locked_first = locks_components_first(mode);
   if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
+  // A component whose stock question was put off stops the walk: its
+  // caller runs the whole document again with the answer.
+  const int put_off_before = StockQuestionsPutOff();
   const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
   const bool moves_stock = !despatch && !orders && line && bundle_components_issued_as_lines(order);
   component_pass pass(mode, handle, *bundle, order, line, moves_stock);
@@ -302,7 +306,9 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
       }
       if (!pass.update(component, need, per_bundle, despatch)) {
         result = 0;
-        if (pass.stock_failed() || (despatch && despatch->transaction_lost)) return;
+        if (pass.stock_failed() || (despatch && despatch->transaction_lost) ||
+            StockQuestionsPutOff() != put_off_before)
+          return;
       }
       if (component.line_type[0] != 'C' && bundle_qty != 0)
         cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
