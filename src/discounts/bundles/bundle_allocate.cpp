@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/bundles/bundle_answers_kept.h"
 #include "src/discounts/bundles/bundle_component_issue.h"
+#include "src/discounts/bundles/bundle_deferred_updates.h"
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_short_fall.h"
@@ -266,12 +267,18 @@ void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_
 }
 
 int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double previous, double previous_ordered,
-                    order_ctx* order, line_ctx* line, stock_context*, int show, bundle_despatch_args* despatch) {
+                    order_ctx* order, line_ctx* line, stock_context* stock, int show, bundle_despatch_args* despatch) {
   if (!bundle || (!order && !(mode == despatch_confirm && despatch && despatch->header))) return 0;
   if (mode != despatch_confirm) despatch = nullptr;
   allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
   if (!differs(need.allocation, 0) && !differs(need.ordered, 0) && !differs(need.despatch, 0)) return -1;
   if (despatch) bundle_despatch_rate(despatch);
+  // With deferred stock updates the components' stock changes gather in a
+  // pending list of the bundle's own (one its caller has open takes them
+  // instead), checked against free stock and applied once they all stand.
+  std::optional<bundle_deferred_updates> deferred;
+  if (!despatch && order && line) deferred.emplace(order, line, stock);
+  const opdet_rec bundle_before = *bundle;
   const bool locked_first = locks_components_first(mode);
   if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
   // A component whose stock question was put off stops the walk: its
@@ -364,6 +371,13 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   bundle->cost = cost;
   bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),
                                        bundle->conv_factor == 0 ? 1 : bundle->conv_factor, op);
+  // A stored order's run (the load, the release) owns its transaction: a
+  // list that cannot be applied fails its document rather than beginning
+  // another.
+  if (deferred && !deferred->finish(result != 0, mode, !(mode & stored_order))) {
+    *bundle = bundle_before;
+    result = 0;
+  }
   if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
   return result;
 }

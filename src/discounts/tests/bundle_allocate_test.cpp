@@ -16,6 +16,7 @@
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/pending_stock_updates.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "src/discounts/tests/bundle_test_rows.h"
@@ -46,10 +47,11 @@ struct Allocation {
   OrderContexts c;
   opdet_rec bundle;
   Allocation(const std::string& stock, const std::vector<opdet_rec>& lines, const char* tag,
-             const std::string& keys = "", const std::string& settings = "")
+             const std::string& keys = "", const std::string& settings = "",
+             const std::vector<std::string>& features = {})
       : company(std::string(ledger_currency) + settings + "system LEGALPAPER \"NONE\"\ntable stock.m\n" + stock +
                     "table opdet.m\n",
-                tag, std::vector<std::string>{}, keys),
+                tag, features, keys),
         c(order_mode::allocates, 2) {
     c.order.back_orders = -1;
     for (const opdet_rec& line : lines) EXPECT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
@@ -256,4 +258,72 @@ TEST(BundleAllocate, AComponentWithoutItsStockRowEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(a.allocate(order_mode::allocates, 0, 2), ::testing::ExitedWithCode(1), "");
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+namespace {
+
+// The release's allocation of 2 KIT of 2 A (10 of A in stock) with
+// deferred stock updates.
+constexpr std::uint32_t release_mode = order_mode::load_bundle | order_mode::no_operator;
+
+Allocation release_of_kits(const char* tag) {
+  return Allocation(stock_row("A", 10, 0), {order_line(1, 'B', "KIT", 2, 0), order_line(2, 'P', "A", 4, 0)}, tag,
+                    "", "", {"DA0651"});
+}
+
+int release_allocate(Allocation& a) {
+  a.c.order.mode = release_mode;
+  stock_context stock{};
+  return bundle_allocate(release_mode, FileHandle(opdet_file, 2), &a.bundle, 0, 2, &a.c.order, &a.c.line, &stock, 0);
+}
+
+}  // namespace
+
+// The components' changes gather in a pending list of the bundle's own,
+// checked and applied once they all stand: applied, A's 4 are allocated;
+// when A's stock row is held by another user as the list is applied, the
+// release's document fails with the reason (the release owns its
+// transaction) and nothing is allocated.
+TEST(BundleAllocate, DeferredChangesAreCheckedWhenTheListIsApplied) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    Allocation a = release_of_kits(held ? "bundle_alloc_list_held" : "bundle_alloc_list_free");
+    int result = 0;
+    std::string failed;
+    bool committed = false;
+    const auto allocate = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      result = release_allocate(a);
+      failed = dbi_failedx() ? dbi_failedx() : "";
+      committed = dbi_commitx() >= 0;
+      if (!committed) dbi_abortx();
+    };
+    if (held)
+      fixture::while_row_held_elsewhere(a.company.file("st/stock.m"), "01A                   ", allocate);
+    else
+      allocate();
+    EXPECT_FALSE(StockUpdatesStarted()) << "the bundle's own list is ended";
+    EXPECT_EQ(result, held ? 0 : -1);
+    EXPECT_EQ(committed, !held) << failed;
+    EXPECT_EQ(failed.find("in use by another user") != std::string::npos, held) << failed;
+    EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, held ? 0 : 4);
+    EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, held ? 0 : 4);
+    EXPECT_DOUBLE_EQ(a.bundle.unit_qty_allocated, held ? 0 : 2);
+  }
+}
+
+// A pending list its caller has open takes the components' changes and
+// stays open for the caller to check and apply: nothing is written yet.
+TEST(BundleAllocate, ACallersPendingListTakesTheComponentsChanges) {
+  Allocation a = release_of_kits("bundle_alloc_callers_list");
+  StartStockUpdates();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(release_allocate(a), -1);
+  ASSERT_GE(dbi_commitx(), 0);
+  ASSERT_TRUE(StockUpdatesStarted());
+  const stock_update_entry* pending = PendingStockUpdate("01A                   ");
+  ASSERT_NE(pending, nullptr);
+  EXPECT_DOUBLE_EQ(pending->allocated_change, 4);
+  EndStockUpdates();
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
 }
