@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
@@ -13,6 +14,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_table.h"
@@ -326,4 +328,34 @@ TEST(BundleAllocate, ACallersPendingListTakesTheComponentsChanges) {
   EXPECT_DOUBLE_EQ(pending->allocated_change, 4);
   EndStockUpdates();
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
+}
+
+// With back orders picked by lines, a change of the bundle line's pick
+// quantity alone is a change: each component picks its share of the
+// bundles picked (2 bundles of 2 A: 4, of 1 B: 2), in its own unit and in
+// stock units (B's unit a pack of 5).
+TEST(BundleAllocate, APickChangeAloneMovesTheComponentsPicks) {
+  opdet_rec b = order_line(3, 'P', "B", 3, 1);
+  b.conv_factor = 5;
+  b.qty_ordered = 15;
+  b.qty_allocated = 5;
+  Allocation a(stock_row("A", 20, 2) + stock_row("B", 20, 5),
+               {order_line(1, 'B', "KIT", 3, 1), order_line(2, 'P', "A", 6, 2), b}, "bundle_alloc_pick", "",
+               "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n", {"DA0609"});
+  a.c.line.line_ext.dttrpick = 2;
+  EXPECT_EQ(a.allocate(order_mode::allocates, 1, 3), -1);
+  for (const auto& [number, pick, stock_pick] : {std::tuple{2, 4.0, 4.0}, std::tuple{3, 2.0, 10.0}}) {
+    SCOPED_TRACE(number);
+    opdet_rec line{};
+    opdet_xstruct extension{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
+    FXSelect(opdet_file, 503);
+    ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
+                      sizeof extension));
+    EXPECT_DOUBLE_EQ(extension.dttrpick, pick);
+    EXPECT_DOUBLE_EQ(extension.dtpick, stock_pick);
+    EXPECT_DOUBLE_EQ(line.unit_qty_allocated, number == 2 ? 2 : 1);  // allocations as they were
+  }
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 2);
 }
