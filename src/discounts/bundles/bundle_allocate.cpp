@@ -26,6 +26,7 @@
 #include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/discounts/bundles/bundle_component_despatch.h"
 #include "src/orderlines/line_steps/line_transaction.h"
+#include "src/orderlines/stock/line_free_stock.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/queues/stock_questions.h"
@@ -409,6 +410,11 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   bundle->cost = cost;
   bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),
                                        bundle->conv_factor == 0 ? 1 : bundle->conv_factor, op);
+  // An allocating order's bundle line is valued again and goes on back
+  // order while it orders more bundles than it has allocated, as the
+  // free-stock check of any line sees to.
+  if (result != 0 && (mode & order_mode::allocates) && line && stock && bundle == &line->line)
+    line_free_stock_check(order, line, stock);
   // A stored order's run (the load, the release) owns its transaction: a
   // list that cannot be applied fails its document rather than beginning
   // another.

@@ -359,3 +359,25 @@ TEST(BundleAllocate, APickChangeAloneMovesTheComponentsPicks) {
   }
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 2);
 }
+
+// An order's bundle line typed up from 3 to 5 bundles with its 3 allocated
+// kept goes on back order, and is valued on its 5: its components follow
+// the bundles ordered.
+TEST(BundleAllocate, ABundleOrderingMoreThanItAllocatedGoesOnBackOrder) {
+  Allocation a(stock_row("A", 20, 6), {order_line(1, 'B', "KIT", 3, 3), order_line(2, 'P', "A", 6, 6)},
+               "bundle_alloc_more_ordered");
+  a.c.line.line = a.bundle;
+  a.c.line.reading = -1;
+  opdet_rec& bundle = a.c.line.line;
+  bundle.unit_qty_ordered = bundle.qty_ordered = 5;
+  bundle.unit_net_price = 10;
+  a.c.order.mode = order_mode::allocates;
+  stock_context stock{};
+  EXPECT_EQ(bundle_allocate(order_mode::allocates, FileHandle(opdet_file, 2), &bundle, 3, 3, &a.c.order, &a.c.line,
+                            &stock, 1),
+            -1);
+  EXPECT_EQ(bundle.order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(bundle.value, 50);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_ordered, 10);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 6);
+}
