@@ -101,6 +101,50 @@ std::string batch_traced_company() {
   return text;
 }
 
+const std::string f1_key = "\033OP", f4_key = "\033OS", f6_key = "\033[17~", f9_key = "\033[20~";
+
+// At the invoice program's first screen: a new invoice for C1 with one
+// KIT, through to the components' browse, taken with F9.
+void one_kit_to_the_browse(fixture::ChildAtTerminal& child) {
+  const std::string &f6 = f6_key, &f9 = f9_key;
+  ASSERT_TRUE(child.shows("New number"));
+  child.type(f6);
+  ASSERT_TRUE(child.shows("000021"));
+  child.type("\r\r\rC1" + f9);
+  ASSERT_TRUE(child.shows("FIRST"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Ship text"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("F5 Delete"));
+  child.type("01\rKIT" + f9);
+  ASSERT_TRUE(child.shows("V20"));
+  child.type("1" + f9);
+  ASSERT_TRUE(child.shows("F8 Price"));
+  child.type(f9 + f9);
+  ASSERT_TRUE(child.shows("Components: F9"));
+  child.type(f9);
+}
+
+// At A's issue question ("Issue 01A: F4 Automatically"): another user
+// finds its stock row free meanwhile; F4 issues it automatically, and F4
+// at B's question, which follows in the same pop-up, B.
+void both_issued_automatically(fixture::ChildAtTerminal& child, const fixture::RunCompany& company) {
+  ASSERT_TRUE(child.shows("Automatically"));
+  stock_rec meanwhile{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01A                   ", meanwhile), 0)
+      << "the stock row is free while the question waits";
+  child.type(f4_key + f4_key);
+}
+
+// Out of the lines (a new line's row taken first), the invoice confirmed,
+// back at the first screen.
+void invoice_confirmed(fixture::ChildAtTerminal& child, bool new_line = true) {
+  child.type(new_line ? f9_key + f1_key : f1_key);
+  ASSERT_TRUE(child.shows("F9 Confirm"));
+  child.type(f9_key);
+  ASSERT_TRUE(child.shows("New number"));
+}
+
 }  // namespace
 
 TEST(BundleInvoiceEntry, ComponentsLeaveThroughTheCostQueues) {
@@ -234,38 +278,16 @@ TEST(BundleInvoiceEntry, AComponentsBatchChoiceWaitsWithNothingHeld) {
   const fixture::RunCompany company(batch_traced_company(), "bundle-batch-choice");
   fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
   ASSERT_TRUE(child.started());
-  const std::string f1 = "\033OP", f4 = "\033OS", f6 = "\033[17~", f9 = "\033[20~";
-  // A new invoice for C1, one KIT, through to the components' browse.
-  ASSERT_TRUE(child.shows("New number"));
-  child.type(f6);
-  ASSERT_TRUE(child.shows("000021"));
-  child.type("\r\r\rC1" + f9);
-  ASSERT_TRUE(child.shows("FIRST"));
-  child.type(f9);
-  ASSERT_TRUE(child.shows("Ship text"));
-  child.type(f9);
-  ASSERT_TRUE(child.shows("F5 Delete"));
-  child.type("01\rKIT" + f9);
-  ASSERT_TRUE(child.shows("V20"));
-  child.type("1" + f9);
-  ASSERT_TRUE(child.shows("F8 Price"));
-  child.type(f9 + f9);
-  ASSERT_TRUE(child.shows("Components: F9"));
-  child.type(f9);
+  ASSERT_NO_FATAL_FAILURE(one_kit_to_the_browse(child));
   ASSERT_NO_FATAL_FAILURE(
       fixture::choose_the_second_batch(child, company.file("st/stock.m"), company.file("st/stque.m"), "01A"));
-  // The row stored again meets B's question, which also waits with nothing
-  // held; B leaves automatically.
+  // The row stored again meets B's question, which waits the same way.
   ASSERT_TRUE(child.shows("Issue 01B"));
   stock_rec meanwhile{};
   EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01B                   ", meanwhile), 0);
-  child.type(f4);
-  // Out of the lines, the invoice confirmed, out of the program.
-  child.type(f9 + f1);
-  ASSERT_TRUE(child.shows("F9 Confirm"));
-  child.type(f9);
-  ASSERT_TRUE(child.shows("New number"));
-  child.type(f1);
+  child.type(f4_key);
+  ASSERT_NO_FATAL_FAILURE(invoice_confirmed(child));
+  child.type(f1_key);
   EXPECT_EQ(child.exit_code(), 0);
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 3u);
@@ -274,4 +296,39 @@ TEST(BundleInvoiceEntry, AComponentsBatchChoiceWaitsWithNothingHeld) {
   ASSERT_NO_FATAL_FAILURE(fixture::expect_the_second_batch_issued(company.file("st/stque.m"), "01A"));
   EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").qty_in_stock, 8);
   EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "B").qty_in_stock, 9);
+}
+
+// The invoice of 1 KIT read again and its line changed to 2: the
+// components' issues of the further bundle ask their questions with
+// nothing of the row held, and the line is stored again with the answers:
+// A and B each leave once more.
+TEST(BundleInvoiceEntry, AnAmendedBundlesQuestionsWaitWithNothingHeld) {
+  const fixture::RunCompany company(batch_traced_company(), "bundle-batch-amend");
+  fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
+  ASSERT_TRUE(child.started());
+  ASSERT_NO_FATAL_FAILURE(one_kit_to_the_browse(child));
+  ASSERT_NO_FATAL_FAILURE(both_issued_automatically(child, company));
+  ASSERT_NO_FATAL_FAILURE(invoice_confirmed(child));
+  const std::string f9 = f9_key;
+  child.type("000021" + f9);
+  ASSERT_TRUE(child.shows("FIRST"));
+  // Its header screens taken as they stand, onto its line.
+  for (const char* next : {"Territory", "Shippers", "Previous", "Description"}) {
+    child.type(f9);
+    ASSERT_TRUE(child.shows(next)) << next;
+  }
+  child.type("2" + f9);
+  ASSERT_TRUE(child.shows("F8 Price"));
+  child.type(f9 + f9);
+  ASSERT_NO_FATAL_FAILURE(both_issued_automatically(child, company));
+  ASSERT_NO_FATAL_FAILURE(invoice_confirmed(child, false));
+  child.type(f1_key);
+  EXPECT_EQ(child.exit_code(), 0);
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 4);
+  EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").qty_in_stock, 6);
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "B").qty_in_stock, 8);
 }
