@@ -14,16 +14,22 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/bundles/bundle_answers_kept.h"
 #include "src/discounts/bundles/bundle_component_issue.h"
+#include "src/discounts/bundles/bundle_components.h"
+#include "src/discounts/bundles/bundle_deferred_updates.h"
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/discounts/bundles/bundle_component_despatch.h"
 #include "src/orderlines/line_steps/line_transaction.h"
+#include "src/orderlines/stock/line_free_stock.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/release/stock_record_lock.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -96,8 +102,39 @@ struct allocation_need {
   double allocation = 0;  // change of the bundles the components follow
   double ordered = 0;     // change of the bundles ordered (mode 0x0010)
   double despatch = 0;    // change of the bundles despatched (mode 0)
+  double pick = 0;        // change of the bundles picked from back order (mode 0x0010)
   bool short_fall = false;
 };
+
+// The change of an allocating order's bundle line's back-order pick
+// quantity (picked by lines): the line context's against the stored line's.
+double pick_change(std::uint32_t mode, int handle, const opdet_rec& bundle, const line_ctx* line) {
+  if (!(mode & order_mode::allocates) || !line || !bundle_pick_lines()) return 0;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.14s", bundle.order_no);
+  opdet_rec stored{};
+  opdet_xstruct stored_ext{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, handle, "D", 1, key, 0, &stored, &stored_ext, 0, 0, sizeof stored_ext)) {
+    row_read(*Geterrcode(), "bundle line");
+    return 0;
+  }
+  return line->line_ext.dttrpick - stored_ext.dttrpick;
+}
+
+// Each component picks its share of the bundles' pick change, in its own
+// unit and in stock units; false when a component line could not be had.
+bool components_pick(order_ctx* order, const opdet_rec& bundle, double change) {
+  const int decimals = SysKeyInt("STQTYDEC", "10");
+  return bundle_components_each(order, bundle, [&](opdet_rec& component, opdet_xstruct& extension) {
+    if (component.line_type[0] == 'C' || bundle.unit_qty_ordered == 0) return;
+    const double per_bundle = component.unit_qty_ordered / bundle.unit_qty_ordered;
+    const char op[2] = {component.conv_operator[0] ? component.conv_operator[0] : '*', '\0'};
+    extension.dttrpick = vemoround(extension.dttrpick + change * per_bundle, decimals, 0);
+    extension.dtpick = factor_convert(extension.dttrpick, decimals,
+                                      component.conv_factor == 0 ? 1 : component.conv_factor, op);
+  }) != 0;
+}
 
 allocation_need need_of(const opdet_rec& bundle, std::uint32_t mode, double previous, double previous_ordered) {
   allocation_need need;
@@ -265,14 +302,26 @@ void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_
 }
 
 int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double previous, double previous_ordered,
-                    order_ctx* order, line_ctx* line, stock_context*, int show, bundle_despatch_args* despatch) {
+                    order_ctx* order, line_ctx* line, stock_context* stock, int show, bundle_despatch_args* despatch) {
   if (!bundle || (!order && !(mode == despatch_confirm && despatch && despatch->header))) return 0;
   if (mode != despatch_confirm) despatch = nullptr;
   allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
-  if (!differs(need.allocation, 0) && !differs(need.ordered, 0) && !differs(need.despatch, 0)) return -1;
+  need.pick = pick_change(mode, handle, *bundle, line);
+  if (!differs(need.allocation, 0) && !differs(need.ordered, 0) && !differs(need.despatch, 0) &&
+      !differs(need.pick, 0))
+    return -1;
   if (despatch) bundle_despatch_rate(despatch);
+  // With deferred stock updates the components' stock changes gather in a
+  // pending list of the bundle's own (one its caller has open takes them
+  // instead), checked against free stock and applied once they all stand.
+  std::optional<bundle_deferred_updates> deferred;
+  if (!despatch && order && line) deferred.emplace(order, line, stock);
+  const opdet_rec bundle_before = *bundle;
   const bool locked_first = locks_components_first(mode);
   if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
+  // A component whose stock question was put off stops the walk: its
+  // caller runs the whole document again with the answer.
+  const int put_off_before = StockQuestionsPutOff();
   const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
   const bool moves_stock = !despatch && !orders && line && bundle_components_issued_as_lines(order);
   component_pass pass(mode, handle, *bundle, order, line, moves_stock);
@@ -302,7 +351,9 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
       }
       if (!pass.update(component, need, per_bundle, despatch)) {
         result = 0;
-        if (pass.stock_failed() || (despatch && despatch->transaction_lost)) return;
+        if (pass.stock_failed() || (despatch && despatch->transaction_lost) ||
+            StockQuestionsPutOff() != put_off_before)
+          return;
       }
       if (component.line_type[0] != 'C' && bundle_qty != 0)
         cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
@@ -347,6 +398,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     return 0;
   }
   if (pass.read_failed()) result = 0;
+  if (result != 0 && differs(need.pick, 0) && !components_pick(order, *bundle, need.pick)) result = 0;
   // A stored order's bundle line keeps the whole bundles a short fall left;
   // order entry's line store (an allocating order) rewrites the line itself
   // straight after, holding it, so it is not stored (nor let go) here.
@@ -358,6 +410,18 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   bundle->cost = cost;
   bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),
                                        bundle->conv_factor == 0 ? 1 : bundle->conv_factor, op);
+  // An allocating order's bundle line is valued again and goes on back
+  // order while it orders more bundles than it has allocated, as the
+  // free-stock check of any line sees to.
+  if (result != 0 && (mode & order_mode::allocates) && line && stock && bundle == &line->line)
+    line_free_stock_check(order, line, stock);
+  // A stored order's run (the load, the release) owns its transaction: a
+  // list that cannot be applied fails its document rather than beginning
+  // another.
+  if (deferred && !deferred->finish(result != 0, mode, !(mode & stored_order))) {
+    *bundle = bundle_before;
+    result = 0;
+  }
   if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
   return result;
 }

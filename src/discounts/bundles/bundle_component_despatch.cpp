@@ -28,6 +28,7 @@
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/cost_by_elements.h"
 #include "src/discounts/prices/last_prices.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/costing/warehouse_costing.h"
@@ -125,7 +126,9 @@ double customer_unit_cost(double unit, const bundle_despatch_args& args) {
 // Issues the component's despatched stock-unit quantity from the queues;
 // false when it fell short and nobody can be asked for the rest (the open
 // document then fails), or when the issue lost the document's transaction
-// (args.transaction_lost), or when the document's transaction failed.
+// (args.transaction_lost), or when the document's transaction failed; false
+// too, with nothing told, when the issue put a question off (its caller
+// runs the document again with the answer).
 bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, double* unit_cost) {
   const int handle = FileHandle(stock_file, stock_instance);
   transfer_costing transfer;
@@ -142,11 +145,14 @@ bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, 
       args.time_text,
       oi_line_project(key.c_str())};
   const bool in_document = dbi_in_transaction();
+  const int put_off_before = StockQuestionsPutOff();
+  const auto put_off = [&] { return StockQuestionsPutOff() != put_off_before; };
   int abort_flag = 0;
   bool short_fails = false;
   const double issued_total = line.qty_despatched <= 0 ? 0 : DespatchQueueIssue(
       handle, &stock, line.qty_despatched, args.header->date_despatched, args.header->customer, texts,
       SysKeyInt("STQTYDEC", "10"), &abort_flag, [&](double issued, double) {
+        if (put_off()) return false;
         if (!args.with_operator) {
           // Nobody can be asked for the rest: the bundle's despatch fails,
           // and with it the document, so that what this component and those
@@ -162,6 +168,7 @@ bool issue_stock(opdet_rec& line, stock_rec& stock, bundle_despatch_args& args, 
         short_fails = issued <= 0;
         return !short_fails;
       });
+  if (put_off()) return false;
   if (MasterOrDA0651() && abort_flag) {
     // The issue met a row it could not have and rolled the document's
     // transaction back: a failed one takes its place, so that nothing

@@ -50,6 +50,10 @@ void bundle_despatch_rate(bundle_despatch_args* args);
 // issued from the cost queues (an operator is asked for the rest while the
 // issue falls short; without one *result becomes 0, the line is left
 // unchanged and the open transaction is marked failed), its cost set; the line is valued, rewritten and unlocked, and
-// its last price kept. The line's value.
+// its last price kept. The line's value. An issue whose question (a batch
+// choice, expired or stolen stock) is put off (stock_questions.h) stops:
+// *result becomes 0, the line is left unchanged and nothing is told; the
+// despatch, seeing StockQuestionsPutOff() grow, rolls its document back,
+// asks the question and despatches the document again.
 double bundle_component_despatch(opdet_rec* component, int handle, bundle_despatch_args* args, double per_bundle,
                                  double change, bool short_fall, int* result);

@@ -5,6 +5,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/stock/updates/pending_stock_updates.h"
 
@@ -18,7 +19,7 @@ const char* deferred_update_message(int code) {
 }
 
 bundle_deferred_updates::bundle_deferred_updates(order_ctx* order, line_ctx* line, stock_context* stock)
-    : active_(DeferStockUpdates() != 0), order_(order), line_(line), stock_(stock) {
+    : active_(DeferStockUpdates() != 0 && !StockUpdatesStarted()), order_(order), line_(line), stock_(stock) {
   if (!active_) return;
   order_copy_ = *order;
   if (order->header) header_copy_ = *order->header;
@@ -27,7 +28,7 @@ bundle_deferred_updates::bundle_deferred_updates(order_ctx* order, line_ctx* lin
   StartStockUpdates();
 }
 
-bool bundle_deferred_updates::finish(bool ok, std::uint32_t mode) {
+bool bundle_deferred_updates::finish(bool ok, std::uint32_t mode, bool begin_again) {
   if (!active_ || finished_) return ok;
   finished_ = true;
   const int code = ok ? CheckAndApplyStockUpdates(static_cast<int>(mode)) : 0;
@@ -36,6 +37,11 @@ bool bundle_deferred_updates::finish(bool ok, std::uint32_t mode) {
     if (order_->header) *order_->header = header_copy_;
     *line_ = line_copy_;
     if (stock_) *stock_ = stock_copy_;
+    if (!begin_again) {
+      document_failed(fmsg(deferred_update_message(code), 0));
+      EndStockUpdates();
+      return false;
+    }
     dbi_abortx();
     // Told, and the header read again (waiting while another user holds
     // it), between the roll-back and the new transaction, so that nothing

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
@@ -13,9 +14,11 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/pending_stock_updates.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "src/discounts/tests/bundle_test_rows.h"
@@ -46,10 +49,11 @@ struct Allocation {
   OrderContexts c;
   opdet_rec bundle;
   Allocation(const std::string& stock, const std::vector<opdet_rec>& lines, const char* tag,
-             const std::string& keys = "", const std::string& settings = "")
+             const std::string& keys = "", const std::string& settings = "",
+             const std::vector<std::string>& features = {})
       : company(std::string(ledger_currency) + settings + "system LEGALPAPER \"NONE\"\ntable stock.m\n" + stock +
                     "table opdet.m\n",
-                tag, std::vector<std::string>{}, keys),
+                tag, features, keys),
         c(order_mode::allocates, 2) {
     c.order.back_orders = -1;
     for (const opdet_rec& line : lines) EXPECT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
@@ -256,4 +260,124 @@ TEST(BundleAllocate, AComponentWithoutItsStockRowEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(a.allocate(order_mode::allocates, 0, 2), ::testing::ExitedWithCode(1), "");
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+namespace {
+
+// The release's allocation of 2 KIT of 2 A (10 of A in stock) with
+// deferred stock updates.
+constexpr std::uint32_t release_mode = order_mode::load_bundle | order_mode::no_operator;
+
+Allocation release_of_kits(const char* tag) {
+  return Allocation(stock_row("A", 10, 0), {order_line(1, 'B', "KIT", 2, 0), order_line(2, 'P', "A", 4, 0)}, tag,
+                    "", "", {"DA0651"});
+}
+
+int release_allocate(Allocation& a) {
+  a.c.order.mode = release_mode;
+  stock_context stock{};
+  return bundle_allocate(release_mode, FileHandle(opdet_file, 2), &a.bundle, 0, 2, &a.c.order, &a.c.line, &stock, 0);
+}
+
+}  // namespace
+
+// The components' changes gather in a pending list of the bundle's own,
+// checked and applied once they all stand: applied, A's 4 are allocated;
+// when A's stock row is held by another user as the list is applied, the
+// release's document fails with the reason (the release owns its
+// transaction) and nothing is allocated.
+TEST(BundleAllocate, DeferredChangesAreCheckedWhenTheListIsApplied) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    Allocation a = release_of_kits(held ? "bundle_alloc_list_held" : "bundle_alloc_list_free");
+    int result = 0;
+    std::string failed;
+    bool committed = false;
+    const auto allocate = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      result = release_allocate(a);
+      failed = dbi_failedx() ? dbi_failedx() : "";
+      committed = dbi_commitx() >= 0;
+      if (!committed) dbi_abortx();
+    };
+    if (held)
+      fixture::while_row_held_elsewhere(a.company.file("st/stock.m"), "01A                   ", allocate);
+    else
+      allocate();
+    EXPECT_FALSE(StockUpdatesStarted()) << "the bundle's own list is ended";
+    EXPECT_EQ(result, held ? 0 : -1);
+    EXPECT_EQ(committed, !held) << failed;
+    EXPECT_EQ(failed.find("in use by another user") != std::string::npos, held) << failed;
+    EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, held ? 0 : 4);
+    EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, held ? 0 : 4);
+    EXPECT_DOUBLE_EQ(a.bundle.unit_qty_allocated, held ? 0 : 2);
+  }
+}
+
+// A pending list its caller has open takes the components' changes and
+// stays open for the caller to check and apply: nothing is written yet.
+TEST(BundleAllocate, ACallersPendingListTakesTheComponentsChanges) {
+  Allocation a = release_of_kits("bundle_alloc_callers_list");
+  StartStockUpdates();
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(release_allocate(a), -1);
+  ASSERT_GE(dbi_commitx(), 0);
+  ASSERT_TRUE(StockUpdatesStarted());
+  const stock_update_entry* pending = PendingStockUpdate("01A                   ");
+  ASSERT_NE(pending, nullptr);
+  EXPECT_DOUBLE_EQ(pending->allocated_change, 4);
+  EndStockUpdates();
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
+}
+
+// With back orders picked by lines, a change of the bundle line's pick
+// quantity alone is a change: each component picks its share of the
+// bundles picked (2 bundles of 2 A: 4, of 1 B: 2), in its own unit and in
+// stock units (B's unit a pack of 5).
+TEST(BundleAllocate, APickChangeAloneMovesTheComponentsPicks) {
+  opdet_rec b = order_line(3, 'P', "B", 3, 1);
+  b.conv_factor = 5;
+  b.qty_ordered = 15;
+  b.qty_allocated = 5;
+  Allocation a(stock_row("A", 20, 2) + stock_row("B", 20, 5),
+               {order_line(1, 'B', "KIT", 3, 1), order_line(2, 'P', "A", 6, 2), b}, "bundle_alloc_pick", "",
+               "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n", {"DA0609"});
+  a.c.line.line_ext.dttrpick = 2;
+  EXPECT_EQ(a.allocate(order_mode::allocates, 1, 3), -1);
+  for (const auto& [number, pick, stock_pick] : {std::tuple{2, 4.0, 4.0}, std::tuple{3, 2.0, 10.0}}) {
+    SCOPED_TRACE(number);
+    opdet_rec line{};
+    opdet_xstruct extension{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
+    FXSelect(opdet_file, 503);
+    ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
+                      sizeof extension));
+    EXPECT_DOUBLE_EQ(extension.dttrpick, pick);
+    EXPECT_DOUBLE_EQ(extension.dtpick, stock_pick);
+    EXPECT_DOUBLE_EQ(line.unit_qty_allocated, number == 2 ? 2 : 1);  // allocations as they were
+  }
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 2);
+}
+
+// An order's bundle line typed up from 3 to 5 bundles with its 3 allocated
+// kept goes on back order, and is valued on its 5: its components follow
+// the bundles ordered.
+TEST(BundleAllocate, ABundleOrderingMoreThanItAllocatedGoesOnBackOrder) {
+  Allocation a(stock_row("A", 20, 6), {order_line(1, 'B', "KIT", 3, 3), order_line(2, 'P', "A", 6, 6)},
+               "bundle_alloc_more_ordered");
+  a.c.line.line = a.bundle;
+  a.c.line.reading = -1;
+  opdet_rec& bundle = a.c.line.line;
+  bundle.unit_qty_ordered = bundle.qty_ordered = 5;
+  bundle.unit_net_price = 10;
+  a.c.order.mode = order_mode::allocates;
+  stock_context stock{};
+  EXPECT_EQ(bundle_allocate(order_mode::allocates, FileHandle(opdet_file, 2), &bundle, 3, 3, &a.c.order, &a.c.line,
+                            &stock, 1),
+            -1);
+  EXPECT_EQ(bundle.order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(bundle.value, 50);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_ordered, 10);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 6);
 }

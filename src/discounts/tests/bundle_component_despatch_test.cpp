@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/stock_settings.h"
@@ -151,11 +153,12 @@ TEST(BundleComponentDespatch, AComponentIssuesForItsLinesProject) {
 namespace {
 
 // Order ORD1: bundle line 1 of 2 kits, components A (2 a kit) and B (1 a
-// kit), each with stock and one FIFO queue record (of 10, B's of b_queued).
+// kit), each with stock and one FIFO queue record (of 10, B's of b_queued);
+// A kept in traced batches (its record batch B1) where asked.
 struct queued_bundle {
   explicit queued_bundle(const std::string& name, const std::vector<std::string>& features = {},
-                         double b_queued = 10)
-      : company(rows(), name, features) {
+                         double b_queued = 10, bool a_traced = false)
+      : company(rows(a_traced), name, features) {
     stock_settings = stock_settings_rec{};
     char s[15][32] = {};
     LoadStockSettings(-1, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12], s[13],
@@ -173,6 +176,7 @@ struct queued_bundle {
       std::snprintf(queue.product, sizeof queue.product + sizeof queue.serial_no, "%-20.20s%-20.20s", product, "");
       queue.qty_remaining = queue.qty_free = product[0] == 'B' ? b_queued : 10;
       queue.unit_cost = 3;
+      if (a_traced && product[0] == 'A') std::snprintf(queue.batch, sizeof queue.batch, "B1");
       std::snprintf(queue.inspected, sizeof queue.inspected, "Y");
       FillQueueDateKeys(&queue, false);
       EXPECT_TRUE(fixture::write_row(company.file("st/stque.m"), &queue, sizeof queue));
@@ -188,7 +192,7 @@ struct queued_bundle {
     args.memo_text = "0000000042";
     args.time_text = "10:11:12";
   }
-  static std::string rows() {
+  static std::string rows(bool a_traced) {
     // The library's stock settings, with FIFO cost queues: a key given
     // first stands.
     const std::string settings = "system OPWTCOST \"YES\"\nsystem STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\n"
@@ -203,7 +207,8 @@ struct queued_bundle {
     text = "\n" + text + "table stock.m\n";
     for (const char* product : {"A", "B"})
       text += std::string("row\n warehouse \"01\"\n product \"") + product +
-              "\"\n  602 \"N\"\n qty_in_stock 10.0\n allocated_qty 4.0\n average_cost 3.0\n";
+              "\"\n  602 \"" + (a_traced && product[0] == 'A' ? "B" : "N") +
+              "\"\n qty_in_stock 10.0\n allocated_qty 4.0\n average_cost 3.0\n";
     text += "table opdet.m\ntable slcust.m\ntable stkhst.m\ntable opmem.m\ntable stque.m\ntable stalloc.m\n";
     text += "table stmem.m\n";
     return text;
@@ -281,4 +286,49 @@ TEST(BundleComponentDespatch, WithoutAnOperatorAShortComponentFailsTheDocument) 
   EXPECT_NE(failed.find("must be issued in full"), std::string::npos) << failed;
   EXPECT_DOUBLE_EQ(warehouse_01_stock(b.company, "A").qty_in_stock, 10);
   EXPECT_DOUBLE_EQ(warehouse_01_stock(b.company, "B").qty_in_stock, 10);
+}
+
+namespace {
+
+// Turns that put every question off, as a despatch that can run its
+// document again would hand the stock library.
+std::vector<std::string> put_off_names;
+const StockQuestionTurns put_off_always{
+    [] { return true; },
+    [](const std::string&, int*, bool) { return false; },
+    [](const std::string&, std::string*) { return false; },
+    [](const std::string&) {},
+    [](const std::string& name, std::function<int()>) { put_off_names.push_back(name); },
+    [](const std::string& name, std::function<std::string()>) { put_off_names.push_back(name); }};
+
+}  // namespace
+
+// A component's batch choice met while the despatch's document can be run
+// again is put off: the bundle's despatch stops there, nothing told and the
+// document not failed; neither component line nor any stock has moved.
+TEST(BundleComponentDespatch, AQuestionPutOffStopsTheBundleCleanly) {
+  queued_bundle b("bundle_component_put_off", {}, 10, true);
+  b.args.with_operator = true;
+  std::vector<std::string> told;
+  b.args.tell = [&](const std::string& text) { told.push_back(text); };
+  put_off_names.clear();
+  SetStockQuestionTurns(&put_off_always);
+  ASSERT_GE(dbi_beginx(), 0);
+  const int put_off_before = StockQuestionsPutOff();
+  const int result = b.despatch();
+  const bool failed = dbi_failedx() != nullptr;
+  const int put_off = StockQuestionsPutOff() - put_off_before;
+  // B, after A, is not despatched inside the document either.
+  const double b_despatched = stored_line("ORD1", 3).qty_despatched;
+  dbi_abortx();
+  SetStockQuestionTurns(nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(put_off, 1);
+  EXPECT_EQ(put_off_names.size(), 1u);
+  EXPECT_TRUE(told.empty()) << told.front();
+  EXPECT_FALSE(failed);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_despatched, 0);
+  EXPECT_DOUBLE_EQ(b_despatched, 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 3).qty_despatched, 0);
+  for (const char* product : {"A", "B"}) EXPECT_DOUBLE_EQ(warehouse_01_stock(b.company, product).qty_in_stock, 10);
 }

@@ -14,6 +14,7 @@
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/invoice_entry_terminal.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -81,6 +82,68 @@ struct Invoiced {
   std::vector<stmem_rec> memos() const { return fixture::rows_of<stmem_rec>(company.file("op/opmem.m")); }
   stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
 };
+
+// The bundle company with A kept in traced batches: B1 (record 000001, 5
+// free) and B2 (000002, 3 free), where its one queue record stood.
+std::string batch_traced_company() {
+  std::string text = bundle_company(10);
+  const std::string a_queue =
+      "row\n  queue_key \"01A                   000001\"\n  qty_remaining 10.0\n  qty_free 10.0\n";
+  text.replace(text.find(a_queue), a_queue.size(),
+               "row\n  queue_key \"01A                   000001\"\n  batch \"B1\"\n  qty_remaining 5.0\n"
+               "  qty_free 5.0\n  unit_cost 1.5\n  inspected \"Y\"\n"
+               "row\n  queue_key \"01A                   000002\"\n  batch \"B2\"\n  qty_remaining 3.0\n"
+               "  qty_free 3.0\n");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"system STBATINFO \"NO\"\n", "system STBATINFO \"YES\"\n"},
+        {"  product \"A\"\n", "  product \"A\"\n  602 \"B\"\n"}})
+    text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+const std::string f1_key = "\033OP", f4_key = "\033OS", f6_key = "\033[17~", f9_key = "\033[20~";
+
+// At the invoice program's first screen: a new invoice for C1 with one
+// KIT, through to the components' browse, taken with F9.
+void one_kit_to_the_browse(fixture::ChildAtTerminal& child) {
+  const std::string &f6 = f6_key, &f9 = f9_key;
+  ASSERT_TRUE(child.shows("New number"));
+  child.type(f6);
+  ASSERT_TRUE(child.shows("000021"));
+  child.type("\r\r\rC1" + f9);
+  ASSERT_TRUE(child.shows("FIRST"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("Ship text"));
+  child.type(f9);
+  ASSERT_TRUE(child.shows("F5 Delete"));
+  child.type("01\rKIT" + f9);
+  ASSERT_TRUE(child.shows("V20"));
+  child.type("1" + f9);
+  ASSERT_TRUE(child.shows("F8 Price"));
+  child.type(f9 + f9);
+  ASSERT_TRUE(child.shows("Components: F9"));
+  child.type(f9);
+}
+
+// At A's issue question ("Issue 01A: F4 Automatically"): another user
+// finds its stock row free meanwhile; F4 issues it automatically, and F4
+// at B's question, which follows in the same pop-up, B.
+void both_issued_automatically(fixture::ChildAtTerminal& child, const fixture::RunCompany& company) {
+  ASSERT_TRUE(child.shows("Automatically"));
+  stock_rec meanwhile{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01A                   ", meanwhile), 0)
+      << "the stock row is free while the question waits";
+  child.type(f4_key + f4_key);
+}
+
+// Out of the lines (a new line's row taken first), the invoice confirmed,
+// back at the first screen.
+void invoice_confirmed(fixture::ChildAtTerminal& child, bool new_line = true) {
+  child.type(new_line ? f9_key + f1_key : f1_key);
+  ASSERT_TRUE(child.shows("F9 Confirm"));
+  child.type(f9_key);
+  ASSERT_TRUE(child.shows("New number"));
+}
 
 }  // namespace
 
@@ -204,4 +267,68 @@ TEST(BundleInvoiceEntry, AnAmendedBundleWhoseComponentFallsShortStaysAsStored) {
   std::vector<double> queued;
   for (const stque_rec& queue : invoice.queues()) queued.push_back(double{queue.qty_remaining});
   EXPECT_EQ(queued, (std::vector<double>{4, 1}));
+}
+
+// The components' batch choice ("select_batches" and the batch screen)
+// waits with nothing of the row held: another user takes the component's
+// stock row and queue record meanwhile. The bundle line is then stored
+// again with each answer, its review taken as accepted: both components
+// leave, A from B2, and nothing is asked twice.
+TEST(BundleInvoiceEntry, AComponentsBatchChoiceWaitsWithNothingHeld) {
+  const fixture::RunCompany company(batch_traced_company(), "bundle-batch-choice");
+  fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
+  ASSERT_TRUE(child.started());
+  ASSERT_NO_FATAL_FAILURE(one_kit_to_the_browse(child));
+  ASSERT_NO_FATAL_FAILURE(
+      fixture::choose_the_second_batch(child, company.file("st/stock.m"), company.file("st/stque.m"), "01A"));
+  // The row stored again meets B's question, which waits the same way.
+  ASSERT_TRUE(child.shows("Issue 01B"));
+  stock_rec meanwhile{};
+  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01B                   ", meanwhile), 0);
+  child.type(f4_key);
+  ASSERT_NO_FATAL_FAILURE(invoice_confirmed(child));
+  child.type(f1_key);
+  EXPECT_EQ(child.exit_code(), 0);
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 1);
+  ASSERT_NO_FATAL_FAILURE(fixture::expect_the_second_batch_issued(company.file("st/stque.m"), "01A"));
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").qty_in_stock, 8);
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "B").qty_in_stock, 9);
+}
+
+// The invoice of 1 KIT read again and its line changed to 2: the
+// components' issues of the further bundle ask their questions with
+// nothing of the row held, and the line is stored again with the answers:
+// A and B each leave once more.
+TEST(BundleInvoiceEntry, AnAmendedBundlesQuestionsWaitWithNothingHeld) {
+  const fixture::RunCompany company(batch_traced_company(), "bundle-batch-amend");
+  fixture::ChildAtTerminal child(fixture::invoice_entry_in(company.path()));
+  ASSERT_TRUE(child.started());
+  ASSERT_NO_FATAL_FAILURE(one_kit_to_the_browse(child));
+  ASSERT_NO_FATAL_FAILURE(both_issued_automatically(child, company));
+  ASSERT_NO_FATAL_FAILURE(invoice_confirmed(child));
+  const std::string f9 = f9_key;
+  child.type("000021" + f9);
+  ASSERT_TRUE(child.shows("FIRST"));
+  // Its header screens taken as they stand, onto its line.
+  for (const char* next : {"Territory", "Shippers", "Previous", "Description"}) {
+    child.type(f9);
+    ASSERT_TRUE(child.shows(next)) << next;
+  }
+  child.type("2" + f9);
+  ASSERT_TRUE(child.shows("F8 Price"));
+  child.type(f9 + f9);
+  ASSERT_NO_FATAL_FAILURE(both_issued_automatically(child, company));
+  ASSERT_NO_FATAL_FAILURE(invoice_confirmed(child, false));
+  child.type(f1_key);
+  EXPECT_EQ(child.exit_code(), 0);
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 4);
+  EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").qty_in_stock, 6);
+  EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "B").qty_in_stock, 8);
 }

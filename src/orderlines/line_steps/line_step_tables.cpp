@@ -133,7 +133,7 @@ bool store_row_again(order_ctx* order, line_ctx* line, stock_context* work, cons
     if (storing_step(step) && !line_transaction_open() && !line_store_begins_itself(order, line) &&
         !line_transaction_begin())
       break;
-    line_question_rerun_possible(line_transaction_armed() && !line_store_begins_itself(order, &before.line));
+    line_question_rerun_possible(line_transaction_armed());
     const int result = handler(order, line, work);
     line_question_rerun_possible(false);
     if (line_question_waiting()) {
@@ -269,11 +269,10 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
       return -1;
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
     // The row can be stored again from the step that began its transaction,
-    // or from this one when it begins it; not a bundle, whose store asks its
-    // review before it begins the transaction itself.
+    // or from this one when it begins it (a bundle's store too: stored
+    // again, it takes the review accepted the first time).
     const int again_from = was_open ? stored_from : i;
-    line_question_rerun_possible(before && again_from >= 0 && line_transaction_armed() &&
-                                 !line_store_begins_itself(order, &before->line));
+    line_question_rerun_possible(before && again_from >= 0 && line_transaction_armed());
     last_result = handler(order, line, work);
     line_question_rerun_possible(false);
     if (!was_open && line_transaction_open()) stored_from = i;
