@@ -59,7 +59,7 @@ class despatch_check {
     lines_ = dbi_open(table_path("OPFILESDD", "opdet.m").c_str(), 0, 0, 0);
     stock_ = dbi_open(table_path("STFILESDD", "stock.m").c_str(), 0, 0, 0);
     char name[32];
-    std::snprintf(name, sizeof name, "op%.5da.t", uniqueno() % 100000);
+    std::snprintf(name, sizeof name, "op%.5da.t", uniqueno());
     check_name_ = work_directory_path(name);
     if (dbi_create(check_name_.c_str(), 1, int(sizeof(check_row)), 0, 0, 0, check_key_length) < 0) {
       check_name_.clear();
