@@ -107,19 +107,22 @@ struct allocation_need {
 };
 
 // The change of an allocating order's bundle line's back-order pick
-// quantity (picked by lines): the line context's against the stored line's.
-double pick_change(std::uint32_t mode, int handle, const opdet_rec& bundle, const line_ctx* line) {
-  if (!(mode & order_mode::allocates) || !line || !bundle_pick_lines()) return 0;
+// quantity (picked by lines): the line context's against the stored line's
+// (none while the line is not stored). False when the stored line could not
+// be read (the document failed).
+bool pick_change(std::uint32_t mode, int handle, const opdet_rec& bundle, const line_ctx* line, double* change) {
+  *change = 0;
+  if (!(mode & order_mode::allocates) || !line || !bundle_pick_lines()) return true;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%.14s", bundle.order_no);
   opdet_rec stored{};
   opdet_xstruct stored_ext{};
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, handle, "D", 1, key, 0, &stored, &stored_ext, 0, 0, sizeof stored_ext)) {
-    row_read(*Geterrcode(), "bundle line");
-    return 0;
+    return row_read(*Geterrcode(), "bundle line");
   }
-  return line->line_ext.dttrpick - stored_ext.dttrpick;
+  *change = line->line_ext.dttrpick - stored_ext.dttrpick;
+  return true;
 }
 
 // Each component picks its share of the bundles' pick change, in its own
@@ -306,7 +309,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   if (!bundle || (!order && !(mode == despatch_confirm && despatch && despatch->header))) return 0;
   if (mode != despatch_confirm) despatch = nullptr;
   allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
-  need.pick = pick_change(mode, handle, *bundle, line);
+  if (!pick_change(mode, handle, *bundle, line, &need.pick)) return 0;
   if (!differs(need.allocation, 0) && !differs(need.ordered, 0) && !differs(need.despatch, 0) &&
       !differs(need.pick, 0))
     return -1;

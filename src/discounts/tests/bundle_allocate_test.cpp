@@ -360,6 +360,17 @@ TEST(BundleAllocate, APickChangeAloneMovesTheComponentsPicks) {
   EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 2);
 }
 
+// The stored bundle line the pick change is measured against cannot be
+// read: the allocation fails, never taken for "no change".
+TEST(BundleAllocate, AStoredBundleLineThatCannotBeReadFailsThePickChange) {
+  Allocation a(stock_row("A", 20, 2), {order_line(1, 'B', "KIT", 3, 1), order_line(2, 'P', "A", 6, 2)},
+               "bundle_alloc_pick_unreadable", "", "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n", {"DA0609"});
+  a.c.line.line_ext.dttrpick = 2;
+  ASSERT_EQ(fixture::damage_rows(a.company.file("op/opdet.m")), 2);
+  EXPECT_EQ(a.allocate(order_mode::allocates, 1, 3), 0);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 2);
+}
+
 // An order's bundle line typed up from 3 to 5 bundles with its 3 allocated
 // kept goes on back order, and is valued on its 5: its components follow
 // the bundles ordered.
