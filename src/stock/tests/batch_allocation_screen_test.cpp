@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -294,6 +295,31 @@ TEST(BatchAllocationPlan, ReservationsUsedArePlannedAndAppliedWhileTheyStand) {
     ASSERT_EQ(totals.size(), 1u);
     EXPECT_DOUBLE_EQ(totals[0].proj_res_qty, lowered_meanwhile ? 2 : 0);
     EXPECT_DOUBLE_EQ(project_demand(company), lowered_meanwhile ? 5 : 0);
+  }
+}
+
+// A reservations table that cannot be opened or read is not "nothing
+// reserved": the line's start is refused (told) rather than planned with
+// the reserved stock taken for free and applied unchecked.
+TEST(BatchAllocationPlan, ReservationsThatCannotBeReadRefuseTheStart) {
+  for (const bool opens : {false, true}) {
+    SCOPED_TRACE(opens ? "opened, rows damaged" : "not opened");
+    AllocationCompany company(std::string("batch-plan-reservations-") + (opens ? "damaged" : "unopened"), "<ENTER>\n",
+                              kProjectTables, "DA0558\n");
+    reserve_for_project(company);
+    const std::string table = company.file("st/stresrv.m");
+    if (opens) {
+      ASSERT_GE(fixture::damage_rows(table), 1);
+    } else {
+      std::filesystem::remove(table);
+      std::filesystem::create_directory(table);
+    }
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationStart start;
+    EXPECT_FALSE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    const std::string told = opens ? "The rows could not be read" : "stresrv.m is not available";
+    EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
   }
 }
 
