@@ -426,7 +426,8 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
   }
   release();
   // The projects' demand rows follow what they still hold reserved.
-  for (const std::string& project : projects) CheckProjectReservation(project.c_str(), stock);
+  for (const std::string& project : projects)
+    if (!CheckProjectReservation(project.c_str(), stock)) return plan_applied::failed;
   CheckQueueConsistency(stock->warehouse, "A");
   return plan_applied::applied;
 }

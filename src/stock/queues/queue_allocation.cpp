@@ -130,7 +130,8 @@ class Allocation {
   // another project's reservations ("ask_to_steal"), whose passes then
   // start again. Whether they do.
   bool take_over() {
-    if (used_reservations_) CheckProjectReservation(taking_from_.c_str(), stock_);
+    // Demand that cannot follow ends the allocation with what it holds.
+    if (used_reservations_ && !CheckProjectReservation(taking_from_.c_str(), stock_)) gave_up_ = true;
     used_reservations_ = false;
     if (!UsingDA0558() || gave_up_ || missing() <= 0 || !StockOperatorPresent()) return false;
     char short_text[32];
