@@ -520,9 +520,10 @@ double SelectBatchesToAllocate(const char* reference, const char* module, stock_
   screen.start();
   const int key = screen.run();
   close_screen(form, key);
-  // The project's demand comes down to what it still holds reserved.
-  if (screen.used_reservations()) CheckProjectReservation(project, stock);
-  if (key == fkey::accept) return screen.committed();
+  // The project's demand comes down to what it still holds reserved; when
+  // it cannot, nothing more is allocated automatically.
+  const bool demand_followed = !screen.used_reservations() || CheckProjectReservation(project, stock);
+  if (key == fkey::accept || !demand_followed) return screen.committed();
   if (key != fkey::f4 || receipt_flag) return 0;
   char project_code[22];
   std::snprintf(project_code, sizeof project_code, "%s", project ? project : "");

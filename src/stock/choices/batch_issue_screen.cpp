@@ -436,7 +436,11 @@ double finish_chosen(ChosenBatchesIssue& issue, int ended, const LotPalletFilter
   const double issued = issue.finish();
   close_reservations(reservations);
   if (MasterOrDA0651() && abort_flag && *abort_flag) return 0;
-  if (issue.reserved_taken() > 0) CheckProjectReservation(project, stock);
+  if (issue.reserved_taken() > 0 && !CheckProjectReservation(project, stock)) {
+    // The demand cannot follow what was taken: the issue stops as failed.
+    if (abort_flag) *abort_flag = 1;
+    return MasterOrDA0651() ? 0 : issued;
+  }
   if (ended != fkey::f4) return issued;
   issue_state& state = CurrentIssue();
   state.lot_pallet_filter = lot_pallet.on;

@@ -151,6 +151,12 @@ int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer) {
     }
     if (ask_bin_locked(bin) != fkey::accept) return -1;
   }
+  // The row is free: an answer kept for a hold that has ended since is used
+  // up here, so that a later hold of the row is asked about afresh.
+  if (ReceiptPutOffStanding()) {
+    int spent = 0;
+    ReceiptPutOffAnswer(question.c_str(), &spent);
+  }
   char status_priority[6];
   std::snprintf(status_priority, sizeof status_priority, "%c%4.4s", new_status, row->priority);
   std::memcpy(row->status, status_priority, 5);

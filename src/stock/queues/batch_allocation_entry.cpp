@@ -146,31 +146,15 @@ class PlannedTables {
   PlannedTables& operator=(const PlannedTables&) = delete;
 };
 
-// The product's queue records (key 1 begins with its stock key), in key
-// order. False when the table failed (told).
-bool product_records(int queue, const stock_rec* stock, std::vector<stque_rec>* found) {
+// The product's rows of a table whose key 1 begins with the stock key (its
+// queue records, its project reservations), in key order. False when the
+// table failed (told).
+template <class Row>
+bool product_rows(int handle, const stock_rec* stock, std::vector<Row>* found) {
   const std::string wanted(stock->warehouse, kStockKeyLength);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted.c_str());
-  stque_rec record{};
-  int status = ARead(queue, readmode::exact, key, 1, lockflag::none, &record, sizeof record);
-  if (status >= 0 && std::memcmp(record.queue_key, wanted.data(), wanted.size()) == 0) found->push_back(record);
-  while (!read_failed(status) &&
-         (status = ARead(queue, readmode::next, key, 1, lockflag::none, &record, sizeof record)) >= 0 &&
-         std::memcmp(record.queue_key, wanted.data(), wanted.size()) == 0)
-    found->push_back(record);
-  return !StockReadFailed(status);
-}
-
-// The product's project reservation rows (key 1 begins with its stock
-// key), in key order; none without the table. False when it failed (told).
-bool product_reservations(const stock_rec* stock, std::vector<stresrv_rec>* found) {
-  const int handle = FileHandle(stresrv_file, 1);
-  if (handle < 0) return true;
-  const std::string wanted(stock->warehouse, kStockKeyLength);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", wanted.c_str());
-  stresrv_rec row{};
+  Row row{};
   int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
   if (status >= 0 && std::memcmp(row.queue_key, wanted.data(), wanted.size()) == 0) found->push_back(row);
   while (!read_failed(status) &&
@@ -178,6 +162,18 @@ bool product_reservations(const stock_rec* stock, std::vector<stresrv_rec>* foun
          std::memcmp(row.queue_key, wanted.data(), wanted.size()) == 0)
     found->push_back(row);
   return !StockReadFailed(status);
+}
+
+// The product's project reservations. A table that cannot be opened is
+// not "none reserved": the plan would take reserved stock as free and
+// apply it unchecked. False then (told).
+bool product_reservations(const stock_rec* stock, std::vector<stresrv_rec>* found) {
+  const int handle = FileHandle(stresrv_file, 1);
+  if (handle < 0) {
+    StockShow("file_not_available", stresrv_table);
+    return false;
+  }
+  return product_rows(handle, stock, found);
 }
 
 }  // namespace
@@ -191,7 +187,7 @@ bool ReadBatchAllocationStart(const stock_rec* stock, const char* order_no, cons
   if (queue < 0 || rows < 0) return false;
   bool complete = false;
   start->rows = OrderLineAllocationRows(rows, start->reference.c_str(), &complete);
-  if (!complete || !product_records(queue, stock, &start->records)) return false;
+  if (!complete || !product_rows(queue, stock, &start->records)) return false;
   if (UsingDA0558() && !product_reservations(stock, &start->reservations)) return false;
   // The records the line's rows name, of another product too.
   for (const stalloc_rec& row : start->rows) {
@@ -430,7 +426,8 @@ plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const sto
   }
   release();
   // The projects' demand rows follow what they still hold reserved.
-  for (const std::string& project : projects) CheckProjectReservation(project.c_str(), stock);
+  for (const std::string& project : projects)
+    if (!CheckProjectReservation(project.c_str(), stock)) return plan_applied::failed;
   CheckQueueConsistency(stock->warehouse, "A");
   return plan_applied::applied;
 }

@@ -66,7 +66,8 @@ bool PlanBatchAllocationEntry(const BatchAllocationStart& start, const stock_rec
 // gives back, a reservation row no longer holds what the plan uses of it,
 // or any of them has gone (the screen is to be asked again); failed,
 // nothing of the plan written, when a row another user holds is still held
-// once the wait for it is over, or a row could not be read or written
-// (told, the open transaction failed).
+// once the wait for it is over, a row could not be read or written, or the
+// demand of a project used could not follow its reservations (told, the
+// open transaction failed).
 plan_applied ApplyBatchAllocationPlan(const BatchAllocationPlan& plan, const stock_rec* stock,
                                       const char* reference, double ordered);

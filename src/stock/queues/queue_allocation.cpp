@@ -75,14 +75,13 @@ class Allocation {
   bool ended() const { return gave_up_ || missing() <= 0; }
 
   // Bin by bin where bins say where the quantity comes from; false when the
-  // operator abandoned the choice of bins, or it was put off (the caller
-  // sees the questions put off grow).
+  // operator abandoned the choice of bins. The choice on screen follows the
+  // operator's F7 at "select_batorbins_all", itself asked at once: an
+  // allocation never meets it inside a document that could wait for it.
   bool choose_bins() {
     if (!BinIssueActive()) return true;
-    const std::string question = "browse_wh_stock_bins " + std::string(reference_);
-    bool put_off = false;
     if (!BinSelect(0, 0, "", "", "", reference_, rows_, scan_, stock_, wanted_, decimals_, &bins_,
-                   BinIssueFlags().choice, &bin_, &bin_quantity_, question.c_str(), &put_off))
+                   BinIssueFlags().choice, &bin_, &bin_quantity_))
       return false;
     by_bins_ = bin_quantity_ > 0;
     return true;
@@ -130,7 +129,8 @@ class Allocation {
   // another project's reservations ("ask_to_steal"), whose passes then
   // start again. Whether they do.
   bool take_over() {
-    if (used_reservations_) CheckProjectReservation(taking_from_.c_str(), stock_);
+    // Demand that cannot follow ends the allocation with what it holds.
+    if (used_reservations_ && !CheckProjectReservation(taking_from_.c_str(), stock_)) gave_up_ = true;
     used_reservations_ = false;
     if (!UsingDA0558() || gave_up_ || missing() <= 0 || !StockOperatorPresent()) return false;
     char short_text[32];

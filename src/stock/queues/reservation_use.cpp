@@ -328,7 +328,10 @@ int CheckProjectReservation(const char* project_code, const stock_rec* stock) {
   int status = 0;
   const double held = StockProjectReserved(stock_key.c_str(), project_code, &status);
   if (status != 0) {
+    // The reservation used stands without its demand following: the
+    // document it belongs to may not be stored so.
     ShowReservationMessage(status);
+    document_failed("the project's demand could not follow its reservations");
     return 0;
   }
   TrimProjectLinkDemand(project_code, stock_key.c_str(), held);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -294,6 +295,62 @@ TEST(BatchAllocationPlan, ReservationsUsedArePlannedAndAppliedWhileTheyStand) {
     ASSERT_EQ(totals.size(), 1u);
     EXPECT_DOUBLE_EQ(totals[0].proj_res_qty, lowered_meanwhile ? 2 : 0);
     EXPECT_DOUBLE_EQ(project_demand(company), lowered_meanwhile ? 5 : 0);
+  }
+}
+
+// The plan applied uses the reservation, then brings the project's demand
+// down to what it still holds; when the project's reservations cannot be
+// read for that, the plan fails with the line's document rather than
+// being reported applied with the demand left as it was.
+TEST(BatchAllocationPlan, ADemandThatCannotFollowFailsThePlan) {
+  // The keys as above, then Enter to the message told once rolled back.
+  AllocationCompany company("batch-plan-demand-unread", "<F9>\n<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n<ENTER>\n",
+                            kProjectTables, "DA0558\n");
+  reserve_for_project(company);
+  stock_rec stock = company.stored();
+  stock.batch_flag[0] = 'B';
+  BatchAllocationStart start;
+  ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+  BatchAllocationPlan plan;
+  ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 2, "000101", "   1", "20/12/26", "PRJ1", &plan));
+  ASSERT_EQ(plan.reservations.size(), 1u) << company.capture();
+  // Meanwhile another project reserves on the next record, a row that
+  // cannot be read: the plan's own row still reads by its key.
+  stresrv_rec other{};
+  std::snprintf(other.queue_key, sizeof other.queue_key + sizeof other.project_code, "%-28.28s%-20.20s",
+                "01WIDGET              000001", "PRJ2");
+  other.reserved_qty = 1;
+  company.write_row("st/stresrv.m", &other, sizeof other);
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stresrv.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, kReference, 2), plan_applied::failed) << company.capture();
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_DOUBLE_EQ(project_demand(company), 5);
+}
+
+// A reservations table that cannot be opened or read is not "nothing
+// reserved": the line's start is refused (told) rather than planned with
+// the reserved stock taken for free and applied unchecked.
+TEST(BatchAllocationPlan, ReservationsThatCannotBeReadRefuseTheStart) {
+  for (const bool opens : {false, true}) {
+    SCOPED_TRACE(opens ? "opened, rows damaged" : "not opened");
+    AllocationCompany company(std::string("batch-plan-reservations-") + (opens ? "damaged" : "unopened"), "<ENTER>\n",
+                              kProjectTables, "DA0558\n");
+    reserve_for_project(company);
+    const std::string table = company.file("st/stresrv.m");
+    if (opens) {
+      ASSERT_GE(fixture::damage_rows(table), 1);
+    } else {
+      std::filesystem::remove(table);
+      std::filesystem::create_directory(table);
+    }
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    BatchAllocationStart start;
+    EXPECT_FALSE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    const std::string told = opens ? "The rows could not be read" : "stresrv.m is not available";
+    EXPECT_NE(company.capture().find(told), std::string::npos) << company.capture();
   }
 }
 

@@ -310,4 +310,53 @@ TEST(ReceivingBin, AHeldBinIsAskedAboutWithTheReceiptRolledBack) {
   }
 }
 
+// An F1 given while the bin was held answers that hold only: freed before
+// the receipt runs again, the row is written and the answer is used up, so
+// that when the row's work runs again (another question put off) and the
+// bin is held again, "bin_locked" is asked afresh rather than the old F1
+// taken without a word.
+TEST(ReceivingBin, AnAnswerForAnEndedHoldIsNotTakenForALaterOne) {
+  Company company(bins_text(), "bin-state-held-again", "<F1>\n<F1>\n");
+  add_bin(company, "B01", 'E');
+  const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 2, 0, 0);
+  stkbin_rec row{};
+  ASSERT_TRUE(stored_bin(company, "B01", &row));
+  auto holder = std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
+  ASSERT_TRUE(holder->held());
+  RunAgain loop;
+  const StockQuestionsOf line("L1");
+  int runs_seen = 0;
+  const auto receipt = [&] {
+    StockAppScope scope;
+    stkbin_rec read = row;
+    const int result = SetBinStateAnswered(handle, &read, 1, fkey::f4);
+    // From the second run on another question of the row waits once.
+    bool put_off = false;
+    if (++runs_seen >= 2) StockQuestionAsked("later_question L1", [] { return static_cast<int>(fkey::accept); }, &put_off);
+    return static_cast<double>(result);
+  };
+  // After the first run the other user lets the bin go; after the second
+  // holds it again.
+  const auto meanwhile = [&](int run) {
+    if (run == 1) holder->release();
+    if (run == 2) holder = std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
+  };
+  double result = 0;
+  std::string shown_inside;
+  EXPECT_EQ(loop.run(company, receipt, &result, &shown_inside, meanwhile), 4);
+  ASSERT_TRUE(holder->held());
+  holder->release();
+  dbi_close(handle, 0);
+  EXPECT_EQ(shown_inside.find("in use by another user"), std::string::npos) << shown_inside;
+  const std::string shown = company.capture();
+  int asked = 0;
+  for (std::size_t at = shown.find("in use by another user"); at != std::string::npos;
+       at = shown.find("in use by another user", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 2) << shown;
+  stkbin_rec stored{};
+  ASSERT_TRUE(stored_bin(company, "B01", &stored));
+  EXPECT_EQ(stored.status[0], 'E');
+}
+
 }  // namespace

@@ -437,7 +437,7 @@ void Batches::reservations() {
   }
   const bool used = take_reserved(handle, call_.project, false, !second_pass_);
   dbi_close(handle, 0);
-  if (used) CheckProjectReservation(call_.project, call_.stock);
+  if (used && !CheckProjectReservation(call_.project, call_.stock)) fail();
 }
 
 // Takes from the project's reservation rows of the product that the pass
@@ -526,7 +526,7 @@ void Batches::take_from_other_projects() {
       }
       dbi_close(handle, 0);
       if (put_off_) return;
-      CheckProjectReservation(other.c_str(), call_.stock);
+      if (!CheckProjectReservation(other.c_str(), call_.stock)) fail();
     } else {
       dbi_close(handle, 0);
     }
