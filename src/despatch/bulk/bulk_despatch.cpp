@@ -134,10 +134,7 @@ void despatch_orders(bulk_state& bulk) {
     whole_order_bundle_checks(run);
     const bool short_transactions = MasterOrDA0651() != 0;
     if (short_transactions) run.order_lock_pending = 0;
-    if (!despatch_order_despatch(run, [&] { run.gosub.call("L4000", [&] { L4000(run); }); })) {
-      ++bulk.next;
-      continue;
-    }
+    despatch_order_despatch(run, [&] { run.gosub.call("L4000", [&] { L4000(run); }); });
     if (short_transactions && run.order_lock_pending) ++bulk.locked_orders;
     run.gosub.call("L8000", [&] { L8000(run); });
     const bool stands = despatch_order_end(run);

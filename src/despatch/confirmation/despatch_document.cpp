@@ -1,7 +1,6 @@
 // One order's despatch as one storage document.
 #include "src/despatch/confirmation/despatch_document.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,12 +14,11 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/keys.h"
-#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/despatch/confirmation/order/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 
 namespace {
@@ -127,49 +125,25 @@ void put_back(despatch_run& run, const order_state_kept& kept) {
   run.notices.clear();
 }
 
-// The order's header taken again under lock once its document is rolled
-// back (a read with lock inside it gave the lock back with it); the run's
-// header stays as the despatch left it before the document. While another
-// user holds it the operator is told and it is tried again. False when it
-// cannot be read: the order counts among the run's failures.
-bool header_taken_again(despatch_run& run) {
-  const order_state_kept kept = order_state_of(run);
-  char key[11];
-  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
-  int status = despatch_header_read_locked(run, key);
-  while (status == dbstatus::locked) {
-    fpopmsg("order_locked", key, 0);
-    status = despatch_header_read_locked(run, key);
-  }
-  put_back(run, kept);
-  if (status >= 0) return true;
-  ++run.orders_failed;
-  fpopmsg("header_unreadable", key, std::to_string(status).c_str(), 0);
-  return false;
-}
-
 }  // namespace
 
-bool despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch) {
-  // Joined to its caller's transaction the despatch cannot run again: the
-  // caller's own turns, if it set any, stand for its questions.
-  if (dbi_in_transaction()) {
-    despatch_order_begin(run);
-    despatch();
-    return true;
-  }
+void despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch) {
   const order_state_kept kept = order_state_of(run);
   const line_question_scope questions;
+  const told_after_rerun_scope told;
   for (;;) {
     despatch_order_begin(run);
     line_question_rerun_possible(run.document->owns());
     despatch();
     line_question_rerun_possible(false);
-    if (!line_question_waiting()) return true;
+    if (!line_question_waiting()) return;
+    // What the stock library held back is told as the document is rolled
+    // back, not again by the despatch run again.
+    told_after_run_again();
     const std::unique_ptr<TransactionScope> document = std::move(run.document);
     document->fail("a question put off");
+    // The header, locked before the document, stays held.
     put_back(run, kept);
-    if (!header_taken_again(run)) return false;
     line_question_ask_waiting();
   }
 }

@@ -26,16 +26,16 @@ void despatch_order_begin(despatch_run& run);
 // lines' stock issues and writes, before the completion). A question of the
 // stock library met there (a batch choice, an expiry, uninspected stock,
 // another project's reservation) does not wait on the operator inside the
-// document: the despatch stops at it, the document is rolled back, the
-// order's state in the run is put back as it stood, the header's lock
-// taken again, and the question asked with nothing open; the despatch is
-// then run again from its start, taking the answers given (they stand for
-// this document only). Joined to its caller's transaction the despatch
-// cannot be run again: its questions go as the caller's turns say (asked
-// at once when it set none).
-// False when the order cannot go on (its header cannot be taken again):
-// nothing is open then, and the order counts among the run's failures.
-bool despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch);
+// document: the despatch stops at it, the document is rolled back (what the
+// stock library held back for the operator is told then, and not again by
+// the run again), the order's state in the run is put back as it stood, and
+// the question asked with nothing open but the header's lock, which was
+// taken before the document and outlives its rollback; the despatch is then
+// run again from its start, taking the answers given (they stand for this
+// document only). Every caller, the named and pick-list runs too, comes
+// with no transaction open; inside a caller's the despatch could not run
+// again, and its questions would be asked at once.
+void despatch_order_despatch(despatch_run& run, const std::function<void()>& despatch);
 
 // Whether a document is open, and whether the open transaction (the
 // order's document, or the caller's that it joined) has failed or stopped

@@ -248,15 +248,11 @@ void main_loop_despatch_order(despatch_run& run, int key) {
     whole_order_bundle_checks(run);
   }
   popup(fmsg("desp_in_progress", 0), nullptr);
-  const bool despatched = despatch_order_despatch(run, [&] {
+  despatch_order_despatch(run, [&] {
     if (whole) run.gosub.call("L4000", [&] { L4000(run); });
     if (key == fkey::f7) despatch_entered_lines(run);
   });
   popdown();
-  if (!despatched) {
-    unlock_header(run);
-    return;
-  }
   run.gosub.call("L8000", [&] { L8000(run); });
   if (despatch_document_open(run) && !despatch_document_failed(run)) carry_order_value(run);
   const bool stands = despatch_order_end(run);

@@ -118,8 +118,9 @@ void read_stock_and_unit_settings(despatch_run& run) {
   LoadStockSettings(run.sysdir_handle, buffers[0], buffers[1], buffers[2], buffers[3], buffers[4], buffers[5],
                     buffers[6], buffers[7], buffers[8], buffers[9], buffers[10], buffers[11], buffers[12],
                     buffers[13], buffers[14]);
-  // The stock routines' questions: none of an issue's when the lines go
-  // without an operator ("N", and "P" taken as it), none at all for a file.
+  // The stock routines' questions: when the lines go without an operator
+  // ("N", and "P" taken as it) an issue asks no batch choice, though its
+  // other questions are asked; none at all for a file.
   const char mode = run.run_mode.empty() ? ' ' : run.run_mode[0];
   stock_settings.stock_run_mode = mode == 'A' ? 2 : mode == 'N' ? 1 : 0;
   run.cost_elements = SysKeyValue("OPCOSBRK", "01");

@@ -9,6 +9,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -120,7 +121,9 @@ int pick_allocate_bundle(ascii_import_ctx* ctx, const std::vector<opdet_rec>& li
       done = 0;
     } else if (!pick_allocate_line(ctx, pick_line_key(component).c_str(),
                                    pick_quantity_text(component, quantity).c_str(), false, true)) {
-      if (ctx) edi_log(*ctx, 1, &component, fmsg("bundle_failed", nullptr));
+      // A question put off is no failure: the order is run again once it
+      // has been answered.
+      if (ctx && !line_question_waiting()) edi_log(*ctx, 1, &component, fmsg("bundle_failed", nullptr));
       done = 0;
     }
   }

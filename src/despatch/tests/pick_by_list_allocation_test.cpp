@@ -85,22 +85,6 @@ TEST(PickByListAllocation, AnOrderThatCannotBeAllocatedStaysAsItWas) {
   EXPECT_NE(company.capture().find("cant_allocate"), std::string::npos) << company.capture();
 }
 
-// Order 200 with bundle header line 2 (picked 2) and its component line 3
-// (picked as given) of product P3, whose queue holds 10 free.
-std::string bundle_rows(double component_picked) {
-  pick_by_list_fixture::extra_rows extra;
-  char queue_key[40];
-  std::snprintf(queue_key, sizeof queue_key, "01%-20.20s000001", "P3");
-  extra.queue = "row\n  0 \"" + std::string(queue_key) + "\"\n  30 \"P3\"\n  180 10.0\n  188 10.0\n";
-  extra.stock = "row\n  0 \"01P3\"\n  602 \"N\"\n  618 10.0\n";
-  extra.lines =
-      "row\n  0 \"0000000200   2\"\n  16 \"B\"\n  18 \"01\"\n  22 \"BUN\"\n  202 2.0\n  507 2.0\n"
-      "row\n  0 \"0000000200   3\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P3\"\n  202 4.0\n  507 4.0\n"
-      "  732 \"B   2\"\n";
-  return pick_by_list_fixture::base_rows(extra) + pick_by_list_fixture::pick_row("0000000200   2", "0006", 2, 0, "") +
-         pick_by_list_fixture::pick_row("0000000200   3", "0007", component_picked, 0, "");
-}
-
 opdet_rec line_numbered(const PickByListCompany& company, const char* key) {
   opdet_rec line{};
   EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), key, &line, sizeof line));
@@ -112,7 +96,7 @@ opdet_rec line_numbered(const PickByListCompany& company, const char* key) {
 // leaves the header, the component and the other lines as they were.
 TEST(PickByListAllocation, BundleHeaderWithItsComponents) {
   {
-    PickByListCompany company(bundle_rows(4), "pbl_bundle");
+    PickByListCompany company(pick_by_list_fixture::bundle_rows(4), "pbl_bundle");
     ASSERT_EQ(pick_despatch_full("0000000200"), 1);
     EXPECT_DOUBLE_EQ(line_numbered(company, "0000000200   2").qty_allocated, 2);
     EXPECT_DOUBLE_EQ(line_numbered(company, "0000000200   3").qty_allocated, 4);
@@ -122,7 +106,7 @@ TEST(PickByListAllocation, BundleHeaderWithItsComponents) {
     EXPECT_DOUBLE_EQ(stock.allocated_qty, 4);
   }
   {
-    PickByListCompany company(bundle_rows(20), "pbl_bundle_short");
+    PickByListCompany company(pick_by_list_fixture::bundle_rows(20), "pbl_bundle_short");
     company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
     EXPECT_EQ(pick_despatch_full("0000000200"), 0);
     EXPECT_DOUBLE_EQ(line_numbered(company, "0000000200   2").qty_allocated, 0);

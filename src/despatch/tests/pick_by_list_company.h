@@ -66,6 +66,22 @@ inline std::string base_rows(const extra_rows& extra = {}) {
          pick_row("0000000200   1", "0000", 2, 2, "") + pick_row("0000000200   1", "0001", 1, 0, "X");
 }
 
+// Order 200 with bundle header line 2 (picked 2) and its component line 3
+// (picked as given) of product P3, whose queue holds 10 free.
+inline std::string bundle_rows(double component_picked) {
+  extra_rows extra;
+  char queue_key[40];
+  std::snprintf(queue_key, sizeof queue_key, "01%-20.20s000001", "P3");
+  extra.queue = "row\n  0 \"" + std::string(queue_key) + "\"\n  30 \"P3\"\n  180 10.0\n  188 10.0\n";
+  extra.stock = "row\n  0 \"01P3\"\n  602 \"N\"\n  618 10.0\n";
+  extra.lines =
+      "row\n  0 \"0000000200   2\"\n  16 \"B\"\n  18 \"01\"\n  22 \"BUN\"\n  202 2.0\n  507 2.0\n"
+      "row\n  0 \"0000000200   3\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P3\"\n  202 4.0\n  507 4.0\n"
+      "  732 \"B   2\"\n";
+  return base_rows(extra) + pick_row("0000000200   2", "0006", 2, 0, "") +
+         pick_row("0000000200   3", "0007", component_picked, 0, "");
+}
+
 class PickByListCompany : public despatch_fixture::DespatchCompany {
  public:
   explicit PickByListCompany(const std::string& rows, const std::string& tag,

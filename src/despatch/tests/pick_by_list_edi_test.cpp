@@ -3,8 +3,10 @@
 // quantities and the order is despatched; quantities that do not match the
 // pick and orders that may not be despatched are refused in the log.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/pick_by_list_company.h"
 #include "src/stock/queues/queue_records.h"
+#include "tools/child_at_terminal.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -198,3 +201,39 @@ TEST(PickByListEdi, FilesNotUnderstoodAreRefused) {
 }
 
 }  // namespace
+
+// A bundle whose component line carries a project that may use
+// reservations, in an EDI run at a terminal: the component's allocation
+// meets "use_res_first", put off with the order's transaction rolled back.
+// The component is not logged as failed for it, and once answered the order
+// is made ready and despatched, the run ending without errors.
+TEST(PickByListEdi, ABundleComponentsQuestionIsNoFailure) {
+  const std::string rows = "system PR_INSTAL \"YES\"\ntable opdetpr.m\nrow\n  line_key \"0000000200   3\"\n"
+                           "  project_code \"PRJ1\"\ntable stresrv.m\ntable stockrv.m\ntable strsvaud.m\n"
+                           "table stkhstsr.m\n" +
+                           pick_by_list_fixture::bundle_rows(4);
+  PickByListCompany company(rows, "pbl_edi_bundle_question", {"DA0627", "DA0558"});
+  std::ofstream(company.file("op/pick1")) << "HEADER\n" + field("order_number", "0000000200") + "DETAIL\n" +
+                                                 field("order_line_no", "   1") + field("despatched_qty", "4") +
+                                                 "DETAIL\n" + field("order_line_no", "   3") +
+                                                 field("despatched_qty", "4");
+  const std::string directory = company.path();
+  fixture::ChildAtTerminal child([directory] {
+    if (chdir(directory.c_str()) != 0) return 9;
+    setenv("CYCLOR_RESOURCES", CYCLOR_SOURCE_DIR "/resources", 1);
+    execl(SUITE_PROGRAM, "suite", "-d", directory.c_str(), "op:op_pick_by_list", static_cast<char*>(nullptr));
+    return 10;
+  });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("F9 Ask for each order"));
+  child.type("\rpick1\rN\rN\rN\033[20~");
+  ASSERT_TRUE(child.shows("reserved stock first"));
+  child.type("\033[20~");
+  EXPECT_EQ(child.exit_code(), 0);
+  const std::string log = company.run_log();
+  EXPECT_EQ(log.find("The bundle component could not be allocated"), std::string::npos) << log;
+  opdet_rec component{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   3", &component, sizeof component));
+  EXPECT_DOUBLE_EQ(component.qty_despatched, 4);
+  EXPECT_EQ(order_status(company, "0000000200"), '7');
+}

@@ -26,8 +26,8 @@
 
 namespace {
 
-const std::string key_f1 = "\033OP", key_f6 = "\033[17~", key_f7 = "\033[18~", key_f8 = "\033[19~",
-                  key_f5 = "\033[15~", key_f9 = "\033[20~";
+const std::string key_f1 = "\033OP", key_f3 = "\033OR", key_f5 = "\033[15~", key_f6 = "\033[17~",
+                  key_f7 = "\033[18~", key_f8 = "\033[19~", key_f9 = "\033[20~";
 
 // Order 100 awaiting despatch: a line of 2 of P1, allocated, whose stock
 // (20 in hand, batches chosen by the operator) lies in batches B1 (5) and
@@ -105,11 +105,14 @@ void receive_five_meanwhile(const std::string& stock_path) {
 }
 
 // At "select_batches" another user receives 5 of P1 (the stock row is
-// free); F8, B2 marked and taken, and at "Issue the records?" the queue
-// record is free too; F9 issues it.
+// free, the order's header still held); F8, B2 marked and taken, and at
+// "Issue the records?" the queue record is free too; F9 issues it.
 void choose_the_second_batch_after_a_receipt(fixture::ChildAtTerminal& child,
                                              const despatch_fixture::DespatchCompany& company) {
   ASSERT_TRUE(child.shows("Automatically"));
+  ophead_rec header{};
+  EXPECT_EQ(fixture::read_locked_meanwhile(company.file("op/ophead.m"), "0000000100", header), dbstatus::locked)
+      << "the order's header stays held while the question waits";
   ASSERT_NO_FATAL_FAILURE(receive_five_meanwhile(company.file("st/stock.m")));
   child.type(key_f8);
   ASSERT_TRUE(child.shows("Batch"));
@@ -237,7 +240,9 @@ TEST(DespatchStockQuestions, NotNowAtTheBatchChoiceLeavesTheOrderAsItWas) {
 // A question of the automatic issue: P1's only batch is not yet inspected
 // and inspection warns. "take_uninspected" waits with the order's document
 // rolled back (another user takes the stock row meanwhile); F9 takes the
-// batch, and the despatch run again issues it once.
+// batch, and the despatch run again issues it once. Asked alike on the
+// screen (F6, the issue automatic) and in the named run "N", whose lines go
+// without the operator but whose stock questions are asked.
 TEST(DespatchStockQuestions, UninspectedStockIsAgreedWithTheDocumentRolledBack) {
   std::string text = "system STINSPECT \"WARNING\"\n" + batch_order_company(false);
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"  602 \"B\"\n", "  602 \"N\"\n"},
@@ -246,29 +251,68 @@ TEST(DespatchStockQuestions, UninspectedStockIsAgreedWithTheDocumentRolledBack) 
                                  {"  qty_free 3.0\n  unit_cost 6.0\n  inspected \"Y\"\n",
                                   "  qty_free 3.0\n  unit_cost 6.0\n  inspected \"N\"\n"}})
     text.replace(text.find(from), from.size(), to);
-  const despatch_fixture::DespatchCompany company(text, "desp-uninspected");
+  for (const char* argument : {"", "N,0000000100,"}) {
+    SCOPED_TRACE(argument);
+    const despatch_fixture::DespatchCompany company(text, "desp-uninspected");
+    fixture::ChildAtTerminal child(despatch_in(company.path(), argument));
+    ASSERT_TRUE(child.started());
+    const bool screen = argument[0] == '\0';
+    if (screen) {
+      ASSERT_TRUE(child.shows("Order number"));
+      child.type("0000000100" + key_f9);
+      ASSERT_TRUE(child.shows("F7 Despatch by line"));
+      child.type(key_f6);
+      ASSERT_TRUE(child.shows("automatically?"));
+      child.type(key_f9);
+    }
+    ASSERT_TRUE(child.shows("not yet inspected?"));
+    stock_rec meanwhile{};
+    EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01P1                  ", meanwhile), 0)
+        << "the stock row is free while the question waits";
+    child.type(key_f9);
+    if (screen) {
+      ASSERT_TRUE(child.shows("Order number"));
+      child.type(key_f1);
+    }
+    EXPECT_EQ(child.exit_code(), exit_status::done);
+    EXPECT_DOUBLE_EQ(line_of(company).qty_despatched, 2);
+    EXPECT_DOUBLE_EQ(stock_of(company).qty_in_stock, 18);
+    EXPECT_EQ(fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m")).size(), 1u);
+    char key[121] = "01P1                  000001";
+    stque_rec first{};
+    ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), key, &first, sizeof first));
+    EXPECT_DOUBLE_EQ(first.qty_free, 3) << "the first batch in the queue, taken once";
+    EXPECT_EQ(header_of(company).status[0], '7');
+  }
+}
+
+// A notice the stock library holds back while the document is open (line
+// 1's issue cut to the 5 its queue holds) is told as the document is rolled
+// back to ask line 2's batch choice, and not again once the despatch run
+// again with the answer has committed.
+TEST(DespatchStockQuestions, ANoticeMetBeforeTheQuestionIsToldOnce) {
+  std::string text = batch_order_company(true);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"  618 10.0\n  626 1.0\n",
+                                                                     "  618 10.0\n  626 6.0\n"},
+                                 {"  202 1.0\n  210 1.0\n  234 10.0\n  250 10.0\n  507 1.0\n  515 1.0\n",
+                                  "  202 6.0\n  210 6.0\n  234 10.0\n  250 60.0\n  507 6.0\n  515 6.0\n"}})
+    text.replace(text.find(from), from.size(), to);
+  const despatch_fixture::DespatchCompany company(text, "desp-notice-once");
   fixture::ChildAtTerminal child(despatch_in(company.path(), ""));
   ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.shows("Order number"));
-  child.type("0000000100" + key_f9);
-  ASSERT_TRUE(child.shows("F7 Despatch by line"));
-  child.type(key_f6);
-  ASSERT_TRUE(child.shows("automatically?"));
-  child.type(key_f9);
-  ASSERT_TRUE(child.shows("not yet inspected?"));
-  stock_rec meanwhile{};
-  EXPECT_GE(fixture::read_locked_when_free(company.file("st/stock.m"), "01P1                  ", meanwhile), 0)
-      << "the stock row is free while the question waits";
-  child.type(key_f9);
+  ASSERT_NO_FATAL_FAILURE(despatch_order_with(child, Way::whole));
+  ASSERT_TRUE(child.shows("Not all of 01P2"));
+  child.type("\r");
+  ASSERT_NO_FATAL_FAILURE(choose_the_second_batch_after_a_receipt(child, company));
+  // The despatch's own notice follows the commit, the cut issue not again.
+  ASSERT_TRUE(child.shows("Not enough stock of 01P2"));
+  child.type("\r");
+  ASSERT_TRUE(child.shows("part despatched"));
+  child.type(key_f3);
   ASSERT_TRUE(child.shows("Order number"));
   child.type(key_f1);
   EXPECT_EQ(child.exit_code(), exit_status::done);
-  EXPECT_DOUBLE_EQ(line_of(company).qty_despatched, 2);
-  EXPECT_DOUBLE_EQ(stock_of(company).qty_in_stock, 18);
-  EXPECT_EQ(fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m")).size(), 1u);
-  char key[121] = "01P1                  000001";
-  stque_rec first{};
-  ASSERT_TRUE(fixture::read_row(company.file("st/stque.m"), key, &first, sizeof first));
-  EXPECT_DOUBLE_EQ(first.qty_free, 3) << "the first batch in the queue, taken once";
-  EXPECT_EQ(header_of(company).status[0], '7');
+  EXPECT_DOUBLE_EQ(line_of(company, 1).qty_despatched, 5);
+  EXPECT_DOUBLE_EQ(line_of(company, 2).qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(stock_of(company, "P2").qty_in_stock, 5) << "issued once";
 }
