@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/dictionary/dictionary_rows.h"
 #include "platform/core/run/file_policy.h"
+#include "platform/core/storage/storage_failure.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/storage_locks.h"
 #include "platform/core/storage/storage_table.h"
@@ -176,32 +178,57 @@ constexpr int kInstallBoundMs = 60'000;
 
 // Holds the company's dictionary for one process's install: several
 // processes that meet a new company at once fill it one after the other.
+// Another process's hold is waited for a bounded while (-6 after it); a
+// lock file that cannot be opened or a lock call that fails is the
+// dictionary's failure (-9, its reason noted), never another user's hold.
 class InstallLock {
  public:
   explicit InstallLock(const std::string& dir) {
-    fd_ = file_policy::open_or_create(dir + "/dictionary.lock", O_RDWR);
-    for (int waited = 0; fd_ >= 0; waited += kInstallWaitMs) {
+    const std::string path = dir + "/dictionary.lock";
+    fd_ = file_policy::open_or_create(path, O_RDWR);
+    if (fd_ < 0) {
+      fail("cannot open the lock file " + path + ": " + std::strerror(errno));
+      return;
+    }
+    for (int waited = 0;; waited += kInstallWaitMs) {
       const storage::locks::Outcome held = storage::locks::hold_exclusive(fd_);
-      if (held) break;
+      if (held) return;
+      if (held.kind == storage::locks::Outcome::failed) {
+        fail(held.failure("the data dictionary of " + dir));
+        return;
+      }
       // No SQLite transaction is held while waiting; one that cannot commit
       // has failed the run transaction, whose commit says so.
-      if (waited == 0 && held.kind == storage::locks::Outcome::held_elsewhere) (void)dbi_flushx();
-      if (waited >= kInstallBoundMs || held.kind == storage::locks::Outcome::failed) {
-        ::close(fd_);
-        fd_ = -1;
-        break;
+      if (waited == 0) (void)dbi_flushx();
+      if (waited >= kInstallBoundMs) {
+        release();
+        status_ = dbstatus::table_held;
+        storage::TableFile::set_last_error("the data dictionary of " + dir + " cannot be held");
+        return;
       }
       ::usleep(kInstallWaitMs * 1000);
     }
-    if (fd_ < 0) storage::TableFile::set_last_error("the data dictionary of " + dir + " cannot be held");
   }
-  ~InstallLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool held() const { return fd_ >= 0; }
+  ~InstallLock() { release(); }
+  InstallLock(const InstallLock&) = delete;
+  InstallLock& operator=(const InstallLock&) = delete;
+  // ok once held; else -6 (held by another) or -9 (failed).
+  int status() const { return status_; }
 
  private:
+  void fail(const std::string& why) {
+    release();
+    status_ = dbstatus::damaged;
+    storage::TableFile::set_last_error(why);
+    storage::note_failure(why);
+  }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
   int fd_ = -1;
+  int status_ = dbstatus::ok;
 };
 
 // Writes every registered definition, each dictionary table in one SQLite
@@ -269,7 +296,7 @@ int install() {
   if (installed.count(dir)) return dbstatus::ok;
   int saved = *Geterrcode();
   InstallLock lock(dir);
-  if (!lock.held()) return *Geterrcode() = dbstatus::table_held;
+  if (lock.status() != dbstatus::ok) return *Geterrcode() = lock.status();
   int handles[4] = {-1, -1, -1, -1};
   int status = dbstatus::ok;
   for (int which = kTableRows; which <= kJoinRows && status >= 0; ++which) {

@@ -2,10 +2,14 @@
 // filters over described columns.
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/dictionary/dictionary_rows.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -159,6 +163,17 @@ TEST_F(StorageTest, ProcessesFillANewDictionaryTogether) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+}
+
+// A lock file that cannot be opened is the dictionary's failure, its reason
+// told, and no other user's hold to be waited for.
+TEST_F(StorageTest, ADictionaryLockThatCannotBeOpenedIsAFailureNotAHold) {
+  std::filesystem::create_directories(dir_ / "dictionary.lock");  // opened for writing: EISDIR
+  EXPECT_EQ(dictionary::install(), dbstatus::damaged);
+  const std::string told = dbi_error_text();
+  EXPECT_NE(told.find("dictionary.lock"), std::string::npos) << told;
+  EXPECT_NE(told.find(std::strerror(EISDIR)), std::string::npos) << told;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / dbtablename));
 }
 
 TEST_F(StorageTest, DictionaryFollowsItsSystemKey) {

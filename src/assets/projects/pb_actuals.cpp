@@ -64,12 +64,18 @@ bool pb_same(const char* field, const std::string& text, int width) {
   return fit_text(field, width) == fit_text(text.c_str(), width);
 }
 
-// True when the link has no child level element valid at the version.
-bool pb_actuals_leaf(const char* link_id, const char* version) {
+enum class PbLeaf { leaf, not_leaf, failed };
+
+// Whether the link has no child level element valid at the version; failed
+// when the link or its child level could not be read.
+PbLeaf pb_actuals_leaf(const char* link_id, const char* version) {
   pb_node* node = pb_node_open(link_id, version);
-  const bool leaf = !node || !pb_node_has_children(node);
+  if (!node) return pb_read_failed() ? PbLeaf::failed : PbLeaf::leaf;
+  const bool children = pb_node_has_children(node) != 0;
+  const bool failed = !children && pb_read_failed();
   pb_node_free(node);
-  return leaf;
+  if (failed) return PbLeaf::failed;
+  return children ? PbLeaf::not_leaf : PbLeaf::leaf;
 }
 
 // Adds the quantity to the project's total of the unit. Another user's hold
@@ -159,32 +165,41 @@ bool pb_posting_node_details(const std::string& posting_key, pbldet_rec& details
   return true;
 }
 
-// The posting node of the key on the level (kind 'D' elements only).
-std::string pb_find_posting_node(pb_node* level, const std::string& posting_key) {
+// The posting node of the key on the level (kind 'D' elements only) into
+// found, "" when there is none; false when the level could not be read (a
+// second posting node is never made beside one that could not be seen).
+bool pb_find_posting_node(pb_node* level, const std::string& posting_key, std::string* found) {
   const int saved = pb_links_only();
   pb_links_only_on();
-  std::string found;
-  for (int moved = pb_node_first(level); moved && found.empty(); moved = pb_node_next(level)) {
+  found->clear();
+  bool read = true;
+  int moved = pb_node_first(level);
+  for (; moved; moved = pb_node_next(level)) {
     const pbldet_rec* details = level->kind == 'D' ? pb_node_details(level) : nullptr;
     if (!details || details->node_type[0] != '0' || !pb_same(details->reference, posting_key, pb_posting_key_width) ||
         !pb_same(details->exprev_code, pb_posting().exprev_code, 20))
       continue;
     const std::string id(details->link_key, pb_id_width);
-    if (pb_actuals_leaf(id.c_str(), pb_posting().version)) found = id;
+    const PbLeaf leaf = pb_actuals_leaf(id.c_str(), pb_posting().version);
+    if (leaf == PbLeaf::failed) read = false;
+    if (leaf == PbLeaf::leaf) *found = id;
+    if (leaf != PbLeaf::not_leaf) break;
   }
+  if (!moved && pb_read_failed()) read = false;
   pb_set_links_only(saved);
-  return found;
+  return read;
 }
 
-enum class PbAnchor { usable, not_usable, failed };
+enum class PbAnchor { usable, not_usable, unreadable, transactions_unreadable };
 
 // Whether the anchor may hold the posting nodes: a link of the project that
-// is no posting node and carries no actuals or project transactions. Failed
-// when its project transactions could not be read.
+// is no posting node and carries no actuals or project transactions; or
+// its details, or its project transactions, could not be read.
 PbAnchor pb_anchor_usable(const char* anchor_id) {
   if (pb_id_blank(anchor_id)) return PbAnchor::not_usable;
   pbldet_rec details{};
-  if (!pb_detail_read(anchor_id, pb_posting().version, &details)) return PbAnchor::not_usable;
+  if (!pb_detail_read(anchor_id, pb_posting().version, &details))
+    return pb_read_failed() ? PbAnchor::unreadable : PbAnchor::not_usable;
   if (!pb_same(details.project_code, pb_posting().project, 20) || details.node_type[0] == '0')
     return PbAnchor::not_usable;
   if (vemoround(details.actual_value, 8, 0) != 0 || vemoround(details.actual_quantity, 8, 0) != 0)
@@ -194,7 +209,7 @@ PbAnchor pb_anchor_usable(const char* anchor_id) {
   if (FileFindKey(prtrpb_file, 1, "D", 2, key)) return PbAnchor::not_usable;
   // -1: the company has no such table, so no transactions either.
   const int status = *Geterrcode();
-  return dbstatus::no_row(status) || status == dbstatus::error ? PbAnchor::usable : PbAnchor::failed;
+  return dbstatus::no_row(status) || status == dbstatus::error ? PbAnchor::usable : PbAnchor::transactions_unreadable;
 }
 
 int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id) {
@@ -207,16 +222,29 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
   pb_node* parent = nullptr;
   pb_node* level = nullptr;
   const PbAnchor anchor = pb_anchor_usable(anchor_id);
-  if (anchor == PbAnchor::failed) return pb_actuals_failed("pbom_transactions_read_error", anchor_id);
+  if (anchor == PbAnchor::unreadable) return pb_actuals_failed("pbom_link_read_error", anchor_id);
+  if (anchor == PbAnchor::transactions_unreadable) return pb_actuals_failed("pbom_transactions_read_error", anchor_id);
   if (anchor == PbAnchor::usable) {
     parent = pb_node_open_full(anchor_id, 0, 'D', posting.version);
     level = parent ? pb_node_child(parent) : nullptr;
+    // An anchor or a child level that could not be read is not taken for
+    // one without children: a first child or a new root would be made.
+    if (!level && pb_read_failed()) {
+      pb_node_free(parent);
+      return pb_actuals_failed("pbom_id_open_error", anchor_id);
+    }
   } else if (!pb_id_blank(version_row.root_link)) {
     const std::string root(version_row.root_link, pb_id_width);
     level = pb_node_open(root.c_str(), posting.version);
     if (!level) return pb_actuals_failed("pbom_id_open_error", root.c_str());
   }
-  std::string target = level ? pb_find_posting_node(level, posting_key) : "";
+  std::string target;
+  if (level && !pb_find_posting_node(level, posting_key, &target)) {
+    const std::string id(level->link.link_key, pb_id_width);
+    pb_node_free(level);
+    pb_node_free(parent);
+    return pb_actuals_failed("pbom_link_read_error", id.c_str());
+  }
   int result = 0;
   if (!target.empty()) {
     result = pb_post_to_link(target);
@@ -262,12 +290,20 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
 int pb_post_to(const pbvers_rec& version_row, const char* link_id, const char* anchor_id) {
   PbActualsPosting& posting = pb_posting();
   if (!pb_id_blank(link_id)) {
+    // The link named, when it cannot be read, is no link of another project:
+    // the posting fails rather than go to the posting node.
     pbldet_rec details{};
     pblink_rec link{};
-    if (pb_detail_read(link_id, posting.version, &details) && pb_same(details.project_code, posting.project, 20) &&
-        pb_same(details.exprev_code, posting.exprev_code, 20) && pb_link_read(link_id, posting.version, &link) &&
-        details.node_type[0] != '5' && pb_actuals_leaf(link_id, posting.version))
-      return pb_post_to_link(std::string(link.link_key, pb_id_width));
+    if (!pb_detail_read(link_id, posting.version, &details)) {
+      if (pb_read_failed()) return pb_actuals_failed("pbom_link_read_error", link_id);
+    } else if (pb_same(details.project_code, posting.project, 20) &&
+               pb_same(details.exprev_code, posting.exprev_code, 20) && details.node_type[0] != '5') {
+      const bool link_read = pb_link_read(link_id, posting.version, &link) != 0;
+      const PbLeaf leaf = link_read ? pb_actuals_leaf(link_id, posting.version) : PbLeaf::not_leaf;
+      if ((!link_read && pb_read_failed()) || leaf == PbLeaf::failed)
+        return pb_actuals_failed("pbom_link_read_error", link_id);
+      if (leaf == PbLeaf::leaf) return pb_post_to_link(std::string(link.link_key, pb_id_width));
+    }
   }
   return pb_post_to_posting_node(version_row, anchor_id);
 }

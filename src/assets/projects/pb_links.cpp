@@ -76,6 +76,7 @@ int pb_versioned_read(int file, const char* prefix, const char* version, void* r
 
 int pb_error_number() { return pb_state().error; }
 void pb_set_error(int error) { pb_state().error = error; }
+bool pb_read_failed() { return pb_state().error == pb_error::read_failed; }
 
 int pb_row_rewrite(int file, const void* row, int key_width) {
   char key[121];

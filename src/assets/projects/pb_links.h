@@ -27,9 +27,13 @@ constexpr int read_failed = 16;     // a table could not be read (not a row that
 }  // namespace pb_error
 
 // The error number of the last failure (successful calls leave it, except
-// pb_node_is_root and pb_node_has_children, which clear it).
+// pb_node_is_root and pb_node_has_children, which clear it; the latter
+// keeps read_failed when the child level could not be read).
 int pb_error_number();
 void pb_set_error(int error);
+// True when the last failure was a table that could not be read: never
+// to be taken for a row, a list or a level that is not there.
+bool pb_read_failed();
 
 // The version texts: three digits; a live read builds its key with "~~~".
 // Versioned reads into the row (which holds its key too): -1 when found
@@ -65,7 +69,8 @@ int pb_node_next(pb_node* node);
 int pb_node_prev(pb_node* node);
 char pb_node_kind(const pb_node* node);
 const pblink_rec* pb_node_link_row(const pb_node* node);
-// The details at the node's version, read on first use; null when missing.
+// The details at the node's version, read on first use; null when missing
+// (or, with read_failed, when they could not be read).
 pbldet_rec* pb_node_details(pb_node* node);
 const pbattcom_rec* pb_node_component_row(const pb_node* node);
 // Link id (10 bytes), list character and number of the node's component;
@@ -100,7 +105,8 @@ void pb_values_subtract(pbldet_rec* to, const pbldet_rec* from);
 void pb_values_recompute(pbldet_rec* row);
 
 // Walks with a routine(detail row, argument, node) stopping at a non-zero
-// answer, which the walk returns.
+// answer, which the walk returns; a level pb_walk_down could not read ends
+// it with -1 and read_failed.
 using pb_walk_routine = int (*)(pbldet_rec* details, void* argument, pb_node* node);
 int pb_walk_down(pb_node* node, int into_sub_projects, int depth, pb_walk_routine routine, void* argument);
 int pb_walk_up(pb_node* node, int flag, int depth, pb_walk_routine routine, void* argument);

@@ -36,7 +36,7 @@ int pb_component_step(pb_node* node, char list, int number, bool forward) {
       node->component = row;
       return -1;
     }
-    if (pb_error_number() == pb_error::read_failed) return 0;
+    if (pb_read_failed()) return 0;
     char prefix[pb_id_width + 6];
     std::snprintf(prefix, sizeof prefix, "%-9.9s%c%04d", id.c_str(), list, number);
     if (std::strncmp(row.key, prefix, std::strlen(prefix)) != 0) break;  // not on file at all
@@ -46,6 +46,35 @@ int pb_component_step(pb_node* node, char list, int number, bool forward) {
   return 0;
 }
 
+// Moving from a link into one of its component lists: onto a component,
+// nowhere (links only, an empty list, no details), or failed because the
+// details or a component could not be read. A failure is never taken for an
+// empty list: the walk would pass over what it could not read.
+enum class PbListEntry { entered, none, failed };
+
+PbListEntry pb_list_enter(pb_node* node, char list, bool forward) {
+  if (pb_links_only()) return PbListEntry::none;
+  const pbldet_rec* details = pb_node_details(node);
+  if (!details) return pb_read_failed() ? PbListEntry::failed : PbListEntry::none;
+  const int number = list == 'A' ? (forward ? details->a_first : details->a_last)
+                                 : (forward ? details->b_first : details->b_last);
+  if (number == 0) return PbListEntry::none;
+  if (pb_component_step(node, list, number, forward)) return PbListEntry::entered;
+  return pb_read_failed() ? PbListEntry::failed : PbListEntry::none;
+}
+
+// Back on the link itself from its exhausted list: 'D' with its details,
+// 'E' without; false when the details could not be read.
+bool pb_back_on_link(pb_node* node) {
+  if (pb_node_details(node)) {
+    node->kind = 'D';
+    return true;
+  }
+  if (pb_read_failed()) return false;
+  node->kind = 'E';
+  return true;
+}
+
 // Settles the node on the link, or on the first sibling in the direction
 // whose link and details are valid at the node's version.
 int pb_settle(pb_node* node, std::string id, bool forward) {
@@ -53,20 +82,16 @@ int pb_settle(pb_node* node, std::string id, bool forward) {
     pblink_rec link{};
     pbldet_rec details{};
     const bool link_valid = pb_link_read(id.c_str(), pb_node_version(node), &link) != 0;
-    if (!link_valid && (pb_error_number() == pb_error::not_found || pb_error_number() == pb_error::read_failed))
-      return 0;
+    if (!link_valid && (pb_error_number() == pb_error::not_found || pb_read_failed())) return 0;
     if (link_valid && pb_detail_read(id.c_str(), pb_node_version(node), &details)) {
       node->kind = 'D';
       node->link = link;
       node->details = details;
       node->link_found = -1;
       node->details_read = -1;
-      if (!pb_links_only()) {
-        if (forward && details.b_first) pb_component_step(node, 'B', details.b_first, true);
-        if (!forward && details.a_last) pb_component_step(node, 'A', details.a_last, false);
-      }
-      return -1;
+      return pb_list_enter(node, forward ? 'B' : 'A', forward) == PbListEntry::failed ? 0 : -1;
     }
+    if (link_valid && pb_read_failed()) return 0;
     id = pb_id_of(forward ? link.next : link.prev);
     if (pb_id_blank(id.c_str())) break;
   }
@@ -74,19 +99,22 @@ int pb_settle(pb_node* node, std::string id, bool forward) {
   return 0;
 }
 
-// Follows the sibling ids from the node's link to the end of the chain.
-std::string pb_chain_end(const pb_node* node, bool forward) {
+// Follows the sibling ids from the node's link to the end of the chain,
+// into end; false when a sibling could not be read.
+bool pb_chain_end(const pb_node* node, bool forward, std::string* end) {
   pblink_rec current = node->link;
   for (int steps = 0; steps < pb_chain_limit; ++steps) {
     const std::string id = pb_id_of(forward ? current.next : current.prev);
     if (pb_id_blank(id.c_str())) break;
     pblink_rec row{};
-    if (!pb_link_read(id.c_str(), pb_node_version(node), &row) &&
-        (pb_error_number() == pb_error::not_found || pb_error_number() == pb_error::read_failed))
-      break;
+    if (!pb_link_read(id.c_str(), pb_node_version(node), &row)) {
+      if (pb_read_failed()) return false;
+      if (pb_error_number() == pb_error::not_found) break;
+    }
     current = row;
   }
-  return pb_id_of(current.link_key);
+  *end = pb_id_of(current.link_key);
+  return true;
 }
 
 }  // namespace
@@ -160,6 +188,7 @@ pb_node* pb_node_child(pb_node* node) {
     return nullptr;
   }
   const pbldet_rec* details = pb_node_details(node);
+  if (!details && pb_read_failed()) return nullptr;  // a sub-project's child is opened live: not guessed
   const bool sub_project = details && details->node_type[0] == '5';
   return pb_node_open(child.c_str(), sub_project ? nullptr : pb_node_version(node));
 }
@@ -174,9 +203,15 @@ pb_node* pb_node_parent(pb_node* node) {
   return parent;
 }
 
-int pb_node_first(pb_node* node) { return pb_settle(node, pb_chain_end(node, false), true); }
+int pb_node_first(pb_node* node) {
+  std::string first;
+  return pb_chain_end(node, false, &first) ? pb_settle(node, first, true) : 0;
+}
 
-int pb_node_last(pb_node* node) { return pb_settle(node, pb_chain_end(node, true), false); }
+int pb_node_last(pb_node* node) {
+  std::string last;
+  return pb_chain_end(node, true, &last) ? pb_settle(node, last, false) : 0;
+}
 
 int pb_node_next(pb_node* node) {
   if (!node || !node->link_found) {
@@ -186,13 +221,10 @@ int pb_node_next(pb_node* node) {
   if (node->kind == 'A' || node->kind == 'B') {
     const char list = node->kind;
     if (pb_component_step(node, list, node->component.next, true)) return -1;
-    if (list == 'B') {
-      node->kind = pb_node_details(node) ? 'D' : 'E';
-      return -1;
-    }
-  } else if (!pb_links_only() && pb_node_details(node) && node->details.a_first &&
-             pb_component_step(node, 'A', node->details.a_first, true)) {
-    return -1;
+    if (pb_read_failed()) return 0;
+    if (list == 'B') return pb_back_on_link(node) ? -1 : 0;
+  } else if (const PbListEntry entry = pb_list_enter(node, 'A', true); entry != PbListEntry::none) {
+    return entry == PbListEntry::entered ? -1 : 0;
   }
   const std::string next = pb_id_of(node->link.next);
   if (pb_id_blank(next.c_str())) {
@@ -210,13 +242,10 @@ int pb_node_prev(pb_node* node) {
   if (node->kind == 'A' || node->kind == 'B') {
     const char list = node->kind;
     if (pb_component_step(node, list, node->component.prev, false)) return -1;
-    if (list == 'A') {
-      node->kind = pb_node_details(node) ? 'D' : 'E';
-      return -1;
-    }
-  } else if (!pb_links_only() && pb_node_details(node) && node->details.b_last &&
-             pb_component_step(node, 'B', node->details.b_last, false)) {
-    return -1;
+    if (pb_read_failed()) return 0;
+    if (list == 'A') return pb_back_on_link(node) ? -1 : 0;
+  } else if (const PbListEntry entry = pb_list_enter(node, 'B', false); entry != PbListEntry::none) {
+    return entry == PbListEntry::entered ? -1 : 0;
   }
   const std::string prev = pb_id_of(node->link.prev);
   if (pb_id_blank(prev.c_str())) {
@@ -280,17 +309,19 @@ int pb_node_is_root(pb_node* node) {
 int pb_node_has_children(pb_node* node) {
   pb_set_error(0);
   if (!node->link_found) return 0;
+  // A child level that could not be read is no "none": read_failed stays.
   pb_node* child = pb_node_child(node);
   if (!child) {
-    pb_set_error(0);
+    if (!pb_read_failed()) pb_set_error(0);
     return 0;
   }
   const int saved = pb_links_only();
   pb_links_only_on();
   const bool any = pb_node_first(child) != 0;
+  const bool failed = !any && pb_read_failed();
   pb_set_links_only(saved);
   pb_node_free(child);
-  pb_set_error(0);
+  pb_set_error(failed ? pb_error::read_failed : 0);
   return any ? -1 : 0;
 }
 

@@ -154,17 +154,25 @@ int pb_walk_down(pb_node* node, int into_sub_projects, int depth, pb_walk_routin
   if (depth == 0) return 0;
   const int saved = pb_links_only();
   pb_links_only_on();
+  // A level that could not be read ends the walk with -1 (read_failed): a
+  // caller ending a sub-tree must not take it for the last of it.
   int answer = 0;
   pb_node* level = pb_node_child(node);
+  if (!level && pb_read_failed()) answer = -1;
   if (level) {
-    for (int moved = pb_node_first(level); moved && answer == 0; moved = pb_node_next(level)) {
+    int moved = pb_node_first(level);
+    for (; moved && answer == 0; moved = pb_node_next(level)) {
       pbldet_rec* details = pb_node_details(level);
-      if (!details) continue;
+      if (!details) {
+        if (pb_read_failed()) answer = -1;
+        continue;
+      }
       answer = routine(details, argument, level);
       if (answer != 0) break;
       if (details->node_type[0] != '5' || into_sub_projects)
         answer = pb_walk_down(level, into_sub_projects, depth < 0 ? -1 : depth - 1, routine, argument);
     }
+    if (!moved && answer == 0 && pb_read_failed()) answer = -1;
     pb_node_free(level);
   }
   pb_set_links_only(saved);

@@ -257,32 +257,34 @@ int pb_version_set_root(const pbvers_rec* version_row, const char* root_id) {
 }
 
 int pb_link_children(const char* parent_id, const char* child_id) {
-  if (!pb_link_parent_set(parent_id, child_id)) return 0;
-  return pb_link_pointers_set(parent_id, nullptr, nullptr, child_id);
+  PbEditScope edit;
+  if (!pb_link_parent_set(parent_id, child_id) || !pb_link_pointers_set(parent_id, nullptr, nullptr, child_id))
+    return edit.failed(pb_error_number());
+  return edit.done();
 }
 
 int pb_link_parent_set(const char* parent_id, const char* link_id) {
+  // The whole level moves or none of it: a sibling that could not be read is
+  // no end of the chain, and undoes the links already moved.
+  PbEditScope edit;
   pblink_rec row{};
-  if (!pb_link_read(link_id, nullptr, &row)) return 0;
+  if (!pb_link_read(link_id, nullptr, &row)) return edit.refuse(pb_error_number());
   pb_put_id(row.parent, parent_id);
-  if (!pb_link_rewrite(row)) {
-    pb_set_error(pb_error::write_failed);
-    return 0;
-  }
+  if (!pb_link_rewrite(row)) return edit.failed(pb_error::write_failed);
   for (bool forward : {true, false}) {
     pblink_rec sibling = row;
     for (int steps = 0; steps < pb_edit_chain_limit; ++steps) {
       const std::string id = pb_edit_id(forward ? sibling.next : sibling.prev);
-      if (pb_id_blank(id.c_str()) || id == pb_edit_id(row.link_key) || !pb_link_read(id.c_str(), nullptr, &sibling))
+      if (pb_id_blank(id.c_str()) || id == pb_edit_id(row.link_key)) break;
+      if (!pb_link_read(id.c_str(), nullptr, &sibling)) {
+        if (pb_error_number() == pb_error::read_failed) return edit.failed(pb_error::read_failed);
         break;
-      pb_put_id(sibling.parent, parent_id);
-      if (!pb_link_rewrite(sibling)) {
-        pb_set_error(pb_error::write_failed);
-        return 0;
       }
+      pb_put_id(sibling.parent, parent_id);
+      if (!pb_link_rewrite(sibling)) return edit.failed(pb_error::write_failed);
     }
   }
-  return -1;
+  return edit.done();
 }
 
 int pb_link_pointers_set(const char* link_id, const char* next, const char* prev, const char* child) {

@@ -40,7 +40,11 @@ int pb_details_update(pb_node* node, pbldet_rec* details, pbunatt_rec* unattache
 int pb_element_delete(pb_node* node, const char* version);
 
 // Helpers the operations share.
+// Hangs the level of child_id under the parent: every link of the level
+// takes the parent, and the parent's rows the child; all or none.
 int pb_link_children(const char* parent_id, const char* child_id);
+// Every live link of the level of link_id takes parent_id as its parent, or
+// none does (0 with read_failed when a sibling could not be read).
 int pb_link_parent_set(const char* parent_id, const char* link_id);
 // The given ids (null: unchanged) on every version row of the link; 0 with
 // write_failed or read_failed when a row could not be rewritten or read.

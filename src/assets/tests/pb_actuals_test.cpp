@@ -20,6 +20,7 @@
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ row
   project "ANC2"
   version "001"
   root_link "R2       "
+row
+  project "ANC3"
+  version "001"
+  root_link "R3       "
 table pblink
 row
   link_key "LEAF     001"
@@ -61,6 +66,14 @@ row
   link_key "C2       001"
   status "C"
   parent "R2       "
+row
+  link_key "R3       001"
+  status "C"
+  child "A3       "
+row
+  link_key "A3       001"
+  status "C"
+  parent "R3       "
 table pbldet
 row
   link_key "R        001"
@@ -76,6 +89,14 @@ row
   link_key "C2       001"
   status "C"
   project_code "ANC2"
+row
+  link_key "R3       001"
+  status "C"
+  project_code "ANC3"
+row
+  link_key "A3       001"
+  status "C"
+  project_code "ANC3"
 row
   link_key "LEAF     001"
   status "C"
@@ -304,4 +325,39 @@ TEST(PbActuals, AnUnreadableCodeMakesNoPostingNode) {
   EXPECT_TRUE(pb_id_blank(version.root_link));
   const std::string log = fixture::run_log_text();
   EXPECT_NE(log.find("Expense/revenue code EXP-01 could not be read"), std::string::npos) << log;
+}
+
+// A link the posting needs that cannot be read fails the posting, logged:
+// it is never taken for one of another project, a usable anchor, or a level
+// without the posting node, so nothing goes to a new posting node or root.
+// The rows are damaged one after the other in one company (the run's log
+// is the first company's of the process).
+TEST(PbActuals, ALinkThatCannotBeReadFailsThePosting) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_unreadable_links");
+  ASSERT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0001", "", "", 1.0, 5.0), -1);  // posting node 000000042
+  struct Case {
+    const char* table;
+    const char* damaged;  // key 1 of the row
+    const char* project;
+    const char* link;
+    const char* anchor;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"pbldet", "LEAF     001", "LEAFY", "LEAF", "", "Link LEAF could not be read"},
+      {"pblink", "A3       001", "ANC3", "", "A3", "Link A3 of the project's bill of materials could not be opened"},
+      {"pbldet", "A3       001", "ANC3", "", "A3", "Link A3 could not be read"},
+      {"pbldet", "000000042001", "PRJ", "", "", "Link 000000042 could not be read"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.table) + " " + c.damaged;
+    ASSERT_EQ(fixture::damage_rows(company.file(std::string("pb/") + c.table + ".m"),
+                                   std::string("WHERE CAST(k1 AS TEXT) = '") + c.damaged + "'"),
+              1)
+        << label;
+    EXPECT_EQ(pb_actuals_posting(c.project, "EXP-01", "0001", c.link, c.anchor, 2.0, 50.0), 0) << label;
+    EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000042") << label;
+    const std::string log = fixture::run_log_text();
+    EXPECT_NE(log.find(c.told), std::string::npos) << label << "\n" << log;
+  }
 }

@@ -2,6 +2,7 @@
 // its attached components, and the value recompute.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "src/assets/projects/pb_links.h"
@@ -140,6 +141,46 @@ TEST(PbLinks, AnUnreadableLinkIsAFailedReadNotAMissingOne) {
   EXPECT_EQ(pb_error_number(), pb_error::read_failed);
   pb_links_only_off();
   pb_node_free(node);
+}
+
+// A link, details or component row that cannot be read ends a walk over the
+// level as a failed read where it stands: it is never passed over as a row
+// not valid in the version, nor taken for the end of a list or the level.
+TEST(PbLinks, AWalkStopsAtARowItCannotReadAndSaysSo) {
+  struct Case {
+    const char* table;
+    const char* damaged;  // the stored key's start
+    const char* start;
+    char walk;            // 'F' first then next, 'L' last then prev, 'N' next from the link just opened
+    const char* visited;
+  };
+  const Case cases[] = {
+      {"pbattcom", "L1       A0001", "L1", 'F', "L1B0001 L1B0002 L1D "},
+      {"pbattcom", "L1       A0001", "L1", 'L', "L3D L2D L2B0001 "},
+      {"pbattcom", "L1       B0002", "L1", 'F', "L1B0001 "},
+      {"pbattcom", "L1       B0002", "L1", 'L', "L3D L2D L2B0001 L1A0001 L1D "},
+      {"pbldet", "L2       001", "L1", 'F', "L1B0001 L1B0002 L1D L1A0001 "},
+      {"pbldet", "L2       001", "L1", 'L', "L3D "},
+      {"pbldet", "L1       001", "L1", 'N', ""},
+      {"pblink", "L1       001", "L3", 'F', ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.table) + " " + c.damaged + " " + c.walk;
+    fixture::RunCompany company(pb_links_tree, "pb_walk_unreadable_" + std::to_string(++n));
+    pb_node* node = pb_node_open(c.start, "001");
+    ASSERT_NE(node, nullptr) << label;
+    const std::string where = "WHERE substr(CAST(k1 AS TEXT), 1, " + std::to_string(std::strlen(c.damaged)) +
+                              ") = '" + c.damaged + "'";
+    ASSERT_EQ(fixture::damage_rows(company.file(std::string("pb/") + c.table + ".m"), where), 1) << label;
+    pb_set_error(0);
+    std::string visited;
+    int moved = c.walk == 'F' ? pb_node_first(node) : c.walk == 'L' ? pb_node_last(node) : pb_node_next(node);
+    for (; moved; moved = c.walk == 'L' ? pb_node_prev(node) : pb_node_next(node)) visited += pb_position(node) + " ";
+    EXPECT_EQ(visited, c.visited) << label;
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed) << label;
+    pb_node_free(node);
+  }
 }
 
 TEST(PbLinks, ALevelIsVisitedBeforeComponentsLinkAndAfterComponents) {

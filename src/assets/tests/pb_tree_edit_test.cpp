@@ -17,6 +17,7 @@
 #include "src/assets/projects/pb_tree_edit.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -446,4 +447,29 @@ TEST(PbTreeEdit, ARollUpOverAncestorsThatCannotBeReadFails) {
   EXPECT_EQ(pb_error_number(), pb_error::read_failed);
   pb_ancestors_free();
   pb_node_free(leaf);
+}
+
+// A level hung under a new parent moves whole or not at all: a sibling that
+// cannot be read is no end of the level, and the links already moved go
+// back.
+TEST(PbTreeEdit, ALevelTakesItsNewParentWholeOrNotAtAll) {
+  fixture::RunCompany company(pb_edit_tree, "pb_parent_unreadable_sibling");
+  ASSERT_EQ(fixture::damage_rows(company.file("pb/pblink.m"), "WHERE CAST(k1 AS TEXT) = 'L1       001'"), 1);
+  EXPECT_EQ(pb_link_parent_set("B9", "LF"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  EXPECT_EQ(std::string(pb_edit_link("LF       001").parent, 9), "T        ");
+}
+
+// A sub-tree that cannot be read is not ended in part: deleting its link
+// fails as a failed read and the link stays current.
+TEST(PbTreeEdit, DeletingALinkWhoseSubTreeCannotBeReadEndsNothing) {
+  fixture::RunCompany company(pb_edit_tree, "pb_delete_unreadable_child");
+  pb_node* node = pb_node_open_full("L1", 0, 'D', "004");
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(fixture::damage_rows(company.file("pb/pblink.m"), "WHERE CAST(k1 AS TEXT) = 'C1       001'"), 1);
+  EXPECT_EQ(pb_element_delete(node, "004"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  pb_node_free(node);
+  EXPECT_STREQ(pb_edit_link("L1       001").status, "C");
+  EXPECT_STREQ(pb_edit_details("C1       001").status, "C");
 }

@@ -317,7 +317,7 @@ void charge_work_create(charge_work_table* table) {
   constexpr int charge_work_names_tried = 100;
   for (int attempt = 0; attempt < charge_work_names_tried; ++attempt) {
     char name[32];
-    std::snprintf(name, sizeof name, "ch%06d.t", (uniqueno() + attempt) % 1000000);
+    std::snprintf(name, sizeof name, "ch%06d.t", uniqueno() + attempt);
     evalpath(table->path, directory.c_str(), name);
     if (std::filesystem::exists(table->path)) continue;
     if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) >= 0 &&

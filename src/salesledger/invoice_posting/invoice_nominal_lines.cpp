@@ -86,7 +86,7 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
   const std::string text = fmsg("summ_post", 0);
   if (run.settings.period_mode) {
     char base[16];
-    std::snprintf(base, sizeof base, "sln%05d", number % 100000);
+    std::snprintf(base, sizeof base, "sln%05d", number);
     files->base_name = base;
     nl_period_files_init(&files->period_files);
     files->header_current = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), ' ', run.group_number.c_str(), true);

@@ -89,8 +89,8 @@ int invoice_project_line(const slinv_rec& row, const sl_proj_row_rec& project, i
 }
 
 bool invoice_project_start(const invoice_posting& run, invoice_project_file* projects) {
-  char name[16];
-  std::snprintf(name, sizeof name, "prs%05d.t", run.file_number % 100000);
+  char name[24];
+  std::snprintf(name, sizeof name, "prs%05d.t", run.file_number);
   projects->name = name;
   projects->file = topen(name, "w", 0);
   return projects->file != nullptr;

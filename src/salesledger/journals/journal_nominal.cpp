@@ -223,7 +223,7 @@ bool journal_nominal_write(journal_nominal* n) {
   bool written = true;
   if (n->normal_mode) {
     char base[16];
-    std::snprintf(base, sizeof base, "sln%05d", number % 100000);
+    std::snprintf(base, sizeof base, "sln%05d", number);
     const std::string current = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), ' ', n->group_number.c_str(), false);
     const std::string next = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), 'N', n->group_number.c_str(), false);
     sumcurr_values v;

@@ -587,7 +587,7 @@ TEST_F(CashPosting, NominalFilesThatCannotBeWrittenLeaveTheBatchUnposted) {
   for (const char* kind : {"T", "N"})
     for (int period = 1; period <= 18; ++period) {
       char name[32];
-      std::snprintf(name, sizeof name, "sln%05d.%s%02d", static_cast<int>(getpid() % 100000), kind, period);
+      std::snprintf(name, sizeof name, "sln%05d.%s%02d", static_cast<int>(getpid()), kind, period);
       std::filesystem::create_symlink("/dev/full", name);
     }
   cash_post(company);
