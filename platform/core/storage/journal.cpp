@@ -502,7 +502,11 @@ bool look_at_directory(Watch& w, struct stat& st) {
 }
 
 // Lists the journals of other processes again.
-void list_peers(Watch& w, const struct stat& dir_state) {
+// The journals of the other runs in the directory, each kept open. A
+// journal that cannot be opened (but for one gone meanwhile, its run
+// finished) is the directory's failure: a dead run's half-done change in
+// it must be neither passed over nor read as settled.
+int list_peers(Watch& w, const struct stat& dir_state) {
   std::set<std::string> names;
   if (DIR* d = ::opendir(w.dir.c_str())) {
     while (dirent* e = ::readdir(d)) {
@@ -517,17 +521,29 @@ void list_peers(Watch& w, const struct stat& dir_state) {
     if (names.erase(p.path)) kept.push_back(p);
     else ::close(p.fd);
   }
+  int status = dbstatus::ok;
   for (const std::string& path : names) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0) kept.push_back({path, fd});
+    if (fd >= 0) {
+      kept.push_back({path, fd});
+    } else if (errno != ENOENT && status == dbstatus::ok) {
+      TableFile::set_last_error("the transaction journal " + path + " cannot be opened: " + std::strerror(errno));
+      note_failure(TableFile::last_error());
+      status = dbstatus::damaged;
+    }
   }
   w.peers = std::move(kept);
+  if (status != dbstatus::ok) {
+    w.complete = false;  // listed again at the next look
+    return status;
+  }
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   const long long age = (now.tv_sec - dir_state.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - dir_state.st_mtim.tv_nsec);
   // A change within the clock's granularity of the listing may not be in it.
   w.complete = age > kQuietNanoseconds;
   w.changed = dir_state.st_mtim;
+  return dbstatus::ok;
 }
 
 int settle(bool relist) {
@@ -544,8 +560,9 @@ int settle(bool relist) {
     w.complete = false;
     return dbstatus::ok;
   }
-  if (relist || !w.complete || st.st_mtim.tv_sec != w.changed.tv_sec || st.st_mtim.tv_nsec != w.changed.tv_nsec)
-    list_peers(w, st);
+  if (relist || !w.complete || st.st_mtim.tv_sec != w.changed.tv_sec || st.st_mtim.tv_nsec != w.changed.tv_nsec) {
+    if (const int listed = list_peers(w, st); listed != dbstatus::ok) return listed;
+  }
   settling() = true;
   int status = dbstatus::ok;
   for (auto p = w.peers.begin(); p != w.peers.end() && status == dbstatus::ok;) {

@@ -963,7 +963,9 @@ int TableFile::others_lock(std::int64_t seq) const {
 }
 
 int TableFile::hold_exclusive() {
-  if ((batch_ || snapshot_) && journal::flush() != dbstatus::ok) return dbstatus::table_held;
+  if (batch_ || snapshot_) {
+    if (const int flushed = journal::flush(); flushed != dbstatus::ok) return flushed;
+  }
   const locks::Outcome held = locks::hold_exclusive(lock_fd_);
   if (held.kind == locks::Outcome::held_elsewhere) return dbstatus::table_held;
   if (const int status = lock_status(held, "table " + path_); status != dbstatus::ok) return status;

@@ -173,6 +173,17 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
 }
 
+// A journal that cannot be opened in the look for dead runs is no journal
+// passed over: the look fails, with the reason, until it can be read.
+TEST_F(JournalTest, AJournalThatCannotBeOpenedFailsTheLookForDeadRuns) {
+  std::filesystem::create_directories(dir_ / "journal" / "1-1.jnl");  // a directory: it cannot be opened
+  EXPECT_EQ(dbi_recover(), dbstatus::damaged);
+  EXPECT_NE(std::string(dbi_error_text()).find("1-1.jnl"), std::string::npos) << dbi_error_text();
+  std::filesystem::remove(dir_ / "journal" / "1-1.jnl");
+  EXPECT_EQ(dbi_recover(), 0);
+  EXPECT_EQ(snapshot(), before_);
+}
+
 // Killed before anything of its transaction was committed, a run leaves
 // nothing to undo: its SQLite transactions die with it, its entries unwritten.
 TEST_F(JournalTest, ARunKilledBeforeItCommittedAnythingLeavesNothing) {
