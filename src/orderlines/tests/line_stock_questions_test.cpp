@@ -188,8 +188,8 @@ void add_bin(const std::string& path) {
 // row's transaction rolled back, and so does the bin's status offer that
 // its F9 leads to: another user takes the stock row's lock at both. The row
 // is then stored once with the entries: the 2 come into bin A1, which is
-// marked full (F4) or stays active (F1). Where stock updates wait for the
-// document's end (DA0651) the form waits the same way.
+// marked full (F4) or stays active (F1). In the master's transaction mode
+// (DA0651) the form waits the same way.
 TEST(LineStockQuestions, TheReceiptsBatchFormWaitsWithNothingHeld) {
   struct Case {
     const char* tag;

@@ -444,5 +444,5 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line, bool stored) {
   if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line->line, &line->line_ext, 0, sizeof line->line,
              sizeof line->line_ext))
     row_read(*Geterrcode(), "order line");
-  lp_read(1, 0, key, 0, &line->line_lp, 9);
+  if (!lp_read(1, 0, key, 0, &line->line_lp, lp_record::order_line)) row_read(*Geterrcode(), "legal-paper line");
 }

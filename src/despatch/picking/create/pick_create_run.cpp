@@ -43,8 +43,9 @@ void pick_order(pick_run& run) { run.gosub.call("do_order", [&] { do_order(run);
 void individual_run(pick_run& run) {
   run.gosub.call("log_sirun", [&] { log_sirun(run); });
   set_hold_reports(run, -1);
-  if (!pick_asking_outside(run, [&] { pick_order(run); })) return;
+  const bool picked = pick_asking_outside(run, [&] { pick_order(run); });
   closform("tickover");
+  if (!picked) return;
   print_what_was_picked(run);
   run.gosub.call("log_eirun", [&] { log_eirun(run); });
 }
@@ -91,8 +92,8 @@ void batch_run(pick_run& run) {
       if (pick_question_waiting()) break;
     }
   });
-  if (!walked) return;
   closform("tickover");
+  if (!walked) return;
   print_what_was_picked(run);
   run.gosub.call("log_ebrun", [&] { log_ebrun(run); });
 }
