@@ -157,3 +157,30 @@ TEST(DespatchBundleShortFall, TheShortFallWaitsWithTheDocumentRolledBack) {
       }
   }
 }
+
+// F1 refuses the short fall: the run again takes the refusal, the kit
+// cannot follow (told) and nothing of the order's document is kept.
+TEST(DespatchBundleShortFall, ARefusedShortFallLeavesTheOrderAsItWas) {
+  const despatch_fixture::DespatchCompany company(short_bundle_company(false), "desp-bundle-short-refused");
+  fixture::ChildAtTerminal child(despatch_confirm_in(company.path()));
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.shows("Order number"));
+  child.type("0000000100" + short_key_f9);
+  ASSERT_TRUE(child.shows("F7 Despatch by line"));
+  child.type(short_key_f7);
+  ASSERT_TRUE(child.shows("F9 Accept"));
+  child.type("1" + short_key_f9 + "4" + short_key_f9);
+  ASSERT_TRUE(child.shows("Bundles wanted 4, can be supplied 3"));
+  child.type(short_key_f1);
+  ASSERT_TRUE(child.shows("was not despatched: nothing of it was kept"));
+  ASSERT_TRUE(child.shows("cannot follow its despatch"));
+  child.type("\r");
+  ASSERT_TRUE(child.shows("Order number"));
+  child.type(short_key_f1);
+  EXPECT_EQ(child.exit_code(), exit_status::with_errors) << "the refused order is in the run's report";
+  for (int number = 1; number <= 4; ++number)
+    EXPECT_DOUBLE_EQ(order_line_of(company, number).qty_despatched, 0) << number;
+  for (const auto& [product, left] : {std::pair{"P3", 10.0}, {"P1", 20.0}, {"P2", 3.0}})
+    EXPECT_DOUBLE_EQ(in_stock(company, product), left) << product;
+  EXPECT_TRUE(fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m")).empty());
+}
