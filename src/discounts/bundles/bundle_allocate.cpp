@@ -12,6 +12,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -281,11 +282,47 @@ struct short_fall_given {
   bundle_short_fall_answers answers;
 };
 
-bundle_short_fall_answers short_fall_answers(std::uint32_t mode, int back_orders, const bundle_list& list,
-                                             const opdet_rec& bundle, double previous) {
+// The name a short fall put off is answered under: the bundle line (its
+// order and line number) and the bundles it was counted on, wanted and
+// supplied. A run again that counts otherwise (another user changed the
+// components' stock meanwhile) asks afresh.
+std::string short_fall_question(const opdet_rec& bundle, const bundle_short_fall_counted& counted) {
+  char name[96];
+  std::snprintf(name, sizeof name, "short_fall %.14s %.6f %.6f", bundle.order_no, counted.wanted,
+                counted.wanted - counted.short_count);
+  return name;
+}
+
+// The short fall met with a transaction open under a caller that can run
+// its document again (despatch's document): the operator is not kept
+// waiting inside it. The answer given for the same count stands; else the
+// question is put off (nullopt: the caller stops and runs again).
+std::optional<bundle_short_fall_answers> short_fall_answered_later(std::uint32_t mode, int back_orders,
+                                                                   const bundle_list& list,
+                                                                   const opdet_rec& bundle, double previous) {
+  const bundle_short_fall_counted counted =
+      bundle_short_fall_preview(mode, back_orders, list, bundle, previous, false);
+  bundle_short_fall_answers answers;
+  if (counted.short_count <= 0) return answers;
+  const std::string name = short_fall_question(bundle, counted);
+  int accepted = 0;
+  if (line_question_answer(name, &accepted)) {
+    answers.accepted = accepted != 0;
+    return answers;
+  }
+  line_question_put_off(name, [counted] { return bundle_short_fall_accepted(counted) ? 1 : 0; });
+  return std::nullopt;
+}
+
+// The operator's answers to the bundle line's short fall; nullopt when the
+// question was put off.
+std::optional<bundle_short_fall_answers> short_fall_answers(std::uint32_t mode, int back_orders,
+                                                            const bundle_list& list, const opdet_rec& bundle,
+                                                            double previous) {
   static bundle_answers_kept<short_fall_given> kept;
   if (const short_fall_given* given = kept.standing_for(bundle); given && given->previous == previous)
     return given->answers;
+  if (line_question_put_off_now()) return short_fall_answered_later(mode, back_orders, list, bundle, previous);
   std::optional<bundle_stock_seen> stock = bundle_stock_as_seen(list);
   short_fall_given given{previous, bundle_short_fall_ask(mode, back_orders, list, bundle, previous, false, nullptr)};
   const bundle_short_fall_answers answers = given.answers;
@@ -372,15 +409,16 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     const double before_allocated = bundle->unit_qty_allocated;
     const int back_orders = order ? order->back_orders : SysKeyYes("OPBACKORD", "01");
     // The operator answers before anything is allocated; line entry's row
-    // begins its transaction only then.
-    bundle_short_fall_answers answers;
+    // begins its transaction only then. Put off, nothing is written and
+    // nothing told: the caller sees the question waiting.
+    std::optional<bundle_short_fall_answers> answers = bundle_short_fall_answers{};
     if (show) answers = short_fall_answers(mode, back_orders, list, *bundle, previous);
-    if (!answers.accepted || !line_transaction_begin()) {
+    if (!answers || !answers->accepted || !line_transaction_begin()) {
       if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
       return 0;
     }
     if (!bundle_short_fall(mode, back_orders, list, *bundle, previous, false, show, nullptr, nullptr,
-                           show ? &answers : nullptr)) {
+                           show ? &*answers : nullptr)) {
       bundle_allocation_release(list);
       bundle->unit_qty_allocated = before_allocated;
       if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);

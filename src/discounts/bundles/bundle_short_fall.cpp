@@ -211,11 +211,12 @@ double bundles_wanted(std::uint32_t mode, const opdet_rec& line, double previous
   return line.unit_qty_despatched - previous;
 }
 
-// "short_fall": true when the operator accepts it (F9).
-bool short_fall_accepted(double wanted, double short_count) {
+}  // namespace
+
+bool bundle_short_fall_accepted(const bundle_short_fall_counted& counted) {
   char wanted_text[32], supplied_text[32];
-  std::snprintf(wanted_text, sizeof wanted_text, "%-.0f", wanted);
-  std::snprintf(supplied_text, sizeof supplied_text, "%-.0f", wanted - short_count);
+  std::snprintf(wanted_text, sizeof wanted_text, "%-.0f", counted.wanted);
+  std::snprintf(supplied_text, sizeof supplied_text, "%-.0f", counted.wanted - counted.short_count);
   allowkey(fkey::abandon, fkey::accept, 0);
   poplist(fmsg("short_fall", wanted_text, supplied_text, 0), fmsg("f1_f9_accept", 0), nullptr);
   allowkey(0);
@@ -223,19 +224,24 @@ bool short_fall_accepted(double wanted, double short_count) {
   return *Getfnkey() == fkey::accept;
 }
 
-}  // namespace
+bundle_short_fall_counted bundle_short_fall_preview(std::uint32_t mode, int back_orders, const bundle_list& list,
+                                                    const opdet_rec& line, double previous, bool explosion) {
+  bundle_short_fall_counted counted{bundles_wanted(mode, line, previous), 0};
+  bundle_list previewed = list;
+  bundle_short_count(counted.short_count, counted.wanted, explosion ? line.unit_qty_ordered : 0, previewed,
+                     back_orders, explosion, mode, true);
+  return counted;
+}
 
 bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
                                                 const opdet_rec& line, double previous, bool explosion,
                                                 const opdet_xstruct* line_ext) {
   bundle_short_fall_answers answers;
-  bundle_list counted = list;
-  const double wanted = bundles_wanted(mode, line, previous);
-  double short_count = 0;
-  bundle_short_count(short_count, wanted, explosion ? line.unit_qty_ordered : 0, counted, back_orders, explosion,
-                     mode, true);
+  const bundle_short_fall_counted counted =
+      bundle_short_fall_preview(mode, back_orders, list, line, previous, explosion);
+  const double short_count = counted.short_count;
   if (short_count <= 0) return answers;
-  answers.accepted = short_fall_accepted(wanted, short_count);
+  answers.accepted = bundle_short_fall_accepted(counted);
   const bool by_order = (mode & (order_mode::standard_order | order_mode::quotation)) != 0;
   if (answers.accepted && !by_order && (mode & order_mode::allocates) && bundle_pick_lines() && line_ext) {
     // The offer as the explosion will make it, on the line as it leaves it.
@@ -258,7 +264,8 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
   const double ordered = explosion ? line.unit_qty_ordered : 0;
   double short_count = 0;
   bundle_short_count(short_count, wanted, ordered, list, back_orders, explosion, mode);
-  if (short_count > 0 && show && !(answered ? answered->accepted : short_fall_accepted(wanted, short_count)))
+  if (short_count > 0 && show &&
+      !(answered ? answered->accepted : bundle_short_fall_accepted({wanted, short_count})))
     return 0;
   const int decimals = qty_decimals();
   if (by_order || (mode & bundle_short_fall_stored_order)) {

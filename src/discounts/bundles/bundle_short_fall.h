@@ -32,7 +32,20 @@ struct bundle_short_fall_answers {
 };
 
 // The short fall bundle_short_fall would meet (previous and explosion as
-// it takes them), counted as a preview and put to the operator
+// it takes them), counted as a preview on the stock rows as they stand:
+// the bundles wanted and how many of them cannot be supplied.
+struct bundle_short_fall_counted {
+  double wanted = 0;
+  double short_count = 0;
+};
+bundle_short_fall_counted bundle_short_fall_preview(std::uint32_t mode, int back_orders, const bundle_list& list,
+                                                    const opdet_rec& line, double previous, bool explosion);
+
+// "short_fall" put to the operator on what a preview counted: whether they
+// accept it (F9).
+bool bundle_short_fall_accepted(const bundle_short_fall_counted& counted);
+
+// The short fall bundle_short_fall would meet, counted as a preview and put to the operator
 // ("short_fall", then the pick offer as it will make it) before anything of
 // the bundle is written.
 bundle_short_fall_answers bundle_short_fall_ask(std::uint32_t mode, int back_orders, const bundle_list& list,
