@@ -94,7 +94,7 @@ class PlanTable {
     const dictionary::TableDefinition* definition = dictionary::registered_file(file);
     if (!definition) return;
     char name[32], path[512];
-    std::snprintf(name, sizeof name, "%s%05d.t", prefix, uniqueno() % 100000);
+    std::snprintf(name, sizeof name, "%s%05d.t", prefix, uniqueno());
     path_ = evalpath(path, system_directory("WORKDD").c_str(), name);
     if (dbi_create_keys(path_.c_str(), 0, definition->record_length, 1, 0, dictionary::key_pairs_of(*definition)) < 0)
       return;

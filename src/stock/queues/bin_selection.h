@@ -27,7 +27,7 @@ struct BinList {
 };
 
 // The bin choice of the movement in hand, set afresh by every QueueAllocate
-// and QueueIssue: the operator chooses the bins on screen (F7 at
+// and QueueIssue and put back once it ends: the operator chooses the bins on screen (F7 at
 // "select_batorbins"), or the movement goes without bins.
 struct bin_issue_flags {
   bool choice = false;
@@ -37,6 +37,16 @@ bin_issue_flags& BinIssueFlags();
 // Bins chosen automatically for the next movement: bin selection on, the
 // operator's choice off.
 void BinIssueAutomatic();
+// The bin choice of one movement: automatic at its start, and again once it
+// ends, so that no later movement (a despatch's own allocation) meets the
+// bin screen or bins off that the operator chose for this one.
+class MovementBinChoice {
+ public:
+  MovementBinChoice() { BinIssueAutomatic(); }
+  ~MovementBinChoice() { BinIssueAutomatic(); }
+  MovementBinChoice(const MovementBinChoice&) = delete;
+  MovementBinChoice& operator=(const MovementBinChoice&) = delete;
+};
 
 // True when allocations and issues go bin by bin: bins in use ("DA0771",
 // bin control not none), "STBINISS" "YES" and not switched off for the

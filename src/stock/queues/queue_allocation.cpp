@@ -415,7 +415,7 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
   char reference[16];
   std::snprintf(reference, sizeof reference, "%c%-14.14s", type[0], line_key ? line_key : "");
   int answer = fkey::f4;
-  BinIssueFlags() = {};
+  const MovementBinChoice bin_choice;
   if (stock_settings.batch_info == 'Y' && stock->batch_flag[0] != 'N' && StockOperatorPresent()) {
     allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
     answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0), fmsg("f8_choose", 0), nullptr);

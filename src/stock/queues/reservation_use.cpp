@@ -334,6 +334,6 @@ int CheckProjectReservation(const char* project_code, const stock_rec* stock) {
     document_failed("the project's demand could not follow its reservations");
     return 0;
   }
-  TrimProjectLinkDemand(project_code, stock_key.c_str(), held);
-  return -1;
+  // A demand row that cannot be read or stays held has failed the document.
+  return TrimProjectLinkDemand(project_code, stock_key.c_str(), held) ? -1 : 0;
 }

@@ -86,5 +86,6 @@ take_over_answer AskToTakeOver(const std::string& name, const char* short_text, 
 // After a movement used the project's reserved stock of the item: the
 // project's demand rows are lowered to what it still holds. -1 done or
 // nothing to do, 0 when the reservations could not be read (their message
-// shown, the open transaction failed): the caller stops its movement.
+// shown) or a demand row could not be read or stayed held by another user
+// (the open transaction failed): the caller stops its movement.
 int CheckProjectReservation(const char* project_code, const stock_rec* stock);

@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/stock/queues/project_reservations.h"
@@ -57,6 +58,18 @@ bool AuditChange(const char* queue_key, const char* project, const stque_rec& re
   std::snprintf(audit_key, sizeof audit_key, "%-20.20s%.28s%s%s", project, queue_key, Getsysdate(), Getsystime());
   return WriteReservationAudit(audit_key, record.batch, "", quantity, quantity - change, Get_module(), "",
                                getprog()) != 0;
+}
+
+// After a decrease, in the same transaction: the project's demand rows of
+// the item are trimmed to what it still holds. False when its reservations
+// or demand rows could not be read, or a demand row stayed held.
+bool TrimDemandToReservation(const char* queue_key, const char* project) {
+  char stock_key[23];
+  std::snprintf(stock_key, sizeof stock_key, "%.22s", queue_key);
+  int status = 0;
+  const double held = StockProjectReserved(stock_key, project, &status);
+  if (status != 0) return document_failed("the project's demand could not follow its reservations");
+  return TrimProjectLinkDemand(project, stock_key, held);
 }
 
 // Steps 5 on with the queue table open: the record locked, the reservation
@@ -111,6 +124,7 @@ int ChangeReservation(int queue, const char* queue_key, const char* project, dou
   if (ARewrite(queue, &record, sizeof record, 1) < 0) return code::queue_busy;
   if (!AddToItemTotal(queue_key, *change, quantity) || !AuditChange(queue_key, project, record, quantity, *change))
     return code::reservation_busy;
+  if (*change < 0 && !TrimDemandToReservation(queue_key, project)) return code::reservation_busy;
   return together.commit() ? code::ok : code::reservation_busy;
 }
 
@@ -135,11 +149,6 @@ int SetBatchReservation(int queue_handle, const char* queue_key, const char* pro
   double change = 0;
   const int result = ChangeReservation(queue, queue_key, project, quantity, &change);
   if (queue_handle >= 0) dbi_unlock(queue_handle, 0);
-  if (result == code::ok && change < 0) {
-    int status = 0;
-    const double held = StockProjectReserved(stock_key, project, &status);
-    if (status == 0) TrimProjectLinkDemand(project, stock_key, held);
-  }
   return result;
 }
 

@@ -304,6 +304,33 @@ TEST(BinChoiceScreen, IssueByBinsTakesTheChosenBin) {
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
 }
 
+// The bins an operator chose for one movement (F8, F7, A1 for 4) are that
+// movement's: a later allocation of the run that asks nothing (a despatch's
+// pick) takes the bins in list order, bin B1 first, with no bin screen.
+TEST(BinChoiceScreen, ChosenBinsEndWithTheirMovement) {
+  for (const bool issue : {true, false}) {
+    SCOPED_TRACE(issue ? "after an issue" : "after an allocation");
+    BinCompany company("YES", std::string("bins-choice-ends-") + (issue ? "issue" : "alloc"),
+                       "<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n");
+    stock_rec stock = company.traced();
+    if (issue) {
+      const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+      int abort_flag = 0;
+      EXPECT_DOUBLE_EQ(QueueIssue("V", "st", handle, &stock, 4, "16/12/26", "CUST01", "000101       1", "SALE", "",
+                                  "", nullptr, "", &abort_flag, ""),
+                       4);
+      dbi_close(handle, 0);
+    } else {
+      EXPECT_DOUBLE_EQ(QueueAllocate("S", "op", &stock, "", 4, "20/12/26", "000101       1", "", ""), 4);
+    }
+    ASSERT_DOUBLE_EQ(company.free_of("000002"), 1);
+    char project[22] = "";
+    EXPECT_DOUBLE_EQ(AllocateBatches("S000102       1", "op", &stock, "", 3, "20/12/26", "", -1, -1, project), 3);
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), 1);
+  }
+}
+
 // Another user takes the free quantity of a queue record down.
 void lower_free(const BinCompany& company, const char* seq, double free) {
   const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);

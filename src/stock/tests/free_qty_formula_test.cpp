@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "src/cyclor/oi/stock/stock_context.h"
+#include "src/datafile/access/file_open.h"
 #include "src/mrp/bmwobo_table.h"
 #include "tools/test_rows.h"
 #include "src/purchasing/requisition_tables.h"
@@ -196,5 +199,33 @@ TEST(FreeQtyFormula, ARowThatCannotBeReadEndsTheRun) {
     company.company_.write(company.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
     ASSERT_EQ(fixture::damage_rows(company.company_.stock_path(c.table)), 1) << c.table;
     EXPECT_EXIT(company.value(c.formula), stock_fixture::ended_with_failure, "cannot be read") << c.table;
+  }
+}
+
+// A reservation table that is not there counts as none reserved only where
+// the company does not reserve stock; one that fails to open is never none.
+// Each case runs in a process of its own: the company's switches are kept
+// for the run.
+TEST(FreeQtyFormula, AReservationTableThatFailsToOpenEndsTheRun) {
+  const struct {
+    const char* name;
+    const char* features;
+    bool unopenable;  // else the table is not there at all
+    bool ends;
+  } cases[] = {{"absent, not reserving", "", false, false},
+               {"absent, reserving", "DA0558\n", false, true},
+               {"unopenable, reserving", "DA0558\n", true, true},
+               {"unopenable, not reserving", "", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormulaCompany company("formula_no_reservations", c.features);
+    const std::string table = company.company_.stock_path("stresrv.m");
+    std::filesystem::remove(table);
+    if (c.unopenable) std::ofstream(table) << "not a table";
+    const auto figure = [&] { std::exit(FreeQtyFormulaValue("V", "+", &company.stock_) == 0 ? 0 : 3); };
+    if (c.ends)
+      EXPECT_EXIT(figure(), stock_fixture::ended_with_failure, "stresrv.m");
+    else
+      EXPECT_EXIT(figure(), testing::ExitedWithCode(0), "");
   }
 }

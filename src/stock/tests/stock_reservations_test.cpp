@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -392,34 +393,95 @@ TEST(StockReservations, MessagesOfTheCodes) {
   EXPECT_EQ(ReservationMessageKey(106), nullptr);
 }
 
+// A demand row of project PRJ1: a "C" row of a stock item is its demand.
+void write_demand(Reservations& r, const char* link, const char* status, const char* stock, double quantity) {
+  pbldet_rec row{};
+  std::snprintf(row.link_key, sizeof row.link_key, "%-12.12s", link);
+  std::snprintf(row.status, sizeof row.status, "%s", status);
+  std::snprintf(row.project_code, sizeof row.project_code, "%-20.20s", "PRJ1");
+  std::snprintf(row.reference, sizeof row.reference, "%-22.22s", stock);
+  row.quantity = quantity;
+  r.company_.write(r.company_.stock_path("pbldet.m"), &row, sizeof row);
+}
+
+// The demand rows A to E of PRJ1: 2 and 5 of the item on A and E, a row at
+// 0, a row that is no demand and a row of another item; 8 reserved.
+void demand_rows(Reservations& r) {
+  r.company_.create({"pbldet"});
+  write_demand(r, "A", "C", "01P1", 2);
+  write_demand(r, "B", "C", "01P1", 0);
+  write_demand(r, "C", "X", "01P1", 9);  // not a demand row
+  write_demand(r, "D", "C", "02P1", 9);  // another item
+  write_demand(r, "E", "C", "01P1", 5);
+  r.add("000000", 10);
+  ASSERT_EQ(SetBatchReservation(-1, kQueue0, "PRJ1", 8), 0);
+  setenv("CYCLOR_NOW", "2026-03-02 10:00:09", 1);
+}
+
+std::string demand_quantities(const Reservations& r) {
+  std::string quantities;
+  for (const pbldet_rec& row : r.company_.rows<pbldet_rec>("pbldet.m"))
+    quantities += std::to_string(static_cast<int>(row.quantity)) + ";";
+  return quantities;
+}
+
 // Lowering a reservation lowers the project's demand rows of the item,
 // first to last, to what it still holds; rows at 0 are left alone.
 TEST(StockReservations, DemandRowsAreTrimmedToTheReservation) {
   Reservations r("resv_demand", "B", {{"PBFILESDD", "st"}});
-  r.company_.create({"pbldet"});
-  const auto demand = [&](const char* link, const char* status, const char* stock, double quantity) {
-    pbldet_rec row{};
-    std::snprintf(row.link_key, sizeof row.link_key, "%-12.12s", link);
-    std::snprintf(row.status, sizeof row.status, "%s", status);
-    std::snprintf(row.project_code, sizeof row.project_code, "%-20.20s", "PRJ1");
-    std::snprintf(row.reference, sizeof row.reference, "%-22.22s", stock);
-    row.quantity = quantity;
-    r.company_.write(r.company_.stock_path("pbldet.m"), &row, sizeof row);
-  };
-  demand("A", "C", "01P1", 2);
-  demand("B", "C", "01P1", 0);
-  demand("C", "X", "01P1", 9);  // not a demand row
-  demand("D", "C", "02P1", 9);  // another item
-  demand("E", "C", "01P1", 5);
-  EXPECT_DOUBLE_EQ(ProjectLinkDemand(kStock, "PRJ1"), 7);
-  r.add("000000", 10);
-  ASSERT_EQ(SetBatchReservation(-1, kQueue0, "PRJ1", 8), 0);
-  setenv("CYCLOR_NOW", "2026-03-02 10:00:09", 1);
+  demand_rows(r);
+  EXPECT_EQ(ProjectLinkDemand(kStock, "PRJ1"), 7);
   ASSERT_EQ(SetBatchReservation(-1, kQueue0, "PRJ1", 3), 0);
-  std::string quantities;
-  for (const pbldet_rec& row : r.company_.rows<pbldet_rec>("pbldet.m"))
-    quantities += std::to_string(static_cast<int>(row.quantity)) + ";";
-  EXPECT_EQ(quantities, "0;0;9;9;3;");
+  EXPECT_EQ(demand_quantities(r), "0;0;9;9;3;");
+}
+
+// A demand row another user holds is waited for: let go within the wait
+// the trim goes on; held past it (here a run without an operator, which
+// gives up at once), or rows that cannot be read, refuse the lowered
+// reservation whole rather than leave the demand above it.
+TEST(StockReservations, DemandRowsThatCannotBeTrimmedRefuseTheChange) {
+  const char* row_a = "A           ";
+  const struct {
+    const char* name;
+    int run_mode;
+    std::function<void(Reservations&, const std::function<void()>&)> around;
+    int code;
+    const char* held;
+    const char* demand;  // the demand rows after, where they can be read
+  } cases[] = {
+      {"let go within the wait", 0,
+       [&](Reservations& r, const std::function<void()>& body) {
+         fixture::while_row_held_for(r.company_.stock_path("pbldet.m"), row_a, 150, body);
+       },
+       reservation_code::ok, "000000 PRJ1 3;", "0;0;9;9;3;"},
+      {"held past the wait", 2,
+       [&](Reservations& r, const std::function<void()>& body) {
+         fixture::while_row_held_elsewhere(r.company_.stock_path("pbldet.m"), row_a, body);
+       },
+       reservation_code::reservation_busy, "000000 PRJ1 8;", "2;0;9;9;5;"},
+      {"rows unreadable", 2,
+       [](Reservations& r, const std::function<void()>& body) {
+         ASSERT_GE(fixture::damage_rows(r.company_.stock_path("pbldet.m")), 1);
+         body();
+       },
+       reservation_code::reservation_busy, "000000 PRJ1 8;", nullptr},
+  };
+  setenv("CYCLOR_LOCKWAIT", "10", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reservations r(("resv_demand_" + std::to_string(&c - cases)).c_str(), "B",
+                   {{"PBFILESDD", "st"}});
+    demand_rows(r);
+    stock_settings.stock_run_mode = c.run_mode;
+    int code = -1;
+    c.around(r, [&] { code = SetBatchReservation(-1, kQueue0, "PRJ1", 3); });
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(r.held(), c.held);
+    if (c.demand) {
+      EXPECT_EQ(demand_quantities(r), c.demand);
+    }
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 }  // namespace

@@ -33,14 +33,16 @@ bool LetterAllowed(char letter) {
   }
 }
 
-// The item's reserved total. A company without the reservation table has
-// none; one whose table fails ends the run rather than leave it out.
+// The item's reserved total. A company that does not reserve stock and has
+// no reservation table has none; a table that fails to open or to be read
+// ends the run rather than leave it out, as does a missing one where the
+// company reserves stock (its readers take that for a failure too).
 double ReservedTotal(const char* key) {
   int status = 0;
   const double total = StockReservedTotal(key, &status);
   if (status == 0) return total;
   const int handle = FileHandle(stresrv_file, 1);
-  if (handle == dbstatus::error || handle == dbstatus::missing) return total;
+  if (handle == dbstatus::missing && !UsingDA0558()) return total;
   const StockAppScope scope;
   aborterr(fmsg("table_read_failed", "stresrv.m", std::to_string(handle < 0 ? handle : dbstatus::damaged).c_str(), 0));
 }

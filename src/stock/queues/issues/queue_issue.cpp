@@ -182,7 +182,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     StockAppScope scope;
     issue_state& state = CurrentIssue();
     state = issue_state{};
-    BinIssueFlags() = {};
+    const MovementBinChoice bin_choice;
     const int put_off_before = StockQuestionsPutOff();
     // The project's reservations may be used with projects in use.
     const bool projects = project && !blank_text(project, 20) && UsingDA0558();
