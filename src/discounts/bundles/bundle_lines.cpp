@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/stock_context.h"
@@ -290,6 +292,13 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line, const bund
 
 int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context* stock,
                         const bundle_short_fall_answers* answered) {
+  // The components' fixed-asset templates are typed as their lines are
+  // written, inside the bundle's transaction. A stock question of the
+  // components put off would roll them back with the row and store the
+  // bundle again, asking them afresh: with an operator there, the
+  // components' questions are asked where they are met instead.
+  std::optional<line_questions_asked_at_once> templates_typed;
+  if (UsingDA0476() && !bundle_unattended(order)) templates_typed.emplace();
   bundle_deferred_updates deferred(order, line, stock);
   const int created = create_lines(list, order, line, answered);
   // An order's bundle line short of whole bundles goes on back order (the
