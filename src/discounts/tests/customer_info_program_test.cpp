@@ -30,7 +30,7 @@ row
  name "First customer"
 )";
 
-const char* const existing_rows = R"(
+const char* const customer_info_existing_rows = R"(
 table opcustin.m
 row
  product "WIDGET"
@@ -79,7 +79,7 @@ TEST(CustomerInfoProgram, ANewRowHoldsTheDefaultNumberOfPrices) {
 }
 
 TEST(CustomerInfoProgram, AChangedCustomerCodeReplacesTheRow) {
-  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_change");
+  const fixture::RunCompany company(std::string(customer_info_rows) + customer_info_existing_rows, "custinfo_change");
   const fixture::ProgramRun run =
       fixture::run_suite(company.path(), "op:customer_info", "C1<F9>\nWIDGET<F9>\n<CLEAR>XW-2<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -93,7 +93,7 @@ TEST(CustomerInfoProgram, AChangedCustomerCodeReplacesTheRow) {
 // A code the product and customer have already cannot be taken: the row
 // keeps its own code rather than being erased for a write that fails.
 TEST(CustomerInfoProgram, ACodeAlreadyTakenKeepsTheRow) {
-  std::string text = existing_rows;
+  std::string text = customer_info_existing_rows;
   text.insert(text.find("table oplastpr.m"),
               "row\n product \"WIDGET\"\n customer \"C1\"\n blank \" \"\n customer_product \"XW-5                \"\n");
   const fixture::RunCompany company(customer_info_rows + text, "custinfo_code_taken");
@@ -111,7 +111,7 @@ TEST(CustomerInfoProgram, ACodeAlreadyTakenKeepsTheRow) {
 // A row another user holds is not edited: the edit ends at once with its
 // message, which says so whole, and the row stays as it was.
 TEST(CustomerInfoProgram, ARowHeldElsewhereIsNotEdited) {
-  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_held");
+  const fixture::RunCompany company(std::string(customer_info_rows) + customer_info_existing_rows, "custinfo_held");
   fixture::ProgramRun run;
   fixture::while_row_held_elsewhere(company.file("op/opcustin.m"),
                                     "WIDGET              C1       XW-1                ", [&] {
@@ -128,7 +128,7 @@ TEST(CustomerInfoProgram, ARowHeldElsewhereIsNotEdited) {
 }
 
 TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
-  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_delete");
+  const fixture::RunCompany company(std::string(customer_info_rows) + customer_info_existing_rows, "custinfo_delete");
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
                                                      "C1<F9>\nWIDGET<F9>\n<F2>\n<F1>\n<F5>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -142,7 +142,7 @@ TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
 // A last price another user holds refuses the whole deletion: the row and
 // all its last prices stay, and the operator is told.
 TEST(CustomerInfoProgram, AHeldLastPriceKeepsTheRowAndAllItsPrices) {
-  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_delete_held");
+  const fixture::RunCompany company(std::string(customer_info_rows) + customer_info_existing_rows, "custinfo_delete_held");
   fixture::ProgramRun run;
   // The key column is 15 wide: the fixture's row key ends in a blank.
   fixture::while_row_held_elsewhere(company.file("op/oplastpr.m"), "ORD1         2 ", [&] {
