@@ -24,6 +24,8 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/numbers/quantity_rounding.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -306,14 +308,22 @@ void InspectionForm::store() {
     stkbin_rec row{};
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", record_->queue_key, e_.bin);
-    if (dbi_read(bins_, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0) {
+    const int status = dbi_read(bins_, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+    if (status >= 0) {
       if (keep_) {
         keep_->bin_state_answer = BinStateQuestion(&row, 1);
-      } else if (given_) {
-        SetBinStateAnswered(bins_, &row, 1, given_->bin_state_answer);
       } else {
-        SetBinState(bins_, &row, 1);
+        // A bin whose status could not be kept has failed the receipt,
+        // which is rolled back whole at its commit.
+        const int kept = given_ ? SetBinStateAnswered(bins_, &row, 1, given_->bin_state_answer)
+                                : SetBinState(bins_, &row, 1);
+        if (kept == 0) return;
       }
+    } else if (read_failed(status)) {
+      const std::string why = dbi_error_text();
+      row_read(status, "bin row");
+      tell_after_transaction("bin_not_stored", why.c_str(), 0);
+      return;
     }
   }
   if (keep_) {

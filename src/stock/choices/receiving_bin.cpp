@@ -15,6 +15,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
 #include "src/stock/queues/receipts/receipt_put_off.h"
@@ -126,12 +127,15 @@ int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer) {
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", row->warehouse, row->bin);
   const std::string question = std::string("bin_locked ") + key;
   while (!HandleFileRead(stkbin_file, handle, "D", 1, key, 1, row, 0)) {
-    // A bin gone since has no status to keep; one that cannot be read is
-    // said not stored rather than passed over.
-    if (*Geterrcode() == dbstatus::missing) return -1;
-    if (*Geterrcode() != dbstatus::locked) {
-      fpopmsg("bin_not_stored", dbi_error_text(), 0);
-      return -1;
+    // A bin gone since has no status to keep; one that cannot be read
+    // fails the receipt, said not stored once its transaction has ended.
+    const int status = *Geterrcode();
+    if (status == dbstatus::missing) return -1;
+    if (status != dbstatus::locked) {
+      const std::string why = dbi_error_text();
+      row_read(status, "bin row");
+      tell_after_transaction("bin_not_stored", why.c_str(), 0);
+      return 0;
     }
     // Inside the receipt of a caller that can run it again the question
     // waits with the receipt rolled back; run again, the receipt takes the
@@ -160,7 +164,9 @@ int SetBinStateAnswered(int handle, stkbin_rec* row, int state, int answer) {
   char status_priority[6];
   std::snprintf(status_priority, sizeof status_priority, "%c%4.4s", new_status, row->priority);
   std::memcpy(row->status, status_priority, 5);
-  if (!row_changed(file_status(HandleFileRewrite(stkbin_file, handle, row)), "bin row"))
-    fpopmsg("bin_not_stored", dbi_error_text(), 0);
+  if (!row_changed(file_status(HandleFileRewrite(stkbin_file, handle, row)), "bin row")) {
+    tell_after_transaction("bin_not_stored", dbi_error_text(), 0);
+    return 0;
+  }
   return -1;
 }

@@ -10,7 +10,9 @@
 int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* row);
 
 // State 1 or more: stock is now in the bin; below 1: it is empty. Offers
-// ("set_bin") to mark the bin full or empty and rewrites its status. -1.
+// ("set_bin") to mark the bin full or empty and rewrites its status. -1;
+// 0 when the bin's row could not be read or rewritten: the document is
+// failed and "bin_not_stored" told once its transaction has ended.
 int SetBinState(int handle, stkbin_rec* row, int state);
 // The two halves of SetBinState: the offer alone (its key, 0 when the bin
 // already has the status, nothing asked), and the status rewritten as that

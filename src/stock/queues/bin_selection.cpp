@@ -115,14 +115,15 @@ BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones, i
 }
 
 // The operator's choice of bins as the answer of its question: "0"
-// abandoned, else "1" and a line per bin chosen, its code and quantity.
-std::string choice_text(int result, const BinList& list) {
+// abandoned, else "1" and a line per bin chosen, its code and quantity at
+// the item's decimals, so that the quantity reads back as it was chosen.
+std::string choice_text(int result, const BinList& list, int decimals) {
   std::string text = result ? "1" : "0";
   if (!result) return text;
   for (const BinEntry& entry : list.entries) {
     if (entry.chosen <= 0) continue;
-    char line[64];
-    std::snprintf(line, sizeof line, "\n%-10.10s%.10g", entry.bin.c_str(), entry.chosen);
+    char line[384];
+    std::snprintf(line, sizeof line, "\n%-10.10s%.*f", entry.bin.c_str(), decimals, entry.chosen);
     text += line;
   }
   return text;
@@ -178,7 +179,7 @@ choice_taken planned_choice(const char* question, const stock_rec* stock, BinLis
   StockQuestionPutOffText(question, [shown = *stock, gathered = *list, to_choose = *still, decimals] {
     BinList choice = gathered;
     double rest = to_choose;
-    return choice_text(ChooseBinsOnScreen(&shown, &choice, &rest, decimals), choice);
+    return choice_text(ChooseBinsOnScreen(&shown, &choice, &rest, decimals), choice, decimals);
   });
   return choice_taken::put_off;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_records.h"
@@ -207,36 +209,10 @@ int AutoReservePass(const char* project_code, const char* stock_key, double quan
   return item_reservation_code::ok;
 }
 
-int AutoReserveStock(const char* project_code, const char* stock_key, double quantity, double* reserved) {
-  LoadExpiryRule();
-  int status = 0;
-  const double held = StockProjectReserved(stock_key, project_code, &status);
-  if (status != 0) return status;
-  if (held == quantity) {
-    *reserved = quantity;
-    return item_reservation_code::ok;
-  }
-  *reserved = 0;
-  if (held != 0) {
-    double freed = 0;
-    const int result = FreeProjectStock(project_code, stock_key, &freed);
-    if (result != item_reservation_code::ok) return result;
-  }
-  skipped = Skipped{};
-  int result = AutoReservePass(project_code, stock_key, quantity, reserved, 1);
-  if (result != item_reservation_code::ok || *reserved >= quantity) return result;
-  if (skipped.held + skipped.expiring + skipped.uninspected == 0) return item_reservation_code::not_enough_free;
-  if (skipped.uninspected == 0) return item_reservation_code::not_enough_good;
-  if (!UninspectedAccepted()) return item_reservation_code::not_enough_good;
-  if (stock_settings.inspection != 'W') return item_reservation_code::no_inspect;
-  skipped = Skipped{};
-  result = AutoReservePass(project_code, stock_key, quantity, reserved, 2);
-  if (result != item_reservation_code::ok || *reserved >= quantity) return result;
-  return item_reservation_code::not_enough_free;
-}
+namespace {
 
-int FreeProjectStock(const char* project_code, const char* stock_key, double* reserved) {
-  *reserved = 0;
+// The project's rows of the item freed, inside the transaction of the free.
+int FreeProjectRows(const char* project_code, const char* stock_key) {
   char stock[23], project[21];
   std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
   std::snprintf(project, sizeof project, "%-20.20s", project_code);
@@ -256,11 +232,89 @@ int FreeProjectStock(const char* project_code, const char* stock_key, double* re
       if (std::strncmp(row.project_code, project, 20) == 0) queue_keys.emplace_back(row.queue_key, 28);
     if (read < 0 && read != dbstatus::end_of_file) return item_reservation_code::reservation_busy;
   }
-  // Each is freed that can be; the first that cannot is the answer.
-  int result = item_reservation_code::ok;
   for (const std::string& queue_key : queue_keys) {
     const int freed = FreeBatchReservation(-1, queue_key.c_str(), project);
-    if (result == item_reservation_code::ok) result = freed;
+    if (freed != item_reservation_code::ok) return freed;
   }
+  return item_reservation_code::ok;
+}
+
+// The codes of an automatic reservation whose changes stand: all of the
+// quantity reserved, or as much as the stock allowed.
+bool reservation_stands(int result) {
+  return result == item_reservation_code::ok || result == item_reservation_code::not_enough_free ||
+         result == item_reservation_code::not_enough_good || result == item_reservation_code::no_inspect;
+}
+
+// The changes of an automatic reservation, inside its transaction; *held is
+// what the project held before them.
+int AutoReserveChanges(const char* project_code, const char* stock_key, double quantity, double* reserved,
+                       double* held_before) {
+  LoadExpiryRule();
+  int status = 0;
+  const double held = StockProjectReserved(stock_key, project_code, &status);
+  if (status != 0) return status;
+  *held_before = held;
+  if (held == quantity) {
+    *reserved = quantity;
+    return item_reservation_code::ok;
+  }
+  *reserved = 0;
+  if (held != 0) {
+    const int result = FreeProjectRows(project_code, stock_key);
+    if (result != item_reservation_code::ok) return result;
+  }
+  skipped = Skipped{};
+  int result = AutoReservePass(project_code, stock_key, quantity, reserved, 1);
+  if (result != item_reservation_code::ok || *reserved >= quantity) return result;
+  if (skipped.held + skipped.expiring + skipped.uninspected == 0) return item_reservation_code::not_enough_free;
+  if (skipped.uninspected == 0) return item_reservation_code::not_enough_good;
+  if (!UninspectedAccepted()) return item_reservation_code::not_enough_good;
+  if (stock_settings.inspection != 'W') return item_reservation_code::no_inspect;
+  skipped = Skipped{};
+  result = AutoReservePass(project_code, stock_key, quantity, reserved, 2);
+  if (result != item_reservation_code::ok || *reserved >= quantity) return result;
+  return item_reservation_code::not_enough_free;
+}
+
+}  // namespace
+
+// One automatic reservation is one document: its frees and takes commit
+// together (inside the caller's transaction when one is open), or none of
+// them stands. Where only uninspected stock was left, the operator is asked
+// once the transaction is over, and on F9 the reservation is made again,
+// taking it.
+int AutoReserveStock(const char* project_code, const char* stock_key, double quantity, double* reserved) {
+  std::optional<UninspectedAnswer> uninspected;
+  if (!dbi_in_transaction()) uninspected.emplace();
+  for (;;) {
+    double held = 0;
+    int result;
+    {
+      TransactionScope document;
+      result = AutoReserveChanges(project_code, stock_key, quantity, reserved, &held);
+      if (!reservation_stands(result))
+        document.fail("the project's reservations of the item could not all be changed");
+      else if (!document.commit())
+        result = item_reservation_code::reservation_busy;
+    }
+    if (!reservation_stands(result)) {
+      *reserved = held;
+      return result;
+    }
+    if (uninspected && uninspected->asked_for() && uninspected->ask()) continue;
+    return result;
+  }
+}
+
+// One free is one document, as one automatic reservation is.
+int FreeProjectStock(const char* project_code, const char* stock_key, double* reserved) {
+  *reserved = 0;
+  TransactionScope document;
+  int result = FreeProjectRows(project_code, stock_key);
+  if (result != item_reservation_code::ok)
+    document.fail("the project's reservations of the item could not all be freed");
+  else if (!document.commit())
+    result = item_reservation_code::reservation_busy;
   return result;
 }

@@ -32,12 +32,14 @@ int AutoReservePass(const char* project_code, const char* stock_key, double quan
 // Sets the project's reservation of the item to the quantity automatically:
 // a quantity already held stands; otherwise all it holds is freed first and
 // the quantity taken again in queue order, uninspected stock only after the
-// operator agrees ("use_uninspected"). *reserved is what it then holds.
-// A reservation code.
+// operator agrees ("use_uninspected"). All of it is one document: a change
+// refused undoes the others (*reserved: what the project held before).
+// *reserved is what it then holds. A reservation code.
 int AutoReserveStock(const char* project_code, const char* stock_key, double quantity, double* reserved);
 
-// Frees every reservation the project holds on the item. The code of the
-// last row freed (0 when there was none); *reserved is 0.
+// Frees every reservation the project holds on the item, all or none: the
+// code of the first row that could not be freed undoes the others, else 0;
+// *reserved is 0.
 int FreeProjectStock(const char* project_code, const char* stock_key, double* reserved);
 
 // The operator's answer to "use_uninspected" for the automatic reservations

@@ -198,8 +198,10 @@ TEST(BinCodes, BlankFormatTakesEveryCode) {
   stock_settings.bin_format[0] = '\0';
 }
 
-// A bin whose row cannot be read again is said not stored.
-TEST(ReceivingBin, ABinThatCannotBeReadIsToldNotStored) {
+// A bin whose row cannot be read again fails the receipt: its transaction
+// is not committed without the bin's status, and "bin_not_stored" is told
+// once the transaction has ended, not while it holds the receipt's rows.
+TEST(ReceivingBin, ABinThatCannotBeReadFailsTheReceipt) {
   Company company(bins_text(), "bin-state-unread", "<F4>\n<ENTER>\n");
   add_bin(company, "B01", 'E');
   const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 1, 0, 0);
@@ -207,9 +209,13 @@ TEST(ReceivingBin, ABinThatCannotBeReadIsToldNotStored) {
   char key[121] = "01B01       ";
   ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row), 0);
   ASSERT_EQ(fixture::damage_rows(company.file("st/stkbin.m")), 1);
-  EXPECT_EQ(SetBinState(handle, &row, 1), -1);
+  ASSERT_GE(dbi_beginx(), 0);
+  const std::size_t before = company.capture().size();
+  EXPECT_EQ(SetBinState(handle, &row, 1), 0);
+  EXPECT_EQ(company.capture().find("bin_not_stored", before), std::string::npos) << "told inside the transaction";
+  EXPECT_LT(dbi_commitx(), 0);
   dbi_close(handle, 0);
-  EXPECT_NE(company.capture().find("bin_not_stored"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("bin_not_stored", before), std::string::npos) << company.capture();
 }
 
 // An unreadable bin is said so and refused, under either control, never

@@ -394,6 +394,32 @@ TEST(BinChoiceScreen, TheChoiceWaitsWithTheIssueRolledBack) {
   }
 }
 
+// A quantity of more digits than a short number text keeps (three decimals
+// on an item of three): the choice kept while the issue is rolled back
+// comes back as chosen, and the issue run again takes it at once, neither
+// refused as more than the bin holds nor short of it.
+TEST(BinChoiceScreen, AChosenQuantityOfManyDigitsComesBackAsChosen) {
+  BinCompany company("YES", "bins-screen-many-digits", "<F8>\n<F7>\n<F9>\n<F4>\n", false);
+  company.bin("B1", "0009", "A");
+  company.queue_row("000001", "B1", 12345678.375);
+  RunAgain loop;
+  const auto issue = [&] {
+    stock_rec stock = company.traced();
+    stock.qty_decimals[0] = '3';
+    const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+    int abort_flag = 0;
+    const double issued = QueueIssue("V", "st", handle, &stock, 12345678.375, "16/12/26", "CUST01",
+                                     "000101       1", "SALE", "", "", nullptr, "", &abort_flag, "");
+    dbi_close(handle, 0);
+    return issued;
+  };
+  double issued = 0;
+  std::string shown_inside;
+  EXPECT_EQ(loop.run(company, issue, &issued, &shown_inside), 3) << company.capture();
+  EXPECT_DOUBLE_EQ(issued, 12345678.375);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);
+}
+
 // The batch allocation screen of a line planned on work tables, bins
 // chosen on screen (F9 the rest, F8, F7 bins; A1 for 4): the plan takes
 // the chosen bin's record when applied, and nothing when that record no

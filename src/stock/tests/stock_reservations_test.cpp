@@ -224,22 +224,41 @@ TEST(StockReservations, AutomaticReservationInQueueOrder) {
   EXPECT_DOUBLE_EQ(r.queue()[1].qty_free, 4);
 }
 
-// A project's reservation that cannot be freed (its queue record held by
-// another user) is reported, though the one after it was freed.
-TEST(StockReservations, AFreeThatFailsIsReportedThoughALaterOneWasFreed) {
-  Reservations r("resv_free_fails");
-  r.add("000000", 3);
-  r.add("000001", 4);
-  double reserved = 0;
-  ASSERT_EQ(AutoReserveStock("PRJ1", kStock, 7, &reserved), 0);
-  fixture::while_row_held_elsewhere(r.company_.stock_path("stque.m"), kQueue0, [&] {
-    EXPECT_NE(FreeProjectStock("PRJ1", kStock, &reserved), 0);
-  });
-  EXPECT_EQ(r.held(), "000000 PRJ1 3;");
+// A free or an automatic reservation is one document: a record that
+// cannot be freed (held by another user) refuses it whole, and the rows
+// freed before it stand again, as they do inside a caller's transaction,
+// which is then refused at its commit.
+TEST(StockReservations, AChangeThatFailsLeavesTheWholeItemAsItWas) {
+  const struct {
+    const char* name;
+    bool caller_transaction;
+    std::function<int(double*)> change;
+  } cases[] = {
+      {"free", false, [](double* reserved) { return FreeProjectStock("PRJ1", kStock, reserved); }},
+      {"automatic", false, [](double* reserved) { return AutoReserveStock("PRJ1", kStock, 5, reserved); }},
+      {"automatic in the caller's", true,
+       [](double* reserved) { return AutoReserveStock("PRJ1", kStock, 5, reserved); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reservations r(("resv_whole_" + std::to_string(&c - cases)).c_str());
+    r.add("000000", 3);
+    r.add("000001", 4);
+    double reserved = 0;
+    ASSERT_EQ(AutoReserveStock("PRJ1", kStock, 7, &reserved), 0);
+    fixture::while_row_held_elsewhere(r.company_.stock_path("stque.m"), kQueue1, [&] {
+      if (c.caller_transaction) {
+        ASSERT_GE(dbi_beginx(), 0);
+      }
+      EXPECT_NE(c.change(&reserved), 0);
+      if (c.caller_transaction) {
+        EXPECT_LT(dbi_commitx(), 0);
+      }
+    });
+    EXPECT_EQ(r.held(), "000000 PRJ1 3;000001 PRJ1 4;");
+  }
 }
 
-// Held and expiring stock is passed over and the shortfall named without
-// a question; uninspected stock needs the operator, never there without one.
 TEST(StockReservations, HeldExpiringAndUninspectedStockIsPassedOver) {
   Reservations r("resv_passed_over", "B", {{"STEXPIRY", "YES"}, {"STWARNDAYS", "5"}});
   r.add("000000", 2);
