@@ -266,10 +266,15 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
     } else if (parent) {
       inserted = pb_add_first_child(parent, &details, nullptr, posting.version);
     } else if (pb_node* node = pb_link_create(&details, nullptr, posting.version)) {
-      inserted = true;
       const std::string id(node->link.link_key, pb_id_width);
       pb_node_free(node);
-      if (!pb_version_set_root(&version_row, id.c_str())) pb_actuals_failed("pbom_set_list_id_err", id.c_str());
+      // A new link the version does not take as its root would hang nowhere
+      // in the tree: it is not made, and nothing is posted.
+      if (!pb_version_set_root(&version_row, id.c_str())) {
+        scope.fail("a project version's root could not be set");
+        return pb_actuals_failed("pbom_set_list_id_err", id.c_str());
+      }
+      inserted = true;
     }
     target = std::string(details.link_key, pb_id_width);
     if (!inserted) {

@@ -55,12 +55,14 @@ int pb_component_insert(pb_node* node, const pbattcom_rec* given, char list, con
   if (!after && list == 'B' && node->kind == 'A') return edit.refuse(pb_error::bad_position);
   if (!after && list == 'A' && node->kind != 'A') {
     pb_node probe = *node;
-    if (!pb_node_prev(&probe) || probe.kind == 'B') return edit.refuse(pb_error::bad_position);
+    if (!pb_node_prev(&probe)) return edit.refuse(pb_read_failed() ? pb_error::read_failed : pb_error::bad_position);
+    if (probe.kind == 'B') return edit.refuse(pb_error::bad_position);
     *node = probe;
     after = true;
   } else if (after && list == 'B' && node->kind != 'B') {
     pb_node probe = *node;
-    if (!pb_node_next(&probe) || probe.kind == 'A') return edit.refuse(pb_error::bad_position);
+    if (!pb_node_next(&probe)) return edit.refuse(pb_read_failed() ? pb_error::read_failed : pb_error::bad_position);
+    if (probe.kind == 'A') return edit.refuse(pb_error::bad_position);
     *node = probe;
     after = false;
   }

@@ -110,9 +110,13 @@ void pb_values_recompute(pbldet_rec* row);
 using pb_walk_routine = int (*)(pbldet_rec* details, void* argument, pb_node* node);
 int pb_walk_down(pb_node* node, int into_sub_projects, int depth, pb_walk_routine routine, void* argument);
 int pb_walk_up(pb_node* node, int flag, int depth, pb_walk_routine routine, void* argument);
-// Every leaf of the project's live tree, the inherited texts filled in.
+// Every leaf of the project's live tree, the inherited texts filled in;
+// the routine's first non-zero answer, or -1 with read_failed when a row
+// or a level of the tree could not be read.
 int pb_project_leaves(const char* project, int (*routine)(pbldet_rec* details));
-// The sum of amount 0 over the root level's links into the version total.
+// The sum of amount 0 over the root level's links into the version total;
+// 0 with read_failed (the error is cleared first) when the root level
+// could not be read to its end.
 double pb_version_total(const pbvers_rec* version_row);
 double pb_version_total_value();
 

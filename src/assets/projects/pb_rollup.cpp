@@ -171,6 +171,7 @@ int pb_walk_down(pb_node* node, int into_sub_projects, int depth, pb_walk_routin
       if (answer != 0) break;
       if (details->node_type[0] != '5' || into_sub_projects)
         answer = pb_walk_down(level, into_sub_projects, depth < 0 ? -1 : depth - 1, routine, argument);
+      if (answer != 0) break;  // the level's next move would overwrite the failure
     }
     if (!moved && answer == 0 && pb_read_failed()) answer = -1;
     pb_node_free(level);
@@ -208,15 +209,23 @@ int pb_walk_up(pb_node* node, int flag, int depth, pb_walk_routine routine, void
 double pb_version_total(const pbvers_rec* version_row) {
   PbRollupState& state = pb_rollup_state();
   state.version_total = 0;
+  pb_set_error(0);
   if (pb_id_blank(version_row->root_link)) return 0;
   pb_node* root = pb_node_open(std::string(version_row->root_link, pb_id_width).c_str(), nullptr);
   if (!root) return 0;
   const int saved = pb_links_only();
   pb_links_only_on();
-  for (int moved = pb_node_first(root); moved; moved = pb_node_next(root))
+  int moved = pb_node_first(root);
+  for (; moved; moved = pb_node_next(root))
     if (root->kind == 'D') state.version_total += root->details.amount_0;
   pb_set_links_only(saved);
   pb_node_free(root);
+  // A level that could not be read to its end has no total.
+  if (pb_read_failed()) {
+    state.version_total = 0;
+    return 0;
+  }
+  pb_set_error(0);
   return state.version_total;
 }
 
@@ -227,7 +236,8 @@ namespace {
 using PbLeafRoutine = int (*)(pbldet_rec* details);
 
 // The first non-blank of the project's two inherited texts (its dates), up
-// the parent projects; false with error 15 at the top, 2 for a missing row.
+// the parent projects; false with error 15 at the top, 2 for a missing row,
+// read_failed for one that could not be read.
 bool pb_project_inherited(const char* project, char texts[2][9]) {
   bool wanted[2] = {true, true};
   std::string code = project;
@@ -236,7 +246,7 @@ bool pb_project_inherited(const char* project, char texts[2][9]) {
     std::snprintf(key, sizeof key, "%-20.20s", code.c_str());
     prpj_rec row{};
     if (!FileRead(prpj_file, 1, "D", 1, key, 0, &row, 0)) {
-      pb_set_error(pb_error::not_found);
+      pb_set_error(dbstatus::no_row(*Geterrcode()) ? pb_error::not_found : pb_error::read_failed);
       return false;
     }
     const char* fields[2] = {row.start_date, row.end_date};
@@ -253,34 +263,42 @@ bool pb_project_inherited(const char* project, char texts[2][9]) {
   return false;
 }
 
+// The routine over the level's leaves, depth first; its first non-zero
+// answer, or -1 with read_failed where a row or a level could not be read
+// (a link whose children could not be read is no leaf).
 int pb_leaves_of_level(pb_node* level, const char texts[2][9], PbLeafRoutine routine) {
-  for (int moved = pb_node_first(level); moved; moved = pb_node_next(level)) {
+  int moved = pb_node_first(level);
+  for (; moved; moved = pb_node_next(level)) {
     const pbldet_rec* stored = pb_node_details(level);
-    if (!stored) continue;
+    if (!stored) {
+      if (pb_read_failed()) return -1;
+      continue;
+    }
     pbldet_rec details = *stored;
     for (int k = 0; k < 2; ++k)
       if (blank(details.inherited[k], 8)) std::memcpy(details.inherited[k], texts[k], 9);
     const char type = details.node_type[0];
+    const bool children = type != '5' && pb_node_has_children(level);
+    if (type != '5' && !children && pb_read_failed()) return -1;
     int answer = 0;
-    if (type != '5' && pb_node_has_children(level)) {
+    if (children) {
       pb_node* child = pb_node_child(level);
-      if (child) {
-        answer = pb_leaves_of_level(child, details.inherited, routine);
-        pb_node_free(child);
-      }
+      if (!child) return pb_read_failed() ? -1 : 0;
+      answer = pb_leaves_of_level(child, details.inherited, routine);
+      pb_node_free(child);
     } else if (type != '5' && type != '6' && type != '7') {
       answer = routine(&details);
     }
     if (answer != 0) return answer;
   }
-  return 0;
+  return pb_read_failed() ? -1 : 0;
 }
 
 }  // namespace
 
 int pb_project_leaves(const char* project, int (*routine)(pbldet_rec* details)) {
   pb_node* root = pb_project_root(project, nullptr);
-  if (!root) return 0;
+  if (!root) return pb_read_failed() ? -1 : 0;
   char texts[2][9] = {};
   int answer = 0;
   if (pb_project_inherited(project, texts)) {
@@ -288,6 +306,8 @@ int pb_project_leaves(const char* project, int (*routine)(pbldet_rec* details)) 
     pb_links_only_on();
     answer = pb_leaves_of_level(root, texts, routine);
     pb_set_links_only(saved);
+  } else if (pb_read_failed()) {
+    answer = -1;
   }
   pb_node_free(root);
   return answer;

@@ -39,14 +39,19 @@ enum class PbInsertMode { after, before, append };
 int pb_insert(pb_node* node, pbldet_rec* details, pbunatt_rec* unattached, const char* version, PbInsertMode mode) {
   PbEditScope edit;
   if (mode != PbInsertMode::append && !pb_position_check(node, mode == PbInsertMode::after ? 'A' : 'B'))
-    return edit.refuse(pb_error::bad_position);
+    return edit.refuse(pb_error_number());
   if (!node || !node->link_found) return edit.refuse(pb_error::no_link);
   std::string current_id = pb_edit_id(node->link.link_key);
   if (mode == PbInsertMode::append) {
     pblink_rec walk = node->link;
     for (int steps = 0; steps < pb_edit_chain_limit && !pb_id_blank(walk.next); ++steps) {
       pblink_rec row{};
-      if (!pb_link_read(pb_edit_id(walk.next).c_str(), nullptr, &row)) break;
+      if (!pb_link_read(pb_edit_id(walk.next).c_str(), nullptr, &row)) {
+        // A sibling that could not be read is no end of the level: the new
+        // link would go in the middle of it.
+        if (pb_read_failed()) return edit.refuse(pb_error::read_failed);
+        break;
+      }
       walk = row;
     }
     current_id = pb_edit_id(walk.link_key);
@@ -218,8 +223,12 @@ int pb_version_set_root(const pbvers_rec* version_row, const char* root_id) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s%-3.3s", version_row->project, version_row->version);
   pbvers_rec row{};
-  if (!FileLockRow(pbvers_file, pb_edit_instance, key, &row, nullptr, lockwait::unattended, 0))
-    return edit.refuse(*Geterrcode() == dbstatus::locked ? pb_error::lock_refused : pb_error::not_found);
+  if (!FileLockRow(pbvers_file, pb_edit_instance, key, &row, nullptr, lockwait::unattended, 0)) {
+    const int status = *Geterrcode();
+    return edit.refuse(status == dbstatus::locked ? pb_error::lock_refused
+                       : dbstatus::no_row(status) ? pb_error::not_found
+                                                  : pb_error::read_failed);
+  }
   std::snprintf(row.root_link, sizeof row.root_link, "%-9.9s", root_id);
   if (!pb_row_rewrite(pbvers_file, &row, 23)) return edit.failed(pb_error::write_failed);
   const std::string project(row.project, 20);
@@ -333,13 +342,21 @@ int pb_reassign_add(pblink_rec* link, const pbldet_rec* details) {
 }
 
 int pb_position_check(pb_node* node, char list) {
-  if (!node) return 0;
-  const char kind = node->kind;
   const char refused_on = list == 'A' ? 'B' : 'A';
-  if (kind == refused_on) return 0;
+  if (!node || node->kind == refused_on) {
+    pb_set_error(pb_error::bad_position);
+    return 0;
+  }
   const int saved_error = pb_error_number();
   pb_node probe = *node;
   const bool moved = list == 'A' ? pb_node_next(&probe) != 0 : pb_node_prev(&probe) != 0;
+  // The element beside the node that could not be read is not taken for
+  // none: the check is not passed on a guess.
+  if (!moved && pb_read_failed()) return 0;
+  if (moved && probe.kind == list) {
+    pb_set_error(pb_error::bad_position);
+    return 0;
+  }
   pb_set_error(saved_error);
-  return !moved || probe.kind != list ? -1 : 0;
+  return -1;
 }

@@ -55,7 +55,9 @@ int pb_bookmarks_delete(const char* link_id, int component, char list);
 // '5' node, the link row's child set too; 0 with the error when the
 // sub-project's versions or links could not be read or rewritten.
 int pb_reassign_add(pblink_rec* link, const pbldet_rec* details);
-// Whether a link may be inserted after ('A') or before ('B') the node.
+// Whether a link may be inserted after ('A') or before ('B') the node; 0
+// with bad_position when not, or read_failed when the element beside it
+// could not be read.
 int pb_position_check(pb_node* node, char list);
 int pb_component_new_row(pbattcom_rec* row, char list, const char* link_id, const char* version);
 int pb_component_number(const pbattcom_rec* row);

@@ -361,3 +361,21 @@ TEST(PbActuals, ALinkThatCannotBeReadFailsThePosting) {
     EXPECT_NE(log.find(c.told), std::string::npos) << label << "\n" << log;
   }
 }
+
+// A posting node the version cannot take as its root (its row cannot be
+// changed) would hang nowhere in the tree with the actuals on it: it is not
+// made, nothing is posted, and the failure is logged.
+TEST(PbActuals, APostingNodeThatCannotBeTheRootIsNotMade) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_root_refused");
+  ASSERT_TRUE(fixture::refuse_changes(company.file("pb/pbvers.m"), "UPDATE"));
+  EXPECT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0001", "", "", 2.0, 50.0), 0);
+  EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
+  char link_key[121] = "000000042001";
+  pblink_rec link{};
+  EXPECT_FALSE(FileRead(pblink_file, 1, "D", 1, link_key, 0, &link, 0));
+  char detail_key[121] = "000000042001";
+  pbldet_rec details{};
+  EXPECT_FALSE(FileRead(pbldet_file, 1, "D", 1, detail_key, 0, &details, 0));
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("Link 000000042 could not be made the root of the version"), std::string::npos) << log;
+}

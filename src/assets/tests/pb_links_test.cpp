@@ -298,6 +298,7 @@ row
 row
   link_key "X1       001"
   status "C"
+  amount_0 30.0
   159 "15/03/25"
 row
   link_key "X2       001"
@@ -333,4 +334,44 @@ TEST(PbLinks, LeavesInheritTheTextsOfTheLevelsAndProjectsAbove) {
   pbvers_rec version{};
   ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &version, 0));
   EXPECT_DOUBLE_EQ(pb_version_total(&version), 70);
+}
+
+// A row of the tree that cannot be read ends the walk over the leaves as a
+// failed read where it stands: a link whose children cannot be read is no
+// leaf, and the rest of a level is not passed over. A level total summed up
+// to such a row is no total.
+TEST(PbLinks, LeavesAndTotalsStopAtARowTheyCannotRead) {
+  struct Case {
+    const char* table;
+    const char* damaged;  // key 1 of the row
+    const char* seen;     // the leaves reached before it
+  };
+  const Case cases[] = {
+      {"pblink", "Y1       001", ""},
+      {"pbldet", "Y1       001", ""},
+      {"pbldet", "X3       001", "Y1 15/03/25 31/12/25; "},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.table) + " " + c.damaged;
+    fixture::RunCompany company(pb_leaves_tree, "pb_leaves_unreadable_" + std::to_string(++n));
+    ASSERT_EQ(fixture::damage_rows(company.file(std::string("pb/") + c.table + ".m"),
+                                   std::string("WHERE CAST(k1 AS TEXT) = '") + c.damaged + "'"),
+              1)
+        << label;
+    pb_leaves_seen().clear();
+    pb_set_error(0);
+    EXPECT_EQ(pb_project_leaves("PRJ", pb_leaf_collect), -1) << label;
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed) << label;
+    EXPECT_EQ(pb_leaves_seen(), c.seen) << label;
+  }
+  fixture::RunCompany company(pb_leaves_tree, "pb_total_unreadable");
+  pbvers_rec level{};
+  std::memcpy(level.root_link, "X1       ", 9);
+  EXPECT_DOUBLE_EQ(pb_version_total(&level), 30);
+  EXPECT_EQ(pb_error_number(), 0);
+  ASSERT_EQ(fixture::damage_rows(company.file("pb/pbldet.m"), "WHERE CAST(k1 AS TEXT) = 'X3       001'"), 1);
+  EXPECT_DOUBLE_EQ(pb_version_total(&level), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  EXPECT_DOUBLE_EQ(pb_version_total_value(), 0);
 }

@@ -461,15 +461,70 @@ TEST(PbTreeEdit, ALevelTakesItsNewParentWholeOrNotAtAll) {
 }
 
 // A sub-tree that cannot be read is not ended in part: deleting its link
-// fails as a failed read and the link stays current.
+// fails as a failed read and the link stays current, whether the row that
+// cannot be read is the link's child or a grandchild under the last link
+// of a level (not taken for that level's end).
 TEST(PbTreeEdit, DeletingALinkWhoseSubTreeCannotBeReadEndsNothing) {
-  fixture::RunCompany company(pb_edit_tree, "pb_delete_unreadable_child");
-  pb_node* node = pb_node_open_full("L1", 0, 'D', "004");
-  ASSERT_NE(node, nullptr);
-  ASSERT_EQ(fixture::damage_rows(company.file("pb/pblink.m"), "WHERE CAST(k1 AS TEXT) = 'C1       001'"), 1);
-  EXPECT_EQ(pb_element_delete(node, "004"), 0);
-  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
-  pb_node_free(node);
-  EXPECT_STREQ(pb_edit_link("L1       001").status, "C");
-  EXPECT_STREQ(pb_edit_details("C1       001").status, "C");
+  int n = 0;
+  for (const char* deleted : {"L1", "T"}) {
+    fixture::RunCompany company(pb_edit_tree, "pb_delete_unreadable_child_" + std::to_string(++n));
+    pb_node* node = pb_node_open_full(deleted, 0, 'D', "004");
+    ASSERT_NE(node, nullptr) << deleted;
+    ASSERT_EQ(fixture::damage_rows(company.file("pb/pblink.m"), "WHERE CAST(k1 AS TEXT) = 'C1       001'"), 1);
+    pb_set_error(0);
+    EXPECT_EQ(pb_element_delete(node, "004"), 0) << deleted;
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed) << deleted;
+    pb_node_free(node);
+    EXPECT_STREQ(pb_edit_link((std::string(deleted) + std::string(9 - std::strlen(deleted), ' ') + "001").c_str()).status,
+                 "C")
+        << deleted;
+    EXPECT_STREQ(pb_edit_details("L1       001").status, "C") << deleted;
+    EXPECT_STREQ(pb_edit_details("C1       001").status, "C") << deleted;
+  }
+}
+
+// An element beside the node that cannot be read is no element that is not
+// there: a link or component insert that must look at it fails as a failed
+// read and writes nothing, never passes the check on a guess nor reports a
+// bad position.
+TEST(PbTreeEdit, AnInsertBesideAnElementThatCannotBeReadFails) {
+  struct Case {
+    const char* table;
+    const char* damaged;  // key 1 of the row
+    const char* insert;   // link after/before, component after/before, with the list
+  };
+  const Case cases[] = {
+      {"pbattcom", "L1       A0001001", "link after"},
+      {"pbldet", "LF       001", "link before"},
+      {"pbattcom", "L1       A0001001", "component after B"},
+      {"pbldet", "LF       001", "component before A"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.insert) + " " + c.damaged;
+    fixture::RunCompany company(pb_edit_tree, "pb_insert_unreadable_" + std::to_string(++n));
+    pb_node* node = pb_node_open_full("L1", 0, 'D', "001");
+    ASSERT_NE(node, nullptr) << label;
+    ASSERT_EQ(fixture::damage_rows(company.file(std::string("pb/") + c.table + ".m"),
+                                   std::string("WHERE CAST(k1 AS TEXT) = '") + c.damaged + "'"),
+              1)
+        << label;
+    pb_set_error(0);
+    const std::string insert = c.insert;
+    pbldet_rec details{};
+    pbattcom_rec component{};
+    const int answer = insert == "link after"          ? pb_insert_after(node, &details, nullptr, "001")
+                       : insert == "link before"       ? pb_insert_before(node, &details, nullptr, "001")
+                       : insert == "component after B" ? pb_component_insert_after(node, &component, 'B', "001")
+                                                       : pb_component_insert_before(node, &component, 'A', "001");
+    EXPECT_EQ(answer, 0) << label;
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed) << label;
+    pb_node_free(node);
+    const pblink_rec link = pb_edit_link("L1       001");
+    EXPECT_TRUE(pb_id_blank(link.next)) << label;
+    EXPECT_EQ(std::string(link.prev, 9), "LF       ") << label;
+    const pbldet_rec l1 = pb_edit_details("L1       001");
+    EXPECT_EQ(int{l1.b_first}, 0) << label;
+    EXPECT_EQ(int{l1.a_last}, 1) << label;
+  }
 }
