@@ -20,10 +20,11 @@ class bundle_deferred_updates {
   // contexts back, rolls the transaction back and begins a new one, reads
   // the order header again with lock and shows the failure
   // ("stock_record_error", "read_list_error", "stock_alloc_reduced",
-  // "stock_record_locked"). Where begin_again is false (a stored order's
-  // run, whose caller owns the transaction) the open transaction is marked
-  // failed with the message instead, so that the caller's whole document
-  // is rolled back. Ends the list. The operation's result: false when it
+  // "stock_record_locked"). Where begin_again is false (a caller whose
+  // transaction is its whole document's: a stored order's run, the order
+  // load) the open transaction is marked failed with the message instead,
+  // so that the caller's whole document is rolled back. Ends the list. The
+  // operation's result: false when it
   // failed or the list could not be applied.
   bool finish(bool ok, std::uint32_t mode, bool begin_again = true);
   ~bundle_deferred_updates();

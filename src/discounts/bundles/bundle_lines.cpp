@@ -25,6 +25,7 @@
 #include "src/discounts/line_history.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/orderlines/inserts/line_display_sequence.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/stock/line_free_stock.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -305,5 +306,9 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   // load sets its bundle lines' status after its own allocation).
   if (created && (order->mode & order_mode::allocates) && !bundle_unattended(order) && stock)
     line_free_stock_check(order, line, stock);
-  return deferred.finish(created != 0, order->mode) ? -1 : 0;
+  // Only line entry's row loop, which owns the row's transaction, may have
+  // it rolled back and begun again; for any other caller (the order load)
+  // the transaction is the whole document's, and a list that cannot be
+  // applied fails that document with the reason.
+  return deferred.finish(created != 0, order->mode, line_transaction_armed()) ? -1 : 0;
 }

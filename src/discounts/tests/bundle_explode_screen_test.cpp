@@ -372,9 +372,12 @@ TEST(BundleExplodeScreen, DeferredStockUpdatesAreAppliedTogetherOrNotAtAll) {
     bundle.qty_allocated = bundle.unit_qty_allocated = 3;
     contexts.line.last_line = 7;
     stock_context stock{};
-    ASSERT_EQ(dbi_beginx(), 0);
+    // Line entry's row, which owns its transaction: a list refused rolls it
+    // back and begins it again, told to the operator.
+    line_transaction_arm(true);
     EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), c.result);
-    EXPECT_EQ(dbi_commitx(), 0);
+    EXPECT_TRUE(line_transaction_commit());
+    line_transaction_arm(false);
     EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), c.lines);
     EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").allocated_qty, c.a_allocated);
     if (c.result == 0) {
