@@ -17,6 +17,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/orderlines/tests/fixed_asset_fixture.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -24,32 +25,11 @@
 
 namespace {
 
-const char* const fixed_asset_invoice_settings = R"(system OPINDEMAND "NOUPDATE"
+const std::string fixed_asset_invoice_settings = std::string(R"(system OPINDEMAND "NOUPDATE"
 system OPSUPPVAT "NO"
 system PL_INSTAL "NO"
 system CEMINUNIT "0"
-system FAFILESDD "fa/"
-system FATEMPLATE "00000"
-system FAPERIOD "01/26"
-system FAPERIODS "12"
-system FAVALDEC "2"
-system FANLCAT "BLDG"
-system FADEPCAT "D2"
-system FATPSTATUS "A"
-table fadep.m
-row
-  0 "D2"
-  36 "SLL"
-  48 0
-table fatemp.m
-table fatempa.m
-table famast.m
-table opdettp.m
-table opdetfa.m
-table opheadf.m
-table stockf.m
-table stockr.m
-)";
+)") + fixed_asset_fixture::settings_and_tables;
 
 // KIT of warehouse 01, 20.00 on C1's price list: one LATHE, then one BOLT,
 // a bundle. LATHE is a fixed-asset product (marked once the company

@@ -12,21 +12,14 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/orderlines/tests/fixed_asset_fixture.h"
 #include "tools/test_rows.h"
 
 using namespace order_entry_company;
 
 namespace {
 
-const char* const fixed_asset_rows = R"(
-system FAFILESDD "fa/"
-system FATEMPLATE "00000"
-system FAPERIOD "01/26"
-system FAPERIODS "12"
-system FAVALDEC "2"
-system FANLCAT "BLDG"
-system FADEPCAT "D2"
-system FATPSTATUS "A"
+const std::string fixed_asset_rows = std::string(R"(
 system OPSUPPVAT "NO"
 system PL_INSTAL "NO"
 system CEMINUNIT "0"
@@ -35,19 +28,6 @@ row
   0 "          "
   10 "          "
   52 "V20"
-table fadep.m
-row
-  0 "D2"
-  36 "SLL"
-  48 0
-table fatemp.m
-table fatempa.m
-table famast.m
-table opdettp.m
-table opdetfa.m
-table opheadf.m
-table stockf.m
-table stockr.m
 table cenatype.m
 row
   type "064"
@@ -57,7 +37,7 @@ table cenacode.m
 row
   narr_key "064RETAIL"
   description "Retail"
-)";
+)") + fixed_asset_fixture::settings_and_tables;
 
 void mark_product_fixed_asset() {
   char key[121] = "01P1                  ";
