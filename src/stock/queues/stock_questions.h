@@ -1,7 +1,8 @@
 // The stock library's questions whose answer decides what a document
 // writes, met while the transaction of a caller that can run its document
 // again is open (the row loop of line entry, F5's erasure, the invoice
-// deletion: oi_line_questions.h sets the turns). Met there, a question does
+// deletion, an order's despatch, a picking pass, an order made ready for
+// its pick list: oi_line_questions.h sets the turns). Met there, a question does
 // not wait on the operator: the routine that meets it puts it off and
 // stops, writing nothing more; the caller rolls its transaction back, asks
 // the question with no transaction open and runs its document again, and
