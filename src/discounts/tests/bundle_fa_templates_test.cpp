@@ -14,6 +14,7 @@
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/orderlines/tests/fixed_asset_fixture.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -78,18 +79,6 @@ lineno "   1"
 )";
 }
 
-void mark_lathe_fixed_asset() {
-  char key[121] = "01LATHE               ";
-  stock_rec row{};
-  stock_xstruct ext{};
-  FXSelect(stock_file, -1);
-  ASSERT_TRUE(FileReadx(stock_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, sizeof row, sizeof ext));
-  std::snprintf(ext.fa_integration, sizeof ext.fa_integration, "%s", "Y");
-  FXSelect(stock_file, -1);
-  ASSERT_TRUE(FileRewritex(stock_file, 2, -1, &row, &ext, key, sizeof row, sizeof ext));
-  FileUnlock(stock_file, 2);
-}
-
 int explode_kit() {
   OrderContexts contexts(order_mode::load_orders, 2);
   set_row_text(contexts.header.order_no, "ORD1");
@@ -110,7 +99,7 @@ TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
   // period and F9 stores.
   fixture::RunCompany company(bundle_fa_templates_company_text(), "bundle_fa_store", {"DA0476"},
                               "<F9>\n<F9>\n<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n");
-  mark_lathe_fixed_asset();
+  fixed_asset_fixture::mark_fixed_asset_product("LATHE");
   ASSERT_EQ(explode_kit(), -1) << company.capture();
   EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 2u);
   char link_key[121] = "ORD1         2T00001  ";
@@ -129,7 +118,7 @@ TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
 
 TEST(BundleFaTemplates, AnAbandonedTemplateLeavesTheOrderAsItWas) {
   fixture::RunCompany company(bundle_fa_templates_company_text(), "bundle_fa_abandon", {"DA0476"}, "<F9>\n<F9>\n<F1>\n<ENTER>\n");
-  mark_lathe_fixed_asset();
+  fixed_asset_fixture::mark_fixed_asset_product("LATHE");
   EXPECT_EQ(explode_kit(), 0) << company.capture();
   EXPECT_NE(company.capture().find("LATHE"), std::string::npos);
   EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 1u);

@@ -69,19 +69,6 @@ std::string fixed_asset_bundle_company() {
   return text;
 }
 
-void mark_lathe_a_fixed_asset_product() {
-  char key[121] = "01LATHE               ";
-  stock_rec row{};
-  stock_xstruct ext{};
-  FXSelect(stock_file, -1);
-  ASSERT_TRUE(FileReadx(stock_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, sizeof row, sizeof ext));
-  std::snprintf(ext.fa_integration, sizeof ext.fa_integration, "%s", "Y");
-  FXSelect(stock_file, -1);
-  ASSERT_TRUE(FileRewritex(stock_file, 2, -1, &row, &ext, key, sizeof row, sizeof ext));
-  FileUnlock(stock_file, 2);
-  FileCloseAll();
-}
-
 }  // namespace
 
 // A new invoice for C1 with one KIT; F9 at the components' browse. LATHE's
@@ -93,7 +80,8 @@ void mark_lathe_a_fixed_asset_product() {
 // second time, the keys that follow would land on the template screens.
 TEST(BundleInvoiceTemplates, AComponentsTemplatesAreAskedOnceBeforeTheNextOnesBatchQuestion) {
   const fixture::RunCompany company(fixed_asset_bundle_company(), "bundle-invoice-templates", {"DA0476"});
-  ASSERT_NO_FATAL_FAILURE(mark_lathe_a_fixed_asset_product());
+  ASSERT_NO_FATAL_FAILURE(fixed_asset_fixture::mark_fixed_asset_product("LATHE"));
+  FileCloseAll();
   const std::string keys = "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nKIT<F9>\n1<F9>\n<F9>\n<F9>\n<F9>\n"
                            "<F9>\n<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n"
                            "<F4>\n<F4>\n"

@@ -39,19 +39,6 @@ row
   description "Retail"
 )") + fixed_asset_fixture::settings_and_tables;
 
-void mark_product_fixed_asset() {
-  char key[121] = "01P1                  ";
-  stock_rec row{};
-  stock_xstruct ext{};
-  FXSelect(stock_file, -1);
-  ASSERT_TRUE(FileReadx(stock_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, sizeof row, sizeof ext));
-  std::snprintf(ext.fa_integration, sizeof ext.fa_integration, "%s", "Y");
-  FXSelect(stock_file, -1);
-  ASSERT_TRUE(FileRewritex(stock_file, 2, -1, &row, &ext, key, sizeof row, sizeof ext));
-  FileUnlock(stock_file, 2);
-  FileCloseAll();
-}
-
 // The company: C1 buys from price list L, P1 is a fixed-asset product whose
 // cost, 400.00, is the value of its templates.
 std::string fixed_asset_company(const std::string& more = "") {
@@ -89,7 +76,8 @@ opdet_xstruct stored_line_extension() {
 
 TEST(FaTemplatesProgram, NewLineOfAFixedAssetProductGetsItsTemplate) {
   const fixture::RunCompany company(fixed_asset_company(), "oe-fa-template", {"DA0476"});
-  mark_product_fixed_asset();
+  fixed_asset_fixture::mark_fixed_asset_product("P1");
+  FileCloseAll();
   // The price steps, then the order is released.
   const std::string keys = line_keys("1") + "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, keys);
@@ -122,7 +110,8 @@ TEST(FaTemplatesProgram, NewLineOfAFixedAssetProductGetsItsTemplate) {
 TEST(FaTemplatesProgram, TheFirstTemplateIsCopiedForTheRestOfTheQuantity) {
   const fixture::RunCompany company(fixed_asset_company("system OPFATMPENT \"G\"\nsystem FALASTNO \"0000000000\"\n"),
                                     "oe-fa-copies", {"DA0476"});
-  mark_product_fixed_asset();
+  fixed_asset_fixture::mark_fixed_asset_product("P1");
+  FileCloseAll();
   // Three of P1: the first template, then two copies of it.
   const std::string keys = line_keys("3") + "2<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, keys);
@@ -151,7 +140,8 @@ TEST(FaTemplatesProgram, TheFirstTemplateIsCopiedForTheRestOfTheQuantity) {
 // own template with it, not line 1's.
 TEST(FaTemplatesProgram, ALineTypedIntoAnInsertAndAbandonedDropsItsOwnTemplates) {
   const fixture::RunCompany company(fixed_asset_company("table opdeth.m\n"), "oe-fa-insert", {"DA0476", "DA0619"});
-  mark_product_fixed_asset();
+  fixed_asset_fixture::mark_fixed_asset_product("P1");
+  FileCloseAll();
   const std::string line = "01\nP1<F9>\n1<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>RETAIL<F9>\n<F9>\n"
                            "<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n";
   // F1 in the price entry, F1 on the details; F1 leaves the empty line.
