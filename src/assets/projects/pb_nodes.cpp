@@ -132,7 +132,7 @@ pb_node* pb_node_open(const char* link_id, const char* version) {
   node->link_found = pb_link_read(link_id, version, &node->link);
   char id[pb_id_width + 1];
   std::snprintf(id, sizeof id, "%-9.9s", link_id ? link_id : "");
-  const bool failed = !node->link_found && pb_error_number() == pb_error::read_failed;
+  const bool failed = !node->link_found && pb_read_failed();
   if (failed || (!node->link_found && std::strncmp(node->link.link_key, id, pb_id_width) != 0)) {
     delete node;
     if (!failed) pb_set_error(pb_error::not_found);
@@ -180,7 +180,7 @@ pb_node* pb_node_child(pb_node* node) {
     pblink_rec again{};
     if (pb_link_read(pb_id_of(node->link.link_key).c_str(), pb_node_version(node), &again))
       child = pb_id_of(again.child);
-    else if (pb_error_number() == pb_error::read_failed)
+    else if (pb_read_failed())
       return nullptr;
   }
   if (pb_id_blank(child.c_str())) {

@@ -286,7 +286,7 @@ int pb_link_parent_set(const char* parent_id, const char* link_id) {
       const std::string id = pb_edit_id(forward ? sibling.next : sibling.prev);
       if (pb_id_blank(id.c_str()) || id == pb_edit_id(row.link_key)) break;
       if (!pb_link_read(id.c_str(), nullptr, &sibling)) {
-        if (pb_error_number() == pb_error::read_failed) return edit.failed(pb_error::read_failed);
+        if (pb_read_failed()) return edit.failed(pb_error::read_failed);
         break;
       }
       pb_put_id(sibling.parent, parent_id);
@@ -332,7 +332,7 @@ int pb_reassign_add(pblink_rec* link, const pbldet_rec* details) {
       // The caller's row rewritten later keeps the child just set.
       if (result) pb_put_id(link->child, root.c_str());
     }
-  } else if (pb_error_number() == pb_error::read_failed) {
+  } else if (pb_read_failed()) {
     return 0;  // the sub-project's versions could not be read: not taken for none
   }
   if (!result) return 0;
