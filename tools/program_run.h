@@ -54,6 +54,13 @@ inline ProgramRun run_suite(const std::string& directory, const std::string& com
                             const std::string& environment = "", const std::string& tag = "") {
   return run_program_from(SUITE_PROGRAM, directory, directory, command, keys, environment, tag);
 }
+
+// Fills a company's data dictionary, which its first run does once in the
+// company's life, by an enquiry that describes a table: the benchmarks do
+// it before their clock starts.
+inline ProgramRun fill_data_dictionary(const std::string& directory) {
+  return run_suite(directory, "rw:generic_maintenance sop_order_header,2", "<F1>\n");
+}
 #endif
 
 }  // namespace fixture

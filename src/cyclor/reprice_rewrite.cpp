@@ -19,11 +19,15 @@ namespace {
 
 constexpr int price_decimals = 2;
 
-// The end of the line's own change: its lock given back, the change ended.
+// The end of the line's own change: its lock given back, the change
+// committed; a rewrite whose commit failed is no rewrite.
 reprice_rewrite_result rewrite_done(int line_handle, reprice_rewrite_result result) {
-  const int status = *Geterrcode();
+  int status = *Geterrcode();
   if (result != reprice_rewrite_result::rewritten) dbi_unlock(line_handle, 0);
-  dbi_discrete_commitx();
+  if (const int committed = dbi_discrete_commitx(); committed < 0 && result == reprice_rewrite_result::rewritten) {
+    result = reprice_rewrite_result::failed;
+    status = committed;
+  }
   *Geterrcode() = status;
   return result;
 }
@@ -34,8 +38,9 @@ reprice_rewrite_result reprice_rewrite_line(int line_handle, const ophead_rec& h
                                             double seen_price, const reprice_tables& prices, reprice_work& work,
                                             const std::function<void()>& before_wait) {
   // A change that commits at once: the read with lock finds the row as it
-  // stands, not as the walk's shared reads saw it.
-  dbi_discrete_beginx();
+  // stands, not as the walk's shared reads saw it, and holds the lines'
+  // file until the rewrite has committed.
+  dbi_discrete_held_beginx();
   char key[opdet_key_length + 1] = {};
   std::memcpy(key, opdet_key_of(seen).c_str(), opdet_key_length);
   const std::string shown = trimmed_right(row_text(seen.order_no)) + " line " + std::to_string(opdet_lineno(seen));

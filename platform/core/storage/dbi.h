@@ -101,6 +101,14 @@ using dbi_transaction_end = void (*)(bool committed);
 void dbi_on_transaction_end(dbi_transaction_end routine);
 [[nodiscard]] int dbi_flushx();  // before a wait: commits the run's open SQLite transactions, the run transaction stays open
 int dbi_discrete_beginx();  // changes commit at once, outside the journal
+// A discrete change inside a run transaction that has written nothing: a
+// file it reads with lock is held in one SQLite write transaction with the
+// change's rewrites until its commit (the rows it changed locked until
+// then), so that the row is found, read and rewritten at one go; its commit
+// answers the failure of any of them. Elsewhere as dbi_discrete_beginx.
+int dbi_discrete_held_beginx();
+// Ends a discrete change: 0, or the failure of the held files' commit (a
+// change begun by dbi_discrete_beginx holds none: 0).
 int dbi_discrete_commitx();
 int dbi_recover();  // rolls back the journals of ended runs; the count rolled back
 // Marks the open transaction as failed (a row that could not be had in

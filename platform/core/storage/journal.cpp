@@ -73,6 +73,20 @@ struct OwnJournal {
 struct Transaction {
   bool open = false;
   int discrete_depth = 0;
+  // A discrete change begun to hold its files (dbi_discrete_held_beginx):
+  // the depth it was begun at (0: none), the files whose SQLite write
+  // transaction holds its changes until its commit, the rows it changed,
+  // locked until then, and the failure of a held file's commit made early
+  // (before a wait), for its commit to answer.
+  int discrete_held_at = 0;
+  std::vector<TableFile*> discrete_files;
+  struct ChangedRow {
+    TableFile* table;
+    std::int64_t seq;
+    int holder;
+  };
+  std::vector<ChangedRow> discrete_rows;
+  int discrete_failure = dbstatus::ok;
   std::string failure;  // why it cannot commit; empty while it can
   std::vector<Entry> entries;
   std::size_t written = 0;  // entries[0, written) are in the journal file
@@ -246,8 +260,36 @@ void end_snapshots() {
   t.snapshots.clear();
 }
 
+// Commits the files a held discrete change wrote and gives back the locks
+// of the rows it changed: a discrete change stands whatever becomes of the
+// run transaction. A file that cannot commit is rolled back; the first
+// failure is kept for the discrete commit to answer.
+int commit_discrete() {
+  Transaction& t = tx();
+  int status = dbstatus::ok;
+  for (TableFile* table : t.discrete_files) {
+    const int committed = table->commit();
+    if (committed == dbstatus::ok) continue;
+    const std::string why = TableFile::last_error();
+    table->rollback();
+    TableFile::set_last_error("cannot commit " + table->path() + ": " + why);
+    if (status == dbstatus::ok) status = committed;
+  }
+  t.discrete_files.clear();
+  for (const auto& row : t.discrete_rows) row.table->unlock_row(row.seq, row.holder);
+  t.discrete_rows.clear();
+  if (t.discrete_failure == dbstatus::ok) t.discrete_failure = status;
+  return status;
+}
+
+bool in_discrete_files(const TableFile& table) {
+  const auto& files = tx().discrete_files;
+  return std::find(files.begin(), files.end(), &table) != files.end();
+}
+
 void roll_back_batches() {
   Transaction& t = tx();
+  commit_discrete();
   end_snapshots();
   for (TableFile* table : t.batches) table->rollback();
   t.batches.clear();
@@ -261,6 +303,7 @@ void roll_back_batches() {
 // back then).
 int commit_batches() {
   Transaction& t = tx();
+  commit_discrete();
   end_snapshots();
   int status = write_entries();
   if (status != dbstatus::ok) {
@@ -374,7 +417,14 @@ void end_transaction() {
     table->unlock_holder(kTransactionHolder);
     table->release();
   }
+  // A discrete change is the caller's bracket, which may outlive the run
+  // transaction it was begun in (a walk that lets go of its shared reads
+  // before waiting for a row).
+  const int depth = t.discrete_depth, held_at = t.discrete_held_at, failure = t.discrete_failure;
   t = Transaction{};
+  t.discrete_depth = depth;
+  t.discrete_held_at = held_at;
+  t.discrete_failure = failure;
 }
 
 // The owner of a journal holds its byte 0 while it runs; the one rolling a
@@ -626,7 +676,7 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
 }
 
 bool hold_for_locked_read(TableFile& table) {
-  if (!journaling()) return false;
+  if (!journaling()) return hold_for_discrete_change(table);
   if (table.in_batch()) return true;
   // Only a file nobody is writing: a read never waits for one (the row is
   // then read again once locked), so a run that reads a standard order or a
@@ -635,6 +685,23 @@ bool hold_for_locked_read(TableFile& table) {
   touch(table);
   if (table.begin_batch(false) != dbstatus::ok) return false;
   tx().batches.push_back(&table);
+  return true;
+}
+
+bool hold_for_discrete_change(TableFile& table) {
+  Transaction& t = tx();
+  if (!t.open || t.server || t.discrete_held_at == 0 || !t.batches.empty() || t.unwritten()) return false;
+  if (in_discrete_files(table)) return true;
+  // As in the run transaction, a busy file is not waited for here.
+  touch(table);
+  if (table.begin_batch(false) != dbstatus::ok) return false;
+  t.discrete_files.push_back(&table);
+  return true;
+}
+
+bool keep_changed_row_locked(TableFile& table, std::int64_t seq, int holder) {
+  if (!in_discrete_files(table)) return false;
+  tx().discrete_rows.push_back({&table, seq, holder});
   return true;
 }
 
@@ -681,6 +748,7 @@ int update(TableFile& table, std::int64_t seq, const std::string& record) {
 int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
 
 int flush() {
+  commit_discrete();
   end_snapshots();
   return tx().batches.empty() && !tx().unwritten() ? dbstatus::ok : commit_batches();
 }
@@ -688,6 +756,10 @@ int flush() {
 int flush_for_change(TableFile* table) {
   Transaction& t = tx();
   if (!table || !t.batches.empty() || t.unwritten()) return flush();
+  // A file the held discrete change holds takes the change; before any
+  // other file's change, which may wait for it, the held files commit.
+  if (in_discrete_files(*table)) return dbstatus::ok;
+  if (const int status = commit_discrete(); status != dbstatus::ok) return status;
   table->end_snapshot();
   std::erase(t.snapshots, table);
   return dbstatus::ok;
@@ -820,11 +892,22 @@ int dbi_discrete_beginx() {
   return *Geterrcode() = dbstatus::ok;
 }
 
+int dbi_discrete_held_beginx() {
+  journal::Transaction& t = journal::tx();
+  ++t.discrete_depth;
+  if (t.discrete_held_at == 0) t.discrete_held_at = t.discrete_depth;
+  return *Geterrcode() = dbstatus::ok;
+}
+
 int dbi_discrete_commitx() {
   journal::Transaction& t = journal::tx();
   if (t.discrete_depth == 0) return *Geterrcode() = dbstatus::error;
-  --t.discrete_depth;
-  return *Geterrcode() = dbstatus::ok;
+  if (t.discrete_held_at != t.discrete_depth--) return *Geterrcode() = dbstatus::ok;
+  t.discrete_held_at = 0;
+  journal::commit_discrete();
+  const int status = t.discrete_failure;
+  t.discrete_failure = dbstatus::ok;
+  return *Geterrcode() = status;
 }
 
 int dbi_recover() {

@@ -46,6 +46,17 @@ int flush_for_change(TableFile* table);
 // file is so held.
 bool hold_for_locked_read(TableFile& table);
 
+// Before a read with lock inside a held discrete change (begun by
+// dbi_discrete_held_beginx in a run transaction that has written nothing):
+// the file's SQLite write transaction is begun (when no other process is
+// writing the file) and holds the change's statements until the discrete
+// commit, or until a wait or a change of another file commits it before.
+// true when the file is so held.
+bool hold_for_discrete_change(TableFile& table);
+// A row a held discrete change has rewritten or erased stays locked until
+// that change's files commit: true when so (its file is held).
+bool keep_changed_row_locked(TableFile& table, std::int64_t seq, int holder);
+
 // Before a plain read inside the run transaction: the file's plain reads
 // share one SQLite read transaction (one snapshot, its locks taken once)
 // until the commit or the next flush, a change of the file or a read with

@@ -35,6 +35,13 @@ int outside_journal_ready(const Handle& h) {
 // which locks the row for it.
 bool write_journaled(const Handle& h) { return h.file && journal::journaling(); }
 
+// The handle lets go of the row it changed; a held discrete change keeps it
+// locked until its files commit.
+void release_changed_row(const Handle& h) {
+  if (h.file && !journal::journaling() && journal::keep_changed_row_locked(*h.file, h.current, h.id)) return;
+  h.table->unlock_row(h.current, h.id);
+}
+
 }  // namespace
 
 int dbi_write(int handle, const void* row, int length, int) {
@@ -58,7 +65,7 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   status = write_journaled(*h) ? journal::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
-  if (status == dbstatus::ok) h->table->unlock_row(h->current, h->id);
+  if (status == dbstatus::ok) release_changed_row(*h);
   return leave(status);
 }
 
@@ -70,7 +77,7 @@ int dbi_erase(int handle, int) {
   if (status != dbstatus::ok) return leave(status);
   status = write_journaled(*h) ? journal::erase(*h->file, h->current) : h->table->erase(h->current);
   if (status == dbstatus::ok) {
-    h->table->unlock_row(h->current, h->id);
+    release_changed_row(*h);
     h->current = 0;  // the position stays where the row was
   }
   return leave(status);

@@ -1,12 +1,16 @@
 // The run transaction's SQLite transactions, one per file: what another
 // process sees, the commit before a wait, busy files taken without waiting in
-// a circle, and abort and dead-run roll-back while some are open.
+// a circle, abort and dead-run roll-back while some are open, and the
+// transactions of a held discrete change.
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 
 #include "platform/core/tests/storage_fixture.h"
+#include "tools/file_size_limit.h"
 
 namespace {
 
@@ -179,6 +183,84 @@ TEST_F(JournalBatchesTest, AbortAndDeadRunRollBackWithTransactionsOpen) {
   EXPECT_EQ(row_of(a, "0003"), "");
   EXPECT_EQ(row_of(b, "0002"), before_b);
   EXPECT_EQ(row_of(b, "0004"), "");
+}
+
+// A held discrete change inside a run transaction that has written nothing
+// (its reads shared): the row read with lock and its rewrite are one SQLite
+// transaction of the file, which another process sees only at the discrete
+// commit, the row locked until then so that nobody rewrites it from the row
+// as it was; the change stands whatever the run does after.
+TEST_F(JournalBatchesTest, AHeldDiscreteChangeIsSeenAtItsCommitItsRowHeldTillThen) {
+  Pipe asks, answers;
+  const pid_t reader = start_reader(asks, answers, path("a.m"));
+  const auto look = [&] {
+    asks.send('?');
+    std::string seen(1, answers.receive());
+    return seen + answers.receive();
+  };
+  int a = open("a.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 one   ");  // a walk's shared read
+  ASSERT_EQ(dbi_discrete_held_beginx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
+  EXPECT_EQ(look(), "o-");
+  EXPECT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_EQ(look(), "t+");
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 twice ");
+  asks.send('q');
+  waitpid(reader, nullptr, 0);
+}
+
+// A row another process holds: the read answers -8 and the file is let go
+// before the caller waits, so that the holder can write it.
+TEST_F(JournalBatchesTest, AHeldDiscreteChangeLetsTheFileGoBeforeWaitingForARow) {
+  Pipe held, release;
+  pid_t holder = fork();
+  if (holder == 0) {
+    int h = dbi_open(path("a.m").c_str(), 1, 0, 0);
+    char row[kLen];
+    held.send(dbi_read(h, 1, "0002", 1, 1, row, kLen) == 0 ? 'H' : 'x');
+    release.receive();
+    _exit(0);
+  }
+  ASSERT_EQ(held.receive(), 'H');
+  int a = open("a.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 one   ");
+  ASSERT_EQ(dbi_discrete_held_beginx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
+  EXPECT_EQ(rewrite(a, "0002", "0002 never "), -8);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path("a.m").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(other);
+  EXPECT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 twice ");  // committed before the wait
+  release.send('r');
+  waitpid(holder, nullptr, 0);
+}
+
+// A held file that cannot commit (the disk full) fails the discrete commit,
+// and the run's own commit tells of the file's failure too; the rewrite is
+// not there.
+TEST_F(JournalBatchesTest, AHeldDiscreteChangeThatCannotCommitFailsItsCommit) {
+  int a = open("a.m");
+  struct stat log{};
+  ASSERT_EQ(::stat(path("a.m-wal").c_str(), &log), 0);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 one   ");
+  ASSERT_EQ(dbi_discrete_held_beginx(), 0);
+  int committed = 0;
+  {
+    const fixture::FileSizeLimit full(static_cast<rlim_t>(log.st_size));
+    ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
+    committed = dbi_discrete_commitx();
+  }
+  EXPECT_LT(committed, 0);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 one   ");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // same tables (same schema, indexes and record bytes), each insert committed
 // on its own, and each order's rows in one transaction per file. Wall and CPU
 // ratios, min/median/max of three repetitions, and SQLite statements a line.
+// The company's data dictionary is filled before the clock starts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -206,6 +207,10 @@ void BM_OrderLoad(benchmark::State& state) {
   double lines_loaded = 0;
   for (auto _ : state) {
     fixture::TestCompany company(text, "order-load-bench");
+    if (const ProgramRun described = fixture::fill_data_dictionary(company.path()); described.status != 0) {
+      state.SkipWithError(("the data dictionary was not filled: " + described.output).c_str());
+      break;
+    }
     const std::int64_t headers_before = last_seq(company.file("op/ophead.m"));
     const std::int64_t lines_before = last_seq(company.file("op/opdet.m"));
     const double cpu_start = cpu_seconds(RUSAGE_CHILDREN);

@@ -180,7 +180,7 @@ double pg_load_floor(PGconn* conn, const ServerRows& headers, const ServerRows& 
 void pg_load_first_run(const fixture::TestCompany& company) {
   if (recurring::wait_for(recurring::start_generate(company.path(), "first", "31/12/24")) != 0)
     pg_load_fail("the first run failed: " + recurring::output_of(company.path(), "first"), nullptr);
-  const ProgramRun described = fixture::run_suite(company.path(), "rw:generic_maintenance sop_order_header,2", "<F1>\n");
+  const ProgramRun described = fixture::fill_data_dictionary(company.path());
   if (described.status != 0) pg_load_fail("the data dictionary was not filled: " + described.output, nullptr);
 }
 

@@ -3,6 +3,7 @@
 // rewritten, beside a floor timed in the same repetition: the same number of
 // rows of the line's size, each read by its key and rewritten in a commit of
 // its own by bare SQLite; with the ratio and the SQLite statements per line.
+// The company's data dictionary is filled before the clock starts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -105,6 +106,10 @@ void BM_Reprice(benchmark::State& state) {
   const std::string text = company_fixture();
   for (auto _ : state) {
     fixture::TestCompany company(text, "reprice-bench");
+    if (const ProgramRun described = fixture::fill_data_dictionary(company.path()); described.status != 0) {
+      state.SkipWithError(("the data dictionary was not filled: " + described.output).c_str());
+      break;
+    }
     const auto start = std::chrono::steady_clock::now();
     const ProgramRun run = run_cyclor(company.path(), "op:recreprice", "<F9>\n", "CYCLOR_COUNT_STATEMENTS=1");
     const auto end = std::chrono::steady_clock::now();
