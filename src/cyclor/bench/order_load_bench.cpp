@@ -1,9 +1,10 @@
 // The order load at scale: "op:opogen O" run as the real program on a company
 // of 2,000 standard orders of 5 lines each (generation and load), timed per
 // order line, beside two floors timed in the same repetition: the headers and
-// lines the run wrote, inserted again by bare SQLite into fresh files of the
-// same tables (same schema, indexes and record bytes), each insert committed
-// on its own, and each order's rows in one transaction per file. Wall and CPU
+// lines the run wrote, inserted again by bare SQLite into copies of the two
+// table files as the run found them (the standard orders in them: the same
+// schema, indexes, pages and record bytes), each insert committed on its
+// own, and each order's rows in one transaction per file. Wall and CPU
 // ratios, min/median/max of three repetitions, and SQLite statements a line.
 // The company's data dictionary is filled before the clock starts.
 #include <benchmark/benchmark.h>
@@ -58,10 +59,9 @@ void fail_setup(const char* what, sqlite3* db) {
   std::exit(1);
 }
 
-// A table file's schema and the rows of it above a sequence number: each
-// row's stored columns after seq (the record and its key columns).
+// The rows of a table file above a sequence number: each row's stored
+// columns after seq (the record and its key columns).
 struct TableRows {
-  std::vector<std::string> schema;
   int columns = 0;
   std::vector<std::vector<std::string>> rows;
 };
@@ -84,12 +84,7 @@ TableRows rows_after(const std::string& path, std::int64_t after) {
   sqlite3* db = nullptr;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'", -1,
-                         &st, nullptr) != SQLITE_OK)
-    fail_setup(path.c_str(), db);
-  while (sqlite3_step(st) == SQLITE_ROW) table.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  if (sqlite3_prepare_v2(db, "SELECT * FROM rows WHERE seq > ?1 ORDER BY seq", -1, &st, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v2(db, "SELECT * FROM rows WHERE seq > ?1 ORDER BY seq", -1, &st, nullptr) != SQLITE_OK)
     fail_setup(path.c_str(), db);
   sqlite3_bind_int64(st, 1, after);
   table.columns = sqlite3_column_count(st) - 1;
@@ -133,17 +128,30 @@ LoadedOrders loaded_orders(const fixture::TestCompany& company, std::int64_t hea
   return loaded;
 }
 
-// A fresh file of a table's schema, in WAL with the table layer's settings,
-// and its prepared insert.
+// A page-for-page copy of a table file as it stands (its log included).
+void copy_table_file(const std::string& from, const std::string& to) {
+  sqlite3* source = nullptr;
+  sqlite3* copy = nullptr;
+  if (sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail_setup(from.c_str(), source);
+  if (sqlite3_open(to.c_str(), &copy) != SQLITE_OK) fail_setup(to.c_str(), copy);
+  sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+  if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE) fail_setup("copy", copy);
+  if (sqlite3_backup_finish(backup) != SQLITE_OK) fail_setup("copy", copy);
+  sqlite3_close(copy);
+  sqlite3_close(source);
+}
+
+// A copy of a table file as the run found it, in WAL with the table layer's
+// settings, and its prepared insert.
 struct FloorFile {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
 
-  FloorFile(const std::string& path, const TableRows& table) {
+  FloorFile(const std::string& found, const std::string& path, const TableRows& table) {
+    copy_table_file(found, path);
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) fail_setup(path.c_str(), db);
-    std::string sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-    for (const std::string& s : table.schema) sql += s + ";";
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail_setup("schema", db);
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
+      fail_setup("settings", db);
     std::string columns = "record", values = "?1";
     for (int c = 1; c < table.columns; ++c) {
       columns += ", k" + std::to_string(c);
@@ -172,12 +180,14 @@ struct Cost {
   double wall = 0, cpu = 0;
 };
 
-// The loaded rows inserted again into fresh files of the same tables: each
-// insert committed on its own, or each order's rows in one transaction of
-// each file (as the load commits an order).
-Cost floor_insert(const LoadedOrders& loaded, bool transaction_per_order) {
+// The loaded rows inserted again into copies of the two tables as the run
+// found them (in a directory): each insert committed on its own, or each
+// order's rows in one transaction of each file (as the load commits an
+// order).
+Cost floor_insert(const LoadedOrders& loaded, const fixture::TempDir& found, bool transaction_per_order) {
   const fixture::TempDir directory("order_load_floor");
-  FloorFile headers(directory.file("ophead.m"), loaded.headers), lines(directory.file("opdet.m"), loaded.lines);
+  FloorFile headers(found.file("ophead.m"), directory.file("ophead.m"), loaded.headers),
+      lines(found.file("opdet.m"), directory.file("opdet.m"), loaded.lines);
   const double cpu_start = cpu_seconds(RUSAGE_SELF);
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t order = 0; order < loaded.headers.rows.size(); ++order) {
@@ -211,6 +221,9 @@ void BM_OrderLoad(benchmark::State& state) {
       state.SkipWithError(("the data dictionary was not filled: " + described.output).c_str());
       break;
     }
+    const fixture::TempDir found("order_load_found");
+    copy_table_file(company.file("op/ophead.m"), found.file("ophead.m"));
+    copy_table_file(company.file("op/opdet.m"), found.file("opdet.m"));
     const std::int64_t headers_before = last_seq(company.file("op/ophead.m"));
     const std::int64_t lines_before = last_seq(company.file("op/opdet.m"));
     const double cpu_start = cpu_seconds(RUSAGE_CHILDREN);
@@ -229,8 +242,8 @@ void BM_OrderLoad(benchmark::State& state) {
       state.SkipWithError("the load did not write every order");
       break;
     }
-    const Cost autocommitted = floor_insert(loaded, false);
-    const Cost per_order = floor_insert(loaded, true);
+    const Cost autocommitted = floor_insert(loaded, found, false);
+    const Cost per_order = floor_insert(loaded, found, true);
     state.SetIterationTime(load.wall);
     state.counters["floor_us"] = autocommitted.wall / lines_loaded * 1e6;
     state.counters["order_tx_floor_us"] = per_order.wall / lines_loaded * 1e6;

@@ -80,6 +80,15 @@ inline std::string suite_environment() {
   return "CYCLOR_RESOURCES='" CYCLOR_SOURCE_DIR "/resources' CYCLOR_COUNT_STATEMENTS=1";
 }
 
+// A company's data dictionary filled before the clock starts (its first run
+// fills it once in the company's life); false, the repetition ended, when
+// it could not be.
+inline bool dictionary_filled(benchmark::State& state, const std::string& company) {
+  const fixture::ProgramRun described = fixture::fill_data_dictionary(company);
+  if (described.status != 0) state.SkipWithError(("the data dictionary was not filled: " + described.output).c_str());
+  return described.status == 0;
+}
+
 // The order load of as many lines as the despatch runs, made once.
 class OrderLoad {
  public:
@@ -93,6 +102,7 @@ class OrderLoad {
   // The load run on a fresh company, timed; a failure ends the repetition.
   void run(benchmark::State& state) {
     fixture::TestCompany loaded(company_text_, "despatch-bench-load");
+    if (!dictionary_filled(state, loaded.path())) return;
     const auto start = std::chrono::steady_clock::now();
     const fixture::ProgramRun load =
         fixture::run_program_from(CYCLOR_PROGRAM, loaded.path(), loaded.path(), "op:opogen O", "1\nFEB<F9>\n",

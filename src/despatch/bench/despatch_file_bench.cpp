@@ -56,6 +56,7 @@ void BM_DespatchFile(benchmark::State& state) {
     std::filesystem::create_directories(company.file("work"));
     const std::string path = company.file("despatch.txt");
     std::ofstream(path, std::ios::binary) << file;
+    if (!dictionary_filled(state, company.path())) break;
     const auto start = std::chrono::steady_clock::now();
     const fixture::ProgramRun run =
         fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "", suite_environment());

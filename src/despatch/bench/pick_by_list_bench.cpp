@@ -65,6 +65,7 @@ void BM_PickByList(benchmark::State& state) {
     load.run(state);
 
     const pick_by_list_fixture::PickByListCompany company(rows, "pick-by-list-bench");
+    if (!dictionary_filled(state, company.path())) break;
     const auto start = std::chrono::steady_clock::now();
     const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:op_pick_by_list", keys, suite_environment());
     const double despatch_seconds = seconds_since(start);
