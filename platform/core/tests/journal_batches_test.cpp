@@ -60,27 +60,44 @@ pid_t start_reader(Pipe& asks, Pipe& answers, const std::string& table) {
   return pid;
 }
 
+// What the reader sees of the row now: its letter and its lock's.
+std::string look(Pipe& asks, Pipe& answers) {
+  asks.send('?');
+  std::string seen(1, answers.receive());
+  return seen + answers.receive();
+}
+
+// A child that holds the row of a key of a table with lock until it is
+// sent a byte; started once it holds it.
+pid_t start_holder(Pipe& held, Pipe& release, const std::string& table, const char* key) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int h = dbi_open(table.c_str(), 1, 0, 0);
+    char row[kLen];
+    held.send(dbi_read(h, 1, key, 1, 1, row, kLen) == 0 ? 'H' : 'x');
+    release.receive();
+    _exit(0);
+  }
+  EXPECT_EQ(held.receive(), 'H');
+  return pid;
+}
+
 TEST_F(JournalBatchesTest, AnotherProcessSeesTheOrderOnlyOnceItIsCommitted) {
   Pipe asks, answers;
   const pid_t reader = start_reader(asks, answers, path("a.m"));
-  const auto look = [&] {
-    asks.send('?');
-    std::string seen(1, answers.receive());
-    return seen + answers.receive();
-  };
   int a = open("a.m");
   EXPECT_FALSE(dbi_in_transaction());
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_TRUE(dbi_in_transaction());
   ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
   EXPECT_EQ(row_of(a, "0001"), "0001 twice ");  // this process sees its own change
-  EXPECT_EQ(look(), "o-");                       // others: the row as committed, held
+  EXPECT_EQ(look(asks, answers), "o-");                       // others: the row as committed, held
   ASSERT_EQ(dbi_flushx(), 0);                    // as before a wait: committed, still held
-  EXPECT_EQ(look(), "t-");
+  EXPECT_EQ(look(asks, answers), "t-");
   EXPECT_TRUE(dbi_in_transaction());
   ASSERT_EQ(dbi_commitx(), 0);
   EXPECT_FALSE(dbi_in_transaction());
-  EXPECT_EQ(look(), "t+");
+  EXPECT_EQ(look(asks, answers), "t+");
   asks.send('q');
   waitpid(reader, nullptr, 0);
 }
@@ -89,15 +106,7 @@ TEST_F(JournalBatchesTest, AnotherProcessSeesTheOrderOnlyOnceItIsCommitted) {
 // changes so far are committed before its read answers -8.
 TEST_F(JournalBatchesTest, ARowHeldElsewhereCommitsTheOpenTransactionsFirst) {
   Pipe held, release;
-  pid_t holder = fork();
-  if (holder == 0) {
-    int b = dbi_open(path("b.m").c_str(), 1, 0, 0);
-    char row[kLen];
-    held.send(dbi_read(b, 1, "0002", 1, 1, row, kLen) == 0 ? 'H' : 'x');
-    release.receive();
-    _exit(0);
-  }
-  ASSERT_EQ(held.receive(), 'H');
+  const pid_t holder = start_holder(held, release, path("b.m"), "0002");
   Pipe asks, answers;
   const pid_t reader = start_reader(asks, answers, path("a.m"));
   int a = open("a.m"), b = open("b.m");
@@ -193,19 +202,14 @@ TEST_F(JournalBatchesTest, AbortAndDeadRunRollBackWithTransactionsOpen) {
 TEST_F(JournalBatchesTest, AHeldDiscreteChangeIsSeenAtItsCommitItsRowHeldTillThen) {
   Pipe asks, answers;
   const pid_t reader = start_reader(asks, answers, path("a.m"));
-  const auto look = [&] {
-    asks.send('?');
-    std::string seen(1, answers.receive());
-    return seen + answers.receive();
-  };
   int a = open("a.m");
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(row_of(a, "0001"), "0001 one   ");  // a walk's shared read
   ASSERT_EQ(dbi_discrete_held_beginx(), 0);
   ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
-  EXPECT_EQ(look(), "o-");
+  EXPECT_EQ(look(asks, answers), "o-");
   EXPECT_EQ(dbi_discrete_commitx(), 0);
-  EXPECT_EQ(look(), "t+");
+  EXPECT_EQ(look(asks, answers), "t+");
   EXPECT_EQ(dbi_abortx(), 0);
   EXPECT_EQ(row_of(a, "0001"), "0001 twice ");
   asks.send('q');
@@ -216,15 +220,7 @@ TEST_F(JournalBatchesTest, AHeldDiscreteChangeIsSeenAtItsCommitItsRowHeldTillThe
 // before the caller waits, so that the holder can write it.
 TEST_F(JournalBatchesTest, AHeldDiscreteChangeLetsTheFileGoBeforeWaitingForARow) {
   Pipe held, release;
-  pid_t holder = fork();
-  if (holder == 0) {
-    int h = dbi_open(path("a.m").c_str(), 1, 0, 0);
-    char row[kLen];
-    held.send(dbi_read(h, 1, "0002", 1, 1, row, kLen) == 0 ? 'H' : 'x');
-    release.receive();
-    _exit(0);
-  }
-  ASSERT_EQ(held.receive(), 'H');
+  const pid_t holder = start_holder(held, release, path("a.m"), "0002");
   int a = open("a.m");
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(row_of(a, "0001"), "0001 one   ");
