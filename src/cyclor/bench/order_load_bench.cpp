@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -59,10 +60,11 @@ void fail_setup(const char* what, sqlite3* db) {
   std::exit(1);
 }
 
-// The rows of a table file above a sequence number: each row's stored
-// columns after seq (the record and its key columns).
+// The rows of a table file above a sequence number: each row's sequence
+// number and its stored columns after it (the record and its key columns).
 struct TableRows {
   int columns = 0;
+  std::vector<std::int64_t> seqs;
   std::vector<std::vector<std::string>> rows;
 };
 
@@ -89,6 +91,7 @@ TableRows rows_after(const std::string& path, std::int64_t after) {
   sqlite3_bind_int64(st, 1, after);
   table.columns = sqlite3_column_count(st) - 1;
   while (sqlite3_step(st) == SQLITE_ROW) {
+    table.seqs.push_back(sqlite3_column_int64(st, 0));
     std::vector<std::string>& row = table.rows.emplace_back();
     for (int c = 1; c <= table.columns; ++c)
       row.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
@@ -96,6 +99,23 @@ TableRows rows_after(const std::string& path, std::int64_t after) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   return table;
+}
+
+// The rows of a table file that a run rewrote: those of the copy made
+// before it (at or below a sequence number) that stand otherwise after it.
+TableRows rewritten_rows(const std::string& before, const std::string& after, std::int64_t up_to) {
+  const TableRows was = rows_after(before, 0), is = rows_after(after, 0);
+  std::map<std::int64_t, const std::vector<std::string>*> old;
+  for (std::size_t n = 0; n < was.rows.size(); ++n) old[was.seqs[n]] = &was.rows[n];
+  TableRows changed;
+  changed.columns = is.columns;
+  for (std::size_t n = 0; n < is.rows.size() && is.seqs[n] <= up_to; ++n) {
+    const auto found = old.find(is.seqs[n]);
+    if (found == old.end() || *found->second == is.rows[n]) continue;
+    changed.seqs.push_back(is.seqs[n]);
+    changed.rows.push_back(is.rows[n]);
+  }
+  return changed;
 }
 
 std::string trimmed(const char* text, std::size_t width) {
@@ -146,6 +166,7 @@ void copy_table_file(const std::string& from, const std::string& to) {
 struct FloorFile {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* update = nullptr;
 
   FloorFile(const std::string& found, const std::string& path, const TableRows& table) {
     copy_table_file(found, path);
@@ -160,10 +181,23 @@ struct FloorFile {
     if (sqlite3_prepare_v2(db, ("INSERT INTO rows(" + columns + ") VALUES (" + values + ")").c_str(), -1, &insert,
                            nullptr) != SQLITE_OK)
       fail_setup("insert", db);
+    std::string assignments = "record = ?1";
+    for (int c = 1; c < table.columns; ++c) assignments += ", k" + std::to_string(c) + " = ?" + std::to_string(c + 1);
+    const std::string by_seq = " WHERE seq = ?" + std::to_string(table.columns + 1);
+    if (sqlite3_prepare_v2(db, ("UPDATE rows SET " + assignments + by_seq).c_str(), -1, &update, nullptr) != SQLITE_OK)
+      fail_setup("update", db);
   }
   ~FloorFile() {
     sqlite3_finalize(insert);
+    sqlite3_finalize(update);
     sqlite3_close(db);
+  }
+  void rewrite(std::int64_t seq, const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size(); ++c)
+      sqlite3_bind_blob(update, static_cast<int>(c) + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
+    sqlite3_bind_int64(update, static_cast<int>(row.size()) + 1, seq);
+    if (sqlite3_step(update) != SQLITE_DONE) fail_setup("update", db);
+    sqlite3_reset(update);
   }
   void put(const std::vector<std::string>& row) {
     for (std::size_t c = 0; c < row.size(); ++c)
@@ -206,6 +240,39 @@ Cost floor_insert(const LoadedOrders& loaded, const fixture::TempDir& found, boo
   return {std::chrono::duration<double>(end - start).count(), cpu_seconds(RUSAGE_SELF) - cpu_start};
 }
 
+// What the run rewrote beside its new rows: the standard orders it advanced,
+// and the rows of the series and stock tables it changed.
+struct Rewrites {
+  TableRows standard_orders, series, stock;
+};
+
+// The order's whole document, as the load writes it, in one transaction of
+// each file: its header and lines inserted, its standard order and the
+// series and stock rows the run changed rewritten (as they stood at its
+// end), into copies of the four tables as the run found them.
+Cost floor_document(const LoadedOrders& loaded, const Rewrites& rewrites, const fixture::TempDir& found) {
+  const fixture::TempDir directory("order_load_document_floor");
+  FloorFile headers(found.file("ophead.m"), directory.file("ophead.m"), loaded.headers),
+      lines(found.file("opdet.m"), directory.file("opdet.m"), loaded.lines),
+      series(found.file("sysdir.m"), directory.file("sysdir.m"), rewrites.series),
+      stock(found.file("stock.m"), directory.file("stock.m"), rewrites.stock);
+  FloorFile* files[] = {&headers, &lines, &series, &stock};
+  const double cpu_start = cpu_seconds(RUSAGE_SELF);
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t order = 0; order < loaded.headers.rows.size(); ++order) {
+    for (FloorFile* file : files) file->run("BEGIN IMMEDIATE");
+    headers.put(loaded.headers.rows[order]);
+    const TableRows& standard = rewrites.standard_orders;
+    if (order < standard.rows.size()) headers.rewrite(standard.seqs[order], standard.rows[order]);
+    for (std::size_t n : loaded.lines_of[order]) lines.put(loaded.lines.rows[n]);
+    for (std::size_t n = 0; n < rewrites.series.rows.size(); ++n) series.rewrite(rewrites.series.seqs[n], rewrites.series.rows[n]);
+    for (std::size_t n = 0; n < rewrites.stock.rows.size(); ++n) stock.rewrite(rewrites.stock.seqs[n], rewrites.stock.rows[n]);
+    for (FloorFile* file : files) file->run("COMMIT");
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return {std::chrono::duration<double>(end - start).count(), cpu_seconds(RUSAGE_SELF) - cpu_start};
+}
+
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -224,6 +291,8 @@ void BM_OrderLoad(benchmark::State& state) {
     const fixture::TempDir found("order_load_found");
     copy_table_file(company.file("op/ophead.m"), found.file("ophead.m"));
     copy_table_file(company.file("op/opdet.m"), found.file("opdet.m"));
+    copy_table_file(company.file("sysdir.m"), found.file("sysdir.m"));
+    copy_table_file(company.file("st/stock.m"), found.file("stock.m"));
     const std::int64_t headers_before = last_seq(company.file("op/ophead.m"));
     const std::int64_t lines_before = last_seq(company.file("op/opdet.m"));
     const double cpu_start = cpu_seconds(RUSAGE_CHILDREN);
@@ -244,6 +313,10 @@ void BM_OrderLoad(benchmark::State& state) {
     }
     const Cost autocommitted = floor_insert(loaded, found, false);
     const Cost per_order = floor_insert(loaded, found, true);
+    const Rewrites rewrites{rewritten_rows(found.file("ophead.m"), company.file("op/ophead.m"), headers_before),
+                            rewritten_rows(found.file("sysdir.m"), company.file("sysdir.m"), INT64_MAX),
+                            rewritten_rows(found.file("stock.m"), company.file("st/stock.m"), INT64_MAX)};
+    const Cost document = floor_document(loaded, rewrites, found);
     state.SetIterationTime(load.wall);
     state.counters["floor_us"] = autocommitted.wall / lines_loaded * 1e6;
     state.counters["order_tx_floor_us"] = per_order.wall / lines_loaded * 1e6;
@@ -253,6 +326,12 @@ void BM_OrderLoad(benchmark::State& state) {
     state.counters["cpu_per_line_us"] = load.cpu / lines_loaded * 1e6;
     state.counters["order_tx_floor_cpu_us"] = per_order.cpu / lines_loaded * 1e6;
     state.counters["statements_per_line"] = statements_of(run.output) / lines_loaded;
+    state.counters["document_floor_us"] = document.wall / lines_loaded * 1e6;
+    state.counters["vs_document"] = load.wall / document.wall;
+    state.counters["cpu_vs_document"] = load.cpu / document.cpu;
+    state.counters["rows_rewritten_per_order"] =
+        (rewrites.standard_orders.rows.size() + kOrders * (rewrites.series.rows.size() + rewrites.stock.rows.size())) /
+        double(kOrders);
   }
   state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
                                                      benchmark::Counter::kIsIterationInvariantRate |
