@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -87,6 +88,7 @@ std::string pg_load_quoted(const std::string& name) { return "\"" + name + "\"";
 struct ServerRows {
   std::string table;
   std::vector<std::string> columns;
+  std::vector<std::string> seqs;
   std::vector<std::vector<std::string>> values;
   std::vector<std::vector<bool>> nulls;
   int column(const std::string& name) const {
@@ -103,7 +105,7 @@ long long pg_load_last_seq(PGconn* conn, const std::string& table) {
 }
 
 ServerRows pg_load_rows_after(PGconn* conn, const std::string& table, long long after) {
-  ServerRows rows{table, {}, {}, {}};
+  ServerRows rows{table, {}, {}, {}, {}};
   PGresult* r = pg_load_exec(conn,
                              "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
                              " AND table_name = $1 AND column_name <> 'cyclor_seq' ORDER BY ordinal_position",
@@ -115,12 +117,14 @@ ServerRows pg_load_rows_after(PGconn* conn, const std::string& table, long long 
   }
   PQclear(r);
   const std::string from = std::to_string(after);
-  r = pg_load_exec(conn, "SELECT " + list + " FROM " + pg_load_quoted(table) + " WHERE cyclor_seq > $1 ORDER BY cyclor_seq",
+  r = pg_load_exec(conn, "SELECT cyclor_seq, " + list + " FROM " + pg_load_quoted(table) +
+                             " WHERE cyclor_seq > $1 ORDER BY cyclor_seq",
                    {from.c_str()});
   for (int n = 0; n < PQntuples(r); ++n) {
+    rows.seqs.emplace_back(PQgetvalue(r, n, 0));
     auto& values = rows.values.emplace_back();
     auto& nulls = rows.nulls.emplace_back();
-    for (int c = 0; c < PQnfields(r); ++c) {
+    for (int c = 1; c < PQnfields(r); ++c) {
       values.emplace_back(PQgetvalue(r, n, c), static_cast<std::size_t>(PQgetlength(r, n, c)));
       nulls.push_back(PQgetisnull(r, n, c) != 0);
     }
@@ -129,11 +133,8 @@ ServerRows pg_load_rows_after(PGconn* conn, const std::string& table, long long 
   return rows;
 }
 
-// A fresh table of the same columns, keys and indexes, and its prepared
-// insert of every column.
-void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
-  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(floor) + " (LIKE " + pg_load_quoted(rows.table) +
-                                 " INCLUDING ALL)"));
+// The prepared insert of every column into a floor table.
+void pg_load_floor_insert(PGconn* conn, const ServerRows& rows, const std::string& floor) {
   std::string names, values;
   for (std::size_t c = 0; c < rows.columns.size(); ++c) {
     names += (c ? ", " : "") + pg_load_quoted(rows.columns[c]);
@@ -146,6 +147,14 @@ void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string
   PQclear(r);
 }
 
+// A fresh table of the same columns, keys and indexes, and its prepared
+// insert of every column.
+void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
+  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(floor) + " (LIKE " + pg_load_quoted(rows.table) +
+                                 " INCLUDING ALL)"));
+  pg_load_floor_insert(conn, rows, floor);
+}
+
 void pg_load_put(PGconn* conn, const std::string& floor, const ServerRows& rows, std::size_t n) {
   std::vector<const char*> params;
   for (std::size_t c = 0; c < rows.columns.size(); ++c)
@@ -153,6 +162,97 @@ void pg_load_put(PGconn* conn, const std::string& floor, const ServerRows& rows,
   PGresult* r = PQexecPrepared(conn, floor.c_str(), static_cast<int>(params.size()), params.data(), nullptr, nullptr, 0);
   if (PQresultStatus(r) != PGRES_COMMAND_OK) pg_load_fail("insert", conn);
   PQclear(r);
+}
+
+// The rows of a table the run rewrote: those of its copy made before the
+// run (at or below a sequence number) that stand otherwise after it.
+ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::string& found, long long up_to) {
+  const ServerRows was = pg_load_rows_after(conn, found, 0);
+  ServerRows is = pg_load_rows_after(conn, table, 0), changed{table, is.columns, {}, {}, {}};
+  std::map<std::string, std::size_t> old;
+  for (std::size_t n = 0; n < was.seqs.size(); ++n) old[was.seqs[n]] = n;
+  for (std::size_t n = 0; n < is.seqs.size() && std::atoll(is.seqs[n].c_str()) <= up_to; ++n) {
+    const auto at = old.find(is.seqs[n]);
+    if (at == old.end() || (was.values[at->second] == is.values[n] && was.nulls[at->second] == is.nulls[n])) continue;
+    changed.seqs.push_back(is.seqs[n]);
+    changed.values.push_back(is.values[n]);
+    changed.nulls.push_back(is.nulls[n]);
+  }
+  return changed;
+}
+
+// A copy of a table as it stands now, under another name.
+void pg_load_copy_table(PGconn* conn, const std::string& table, const std::string& copy) {
+  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(copy) + " (LIKE " + pg_load_quoted(table) +
+                                 " INCLUDING ALL)"));
+  PQclear(pg_load_exec(conn, "INSERT INTO " + pg_load_quoted(copy) + " SELECT * FROM " + pg_load_quoted(table)));
+}
+
+// The prepared rewrite of every column of a row of a floor table, by its
+// sequence number.
+void pg_load_prepare_rewrite(PGconn* conn, const ServerRows& rows, const std::string& floor) {
+  std::string assignments;
+  for (std::size_t c = 0; c < rows.columns.size(); ++c)
+    assignments += (c ? ", " : "") + pg_load_quoted(rows.columns[c]) + " = $" + std::to_string(c + 1);
+  const std::string sql = "UPDATE " + pg_load_quoted(floor) + " SET " + assignments + " WHERE cyclor_seq = $" +
+                          std::to_string(rows.columns.size() + 1);
+  PGresult* r = PQprepare(conn, (floor + "_rewrite").c_str(), sql.c_str(), static_cast<int>(rows.columns.size() + 1), nullptr);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) pg_load_fail("prepare", conn);
+  PQclear(r);
+}
+
+void pg_load_rewrite(PGconn* conn, const std::string& floor, const ServerRows& rows, std::size_t n) {
+  std::vector<const char*> params;
+  for (std::size_t c = 0; c < rows.columns.size(); ++c)
+    params.push_back(rows.nulls[n][c] ? nullptr : rows.values[n][c].c_str());
+  params.push_back(rows.seqs[n].c_str());
+  PGresult* r = PQexecPrepared(conn, (floor + "_rewrite").c_str(), static_cast<int>(params.size()), params.data(),
+                               nullptr, nullptr, 0);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) pg_load_fail("rewrite", conn);
+  PQclear(r);
+}
+
+// What the run rewrote beside its new rows: the standard orders it advanced
+// and the rows of the series and stock tables it changed; and the names of
+// the copies of the three tables (and the lines') as the run found them.
+struct ServerRewrites {
+  ServerRows standard_orders, series, stock;
+  std::string headers_found, lines_found, series_found, stock_found;
+};
+
+// The order's whole document in one transaction, a statement each, as the
+// floor's: its header and lines inserted, its standard order and the rows
+// of the series and stock the run changed rewritten (as they stood at its
+// end), in copies of the four tables as the run found them: seconds.
+double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const ServerRows& lines,
+                              const ServerRewrites& rewrites) {
+  const std::pair<const std::string*, const char*> copies[] = {{&rewrites.headers_found, "document_headers"},
+                                                                {&rewrites.lines_found, "document_lines"},
+                                                                {&rewrites.series_found, "document_series"},
+                                                                {&rewrites.stock_found, "document_stock"}};
+  for (const auto& [found, floor] : copies) pg_load_copy_table(conn, *found, floor);
+  pg_load_floor_insert(conn, headers, "document_headers");
+  pg_load_floor_insert(conn, lines, "document_lines");
+  pg_load_prepare_rewrite(conn, rewrites.standard_orders, "document_headers");
+  pg_load_prepare_rewrite(conn, rewrites.series, "document_series");
+  pg_load_prepare_rewrite(conn, rewrites.stock, "document_stock");
+  const int header_order = headers.column("order_no"), line_order = lines.column("order_no");
+  std::map<std::string, std::vector<std::size_t>> lines_of;
+  for (std::size_t n = 0; n < lines.values.size(); ++n) lines_of[lines.values[n][line_order]].push_back(n);
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t h = 0; h < headers.values.size(); ++h) {
+    PQclear(pg_load_exec(conn, "BEGIN"));
+    pg_load_put(conn, "document_headers", headers, h);
+    if (h < rewrites.standard_orders.values.size())
+      pg_load_rewrite(conn, "document_headers", rewrites.standard_orders, h);
+    for (std::size_t n : lines_of[headers.values[h][header_order]]) pg_load_put(conn, "document_lines", lines, n);
+    for (std::size_t n = 0; n < rewrites.series.values.size(); ++n)
+      pg_load_rewrite(conn, "document_series", rewrites.series, n);
+    for (std::size_t n = 0; n < rewrites.stock.values.size(); ++n)
+      pg_load_rewrite(conn, "document_stock", rewrites.stock, n);
+    PQclear(pg_load_exec(conn, "COMMIT"));
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The headers and lines inserted again, each order (its header and lines)
@@ -209,6 +309,13 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     const std::string line_table = pg::table_name_of(company.file("op/opdet.m"));
     const long long headers_before = pg_load_last_seq(conn, header_table);
     const long long lines_before = pg_load_last_seq(conn, line_table);
+    const std::string series_table = pg::table_name_of(company.file("sysdir.m"));
+    const std::string stock_table = pg::table_name_of(company.file("st/stock.m"));
+    ServerRewrites rewrites{{}, {}, {}, "found_headers", "found_lines", "found_series", "found_stock"};
+    pg_load_copy_table(conn, header_table, rewrites.headers_found);
+    pg_load_copy_table(conn, line_table, rewrites.lines_found);
+    pg_load_copy_table(conn, series_table, rewrites.series_found);
+    pg_load_copy_table(conn, stock_table, rewrites.stock_found);
     // On a server of one's own the statements' figures are those of the
     // timed run (and of its floor) alone.
     if (std::getenv("CYCLOR_BENCH_SERVER")) PQclear(pg_load_exec(conn, "SELECT public.pg_stat_statements_reset()"));
@@ -231,10 +338,19 @@ void BM_ServerOrderLoad(benchmark::State& state) {
       break;
     }
     const double floor = pg_load_floor(conn, headers, lines);
+    rewrites.standard_orders = pg_load_rewritten(conn, header_table, rewrites.headers_found, headers_before);
+    rewrites.series = pg_load_rewritten(conn, series_table, rewrites.series_found, LLONG_MAX);
+    rewrites.stock = pg_load_rewritten(conn, stock_table, rewrites.stock_found, LLONG_MAX);
+    const double document = pg_load_document_floor(conn, headers, lines, rewrites);
     PQfinish(conn);
     state.SetIterationTime(load);
     state.counters["floor_us"] = floor / (kOrders * kLinesPerOrder) * 1e6;
     state.counters["vs_floor"] = load / floor;
+    state.counters["document_floor_us"] = document / (kOrders * kLinesPerOrder) * 1e6;
+    state.counters["vs_document"] = load / document;
+    state.counters["rows_rewritten_per_order"] =
+        (rewrites.standard_orders.values.size() + kOrders * (rewrites.series.values.size() + rewrites.stock.values.size())) /
+        double(kOrders);
     state.counters["program_cpu_us"] = cpu / (kOrders * kLinesPerOrder) * 1e6;
   }
   state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
