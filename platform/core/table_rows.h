@@ -14,6 +14,7 @@ constexpr int kMaxKeys = 8;
 constexpr int kKeyBufferSize = 120;  // callers' key buffers hold at most this
 constexpr int kTransactionHolder = -2;  // lock holder id of the run's transaction
 constexpr int kStatementHolder = -3;    // holder of the rows a set-based change is changing
+constexpr int kDiscreteHolder = -4;     // holder of the rows a held discrete change has changed
 
 struct KeyRange {
   int offset = 0;

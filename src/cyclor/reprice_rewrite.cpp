@@ -23,11 +23,11 @@ constexpr int price_decimals = 2;
 // committed; a rewrite whose commit failed is no rewrite.
 reprice_rewrite_result rewrite_done(int line_handle, reprice_rewrite_result result) {
   int status = *Geterrcode();
-  if (result != reprice_rewrite_result::rewritten) dbi_unlock(line_handle, 0);
   if (const int committed = dbi_discrete_commitx(); committed < 0 && result == reprice_rewrite_result::rewritten) {
     result = reprice_rewrite_result::failed;
     status = committed;
   }
+  if (result != reprice_rewrite_result::rewritten) dbi_unlock(line_handle, 0);
   *Geterrcode() = status;
   return result;
 }

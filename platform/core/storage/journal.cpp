@@ -76,8 +76,8 @@ struct Transaction {
   // A discrete change begun to hold its files (dbi_discrete_held_beginx):
   // the depth it was begun at (0: none), the files whose SQLite write
   // transaction holds its changes until its commit, the rows it changed,
-  // locked until then, and the failure of a held file's commit made early
-  // (before a wait), for its commit to answer.
+  // locked until then (kDiscreteHolder), and the failure of a held file's
+  // commit made early (before a wait), for its commit to answer.
   int discrete_held_at = 0;
   std::vector<TableFile*> discrete_files;
   struct ChangedRow {
@@ -690,7 +690,11 @@ bool hold_for_locked_read(TableFile& table) {
 
 bool hold_for_discrete_change(TableFile& table) {
   Transaction& t = tx();
-  if (!t.open || t.server || t.discrete_held_at == 0 || !t.batches.empty() || t.unwritten()) return false;
+  // A discrete change nested in the held one (a number taken meanwhile) is
+  // not held: it commits at once, as its caller counts on.
+  if (!t.open || t.server || t.discrete_held_at == 0 || t.discrete_depth != t.discrete_held_at ||
+      !t.batches.empty() || t.unwritten())
+    return false;
   if (in_discrete_files(table)) return true;
   // As in the run transaction, a busy file is not waited for here.
   touch(table);
@@ -701,8 +705,11 @@ bool hold_for_discrete_change(TableFile& table) {
 
 bool keep_changed_row_locked(TableFile& table, std::int64_t seq, int holder) {
   if (!in_discrete_files(table)) return false;
-  tx().discrete_rows.push_back({&table, seq, holder});
-  return true;
+  // The change's own hold, which no unlock or close of the handle lets go;
+  // where it cannot be taken, the handle's lock is kept instead.
+  const bool own = table.lock_row(seq, kDiscreteHolder) == dbstatus::ok;
+  tx().discrete_rows.push_back({&table, seq, own ? kDiscreteHolder : holder});
+  return !own;
 }
 
 void share_reads(TableFile& table) {
@@ -756,9 +763,10 @@ int flush() {
 int flush_for_change(TableFile* table) {
   Transaction& t = tx();
   if (!table || !t.batches.empty() || t.unwritten()) return flush();
-  // A file the held discrete change holds takes the change; before any
-  // other file's change, which may wait for it, the held files commit.
-  if (in_discrete_files(*table)) return dbstatus::ok;
+  // A file the held discrete change holds takes its own changes; before any
+  // other change (another file's, which may wait for it, or a nested
+  // discrete change's, which commits at once) the held files commit.
+  if (t.discrete_depth == t.discrete_held_at && in_discrete_files(*table)) return dbstatus::ok;
   if (const int status = commit_discrete(); status != dbstatus::ok) return status;
   table->end_snapshot();
   std::erase(t.snapshots, table);

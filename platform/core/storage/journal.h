@@ -54,7 +54,9 @@ bool hold_for_locked_read(TableFile& table);
 // true when the file is so held.
 bool hold_for_discrete_change(TableFile& table);
 // A row a held discrete change has rewritten or erased stays locked until
-// that change's files commit: true when so (its file is held).
+// that change's files commit, whatever its handle does meanwhile. true when
+// the handle's own lock must stay for that (the change could not take a
+// hold of its own); false when the handle may let go.
 bool keep_changed_row_locked(TableFile& table, std::int64_t seq, int holder);
 
 // Before a plain read inside the run transaction: the file's plain reads

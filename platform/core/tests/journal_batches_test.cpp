@@ -216,6 +216,36 @@ TEST_F(JournalBatchesTest, AHeldDiscreteChangeIsSeenAtItsCommitItsRowHeldTillThe
   waitpid(reader, nullptr, 0);
 }
 
+// The row a held discrete change rewrote stays held until the change
+// commits, though its handle is closed; a discrete change nested in it (a
+// number taken meanwhile) is not held: it commits at once, the held file
+// committed before it.
+TEST_F(JournalBatchesTest, AHeldDiscreteChangesRowOutlivesItsHandleAndANestedOneCommitsAtOnce) {
+  Pipe asks_a, answers_a, asks_b, answers_b;
+  const pid_t reader_a = start_reader(asks_a, answers_a, path("a.m"));
+  const pid_t reader_b = start_reader(asks_b, answers_b, path("b.m"));
+  int a = open("a.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 one   ");
+  ASSERT_EQ(dbi_discrete_held_beginx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
+  dbi_close(a, 0);
+  EXPECT_EQ(look(asks_a, answers_a), "o-");
+  ASSERT_EQ(dbi_discrete_beginx(), 0);
+  int b = open("b.m");
+  ASSERT_EQ(rewrite(b, "0001", "0001 twice "), 0);
+  dbi_unlock(b, 0);
+  dbi_close(b, 0);
+  EXPECT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_EQ(look(asks_b, answers_b), "t+");
+  EXPECT_EQ(look(asks_a, answers_a), "t+");
+  EXPECT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_EQ(dbi_commitx(), 0);
+  for (Pipe* asks : {&asks_a, &asks_b}) asks->send('q');
+  waitpid(reader_a, nullptr, 0);
+  waitpid(reader_b, nullptr, 0);
+}
+
 // A row another process holds: the read answers -8 and the file is let go
 // before the caller waits, so that the holder can write it.
 TEST_F(JournalBatchesTest, AHeldDiscreteChangeLetsTheFileGoBeforeWaitingForARow) {
