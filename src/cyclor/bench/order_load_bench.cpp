@@ -1,11 +1,13 @@
 // The order load at scale: "op:opogen O" run as the real program on a company
 // of 2,000 standard orders of 5 lines each (generation and load), timed per
-// order line, beside two floors timed in the same repetition: the headers and
+// order line, beside three floors timed in the same repetition: the headers and
 // lines the run wrote, inserted again by bare SQLite into copies of the two
 // table files as the run found them (the standard orders in them: the same
 // schema, indexes, pages and record bytes), each insert committed on its
-// own, and each order's rows in one transaction per file. Wall and CPU
-// ratios, min/median/max of three repetitions, and SQLite statements a line.
+// own, and each order's rows in one transaction per file; and the order's
+// whole document in the five files an order writes (floor_document). Wall
+// and CPU ratios, min/median/max of three repetitions, and SQLite
+// statements a line.
 // The company's data dictionary is filled before the clock starts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -90,30 +92,43 @@ TableRows rows_after(const std::string& path, std::int64_t after) {
     fail_setup(path.c_str(), db);
   sqlite3_bind_int64(st, 1, after);
   table.columns = sqlite3_column_count(st) - 1;
-  while (sqlite3_step(st) == SQLITE_ROW) {
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     table.seqs.push_back(sqlite3_column_int64(st, 0));
     std::vector<std::string>& row = table.rows.emplace_back();
     for (int c = 1; c <= table.columns; ++c)
       row.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
   }
+  if (rc != SQLITE_DONE) fail_setup(path.c_str(), db);
   sqlite3_finalize(st);
   sqlite3_close(db);
   return table;
 }
 
 // The rows of a table file that a run rewrote: those of the copy made
-// before it (at or below a sequence number) that stand otherwise after it.
-TableRows rewritten_rows(const std::string& before, const std::string& after, std::int64_t up_to) {
+// before it (at or below a sequence number) that stand otherwise after it,
+// each as it stood before and after, and whether its key columns changed.
+struct RewrittenRows {
+  TableRows before, after;
+  std::vector<bool> keys_changed;
+  std::size_t size() const { return after.rows.size(); }
+};
+
+RewrittenRows rewritten_rows(const std::string& before, const std::string& after, std::int64_t up_to) {
   const TableRows was = rows_after(before, 0), is = rows_after(after, 0);
   std::map<std::int64_t, const std::vector<std::string>*> old;
   for (std::size_t n = 0; n < was.rows.size(); ++n) old[was.seqs[n]] = &was.rows[n];
-  TableRows changed;
-  changed.columns = is.columns;
+  RewrittenRows changed;
+  changed.before.columns = changed.after.columns = is.columns;
   for (std::size_t n = 0; n < is.rows.size() && is.seqs[n] <= up_to; ++n) {
     const auto found = old.find(is.seqs[n]);
     if (found == old.end() || *found->second == is.rows[n]) continue;
-    changed.seqs.push_back(is.seqs[n]);
-    changed.rows.push_back(is.rows[n]);
+    const std::vector<std::string>& then = *found->second;
+    changed.before.seqs.push_back(is.seqs[n]);
+    changed.before.rows.push_back(then);
+    changed.after.seqs.push_back(is.seqs[n]);
+    changed.after.rows.push_back(is.rows[n]);
+    changed.keys_changed.push_back(!std::equal(then.begin() + 1, then.end(), is.rows[n].begin() + 1));
   }
   return changed;
 }
@@ -166,7 +181,8 @@ void copy_table_file(const std::string& from, const std::string& to) {
 struct FloorFile {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
-  sqlite3_stmt* update = nullptr;
+  sqlite3_stmt* update = nullptr;         // the record and every key column
+  sqlite3_stmt* update_record = nullptr;  // the record alone, as the table layer writes a row whose keys stay
 
   FloorFile(const std::string& found, const std::string& path, const TableRows& table) {
     copy_table_file(found, path);
@@ -184,20 +200,24 @@ struct FloorFile {
     std::string assignments = "record = ?1";
     for (int c = 1; c < table.columns; ++c) assignments += ", k" + std::to_string(c) + " = ?" + std::to_string(c + 1);
     const std::string by_seq = " WHERE seq = ?" + std::to_string(table.columns + 1);
-    if (sqlite3_prepare_v2(db, ("UPDATE rows SET " + assignments + by_seq).c_str(), -1, &update, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, ("UPDATE rows SET " + assignments + by_seq).c_str(), -1, &update, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "UPDATE rows SET record = ?1 WHERE seq = ?2", -1, &update_record, nullptr) != SQLITE_OK)
       fail_setup("update", db);
   }
   ~FloorFile() {
     sqlite3_finalize(insert);
     sqlite3_finalize(update);
+    sqlite3_finalize(update_record);
     sqlite3_close(db);
   }
-  void rewrite(std::int64_t seq, const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size(); ++c)
-      sqlite3_bind_blob(update, static_cast<int>(c) + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
-    sqlite3_bind_int64(update, static_cast<int>(row.size()) + 1, seq);
-    if (sqlite3_step(update) != SQLITE_DONE) fail_setup("update", db);
-    sqlite3_reset(update);
+  void rewrite(std::int64_t seq, const std::vector<std::string>& row, bool keys_changed) {
+    sqlite3_stmt* st = keys_changed ? update : update_record;
+    const std::size_t columns = keys_changed ? row.size() : 1;
+    for (std::size_t c = 0; c < columns; ++c)
+      sqlite3_bind_blob(st, static_cast<int>(c) + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, static_cast<int>(columns) + 1, seq);
+    if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) fail_setup("update", db);
+    sqlite3_reset(st);
   }
   void put(const std::vector<std::string>& row) {
     for (std::size_t c = 0; c < row.size(); ++c)
@@ -241,32 +261,46 @@ Cost floor_insert(const LoadedOrders& loaded, const fixture::TempDir& found, boo
 }
 
 // What the run rewrote beside its new rows: the standard orders it advanced,
-// and the rows of the series and stock tables it changed.
+// and the rows of the series, stock and customers' tables it changed.
 struct Rewrites {
-  TableRows standard_orders, series, stock;
+  RewrittenRows standard_orders, series, stock, customers;
 };
 
+// A row the run changed, rewritten by an order: as it stood after the run
+// or before it, one and the other by turns, so that each order's rewrite
+// changes its bytes as the run's did.
+void rewrite_by_turns(FloorFile& file, const RewrittenRows& rows, std::size_t order) {
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    const TableRows& take = order % 2 ? rows.before : rows.after;
+    file.rewrite(take.seqs[n], take.rows[n], rows.keys_changed[n]);
+  }
+}
+
 // The order's whole document, as the load writes it, in one transaction of
-// each file: its header and lines inserted, its standard order and the
-// series and stock rows the run changed rewritten (as they stood at its
-// end), into copies of the four tables as the run found them.
+// each of the five files an order writes: its header and lines inserted,
+// its standard order rewritten as the run left it, and the series, stock
+// and customers' rows the run changed rewritten by turns (a file whose rows
+// the run left as they were has its transaction all the same, as the
+// load's has), in copies of the tables as the run found them.
 Cost floor_document(const LoadedOrders& loaded, const Rewrites& rewrites, const fixture::TempDir& found) {
   const fixture::TempDir directory("order_load_document_floor");
   FloorFile headers(found.file("ophead.m"), directory.file("ophead.m"), loaded.headers),
       lines(found.file("opdet.m"), directory.file("opdet.m"), loaded.lines),
-      series(found.file("sysdir.m"), directory.file("sysdir.m"), rewrites.series),
-      stock(found.file("stock.m"), directory.file("stock.m"), rewrites.stock);
-  FloorFile* files[] = {&headers, &lines, &series, &stock};
+      series(found.file("sysdir.m"), directory.file("sysdir.m"), rewrites.series.after),
+      stock(found.file("stock.m"), directory.file("stock.m"), rewrites.stock.after),
+      customers(found.file("slcust.m"), directory.file("slcust.m"), rewrites.customers.after);
+  FloorFile* files[] = {&headers, &lines, &series, &stock, &customers};
+  const RewrittenRows& standard = rewrites.standard_orders;
   const double cpu_start = cpu_seconds(RUSAGE_SELF);
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t order = 0; order < loaded.headers.rows.size(); ++order) {
     for (FloorFile* file : files) file->run("BEGIN IMMEDIATE");
     headers.put(loaded.headers.rows[order]);
-    const TableRows& standard = rewrites.standard_orders;
-    if (order < standard.rows.size()) headers.rewrite(standard.seqs[order], standard.rows[order]);
+    headers.rewrite(standard.after.seqs[order], standard.after.rows[order], standard.keys_changed[order]);
     for (std::size_t n : loaded.lines_of[order]) lines.put(loaded.lines.rows[n]);
-    for (std::size_t n = 0; n < rewrites.series.rows.size(); ++n) series.rewrite(rewrites.series.seqs[n], rewrites.series.rows[n]);
-    for (std::size_t n = 0; n < rewrites.stock.rows.size(); ++n) stock.rewrite(rewrites.stock.seqs[n], rewrites.stock.rows[n]);
+    rewrite_by_turns(series, rewrites.series, order);
+    rewrite_by_turns(stock, rewrites.stock, order);
+    rewrite_by_turns(customers, rewrites.customers, order);
     for (FloorFile* file : files) file->run("COMMIT");
   }
   const auto end = std::chrono::steady_clock::now();
@@ -276,7 +310,7 @@ Cost floor_document(const LoadedOrders& loaded, const Rewrites& rewrites, const 
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-// Each repetition times the run, then the two floors on the rows it wrote,
+// Each repetition times the run, then the three floors on the rows it wrote,
 // one after the other, so that each ratio compares times taken under the
 // same load of the machine.
 void BM_OrderLoad(benchmark::State& state) {
@@ -293,6 +327,7 @@ void BM_OrderLoad(benchmark::State& state) {
     copy_table_file(company.file("op/opdet.m"), found.file("opdet.m"));
     copy_table_file(company.file("sysdir.m"), found.file("sysdir.m"));
     copy_table_file(company.file("st/stock.m"), found.file("stock.m"));
+    copy_table_file(company.file("sl/slcust.m"), found.file("slcust.m"));
     const std::int64_t headers_before = last_seq(company.file("op/ophead.m"));
     const std::int64_t lines_before = last_seq(company.file("op/opdet.m"));
     const double cpu_start = cpu_seconds(RUSAGE_CHILDREN);
@@ -315,7 +350,12 @@ void BM_OrderLoad(benchmark::State& state) {
     const Cost per_order = floor_insert(loaded, found, true);
     const Rewrites rewrites{rewritten_rows(found.file("ophead.m"), company.file("op/ophead.m"), headers_before),
                             rewritten_rows(found.file("sysdir.m"), company.file("sysdir.m"), INT64_MAX),
-                            rewritten_rows(found.file("stock.m"), company.file("st/stock.m"), INT64_MAX)};
+                            rewritten_rows(found.file("stock.m"), company.file("st/stock.m"), INT64_MAX),
+                            rewritten_rows(found.file("slcust.m"), company.file("sl/slcust.m"), INT64_MAX)};
+    if (rewrites.standard_orders.size() != kOrders || rewrites.series.size() == 0 || rewrites.stock.size() == 0) {
+      state.SkipWithError("the run did not advance every standard order, or changed no series or stock row");
+      break;
+    }
     const Cost document = floor_document(loaded, rewrites, found);
     state.SetIterationTime(load.wall);
     state.counters["floor_us"] = autocommitted.wall / lines_loaded * 1e6;
@@ -330,8 +370,7 @@ void BM_OrderLoad(benchmark::State& state) {
     state.counters["vs_document"] = load.wall / document.wall;
     state.counters["cpu_vs_document"] = load.cpu / document.cpu;
     state.counters["rows_rewritten_per_order"] =
-        (rewrites.standard_orders.rows.size() + kOrders * (rewrites.series.rows.size() + rewrites.stock.rows.size())) /
-        double(kOrders);
+        1 + double(rewrites.series.size() + rewrites.stock.size() + rewrites.customers.size());
   }
   state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
                                                      benchmark::Counter::kIsIterationInvariantRate |

@@ -1,9 +1,10 @@
 // The order load on a company kept on PostgreSQL (a private server, Unix
 // socket): "op:opogen O" run as the real program on 300 standard orders of 3
-// lines, timed per order line, beside its floor timed in the same
+// lines, timed per order line, beside its floors timed in the same
 // repetition: the headers and lines the run wrote, inserted again by raw
 // libpq prepared statements (every column, as the layer writes them) into
-// fresh tables of the same definition, one transaction per order. Each
+// fresh tables of the same definition, one transaction per order; and the
+// order's whole document (pg_load_document_floor). Each
 // company's first run and the filling of its data dictionary are not
 // timed. Then the same load run by 1, 4 and 8 processes at once against the
 // one server, per line of the whole load. The ratios are what matters.
@@ -208,7 +209,7 @@ void pg_load_rewrite(PGconn* conn, const std::string& floor, const ServerRows& r
   params.push_back(rows.seqs[n].c_str());
   PGresult* r = PQexecPrepared(conn, (floor + "_rewrite").c_str(), static_cast<int>(params.size()), params.data(),
                                nullptr, nullptr, 0);
-  if (PQresultStatus(r) != PGRES_COMMAND_OK) pg_load_fail("rewrite", conn);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK || std::string(PQcmdTuples(r)) != "1") pg_load_fail("rewrite", conn);
   PQclear(r);
 }
 
@@ -243,8 +244,7 @@ double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const Ser
   for (std::size_t h = 0; h < headers.values.size(); ++h) {
     PQclear(pg_load_exec(conn, "BEGIN"));
     pg_load_put(conn, "document_headers", headers, h);
-    if (h < rewrites.standard_orders.values.size())
-      pg_load_rewrite(conn, "document_headers", rewrites.standard_orders, h);
+    pg_load_rewrite(conn, "document_headers", rewrites.standard_orders, h);
     for (std::size_t n : lines_of[headers.values[h][header_order]]) pg_load_put(conn, "document_lines", lines, n);
     for (std::size_t n = 0; n < rewrites.series.values.size(); ++n)
       pg_load_rewrite(conn, "document_series", rewrites.series, n);
@@ -341,6 +341,12 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     rewrites.standard_orders = pg_load_rewritten(conn, header_table, rewrites.headers_found, headers_before);
     rewrites.series = pg_load_rewritten(conn, series_table, rewrites.series_found, LLONG_MAX);
     rewrites.stock = pg_load_rewritten(conn, stock_table, rewrites.stock_found, LLONG_MAX);
+    if (rewrites.standard_orders.values.size() != kOrders || rewrites.series.values.empty() ||
+        rewrites.stock.values.empty()) {
+      state.SkipWithError("the run did not advance every standard order, or changed no series or stock row");
+      PQfinish(conn);
+      break;
+    }
     const double document = pg_load_document_floor(conn, headers, lines, rewrites);
     PQfinish(conn);
     state.SetIterationTime(load);
