@@ -182,6 +182,18 @@ ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::
   return changed;
 }
 
+// Each order's lines (their places among the lines' rows), by the header
+// they belong to.
+std::vector<std::vector<std::size_t>> pg_load_lines_of(const ServerRows& headers, const ServerRows& lines) {
+  const int header_order = headers.column("order_no"), line_order = lines.column("order_no");
+  if (header_order < 0 || line_order < 0) pg_load_fail("no order_no column", nullptr);
+  std::map<std::string, std::vector<std::size_t>> by_order;
+  for (std::size_t n = 0; n < lines.values.size(); ++n) by_order[lines.values[n][line_order]].push_back(n);
+  std::vector<std::vector<std::size_t>> of;
+  for (const auto& header : headers.values) of.push_back(by_order[header[header_order]]);
+  return of;
+}
+
 // A copy of a table as it stands now, under another name.
 void pg_load_copy_table(PGconn* conn, const std::string& table, const std::string& copy) {
   PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(copy) + " (LIKE " + pg_load_quoted(table) +
@@ -237,15 +249,13 @@ double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const Ser
   pg_load_prepare_rewrite(conn, rewrites.standard_orders, "document_headers");
   pg_load_prepare_rewrite(conn, rewrites.series, "document_series");
   pg_load_prepare_rewrite(conn, rewrites.stock, "document_stock");
-  const int header_order = headers.column("order_no"), line_order = lines.column("order_no");
-  std::map<std::string, std::vector<std::size_t>> lines_of;
-  for (std::size_t n = 0; n < lines.values.size(); ++n) lines_of[lines.values[n][line_order]].push_back(n);
+  const std::vector<std::vector<std::size_t>> lines_of = pg_load_lines_of(headers, lines);
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t h = 0; h < headers.values.size(); ++h) {
     PQclear(pg_load_exec(conn, "BEGIN"));
     pg_load_put(conn, "document_headers", headers, h);
     pg_load_rewrite(conn, "document_headers", rewrites.standard_orders, h);
-    for (std::size_t n : lines_of[headers.values[h][header_order]]) pg_load_put(conn, "document_lines", lines, n);
+    for (std::size_t n : lines_of[h]) pg_load_put(conn, "document_lines", lines, n);
     for (std::size_t n = 0; n < rewrites.series.values.size(); ++n)
       pg_load_rewrite(conn, "document_series", rewrites.series, n);
     for (std::size_t n = 0; n < rewrites.stock.values.size(); ++n)
@@ -260,15 +270,12 @@ double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const Ser
 double pg_load_floor(PGconn* conn, const ServerRows& headers, const ServerRows& lines) {
   pg_load_floor_table(conn, headers, "floor_headers");
   pg_load_floor_table(conn, lines, "floor_lines");
-  const int header_order = headers.column("order_no"), line_order = lines.column("order_no");
-  if (header_order < 0 || line_order < 0) pg_load_fail("no order_no column", nullptr);
-  std::map<std::string, std::vector<std::size_t>> lines_of;
-  for (std::size_t n = 0; n < lines.values.size(); ++n) lines_of[lines.values[n][line_order]].push_back(n);
+  const std::vector<std::vector<std::size_t>> lines_of = pg_load_lines_of(headers, lines);
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t h = 0; h < headers.values.size(); ++h) {
     PQclear(pg_load_exec(conn, "BEGIN"));
     pg_load_put(conn, "floor_headers", headers, h);
-    for (std::size_t n : lines_of[headers.values[h][header_order]]) pg_load_put(conn, "floor_lines", lines, n);
+    for (std::size_t n : lines_of[h]) pg_load_put(conn, "floor_lines", lines, n);
     PQclear(pg_load_exec(conn, "COMMIT"));
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
