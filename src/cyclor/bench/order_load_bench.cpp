@@ -155,11 +155,15 @@ LoadedOrders loaded_orders(const fixture::TestCompany& company, std::int64_t hea
     std::memcpy(&line, loaded.lines.rows[n][0].data(), std::min(sizeof line, loaded.lines.rows[n][0].size()));
     by_order[trimmed(line.order_no, sizeof line.order_no)].push_back(n);
   }
+  std::size_t grouped = 0;
   for (const auto& header_row : loaded.headers.rows) {
     ophead_rec header{};
     std::memcpy(&header, header_row[0].data(), std::min(sizeof header, header_row[0].size()));
     loaded.lines_of.push_back(by_order[trimmed(header.order_no, sizeof header.order_no)]);
+    grouped += loaded.lines_of.back().size();
   }
+  // A line of no header loaded would be left out of every floor.
+  if (grouped != loaded.lines.rows.size()) fail_setup("a line the load wrote belongs to no header it wrote", nullptr);
   return loaded;
 }
 

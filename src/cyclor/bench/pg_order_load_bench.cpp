@@ -190,7 +190,13 @@ std::vector<std::vector<std::size_t>> pg_load_lines_of(const ServerRows& headers
   std::map<std::string, std::vector<std::size_t>> by_order;
   for (std::size_t n = 0; n < lines.values.size(); ++n) by_order[lines.values[n][line_order]].push_back(n);
   std::vector<std::vector<std::size_t>> of;
-  for (const auto& header : headers.values) of.push_back(by_order[header[header_order]]);
+  std::size_t grouped = 0;
+  for (const auto& header : headers.values) {
+    of.push_back(by_order[header[header_order]]);
+    grouped += of.back().size();
+  }
+  // A line of no header loaded would be left out of the floors.
+  if (grouped != lines.values.size()) pg_load_fail("a line the load wrote belongs to no header it wrote", nullptr);
   return of;
 }
 
