@@ -61,69 +61,39 @@ void tell(const despatch_run& run, const std::string& text, const std::string& r
 
 // What the despatch of an order changes in the run while its document is
 // open: kept before it begins and put back when it is run again, so that
-// the run again starts from the order as it stood.
+// the run again starts from the order as it stood. One list: a field added
+// here is kept and put back alike.
+#define DESPATCH_ORDER_STATE(FIELD)                                                                             \
+  FIELD(header) FIELD(header_ext) FIELD(header_lp) FIELD(line)                                                  \
+  FIELD(line_ext) FIELD(line_lp) FIELD(stock) FIELD(line_qty_decimals)                                          \
+  FIELD(requested_qty) FIELD(issued_qty) FIELD(auto_issue) FIELD(order_lock_pending)                            \
+  FIELD(stock_lock_flag) FIELD(line_count) FIELD(despatchable_lines) FIELD(lines_despatched)                    \
+  FIELD(lines_part_despatched) FIELD(order_value) FIELD(order_gross) FIELD(legal_paper_total)                   \
+  FIELD(entries) FIELD(blocked_bundles) FIELD(orders_failed)
+
 struct order_state_kept {
-  ophead_rec header{};
-  ophead_xstruct header_ext{};
-  opheadl_rec header_lp{};
-  opdet_rec line{};
-  opdet_xstruct line_ext{};
-  opdetl_rec line_lp{};
-  stock_rec stock{};
-  int line_qty_decimals = 0;
-  double requested_qty = 0;
-  double issued_qty = 0;
-  int auto_issue = 0;
-  int order_lock_pending = 0;
-  int stock_lock_flag = 0;
-  int line_count = 0;
-  int despatchable_lines = 0;
-  int lines_despatched = 0;
-  int lines_part_despatched = 0;
-  double order_value = 0;
-  double order_gross = 0;
-  double legal_paper_total = 0;
-  std::map<int, despatch_entry> entries;
-  std::set<int> blocked_bundles;
-  int orders_failed = 0;
+#define DESPATCH_KEPT_MEMBER(name) decltype(despatch_run::name) name{};
+  DESPATCH_ORDER_STATE(DESPATCH_KEPT_MEMBER)
+#undef DESPATCH_KEPT_MEMBER
 };
 
 order_state_kept order_state_of(const despatch_run& run) {
-  return {run.header,           run.header_ext,         run.header_lp,     run.line,
-          run.line_ext,         run.line_lp,            run.stock,         run.line_qty_decimals,
-          run.requested_qty,    run.issued_qty,         run.auto_issue,    run.order_lock_pending,
-          run.stock_lock_flag,  run.line_count,         run.despatchable_lines, run.lines_despatched,
-          run.lines_part_despatched, run.order_value,   run.order_gross,   run.legal_paper_total,
-          run.entries,          run.blocked_bundles,    run.orders_failed};
+  order_state_kept kept;
+#define DESPATCH_KEEP(name) kept.name = run.name;
+  DESPATCH_ORDER_STATE(DESPATCH_KEEP)
+#undef DESPATCH_KEEP
+  return kept;
 }
 
 void put_back(despatch_run& run, const order_state_kept& kept) {
-  run.header = kept.header;
-  run.header_ext = kept.header_ext;
-  run.header_lp = kept.header_lp;
-  run.line = kept.line;
-  run.line_ext = kept.line_ext;
-  run.line_lp = kept.line_lp;
-  run.stock = kept.stock;
-  run.line_qty_decimals = kept.line_qty_decimals;
-  run.requested_qty = kept.requested_qty;
-  run.issued_qty = kept.issued_qty;
-  run.auto_issue = kept.auto_issue;
-  run.order_lock_pending = kept.order_lock_pending;
-  run.stock_lock_flag = kept.stock_lock_flag;
-  run.line_count = kept.line_count;
-  run.despatchable_lines = kept.despatchable_lines;
-  run.lines_despatched = kept.lines_despatched;
-  run.lines_part_despatched = kept.lines_part_despatched;
-  run.order_value = kept.order_value;
-  run.order_gross = kept.order_gross;
-  run.legal_paper_total = kept.legal_paper_total;
-  run.entries = kept.entries;
-  run.blocked_bundles = kept.blocked_bundles;
-  run.orders_failed = kept.orders_failed;
+#define DESPATCH_PUT_BACK(name) run.name = kept.name;
+  DESPATCH_ORDER_STATE(DESPATCH_PUT_BACK)
+#undef DESPATCH_PUT_BACK
   // Nothing of the document rolled back is told.
   run.notices.clear();
 }
+
+#undef DESPATCH_ORDER_STATE
 
 }  // namespace
 
