@@ -249,7 +249,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
               issue_state& current = CurrentIssue();
               const issue_state before = current;
               current = kept_state;
-              BinIssueFlags() = {};
+              BinIssueAutomatic();
               const int answer = screen_only ? fkey::f8 : ask_select_batches(letter_text[0], &row);
               std::string text = IssueAnswerText(answer, nullptr);
               if (answer == fkey::f8 || answer == fkey::f6) {
@@ -264,7 +264,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
                 text = IssueAnswerText(answer, &plan);
               }
               current = before;
-              BinIssueFlags() = {};
+              BinIssueAutomatic();
               return text;
             });
       };
@@ -285,7 +285,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
         if (issued < 0) {
           plan = nullptr;
           issued = 0;
-          BinIssueFlags() = {};
+          BinIssueAutomatic();
         } else if (plan->abandon_reverse) {
           *Getgotkey() = *Getfnkey() = fkey::abandon;
         }
