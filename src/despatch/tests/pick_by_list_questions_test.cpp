@@ -68,6 +68,23 @@ void pbl_stock_free_meanwhile(const PickByListCompany& company) {
   EXPECT_DOUBLE_EQ(meanwhile.allocated_qty, 6) << "nothing allocated stands while the question waits";
 }
 
+// The order's line allocates the quantity, in one allocation row.
+void pbl_expect_allocated(const PickByListCompany& company, double quantity) {
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_allocated, quantity);
+  const auto allocations = fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"));
+  ASSERT_EQ(allocations.size(), 1u);
+  EXPECT_DOUBLE_EQ(allocations[0].qty_allocated, quantity);
+}
+
+// The status of the order's header.
+char pbl_header_status(const PickByListCompany& company) {
+  ophead_rec header{};
+  EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
+  return header.status[0];
+}
+
 }  // namespace
 
 // "use_res_first" for the 1 the allocation lacks: F9 takes it from the
@@ -92,19 +109,12 @@ TEST(PickByListQuestions, TheReservationQuestionWaitsWithTheOrderRolledBack) {
     EXPECT_FALSE(child.shows("reserved stock first")) << "asked again";
     EXPECT_EQ(child.exit_code(), 21);
 
-    opdet_rec line{};
-    ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &line, sizeof line));
-    EXPECT_DOUBLE_EQ(line.qty_allocated, 7);
-    const auto allocations = fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"));
-    ASSERT_EQ(allocations.size(), 1u);
-    EXPECT_DOUBLE_EQ(allocations[0].qty_allocated, 7);
+    ASSERT_NO_FATAL_FAILURE(pbl_expect_allocated(company, 7));
     const auto queue = fixture::rows_of<stque_rec>(company.file("st/stque.m"));
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_DOUBLE_EQ(queue[0].qty_free, c.free_left);
     EXPECT_DOUBLE_EQ(pbl_reserved_total(company), c.reserved_left);
-    ophead_rec header{};
-    ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
-    EXPECT_EQ(header.status[0], '5');
+    EXPECT_EQ(pbl_header_status(company), '5');
   }
 }
 
@@ -129,16 +139,9 @@ TEST(PickByListQuestions, ADeclinedTakeOverLeavesTheOrderAsItWas) {
   child.type(pbl_enter);
   EXPECT_EQ(child.exit_code(), 20);
 
-  opdet_rec line{};
-  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &line, sizeof line));
-  EXPECT_DOUBLE_EQ(line.qty_allocated, 6);
-  const auto allocations = fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"));
-  ASSERT_EQ(allocations.size(), 1u);
-  EXPECT_DOUBLE_EQ(allocations[0].qty_allocated, 6);
+  ASSERT_NO_FATAL_FAILURE(pbl_expect_allocated(company, 6));
   EXPECT_DOUBLE_EQ(fixture::rows_of<stque_rec>(company.file("st/stque.m"))[0].qty_free, 0);
   EXPECT_DOUBLE_EQ(pbl_reserved_total(company), 3);
-  ophead_rec header{};
-  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
-  EXPECT_EQ(header.status[0], '6');
+  EXPECT_EQ(pbl_header_status(company), '6');
   EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 3u);
 }

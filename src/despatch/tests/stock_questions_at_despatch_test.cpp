@@ -126,10 +126,10 @@ void choose_the_second_batch_after_a_receipt(fixture::ChildAtTerminal& child,
 
 // How the order is taken: typed and despatched whole (F6) or line by line
 // (F7, its quantities typed), or listed for the bulk run; the issue
-// question answered "manual" (for the line of P1) where it is asked.
+// question answered (F1 "manual", for the line of P1) where it is asked.
 enum class Way { whole, by_line, bulk };
 
-void despatch_order_with(fixture::ChildAtTerminal& child, Way way) {
+void despatch_order_with(fixture::ChildAtTerminal& child, Way way, const std::string& issue_answer = key_f1) {
   if (way == Way::bulk) {
     ASSERT_TRUE(child.shows("F1 Exit"));
     child.type("0000000100" + key_f9);
@@ -155,7 +155,7 @@ void despatch_order_with(fixture::ChildAtTerminal& child, Way way) {
     }
   }
   ASSERT_TRUE(child.shows("automatically?"));
-  child.type(key_f1);
+  child.type(issue_answer);
 }
 
 }  // namespace
@@ -258,12 +258,7 @@ TEST(DespatchStockQuestions, UninspectedStockIsAgreedWithTheDocumentRolledBack) 
     ASSERT_TRUE(child.started());
     const bool screen = argument[0] == '\0';
     if (screen) {
-      ASSERT_TRUE(child.shows("Order number"));
-      child.type("0000000100" + key_f9);
-      ASSERT_TRUE(child.shows("F7 Despatch by line"));
-      child.type(key_f6);
-      ASSERT_TRUE(child.shows("automatically?"));
-      child.type(key_f9);
+      ASSERT_NO_FATAL_FAILURE(despatch_order_with(child, Way::whole, key_f9));
     }
     ASSERT_TRUE(child.shows("not yet inspected?"));
     stock_rec meanwhile{};

@@ -99,6 +99,16 @@ opdet_rec order_line_of(const despatch_fixture::DespatchCompany& company, int nu
   return row;
 }
 
+// Order 100 opened, taken line by line (F7), and line 1 taken in full.
+void take_line_one_by_line(fixture::ChildAtTerminal& child) {
+  ASSERT_TRUE(child.shows("Order number"));
+  child.type("0000000100" + short_key_f9);
+  ASSERT_TRUE(child.shows("F7 Despatch by line"));
+  child.type(short_key_f7);
+  ASSERT_TRUE(child.shows("F9 Accept"));
+  child.type("1" + short_key_f9);
+}
+
 }  // namespace
 
 // F7: line 1 taken in full, the kit 4 (2 beyond the order). P2 supplies one
@@ -113,12 +123,7 @@ TEST(DespatchBundleShortFall, TheShortFallWaitsWithTheDocumentRolledBack) {
     const despatch_fixture::DespatchCompany company(short_bundle_company(traced), "desp-bundle-short-fall");
     fixture::ChildAtTerminal child(despatch_confirm_in(company.path()));
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(child.shows("Order number"));
-    child.type("0000000100" + short_key_f9);
-    ASSERT_TRUE(child.shows("F7 Despatch by line"));
-    child.type(short_key_f7);
-    ASSERT_TRUE(child.shows("F9 Accept"));
-    child.type("1" + short_key_f9);
+    ASSERT_NO_FATAL_FAILURE(take_line_one_by_line(child));
     if (traced) {
       ASSERT_TRUE(child.shows("automatically?"));
       child.type(short_key_f9);
@@ -164,12 +169,8 @@ TEST(DespatchBundleShortFall, ARefusedShortFallLeavesTheOrderAsItWas) {
   const despatch_fixture::DespatchCompany company(short_bundle_company(false), "desp-bundle-short-refused");
   fixture::ChildAtTerminal child(despatch_confirm_in(company.path()));
   ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.shows("Order number"));
-  child.type("0000000100" + short_key_f9);
-  ASSERT_TRUE(child.shows("F7 Despatch by line"));
-  child.type(short_key_f7);
-  ASSERT_TRUE(child.shows("F9 Accept"));
-  child.type("1" + short_key_f9 + "4" + short_key_f9);
+  ASSERT_NO_FATAL_FAILURE(take_line_one_by_line(child));
+  child.type("4" + short_key_f9);
   ASSERT_TRUE(child.shows("Bundles wanted 4, can be supplied 3"));
   child.type(short_key_f1);
   ASSERT_TRUE(child.shows("was not despatched: nothing of it was kept"));

@@ -348,11 +348,7 @@ TEST(BundleAllocate, APickChangeAloneMovesTheComponentsPicks) {
     SCOPED_TRACE(number);
     opdet_rec line{};
     opdet_xstruct extension{};
-    char key[121] = {};
-    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
-    FXSelect(opdet_file, 503);
-    ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
-                      sizeof extension));
+    ASSERT_TRUE(read_line_with_extension("ORD1", number, 503, line, extension));
     EXPECT_DOUBLE_EQ(extension.dttrpick, pick);
     EXPECT_DOUBLE_EQ(extension.dtpick, stock_pick);
     EXPECT_DOUBLE_EQ(line.unit_qty_allocated, number == 2 ? 2 : 1);  // allocations as they were

@@ -133,11 +133,7 @@ struct Explosion {
   double pick(int number) const {
     opdet_rec line{};
     opdet_xstruct extension{};
-    char key[121] = {};
-    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
-    FXSelect(opdet_file, 503);
-    EXPECT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
-                      sizeof extension));
+    EXPECT_TRUE(read_line_with_extension("ORD1", number, 503, line, extension));
     return extension.dttrpick;
   }
   stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
@@ -487,11 +483,7 @@ TEST(BundleExplodeScreen, ComponentsTakeTheirWarehousesSalesTaxLocation) {
     if (c.result) {
       opdet_rec line{};
       opdet_xstruct extension{};
-      char key[121] = {};
-      std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", 8).c_str());
-      FXSelect(opdet_file, 1016);
-      ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
-                        sizeof extension));
+      ASSERT_TRUE(read_line_with_extension("ORD1", 8, 1016, line, extension));
       EXPECT_EQ(std::string(extension.ship_from, 4), "GEO1");
       EXPECT_EQ(extension.ship_from_ici[0], 'Y');
     } else {
@@ -626,11 +618,7 @@ TEST(BundleExplodeScreen, ComponentLinesTakeTheirAccountsAndTheBundlesPartReleas
     SCOPED_TRACE(number);
     opdet_rec line{};
     opdet_xstruct extension{};
-    char key[121] = {};
-    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
-    FXSelect(opdet_file, 180);
-    ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
-                      sizeof extension));
+    ASSERT_TRUE(read_line_with_extension("ORD1", number, 180, line, extension));
     EXPECT_EQ(field_text(line.nl_sales_ac, sizeof line.nl_sales_ac), "4000");
     EXPECT_EQ(extension.partial_release[0], 'Y');
   }

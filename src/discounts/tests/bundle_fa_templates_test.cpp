@@ -29,16 +29,7 @@ std::string bundle_fa_templates_company_text() {
 system BMFILESDD "bm/"
 system STINSPECT "NONE"
 system LEGALPAPER "NONE"
-system FAFILESDD "fa/"
-system FATEMPLATE "00000"
-system FAPERIOD "01/26"
-system FAPERIODS "12"
-system FAVALDEC "2"
-system FANLCAT "BLDG"
-system FADEPCAT "D2"
-system FATPSTATUS "A"
-table opserv.m
-table stockf.m
+)" + fixed_asset_fixture::settings_and_tables + R"(table opserv.m
 table stock.m
 row
  warehouse "01"
@@ -59,17 +50,6 @@ row
  component_type "P"
  description "Lathe"
  qty_per_bundle 1.000
-table fadep.m
-row
-  0 "D2"
-  36 "SLL"
-  48 0
-table fatemp.m
-table fatempa.m
-table famast.m
-table opdettp.m
-table opdetfa.m
-table stockr.m
 table opdet.m
 row
 order_no "ORD1"
@@ -105,12 +85,9 @@ TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
   char link_key[121] = "ORD1         2T00001  ";
   opdettp_rec link{};
   EXPECT_TRUE(FileRead(opdettp_file, 1, "D", 1, link_key, 0, &link, 0));
-  char line_key[121] = {};
-  std::snprintf(line_key, sizeof line_key, "%s", opdet_key("ORD1", 2).c_str());
   opdet_rec line{};
   opdet_xstruct extension{};
-  FXSelect(opdet_file, opdetfa_file);
-  ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key, 0, &line, &extension, 0, 0, sizeof extension));
+  ASSERT_TRUE(read_line_with_extension("ORD1", 2, opdetfa_file, line, extension));
   EXPECT_EQ(extension.templates_attached[0], 'Y');
   EXPECT_EQ(int{extension.no_templates}, 1);
   EXPECT_EQ(extension.fa_integration[0], 'Y');

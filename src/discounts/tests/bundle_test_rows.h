@@ -1,16 +1,20 @@
-// For the bundle tests: lines of order ORD1 in both units, and the stock
-// row of a product of warehouse 01 read back from the company.
+// For the bundle tests: lines of order ORD1 in both units, a stored line
+// read back with an extension, and the stock row of a product of warehouse
+// 01 read back from the company.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
@@ -33,6 +37,16 @@ inline opdet_rec bundle_order_line(int number, char type, const char* product, d
     std::memcpy(line.bundle_link, marker, 5);
   }
   return line;
+}
+
+// Reads the stored line of the order with its rows of the one extension
+// table given; whether it was read.
+inline bool read_line_with_extension(std::string_view order_no, int lineno, int extension_file, opdet_rec& line,
+                                     opdet_xstruct& extension) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", opdet_key(order_no, lineno).c_str());
+  FXSelect(opdet_file, extension_file);
+  return FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &line, &extension, 0, 0, sizeof extension) != 0;
 }
 
 // The stock row of the product in warehouse 01 of the company's st/stock.m.

@@ -101,12 +101,9 @@ TEST(BundleInvoiceTemplates, AComponentsTemplatesAreAskedOnceBeforeTheNextOnesBa
   ASSERT_EQ(templates.size(), 1u) << run.capture;
   EXPECT_STREQ(templates[0].description, "Lathe");
 
-  char line_key[121] = {};
-  std::snprintf(line_key, sizeof line_key, "%s", opdet_key("000021", 2).c_str());
   opdet_rec line{};
   opdet_xstruct extension{};
-  FXSelect(opdet_file, opdetfa_file);
-  ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key, 0, &line, &extension, 0, 0, sizeof extension));
+  ASSERT_TRUE(read_line_with_extension("000021", 2, opdetfa_file, line, extension));
   EXPECT_EQ(extension.templates_attached[0], 'Y');
   EXPECT_EQ(int{extension.no_templates}, 1);
   for (const char* product : {"LATHE", "BOLT"}) {
