@@ -408,21 +408,6 @@ TEST(BatchIssueScreen, AnExpiredReservationIsAskedWithTheIssueRolledBack) {
 
 }  // namespace
 
-namespace {
-
-// Rewrites the row of the table under its key, as another user would.
-void rewrite_row(BatchCompany& company, const char* table, const std::string& key, const void* row, int size) {
-  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-  std::string held(static_cast<std::size_t>(size), '\0');
-  ASSERT_GE(dbi_read(handle, 1, read_key, 1, 1, held.data(), size), 0) << table << " " << key;
-  ASSERT_GE(dbi_rewrt(handle, const_cast<void*>(row), size, 1), 0);
-  dbi_close(handle, 0);
-}
-
-}  // namespace
-
 // A plan keeps each record's parts apart: B0 planned as 2 of PRJ1's
 // reservation and then its free 2. Meanwhile another user reserves the free
 // 2 for PRJ1 as well: the reserved stock does not cover the planned free
@@ -433,7 +418,7 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
                        "<F8>\n<F5>\n<F9>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n<F8>\n<F5>\n<F9>\n<F9>\n", "",
                        kProjectTables, "DA0558\n");
   company.record("000000", "B0", 4, 2);
-  BatchCompany::Reserved reserved = company.reserve("000000", "PRJ1", 2);
+  const BatchCompany::Reserved reserved = company.reserve("000000", "PRJ1", 2);
   const double in_stock = company.stored().qty_in_stock;
   RunAgain loop;
   double issued = 0;
@@ -442,12 +427,10 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
   const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
     if (asked != 1) return;
     change_queue_record(company, "000000", [](stque_rec& row) { row.qty_free = 0; });
-    stresrv_rec& reservation = reserved.reservation;
-    reservation.reserved_qty = 4;
-    rewrite_row(company, "st/stresrv.m", std::string(reservation.queue_key, 48), &reservation, sizeof reservation);
-    stockrv_rec& total = reserved.total;
-    total.proj_res_qty = 4;
-    rewrite_row(company, "st/stockrv.m", std::string(total.stock_key, 22), &total, sizeof total);
+    change_meanwhile<stresrv_rec>(company, "st/stresrv.m", std::string(reserved.reservation.queue_key, 48),
+                                  [](stresrv_rec& row) { row.reserved_qty = 4; });
+    change_meanwhile<stockrv_rec>(company, "st/stockrv.m", std::string(reserved.total.stock_key, 22),
+                                  [](stockrv_rec& row) { row.proj_res_qty = 4; });
   });
   EXPECT_EQ(runs, 3) << company.capture();
   EXPECT_DOUBLE_EQ(issued, 4);
