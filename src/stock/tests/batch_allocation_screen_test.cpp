@@ -16,6 +16,7 @@
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/allocation_tables.h"
 #include "src/stock/tests/project_tables.h"
+#include "src/stock/tests/run_again_fixture.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
 #include "tools/test_rows.h"
@@ -48,9 +49,14 @@ class AllocationCompany : public Company {
   }
   ~AllocationCompany() { FileCloseAll(); }
 
-  double allocate(double quantity, const char* line = kLine, const char* project = "") {
+  // The product's stock row as the batch screens see it: a batch product.
+  stock_rec batch_stock() const {
     stock_rec stock = stored();
     stock.batch_flag[0] = 'B';
+    return stock;
+  }
+  double allocate(double quantity, const char* line = kLine, const char* project = "") {
+    stock_rec stock = batch_stock();
     return QueueAllocate("S", "op", &stock, "", quantity, "20/12/26", line, "", project);
   }
   void allocation_row(const char* seq, const char* reference, double quantity) const {
@@ -174,8 +180,7 @@ TEST(BatchAllocationEntryScreen, AllocationThatCannotBeReadIsNeitherAddedToNorGi
     company.allocation_row("000001", kReference, 2);
     company.allocation_row("000002", kReference, 1);
     ASSERT_EQ(fixture::damage_rows(company.file("st/stalloc.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
-    stock_rec stock = company.stored();
-    stock.batch_flag[0] = 'B';
+    stock_rec stock = company.batch_stock();
     BatchAllocationEntry(&stock, 6, "000101", "   1", "20/12/26", "");
     EXPECT_NE(company.capture().find("The allocations of the line could not be read"), std::string::npos)
         << key << company.capture();
@@ -184,20 +189,15 @@ TEST(BatchAllocationEntryScreen, AllocationThatCannotBeReadIsNeitherAddedToNorGi
   }
 }
 
-// Rewrites a row of the company's table with the changed quantity, as
-// another user's work would.
-template <class Row>
-void change_meanwhile(const Company& company, const char* table, const std::string& key, void (*change)(Row&)) {
-  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
-  ASSERT_GE(handle, 0);
-  char text[121];
-  std::snprintf(text, sizeof text, "%s", key.c_str());
-  Row row{};
-  ASSERT_GE(dbi_read(handle, 1, text, 1, 1, &row, sizeof row), 0) << key;
-  change(row);
-  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
-  dbi_unlock(handle, 0);
-  dbi_close(handle, 0);
+// The line's batch screen planned for `ordered` (on the reservations of
+// `project` when one is given), as the line's work asks it before the
+// document's transaction; the stock row it was planned for in `stock`.
+void plan_line(const AllocationCompany& company, double ordered, const char* project, stock_rec* stock,
+               BatchAllocationPlan* plan) {
+  *stock = company.batch_stock();
+  BatchAllocationStart start;
+  ASSERT_TRUE(ReadBatchAllocationStart(stock, "000101", "   1", &start));
+  ASSERT_TRUE(PlanBatchAllocationEntry(start, stock, ordered, "000101", "   1", "20/12/26", project, plan));
 }
 
 // The screen planned on work tables changes nothing of the stock; the plan
@@ -239,12 +239,9 @@ TEST(BatchAllocationPlan, PlannedOnWorkTablesAppliedOnlyWhileTheRowsStand) {
     // The line holds 3 of record 000001 to begin with.
     AllocationCompany company(std::string("batch-plan-") + std::to_string(&c - cases), std::string("<F4>\n") + c.keys);
     ASSERT_DOUBLE_EQ(company.allocate(3), 3);
-    stock_rec stock = company.stored();
-    stock.batch_flag[0] = 'B';
-    BatchAllocationStart start;
-    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    stock_rec stock;
     BatchAllocationPlan plan;
-    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, c.ordered, "000101", "   1", "20/12/26", "", &plan));
+    ASSERT_NO_FATAL_FAILURE(plan_line(company, c.ordered, "", &stock, &plan));
     EXPECT_DOUBLE_EQ(company.free_of("000001"), 2) << "nothing changed while planned";
     EXPECT_DOUBLE_EQ(company.free_of("000002"), 3);
     EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 3);
@@ -268,12 +265,9 @@ TEST(BatchAllocationPlan, ReservationsUsedArePlannedAndAppliedWhileTheyStand) {
     AllocationCompany company(std::string("batch-plan-reserved-") + (lowered_meanwhile ? "lowered" : "applied"),
                               "<F9>\n<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n", kProjectTables, "DA0558\n");
     reserve_for_project(company);
-    stock_rec stock = company.stored();
-    stock.batch_flag[0] = 'B';
-    BatchAllocationStart start;
-    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    stock_rec stock;
     BatchAllocationPlan plan;
-    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 2, "000101", "   1", "20/12/26", "PRJ1", &plan));
+    ASSERT_NO_FATAL_FAILURE(plan_line(company, 2, "PRJ1", &stock, &plan));
     ASSERT_EQ(plan.reservations.size(), 1u) << company.capture();
     const auto reservations = [&] { return fixture::rows_of<stresrv_rec>(company.file("st/stresrv.m")); };
     ASSERT_EQ(reservations().size(), 1u);
@@ -307,12 +301,9 @@ TEST(BatchAllocationPlan, ADemandThatCannotFollowFailsThePlan) {
   AllocationCompany company("batch-plan-demand-unread", "<F9>\n<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n<ENTER>\n",
                             kProjectTables, "DA0558\n");
   reserve_for_project(company);
-  stock_rec stock = company.stored();
-  stock.batch_flag[0] = 'B';
-  BatchAllocationStart start;
-  ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+  stock_rec stock;
   BatchAllocationPlan plan;
-  ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 2, "000101", "   1", "20/12/26", "PRJ1", &plan));
+  ASSERT_NO_FATAL_FAILURE(plan_line(company, 2, "PRJ1", &stock, &plan));
   ASSERT_EQ(plan.reservations.size(), 1u) << company.capture();
   // Meanwhile another project reserves on the next record, a row that
   // cannot be read: the plan's own row still reads by its key.
@@ -345,8 +336,7 @@ TEST(BatchAllocationPlan, ReservationsThatCannotBeReadRefuseTheStart) {
       std::filesystem::remove(table);
       std::filesystem::create_directory(table);
     }
-    stock_rec stock = company.stored();
-    stock.batch_flag[0] = 'B';
+    stock_rec stock = company.batch_stock();
     BatchAllocationStart start;
     EXPECT_FALSE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
     const std::string told = opens ? "The rows could not be read" : "stresrv.m is not available";
@@ -379,12 +369,9 @@ TEST(BatchAllocationPlan, ARowHeldElsewhereIsWaitedOnAndPastTheWaitFailsTheDocum
     // 000001 (2) and 000002 (1).
     AllocationCompany company(std::string("batch-plan-held-") + std::to_string(&c - cases), "<F4>\n<F9>\n<F4>\n<F1>\n");
     ASSERT_DOUBLE_EQ(company.allocate(3), 3);
-    stock_rec stock = company.stored();
-    stock.batch_flag[0] = 'B';
-    BatchAllocationStart start;
-    ASSERT_TRUE(ReadBatchAllocationStart(&stock, "000101", "   1", &start));
+    stock_rec stock;
     BatchAllocationPlan plan;
-    ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 6, "000101", "   1", "20/12/26", "", &plan));
+    ASSERT_NO_FATAL_FAILURE(plan_line(company, 6, "", &stock, &plan));
     ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", c.hold_ms ? "5" : "0.2", 1), 0);
     // In the document's transaction, as the line's store applies it.
     const auto apply = [&] {

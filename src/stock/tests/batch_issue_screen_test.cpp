@@ -275,18 +275,6 @@ TEST(BatchIssueScreen, ReservedStockIssuedTrimsTheProjectsDemand) {
   EXPECT_DOUBLE_EQ(rows[0].quantity, 0) << company.capture();
 }
 
-void change_queue_row(BatchCompany& company, const char* seq, const std::function<void(stque_rec*)>& change) {
-  stque_rec row = company.queue_row(seq);
-  change(&row);
-  const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
-  char key[121];
-  std::snprintf(key, sizeof key, "%.28s", row.queue_key);
-  stque_rec held{};
-  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &held, sizeof held), 0);
-  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
-  dbi_close(handle, 0);
-}
-
 // Inside the transaction of a caller that can run it again, "select_batches"
 // and the screen wait with nothing open: the choices are planned round by
 // round (the second round sees that the first took all of B1), then issued
@@ -324,7 +312,7 @@ TEST(BatchIssueScreen, TheChoiceWaitsWithTheIssueRolledBack) {
     const auto issue = [&] { return company.issue("D", c.quantity); };
     const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
       if (c.taken_meanwhile && asked == 1)
-        change_queue_row(company, "000001", [](stque_rec* row) { row->qty_remaining = row->qty_free = 1; });
+        change_queue_record(company, "000001", [](stque_rec& row) { row.qty_remaining = row.qty_free = 1; });
     });
     EXPECT_EQ(shown_inside.find("Automatically"), std::string::npos) << "asked inside the transaction\n"
                                                                       << shown_inside;
@@ -366,12 +354,12 @@ TEST(BatchIssueScreen, TheIssuesOwnQuestionsWaitWithTheIssueRolledBack) {
                          "system STEXPIRY \"" + std::string(c.letter[0] == 'S' ? "YES" : "NO") + "\"\n");
     if (c.letter[0] == 'D') {
       stock_settings.inspection = 'W';
-      change_queue_row(company, "000002", [](stque_rec* row) { std::memcpy(row->inspected, "N", 2); });
+      change_queue_record(company, "000002", [](stque_rec& row) { std::memcpy(row.inspected, "N", 2); });
     } else {
       // B1: 2 of its 5 allocated to the despatch, expired before the issue.
-      change_queue_row(company, "000001", [](stque_rec* row) {
-        row->qty_free = 3;
-        std::snprintf(row->expiry_date, sizeof row->expiry_date, "30/11/26");
+      change_queue_record(company, "000001", [](stque_rec& row) {
+        row.qty_free = 3;
+        std::snprintf(row.expiry_date, sizeof row.expiry_date, "30/11/26");
       });
       company.allocate("000001", 2);
     }
@@ -420,21 +408,6 @@ TEST(BatchIssueScreen, AnExpiredReservationIsAskedWithTheIssueRolledBack) {
 
 }  // namespace
 
-namespace {
-
-// Rewrites the row of the table under its key, as another user would.
-void rewrite_row(BatchCompany& company, const char* table, const std::string& key, const void* row, int size) {
-  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-  std::string held(static_cast<std::size_t>(size), '\0');
-  ASSERT_GE(dbi_read(handle, 1, read_key, 1, 1, held.data(), size), 0) << table << " " << key;
-  ASSERT_GE(dbi_rewrt(handle, const_cast<void*>(row), size, 1), 0);
-  dbi_close(handle, 0);
-}
-
-}  // namespace
-
 // A plan keeps each record's parts apart: B0 planned as 2 of PRJ1's
 // reservation and then its free 2. Meanwhile another user reserves the free
 // 2 for PRJ1 as well: the reserved stock does not cover the planned free
@@ -445,7 +418,7 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
                        "<F8>\n<F5>\n<F9>\n<F9>\n<F9>\n<F5>\n<F9>\n<F9>\n<F8>\n<F5>\n<F9>\n<F9>\n", "",
                        kProjectTables, "DA0558\n");
   company.record("000000", "B0", 4, 2);
-  BatchCompany::Reserved reserved = company.reserve("000000", "PRJ1", 2);
+  const BatchCompany::Reserved reserved = company.reserve("000000", "PRJ1", 2);
   const double in_stock = company.stored().qty_in_stock;
   RunAgain loop;
   double issued = 0;
@@ -453,13 +426,11 @@ TEST(BatchIssueScreen, APlannedFreePartIsNotCoveredByReservedStock) {
   const auto issue = [&] { return company.issue("D", 4, nullptr, "PRJ1"); };
   const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
     if (asked != 1) return;
-    change_queue_row(company, "000000", [](stque_rec* row) { row->qty_free = 0; });
-    stresrv_rec& reservation = reserved.reservation;
-    reservation.reserved_qty = 4;
-    rewrite_row(company, "st/stresrv.m", std::string(reservation.queue_key, 48), &reservation, sizeof reservation);
-    stockrv_rec& total = reserved.total;
-    total.proj_res_qty = 4;
-    rewrite_row(company, "st/stockrv.m", std::string(total.stock_key, 22), &total, sizeof total);
+    change_queue_record(company, "000000", [](stque_rec& row) { row.qty_free = 0; });
+    change_meanwhile<stresrv_rec>(company, "st/stresrv.m", std::string(reserved.reservation.queue_key, 48),
+                                  [](stresrv_rec& row) { row.reserved_qty = 4; });
+    change_meanwhile<stockrv_rec>(company, "st/stockrv.m", std::string(reserved.total.stock_key, 22),
+                                  [](stockrv_rec& row) { row.proj_res_qty = 4; });
   });
   EXPECT_EQ(runs, 3) << company.capture();
   EXPECT_DOUBLE_EQ(issued, 4);

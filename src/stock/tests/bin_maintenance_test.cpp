@@ -59,6 +59,26 @@ void add_bin(const Company& company, const char* bin, char status) {
   company.write_row("st/stkbin.m", &row, sizeof row);
 }
 
+// Another user's hold of bin B01's row.
+std::unique_ptr<fixture::RowHeldElsewhere> hold_bin(const Company& company) {
+  return std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
+}
+
+// Empty bin B01 opened and read as a receipt finds it, its row then held by
+// another user.
+struct HeldBin {
+  int handle = -1;
+  stkbin_rec row{};
+  std::unique_ptr<fixture::RowHeldElsewhere> holder;
+};
+void add_held_bin(const Company& company, HeldBin* bin) {
+  add_bin(company, "B01", 'E');
+  bin->handle = dbi_open(company.file("st/stkbin.m").c_str(), 2, 0, 0);
+  ASSERT_TRUE(stored_bin(company, "B01", &bin->row));
+  bin->holder = hold_bin(company);
+  ASSERT_TRUE(bin->holder->held());
+}
+
 TEST(BinMaintenance, NewBinSavedWithItsStatus) {
   const struct {
     const char* name;
@@ -287,27 +307,23 @@ TEST(ReceivingBin, AHeldBinIsAskedAboutWithTheReceiptRolledBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Company company(bins_text(), std::string("bin-state-held-") + c.name, c.keys);
-    add_bin(company, "B01", 'E');
-    const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 2, 0, 0);
-    stkbin_rec row{};
-    ASSERT_TRUE(stored_bin(company, "B01", &row));
-    auto holder = std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
-    ASSERT_TRUE(holder->held());
+    HeldBin bin;
+    ASSERT_NO_FATAL_FAILURE(add_held_bin(company, &bin));
     RunAgain loop;
     const StockQuestionsOf line("L1");
     int runs_seen = 0;
     const auto receipt = [&] {
       StockAppScope scope;
-      stkbin_rec read = row;
-      const int result = SetBinStateAnswered(handle, &read, 1, fkey::f4);
-      if (++runs_seen == 1 && c.freed_meanwhile) holder->release();
+      stkbin_rec read = bin.row;
+      const int result = SetBinStateAnswered(bin.handle, &read, 1, fkey::f4);
+      if (++runs_seen == 1 && c.freed_meanwhile) bin.holder->release();
       return static_cast<double>(result);
     };
     double result = 0;
     std::string shown_inside;
     EXPECT_EQ(loop.run(company, receipt, &result, &shown_inside), 2);
-    holder->release();
-    dbi_close(handle, 0);
+    bin.holder->release();
+    dbi_close(bin.handle, 0);
     EXPECT_EQ(shown_inside.find("in use by another user"), std::string::npos) << shown_inside;
     EXPECT_EQ(company.capture().find("in use by another user") != std::string::npos, c.asked) << company.capture();
     stkbin_rec stored{};
@@ -323,19 +339,15 @@ TEST(ReceivingBin, AHeldBinIsAskedAboutWithTheReceiptRolledBack) {
 // taken without a word.
 TEST(ReceivingBin, AnAnswerForAnEndedHoldIsNotTakenForALaterOne) {
   Company company(bins_text(), "bin-state-held-again", "<F1>\n<F1>\n");
-  add_bin(company, "B01", 'E');
-  const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 2, 0, 0);
-  stkbin_rec row{};
-  ASSERT_TRUE(stored_bin(company, "B01", &row));
-  auto holder = std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
-  ASSERT_TRUE(holder->held());
+  HeldBin bin;
+  ASSERT_NO_FATAL_FAILURE(add_held_bin(company, &bin));
   RunAgain loop;
   const StockQuestionsOf line("L1");
   int runs_seen = 0;
   const auto receipt = [&] {
     StockAppScope scope;
-    stkbin_rec read = row;
-    const int result = SetBinStateAnswered(handle, &read, 1, fkey::f4);
+    stkbin_rec read = bin.row;
+    const int result = SetBinStateAnswered(bin.handle, &read, 1, fkey::f4);
     // From the second run on another question of the row waits once.
     bool put_off = false;
     if (++runs_seen >= 2) StockQuestionAsked("later_question L1", [] { return static_cast<int>(fkey::accept); }, &put_off);
@@ -344,15 +356,15 @@ TEST(ReceivingBin, AnAnswerForAnEndedHoldIsNotTakenForALaterOne) {
   // After the first run the other user lets the bin go; after the second
   // holds it again.
   const auto meanwhile = [&](int run) {
-    if (run == 1) holder->release();
-    if (run == 2) holder = std::make_unique<fixture::RowHeldElsewhere>(company.file("st/stkbin.m"), "01B01       ");
+    if (run == 1) bin.holder->release();
+    if (run == 2) bin.holder = hold_bin(company);
   };
   double result = 0;
   std::string shown_inside;
   EXPECT_EQ(loop.run(company, receipt, &result, &shown_inside, meanwhile), 4);
-  ASSERT_TRUE(holder->held());
-  holder->release();
-  dbi_close(handle, 0);
+  ASSERT_TRUE(bin.holder->held());
+  bin.holder->release();
+  dbi_close(bin.handle, 0);
   EXPECT_EQ(shown_inside.find("in use by another user"), std::string::npos) << shown_inside;
   const std::string shown = company.capture();
   int asked = 0;

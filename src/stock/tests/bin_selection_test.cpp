@@ -60,6 +60,17 @@ class BinCompany : public Company {
     return stock;
   }
 
+  // A sale of the quantity to CUST01 for line 1 of order 000101, as an
+  // issue of the module; the quantity issued.
+  double issue_sale(stock_rec* stock, double quantity, const char* module = "st") const {
+    const int handle = dbi_open(file("st/stock.m").c_str(), 2, 0, 0);
+    int abort_flag = 0;
+    const double issued = QueueIssue("V", module, handle, stock, quantity, "16/12/26", "CUST01", "000101       1",
+                                     "SALE", "", "", nullptr, "", &abort_flag, "");
+    dbi_close(handle, 0);
+    return issued;
+  }
+
   void bin(const char* code, const char* priority, const char* zone) {
     stkbin_rec master{};
     std::snprintf(master.warehouse, 13, "01%-10.10s", code);
@@ -131,12 +142,7 @@ namespace {
 TEST(BinSelection, IssueTakesTheBinsInListOrder) {
   BinCompany company("YES", "bins-issue");
   stock_rec stock = company.stored();
-  const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
-  int abort_flag = 0;
-  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", handle, &stock, 8, "16/12/26", "CUST01", "000101       1", "SALE", "",
-                              "", nullptr, "", &abort_flag, ""),
-                   8);
-  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(company.issue_sale(&stock, 8, "op"), 8);
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);  // bin B1 of zone A first
   EXPECT_DOUBLE_EQ(company.free_of("000003"), 0);
   EXPECT_DOUBLE_EQ(company.free_of("000002"), 4);  // then 1 from bin A1
@@ -294,12 +300,7 @@ TEST(BinChoiceScreen, IssueByBinsTakesTheChosenBin) {
   // F8, F7 bins; A1 chosen by hand.
   BinCompany company("YES", "bins-screen-issue", "<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n");
   stock_rec stock = company.traced();
-  const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
-  int abort_flag = 0;
-  EXPECT_DOUBLE_EQ(QueueIssue("V", "st", handle, &stock, 4, "16/12/26", "CUST01", "000101       1", "SALE", "",
-                              "", nullptr, "", &abort_flag, ""),
-                   4);
-  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(company.issue_sale(&stock, 4), 4);
   EXPECT_DOUBLE_EQ(company.free_of("000002"), 1);
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
 }
@@ -314,12 +315,7 @@ TEST(BinChoiceScreen, ChosenBinsEndWithTheirMovement) {
                        "<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n");
     stock_rec stock = company.traced();
     if (issue) {
-      const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
-      int abort_flag = 0;
-      EXPECT_DOUBLE_EQ(QueueIssue("V", "st", handle, &stock, 4, "16/12/26", "CUST01", "000101       1", "SALE", "",
-                                  "", nullptr, "", &abort_flag, ""),
-                       4);
-      dbi_close(handle, 0);
+      EXPECT_DOUBLE_EQ(company.issue_sale(&stock, 4), 4);
     } else {
       EXPECT_DOUBLE_EQ(QueueAllocate("S", "op", &stock, "", 4, "20/12/26", "000101       1", "", ""), 4);
     }
@@ -329,18 +325,6 @@ TEST(BinChoiceScreen, ChosenBinsEndWithTheirMovement) {
     EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);
     EXPECT_DOUBLE_EQ(company.free_of("000002"), 1);
   }
-}
-
-// Another user takes the free quantity of a queue record down.
-void lower_free(const BinCompany& company, const char* seq, double free) {
-  const int handle = dbi_open(company.file("st/stque.m").c_str(), 2, 0, 0);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
-  stque_rec row{};
-  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &row, sizeof row), 0);
-  row.qty_remaining = row.qty_free = free;
-  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
-  dbi_close(handle, 0);
 }
 
 // An issue bin by bin inside the transaction of a caller that can run it
@@ -371,17 +355,13 @@ TEST(BinChoiceScreen, TheChoiceWaitsWithTheIssueRolledBack) {
     RunAgain loop;
     const auto issue = [&] {
       stock_rec stock = company.traced();
-      const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
-      int abort_flag = 0;
-      const double issued = QueueIssue("V", "st", handle, &stock, 4, "16/12/26", "CUST01", "000101       1",
-                                       "SALE", "", "", nullptr, "", &abort_flag, "");
-      dbi_close(handle, 0);
-      return issued;
+      return company.issue_sale(&stock, 4);
     };
     double issued = 0;
     std::string shown_inside;
     const int runs = loop.run(company, issue, &issued, &shown_inside, [&](int asked) {
-      if (c.a1_taken_meanwhile && asked == 2) lower_free(company, "000002", 2);
+      if (c.a1_taken_meanwhile && asked == 2)
+        change_queue_record(company, "000002", [](stque_rec& row) { row.qty_remaining = row.qty_free = 2; });
     });
     EXPECT_EQ(runs, c.runs) << company.capture();
     EXPECT_EQ(shown_inside.find("Bin A1"), std::string::npos) << "shown inside the transaction\n" << shown_inside;
@@ -406,12 +386,7 @@ TEST(BinChoiceScreen, AChosenQuantityOfManyDigitsComesBackAsChosen) {
   const auto issue = [&] {
     stock_rec stock = company.traced();
     stock.qty_decimals[0] = '3';
-    const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
-    int abort_flag = 0;
-    const double issued = QueueIssue("V", "st", handle, &stock, 12345678.375, "16/12/26", "CUST01",
-                                     "000101       1", "SALE", "", "", nullptr, "", &abort_flag, "");
-    dbi_close(handle, 0);
-    return issued;
+    return company.issue_sale(&stock, 12345678.375);
   };
   double issued = 0;
   std::string shown_inside;
@@ -437,7 +412,8 @@ TEST(BinChoiceScreen, APlannedAllocationTakesTheChosenBinWhileItStands) {
     ASSERT_TRUE(PlanBatchAllocationEntry(start, &stock, 4, "000101", "   1", "20/12/26", "", &plan));
     EXPECT_NE(company.capture().find("Bin A1"), std::string::npos) << company.capture();
     EXPECT_DOUBLE_EQ(company.free_of("000002"), 5) << "nothing taken while planned";
-    if (taken_meanwhile) lower_free(company, "000002", 3);
+    if (taken_meanwhile)
+      change_queue_record(company, "000002", [](stque_rec& row) { row.qty_remaining = row.qty_free = 3; });
     ASSERT_GE(dbi_beginx(), 0);
     EXPECT_EQ(ApplyBatchAllocationPlan(plan, &stock, "S000101       1", 4),
               taken_meanwhile ? plan_applied::changed : plan_applied::applied);

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "platform/core/storage/dbi.h"
+#include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/stock_questions.h"
 #include "tools/order_stock_fixture.h"
 
@@ -70,3 +72,28 @@ struct RunAgain {
     }
   }
 };
+
+// Another user's change of a row of the company's table, as made between
+// runs: read by its key under lock, changed and written back.
+template <class Row>
+void change_meanwhile(const order_stock::Company& company, const char* table, const std::string& key,
+                      const std::function<void(Row&)>& change) {
+  const int handle = dbi_open(company.file(table).c_str(), 2, 0, 0);
+  ASSERT_GE(handle, 0);
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key.c_str());
+  Row row{};
+  ASSERT_GE(dbi_read(handle, 1, text, 1, 1, &row, sizeof row), 0) << key;
+  change(row);
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 1), 0);
+  dbi_unlock(handle, 0);
+  dbi_close(handle, 0);
+}
+
+// The same for WIDGET's queue record of the sequence number.
+inline void change_queue_record(const order_stock::Company& company, const char* seq,
+                                const std::function<void(stque_rec&)>& change) {
+  char key[29];
+  std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
+  change_meanwhile<stque_rec>(company, "st/stque.m", key, change);
+}
