@@ -137,11 +137,16 @@ int pb_component_new_row(pbattcom_rec* row, char list, const char* link_id, cons
   char key[121];
   std::snprintf(key, sizeof key, "%s9999~~~", prefix);
   pbattcom_rec last{};
-  int number = 1;
-  if ((FileRead(pbattcom_file, pb_element_instance, "D", 1, key, 0, &last, 0) ||
-       FileRead(pbattcom_file, pb_element_instance, "P", 1, key, 0, &last, 0)) &&
-      std::strncmp(last.key, prefix, 10) == 0)
-    number = pb_component_number(&last) + 1;
+  const bool read = FileRead(pbattcom_file, pb_element_instance, "D", 1, key, 0, &last, 0) ||
+                    (dbstatus::no_row(*Geterrcode()) &&
+                     FileRead(pbattcom_file, pb_element_instance, "P", 1, key, 0, &last, 0));
+  // A list whose last component could not be read is no empty list: its
+  // first number would be given twice.
+  if (!read && !dbstatus::no_row(*Geterrcode())) {
+    pb_set_error(pb_error::read_failed);
+    return 0;
+  }
+  const int number = read && std::strncmp(last.key, prefix, 10) == 0 ? pb_component_number(&last) + 1 : 1;
   if (number > pb_max_components) {
     pb_set_error(pb_error::list_full);
     return 0;

@@ -235,8 +235,13 @@ int pb_version_set_root(const pbvers_rec* version_row, const char* root_id) {
   char project_key[121];
   std::snprintf(project_key, sizeof project_key, "%s", project.c_str());
   prpj_rec project_row{};
-  if (!FileRead(prpj_file, 1, "D", 1, project_key, 0, &project_row, 0) || blank(project_row.parent, 20))
+  if (!FileRead(prpj_file, 1, "D", 1, project_key, 0, &project_row, 0)) {
+    // A project that could not be read is no project without a parent: the
+    // root stored already would hang nowhere.
+    if (!dbstatus::no_row(*Geterrcode())) return edit.failed(pb_error::read_failed);
     return edit.done();
+  }
+  if (blank(project_row.parent, 20)) return edit.done();
   // The parent project's sub-project node of this project.
   const std::string parent(project_row.parent, 20);
   char scan_key[121];
@@ -258,7 +263,7 @@ int pb_version_set_root(const pbvers_rec* version_row, const char* root_id) {
   const std::string node_id = pb_edit_id(node.link_key);
   pblink_rec root{}, holder{};
   if (!pb_link_read(root_id, nullptr, &root) || !pb_link_read(node_id.c_str(), nullptr, &holder))
-    return edit.refuse(pb_error::not_found);
+    return pb_read_failed() ? edit.failed(pb_error::read_failed) : edit.refuse(pb_error::not_found);
   pb_put_id(root.parent, node_id.c_str());
   pb_put_id(holder.child, root_id);
   if (!pb_link_rewrite(root) || !pb_link_rewrite(holder)) return edit.failed(pb_error::write_failed);

@@ -28,7 +28,9 @@ int pb_append_last(pb_node* node, pbldet_rec* details, pbunatt_rec* unattached, 
 // The first child of a link node without children; the node moves onto it.
 int pb_add_first_child(pb_node* node, pbldet_rec* details, pbunatt_rec* unattached, const char* version);
 // The root link of the version row (its key: project 20, version 3), hung
-// under the parent project's sub-project node when there is one.
+// under the parent project's sub-project node when there is one; 0 with
+// read_failed, and no root stored, when the project, the parent's details
+// or the two links could not be read.
 int pb_version_set_root(const pbvers_rec* version_row, const char* root_id);
 
 int pb_component_insert_before(pb_node* node, const pbattcom_rec* component, char list, const char* version);
@@ -59,5 +61,8 @@ int pb_reassign_add(pblink_rec* link, const pbldet_rec* details);
 // with bad_position when not, or read_failed when the element beside it
 // could not be read.
 int pb_position_check(pb_node* node, char list);
+// A new component row numbered after the last of the link's list (1 for an
+// empty list); 0 with list_full past 9999, read_failed when the list's last
+// row could not be read, write_failed when the row could not be written.
 int pb_component_new_row(pbattcom_rec* row, char list, const char* link_id, const char* version);
 int pb_component_number(const pbattcom_rec* row);

@@ -156,6 +156,20 @@ TEST(PbTreeEdit, AListEndsAtComponent9999) {
   EXPECT_EQ(pb_component_number(&row), 1);
 }
 
+// A list whose last component cannot be read (its row damaged) is no empty
+// list: no component is numbered 1 beside the one already there.
+TEST(PbTreeEdit, ANewComponentIsNotNumberedFromAListThatCannotBeRead) {
+  fixture::RunCompany company(pb_edit_tree, "pb_list_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("pb/pbattcom.m"), "WHERE CAST(k1 AS TEXT) = 'L1       A0001001'"), 1);
+  pb_set_error(0);
+  pbattcom_rec row{};
+  EXPECT_EQ(pb_component_new_row(&row, 'A', "L1", "002"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+  char key[121] = "L1       A0001002";
+  pbattcom_rec written{};
+  EXPECT_FALSE(FileRead(pbattcom_file, 1, "D", 1, key, 0, &written, 0));
+}
+
 TEST(PbTreeEdit, NewPlannedValuesOfALaterVersionSplitTheDetails) {
   fixture::RunCompany company(pb_edit_tree, "pb_details_split");
   pb_node* node = pb_node_open_full("LF", 0, 'D', "003");
@@ -433,6 +447,38 @@ TEST(PbTreeEdit, AnUnreadableSubProjectScanStoresNoRoot) {
   pbvers_rec stored{};
   ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &stored, 0));
   EXPECT_NE(std::string(stored.root_link, 9), "SR       ");
+}
+
+// A version's root whose project cannot be read (its row damaged) is not
+// taken for a project without a parent: the edit fails, the caller's
+// transaction with it, and the version keeps no root. So does a root or
+// sub-project node link that cannot be read.
+TEST(PbTreeEdit, AnUnreadableProjectOrLinkStoresNoRoot) {
+  const struct {
+    const char* table;
+    const char* condition;
+  } cases[] = {
+      {"pr/prpj.m", "WHERE substr(CAST(k1 AS TEXT), 1, 4) = 'SUB '"},
+      {"pb/pblink.m", "WHERE CAST(k1 AS TEXT) = 'SR       001'"},
+      {"pb/pblink.m", "WHERE CAST(k1 AS TEXT) = 'N        001'"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.condition);
+    fixture::RunCompany company(pb_sub_projects, "pb_root_unreadable_" + std::to_string(++n));
+    ASSERT_EQ(fixture::damage_rows(company.file(c.table), c.condition), 1);
+    pbvers_rec version{};
+    std::memcpy(version.project, "SUB                 001", 23);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(pb_version_set_root(&version, "SR"), 0);
+    EXPECT_EQ(pb_error_number(), pb_error::read_failed);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_EQ(dbi_commitx(), -1);
+    char key[121] = "SUB                 001";
+    pbvers_rec stored{};
+    ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &stored, 0));
+    EXPECT_NE(std::string(stored.root_link, 9), "SR       ");
+  }
 }
 
 TEST(PbTreeEdit, ARollUpOverAncestorsThatCannotBeReadFails) {
