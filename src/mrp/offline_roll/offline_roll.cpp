@@ -24,6 +24,7 @@
 #include "src/charges/close_all_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/roll/mr_locker.h"
+#include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_tables.h"
 #include "src/mrp/roll/stock_roll_online.h"
 #include "src/pricing/work_tables.h"
@@ -238,7 +239,8 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
     return;
   }
   setapp("st", "mr_stock_roll", 10);
-  const mr_settings s = *mr_get_settings(stand_alone ? -1 : 0);
+  const MrSettingsFresh fresh(stand_alone ? -1 : 0);
+  const mr_settings s = *mr_get_settings(0);
   if (!mr_stock_installed()) aborterr(fmsg("no_stock", 0));
   offline_run run;
   run.stand_alone = stand_alone;

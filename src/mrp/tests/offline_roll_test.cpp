@@ -9,7 +9,9 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/mrp/offline_roll/offline_roll.h"
+#include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -353,6 +355,38 @@ TEST(OfflineRoll, AnUnreadableStockRowOfTheCallersProductIsTold) {
   capture << std::ifstream(company.file("capture.txt")).rdbuf();
   EXPECT_NE(capture.str().find("Entry stock.m cannot be read (status -"), std::string::npos) << capture.str();
   mr_settings_reset();
+}
+
+// Each run reads its settings afresh: a session that calls the roll again
+// after a key has changed (or past midnight) does not keep the first run's
+// values, and the settings of whoever held them before come back after it.
+TEST(OfflineRoll, EachRunReadsItsSettingsAfresh) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT"), 0, "system MRGRPFENCE \"5 10\"\n");
+  const fixture::RunCompany company(text, "offline_roll_settings_afresh", {}, "<F1>\n<F1>\n");
+  mr_settings_forget();
+  EXPECT_EQ(mr_get_settings(1)->group_plan_fence, 10);
+  mr_stock_roll_offline("op", "order_lines", "01P1");
+  ASSERT_TRUE(SysKeySet("STQTYDEC", "3"));
+  mr_stock_roll_offline("op", "order_lines", "01P1");
+  const std::string shown = company.capture();
+  const std::size_t first = shown.find("Opening 96.00 ");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("Opening 96.000 ", first), std::string::npos) << shown;
+  EXPECT_EQ(mr_get_settings(0)->group_plan_fence, 10) << "the earlier holder's settings, fences and all";
+  EXPECT_STREQ(mr_get_settings(0)->quantity_decimals_text, "2");
+  mr_settings_reset();
+}
+
+// A time fence the roll never reads cannot end it, however it is written.
+TEST(OfflineRoll, AMalformedTimeFenceDoesNotEndTheRoll) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT"), 0, "system MRGRPFENCE \"5\"\nsystem MRMPSFENCE \"x y\"\n");
+  const fixture::RunCompany company(text, "offline_roll_fences");
+  const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Stock roll of 01P1                     Opening 96.00"), std::string::npos)
+      << run.capture;
 }
 
 }  // namespace
