@@ -24,6 +24,7 @@
 #include "src/charges/close_all_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/roll/mr_locker.h"
+#include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_tables.h"
 #include "src/mrp/roll/stock_roll_online.h"
 #include "src/pricing/work_tables.h"
@@ -178,7 +179,7 @@ bool offline_ask_options(offline_run& run) {
     if (chosen < 0) break;
     if (chosen == 0) continue;
     mr_roll_set_product(run.stock, run.warehouse, run.product);
-    if (run.settings.multi_warehouse) mr_roll_pool_stock(stock_handle, run.stock);
+    if (run.settings.multi_warehouse) offline_pool_stock(stock_handle, run.stock);
     mr_roll_options unused;
     mr_roll_show_stock(run.stock, unused, 1);
     if (offline_ask_options(run)) offline_roll_of_product(run);
@@ -224,6 +225,20 @@ void offline_write(offline_run& run, const char* warehouse, int day, char direct
   run.write_failure_reported = true;
 }
 
+void offline_pool_stock(int stock_handle, stock_rec& stock) {
+  const mr_roll_pooled sums = mr_roll_pool_sums(stock_handle, stock);
+  // The selected warehouse's row as it stands now takes the sums.
+  const std::string key = stock_key(stock.warehouse, stock.product);
+  char read_key[121] = {};
+  std::memcpy(read_key, key.c_str(), key.size());
+  stock_rec current;
+  const int read = dbi_read(stock_handle, readmode::exact, read_key, 1, 0, &current, sizeof current);
+  if (read >= 0) stock = current;
+  else if (dbstatus::no_row(read)) fpopmsg("stock_vanished", trimmed_right(key).c_str(), 0);
+  else fpopmsg("entry_unreadable", "stock.m", std::to_string(read).c_str(), 0);
+  mr_roll_pool_store(stock, sums);
+}
+
 void mr_stock_roll_choose(const char* application, const char* program, const char* stock_key_text) {
   const bool mrp = std::strcmp(GetSysKeyQuiet("MR_INSTAL"), "YES") == 0;
   const std::string version = mrp ? GetSysKeyQuiet("MRVERSION") : "1";
@@ -238,7 +253,8 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
     return;
   }
   setapp("st", "mr_stock_roll", 10);
-  const mr_settings s = *mr_get_settings(stand_alone ? -1 : 0);
+  const MrSettingsFresh fresh(stand_alone ? -1 : 0);
+  const mr_settings s = *mr_get_settings(0);
   if (!mr_stock_installed()) aborterr(fmsg("no_stock", 0));
   offline_run run;
   run.stand_alone = stand_alone;
@@ -256,7 +272,7 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
   const int read = dbi_read(stock.handle(), 1, read_key, 1, 0, &run.stock, sizeof run.stock);
   if (read >= 0) {
     mr_roll_set_product(run.stock, run.warehouse, run.product);
-    if (run.settings.multi_warehouse) mr_roll_pool_stock(stock.handle(), run.stock);
+    if (run.settings.multi_warehouse) offline_pool_stock(stock.handle(), run.stock);
     offline_roll_of_product(run);
   } else if (!dbstatus::no_row(read)) {
     // A row that cannot be read is not a product without one.

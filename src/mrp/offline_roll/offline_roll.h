@@ -68,6 +68,11 @@ std::string offline_prefix(const offline_run& run);
 // fails is told ("roll_not_written", once a run).
 void offline_write(offline_run& run, const char* warehouse, int day, char direction, char source, double quantity,
                    const char* reference);
+// Multi-warehouse MRP: the product's stock figures added up over every
+// warehouse (the online roll's sums, not rounded) into the selected
+// warehouse's row, read again by its key; a row gone meanwhile is said
+// ("stock_vanished") and the row in hand takes the sums.
+void offline_pool_stock(int stock_handle, stock_rec& stock);
 // The loaders, in the order they run.
 void offline_load_sales(offline_run& run);
 void offline_load_purchases(offline_run& run);

@@ -36,8 +36,8 @@ void settings_fence(const char* name, int* demand, int* plan) {
   if (!MRFenceParse(name, value, demand, plan)) finish(0);
 }
 
-void settings_read(int calling_context) {
-  preq_forget_handles();  // the tables were closed since the last run
+// The record from the system keys; the time fences too when asked.
+void settings_read(int calling_context, bool fences) {
   mr_settings& s = settings_record;
   std::memset(&s, 0, sizeof s);
   // The whole run number: two runs must never share a work file.
@@ -81,8 +81,10 @@ void settings_read(int calling_context) {
     s.tagging = std::strcmp(tagging, "YES") == 0 ? 'Y' : std::strcmp(tagging, "NO") == 0 ? 'N' : 'O';
     s.group_use_up = settings_flag("MRGRPUSEUP");
     s.mps_use_up = settings_flag("MRMPSUSEUP");
-    if (SysKeyExists("MRGRPFENCE")) settings_fence("MRGRPFENCE", &s.group_demand_fence, &s.group_plan_fence);
-    if (SysKeyExists("MRMPSFENCE")) settings_fence("MRMPSFENCE", &s.mps_demand_fence, &s.mps_plan_fence);
+    if (fences && SysKeyExists("MRGRPFENCE"))
+      settings_fence("MRGRPFENCE", &s.group_demand_fence, &s.group_plan_fence);
+    if (fences && SysKeyExists("MRMPSFENCE"))
+      settings_fence("MRMPSFENCE", &s.mps_demand_fence, &s.mps_plan_fence);
   }
   settings_copy(s.work_directory, sizeof s.work_directory, "WORKDD");
   settings_copy(s.default_warehouse, sizeof s.default_warehouse, "STDEFLTWH");
@@ -122,10 +124,23 @@ const char* mr_roll_format_checked(const char* value) {
 
 mr_settings* mr_get_settings(int calling_context) {
   if (!settings_loaded) {
-    settings_read(calling_context);
+    preq_forget_handles();  // the tables were closed since the last run
+    settings_read(calling_context, true);
     settings_loaded = true;
   }
   return &settings_record;
+}
+
+MrSettingsFresh::MrSettingsFresh(int calling_context)
+    : saved_(settings_record), loaded_(settings_loaded), stock_installed_(settings_stock_installed) {
+  settings_read(calling_context, false);
+  settings_loaded = true;
+}
+
+MrSettingsFresh::~MrSettingsFresh() {
+  settings_record = saved_;
+  settings_loaded = loaded_;
+  settings_stock_installed = stock_installed_;
 }
 
 bool mr_stock_installed() { return settings_stock_installed; }

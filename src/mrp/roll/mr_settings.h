@@ -60,6 +60,24 @@ bool mr_stock_installed();
 // (mr_settings_reset of the work file calls it).
 void mr_settings_forget();
 
+// The record for one run of a program that reads its settings at its own
+// start (the offline stock roll): the keys read afresh, so that a session
+// left open does not keep an earlier day or value, and the time fences left
+// unread, since such a run uses none and a malformed one must not end it.
+// The record as it was comes back when the scope ends.
+class MrSettingsFresh {
+ public:
+  explicit MrSettingsFresh(int calling_context);
+  ~MrSettingsFresh();
+  MrSettingsFresh(const MrSettingsFresh&) = delete;
+  MrSettingsFresh& operator=(const MrSettingsFresh&) = delete;
+
+ private:
+  mr_settings saved_;
+  bool loaded_;
+  bool stock_installed_;
+};
+
 // The order-reference format of a roll line: the value when it holds exactly
 // two text conversions (flags, width and precision allowed, "%%" as a
 // literal) and nothing else converted, else "%-10.10s%-4.4s".

@@ -95,31 +95,35 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
   bool header_held = false;
   opdet_rec line;
   roll_each_row(lines.handle(), 2, product_key, offsetof(opdet_rec, product), line, [&] {
-    if (!s.multi_warehouse && std::strncmp(line.warehouse, warehouse, 2) != 0) return;
+    if (!s.multi_warehouse && std::strncmp(line.warehouse, warehouse, 2) != 0) return true;
     if (projects.linked(line.order_no, 14, offsetof(opdetpr_rec, project_code), sizeof(opdetpr_rec::project_code)) !=
         RollProjectLink::none)
-      return;
-    if (!s.group_use_up && line.order_line_status[0] == 'D') return;
+      return true;
+    if (!s.group_use_up && line.order_line_status[0] == 'D') return true;
     if (!header_held || std::memcmp(header.order_no, line.order_no, 10) != 0) {
       char key[121] = {};
       std::memcpy(key, line.order_no, 10);
       const int status = dbi_read(headers.handle(), 1, key, 1, 0, &header, sizeof header);
       header_held = status >= 0;
       if (!header_held) {
-        // Only a header not on file is missing; one that cannot be read is told.
-        if (status == dbstatus::missing) fpopmsg("no_so_header", field_text(line.order_no, 10).c_str(), 0);
-        else roll_walk_failed(status);
-        return;
+        // Only a header not on file is missing; one that cannot be read is
+        // told and ends the walk, as a line that cannot be read does.
+        if (status != dbstatus::missing) {
+          roll_walk_failed(status);
+          return false;
+        }
+        fpopmsg("no_so_header", field_text(line.order_no, 10).c_str(), 0);
+        return true;
       }
     }
-    if (header.status[0] == 'S' || header.status[0] == 'Q') return;
+    if (header.status[0] == 'S' || header.status[0] == 'Q') return true;
     const sales_quantities q = sales_line_quantities(s, header, line);
-    if (!mr_roll_sales_order_wanted(q.demand, q.use, header)) return;
+    if (!mr_roll_sales_order_wanted(q.demand, q.use, header)) return true;
     bool ship_date = false;
     const int day = sales_line_day(s, header, line, &ship_date);
     if (day <= 0) {
       fpopmsg("bad_so_date", field_text(line.order_no, 10).c_str(), 0);
-      return;
+      return true;
     }
     mr_roll_entry entry = mr_roll_new_entry(state, line.warehouse, product, day, roll_class_demand, ship_date ? 'J' : 'S');
     std::snprintf(entry.reference, sizeof entry.reference, "%-11.10s", line.order_no);
@@ -130,5 +134,6 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
     const bool beyond_fence = s.context != 0 && s.group_plan_fence > 0 && day >= s.today + s.group_plan_fence;
     entry.quantity = beyond_fence ? 0 : q.demand;
     mr_roll_write_entry(work_handle, state, entry);
+    return true;
   });
 }

@@ -101,17 +101,17 @@ void works_components(int work_handle, mr_roll_load_state& state, int headers, i
   bmwoh_rec order;
   bool order_held = false;
   roll_each_row(lines, 2, product_key, offsetof(bmwod_rec, product), line, [&] {
-    if (line.line_type != 'P') return;
-    if (!s.multi_warehouse && std::strncmp(line.warehouse, warehouse, 2) != 0) return;
+    if (line.line_type != 'P') return true;
+    if (!s.multi_warehouse && std::strncmp(line.warehouse, warehouse, 2) != 0) return true;
     const double outstanding =
         line.quantity_required == 0 && line.quantity_allocated > 0
             ? vemoround(line.quantity_allocated, std::atoi(std::string(line.decimals, 1).c_str()), 0)
             : line.quantity_required - line.quantity_issued;
-    if (outstanding <= 0) return;
+    if (outstanding <= 0) return true;
     const int day = roll_date_day(&line, offsetof(bmwod_rec, date));
     if (day <= 0) {
       fpopmsg("bad_wd_date", field_text(line.order_number, 10).c_str(), 0);
-      return;
+      return true;
     }
     if (!order_held || std::memcmp(order.order_number, line.order_number, 10) != 0) {
       char key[121] = {};
@@ -119,13 +119,17 @@ void works_components(int work_handle, mr_roll_load_state& state, int headers, i
       const int status = dbi_read(headers, 1, key, 1, 0, &order, sizeof order);
       order_held = status >= 0;
       if (!order_held) {
-        // Only a header not on file is missing; one that cannot be read is told.
-        if (status == dbstatus::missing) fpopmsg("no_wo_header", field_text(line.order_number, 10).c_str(), 0);
-        else roll_walk_failed(status);
-        return;
+        // Only a header not on file is missing; one that cannot be read is
+        // told and ends the walk, as a line that cannot be read does.
+        if (status != dbstatus::missing) {
+          roll_walk_failed(status);
+          return false;
+        }
+        fpopmsg("no_wo_header", field_text(line.order_number, 10).c_str(), 0);
+        return true;
       }
     }
-    if (order.status[0] == 'C' || (order.trial_kit[0] != 'N' && !s.trial_works_orders)) return;
+    if (order.status[0] == 'C' || (order.trial_kit[0] != 'N' && !s.trial_works_orders)) return true;
     mr_roll_entry entry = mr_roll_new_entry(state, line.warehouse, product, day, roll_class_demand, 'C');
     std::snprintf(entry.reference, sizeof entry.reference, "%-11.10s", line.order_number);
     std::snprintf(entry.line, sizeof entry.line, "%-5.4s", line.line_number);
@@ -133,6 +137,7 @@ void works_components(int work_handle, mr_roll_load_state& state, int headers, i
     entry.gross_quantity = outstanding;
     entry.quantity = works_beyond_fence(s, day) ? 0 : outstanding;
     mr_roll_write_entry(work_handle, state, entry);
+    return true;
   });
 }
 

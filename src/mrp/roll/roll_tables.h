@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/table_handle.h"
@@ -63,8 +64,9 @@ int roll_six_digit_day(const void* row, std::size_t offset);
 // Reads the rows whose key (key number, at the row's offset) begins with
 // the value, in key order, handing each to the routine; a failed read other
 // than "no such key" ends the run of rows and is told (the roll would miss
-// rows). The exact read positions before the rows that begin with the value
-// when none equals it.
+// rows). A routine that answers false ends it too, having told why. The
+// exact read positions before the rows that begin with the value when none
+// equals it.
 void roll_walk_failed(int status);
 template <class Row, class Each>
 void roll_each_row(int handle, int key_no, const std::string& value, std::size_t offset, Row& row, Each each) {
@@ -74,7 +76,11 @@ void roll_each_row(int handle, int key_no, const std::string& value, std::size_t
   if (status == -2) status = dbi_read(handle, 2, key, key_no, 0, &row, static_cast<int>(sizeof row));
   while (status >= 0) {
     if (std::memcmp(reinterpret_cast<const char*>(&row) + offset, value.data(), value.size()) != 0) break;
-    each();
+    if constexpr (std::is_same_v<std::invoke_result_t<Each&>, bool>) {
+      if (!each()) return;
+    } else {
+      each();
+    }
     status = dbi_read(handle, 2, key, key_no, 0, &row, static_cast<int>(sizeof row));
   }
   if (status < 0 && status != -2 && status != -4) roll_walk_failed(status);

@@ -244,26 +244,37 @@ void mr_roll_default_warehouse(char* stock_key_text, int* input_flag, int* first
   }
 }
 
-void mr_roll_pool_stock(int stock_handle, stock_rec& stock) {
-  const mr_settings* s = mr_get_settings(0);
-  double allocated = 0, works_allocated = 0, on_hand = 0, due_in = 0, uninspected = 0;
+mr_roll_pooled mr_roll_pool_sums(int stock_handle, const stock_rec& stock) {
+  mr_roll_pooled sums;
   stock_rec row;
   char product[21];
   std::snprintf(product, sizeof product, "%-20.20s", stock.product);
   roll_each_row(stock_handle, 2, product, offsetof(stock_rec, product), row, [&] {
-    allocated += roll_stock::number(row, roll_stock::allocated);
-    works_allocated += WoAllocValue(&row);
-    on_hand += roll_stock::number(row, roll_stock::on_hand);
-    due_in += roll_stock::number(row, roll_stock::due_in);
-    uninspected += roll_stock::number(row, roll_stock::uninspected);
+    sums.allocated += roll_stock::number(row, roll_stock::allocated);
+    sums.works_allocated += WoAllocValue(&row);
+    sums.on_hand += roll_stock::number(row, roll_stock::on_hand);
+    sums.due_in += roll_stock::number(row, roll_stock::due_in);
+    sums.uninspected += roll_stock::number(row, roll_stock::uninspected);
   });
+  return sums;
+}
+
+void mr_roll_pool_store(stock_rec& stock, const mr_roll_pooled& sums) {
   // Sales and works-order allocations are pooled each in its own field, so
   // the allocated total of the pooled row counts every warehouse's once.
-  roll_stock::set_number(stock, roll_stock::allocated, vemoround(allocated, s->quantity_decimals, 0));
-  stock.worder_allocations = vemoround(works_allocated, s->quantity_decimals, 0);
-  roll_stock::set_number(stock, roll_stock::on_hand, vemoround(on_hand, s->quantity_decimals, 0));
-  roll_stock::set_number(stock, roll_stock::due_in, vemoround(due_in, s->quantity_decimals, 0));
-  roll_stock::set_number(stock, roll_stock::uninspected, vemoround(uninspected, s->quantity_decimals, 0));
+  roll_stock::set_number(stock, roll_stock::allocated, sums.allocated);
+  stock.worder_allocations = sums.works_allocated;
+  roll_stock::set_number(stock, roll_stock::on_hand, sums.on_hand);
+  roll_stock::set_number(stock, roll_stock::due_in, sums.due_in);
+  roll_stock::set_number(stock, roll_stock::uninspected, sums.uninspected);
+}
+
+void mr_roll_pool_stock(int stock_handle, stock_rec& stock) {
+  const int decimals = mr_get_settings(0)->quantity_decimals;
+  mr_roll_pooled sums = mr_roll_pool_sums(stock_handle, stock);
+  for (double* sum : {&sums.allocated, &sums.works_allocated, &sums.on_hand, &sums.due_in, &sums.uninspected})
+    *sum = vemoround(*sum, decimals, 0);
+  mr_roll_pool_store(stock, sums);
 }
 
 int mr_roll_limit_lines() {

@@ -59,8 +59,17 @@ void mr_roll_set_product(const stock_rec& stock, char* warehouse, char* product)
 // With a default warehouse the key takes it and an empty product, and input
 // starts at the product field.
 void mr_roll_default_warehouse(char* stock_key, int* input_flag, int* first_field);
-// Multi-warehouse MRP: the product's allocated, on-hand, due-in and
-// uninspected quantities over every warehouse, into the given row.
+// Multi-warehouse MRP: the product's allocated (sales and works-order
+// allocations each apart), on-hand, due-in and uninspected quantities added
+// up over every warehouse's row (key 2).
+struct mr_roll_pooled {
+  double allocated = 0, works_allocated = 0, on_hand = 0, due_in = 0, uninspected = 0;
+};
+mr_roll_pooled mr_roll_pool_sums(int stock_handle, const stock_rec& stock);
+// The sums into the row's fields, as they are.
+void mr_roll_pool_store(stock_rec& stock, const mr_roll_pooled& sums);
+// The online roll's pooling: the sums, each brought to the quantity
+// decimals, into the given row.
 void mr_roll_pool_stock(int stock_handle, stock_rec& stock);
 // Lines of a page: the upper subscript of "order" of "details", at most 12.
 int mr_roll_limit_lines();

@@ -9,8 +9,13 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/mrp/offline_roll/offline_roll.h"
+#include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
+#include "src/mrp/roll/roll_stock_fields.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -353,6 +358,81 @@ TEST(OfflineRoll, AnUnreadableStockRowOfTheCallersProductIsTold) {
   capture << std::ifstream(company.file("capture.txt")).rdbuf();
   EXPECT_NE(capture.str().find("Entry stock.m cannot be read (status -"), std::string::npos) << capture.str();
   mr_settings_reset();
+}
+
+// Each run reads its settings afresh: a session that calls the roll again
+// after a key has changed (or past midnight) does not keep the first run's
+// values, and the settings of whoever held them before come back after it.
+TEST(OfflineRoll, EachRunReadsItsSettingsAfresh) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT"), 0, "system MRGRPFENCE \"5 10\"\n");
+  const fixture::RunCompany company(text, "offline_roll_settings_afresh", {}, "<F1>\n<F1>\n");
+  mr_settings_forget();
+  EXPECT_EQ(mr_get_settings(1)->group_plan_fence, 10);
+  mr_stock_roll_offline("op", "order_lines", "01P1");
+  ASSERT_TRUE(SysKeySet("STQTYDEC", "3"));
+  mr_stock_roll_offline("op", "order_lines", "01P1");
+  const std::string shown = company.capture();
+  const std::size_t first = shown.find("Opening 96.00 ");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("Opening 96.000 ", first), std::string::npos) << shown;
+  EXPECT_EQ(mr_get_settings(0)->group_plan_fence, 10) << "the earlier holder's settings, fences and all";
+  EXPECT_STREQ(mr_get_settings(0)->quantity_decimals_text, "2");
+  mr_settings_reset();
+}
+
+// A time fence the roll never reads cannot end it, however it is written.
+TEST(OfflineRoll, AMalformedTimeFenceDoesNotEndTheRoll) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT"), 0, "system MRGRPFENCE \"5\"\nsystem MRMPSFENCE \"x y\"\n");
+  const fixture::RunCompany company(text, "offline_roll_fences");
+  const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Stock roll of 01P1                     Opening 96.00"), std::string::npos)
+      << run.capture;
+}
+
+// Multi-warehouse pooling: every warehouse's figures added up, not rounded,
+// into the selected warehouse's row as it stands (read again by its key);
+// a row gone meanwhile is said and the row in hand takes the sums.
+TEST(OfflineRoll, PoolingAddsUpUnroundedIntoTheRowReadAgain) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT"), 0, "system MRMULTIWH \"YES\"\n");
+  text.replace(text.find("qty_in_stock 100.0"), 18, "qty_in_stock 0.3");
+  text += R"(  650 1.25
+row
+  warehouse "02"
+  product "P1"
+  qty_in_stock 0.45
+  626 0.4
+  650 0.5
+  1282 0.2
+)";
+  const fixture::RunCompany company(text, "offline_roll_pooling", {}, "<ENTER>\n");
+  ScopedApp app("st", "mr_stock_roll");
+  const int stock = dbi_open(company.file("st/stock.m").c_str(), 0, 0, 0);
+  ASSERT_GE(stock, 0);
+  using namespace roll_stock;
+  const struct {
+    const char* warehouse;
+    const char* description;  // after the pooling
+    bool said;
+  } cases[] = {{"01", "Part one", false}, {"03", "Stale", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warehouse);
+    stock_rec row{};
+    set_stock_key(row, c.warehouse, "P1");
+    std::snprintf(row.description, sizeof row.description, "Stale");
+    offline_pool_stock(stock, row);
+    EXPECT_DOUBLE_EQ(number(row, on_hand), 0.75);
+    EXPECT_DOUBLE_EQ(number(row, allocated), 0.4);
+    EXPECT_DOUBLE_EQ(number(row, due_in), 1.75);
+    EXPECT_DOUBLE_EQ(number(row, uninspected), 20.2);
+    EXPECT_EQ(field_text(row.description, 20), c.description);
+    EXPECT_EQ(company.capture().find("The stock record of 03P1 has gone since it was read") != std::string::npos,
+              c.said);
+  }
+  dbi_close(stock, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
@@ -345,6 +346,31 @@ TEST(RouteLoad, DifferingBatchModeAsked) {
       EXPECT_NE(company.capture().find("batch mode differs"), std::string::npos) << company.capture();
     }
   }
+}
+
+// The load runs under its own application, so its pop-ups show its own key
+// legend whoever calls it, and the caller's application comes back on every
+// return, the route found or not.
+TEST(RouteLoad, RunsUnderItsOwnApplication) {
+  const fixture::RunCompany company(kRouteCompany, "route_load_application", {}, "<F1>\n");
+  setapp("mr", "mr_mrp_orders", 10);
+  bmwoh_rec header;
+  bmwoh_init(&header);
+  std::memcpy(header.order_number, "000080    ", 10);
+  header.quantity_required = 10;
+  const double batch = 10;
+  std::memcpy(reinterpret_cast<char*>(&header) + 704, &batch, sizeof batch);
+  char key[24] = "01ASSY", missing[24] = "01NOROUTE";
+  ASSERT_GE(dbi_beginx(), 0);
+  const int operations = route_test_open(wswop_file);
+  EXPECT_EQ(route_load(key, &header, nullptr, 0, -1, operations), 0);
+  EXPECT_EQ(std::string(Get_module()) + "/" + Getc_appid(), "mr/mr_mrp_orders");
+  EXPECT_EQ(route_load(missing, &header, nullptr, 0, -1, operations), kRouteMissing);
+  EXPECT_EQ(std::string(Get_module()) + "/" + Getc_appid(), "mr/mr_mrp_orders");
+  dbi_close(operations, 0);
+  dbi_abortx();
+  EXPECT_NE(company.capture().find("F1 Keep the works order's   F9 Take the route's"), std::string::npos)
+      << company.capture();
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "src/mrp/roll/roll_mrp.h"
 #include "src/mrp/roll/roll_tables.h"
 #include "src/mrp/roll/stock_roll_online.h"
+#include "src/mrp/works_orders/wo_record_init.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -349,18 +350,65 @@ TEST(StockRollLoad, UnreadableProjectRowsLeaveTheirOrdersOut) {
   }
 }
 
+// Works orders WO1 and WO2 of assembly A1 (their headers written as the
+// works-order creation writes them, below) with a component line of P1
+// each, due after every other order of P1. The lines' warehouse, defined
+// one character wide, is written a byte at a time.
+constexpr const char* roll_component_orders = R"(
+system BM_INSTAL "YES"
+system BMFILESDD "bm/"
+table bmwoh.m
+table bmwod.m
+row
+  order_number "WO1"
+  line_number "   1"
+  line_type "P"
+  18 "0"
+  19 "1"
+  product "P1"
+  date "20/03/25"
+  quantity_required 5.0
+row
+  order_number "WO2"
+  line_number "   1"
+  line_type "P"
+  18 "0"
+  19 "1"
+  product "P1"
+  date "21/03/25"
+  quantity_required 6.0
+)";
+
+void roll_write_works_header(const fixture::RunCompany& company, const char* number) {
+  bmwoh_rec header;
+  bmwoh_init(&header);
+  std::memcpy(header.order_number, number, std::strlen(number));
+  std::memcpy(header.warehouse, "01", 2);
+  std::memcpy(header.product, "A1", 2);
+  header.status[0] = 'I';
+  header.trial_kit[0] = 'N';
+  ASSERT_TRUE(fixture::write_row(company.file("bm/bmwoh.m"), &header, sizeof header));
+}
+
 // An order header that cannot be read is told as such, not as a missing
-// header; its line is left out and the other orders load.
+// header. A sales or works-order header ends the walk over the product's
+// lines there, told once (the roll is not complete); the other loaders go
+// on.
 TEST(StockRollLoad, AnUnreadableOrderHeaderIsToldNotTakenForMissing) {
   const struct {
     const char* table;
-    const char* order;
+    const char* key;  // of the row damaged, as stored
     const char* loaded;
-  } cases[] = {{"op/ophead.m", "SO1       ", "PO1 SO4 "}, {"po/pohead.m", "PO1       ", "SO1 SO4 "}};
+  } cases[] = {{"op/ophead.m", "CAST('SO1       ' AS BLOB)", "PO1 WO1 WO2 "},
+               {"po/pohead.m", "CAST('PO1       ' AS BLOB)", "SO1 SO4 WO1 WO2 "},
+               {"bm/bmwoh.m", "X'574F31202020202020200000'", "PO1 SO1 SO4 "}};  // "WO1", blanks to 10, two zeros
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
-    const fixture::RunCompany company(roll_orders_company, "roll_load_header_unreadable", {}, "<ENTER>\n<ENTER>\n");
-    ASSERT_EQ(fixture::damage_rows(company.file(c.table), std::string("WHERE k1 = CAST('") + c.order + "' AS BLOB)"), 1);
+    const fixture::RunCompany company(std::string(roll_orders_company) + roll_component_orders,
+                                      "roll_load_header_unreadable", {}, "<ENTER>\n<ENTER>\n");
+    roll_write_works_header(company, "WO1       ");
+    roll_write_works_header(company, "WO2       ");
+    ASSERT_EQ(fixture::damage_rows(company.file(c.table), std::string("WHERE k1 = ") + c.key), 1);
     setapp("st", "mr_stock_roll", 10);
     mr_settings_forget();
     mr_get_settings(0);
@@ -376,7 +424,9 @@ TEST(StockRollLoad, AnUnreadableOrderHeaderIsToldNotTakenForMissing) {
     mr_settings_reset();
     EXPECT_EQ(references, c.loaded);
     const std::string capture = company.capture();
-    EXPECT_NE(capture.find("cannot all be read"), std::string::npos) << capture;
+    const std::size_t told = capture.find("cannot all be read");
+    EXPECT_NE(told, std::string::npos) << capture;
+    EXPECT_EQ(capture.find("cannot all be read", told + 1), std::string::npos) << capture;
     EXPECT_EQ(capture.find("has no header"), std::string::npos) << capture;
   }
 }

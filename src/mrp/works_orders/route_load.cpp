@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
@@ -248,6 +249,8 @@ int route_next_line(int file, int handle, char* key, wsroutd_rec& line, ws_opera
 
 int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extension, int route_choice,
                int supersession_mode, int operations_handle) {
+  // The load's pop-ups speak its own texts; the caller's come back on every return.
+  const ScopedApp app("wr", "route_load");
   const bool alternatives = UsingProject("DA0492") != 0;
   bool superseded = false;
   if (alternatives && route_choice > 0) superseded = route_take_superseding(route_key, route_choice, supersession_mode);
