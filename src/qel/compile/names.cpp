@@ -476,9 +476,10 @@ tree_node* field_parameter(tree_node* newvar, tree_node* record) {
   }
   type_node* t = names_lvalue_type(record);
   if (!t || t->code != T_REC) comp_error("`field of' requires record variable");
-  sym_entry* s = sym_declare(name, V_FIELD, basic().nothing);
-  s->owner = t && t->code == T_REC ? t : nullptr;
-  s->at = newvar->at;
+  pushpos(newvar->at);
+  sym_entry* s = sym_declare_field(name, t && t->code == T_REC ? t : nullptr);
+  pospop();
+  s->base.type = basic().nothing;
   s->init = newvar->right.node;
   return mknode(O_DOT, record, mkstr(O_STR, name));
 }

@@ -28,10 +28,25 @@ unsigned symbol_hash(const char* name) {
 
 }  // namespace
 
+namespace {
+
+sym_entry* symbol_new(const char* key, int kind, type_node* type) {
+  auto* s = static_cast<sym_entry*>(qel_alloc(sizeof(sym_entry), "symbol"));
+  *s = sym_entry{};
+  s->base.name = key;
+  s->base.type = type;
+  s->kind = kind;
+  s->at = current_position();
+  sym_insert(s);
+  return s;
+}
+
+}  // namespace
+
 sym_entry* sym_lookup(const char* name) {
   const char* key = intern(name);
   for (sym_entry* s = symbols().buckets[symbol_hash(key)]; s; s = s->next) {
-    if (s->base.name == key) return s;
+    if (s->base.name == key && s->kind != V_FIELD) return s;
   }
   return nullptr;
 }
@@ -39,16 +54,20 @@ sym_entry* sym_lookup(const char* name) {
 sym_entry* sym_declare(const char* name, int kind, type_node* type) {
   const char* key = intern(name);
   if (sym_entry* old = sym_lookup(key)) {
-    comp_error("%s redeclared; last declared on line %d", key, old->line);
+    comp_error("%s redeclared; last declared on line %d", key, old->at.line);
   }
-  auto* s = static_cast<sym_entry*>(qel_alloc(sizeof(sym_entry), "symbol"));
-  *s = sym_entry{};
-  s->base.name = key;
-  s->base.type = type;
-  s->kind = kind;
-  s->at = current_position();
-  s->line = s->at.line;
-  sym_insert(s);
+  return symbol_new(key, kind, type);
+}
+
+sym_entry* sym_declare_field(const char* name, type_node* record) {
+  const char* key = intern(name);
+  if (const symbol* component = record_field(record, key)) {
+    comp_error("%s declared twice in this record; last declared on line %d", key, component->line);
+  } else if (const sym_entry* earlier = record ? record_field_parameter(record, key) : nullptr) {
+    comp_error("%s declared twice in this record; last declared on line %d", key, earlier->at.line);
+  }
+  sym_entry* s = symbol_new(key, V_FIELD, nullptr);
+  s->owner = record;
   return s;
 }
 

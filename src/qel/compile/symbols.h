@@ -16,7 +16,6 @@ constexpr int kSymbolBuckets = 64;
 struct sym_entry {
   symbol base;               // name and type
   int kind = V_VAR;
-  int line = 0;              // where it was declared
   tree_node* init = nullptr; // initialiser, when given
   source_position at;        // where it was declared
   const char* prompt = nullptr;  // parameter prompt text
@@ -30,10 +29,16 @@ struct sym_entry {
   sym_entry* declared_next = nullptr;  // order of declaration
 };
 
-// Declares a name (interned) of a kind; a name already declared is
-// reported "x redeclared; last declared on line n" and the new entry
-// replaces it.
+// Declares a name (interned) of a kind; a name already declared (other
+// than as a field parameter) is reported "x redeclared; last declared on
+// line n" and the new entry hides it.
 sym_entry* sym_declare(const char* name, int kind, type_node* type);
+// A field parameter over a record type: a component or an earlier field
+// parameter of that name in the same record is reported "x declared twice
+// in this record; last declared on line n".
+sym_entry* sym_declare_field(const char* name, type_node* record);
+// The newest symbol of that name that is not a field parameter (those are
+// found through their record: record_field_parameter).
 sym_entry* sym_lookup(const char* name);
 // Enters a symbol made elsewhere (a table) without the redeclaration check.
 void sym_insert(sym_entry* symbol);

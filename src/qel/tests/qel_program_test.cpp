@@ -501,6 +501,37 @@ TEST_F(QelProgram, FieldParametersFromArguments) {
   EXPECT_EQ(bound.status, 0);
 }
 
+// A field parameter belongs to its record: other records may have one of
+// the same name, and a variable may share it; within one record the name
+// is taken once, by a field or by a field parameter.
+TEST_F(QelProgram, FieldParametersBelongToTheirRecords) {
+  const std::string shared =
+      "define r record n := 1 integer, m := 2 integer end record, s record k := 3 integer, j := 4 integer "
+      "end record parameter f field of r, f field of s define f integer "
+      "program f := 5 print r.f print s.f print f end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", shared, "r.f=m", "s.f=j"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "2\n4\n5\n");
+  EXPECT_EQ(run.status, 0);
+  struct Case {
+    const char* parameters;
+    const char* argument;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"parameter f field of r\nparameter f field of r", "r.f=n", "f declared twice in this record; last declared on line 2"},
+      {"\nparameter n field of r", "r.n=m", "n declared twice in this record; last declared on line 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string report =
+        std::string("define r record n integer, m integer end record\n") + c.parameters + " program end program";
+    const QelRun clash = run_qel(dir(), {"-c", "-l", "-e", report, c.argument});
+    EXPECT_EQ(clash.err, std::string("\"<argument>\", line 3: ") + c.message + "\n") << report;
+    EXPECT_EQ(clash.out, "** 1 error(s) in all\n") << report;
+    EXPECT_EQ(clash.status, 1) << report;
+  }
+}
+
 bool qel_program_has_row_file(const std::string& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     if (entry.path().filename().string().rfind("zez", 0) == 0) return true;
