@@ -26,10 +26,6 @@ unsigned symbol_hash(const char* name) {
   return h % kSymbolBuckets;
 }
 
-}  // namespace
-
-namespace {
-
 sym_entry* symbol_new(const char* key, int kind, type_node* type) {
   auto* s = static_cast<sym_entry*>(qel_alloc(sizeof(sym_entry), "symbol"));
   *s = sym_entry{};

@@ -272,6 +272,15 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
     EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.message + "\n") << program;
     EXPECT_EQ(run.status, 1) << program;
   }
+  // A record takes no initialiser: its conversion tells so, and so does
+  // its storing, which names it.
+  const QelRun record =
+      run_qel(dir(), {"-c", "-l", "-e", "define r := 5 record a integer end record program end program"});
+  EXPECT_EQ(record.err,
+            "\"<argument>\", line 1: illegal type of initialiser\n"
+            "\"<argument>\", line 1: illegal initialiser for r\n");
+  EXPECT_EQ(record.out, "** 2 error(s) in all\n");
+  EXPECT_EQ(record.status, 1);
   // Converted constants are what the run starts with.
   const QelRun converted = run_qel(
       dir(), {"-l", "-e", "define s := 1.50 char(5), i := \"-7\" integer, t := \"10:30\" time "
