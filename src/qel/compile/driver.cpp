@@ -142,9 +142,9 @@ void driver_choose_source(const driver_options& o) {
   src_push_file(file, o.report);
 }
 
-// Runs the compiled program: its variables, the start of the run in the
-// system log, the inputs and outputs, the statements, and the end.
-[[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
+// The run's settings, and the variables with their holders and initial
+// values.
+void driver_prepare(const driver_options& o) {
   run_flags& flags = run_settings();
   flags.operator_present = o.screen;
   flags.progress = o.progress;
@@ -152,6 +152,12 @@ void driver_choose_source(const driver_options& o) {
   flags.report_name = o.report ? o.report : "<argument>";
   set_message_application(o.module, o.application);
   vars_init();
+}
+
+// Runs the prepared program: the start of the run in the system log, the
+// inputs and outputs, the statements, and the end.
+[[noreturn]] void driver_run(const compiled_report& report) {
+  const run_flags& flags = run_settings();
   inputs_compile();
   output_setup(report.outputs);
   if (flags.logging) start_log(flags.report_name);
@@ -297,16 +303,21 @@ int qel_main(int argc, char** argv) {
   qel_compiled_report(report);
   inputs_check(report.inputs);
   if (driver_dump_report) report_dump(stdout, report);
-  if (driver_dump_symbols) symbol_dump(stderr);
   const int errors = state().error_count;
+  if (errors == 0) {
+    if (o.background) bi_background();
+    // Before the syntax check ends, so that the symbol dump shows the
+    // values the variables start with.
+    driver_prepare(o);
+  }
+  if (driver_dump_symbols) symbol_dump(stderr);
   if (errors != 0) {
     std::printf("** %d error(s) in all\n", errors);
     std::fflush(stdout);
     qel_exit(1);
   }
-  if (o.background) bi_background();
   if (o.check_only) qel_exit(0);
-  driver_run(o, report);
+  driver_run(report);
 }
 
 }  // namespace qel

@@ -541,6 +541,21 @@ TEST_F(QelProgram, FieldParametersBelongToTheirRecords) {
   }
 }
 
+// The symbol dump shows what each variable, constant and program
+// parameter starts the run with.
+TEST_F(QelProgram, TheSymbolDumpShowsTheStartingValues) {
+  const QelRun run = run_qel(dir(), {"-c", "-l", "-dS", "-e",
+                                     "define x := 7 integer, s := \"ab\" char(4), k := 3 constant integer, "
+                                     "r record n := 4 integer, m char(2) end record "
+                                     "parameter p integer program x := 1 end program",
+                                     "p=5"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* shown : {"`x' (", ") kind:1 T_INT 7\n", ") kind:1 T_STR \"ab\"\n", ") kind:1 T_INT 3\n",
+                            " { 4 `null' }\n", ") kind:3 T_INT 5\n"}) {
+    EXPECT_NE(run.err.find(shown), std::string::npos) << shown << "\n" << run.err;
+  }
+}
+
 bool qel_program_has_row_file(const std::string& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     if (entry.path().filename().string().rfind("zez", 0) == 0) return true;
