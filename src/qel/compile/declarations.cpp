@@ -16,6 +16,7 @@ void sym_set_type(sym_entry* symbol, type_node* type, tree_node* initialiser, bo
   symbol->base.type = type;
   if (initialiser && !in_parameter_section) {
     symbol->init = store_initialiser(symbol->base.name, initialiser, type);
+    symbol->set = symbol->init != nullptr;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
 #include "src/qel/compile/source.h"
+#include "src/qel/compile/symbols.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
@@ -154,6 +155,13 @@ void driver_prepare(const driver_options& o) {
   vars_init();
 }
 
+// A run or syntax check that went through: releasing the symbol table
+// tells of the names the report never used.
+[[noreturn]] void driver_done() {
+  sym_release();
+  qel_exit(0);
+}
+
 // Runs the prepared program: the start of the run in the system log, the
 // inputs and outputs, the statements, and the end.
 [[noreturn]] void driver_run(const compiled_report& report) {
@@ -166,7 +174,7 @@ void driver_prepare(const driver_options& o) {
   output_finish();
   progress("Execution", "done");
   if (flags.logging) end_log(flags.report_name);
-  qel_exit(0);
+  driver_done();
 }
 
 }  // namespace
@@ -316,7 +324,7 @@ int qel_main(int argc, char** argv) {
     std::fflush(stdout);
     qel_exit(1);
   }
-  if (o.check_only) qel_exit(0);
+  if (o.check_only) driver_done();
   driver_run(report);
 }
 

@@ -96,6 +96,20 @@ sym_entry* record_field_parameter(const type_node* record, const char* name) {
   return found;
 }
 
+void sym_release() {
+  for (sym_entry*& bucket : symbols().buckets) {
+    while (sym_entry* s = bucket) {
+      if (s->kind != V_FIELD && !s->used && s->at.line != 0) {
+        qel_warning(nullptr, "%s declared (line %d)%s but never used", s->base.name, s->at.line,
+                    s->set ? " and set" : "");
+      }
+      bucket = s->next;
+      qel_free(s);
+    }
+  }
+  symbols_reset();
+}
+
 void symbols_reset() { symbols() = symbol_table{}; }
 
 }  // namespace qel

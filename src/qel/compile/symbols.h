@@ -18,6 +18,8 @@ struct sym_entry {
   int kind = V_VAR;
   tree_node* init = nullptr; // initialiser, when given
   source_position at;        // where it was declared
+  bool set = false;          // given an initial value or assigned
+  bool used = false;         // read somewhere in the report
   const char* prompt = nullptr;  // parameter prompt text
   tree_node* prompt_default = nullptr;
   const char* given = nullptr;   // a program parameter's value from the command line
@@ -49,6 +51,10 @@ symbol* record_field(const type_node* record, const char* name);
 // The field parameter of that name declared over the record type (the
 // latest when several were), or null.
 sym_entry* record_field_parameter(const type_node* record, const char* name);
+// The end of the table: every symbol goes, and (under TESTING) a name the
+// report declared but never read is told "x declared (line n) but never
+// used", " and set" before "but" when it was given a value.
+void sym_release();
 void symbols_reset();
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -554,6 +555,64 @@ TEST_F(QelProgram, TheSymbolDumpShowsTheStartingValues) {
                             " { 4 `null' }\n", ") kind:3 T_INT 5\n"}) {
     EXPECT_NE(run.err.find(shown), std::string::npos) << shown << "\n" << run.err;
   }
+}
+
+class QelTesting {
+ public:
+  QelTesting() { setenv("TESTING", "1", 1); }
+  ~QelTesting() { unsetenv("TESTING"); }
+  QelTesting(const QelTesting&) = delete;
+  QelTesting& operator=(const QelTesting&) = delete;
+};
+
+std::vector<std::string> qel_program_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Under TESTING, a run or a syntax check that went through tells of every
+// name the report declared and never read, and of those it set as well.
+TEST_F(QelProgram, NamesNeverUsedAreToldUnderTesting) {
+  const std::string report =
+      "define x integer, y integer\n"
+      "define z := 2 integer, w integer, k := 3 constant integer\n"
+      "parameter p integer\n"
+      "input i select code from stk end input\n"
+      "program y := 1 w := z end program";
+  const std::vector<std::string> told = {
+      "warning: i declared (line 4) but never used",
+      "warning: k declared (line 2) and set but never used",
+      "warning: p declared (line 3) but never used",
+      "warning: w declared (line 2) and set but never used",
+      "warning: x declared (line 1) but never used",
+      "warning: y declared (line 1) and set but never used",
+  };
+  {
+    QelTesting testing;
+    for (const char* check : {"-l", "-c"}) {
+      const QelRun run = run_qel(dir(), {check, "-l", "-e", report, "p=1"});
+      EXPECT_EQ(qel_program_lines(run.err), told) << check;
+      EXPECT_EQ(run.status, 0) << check;
+    }
+    // Reads of every kind count: in expressions, conditions, where
+    // clauses, reads and writes of streams, `with' and `old'.
+    const std::string used =
+        "define t := 0 integer, u integer, r record n integer end record\n"
+        "parameter p integer\n"
+        "input i select code, qty from stk where qty > p end input\n"
+        "output o record c char(10) end record to file \"o.lst\" on every row print c end output\n"
+        "program while read i t := t + i.qty u := old t with r n := t end with "
+        "o.c := i.code write o end while print u end program";
+    const QelRun quiet = run_qel(dir(), {"-l", "-e", used, "p=0"});
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.status, 0);
+  }
+  const QelRun untold = run_qel(dir(), {"-l", "-e", report, "p=1"});
+  EXPECT_EQ(untold.err, "");
+  EXPECT_EQ(untold.status, 0);
 }
 
 bool qel_program_has_row_file(const std::string& directory) {
