@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "src/qel/compile/initialisers.h"
 #include "src/qel/compile/names.h"
@@ -17,6 +16,7 @@ void sym_set_type(sym_entry* symbol, type_node* type, tree_node* initialiser, bo
   symbol->base.type = type;
   if (initialiser && !in_parameter_section) {
     symbol->init = store_initialiser(symbol->base.name, initialiser, type);
+    symbol->set = symbol->init != nullptr;
   }
 }
 
@@ -64,7 +64,6 @@ type_node* dclrecord(tree_node* declarations) {
   for (tree_node* d = declarations; d; d = d->right.node) count += list_length(d->left.node->left.node);
   type_node* record = new_record_type(count);
   int index = 0;
-  std::vector<int> lines;  // the declaration line of each component so far
   for (tree_node* d = declarations; d; d = d->right.node) {
     tree_node* decl = d->left.node;
     if (decl->op == O_CONDEC) comp_error("record fields cannot be `constant'");
@@ -75,15 +74,15 @@ type_node* dclrecord(tree_node* declarations) {
       auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
       pushpos(newvar->at);
       field->name = newvar->left.text;
+      field->line = newvar->at.line;
       // A second component of one name could never be reached.
       for (int i = 0; i < index; ++i) {
         if (std::strcmp(record->fields[i]->name, field->name) == 0) {
           comp_error("%s declared twice in this record; last declared on line %d", field->name,
-                     lines[static_cast<std::size_t>(i)]);
+                     record->fields[i]->line);
           break;
         }
       }
-      lines.push_back(newvar->at.line);
       field->type = type;
       // In a parameter section initialisers belong to the parameter entry.
       if (!section_flag_on(section_flag::parameters)) {

@@ -20,6 +20,7 @@
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
 #include "src/qel/compile/source.h"
+#include "src/qel/compile/symbols.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
@@ -142,9 +143,9 @@ void driver_choose_source(const driver_options& o) {
   src_push_file(file, o.report);
 }
 
-// Runs the compiled program: its variables, the start of the run in the
-// system log, the inputs and outputs, the statements, and the end.
-[[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
+// The run's settings, and the variables with their holders and initial
+// values.
+void driver_prepare(const driver_options& o) {
   run_flags& flags = run_settings();
   flags.operator_present = o.screen;
   flags.progress = o.progress;
@@ -152,6 +153,19 @@ void driver_choose_source(const driver_options& o) {
   flags.report_name = o.report ? o.report : "<argument>";
   set_message_application(o.module, o.application);
   vars_init();
+}
+
+// A run or syntax check that went through: releasing the symbol table
+// tells of the names the report never used.
+[[noreturn]] void driver_done() {
+  sym_release();
+  qel_exit(0);
+}
+
+// Runs the prepared program: the start of the run in the system log, the
+// inputs and outputs, the statements, and the end.
+[[noreturn]] void driver_run(const compiled_report& report) {
+  const run_flags& flags = run_settings();
   inputs_compile();
   output_setup(report.outputs);
   if (flags.logging) start_log(flags.report_name);
@@ -160,7 +174,7 @@ void driver_choose_source(const driver_options& o) {
   output_finish();
   progress("Execution", "done");
   if (flags.logging) end_log(flags.report_name);
-  qel_exit(0);
+  driver_done();
 }
 
 }  // namespace
@@ -297,16 +311,21 @@ int qel_main(int argc, char** argv) {
   qel_compiled_report(report);
   inputs_check(report.inputs);
   if (driver_dump_report) report_dump(stdout, report);
-  if (driver_dump_symbols) symbol_dump(stderr);
   const int errors = state().error_count;
+  if (errors == 0) {
+    if (o.background) bi_background();
+    // Before the syntax check ends, so that the symbol dump shows the
+    // values the variables start with.
+    driver_prepare(o);
+  }
+  if (driver_dump_symbols) symbol_dump(stderr);
   if (errors != 0) {
     std::printf("** %d error(s) in all\n", errors);
     std::fflush(stdout);
     qel_exit(1);
   }
-  if (o.background) bi_background();
-  if (o.check_only) qel_exit(0);
-  driver_run(o, report);
+  if (o.check_only) driver_done();
+  driver_run(report);
 }
 
 }  // namespace qel

@@ -153,7 +153,11 @@ tree_node* store_initialiser(const char* name, tree_node* initialiser, const typ
   // today and now take the day and time the run starts.
   if (initialiser->op == O_TODAY || initialiser->op == O_NOW) return initialiser;
   tree_node* n = cvstatic(initialiser, type);
-  if (n->op != O_STR || !type) return n;
+  if (!type || type->code == T_REC || type->code == T_VOID) {
+    comp_error("illegal initialiser for %s", name);
+    return n;
+  }
+  if (n->op != O_STR) return n;
   if (type->code == T_DATE) {
     int d = 0, m = 0, y = 0;
     if (strtodmy(n->left.text, &d, &m, &y) && day_from_dmy(d, m, y) == -1) {

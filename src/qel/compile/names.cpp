@@ -116,26 +116,7 @@ int names_order_position(const output_decl& decl, const tree_node* key) {
   return 0;
 }
 
-}  // namespace
-
-void set_section_flag(section_flag flag, bool on) { names().flags[static_cast<int>(flag)] = on; }
-bool section_flag_on(section_flag flag) { return names().flags[static_cast<int>(flag)]; }
-
-void section_context_reset() {
-  names_context& c = names();
-  for (bool& f : c.flags) f = false;
-  c.current_input = c.current_output = c.order_record = nullptr;
-  c.from_tables.clear();
-  c.from_list_set = false;
-  c.with_scopes.clear();
-  c.loops.clear();
-  c.event_kind = -1;
-}
-
-bool program_seen() { return names().program_seen; }
-void note_program_seen() { names().program_seen = true; }
-
-tree_node* findvar(const char* name, bool global) {
+tree_node* names_resolve(const char* name, bool global) {
   names_context& c = names();
   if (global) return names_global(name);
   if (section_flag_on(section_flag::order) && c.order_record) {
@@ -168,6 +149,42 @@ tree_node* findvar(const char* name, bool global) {
     }
   }
   return names_global(name);
+}
+
+// The variable a name, a component selection or a column stands for.
+sym_entry* names_base_symbol(tree_node* node) {
+  while (node && node->op == O_DOT) node = node->left.node;
+  return node && node->op == O_VAR ? node->left.symbol : nullptr;
+}
+
+}  // namespace
+
+void set_section_flag(section_flag flag, bool on) { names().flags[static_cast<int>(flag)] = on; }
+bool section_flag_on(section_flag flag) { return names().flags[static_cast<int>(flag)]; }
+
+void section_context_reset() {
+  names_context& c = names();
+  for (bool& f : c.flags) f = false;
+  c.current_input = c.current_output = c.order_record = nullptr;
+  c.from_tables.clear();
+  c.from_list_set = false;
+  c.with_scopes.clear();
+  c.loops.clear();
+  c.event_kind = -1;
+}
+
+bool program_seen() { return names().program_seen; }
+void note_program_seen() { names().program_seen = true; }
+
+tree_node* findvar(const char* name, bool global, bool read) {
+  tree_node* node = names_resolve(name, global);
+  if (sym_entry* s = read ? names_base_symbol(node) : nullptr) s->used = true;
+  return node;
+}
+
+tree_node* mkassign(tree_node* target, tree_node* value) {
+  if (sym_entry* s = names_base_symbol(target)) s->set = true;
+  return mknode(O_ASSIGN, target, value);
 }
 
 tree_node* selected_table(const char* name) {
@@ -376,6 +393,7 @@ tree_node* from_table(const char* name, const char* index) {
     comp_error("unknown database table `%s'", name);
     table = sym_declare(name, V_TABLE, basic().text);
   }
+  table->used = true;
   bool listed = false;
   for (sym_entry* t : c.from_tables) listed = listed || t == table;
   if (!listed) c.from_tables.push_back(table);
@@ -460,6 +478,7 @@ type_node* transfer_input_type(const char* name) {
     sym_declare(name, V_TABLE, basic().text);
     return basic().text;
   }
+  table->used = true;
   return table->base.type;
 }
 
@@ -476,9 +495,10 @@ tree_node* field_parameter(tree_node* newvar, tree_node* record) {
   }
   type_node* t = names_lvalue_type(record);
   if (!t || t->code != T_REC) comp_error("`field of' requires record variable");
-  sym_entry* s = sym_declare(name, V_FIELD, basic().nothing);
-  s->owner = t && t->code == T_REC ? t : nullptr;
-  s->at = newvar->at;
+  pushpos(newvar->at);
+  sym_entry* s = sym_declare_field(name, t && t->code == T_REC ? t : nullptr);
+  pospop();
+  s->base.type = basic().nothing;
   s->init = newvar->right.node;
   return mknode(O_DOT, record, mkstr(O_STR, name));
 }

@@ -20,8 +20,11 @@ bool program_seen();
 void note_program_seen();
 
 // An identifier as a tree node; an unknown one is reported and declared
-// as a string variable so that it is reported once.
-tree_node* findvar(const char* name, bool global);
+// as a string variable so that it is reported once. Its variable is marked
+// as read, unless it is the target of an assignment (read false).
+tree_node* findvar(const char* name, bool global, bool read = true);
+// An assignment of the value to the target, whose variable is marked as set.
+tree_node* mkassign(tree_node* target, tree_node* value);
 // A table of the select being compiled named before a `.' (table.column),
 // else null.
 tree_node* selected_table(const char* name);

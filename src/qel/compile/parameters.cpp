@@ -318,7 +318,8 @@ void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const paramet
   std::vector<sym_entry*> asked;
   for (sym_entry* s = sym_first(); s; s = s->declared_next) {
     if ((s->kind != V_PROGPAR && s->kind != V_FIELD) || s->given) continue;
-    if (sym_lookup(s->base.name) != s) continue;  // hidden by a later declaration
+    // hidden by a later declaration
+    if ((s->kind == V_FIELD ? record_field_parameter(s->owner, s->base.name) : sym_lookup(s->base.name)) != s) continue;
     if (!parameter_init_of(s->base.name)) {
       pushpos(s->at);
       if (s->kind == V_FIELD) comp_error("field parameter %s must be associated with an actual field", s->base.name);

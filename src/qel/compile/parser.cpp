@@ -98,16 +98,17 @@ struct parser_nesting {
 };
 
 
-// lvalue: IDENT | : : IDENT | lvalue . IDENT
-tree_node* parse_lvalue() {
+// lvalue: IDENT | : : IDENT | lvalue . IDENT; the target of an assignment
+// is not a read of its variable.
+tree_node* parse_lvalue(bool target) {
   tree_node* node;
   if (accept(':')) {
     expect(':');
-    node = findvar(expect_ident(), true);
+    node = findvar(expect_ident(), true, !target);
   } else {
     const char* name = expect_ident();
     node = peek() == '.' ? selected_table(name) : nullptr;
-    if (!node) node = findvar(name, false);
+    if (!node) node = findvar(name, false, !target);
   }
   while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
   if (node->op == O_DOT) undot(node);
@@ -288,7 +289,7 @@ tree_node* parse_expr_with(bool comma_concatenates) {
   if (peek() == TK_ASSIGN) {
     if (e->op != O_VAR && e->op != O_DOT) syntax_error();
     take();
-    e = mknode(O_ASSIGN, e, parse_expr_with(comma_concatenates));
+    e = mkassign(e, parse_expr_with(comma_concatenates));
   }
   return e;
 }
@@ -453,16 +454,16 @@ tree_node* parse_stmt_node() {
         if (peek() != K_WHILE && peek() != K_REPEAT) syntax_error();
         return parse_loop(name);
       }
-      tree_node* target = findvar(name, false);
+      tree_node* target = findvar(name, false, false);
       while (accept('.')) target = mknode(O_DOT, target, mkstr(O_STR, expect_ident()));
       if (target->op == O_DOT) undot(target);
       expect(TK_ASSIGN);
-      return mknode(O_ASSIGN, target, parse_full_expr());
+      return mkassign(target, parse_full_expr());
     }
     default: {
-      tree_node* target = parse_lvalue();
+      tree_node* target = parse_lvalue(true);
       expect(TK_ASSIGN);
-      return mknode(O_ASSIGN, target, parse_full_expr());
+      return mkassign(target, parse_full_expr());
     }
   }
 }

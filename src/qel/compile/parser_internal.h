@@ -42,7 +42,7 @@ const char* expect_ident();
 
 tree_node* parse_expr();       // the comma separates (call arguments)
 tree_node* parse_full_expr();  // the comma concatenates
-tree_node* parse_lvalue();
+tree_node* parse_lvalue(bool target = false);
 tree_node* parse_const();
 bool at_const();
 tree_node* parse_stmts();

@@ -26,12 +26,23 @@ unsigned symbol_hash(const char* name) {
   return h % kSymbolBuckets;
 }
 
+sym_entry* symbol_new(const char* key, int kind, type_node* type) {
+  auto* s = static_cast<sym_entry*>(qel_alloc(sizeof(sym_entry), "symbol"));
+  *s = sym_entry{};
+  s->base.name = key;
+  s->base.type = type;
+  s->kind = kind;
+  s->at = current_position();
+  sym_insert(s);
+  return s;
+}
+
 }  // namespace
 
 sym_entry* sym_lookup(const char* name) {
   const char* key = intern(name);
   for (sym_entry* s = symbols().buckets[symbol_hash(key)]; s; s = s->next) {
-    if (s->base.name == key) return s;
+    if (s->base.name == key && s->kind != V_FIELD) return s;
   }
   return nullptr;
 }
@@ -39,16 +50,20 @@ sym_entry* sym_lookup(const char* name) {
 sym_entry* sym_declare(const char* name, int kind, type_node* type) {
   const char* key = intern(name);
   if (sym_entry* old = sym_lookup(key)) {
-    comp_error("%s redeclared; last declared on line %d", key, old->line);
+    comp_error("%s redeclared; last declared on line %d", key, old->at.line);
   }
-  auto* s = static_cast<sym_entry*>(qel_alloc(sizeof(sym_entry), "symbol"));
-  *s = sym_entry{};
-  s->base.name = key;
-  s->base.type = type;
-  s->kind = kind;
-  s->at = current_position();
-  s->line = s->at.line;
-  sym_insert(s);
+  return symbol_new(key, kind, type);
+}
+
+sym_entry* sym_declare_field(const char* name, type_node* record) {
+  const char* key = intern(name);
+  if (const symbol* component = record_field(record, key)) {
+    comp_error("%s declared twice in this record; last declared on line %d", key, component->line);
+  } else if (const sym_entry* earlier = record ? record_field_parameter(record, key) : nullptr) {
+    comp_error("%s declared twice in this record; last declared on line %d", key, earlier->at.line);
+  }
+  sym_entry* s = symbol_new(key, V_FIELD, nullptr);
+  s->owner = record;
   return s;
 }
 
@@ -79,6 +94,20 @@ sym_entry* record_field_parameter(const type_node* record, const char* name) {
     if (s->kind == V_FIELD && s->owner == record && std::strcmp(s->base.name, name) == 0) found = s;
   }
   return found;
+}
+
+void sym_release() {
+  for (sym_entry*& bucket : symbols().buckets) {
+    while (sym_entry* s = bucket) {
+      if (s->kind != V_FIELD && !s->used && s->at.line != 0) {
+        qel_warning(nullptr, "%s declared (line %d)%s but never used", s->base.name, s->at.line,
+                    s->set ? " and set" : "");
+      }
+      bucket = s->next;
+      qel_free(s);
+    }
+  }
+  symbols_reset();
 }
 
 void symbols_reset() { symbols() = symbol_table{}; }

@@ -16,9 +16,10 @@ constexpr int kSymbolBuckets = 64;
 struct sym_entry {
   symbol base;               // name and type
   int kind = V_VAR;
-  int line = 0;              // where it was declared
   tree_node* init = nullptr; // initialiser, when given
   source_position at;        // where it was declared
+  bool set = false;          // given an initial value or assigned
+  bool used = false;         // read somewhere in the report
   const char* prompt = nullptr;  // parameter prompt text
   tree_node* prompt_default = nullptr;
   const char* given = nullptr;   // a program parameter's value from the command line
@@ -30,10 +31,16 @@ struct sym_entry {
   sym_entry* declared_next = nullptr;  // order of declaration
 };
 
-// Declares a name (interned) of a kind; a name already declared is
-// reported "x redeclared; last declared on line n" and the new entry
-// replaces it.
+// Declares a name (interned) of a kind; a name already declared (other
+// than as a field parameter) is reported "x redeclared; last declared on
+// line n" and the new entry hides it.
 sym_entry* sym_declare(const char* name, int kind, type_node* type);
+// A field parameter over a record type: a component or an earlier field
+// parameter of that name in the same record is reported "x declared twice
+// in this record; last declared on line n".
+sym_entry* sym_declare_field(const char* name, type_node* record);
+// The newest symbol of that name that is not a field parameter (those are
+// found through their record: record_field_parameter).
 sym_entry* sym_lookup(const char* name);
 // Enters a symbol made elsewhere (a table) without the redeclaration check.
 void sym_insert(sym_entry* symbol);
@@ -44,6 +51,10 @@ symbol* record_field(const type_node* record, const char* name);
 // The field parameter of that name declared over the record type (the
 // latest when several were), or null.
 sym_entry* record_field_parameter(const type_node* record, const char* name);
+// The end of the table: every symbol goes, and (under TESTING) a name the
+// report declared but never read is told "x declared (line n) but never
+// used", " and set" before "but" when it was given a value.
+void sym_release();
 void symbols_reset();
 
 }  // namespace qel

@@ -149,7 +149,6 @@ sym_entry* table_describe(const char* name) {
   table->base.type = record;
   table->kind = V_TABLE;
   table->at = current_position();
-  table->line = table->at.line;
   sym_insert(table);
   table_descriptions()[table] = description;
   return table;

@@ -43,6 +43,7 @@ struct symbol {
   const char* name = nullptr;
   type_node* type = nullptr;
   const tree_node* init = nullptr;  // a record field's declared initial value
+  int line = 0;                     // where a record field was declared (0 for a table's column)
 };
 
 // A money value: amount, interned currency code (at most 3 characters) and

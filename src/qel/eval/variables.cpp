@@ -36,8 +36,8 @@ location variables_field(const location& record, const char* name) {
 // A field parameter named as a field of its record stands for the field
 // (a dotted path) it was bound to.
 location variables_field_parameter(const location& record, const char* name) {
-  const sym_entry* parameter = sym_lookup(name);
-  if (!parameter || parameter->kind != V_FIELD || !parameter->given) return {};
+  const sym_entry* parameter = record_field_parameter(record.type, name);
+  if (!parameter || !parameter->given) return {};
   location at = record;
   std::string path = parameter->given;
   std::size_t start = 0;

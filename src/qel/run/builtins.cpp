@@ -80,8 +80,8 @@ val bi_nameof(const tree_node* reference) {
   if (field && field->init) {
     text = field->name;
   } else {
-    const sym_entry* parameter = sym_lookup(name);
-    if (field || !parameter || parameter->kind != V_FIELD || !parameter->given) return val_void();
+    const sym_entry* parameter = field ? nullptr : record_field_parameter(record.type, name);
+    if (!parameter || !parameter->given) return val_void();
     text = parameter->given;
   }
   return make_text(text.c_str(), text.size());

@@ -92,8 +92,9 @@ void tree_dump(std::FILE* out, const tree_node* node, int depth) {
 
 void symbol_dump(std::FILE* out) {
   for (const sym_entry* s = sym_first(); s; s = s->declared_next) {
-    const bool holds_value = s->kind == V_VAR || s->kind == V_PROGPAR;
-    dump_symbol(out, s->base.name, s, s->kind, s->base.type, s->owner, holds_value ? s : nullptr, 0);
+    // A variable, constant or program parameter shows the value its holder
+    // has (none before the run is prepared).
+    dump_symbol(out, s->base.name, s, s->kind, s->base.type, s->owner, s, 0);
   }
 }
 

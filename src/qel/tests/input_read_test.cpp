@@ -495,7 +495,7 @@ TEST_F(InputReports, DumpsOfTheCompiledReport) {
             "----- Output:\n\n----- Program:\n\n"
             "1,140: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
   EXPECT_NE(run.err.find("`u' ("), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("kind:1 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("kind:1 T_UNIT `null'\n"), std::string::npos) << run.err;  // the value it starts with
   EXPECT_NE(run.err.find("kind:2 T_STR owner:"), std::string::npos) << run.err;  // a field
   EXPECT_NE(run.err.find("`stk' ("), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(") kind:4 type:"), std::string::npos) << run.err;  // a table

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -272,6 +273,15 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
     EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.message + "\n") << program;
     EXPECT_EQ(run.status, 1) << program;
   }
+  // A record takes no initialiser: its conversion tells so, and so does
+  // its storing, which names it.
+  const QelRun record =
+      run_qel(dir(), {"-c", "-l", "-e", "define r := 5 record a integer end record program end program"});
+  EXPECT_EQ(record.err,
+            "\"<argument>\", line 1: illegal type of initialiser\n"
+            "\"<argument>\", line 1: illegal initialiser for r\n");
+  EXPECT_EQ(record.out, "** 2 error(s) in all\n");
+  EXPECT_EQ(record.status, 1);
   // Converted constants are what the run starts with.
   const QelRun converted = run_qel(
       dir(), {"-l", "-e", "define s := 1.50 char(5), i := \"-7\" integer, t := \"10:30\" time "
@@ -499,6 +509,110 @@ TEST_F(QelProgram, FieldParametersFromArguments) {
   EXPECT_EQ(bound.err, "");
   EXPECT_EQ(bound.out, "9\n");
   EXPECT_EQ(bound.status, 0);
+}
+
+// A field parameter belongs to its record: other records may have one of
+// the same name, and a variable may share it; within one record the name
+// is taken once, by a field or by a field parameter.
+TEST_F(QelProgram, FieldParametersBelongToTheirRecords) {
+  const std::string shared =
+      "define r record n := 1 integer, m := 2 integer end record, s record k := 3 integer, j := 4 integer "
+      "end record parameter f field of r, f field of s define f integer "
+      "program f := 5 print r.f print s.f print f end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", shared, "r.f=m", "s.f=j"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "2\n4\n5\n");
+  EXPECT_EQ(run.status, 0);
+  struct Case {
+    const char* parameters;
+    const char* argument;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"parameter f field of r\nparameter f field of r", "r.f=n", "f declared twice in this record; last declared on line 2"},
+      {"\nparameter n field of r", "r.n=m", "n declared twice in this record; last declared on line 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string report =
+        std::string("define r record n integer, m integer end record\n") + c.parameters + " program end program";
+    const QelRun clash = run_qel(dir(), {"-c", "-l", "-e", report, c.argument});
+    EXPECT_EQ(clash.err, std::string("\"<argument>\", line 3: ") + c.message + "\n") << report;
+    EXPECT_EQ(clash.out, "** 1 error(s) in all\n") << report;
+    EXPECT_EQ(clash.status, 1) << report;
+  }
+}
+
+// The symbol dump shows what each variable, constant and program
+// parameter starts the run with.
+TEST_F(QelProgram, TheSymbolDumpShowsTheStartingValues) {
+  const QelRun run = run_qel(dir(), {"-c", "-l", "-dS", "-e",
+                                     "define x := 7 integer, s := \"ab\" char(4), k := 3 constant integer, "
+                                     "r record n := 4 integer, m char(2) end record "
+                                     "parameter p integer program x := 1 end program",
+                                     "p=5"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* shown : {"`x' (", ") kind:1 T_INT 7\n", ") kind:1 T_STR \"ab\"\n", ") kind:1 T_INT 3\n",
+                            " { 4 `null' }\n", ") kind:3 T_INT 5\n"}) {
+    EXPECT_NE(run.err.find(shown), std::string::npos) << shown << "\n" << run.err;
+  }
+}
+
+class QelTesting {
+ public:
+  QelTesting() { setenv("TESTING", "1", 1); }
+  ~QelTesting() { unsetenv("TESTING"); }
+  QelTesting(const QelTesting&) = delete;
+  QelTesting& operator=(const QelTesting&) = delete;
+};
+
+std::vector<std::string> qel_program_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Under TESTING, a run or a syntax check that went through tells of every
+// name the report declared and never read, and of those it set as well.
+TEST_F(QelProgram, NamesNeverUsedAreToldUnderTesting) {
+  const std::string report =
+      "define x integer, y integer\n"
+      "define z := 2 integer, w integer, k := 3 constant integer\n"
+      "parameter p integer\n"
+      "input i select code from stk end input\n"
+      "program y := 1 w := z end program";
+  const std::vector<std::string> told = {
+      "warning: i declared (line 4) but never used",
+      "warning: k declared (line 2) and set but never used",
+      "warning: p declared (line 3) but never used",
+      "warning: w declared (line 2) and set but never used",
+      "warning: x declared (line 1) but never used",
+      "warning: y declared (line 1) and set but never used",
+  };
+  {
+    QelTesting testing;
+    for (const char* check : {"-l", "-c"}) {
+      const QelRun run = run_qel(dir(), {check, "-l", "-e", report, "p=1"});
+      EXPECT_EQ(qel_program_lines(run.err), told) << check;
+      EXPECT_EQ(run.status, 0) << check;
+    }
+    // Reads of every kind count: in expressions, conditions, where
+    // clauses, reads and writes of streams, `with' and `old'.
+    const std::string used =
+        "define t := 0 integer, u integer, r record n integer end record\n"
+        "parameter p integer\n"
+        "input i select code, qty from stk where qty > p end input\n"
+        "output o record c char(10) end record to file \"o.lst\" on every row print c end output\n"
+        "program while read i t := t + i.qty u := old t with r n := t end with "
+        "o.c := i.code write o end while print u end program";
+    const QelRun quiet = run_qel(dir(), {"-l", "-e", used, "p=0"});
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.status, 0);
+  }
+  const QelRun untold = run_qel(dir(), {"-l", "-e", report, "p=1"});
+  EXPECT_EQ(untold.err, "");
+  EXPECT_EQ(untold.status, 0);
 }
 
 bool qel_program_has_row_file(const std::string& directory) {
