@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -12,6 +14,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/project_posting.h"
+#include "src/salesledger/invoice_posting/invoice_post_run.h"
 #include "src/salesledger/invoice_posting/invoice_rows.h"
 #include "src/tables/projects/project_tables.h"
 
@@ -49,40 +52,70 @@ bool remap_row_entries(slinv_rec* row, const sl_proj_row_rec& project) {
   return accepted;
 }
 
-// Mode 2 for one invoice: false when storage failed.
-bool remap_invoice(int handle, const char* invoice_key, LinkedList* errors) {
-  TransactionScope scope;
+// The invoice's rows, each read with lock and held until the remapping has
+// written them all, so that its accounts change all together or not at all.
+// False when a row could not be had: another user holds it (status -8,
+// held_row naming it) or storage failed.
+bool hold_invoice_rows(int handle, const char* invoice_key, std::vector<slinv_rec>* rows, std::string* held_row) {
   char key[64];
   std::snprintf(key, sizeof key, "%s", invoice_key);
-  bool listed = false;
   slinv_rec row{};
-  for (bool first = true; invoice_next_row(handle, invoice_key, key, first, 0, &row); first = false) {
-    char row_key[slinv_row_key_length + 1];
-    std::memcpy(row_key, &row, slinv_row_key_length);
-    row_key[slinv_row_key_length] = '\0';
+  for (bool first = true; invoice_next_row(handle, invoice_key, key, first, 1, &row); first = false)
+    rows->push_back(row);
+  if (*Geterrcode() == -8)
+    *held_row = field_text(row.invoice, sizeof row.invoice) + field_text(row.row_number, sizeof row.row_number);
+  return !invoice_rows_storage_failed();
+}
+
+void list_refused(LinkedList* errors, const char* invoice_key) {
+  char entry[slinv_invoice_key_length + 1];
+  std::snprintf(entry, sizeof entry, "%s", invoice_key);
+  list_try_write(errors, entry);
+  remap_state.result = 0;
+}
+
+// Mode 2 for one invoice: false when storage failed. An invoice with a row
+// another user holds is refused whole, as the posting run passes over an
+// invoice it cannot hold: nothing of it is remapped, it is listed (so it
+// is not posted on the accounts it has) and the system log names the row.
+bool remap_invoice(int handle, const char* invoice_key, LinkedList* errors) {
+  TransactionScope scope;
+  std::vector<slinv_rec> rows;
+  std::string held_row;
+  if (!hold_invoice_rows(handle, invoice_key, &rows, &held_row)) {
+    if (*Geterrcode() != -8) {
+      scope.fail("the invoice rows could not be read for their project remapping");
+      return false;
+    }
+    dbi_unlock(handle, 0);
+    invoice_post_log("refused", "refusal", fmsg("record_locked", held_row.c_str(), 0));
+    list_refused(errors, invoice_key);
+    remap_state.last_invoice = invoice_key;
+    return scope.commit();
+  }
+  bool listed = false;
+  for (slinv_rec& row : rows) {
     sl_proj_row_rec project{};
-    if (!invoice_row_with_project(handle, &row, &project, 1, 1, row_key)) {
-      if (*Geterrcode() == -8) break;  // held elsewhere: the posting passes the invoice over
+    if (!invoice_row_project(row, &project)) {
       scope.fail("an invoice row could not be read for its project remapping");
       return false;
     }
     if (!remap_row_entries(&row, project) && !listed) {
-      char entry[slinv_invoice_key_length + 1];
-      std::snprintf(entry, sizeof entry, "%s", invoice_key);
-      list_try_write(errors, entry);
-      remap_state.result = 0;
+      list_refused(errors, invoice_key);
       listed = true;
     }
-    if (!HandleFileRewrite(slinv_file, handle, &row)) {
+    // The row held is made the handle's current one again for its rewrite.
+    char row_key[slinv_row_key_length + 1];
+    std::memcpy(row_key, &row, slinv_row_key_length);
+    row_key[slinv_row_key_length] = '\0';
+    slinv_rec stored{};
+    if (!HandleFileRead(slinv_file, handle, "D", 1, row_key, 1, &stored, 0) ||
+        !HandleFileRewrite(slinv_file, handle, &row)) {
       scope.fail("a remapped invoice row could not be written");
       return false;
     }
-    dbi_unlock(handle, 0);
   }
-  if (invoice_rows_storage_failed() && *Geterrcode() != -8) {
-    scope.fail("the invoice rows could not be read for their project remapping");
-    return false;
-  }
+  dbi_unlock(handle, 0);
   remap_state.last_invoice = invoice_key;
   return scope.commit();
 }

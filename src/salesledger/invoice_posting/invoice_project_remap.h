@@ -23,7 +23,8 @@ int invoice_row_with_project(int handle, slinv_rec* row, sl_proj_row_rec* projec
 // the list. Mode 2 remaps the invoice of the row once (the same invoice
 // twice in a row is done once), inside a transaction: every entry with a
 // project or expense code takes the nominal account the project check
-// gives; the first refusal lists the invoice. The result: -1 while no
+// gives; the first refusal lists the invoice. An invoice with a row another
+// user holds is listed whole, none of its rows remapped. The result: -1 while no
 // invoice failed, 0 once one did; -2 when storage failed (the rows must
 // not stand).
 int project_remap(int mode, int invoice_handle, const slinv_rec* row, LinkedList* errors);

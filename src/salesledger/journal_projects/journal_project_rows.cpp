@@ -61,8 +61,12 @@ void journal_ext_ensure(const char* page_row, int page, prjx_rec* row) {
   std::snprintf(journal, sizeof journal, "%.10s", page_row);
   journal_ext_key(journal, page, row);
   if (journal_ext_read(row, 0)) return;
+  // Another user may write the row between the read and the write: the
+  // duplicate then means the row is there, and the read again finds it.
   prjx_rec fresh = *row;
-  if (!prjx_write(&fresh, journal_ext_instance, 1) || !journal_ext_read(row, 0)) journal_ext_fail(row->key);
+  if (!prjx_write(&fresh, journal_ext_instance, 1) && *Geterrcode() != dbstatus::duplicate)
+    journal_ext_fail(row->key);
+  if (!journal_ext_read(row, 0)) journal_ext_fail(row->key);
 }
 
 int journal_ext_save(const prjx_rec* row) {

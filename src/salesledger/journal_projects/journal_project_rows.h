@@ -10,7 +10,8 @@ void journal_ext_key(const char* journal, int page, prjx_rec* row);
 
 // The page's project extension row (the page key read from the journal page
 // row's first 14 characters) into row: read, or written empty when missing
-// and read again. When it still cannot be had the run ends ("error_jrn_ext").
+// and read again (a row another user wrote first is read as it stands).
+// When it still cannot be had the run ends ("error_jrn_ext").
 void journal_ext_ensure(const char* page_row, int page, prjx_rec* row);
 
 // Stores the row: rewritten when it exists (instance 2), else written new;

@@ -640,6 +640,33 @@ TEST(InvoicePosting, RemappingRefusalLeavesThatInvoiceUnposted) {
   EXPECT_STREQ(row.nominal_code[0], "500-10-0001");
 }
 
+// A row of an invoice that another user holds while the batch is remapped
+// leaves that invoice unposted on the accounts it has, none of its rows
+// remapped; the rest of the batch is remapped and posted.
+TEST(InvoicePosting, RowHeldAtTheRemappingLeavesThatInvoiceUnposted) {
+  std::string second_row = posting_invoice_row("SI0001", "C1", "INV1", 0, {{"G", 10}});
+  second_row.replace(second_row.find("/001"), 4, "/002");
+  std::string projects = "table prsi.m\n";
+  for (const char* key : {"INV1      /001", "INV1      /002", "INV2      /001"})
+    projects += std::string("row\n  invoice_row_key \"SI0001C1      ") + key + " \"\n  29 \"P2\"\n  239 \"E1-01\"\n";
+  const std::string settings = "system PR_INSTAL \"YES\"\nsystem SLPRREMAP \"YES\"\nsystem PRCURRSTAT \"NO\"\n" +
+                               project_fixture::posting_fixture;
+  fixture::RunCompany company(company_text(second_row + projects, settings), "inv-post-remap-held");
+  fixture::RowHeldElsewhere held(company.file("sl/slinv.m"), "SI0001C1      INV1      /002  ");
+  ASSERT_TRUE(held.held());
+  EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 2) << fixture::system_log_text();
+  held.release();
+  FileCloseAll();
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "Y");
+  slinv_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slinv.m"), "SI0001C1      INV1      /001  ", &row, sizeof row));
+  EXPECT_STREQ(row.nominal_code[0], "10-4000-20") << "not remapped";
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slinv.m"), "SI0001C1      INV2      /001  ", &row, sizeof row));
+  EXPECT_STREQ(row.nominal_code[0], "500-10-0001");
+  EXPECT_NE(fixture::system_log_text().find("INV1/002"), std::string::npos) << fixture::system_log_text();
+}
+
 namespace {
 
 // Order ORD1 of C1 (INV1's order) carries an advance of 30.00 paid by the

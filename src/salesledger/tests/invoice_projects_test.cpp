@@ -12,6 +12,7 @@
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -97,9 +98,23 @@ std::string remap_unmapped_company() {
   return "system PRCURRSTAT \"NO\"\n" + project_fixture::posting_fixture + rows + projects;
 }
 
-std::string account_of(const fixture::RunCompany& company, const char* number, int entry) {
+// INV4 of two rows, each entry 1 taking its account from P2.
+std::string remap_two_rows_company() {
+  std::string rows = "table slinv.m\n";
+  std::string projects = "table prsi.m\n";
+  for (const char* line : {"/001", "/002"}) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s%-5.5s", "SI0001", "C1", "INV4", line);
+    rows += std::string("row\n  batch \"SI0001\"\n  customer \"C1\"\n  invoice \"INV4\"\n  row_number \"") + line +
+            "\"\n  invoice_date \"10/03/25\"\n  1253 \"03\"\n  1256 \"2025\"\n  142 \"4000\"\n";
+    projects += std::string("row\n  invoice_row_key \"") + key + "\"\n  29 \"P2\"\n  239 \"E1-01\"\n";
+  }
+  return "system PRCURRSTAT \"NO\"\n" + project_fixture::posting_fixture + rows + projects;
+}
+
+std::string account_of(const fixture::RunCompany& company, const char* number, int entry, const char* line = "/001") {
   char key[32];
-  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s%-6.6s", "SI0001", "C1", number, "/001");
+  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s%-6.6s", "SI0001", "C1", number, line);
   slinv_rec row{};
   if (!fixture::read_row(company.file("sl/slinv.m"), key, &row, sizeof row)) return "missing";
   return row.nominal_code[entry];
@@ -144,6 +159,28 @@ TEST(InvoiceProjects, AnEntryTheProjectGivesNoAccountRefusesTheInvoice) {
   FileCloseInstance(slinv_file, 2);
   EXPECT_EQ(account_of(company, "INV3", 0), "500-10-0001");
   EXPECT_EQ(account_of(company, "INV3", 1), "4000");
+}
+
+// Another user holds the invoice's second row: the invoice is refused whole
+// (its first row keeps its account, so that its accounts never stand half
+// remapped).
+TEST(InvoiceProjects, ARowHeldElsewhereRefusesTheInvoiceWhole) {
+  fixture::RunCompany company(remap_two_rows_company(), "invoice-project-held");
+  fixture::RowHeldElsewhere held(company.file("sl/slinv.m"), "SI0001C1      INV4      /002  ");
+  ASSERT_TRUE(held.held());
+  const int handle = FileOpenInstance(slinv_file, 2, 1);
+  ASSERT_GE(handle, 0);
+  LinkedList errors{};
+  ASSERT_EQ(project_remap(1, handle, nullptr, &errors), -1);
+  slinv_rec row{};
+  std::memcpy(&row, "SI0001C1      INV4      ", 24);
+  EXPECT_EQ(project_remap(2, handle, &row, &errors), 0);
+  EXPECT_TRUE(project_remap_refused(&errors, "SI0001C1      INV4      "));
+  project_remap(3, handle, nullptr, &errors);
+  FileCloseInstance(slinv_file, 2);
+  held.release();
+  EXPECT_EQ(account_of(company, "INV4", 0), "4000");
+  EXPECT_EQ(account_of(company, "INV4", 0, "/002"), "4000");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A nominal journal's project lines passed on to the project ledger.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -336,6 +338,43 @@ TEST(NominalProjectPostings, ProjectCodesNotKeptAreToldWithNothingHeld) {
       << "the page is free while the operator reads the message";
   child.type("\r");
   EXPECT_EQ(child.exit_code(), 0);
+}
+
+// Two users keep the project codes of the same new pages at the same time:
+// the one that finds a page's row written first by the other, between its
+// read and its write, reads that row and goes on.
+TEST(NominalProjectPostings, ProjectCodesRowWrittenFirstElsewhereIsRead) {
+  fixture::RunCompany company(journal_projects_company, "nl_projects_codes_race");
+  FileCloseAll();
+  constexpr int pages = 2000;
+  constexpr int went_through = 7;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  pid_t users[2];
+  for (pid_t& user : users) {
+    user = fork();
+    if (user == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(1);
+      for (int n = 0; n < pages; ++n) {
+        char page[16];
+        std::snprintf(page, sizeof page, "%09d ", 100 + n);
+        prjx_rec codes{};
+        journal_ext_ensure(page, 0, &codes);
+        if (std::strncmp(codes.key, page, 10) != 0) _exit(2);
+      }
+      _exit(went_through);
+    }
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t user : users) {
+    int status = 0;
+    waitpid(user, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == went_through) << fixture::system_log_text();
+  }
+  EXPECT_EQ(fixture::rows_of<prjx_rec>(company.file("nl/prjx.m")).size(), static_cast<std::size_t>(pages));
 }
 
 TEST(ProjectDescriptions, ShownWhenOnFileBlankedWhenNot) {

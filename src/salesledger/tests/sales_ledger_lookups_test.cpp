@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/salesledger/customer_product_lock.h"
 #include "platform/core/values/strings.h"
+#include "src/common/browses/address_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/customer_product_info.h"
@@ -137,6 +139,45 @@ latitude_days 60
   dbi_close(handle, 0);
   EXPECT_STREQ(category, "B  ");
   EXPECT_NE(company.capture().find("      60"), std::string::npos) << company.capture();
+}
+
+const char* const address_rows = R"(
+table ceaddr.m
+row
+code "HQ"
+description "Head office, by the river"
+name "Main Office"
+row
+code "WH"
+description "Warehouse"
+name "Depot"
+)";
+
+// The window starts at the buffer's code; F9 gives the code and the row
+// chosen, under the caller's title; F1 leaves the code as it was.
+TEST(SalesLedgerLookups, AddressChosenWithF9UnderTheCallersTitle) {
+  struct { const char* keys; bool chosen; const char* code; } cases[] = {
+      {"<DOWN><F9>\n", true, "WH        "}, {"<F1>\n", false, "KEEP"}};
+  for (const auto& c : cases) {
+    fixture::RunCompany company(address_rows, "sl_lookups_address", {}, c.keys);
+    char code[11] = "KEEP";
+    ceaddr_rec row{};
+    std::snprintf(row.code, sizeof row.code, "HQ");
+    bool chosen = false;
+    {
+      ScopedApp caller("sy", "shipping");
+      chosen = address_browse(code, &row, "shippers");
+    }
+    EXPECT_EQ(chosen, c.chosen) << c.keys;
+    EXPECT_STREQ(code, c.code) << c.keys;
+    const std::string shown = company.capture();
+    EXPECT_NE(shown.find("Shippers"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Description"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Main Office                      Head office"), std::string::npos) << shown;
+    if (c.chosen) {
+      EXPECT_EQ(trimmed_right(row.name), "Depot");
+    }
+  }
 }
 
 }  // namespace
