@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/common/browses/general_address_browse.h"
+#include "src/common/browses/address_browse.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -71,6 +71,12 @@ int browse_suppliers(char* code, int order) {
   return supplier_browse(handle, code, title.c_str(), order, 0, "", 0, 0, &chosen) ? -1 : 0;
 }
 
+// The general addresses, titled as the shippers' look-up.
+int browse_general_addresses(char* code) {
+  ceaddr_rec row{};
+  return address_browse(code, &row, "shippers") ? -1 : 0;
+}
+
 }  // namespace
 
 int ShipperSelect(char* code, shipper_lines* lines) {
@@ -86,9 +92,9 @@ int ShipperSelect(char* code, shipper_lines* lines) {
     const int choice = pcselbrw(by_code.c_str(), by_alpha.c_str(), general.c_str(), 0);
     if (choice == kFirstOption || choice == kSecondOption)
       chosen = browse_suppliers(code, choice == kFirstOption ? kByCode : kByAlpha);
-    if (choice == kThirdOption) chosen = gen_address_browse(code);
+    if (choice == kThirdOption) chosen = browse_general_addresses(code);
   } else {
-    chosen = gen_address_browse(code);
+    chosen = browse_general_addresses(code);
   }
   if (!chosen) return 0;
   if (lines) ShipperNameAddress(code, lines);

@@ -138,6 +138,18 @@ TEST(ShipDetails, ShipperChosenAmongSuppliersUnderLegalPaper) {
   EXPECT_EQ(screens.find("General addresses"), std::string::npos);
 }
 
+TEST(ShipDetails, WithoutThePurchaseLedgerTheShipperIsAGeneralAddressTitledShippers) {
+  fixture::RunCompany company("system LEGALPAPER \"NO\"\ntable ceaddr.m\nrow\n  code \"DEPOT\"\n  name \"Main depot\"\n",
+                              "ship_general", {}, "<F9>\n");
+  char code[11] = "";
+  shipper_lines lines{};
+  EXPECT_EQ(ShipperSelect(code, &lines), -1);
+  EXPECT_EQ(trimmed_right(code), "DEPOT");
+  EXPECT_EQ(trimmed_right(lines[0]), "Main depot");
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Shippers"), std::string::npos) << screens;
+}
+
 TEST(ShipDetails, ShipmentTotalsRefuseNegativeFiguresAndF1KeepsThem) {
   fixture::RunCompany company(kSuppliers, "ship_tail", {},
                               "<CLEAR>-1<F9>\n<ENTER>\n<CLEAR>3<DOWN>\n<CLEAR>12.5<F9>\n<CLEAR>9<F1>\n<F9>\n");
