@@ -9,6 +9,7 @@
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/release/transport/transport_tables.h"
@@ -28,10 +29,21 @@ order_list& program_list() {
   return list;
 }
 
+// The order's header; false without one. A header that cannot be read is
+// told (after the caller's transaction when one is open) and logged with
+// its order: the order still goes on the list, with blank sort columns, and
+// so is printed out of its place, but not without a word.
 bool read_header(int handle, const char* order_no, ophead_rec* header) {
+  if (handle < 0) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  return handle >= 0 && ARead(handle, 1, key, 1, 0, header, sizeof *header) >= 0;
+  const int status = ARead(handle, 1, key, 1, 0, header, sizeof *header);
+  if (status >= 0) return true;
+  if (!dbstatus::no_row(status)) {
+    printlog("ophead.m read failed", key, 0);
+    tell_system_error_after_transaction(status);
+  }
+  return false;
 }
 
 std::string analysis_column(const ophead_rec& header, int index) {

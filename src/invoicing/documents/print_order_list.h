@@ -17,8 +17,9 @@ constexpr int free = 3;
 // three indexes (0, 1 or 2; any other index a blank column); 'c' with
 // feature DA0349: two blank columns and the customer; anything else three
 // blank columns. The header is read by exact key without lock through the
-// handle; an unreadable header gives blank columns. Mode 2 gives the next
-// key in key order (from the first after the list was built or freed), ""
-// at the end; mode 3 frees the list. Modes 1 and 3 and any other give "".
+// handle; a header not on file gives blank columns, and so does one that
+// cannot be read, which is told and logged. Mode 2 gives the next key in
+// key order (from the first after the list was built or freed), "" at the
+// end; mode 3 frees the list. Modes 1 and 3 and any other give "".
 std::string print_order_list(const char* order_no, int header_handle, char sort_letter, int mode, int index1,
                              int index2, int index3);

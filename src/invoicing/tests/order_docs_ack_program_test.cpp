@@ -533,3 +533,19 @@ TEST(AckProgram, AnOrderWithoutItsAlternativeRateIsToldAfterTheRun) {
       << run.capture;
   EXPECT_TRUE(order_docs_test::shows(run.capture, "Total orders spooled  0")) << run.capture;
 }
+
+// A customer whose own currency has no rate from the base is acknowledged
+// as any other: the run's one transaction stands through the order loop, so
+// no message about that rate may wait there for a key (the script has none
+// to give).
+TEST(AckProgram, ACustomerCurrencyWithoutItsBaseRateAsksNothingInTheRun) {
+  std::string text = std::string(ledger_currency) + ack_orders;
+  text.replace(text.find("name \"First Customer\""), 0, "currency \"USD\"\n");
+  text.replace(text.find("row\n  0 \"        01\""), 0, "row\n  0 \"     USD  \"\n  11 \"Dollar\"\n  79 2\n");
+  const fixture::RunCompany company(text, "ack_no_base_rate", {"DA0659"});
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(order_docs_test::shows(run.capture, "No rate row")) << run.capture;
+  EXPECT_EQ(ack_indicator("0000100"), 'A');
+  EXPECT_TRUE(order_docs_test::shows(run.capture, "Total orders spooled  1")) << run.capture;
+}

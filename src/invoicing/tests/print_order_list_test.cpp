@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/printlog.h"
 #include "platform/core/storage/dbi.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "tools/run_company.h"
@@ -95,6 +96,30 @@ row
                                       "00000002  LOAD0001  003       A3            "}));
   print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
   dbi_close(handle, 0);
+}
+
+// A header that cannot be read is not taken for one not on file: the order
+// still goes on the list (blank in front, as one without a row), but the
+// operator is told and the log names it.
+TEST(PrintOrderList, AnUnreadableHeaderIsToldNotTakenForNoRow) {
+  fixture::RunCompany company(orders, "print_order_unreadable");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  // Order A9 has no header: no word of it.
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  print_order_list("A9", handle, 'a', print_order_mode::add, 0, 1, 2);
+  EXPECT_EQ(taken(), std::vector<std::string>{std::string(30, ' ') + "A9        "});
+  EXPECT_EQ(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+
+  // The same handle closed: its reads fail.
+  dbi_close(handle, 0);
+  EXPECT_EQ(listed(handle, 'a', 0, 1, 2),
+            (std::vector<std::string>{std::string(30, ' ') + "A1        ", std::string(30, ' ') + "A2        ",
+                                      std::string(30, ' ') + "A3        "}));
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  EXPECT_NE(fixture::read_file(printlog_path()).find("ophead.m read failed A3"), std::string::npos);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
 }
 
 }  // namespace
