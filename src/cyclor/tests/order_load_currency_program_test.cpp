@@ -177,6 +177,31 @@ TEST(OrderLoadCurrency, AMissingRateIsToldOnceTheRefusedOrderIsRolledBack) {
   EXPECT_NE(shown.find("Orders loaded               0"), std::string::npos) << shown;
 }
 
+// With currency conversions (DA0659) a customer's currency that has no
+// conversion from the base leaves the order in the local decimals; the
+// conversion's message is told once the order has committed, never while
+// its transaction waits for the key.
+TEST(OrderLoadCurrency, AConversionNotFoundIsToldOnceTheOrderHasCommitted) {
+  fixture::TestCompany company(demo_kit::demo_with({{"currency \"\"             # the local currency",
+                                                     "currency \"USD\""}}),
+                               "load-currency-no-conversion");
+  std::ofstream(company.file("features")) << "DA0659\n";
+  const ProgramRun run =
+      run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n<ENTER>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(std::string(loaded_line(company, "000101", 1).product, 6), "WIDGET");  // CUST01's order
+  const std::size_t popup = run.capture.find("Currency USD (source) is not on file");
+  ASSERT_NE(popup, std::string::npos) << run.capture;
+  const std::size_t screen = run.capture.rfind("--- wait", popup);
+  ASSERT_NE(screen, std::string::npos) << run.capture;
+  const std::string shown = run.capture.substr(screen, popup - screen);
+  EXPECT_NE(shown.find("Orders loaded               1"), std::string::npos) << shown;
+  // Met by each of the order's steps, it is told once.
+  EXPECT_EQ(run.capture.find("Currency USD (source) is not on file", run.capture.find("--- wait", popup)),
+            std::string::npos)
+      << run.capture;
+}
+
 // An invoice of a customer in USD whose stock line is issued through the
 // cost queues: the lines after it keep the order's two value decimals, with
 // currency conversions (DA0659) and without.

@@ -115,7 +115,13 @@ void tell_after_transaction_list(const char* key, const std::vector<std::string>
   ToldAfterMessage message{{}, message_key, texts, routine};
   saveapp(message.app.data());
   if (told_before(message)) return;
-  told_after_kept().push_back(std::move(message));
+  // The same notice met again inside one transaction (one missing rate
+  // met by each of an order's steps) is told once.
+  std::vector<ToldAfterMessage>& kept = told_after_kept();
+  if (!end_routine(message) &&
+      std::any_of(kept.begin(), kept.end(), [&](const ToldAfterMessage& earlier) { return same_message(earlier, message); }))
+    return;
+  kept.push_back(std::move(message));
 }
 
 told_after_rerun_scope::told_after_rerun_scope() { ++told_before_rerun().scopes; }

@@ -13,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/unaligned.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -227,11 +228,13 @@ int conversion_error(int number, int popup_flag, int log_flag, const std::string
   std::string text = typed ? fmsg(key, first.c_str(), second.c_str(), type, year, 0)
                            : fmsg(key, first.c_str(), second.c_str(), 0);
   currency_text::put(c.error_text, sizeof c.error_text, text);
+  // Met inside the run transaction, the pop-up waits for its end: a key
+  // asked there would keep the document's rows locked while it stood.
   if (popup_flag) {
     if (typed)
-      fpopmsg(key, first.c_str(), second.c_str(), type, year, 0);
+      tell_after_transaction(key, first.c_str(), second.c_str(), type, year, 0);
     else
-      fpopmsg(key, first.c_str(), second.c_str(), 0);
+      tell_after_transaction(key, first.c_str(), second.c_str(), 0);
   }
   if (log_flag) {
     const std::string head = fmsg("currency_conv_error", 0);
