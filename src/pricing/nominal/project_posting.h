@@ -96,7 +96,7 @@ int mapping_detail_value(char* value, const char* attributes, const project_post
 // given (trailing blanks left out): over the length of the "NLCODESTR"
 // structure (a blank code starts as hyphens), a mask "X" takes the part's
 // next character, a mask character equal to it consumes it, any other
-// keeps the position. The resource ledger's code parts merge so.
+// keeps the position.
 void nl_code_merge(char* nominal, const char* part, const char* mask);
 // nl_code_merge of a project mapping's text, which loses its hyphens first.
 void mask_merge(char* nominal, const char* mapped, const char* mask);
