@@ -36,10 +36,12 @@ const dictionary::Registration iemcdet_definition({
     {{"iemcdet_key", {"machine_code"}, true}},
     {}});
 
-// The read of a three-character code: its status (a table that cannot be
-// opened reads as missing).
+// The read of a three-character code: its status. A company without the
+// table reads as missing; a table that cannot be opened answers the open's
+// status, so that a failing table is never taken for a missing code.
 int intercompany_read(int file, int instance, const char* code, void* row, int length) {
-  if (FileOpen(file, instance, 0) < 0) return dbstatus::missing;
+  const int opened = FileOpen(file, instance, 0);
+  if (opened < 0) return opened;
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code ? code : "");
   return ARead(FileHandle(file, instance), readmode::exact, key, 1, 0, row, length);

@@ -93,10 +93,13 @@ std::string route_quoted(const std::string& line) {
 
 std::string route_code(const char* text) { return fit_text(text ? text : "", 3); }
 
-// The row of the key, read whole into row; false when missing. A storage
-// failure ends the run.
+// The row of the key, read whole into row; false when missing, also when the
+// company keeps no such table. A table that is there but cannot be opened
+// (damaged, held whole by another user) or read ends the run naming it: the
+// mapping it holds is not absent.
 bool route_row(int file, int instance, const std::string& key_text, void* row, std::size_t size) {
-  if (FileOpen(file, instance, 0) < 0) return false;  // no table: no rows
+  const int opened = FileOpen(file, instance, 0);
+  if (opened < 0) return row_or_stop(opened, FileName(file));
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text.c_str());
   std::vector<char> read(size);
@@ -328,7 +331,9 @@ bool ie_mapping_kind_lookup(char* entry) {
 }
 
 bool ie_mapping_kind_valid(const char* text) {
+  // The text is read to its end, at most an entry's length: a kind letter
+  // alone, or an entry written out as text (letter, one character, name).
   char entry[33] = {};
-  std::memcpy(entry, text, 33);
+  std::memcpy(entry, text, strnlen(text, sizeof entry));
   return ie_mapping_kind_lookup(entry);
 }

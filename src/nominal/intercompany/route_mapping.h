@@ -94,7 +94,9 @@ int ie_pair_settings_map(const char* short_name, const char* from, const char* t
 // The mapping company, account, period and expense mapping and clearing
 // short name that apply to a journal of the status ("S" and "C" map from
 // source to target, "T" and "R" back). -1 found, 0 not (or a blank status);
-// the outputs are 4, 5, 3, 5 and 4 bytes.
+// the outputs are 4, 5, 3, 5 and 4 bytes. A company or pair table that is
+// there but cannot be opened or read ends the run naming it, as do the
+// look-ups above.
 int ie_route_mapping(char status, const char* short_name, const char* source, const char* target,
                      const char* clearing, char* mapping_co, char* account_map, char* period_map, char* expense_map,
                      char* clearing_short_name, int company_instance, int pair_instance);
@@ -104,4 +106,6 @@ int ie_route_mapping(char status, const char* short_name, const char* source, co
 // one of "C" "IEPostingCodeMapping", "P" "IEPeriodMapping", "E"
 // "IEExpenseMapping".
 bool ie_mapping_kind_lookup(char* entry);
+// The same test on a copy of a text read to its end: a kind letter alone
+// ("P"), or an entry written out as text (letter, one character, name).
 bool ie_mapping_kind_valid(const char* text);

@@ -118,36 +118,38 @@ bool authorise_line_skipped(const nljrn_rec& page, int slot) {
 
 int authorise_page_number(const nljrn_rec& page) { return page.key[10] == '/' ? std::atoi(page.key + 11) : 0; }
 
-// The checks of a line against the ledger set-up (steps without the error
-// flag): 0 or the result code.
-int authorise_line_checks(const nljrn_rec& page, int slot, nl_coding* context, const prjx_rec* codes,
-                          bool with_mapping) {
-  journal_line_checks_reset(&context->posting_lookup, -1);
-  if (codes) {
-    const std::string project = authorise_code(codes->project[slot], 20);
-    const std::string expense = authorise_code(codes->expense[slot], 20);
-    if (!project.empty()) {
-      prpj_rec row{};
-      const int shown = show_project_desc(&row, project.c_str(), 0, 0);
-      if (shown == 0) return 7;
-      if (shown < 0) return 8;
-    }
-    if (!expense.empty()) {
-      prer_rec row{};
-      const int shown = show_expense_desc(&row, expense.c_str(), 0, 0);
-      if (shown == 0) return 9;
-      if (shown < 0) return 10;
-    }
-    if (with_mapping && (!project.empty() || !expense.empty())) {
-      char nominal[20];
-      std::snprintf(nominal, sizeof nominal, "%.16s", page.line_account[slot]);
-      char period[8];
-      std::snprintf(period, sizeof period, "%-2.2s%-2.2s", SysKeyValue("NLYEAR", "10"),
-                    reinterpret_cast<const char*>(&page) + 54);
-      if (project_posting_check(project.c_str(), expense.c_str(), nominal, 0, 0, period, page.journal_date) < 1)
-        return 13;
-    }
+// The project and expense codes of a line, and with the mapping the
+// project-to-ledger mapping of its posting code: 0 or the result code.
+int authorise_project_checks(const nljrn_rec& page, int slot, const prjx_rec& codes, bool with_mapping) {
+  const std::string project = authorise_code(codes.project[slot], 20);
+  const std::string expense = authorise_code(codes.expense[slot], 20);
+  if (!project.empty()) {
+    prpj_rec row{};
+    const int shown = show_project_desc(&row, project.c_str(), 0, 0);
+    if (shown == 0) return 7;
+    if (shown < 0) return 8;
   }
+  if (!expense.empty()) {
+    prer_rec row{};
+    const int shown = show_expense_desc(&row, expense.c_str(), 0, 0);
+    if (shown == 0) return 9;
+    if (shown < 0) return 10;
+  }
+  if (with_mapping && (!project.empty() || !expense.empty())) {
+    char nominal[20];
+    std::snprintf(nominal, sizeof nominal, "%.16s", page.line_account[slot]);
+    char period[8];
+    std::snprintf(period, sizeof period, "%-2.2s%-2.2s", SysKeyValue("NLYEAR", "10"),
+                  reinterpret_cast<const char*>(&page) + 54);
+    if (project_posting_check(project.c_str(), expense.c_str(), nominal, 0, 0, period, page.journal_date) < 1)
+      return 13;
+  }
+  return 0;
+}
+
+// The line's posting code validated through the coding context, without a
+// pop-up: 0 or the result code.
+int authorise_code_check(const nljrn_rec& page, int slot, nl_coding* context) {
   char code[20];
   std::snprintf(code, sizeof code, "%.16s", page.line_account[slot]);
   char master[1200] = {};
@@ -155,33 +157,53 @@ int authorise_line_checks(const nljrn_rec& page, int slot, nl_coding* context, c
   context->popup = 0;
   const int invalid = nl_validate_code(code, master, context, nullptr);
   context->popup = popup;
-  if (invalid != 0) return authorise_result::invalid_code;
+  return invalid != 0 ? int{authorise_result::invalid_code} : 0;
+}
+
+// The cost centre of the line's posting code, and the rate of its currency
+// from the nominal base currency (every currency given, the base currency
+// too): 0 or the result code. A cost-centre table that is there but cannot
+// be opened or read ends the run naming it: its cost centres are not absent.
+int authorise_centre_and_currency(const nljrn_rec& page, int slot) {
   if (!trimmed_right(SysKeyValue("NLCCSTR", "00")).empty()) {
     const int length = cost_centre_part_length();
     char key[121];
     std::snprintf(key, sizeof key, "%-16.16s", std::string(page.line_account[slot], static_cast<std::size_t>(length)).c_str());
     nlcost_rec centre{};
-    if (FileOpen(nlcost_file, 1, 0) < 0 ||
-        !row_or_stop(ARead(FileHandle(nlcost_file, 1), readmode::exact, key, 1, 0, &centre, sizeof centre), "nlcost.m"))
-      return 11;
+    const int opened = FileOpen(nlcost_file, 1, 0);
+    const int status =
+        opened < 0 ? opened : ARead(FileHandle(nlcost_file, 1), readmode::exact, key, 1, 0, &centre, sizeof centre);
+    if (!row_or_stop(status, "nlcost.m")) return 11;
   }
   const std::string currency = authorise_code(page.line_currency[slot], 3);
+  if (currency.empty()) return 0;
   const std::string base = trimmed_right(SysKeyValue("NLBASECURR", "10"));
-  if (!currency.empty() && currency != base) {  // the base currency itself needs no rate
-    const std::string type = authorise_code(page.line_currency_type[slot], 3);
-    const std::string year = trimmed_right(SysKeyValue("NLYEAR", "10"));
-    const std::string period = trimmed_right(SysKeyValue("NLPERIOD", "10"));
-    if (UsingDA0659()) {
-      if (currency_convert_dated(base.c_str(), currency.c_str(), type.c_str(), year.c_str(), period.c_str(),
-                                 page.journal_date, "", 0, 0) != 0)
-        return 12;
-    } else {
-      const int rate = exchange_rate_read(base.c_str(), year.c_str(), currency.c_str(), type.c_str(), period.c_str(),
-                                          page.journal_date, "");
-      if (rate == -1 || rate == -3) return 12;
-    }
-  }
-  return 0;
+  const std::string type = authorise_code(page.line_currency_type[slot], 3);
+  const std::string year = trimmed_right(SysKeyValue("NLYEAR", "10"));
+  const std::string period = trimmed_right(SysKeyValue("NLPERIOD", "10"));
+  if (UsingDA0659())
+    return currency_convert_dated(base.c_str(), currency.c_str(), type.c_str(), year.c_str(), period.c_str(),
+                                  page.journal_date, "", 0, 0) != 0
+               ? 12
+               : 0;
+  const int rate = exchange_rate_read(base.c_str(), year.c_str(), currency.c_str(), type.c_str(), period.c_str(),
+                                      page.journal_date, "");
+  return rate == -1 || rate == -3 ? 12 : 0;
+}
+
+// The checks of a line against the ledger set-up (steps without the error
+// flag): 0 or the result code. The journal's line checks validate the
+// posting code before its cost centre and currency; the single-line check
+// adds the project mapping and validates the code last.
+int authorise_line_checks(const nljrn_rec& page, int slot, nl_coding* context, const prjx_rec* codes,
+                          bool single_line) {
+  journal_line_checks_reset(&context->posting_lookup, -1);
+  if (codes)
+    if (const int projects = authorise_project_checks(page, slot, *codes, single_line); projects != 0) return projects;
+  if (!single_line)
+    if (const int invalid = authorise_code_check(page, slot, context); invalid != 0) return invalid;
+  if (const int ledger = authorise_centre_and_currency(page, slot); ledger != 0) return ledger;
+  return single_line ? authorise_code_check(page, slot, context) : 0;
 }
 
 // The page's project codes when projects are installed.

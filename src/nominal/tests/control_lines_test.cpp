@@ -70,6 +70,17 @@ row
  authorise_limit -1.0
 )";
 
+// The base currency and the currency type of the journal's lines: every
+// line currency needs its rate at authorisation, the base currency too.
+const char* const control_base_currency = R"(table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "        01"
+  45 "Sales"
+)";
+
 void control_journal_write(const char* short_name = "ABC") {
   nljrn_rec page{};
   nljrn_ext_rec ext{};
@@ -82,11 +93,13 @@ void control_journal_write(const char* short_name = "ABC") {
   for (int slot = 1; slot <= 2; ++slot) {
     std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", codes[slot]);
     std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "GBP");
+    std::snprintf(page.line_currency_type[slot], sizeof page.line_currency_type[slot], "01");
     std::snprintf(page.line_attribute[slot], sizeof page.line_attribute[slot], "GBP");
     std::snprintf(page.line_code1[slot], sizeof page.line_code1[slot], "B");
     page.line_base_amount[slot] = page.line_amount[slot] = page.line_second_value[slot] = slot == 1 ? 100 : -100;
     page.line_rate[slot] = 1;
   }
+  std::snprintf(page.journal_date, sizeof page.journal_date, "%s", Getsysdate());
   std::memcpy(page.header_71 + 17, "   2", 4);
   std::memcpy(page.header_92, "   2", 4);
   std::snprintf(ext.ie_status, sizeof ext.ie_status, "S");
@@ -121,7 +134,7 @@ void open_codes(nl_coding* context) {
 }
 
 TEST(ControlLines, AuthorisationBalancesEachLineOnTheControlAccounts) {
-  fixture::RunCompany company(control_company, "control_lines", std::vector<std::string>{"DA0594"});
+  fixture::RunCompany company(std::string(control_company) + control_base_currency, "control_lines", std::vector<std::string>{"DA0594"});
   control_journal_write();
   nl_coding context{};
   open_codes(&context);
@@ -155,7 +168,7 @@ TEST(ControlLines, AuthorisationBalancesEachLineOnTheControlAccounts) {
 }
 
 TEST(ControlLines, WithoutAControlRecordNothingChangesAndAuthorisationRefuses) {
-  fixture::RunCompany company(control_company, "control_lines_missing", std::vector<std::string>{"DA0594"});
+  fixture::RunCompany company(std::string(control_company) + control_base_currency, "control_lines_missing", std::vector<std::string>{"DA0594"});
   control_journal_write("XYZ");
   nl_coding context{};
   open_codes(&context);
@@ -220,6 +233,7 @@ TEST(ControlLines, ANewPageOfControlLinesKeepsTheJournalsHeader) {
     for (int slot = 1; slot <= 30; ++slot) {
       std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", slot % 2 ? "4000" : "5000");
       std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "GBP");
+    std::snprintf(page.line_currency_type[slot], sizeof page.line_currency_type[slot], "01");
       std::snprintf(page.line_attribute[slot], sizeof page.line_attribute[slot], "GBP");
       std::snprintf(page.line_code1[slot], sizeof page.line_code1[slot], "B");
       page.line_base_amount[slot] = page.line_amount[slot] = page.line_second_value[slot] = slot % 2 ? 10 : -10;

@@ -37,4 +37,12 @@ row
   EXPECT_STREQ(getprog(), "order_entry");  // the application name is restored
 }
 
+// A company that keeps neither table has no inter-company companies nor
+// machines.
+TEST(InterCompany, WithoutTheTablesThereAreNoCompaniesNorMachines) {
+  fixture::RunCompany company("system IEFILESDD \"ie/\"\n", "intercompany_none");
+  EXPECT_EQ(ie_company_exists(1, "AAA"), 0);
+  EXPECT_EQ(ie_machine_exists(1, "M1"), 0);
+}
+
 }  // namespace

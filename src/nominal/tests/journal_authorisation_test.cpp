@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct authorise_page_spec {
   int lines;
   const char* code = "DELETE";  // of every line
   bool error_on_first = false;
+  const char* currency = "";  // of every line, of type "01"
 };
 
 void authorise_write(const authorise_page_spec& spec) {
@@ -65,8 +67,12 @@ void authorise_write(const authorise_page_spec& spec) {
   page.hold_indicator[0] = 'H';
   std::memcpy(reinterpret_cast<char*>(&page) + 72, &spec.debit, sizeof spec.debit);
   std::memcpy(reinterpret_cast<char*>(&page) + 80, &spec.credit, sizeof spec.credit);
-  for (int slot = 1; slot <= spec.lines; ++slot)
+  std::snprintf(page.journal_date, sizeof page.journal_date, "%s", Getsysdate());
+  for (int slot = 1; slot <= spec.lines; ++slot) {
     std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", spec.code);
+    std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "%s", spec.currency);
+    if (*spec.currency) std::snprintf(page.line_currency_type[slot], sizeof page.line_currency_type[slot], "01");
+  }
   char count[16];
   std::snprintf(count, sizeof count, "%4d", spec.lines % 100);
   std::memcpy(page.header_71 + 17, count, 4);
@@ -128,6 +134,61 @@ TEST(JournalAuthorisation, RefusalsAndTheStampOfAnAuthorisedJournal) {
   nl_close_codes(&context);
   EXPECT_STREQ(nl_authorise_reason_text(4), "Its debits and credits differ");
   EXPECT_STREQ(nl_authorise_reason_text(77), "Error 77");
+}
+
+// Codes of cost centre 10 (two characters) with accounts of two segments;
+// one code, 10-4000-20, on file.
+std::string authorise_centres() {
+  std::string text = std::string(authorise_company) +
+                     "system NLCCSTR \"2\"\nsystem NLACSTR \"4-2\"\nsystem NLAUTO \"NO\"\ntable nlcost.m\nrow\n code \"10\"\n"
+                     "table nlacc.m\nrow\n code \"4000-20\"\n";
+  text.replace(text.find("table nlmast.m\n"), 15, "table nlmast.m\nrow\n code \"10-4000-20\"\n");
+  return text;
+}
+
+nl_coding authorise_open_codes() {
+  nl_coding context{};
+  const TableHandle sysdir(nl_target_sysdir_open(0));
+  nl_open_codes(sysdir.handle(), &context, 1);
+  return context;
+}
+
+// The journal's line checks validate a line's code before its cost centre
+// and currency; the single-line check validates it last. Every currency
+// given needs its rate from the base currency, the base currency too: a
+// company without its base currency's row refuses it.
+TEST(JournalAuthorisation, TheOrderOfTheLineChecksAndTheRateOfEveryCurrency) {
+  for (const bool rates : {false, true}) {
+    SCOPED_TRACE(rates ? "with the base currency's rates" : "without currency rows");
+    fixture::RunCompany company(authorise_centres() + (rates ? std::string(ledger_currency) : ""),
+                                rates ? "journal_line_order_rates" : "journal_line_order");
+    authorise_write({"000000001     ", "ANY", 10, 10, 1, "10-4000-20", false, "GBP"});
+    authorise_write({"000000002     ", "ANY", 10, 10, 1, "20-4000-20"});  // no cost centre, no code
+    authorise_write({"000000003     ", "ANY", 10, 10, 1, "10-9999-99", false, "GBP"});  // no code
+    nl_coding context = authorise_open_codes();
+    struct {
+      const char* journal;
+      int lines, line;
+    } cases[] = {{"000000001", rates ? 0 : 12, rates ? 0 : 12},
+                 {"000000002", 6, 11},
+                 {"000000003", 6, rates ? 6 : 12}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(nl_check_journal_lines(c.journal, &context, 'A'), c.lines) << c.journal;
+      EXPECT_EQ(nl_check_journal_line(c.journal, &context, 1), c.line) << c.journal;
+    }
+    nl_close_codes(&context);
+  }
+}
+
+// A cost-centre table that is there but cannot be opened is not taken for a
+// missing cost centre: the run ends naming it.
+TEST(JournalAuthorisationDeathTest, ACostCentreTableThatCannotBeOpenedIsNotAMissingCentre) {
+  fixture::RunCompany company(authorise_centres(), "journal_line_centres_unread");
+  authorise_write({"000000001     ", "ANY", 10, 10, 1, "10-4000-20"});
+  { std::ofstream(company.file("nl/nlcost.m"), std::ios::trunc) << std::string(4096, 'x'); }
+  nl_coding context = authorise_open_codes();
+  // No result of the check is 1: the run ended.
+  EXPECT_EXIT(std::exit(nl_check_journal_line("000000001", &context, 1)), testing::ExitedWithCode(1), "");
 }
 
 TEST(JournalAuthorisation, WhoMayAuthoriseForARequiredAuthoriser) {

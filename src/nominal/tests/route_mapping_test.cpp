@@ -1,6 +1,8 @@
 // Short-name settings from "trans.ini" and the company-pair rows, and the
 // mappings that apply between two companies.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -109,6 +111,73 @@ TEST(RouteMapping, MappingKindsAreCompletedFromTheirLetterOrName) {
   EXPECT_EQ(named[0], 'E');
   char other[33] = "X";
   EXPECT_FALSE(ie_mapping_kind_valid(other));
+}
+
+// A text shorter than an entry is read no further than its end: it lies
+// here just before a page that may not be read.
+TEST(RouteMapping, AShortKindTextIsReadOnlyToItsEnd) {
+  const long page = sysconf(_SC_PAGESIZE);
+  void* area = mmap(nullptr, static_cast<std::size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                    -1, 0);
+  ASSERT_NE(area, MAP_FAILED);
+  char* guard = static_cast<char*>(area) + page;
+  ASSERT_EQ(mprotect(guard, static_cast<std::size_t>(page), PROT_NONE), 0);
+  const auto at_page_end = [&](const char* text) {
+    const std::size_t size = std::strlen(text) + 1;
+    return static_cast<const char*>(std::memcpy(guard - size, text, size));
+  };
+  EXPECT_TRUE(ie_mapping_kind_valid(at_page_end("P")));
+  EXPECT_FALSE(ie_mapping_kind_valid(at_page_end("X")));
+  EXPECT_FALSE(ie_mapping_kind_valid(at_page_end("")));
+  EXPECT_TRUE(ie_mapping_kind_valid(at_page_end("  IEExpenseMapping")));
+  munmap(area, static_cast<std::size_t>(2 * page));
+}
+
+// A company without a pair table has no pair rows; a pair or company table
+// that is there but cannot be opened is not taken for "no row", which would
+// map a journal by the wrong row without a word: the run ends naming it.
+TEST(RouteMappingDeathTest, APairTableThatCannotBeOpenedIsNotTakenForNoRow) {
+  struct unreadable {
+    const char* label;
+    const char* table;
+    bool da0582;
+  };
+  const unreadable cases[] = {
+      {"short-name pairs", "ie/iectctsn.m", true},
+      {"company pairs", "ie/iectcs.m", false},
+      {"company pairs with DA0582", "ie/iectcs.m", true},
+      {"clearing pairs", "ie/iectcc.m", false},
+      {"companies", "ie/iecodet.m", false},
+  };
+  const std::string pairs = route_companies + "table iectcs.m\n" + route_pair("A01B01", "B01", "GEN") +
+                            "table iectcc.m\nrow\n pair_key \"A01B01C01\"\n account_map \"CLR\"\n";
+  {
+    fixture::RunCompany company(pairs, "route_opened", std::vector<std::string>{"DA0582"});
+    char mapping[4], account[5], period[3], expense[5], clearing_name[4];
+    ASSERT_EQ(ie_route_mapping('S', "ABC", "A01", "B01", "C01", mapping, account, period, expense, clearing_name, 1, 1),
+              -1);
+    EXPECT_STREQ(account, "CLR");
+  }
+  for (const unreadable& c : cases) {
+    SCOPED_TRACE(c.label);
+    fixture::RunCompany company(pairs, std::string("route_unopened_") + std::to_string(&c - cases),
+                                c.da0582 ? std::vector<std::string>{"DA0582"} : std::vector<std::string>{});
+    std::filesystem::create_directories(company.file("ce"));
+    std::ofstream(company.file("ce/trans.ini")) << route_ini;
+    ie_tsn_settings_rec settings{};
+    // iectctsn.m is not there at first: no short-name rows.
+    if (std::string(c.table) == "ie/iectctsn.m") {
+      ASSERT_EQ(ie_tsn_settings(&settings, "ABC", "A01", "B01"), 0);
+    }
+    { std::ofstream(company.file(c.table), std::ios::trunc) << std::string(4096, 'x'); }
+    const auto map_and_settings = [&] {
+      char mapping[4], account[5], period[3], expense[5], clearing_name[4];
+      ie_route_mapping('S', "ABC", "A01", "B01", "C01", mapping, account, period, expense, clearing_name, 1, 1);
+      ie_tsn_settings(&settings, "ABC", "A01", "B01");
+      std::exit(0);
+    };
+    EXPECT_EXIT(map_and_settings(), testing::ExitedWithCode(1), "");
+  }
 }
 
 }  // namespace

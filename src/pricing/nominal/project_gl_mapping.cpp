@@ -138,11 +138,9 @@ int mapping_detail_value(char* value, const char* attributes, const project_post
   return 1;
 }
 
-void mask_merge(char* nominal, const char* mapped, const char* mask) {
+void nl_code_merge(char* nominal, const char* part, const char* mask) {
   const int length = code_structure_length(SysKeyValue("NLCODESTR", "01"));
-  std::string text;
-  for (const char* c = mapped; *c; ++c)
-    if (*c != '-') text += *c;
+  std::string text(part);
   text.erase(text.find_last_not_of(' ') + 1);
   if (blank(nominal)) {
     std::memset(nominal, '-', static_cast<std::size_t>(length));
@@ -156,6 +154,13 @@ void mask_merge(char* nominal, const char* mapped, const char* mask) {
     else if (mask[at] == text[next])
       ++next;
   }
+}
+
+void mask_merge(char* nominal, const char* mapped, const char* mask) {
+  std::string text;
+  for (const char* c = mapped; *c; ++c)
+    if (*c != '-') text += *c;
+  nl_code_merge(nominal, text.c_str(), mask);
 }
 
 int mapped_gl_code_check(const char* nominal, const char* post_missing, const char* gl_indicator, int index,

@@ -92,8 +92,13 @@ int mapping_step_apply(char* nominal, const project_posting_block* block, const 
 // digit: 1, 0 when its row is missing, -1 when it could not be read.
 int mapping_detail_value(char* value, const char* attributes, const project_posting_block* block,
                          const prig_rec* group, int step);
-// Places the mapped text into the nominal code by the mask (length of the
-// "NLCODESTR" structure; a blank code starts as hyphens).
+// Places a code part into the nominal code by the mask, as the part is
+// given (trailing blanks left out): over the length of the "NLCODESTR"
+// structure (a blank code starts as hyphens), a mask "X" takes the part's
+// next character, a mask character equal to it consumes it, any other
+// keeps the position.
+void nl_code_merge(char* nominal, const char* part, const char* mask);
+// nl_code_merge of a project mapping's text, which loses its hyphens first.
 void mask_merge(char* nominal, const char* mapped, const char* mask);
 // The check of a mapped account: integration index + 1 when usable, 0 to
 // skip to the next integration code (skip flag set), else a reason.

@@ -167,6 +167,16 @@ TEST(ProjectPosting, MaskMergeAndStructureMasks) {
   // A mask character equal to the next mapped one consumes it unchanged.
   mask_merge(nominal, "A999", "-------AXXX");
   EXPECT_STREQ(nominal, "123-45--999");
+  // A code part keeps its hyphens; a project mapping's text loses them.
+  char part_code[17] = {};
+  nl_code_merge(part_code, "12-34 ", "XXXXX");
+  EXPECT_STREQ(part_code, "12-34------");
+  char mapped_code[17] = {};
+  mask_merge(mapped_code, "12-34 ", "XXXXX");
+  EXPECT_STREQ(mapped_code, "1234-------");
+  char consumed[17] = {};
+  nl_code_merge(consumed, "12-34", "XX-XX");
+  EXPECT_STREQ(consumed, "12-34------");
   const int lengths[5] = {3, 2, 4, 0, 0};
   char mask[32];
   structure_mask_x(lengths, mask);
