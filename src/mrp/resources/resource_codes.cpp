@@ -86,7 +86,7 @@ bool mapping_line(const char* integration_row, const std::string& pattern, const
   if (!file_row_or_stop(rlid_read(row, 0, 2, 'D', 1, key), "rlid.m")) return false;
   char mask[17];
   std::snprintf(mask, sizeof mask, "%.16s", mapping_mask(integration_row, line));
-  mask_merge(code, row + 46, mask);
+  nl_code_merge(code, row + 46, mask);
   return true;
 }
 
