@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
+#include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -20,6 +21,7 @@
 #include "src/cheques/cash_book/cheque_print_forms.h"
 #include "src/cheques/cheque_fill/cheque_fill.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -76,14 +78,15 @@ cheque_print_plan cheque_print_plan_of(const cash_book_run& run, bool remittance
   plan.cheques = plan.numbered && method != "R";
   plan.remittances = method != "C" && remittances_wanted;
   plan.giros = type == 'T';
-  plan.together = method == "B" && plan.cheques;
+  plan.together = method == "B" && plan.cheques && plan.remittances;
   plan.form = type == 'P' ? "pmgo_cheque" : SysKeyYes("CHEQLANG", "10") ? "cheque_form2" : "cheque_form";
   return plan;
 }
 
 // The questions before printing: whether remittances are printed (unless
 // "CBCHEQREM" is "C") and the starting cheque number (types "C" and "P"),
-// checked against the register for the whole range; an empty number
+// checked against the register for the whole range when the transaction
+// history keeps the register ("CBTRHIST"); an empty number
 // leaves the documents unnumbered. False when the operator gave up (F1).
 bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* remittances, bool* numbering,
                             double* start) {
@@ -95,12 +98,15 @@ bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* r
   const char* form = "print_start";
   openform(form);
   char answer[2] = "Y", text[11] = "";
+  // The number is as long as the cheque numbers are.
+  char number_format[8];
+  std::snprintf(number_format, sizeof number_format, "S%d", ChequeNoLength());
   bool chosen = false;
   for (;;) {
     using screen_detail::to_arg;
     std::vector<screen_detail::Arg> fields;
     if (ask_remittances) fields.insert(fields.end(), {to_arg("rem_print"), to_arg(answer), to_arg("U1")});
-    if (ask_number) fields.insert(fields.end(), {to_arg("start_cheque"), to_arg(text), to_arg("S10")});
+    if (ask_number) fields.insert(fields.end(), {to_arg("start_cheque"), to_arg(text), to_arg(number_format)});
     fields.push_back(to_arg(nullptr));
     fkeys(fmsg("print_start_keys", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
@@ -113,13 +119,14 @@ bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* r
     }
     *remittances = answer[0] == 'Y';
     if (ask_number && !blank(text)) {
+      // Text or 0 is no starting number.
       double number = 0;
-      if (!cheque_number_valid(text, &number)) continue;
-      if (number == 0) {
+      if (numchk(text, &number, 0) != 0 || !(number > 0)) {
         fpopmsg("invalid_cheque", 0);
         continue;
       }
-      if (count > 0 &&
+      // The register of used numbers is kept with the transaction history.
+      if (count > 0 && run.settings.history &&
           !cheque_range_unused(run.batch, field_text(run.bank.account, sizeof run.bank.account).c_str(), number))
         continue;
       *start = number;

@@ -19,6 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/schedules/payment_schedule_tables.h"
 #include "src/tables/cash_book/cash_book_rows.h"
+#include "src/tables/cash_book/cash_book_tables.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -261,6 +262,37 @@ TEST(ChequePrintRun, ARemittanceLineThatFitsNoPageRefusesThePrint) {
   cbtran_rec transaction{};
   char key[121] = "";
   EXPECT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The starting cheque number: text and 0 are refused with the same
+// message, and without the transaction history (which keeps the register
+// of used numbers) the register is not asked about the range.
+TEST(ChequePrintRun, TheStartingNumberIsAPositiveNumberCheckedOnlyWithHistory) {
+  cash_book_fixture::CashBookCompany company("cheque_print_start");
+  ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "NO"), -1);
+  cbchq_rec issued{};
+  std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000100");
+  ASSERT_NE(cbchq_write(&issued, 0, 0), 0);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              "<F4>\n<F9>\n"
+                                              "abc<F9>\n<ENTER>\n"  // text
+                                              "0<F9>\n<ENTER>\n"    // nought
+                                              "100<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  EXPECT_NE(run.capture.find("must be more than zero"), std::string::npos) << cash_book_fixture::screens_tail(run);
+  EXPECT_EQ(run.capture.find("must be a whole number"), std::string::npos) << cash_book_fixture::screens_tail(run);
+  EXPECT_EQ(run.capture.find("has already been issued"), std::string::npos) << cash_book_fixture::screens_tail(run);
+  cbtran_rec transaction{};
+  char key[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
+  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000100");
 }
 
 }  // namespace
