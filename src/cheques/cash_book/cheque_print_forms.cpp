@@ -2,6 +2,7 @@
 #include "src/cheques/cash_book/cheque_print_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,13 @@ namespace {
 
 std::string print_currency(const cash_book_run& run) {
   return run.currency.empty() ? run.settings.base_currency : run.currency;
+}
+
+// The payee's four address lines of the document.
+std::array<std::string, 4> print_payee_address(const cbbatch_rec& document) {
+  std::array<std::string, 4> lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = field_text(document.address[i], sizeof document.address[i]);
+  return lines;
 }
 
 // The whole and fractional parts of the amount text for "CBSPLITCHQ".
@@ -162,8 +170,7 @@ void remittance_print_header(const cheque_print_item& item) {
   printfld("companyname", "name_line1", lines[0].c_str(), "name_line2", lines[1].c_str(), "name_line3",
            lines[2].c_str(), "name_line4", lines[3].c_str(), "name_line5", lines[4].c_str(), "name_line6",
            lines[5].c_str(), 0);
-  std::string address[4];
-  for (int i = 0; i < 4; ++i) address[i] = field_text(first.address[i], sizeof first.address[i]);
+  const std::array<std::string, 4> address = print_payee_address(first);
   printfld("suppliername", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "address1",
            address[0].c_str(), "address2", address[1].c_str(), "address3", address[2].c_str(), "address4",
            address[3].c_str(), "account", trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date",
@@ -183,18 +190,23 @@ void remittance_print_total(const cash_book_run& run, const cheque_print_item& i
   char total[32], page_text[16];
   std::snprintf(total, sizeof total, "%.*f", run.decimals, amount);
   std::snprintf(page_text, sizeof page_text, "%6d", page);
-  printfld("total", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "account",
-           trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date", Getsysdate(), "page", page_text,
-           "cheque_no", item.number.c_str(), "total_amount", total, "payment_currency", print_currency(run).c_str(),
-           0);
+  const std::array<std::string, 4> address = print_payee_address(first);
+  printfld("total", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "address1",
+           address[0].c_str(), "address2", address[1].c_str(), "address3", address[2].c_str(), "address4",
+           address[3].c_str(), "account", trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date",
+           Getsysdate(), "page", page_text, "cheque_no", item.number.c_str(), "total_amount", total,
+           "payment_currency", print_currency(run).c_str(), 0);
 }
 
 void giro_print_one(const cash_book_run& run, const cheque_print_item& item) {
   const cbbatch_rec& first = item.documents.front();
   char amount[32];
   std::snprintf(amount, sizeof amount, "%-10.*f", run.decimals, item.amount);
+  // The payee's bank details as the transfer's header takes them: the
+  // bank's name first, then its branch.
   printfld("giro", "bank_name", field_text(run.bank.name, sizeof run.bank.name).c_str(), "giro_date", Getsysdate(),
            "giro_amount", amount, "sort_code", field_text(first.sort_code, sizeof first.sort_code).c_str(), "bank",
+           field_text(first.bank_details, sizeof first.bank_details).c_str(), "branch",
            field_text(first.bank_name, sizeof first.bank_name).c_str(), "supplier_name",
            field_text(first.name, sizeof first.name).c_str(), "account",
            field_text(first.payee_account, sizeof first.payee_account).c_str(), "by_order_of",

@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/run/appstate.h"
 #include "platform/core/values/strings.h"
+#include "src/cheques/cash_book/cheque_print_forms.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -20,20 +24,24 @@
 #include "src/purchasing/schedules/payment_schedule_tables.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
 
-// The keys of one payment line of a batch: its reference, supplier and
-// amount, the amount taken whole on the account 4000.
-std::string payment_keys(const char* reference, const char* supplier, const char* name, const char* amount) {
-  return std::string(reference) + "\n" + supplier + "\n" + name + "<F9>\n<F9>\n" + amount + "<F9>\n4000\n<ENTER>\n" +
-         amount + "\nG\nZ<F9>\n<F1>\n";
+// The keys of one payment line of a batch: its reference, supplier (with
+// the first line of its address, when given) and amount, the amount taken
+// whole on the account 4000.
+std::string payment_keys(const char* reference, const char* supplier, const char* name, const char* amount,
+                         const std::string& address = "") {
+  return std::string(reference) + "\n" + supplier + "\n" + name + "<F9>\n" + (address.empty() ? "" : address + "\n") +
+         "<F9>\n" + amount + "<F9>\n4000\n<ENTER>\n" + amount + "\nG\nZ<F9>\n<F1>\n";
 }
 
-// A manual payment of 10.00 to S1, printed with its remittance advice.
+// A manual payment of 10.00 to S1 of 1 High Street, printed with its
+// remittance advice.
 std::string manual_payment_keys() {
-  return "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n" + payment_keys("R1", "S1", "Supplier One", "10.00") +
+  return "<F6>\nM<F9>\n<F9>\nBANK1<F9>\n" + payment_keys("R1", "S1", "Supplier One", "10.00", "1 High Street") +
          "<F4>\n<F9>\nY<F9>\n<F9>\n<F1>\n<F1>\n";
 }
 
@@ -172,6 +180,11 @@ TEST(ChequePrintRun, AManualPaymentPrintsItsRemittanceAdvice) {
   ASSERT_EQ(spools.size(), 1u) << cash_book_fixture::screens_tail(run);
   EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
   EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
+  // The payee's address heads the advice and stands again under its total.
+  const std::size_t header = spools[0].find("1 High Street"), total = spools[0].find("Total");
+  ASSERT_NE(total, std::string::npos) << spools[0];
+  EXPECT_LT(header, total) << spools[0];
+  EXPECT_NE(spools[0].find("1 High Street", total), std::string::npos) << spools[0];
 }
 
 // The advice's company lines are printed blank without "CBREMPRINT": the
@@ -211,7 +224,7 @@ TEST(ChequePrintRun, ARemittanceOverItsPageGoesOnAfterAVoidedCheque) {
   ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
   FileCloseAll();
   const std::filesystem::path resources = resources_with_prints(company, [](std::string& text) {
-    text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 16\nfoot 3\n");
+    text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 19\nfoot 6\n");
     text.replace(text.find("block total\n"), 12, "block total foot\n");
   });
   const fixture::ProgramRun run = company.run("P",
@@ -249,7 +262,7 @@ TEST(ChequePrintRun, ARemittanceLineThatFitsNoPageRefusesThePrint) {
   ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
   FileCloseAll();
   const std::filesystem::path resources = resources_with_prints(company, [](std::string& text) {
-    text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 15\nfoot 3\n");
+    text.replace(text.find("form remittance_form\n"), 21, "form remittance_form\npage 18\nfoot 6\n");
     text.replace(text.find("block total\n"), 12, "block total foot\n");
   });
   const fixture::ProgramRun run = company.run("P",
@@ -293,6 +306,39 @@ TEST(ChequePrintRun, TheStartingNumberIsAPositiveNumberCheckedOnlyWithHistory) {
   char key[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
   EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000100");
+}
+
+}  // namespace
+
+namespace {
+
+// A payee's giro form carries its bank and, beside it, the branch.
+TEST(ChequePrintRun, TheGiroFormNamesThePayeesBankAndBranch) {
+  fixture::RunCompany company("system COMPADDR1 \"Our Company Ltd\"\n", "cheque_print_giro");
+  setapp("cb", "pay_receipt_entry", 10);
+  cash_book_run run;
+  run.settings.base_currency = "GBP";
+  std::snprintf(run.bank.name, sizeof run.bank.name, "Main account");
+  cbbatch_rec document{};
+  std::snprintf(document.name, sizeof document.name, "Supplier One");
+  std::snprintf(document.bank_details, sizeof document.bank_details, "First Bank");
+  std::snprintf(document.bank_name, sizeof document.bank_name, "Leeds Branch");
+  std::snprintf(document.sort_code, sizeof document.sort_code, "20-00-00");
+  std::snprintf(document.payee_account, sizeof document.payee_account, "12345678");
+  cheque_print_item item;
+  item.documents.push_back(document);
+  item.amount = 40;
+  OpenSpool spool;
+  ASSERT_TRUE(spool.open(19, "giro_form"));
+  useprint("giro_form", spool.stream);
+  giro_print_one(run, item);
+  endprint("giro_form");
+  const int number = spool.number;
+  ASSERT_TRUE(spool.close());
+  std::ifstream in(spool_path(number));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* printed : {"First Bank", "Leeds Branch", "20-00-00", "12345678", "40.00", "Our Company Ltd"})
+    EXPECT_NE(text.find(printed), std::string::npos) << printed << "\n" << text;
 }
 
 }  // namespace
