@@ -10,11 +10,12 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/print_form.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cheques/cheque_fill/cheque_fill.h"
+#include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/common/numbers/cheque_words.h"
-#include "src/common/system_log.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
@@ -30,6 +31,19 @@ std::array<std::string, 4> print_payee_address(const cbbatch_rec& document) {
   std::array<std::string, 4> lines;
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = field_text(document.address[i], sizeof document.address[i]);
   return lines;
+}
+
+// An amount the words could not be made of, on the system log: the cheque
+// still prints.
+void print_words_failed(const cash_book_run& run, const cbbatch_rec& document, const char* amount) {
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("sys_form", log);
+  printfld("syserror", "batch", run.batch, "payee", trimmed_left(std::string(document.key + 18, 8)).c_str(), "amount",
+           trimmed_right(amount).c_str(), "lang", run.currency.c_str(), "account",
+           field_text(run.bank.account, sizeof run.bank.account).c_str(), 0);
+  endprint("sys_form");
+  sysclose(log);
 }
 
 // The whole and fractional parts of the amount text for "CBSPLITCHQ".
@@ -109,10 +123,7 @@ void cheque_print_one(const cash_book_run& run, const cheque_print_item& item, c
   char words[amount_word_lines][amount_word_line_size] = {};
   if (with_words) {
     cheque_amount_words(words, run.currency.c_str(), CEFilesDir(), amount, form);
-    if (words[0][0] == '*')
-      syslog_entry(fmsg("words_failed", run.batch, trimmed_left(std::string(last.key + 18, 8)).c_str(), amount,
-                        run.currency.c_str(), field_text(run.bank.account, sizeof run.bank.account).c_str(), 0),
-                   nullptr);
+    if (words[0][0] == '*') print_words_failed(run, last, amount);
     if (ChequeLayoutMode() != 0) {
       kept.push_back(fill_security_line(payee.c_str(), amount, "security_line"));
       values.push_back({"security_line", 0, kept.back().c_str()});
@@ -180,8 +191,10 @@ void remittance_print_header(const cheque_print_item& item) {
 int remittance_print_line(const cash_book_run& run, const cheque_print_item& item, const cbbatch_rec& document) {
   char amount[32];
   std::snprintf(amount, sizeof amount, "%.*f", run.decimals, document.amount);
+  // The line names the cheque by its number alone, without a check digit.
+  const std::string cheque = cheque_number_text(item.cheque_number, "");
   return printfld("detail", "date", field_text(document.date, sizeof document.date).c_str(), "type", "PMT", "item",
-                  item.number.c_str(), "reference", trimmed_left(std::string(document.key + 8, 10)).c_str(), "amount",
+                  cheque.c_str(), "reference", trimmed_left(std::string(document.key + 8, 10)).c_str(), "amount",
                   amount, "payment_currency", print_currency(run).c_str(), 0);
 }
 

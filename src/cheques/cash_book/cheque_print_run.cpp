@@ -169,9 +169,14 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
   const char type_text[2] = {run.payment_type, '\0'};
   const bool numbering = number > 0;
   int page = 0;
+  // The item takes the number (its text empty when not numbered).
+  const auto number_item = [&](cheque_print_item& item) {
+    item.cheque_number = number;
+    item.number = numbering ? cheque_number_text(number, type_text) : "";
+  };
   for (cheque_print_item& item : *items) {
     if (!printed) break;
-    item.number = numbering ? cheque_number_text(number, type_text) : "";
+    number_item(item);
     if (plan.remittances) {
       useprint(remittance_form, spools.remittance_stream(plan));
       remittance_print_header(item);
@@ -188,7 +193,7 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
             if (plan.together) printpg(spools.cheques.stream);
             if (numbering) {
               number += 1;
-              item.number = cheque_number_text(number, type_text);
+              number_item(item);
             }
             useprint(remittance_form, spools.remittance_stream(plan));
           }
@@ -211,7 +216,7 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
         printpg(spools.cheques.stream);
         cheque_print_void(plan.form);
         number += 1;
-        item.number = cheque_number_text(number, type_text);
+        number_item(item);
         printpg(spools.cheques.stream);
         cheque_print_one(run, item, plan.form);
       }

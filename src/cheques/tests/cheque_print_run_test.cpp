@@ -342,3 +342,55 @@ TEST(ChequePrintRun, TheGiroFormNamesThePayeesBankAndBranch) {
 }
 
 }  // namespace
+
+namespace {
+
+// An amount whose words cannot be made (no language file for them) goes to
+// the system log with the batch, payee, amount and bank account, and the
+// cheque still prints.
+TEST(ChequePrintRun, AmountInWordsThatFailIsLoggedAndTheChequePrints) {
+  cash_book_fixture::CashBookCompany company("cheque_print_words_failed");
+  ASSERT_EQ(SysKeyPut("CHEQLANG", "YES"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              std::string("<F6>\nC<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              "<F4>\n<F9>\n100<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("000100"), std::string::npos) << spools[0];
+  const std::string log = fixture::system_log_text();
+  const std::size_t at = log.find("Cheque amount in words failed");
+  ASSERT_NE(at, std::string::npos) << log;
+  for (const char* logged : {"S1", "10.00", "BANK1"}) EXPECT_NE(log.find(logged, at), std::string::npos) << logged << "\n" << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A remittance line names its cheque by the number alone: a schedule
+// cheque's check digit stands only on the cheque and the advice's total.
+TEST(ChequePrintRun, RemittanceLinesNameTheChequeWithoutItsCheckDigit) {
+  cash_book_fixture::CashBookCompany company("cheque_print_schedule_advice",
+                                             "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD "
+                                             "\"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", " "), -1);  // cheques and remittances
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              std::string("<F6>\nP<F9>\n<F9>\nBANK1<F9>\n") +
+                                              payment_keys("R1", "S1", "Supplier One", "10.00") +
+                                              "<F4>\n<F9>\nY\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  std::string advice;
+  for (const std::string& spool : company.texts_of("spool", ".spl"))
+    if (spool.find("Remittance advice") != std::string::npos) advice = spool;
+  const std::size_t line = advice.find("R1");
+  ASSERT_NE(line, std::string::npos) << advice;
+  const std::string detail = advice.substr(advice.rfind('\n', line) + 1, advice.find('\n', line) - advice.rfind('\n', line));
+  EXPECT_NE(detail.find("123456 "), std::string::npos) << detail;
+  EXPECT_NE(advice.find("1234565"), std::string::npos) << "the total's cheque number\n" << advice;
+}
+
+}  // namespace
