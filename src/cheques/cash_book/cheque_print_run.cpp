@@ -88,11 +88,13 @@ cheque_print_plan cheque_print_plan_of(const cash_book_run& run, bool remittance
 // checked against the register for the whole range when the transaction
 // history keeps the register ("CBTRHIST"); an empty number
 // leaves the documents unnumbered. False when the operator gave up (F1).
-bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* remittances, bool* numbering,
-                            double* start) {
-  const bool ask_remittances = run.settings.cheque_method != "C";
+// Printed again, the batch keeps the remittance answer and asks only the
+// starting number.
+bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool again, bool* remittances,
+                            bool* numbering, double* start) {
+  const bool ask_remittances = !again && run.settings.cheque_method != "C";
   const bool ask_number = run.payment_type == 'C' || run.payment_type == 'P';
-  *remittances = true;
+  if (!again) *remittances = true;
   *numbering = false;
   if (!ask_remittances && !ask_number) return true;
   const char* form = "print_start";
@@ -117,7 +119,7 @@ bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* r
       fpopmsg("rem_yes_no", 0);
       continue;
     }
-    *remittances = answer[0] == 'Y';
+    if (ask_remittances) *remittances = answer[0] == 'Y';
     if (ask_number && !blank(text)) {
       // Text or 0 is no starting number.
       double number = 0;
@@ -265,12 +267,13 @@ bool cheque_specimen_print(const cash_book_run& run) {
 }
 
 bool cheque_print_run(cash_book_run* run, std::map<std::string, std::string>* cheques) {
-  for (;;) {
+  bool remittances = true;
+  for (bool again = false;; again = true) {
     std::vector<cheque_print_item> items;
     if (!cheque_print_items(*run, &items)) return false;
-    bool remittances = true, numbering = false;
+    bool numbering = false;
     double start = 0;
-    if (!cheque_print_questions(*run, items.size(), &remittances, &numbering, &start)) return false;
+    if (!cheque_print_questions(*run, items.size(), again, &remittances, &numbering, &start)) return false;
     const cheque_print_plan plan = cheque_print_plan_of(*run, remittances);
     cheque_form_name(plan.form, true);
     if (!cheque_print_items_out(*run, plan, &items, numbering ? start : 0)) {
@@ -282,7 +285,7 @@ bool cheque_print_run(cash_book_run* run, std::map<std::string, std::string>* ch
       for (const cbbatch_rec& document : item.documents)
         if (!item.number.empty()) (*cheques)[std::string(document.key, 26)] = item.number;
     if (!plan.cheques && !plan.giros && !plan.remittances) return true;
-    // F10 prints the batch again from the questions.
+    // F10 prints the batch again: from the starting number for cheques.
     allowkey(fkey::accept, fkey::abandon, fkey::f10);
     const int key = poplist(fmsg("check_prints", 0), fmsg("check_prints_keys", 0), nullptr);
     if (key == fkey::accept) return true;

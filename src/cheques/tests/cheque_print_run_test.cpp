@@ -75,7 +75,7 @@ TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
                                               "<F9>\n"
                                               "N\n100<F9>\n"  // no remittances, cheque 100
                                               "<F10>\n"       // printed again ...
-                                              "Y\n200<F9>\n"  // ... with remittances, from 200
+                                              "200<F9>\n"     // ... from 200, still without remittances
                                               "<F9>\n"
                                               "<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
@@ -88,7 +88,7 @@ TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
   EXPECT_EQ(holding("**********"), 1);         // the specimen
   EXPECT_EQ(holding("000100"), 1);             // the first print, ...
   EXPECT_EQ(holding("000200"), 1);             // ... then the second
-  EXPECT_EQ(holding("Remittance advice"), 2);  // the specimen's and the second print's
+  EXPECT_EQ(holding("Remittance advice"), 1);  // the specimen's alone
   // Without words the cheque carries the digits' words: 0000000120.00.
   for (const std::string& spool : spools) {
     if (spool.find("000200") == std::string::npos) continue;
