@@ -18,6 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
@@ -257,7 +258,10 @@ TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {
   invoice_letters_call call = letter_items_call(&invoice, &invoice_ext);
   call.currency = "JPY";
   call.decimals = 0;
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 3.0;  // the caller's
   EXPECT_EQ(post_invoice_letters(call), 0);
+  EXPECT_EQ(current_conversion.exchange_rate1, 3.0) << "the caller's conversion stands again";
   const auto item_of = [](const char* text, slitem_rec* item, slitem_xstruct* extension) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", text);

@@ -54,12 +54,12 @@ bool letter_items_currency_kept(const invoice_letters_call& call) {
 
 // Under the currency switches the invoice's conversion, from its currency
 // to the base at the rates and operators of its item, dated by the item's
-// posting date, becomes the run's shared conversion: the letters' base
+// posting date, becomes the shared conversion for the letters: their base
 // amounts and rates come from it.
 void letter_items_conversion(const invoice_letters_call& call, const slitem_rec& kept) {
-  if (!UsingDA0659() || blank(call.currency.c_str())) return;
   const slitem_xstruct rates = call.item_ext ? *call.item_ext : slitem_xstruct{};
-  const std::string operator1 = field_text(rates.rate_operators[0], 1), operator2 = field_text(rates.rate_operators[1], 1);
+  const std::string operator1 = field_text(rates.rate_operators[0], 1);
+  const std::string operator2 = field_text(rates.rate_operators[1], 1);
   currency_convert_rates(field_text(BaseCurr(), 3).c_str(), call.currency.c_str(), rates.exchange_rates[0],
                          operator1.c_str(), rates.exchange_rates[1], operator2.c_str(),
                          field_text(kept.posting_date, sizeof kept.posting_date).c_str(), "", 0, 0);
@@ -222,7 +222,9 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
   const slitem_rec kept = call.item ? *call.item : slitem_rec{};
   const double invoice_amount = kept.base_value;
   const bool currency_kept = letter_items_currency_kept(call);
-  letter_items_conversion(call, kept);
+  // The caller's own conversion stands again once the letters are posted.
+  const current_conversion_kept callers_conversion;
+  if (currency_kept) letter_items_conversion(call, kept);
   // The base amounts are in the local currency's decimals.
   const int local_decimals = LocalDecimals();
   // How many letters the invoice has: the last one takes what is left.
