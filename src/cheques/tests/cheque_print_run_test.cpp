@@ -282,13 +282,14 @@ TEST(ChequePrintRun, ARemittanceLineThatFitsNoPageRefusesThePrint) {
 namespace {
 
 // The starting cheque number: text and 0 are refused with the same
-// message, and without the transaction history (which keeps the register
-// of used numbers) the register is not asked about the range.
+// message, a number takes no more digits than the cheque numbers have, and
+// without the transaction history (which keeps the register of used
+// numbers) the register is not asked about the range.
 TEST(ChequePrintRun, TheStartingNumberIsAPositiveNumberCheckedOnlyWithHistory) {
   cash_book_fixture::CashBookCompany company("cheque_print_start");
   ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "NO"), -1);
   cbchq_rec issued{};
-  std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000100");
+  std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "100100");
   ASSERT_NE(cbchq_write(&issued, 0, 0), 0);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P",
@@ -297,7 +298,7 @@ TEST(ChequePrintRun, TheStartingNumberIsAPositiveNumberCheckedOnlyWithHistory) {
                                               "<F4>\n<F9>\n"
                                               "abc<F9>\n<ENTER>\n"  // text
                                               "0<F9>\n<ENTER>\n"    // nought
-                                              "100<F9>\n<F9>\n<F1>\n<F1>\n");
+                                              "1001000<F9>\n<F9>\n<F1>\n<F1>\n");  // one digit too many
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   EXPECT_NE(run.capture.find("must be more than zero"), std::string::npos) << cash_book_fixture::screens_tail(run);
   EXPECT_EQ(run.capture.find("must be a whole number"), std::string::npos) << cash_book_fixture::screens_tail(run);
@@ -305,7 +306,8 @@ TEST(ChequePrintRun, TheStartingNumberIsAPositiveNumberCheckedOnlyWithHistory) {
   cbtran_rec transaction{};
   char key[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
-  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000100");
+  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "100100")
+      << "the number as long as the cheque numbers";
 }
 
 }  // namespace
