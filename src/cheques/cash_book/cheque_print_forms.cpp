@@ -2,6 +2,7 @@
 #include "src/cheques/cash_book/cheque_print_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,11 +10,12 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/print_form.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cheques/cheque_fill/cheque_fill.h"
+#include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/common/numbers/cheque_words.h"
-#include "src/common/system_log.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
@@ -22,6 +24,26 @@ namespace {
 
 std::string print_currency(const cash_book_run& run) {
   return run.currency.empty() ? run.settings.base_currency : run.currency;
+}
+
+// The payee's four address lines of the document.
+std::array<std::string, 4> print_payee_address(const cbbatch_rec& document) {
+  std::array<std::string, 4> lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = field_text(document.address[i], sizeof document.address[i]);
+  return lines;
+}
+
+// An amount the words could not be made of, on the system log: the cheque
+// still prints.
+void print_words_failed(const cash_book_run& run, const cbbatch_rec& document, const char* amount) {
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("sys_form", log);
+  printfld("syserror", "batch", run.batch, "payee", trimmed_left(std::string(document.key + 18, 8)).c_str(), "amount",
+           trimmed_right(amount).c_str(), "lang", run.currency.c_str(), "account",
+           field_text(run.bank.account, sizeof run.bank.account).c_str(), 0);
+  endprint("sys_form");
+  sysclose(log);
 }
 
 // The whole and fractional parts of the amount text for "CBSPLITCHQ".
@@ -101,10 +123,7 @@ void cheque_print_one(const cash_book_run& run, const cheque_print_item& item, c
   char words[amount_word_lines][amount_word_line_size] = {};
   if (with_words) {
     cheque_amount_words(words, run.currency.c_str(), CEFilesDir(), amount, form);
-    if (words[0][0] == '*')
-      syslog_entry(fmsg("words_failed", run.batch, trimmed_left(std::string(last.key + 18, 8)).c_str(), amount,
-                        run.currency.c_str(), field_text(run.bank.account, sizeof run.bank.account).c_str(), 0),
-                   nullptr);
+    if (words[0][0] == '*') print_words_failed(run, last, amount);
     if (ChequeLayoutMode() != 0) {
       kept.push_back(fill_security_line(payee.c_str(), amount, "security_line"));
       values.push_back({"security_line", 0, kept.back().c_str()});
@@ -162,8 +181,7 @@ void remittance_print_header(const cheque_print_item& item) {
   printfld("companyname", "name_line1", lines[0].c_str(), "name_line2", lines[1].c_str(), "name_line3",
            lines[2].c_str(), "name_line4", lines[3].c_str(), "name_line5", lines[4].c_str(), "name_line6",
            lines[5].c_str(), 0);
-  std::string address[4];
-  for (int i = 0; i < 4; ++i) address[i] = field_text(first.address[i], sizeof first.address[i]);
+  const std::array<std::string, 4> address = print_payee_address(first);
   printfld("suppliername", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "address1",
            address[0].c_str(), "address2", address[1].c_str(), "address3", address[2].c_str(), "address4",
            address[3].c_str(), "account", trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date",
@@ -173,8 +191,10 @@ void remittance_print_header(const cheque_print_item& item) {
 int remittance_print_line(const cash_book_run& run, const cheque_print_item& item, const cbbatch_rec& document) {
   char amount[32];
   std::snprintf(amount, sizeof amount, "%.*f", run.decimals, document.amount);
+  // The line names the cheque by its number alone, without a check digit.
+  const std::string cheque = cheque_number_text(item.cheque_number, "");
   return printfld("detail", "date", field_text(document.date, sizeof document.date).c_str(), "type", "PMT", "item",
-                  item.number.c_str(), "reference", trimmed_left(std::string(document.key + 8, 10)).c_str(), "amount",
+                  cheque.c_str(), "reference", trimmed_left(std::string(document.key + 8, 10)).c_str(), "amount",
                   amount, "payment_currency", print_currency(run).c_str(), 0);
 }
 
@@ -183,18 +203,23 @@ void remittance_print_total(const cash_book_run& run, const cheque_print_item& i
   char total[32], page_text[16];
   std::snprintf(total, sizeof total, "%.*f", run.decimals, amount);
   std::snprintf(page_text, sizeof page_text, "%6d", page);
-  printfld("total", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "account",
-           trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date", Getsysdate(), "page", page_text,
-           "cheque_no", item.number.c_str(), "total_amount", total, "payment_currency", print_currency(run).c_str(),
-           0);
+  const std::array<std::string, 4> address = print_payee_address(first);
+  printfld("total", "supplier_name", field_text(first.name, sizeof first.name).c_str(), "address1",
+           address[0].c_str(), "address2", address[1].c_str(), "address3", address[2].c_str(), "address4",
+           address[3].c_str(), "account", trimmed_left(std::string(first.key + 18, 8)).c_str(), "rem_date",
+           Getsysdate(), "page", page_text, "cheque_no", item.number.c_str(), "total_amount", total,
+           "payment_currency", print_currency(run).c_str(), 0);
 }
 
 void giro_print_one(const cash_book_run& run, const cheque_print_item& item) {
   const cbbatch_rec& first = item.documents.front();
   char amount[32];
   std::snprintf(amount, sizeof amount, "%-10.*f", run.decimals, item.amount);
+  // The payee's bank details as the transfer's header takes them: the
+  // bank's name first, then its branch.
   printfld("giro", "bank_name", field_text(run.bank.name, sizeof run.bank.name).c_str(), "giro_date", Getsysdate(),
            "giro_amount", amount, "sort_code", field_text(first.sort_code, sizeof first.sort_code).c_str(), "bank",
+           field_text(first.bank_details, sizeof first.bank_details).c_str(), "branch",
            field_text(first.bank_name, sizeof first.bank_name).c_str(), "supplier_name",
            field_text(first.name, sizeof first.name).c_str(), "account",
            field_text(first.payee_account, sizeof first.payee_account).c_str(), "by_order_of",

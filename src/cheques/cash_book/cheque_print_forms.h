@@ -12,7 +12,8 @@
 struct cheque_print_item {
   std::vector<cbbatch_rec> documents;
   double amount = 0;
-  std::string number;  // the cheque number text; empty when not numbered
+  double cheque_number = 0;  // 0 when not numbered
+  std::string number;        // the cheque number text; empty when not numbered
 };
 
 // The cheque of the item on the form in use ("cheque_form", "cheque_form2"

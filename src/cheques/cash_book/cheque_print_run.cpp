@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
+#include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -20,6 +21,7 @@
 #include "src/cheques/cash_book/cheque_print_forms.h"
 #include "src/cheques/cheque_fill/cheque_fill.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -76,31 +78,37 @@ cheque_print_plan cheque_print_plan_of(const cash_book_run& run, bool remittance
   plan.cheques = plan.numbered && method != "R";
   plan.remittances = method != "C" && remittances_wanted;
   plan.giros = type == 'T';
-  plan.together = method == "B" && plan.cheques;
+  plan.together = method == "B" && plan.cheques && plan.remittances;
   plan.form = type == 'P' ? "pmgo_cheque" : SysKeyYes("CHEQLANG", "10") ? "cheque_form2" : "cheque_form";
   return plan;
 }
 
 // The questions before printing: whether remittances are printed (unless
 // "CBCHEQREM" is "C") and the starting cheque number (types "C" and "P"),
-// checked against the register for the whole range; an empty number
+// checked against the register for the whole range when the transaction
+// history keeps the register ("CBTRHIST"); an empty number
 // leaves the documents unnumbered. False when the operator gave up (F1).
-bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* remittances, bool* numbering,
-                            double* start) {
-  const bool ask_remittances = run.settings.cheque_method != "C";
+// Printed again, the batch keeps the remittance answer and asks only the
+// starting number.
+bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool again, bool* remittances,
+                            bool* numbering, double* start) {
+  const bool ask_remittances = !again && run.settings.cheque_method != "C";
   const bool ask_number = run.payment_type == 'C' || run.payment_type == 'P';
-  *remittances = true;
+  if (!again) *remittances = true;
   *numbering = false;
   if (!ask_remittances && !ask_number) return true;
   const char* form = "print_start";
   openform(form);
   char answer[2] = "Y", text[11] = "";
+  // The number is as long as the cheque numbers are.
+  char number_format[8];
+  std::snprintf(number_format, sizeof number_format, "S%d", ChequeNoLength());
   bool chosen = false;
   for (;;) {
     using screen_detail::to_arg;
     std::vector<screen_detail::Arg> fields;
     if (ask_remittances) fields.insert(fields.end(), {to_arg("rem_print"), to_arg(answer), to_arg("U1")});
-    if (ask_number) fields.insert(fields.end(), {to_arg("start_cheque"), to_arg(text), to_arg("S10")});
+    if (ask_number) fields.insert(fields.end(), {to_arg("start_cheque"), to_arg(text), to_arg(number_format)});
     fields.push_back(to_arg(nullptr));
     fkeys(fmsg("print_start_keys", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
@@ -111,15 +119,16 @@ bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* r
       fpopmsg("rem_yes_no", 0);
       continue;
     }
-    *remittances = answer[0] == 'Y';
+    if (ask_remittances) *remittances = answer[0] == 'Y';
     if (ask_number && !blank(text)) {
+      // Text or 0 is no starting number.
       double number = 0;
-      if (!cheque_number_valid(text, &number)) continue;
-      if (number == 0) {
+      if (numchk(text, &number, 0) != 0 || !(number > 0)) {
         fpopmsg("invalid_cheque", 0);
         continue;
       }
-      if (count > 0 &&
+      // The register of used numbers is kept with the transaction history.
+      if (count > 0 && run.settings.history &&
           !cheque_range_unused(run.batch, field_text(run.bank.account, sizeof run.bank.account).c_str(), number))
         continue;
       *start = number;
@@ -162,9 +171,14 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
   const char type_text[2] = {run.payment_type, '\0'};
   const bool numbering = number > 0;
   int page = 0;
+  // The item takes the number (its text empty when not numbered).
+  const auto number_item = [&](cheque_print_item& item) {
+    item.cheque_number = number;
+    item.number = numbering ? cheque_number_text(number, type_text) : "";
+  };
   for (cheque_print_item& item : *items) {
     if (!printed) break;
-    item.number = numbering ? cheque_number_text(number, type_text) : "";
+    number_item(item);
     if (plan.remittances) {
       useprint(remittance_form, spools.remittance_stream(plan));
       remittance_print_header(item);
@@ -181,7 +195,7 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
             if (plan.together) printpg(spools.cheques.stream);
             if (numbering) {
               number += 1;
-              item.number = cheque_number_text(number, type_text);
+              number_item(item);
             }
             useprint(remittance_form, spools.remittance_stream(plan));
           }
@@ -204,7 +218,7 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
         printpg(spools.cheques.stream);
         cheque_print_void(plan.form);
         number += 1;
-        item.number = cheque_number_text(number, type_text);
+        number_item(item);
         printpg(spools.cheques.stream);
         cheque_print_one(run, item, plan.form);
       }
@@ -253,12 +267,13 @@ bool cheque_specimen_print(const cash_book_run& run) {
 }
 
 bool cheque_print_run(cash_book_run* run, std::map<std::string, std::string>* cheques) {
-  for (;;) {
+  bool remittances = true;
+  for (bool again = false;; again = true) {
     std::vector<cheque_print_item> items;
     if (!cheque_print_items(*run, &items)) return false;
-    bool remittances = true, numbering = false;
+    bool numbering = false;
     double start = 0;
-    if (!cheque_print_questions(*run, items.size(), &remittances, &numbering, &start)) return false;
+    if (!cheque_print_questions(*run, items.size(), again, &remittances, &numbering, &start)) return false;
     const cheque_print_plan plan = cheque_print_plan_of(*run, remittances);
     cheque_form_name(plan.form, true);
     if (!cheque_print_items_out(*run, plan, &items, numbering ? start : 0)) {
@@ -270,7 +285,7 @@ bool cheque_print_run(cash_book_run* run, std::map<std::string, std::string>* ch
       for (const cbbatch_rec& document : item.documents)
         if (!item.number.empty()) (*cheques)[std::string(document.key, 26)] = item.number;
     if (!plan.cheques && !plan.giros && !plan.remittances) return true;
-    // F10 prints the batch again from the questions.
+    // F10 prints the batch again: from the starting number for cheques.
     allowkey(fkey::accept, fkey::abandon, fkey::f10);
     const int key = poplist(fmsg("check_prints", 0), fmsg("check_prints_keys", 0), nullptr);
     if (key == fkey::accept) return true;

@@ -12,7 +12,8 @@
 // Asks whether remittances are printed (unless "CBCHEQREM" is "C") and the
 // starting number (cheque types "C" and "P"), prints, and asks whether the
 // cheques, remittances or giro forms came out right ("check_prints": F9
-// goes on, F10 prints them again from the questions, F1 stops). The cheque
+// goes on, F10 prints them again with the remittance answer given, cheques
+// from a starting number asked again, F1 stops). The cheque
 // number of each document (its key of 26 characters) goes into the map;
 // adjacent documents of one payee share one cheque. A cheque the printer
 // could not take is voided and printed on the next number. True when the

@@ -18,6 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
@@ -161,6 +162,35 @@ TEST(LetterItems, LettersThatCannotBeReadAreNoInvoiceWithoutLetters) {
   EXPECT_NE(fixture::system_log_text().find("INV0001"), std::string::npos) << fixture::system_log_text();
 }
 
+// A payment method, payment type or posting matrix that cannot be read
+// decides nothing: the letter is not taken for unaccepted nor posted to the
+// control account, the posting fails and the system log says which table.
+TEST(LetterItems, TablesThatCannotBeReadFailThePosting) {
+  const struct {
+    const char* feature;
+    const char* letter_class;
+    const char* pay_type;
+    const char* damaged;
+    const char* logged;
+  } cases[] = {{"", "LC", "", "sl/slpaym.m", "slpaym.m"},
+               {"DA0417", "CP", "DEBT", "cm/cmpaytyp.m", "cmpaytyp.m"},
+               {"DA0417", "CP", "CRED", "cm/cmmatrix.m", "CRED"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    std::vector<std::string> features;
+    if (c.feature[0]) features.push_back(c.feature);
+    fixture::RunCompany run(letter_items_company, "letter_items_unread", features);
+    letter_items_letter("000001", c.letter_class, 80.0, c.pay_type);
+    std::ofstream(run.file(c.damaged)) << std::string(4096, 'x');
+    slitem_rec invoice{};
+    slitem_xstruct invoice_ext{};
+    EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 2);
+    EXPECT_NE(fixture::system_log_text().find(c.logged), std::string::npos) << fixture::system_log_text();
+    slitem_rec item{};
+    EXPECT_FALSE(letter_items_item(run, (std::string("C1      ") + c.letter_class + "000001  ").c_str(), &item));
+  }
+}
+
 // A letter another user holds a moment is waited for: its item is written
 // once it is free, not the posting refused.
 TEST(LetterItems, ALetterHeldAMomentIsWaitedFor) {
@@ -209,25 +239,48 @@ TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {
   EXPECT_EQ(double{xref.amount}, 80.0);
 }
 
+// The letters of an invoice in a currency without decimals convert to the
+// base through both rates of the invoice's item, and are rounded to the
+// local decimals; the last takes what is left of the invoice's base amount.
 TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {
-  fixture::RunCompany run(letter_items_company, "letter_items", {"DA0417", "DA0659", "DA0766"});
-  letter_items_letter("000001", "CP", 100.0, "DEBT");
-  letter_items_letter("000002", "CP", 50.0, "DEBT");
+  fixture::RunCompany run(std::string(letter_items_company) + "system LOCALDEC \"2\"\nsystem BASECURR \"GBP\"\n", "letter_items",
+                          {"DA0417", "DA0659", "DA0766"});
+  letter_items_letter("000001", "CP", 10001.0, "DEBT");
+  letter_items_letter("000002", "CP", 5000.0, "DEBT");
   slitem_rec invoice{};
   slitem_xstruct invoice_ext{};
-  invoice.base_value = 76.0;
-  invoice_ext.exchange_rates[0] = 2.0;  // two of the currency to one of the base
-  std::snprintf(invoice_ext.rate_operators[0], sizeof invoice_ext.rate_operators[0], "*");
+  invoice.base_value = 204.02;
+  std::snprintf(invoice.posting_date, sizeof invoice.posting_date, "01/03/25");
+  invoice_ext.exchange_rates[0] = 147.06;  // to the cross currency ...
+  std::snprintf(invoice_ext.rate_operators[0], sizeof invoice_ext.rate_operators[0], "/");
+  invoice_ext.exchange_rates[1] = 2.0;  // ... and on to the base
+  std::snprintf(invoice_ext.rate_operators[1], sizeof invoice_ext.rate_operators[1], "*");
   invoice_letters_call call = letter_items_call(&invoice, &invoice_ext);
-  call.currency = "USD";
+  call.currency = "JPY";
+  call.decimals = 0;
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 3.0;  // the caller's
   EXPECT_EQ(post_invoice_letters(call), 0);
+  EXPECT_EQ(current_conversion.exchange_rate1, 3.0) << "the caller's conversion stands again";
+  const auto item_of = [](const char* text, slitem_rec* item, slitem_xstruct* extension) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", text);
+    FXSelect(slitem_file_no, -1);
+    return FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, item, extension, 0, 0, sizeof *extension) != 0;
+  };
   slitem_rec item{};
-  ASSERT_TRUE(letter_items_item(run, "C1      CP000001  ", &item));
-  EXPECT_EQ(item.base_value, 50.0);
-  EXPECT_EQ(item.amount, 100.0);
-  ASSERT_TRUE(letter_items_item(run, "C1      CP000002  ", &item));
-  EXPECT_EQ(item.base_value, 26.0) << "the invoice's 76 less the first letter's 50";
-  EXPECT_EQ(item.amount, 50.0);
+  slitem_xstruct extension{};
+  ASSERT_TRUE(item_of("C1      CP000001  ", &item, &extension));
+  EXPECT_DOUBLE_EQ(item.base_value, 136.01) << "10001 / 147.06 * 2, in the local decimals";
+  EXPECT_DOUBLE_EQ(item.original_amount, 136.01);
+  EXPECT_EQ(item.amount, 10001.0);
+  EXPECT_EQ(double{extension.exchange_rates[0]}, 147.06);
+  EXPECT_STREQ(extension.rate_operators[0], "/");
+  EXPECT_EQ(double{extension.exchange_rates[1]}, 2.0);
+  EXPECT_STREQ(extension.rate_operators[1], "*");
+  ASSERT_TRUE(item_of("C1      CP000002  ", &item, &extension));
+  EXPECT_DOUBLE_EQ(item.base_value, 68.01) << "the invoice's 204.02 less the first letter's 136.01";
+  EXPECT_EQ(item.amount, 5000.0);
 }
 
 // With the currency switches a letter in the base currency converts at one.

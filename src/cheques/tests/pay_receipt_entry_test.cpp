@@ -301,9 +301,11 @@ std::vector<std::string> bank_transactions() {
 }
 
 TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
-  // Cheque 000101 is issued already: under "WARN" F1 refuses the range
-  // 000100-000101 and the starting number is asked again.
-  CashBookCompany company("pay_receipt_shared_cheque");
+  // Cheque 000101 is issued already: with the history's cheque register
+  // under "WARN" F1 refuses the range 000100-000101 and the starting number
+  // is asked again.
+  CashBookCompany company("pay_receipt_shared_cheque", "table cbtranh.m\n");
+  ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "WARN"), -1);
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "B"), -1);
   cbchq_rec issued{};

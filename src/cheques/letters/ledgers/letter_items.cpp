@@ -34,6 +34,8 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
@@ -50,28 +52,47 @@ bool letter_items_currency_kept(const invoice_letters_call& call) {
   return UsingDA0417() && UsingDA0659() && UsingDA0766() && !blank(call.currency.c_str());
 }
 
-// The letter's amount in the base currency at the invoice item's rate of
-// base to item currency.
-double letter_items_base_amount(const invoice_letters_call& call, double amount) {
-  double rate = call.item_ext ? call.item_ext->exchange_rates[0] : 1.0;
-  if (rate == 0) rate = 1.0;
-  const bool divide = call.item_ext && call.item_ext->rate_operators[0][0] == '/';
-  return vemoround(divide ? amount * rate : amount / rate, call.decimals, 0);
+// Under the currency switches the invoice's conversion, from its currency
+// to the base at the rates and operators of its item, dated by the item's
+// posting date, becomes the shared conversion for the letters: their base
+// amounts and rates come from it.
+void letter_items_conversion(const invoice_letters_call& call, const slitem_rec& kept) {
+  const slitem_xstruct rates = call.item_ext ? *call.item_ext : slitem_xstruct{};
+  const std::string operator1 = field_text(rates.rate_operators[0], 1);
+  const std::string operator2 = field_text(rates.rate_operators[1], 1);
+  currency_convert_rates(field_text(BaseCurr(), 3).c_str(), call.currency.c_str(), rates.exchange_rates[0],
+                         operator1.c_str(), rates.exchange_rates[1], operator2.c_str(),
+                         field_text(kept.posting_date, sizeof kept.posting_date).c_str(), "", 0, 0);
+}
+
+// The item's rates as the shared conversion has them.
+void letter_items_rates_of_conversion(slitem_xstruct* item_ext) {
+  item_ext->exchange_rates[0] = current_conversion.exchange_rate1;
+  item_ext->exchange_rates[1] = current_conversion.exchange_rate2;
+  set_row_text(item_ext->rate_operators[0], field_text(current_conversion.operator1, 1));
+  set_row_text(item_ext->rate_operators[1], field_text(current_conversion.operator2, 1));
 }
 
 // "A" when the letter's payment type (cash-management tables) or payment
 // method accepts its letters, else "U"; a missing type is not accepted.
+// 0 when the table cannot be read (the system log says which).
 char letter_items_acceptance(const letter_rec& letter, const letter_ext& extension, bool cash_tables,
                              paytype_summary_rec* summary) {
+  bool found = false;
+  char acceptance = 0;
   if (cash_tables) {
-    if (!paytype_summary(extension.pay_type, summary)) return 'U';
-    return summary->acceptance[0] == 'A' ? 'A' : 'U';
+    found = paytype_summary(extension.pay_type, summary) != 0;
+    acceptance = summary->acceptance[0];
+  } else {
+    held_table<paycat_handle, 0> methods;
+    paymeth_rec method{};
+    found = read_paycat(field_text(letter.letter_class, sizeof letter.letter_class).c_str(), lockflag::none, &method);
+    acceptance = method.acceptance[0];
   }
-  held_table<paycat_handle, 0> methods;
-  paymeth_rec method{};
-  if (!read_paycat(field_text(letter.letter_class, sizeof letter.letter_class).c_str(), lockflag::none, &method))
-    return 'U';
-  return method.acceptance[0] == 'A' ? 'A' : 'U';
+  if (found) return acceptance == 'A' ? 'A' : 'U';
+  if (dbstatus::no_row(*Geterrcode())) return 'U';
+  syslog_entry(fmsg("rows_not_read", cash_tables ? "cmpaytyp.m" : "slpaym.m", 0), nullptr);
+  return 0;
 }
 
 // The cross-reference table open for the whole posting (each letter's rows
@@ -201,6 +222,11 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
   const slitem_rec kept = call.item ? *call.item : slitem_rec{};
   const double invoice_amount = kept.base_value;
   const bool currency_kept = letter_items_currency_kept(call);
+  // The caller's own conversion stands again once the letters are posted.
+  const current_conversion_kept callers_conversion;
+  if (currency_kept) letter_items_conversion(call, kept);
+  // The base amounts are in the local currency's decimals.
+  const int local_decimals = LocalDecimals();
   // How many letters the invoice has: the last one takes what is left.
   int count = 0;
   {
@@ -233,6 +259,10 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
     TransactionScope rows;
     paytype_summary_rec summary{};
     const char acceptance = letter_items_acceptance(letter, extension, cash_tables, &summary);
+    if (!acceptance) {
+      rows.fail("a letter's payment type could not be read");
+      return 2;
+    }
     slitem_rec item{};
     slitem_xstruct item_ext{};
     letter_items_fill(call, letter, extension, acceptance, kept, &item, &item_ext);
@@ -257,14 +287,11 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
       set_row_text(item_ext.rate_operators[0], "*");
     }
     if (currency_kept) {
-      const double base = n + 1 == count ? vemoround(invoice_amount - converted_so_far, call.decimals, 0)
-                                         : letter_items_base_amount(call, letter.amount);
+      const double base = n + 1 == count ? vemoround(invoice_amount - converted_so_far, local_decimals, 0)
+                                         : currency_convert(letter.amount, &current_conversion, local_decimals);
       converted_so_far += base;
       item.base_value = item.original_amount = base;
-      if (call.item_ext) {
-        item_ext.exchange_rates[0] = call.item_ext->exchange_rates[0];
-        std::memcpy(item_ext.rate_operators[0], call.item_ext->rate_operators[0], 2);
-      }
+      letter_items_rates_of_conversion(&item_ext);
     }
     if (cash_tables) {
       if (summary.sign[0] == 'C') {
@@ -274,8 +301,11 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
         item.outstanding_amount = 0;
       }
       std::string account;
-      posting_account_for_status(extension.pay_type, letter.status[0], 'R', letter_party{}, extension.bank_code,
-                                 account);
+      if (posting_account_for_status(extension.pay_type, letter.status[0], 'R', letter_party{}, extension.bank_code,
+                                     account) == posting_matrix_unreadable) {
+        rows.fail("a letter's posting matrix could not be read");
+        return 2;
+      }
       set_row_text(item.control_account, account.empty() ? call.control_account : account);
     }
     FXSelect(slitem_file_no, -1);
@@ -330,8 +360,9 @@ bool invoice_letter_postings(const std::string& customer, const std::string& inv
     invoice_letter_posting posting;
     posting.letter_no = field_text(letter.letter_no, 10);
     posting.amount = letter.amount;
-    posting_account_for_status(extension.pay_type, letter.status[0], 'R', letter_party{}, extension.bank_code,
-                               posting.account);
+    if (posting_account_for_status(extension.pay_type, letter.status[0], 'R', letter_party{}, extension.bank_code,
+                                   posting.account) == posting_matrix_unreadable)
+      return false;
     posting.accepted = letter.status[0] != 'U';
     letters->push_back(posting);
   }

@@ -28,8 +28,9 @@ struct invoice_letters_call {
 // Writes an item for every letter of the invoice, the letter's status and,
 // with the cash-management tables, its audit row and cross references. 0
 // every letter done; 1 an item key already existed and 2 an item could not
-// be written (the walk stops, earlier letters stay) or the letters could
-// not be read (nothing written, the system log says so); 3 the invoice has
+// be written (the walk stops, earlier letters stay) or the letters, their
+// payment types or methods or the posting matrix could not be read (the
+// letter's rows not written, the system log says so); 3 the invoice has
 // no letters (nothing written); 4 the cross-reference table is held or cannot
 // be opened (nothing written, after "file_locked" / "unable_to_open").
 int post_invoice_letters(const invoice_letters_call& call);
@@ -51,6 +52,6 @@ struct invoice_letter_posting {
   bool accepted = false;  // its status is not unaccepted ("U")
 };
 // The letters of the customer's invoice with their posting accounts (ledger
-// "R"). False when the letters could not be read.
+// "R"). False when the letters or their posting matrix could not be read.
 bool invoice_letter_postings(const std::string& customer, const std::string& invoice_no,
                              std::vector<invoice_letter_posting>* letters);

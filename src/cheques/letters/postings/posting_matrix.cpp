@@ -145,7 +145,7 @@ int posting_account_for_status(const char* payment_type, char status, char ledge
     case matrix_read::missing:
       status_default_account(status, ledger, party, bank_code, account);
       return -1;
-    case matrix_read::failed: return 0;
+    case matrix_read::failed: return posting_matrix_unreadable;
     case matrix_read::found: break;
   }
   if (blank(row.first_account, matrix_account_width)) return 0;

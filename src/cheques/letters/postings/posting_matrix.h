@@ -35,8 +35,9 @@ struct letter_party {
 // The first account of a status move for the ledger ('R' customer letters,
 // any other supplier letters): the matrix row's account, the account of the
 // role it names, or without a row the status default (blank for a status
-// without one). -1, or 0 when the row's account is blank or the matrix
-// cannot be read (no account).
+// without one). -1, or 0 when the row's account is blank (no account), or
+// posting_matrix_unreadable (no account, the system log says why).
+inline constexpr int posting_matrix_unreadable = 1;
 int posting_account_for_status(const char* payment_type, char status, char ledger, const letter_party& party,
                                const char* bank_code, std::string& account);
 // The second account: the matrix row's second field the same way; without a
