@@ -106,7 +106,8 @@ const bool told_after_registered = (dbi_on_transaction_end(told_after_end), true
 
 }  // namespace
 
-void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts, MessageShow routine) {
+void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts, MessageShow routine,
+                                 bool once) {
   const std::string message_key = key ? key : "";
   if (!dbi_in_transaction()) {
     told_after_show(message_key, texts, routine);
@@ -115,11 +116,9 @@ void tell_after_transaction_list(const char* key, const std::vector<std::string>
   ToldAfterMessage message{{}, message_key, texts, routine};
   saveapp(message.app.data());
   if (told_before(message)) return;
-  // The same notice met again inside one transaction (one missing rate
-  // met by each of an order's steps) is told once.
   std::vector<ToldAfterMessage>& kept = told_after_kept();
-  if (!end_routine(message) &&
-      std::any_of(kept.begin(), kept.end(), [&](const ToldAfterMessage& earlier) { return same_message(earlier, message); }))
+  if (once && std::any_of(kept.begin(), kept.end(),
+                          [&](const ToldAfterMessage& earlier) { return same_message(earlier, message); }))
     return;
   kept.push_back(std::move(message));
 }

@@ -21,9 +21,10 @@
 using MessageShow = void (*)(const char* key, const std::vector<const char*>& texts);
 
 // The message now, or kept for the end of the open transaction. A null
-// routine is the pop-up.
+// routine is the pop-up. Told once, a message already kept in the same form
+// by the open transaction is not kept again.
 void tell_after_transaction_list(const char* key, const std::vector<std::string>& texts = {},
-                                 MessageShow show = nullptr);
+                                 MessageShow show = nullptr, bool once = false);
 
 // The "system_error" box of a status code, told as tell_after_transaction
 // tells it.
@@ -35,6 +36,15 @@ void tell_after_transaction(const char* key, Texts... texts) {
   std::vector<std::string> kept;
   for (const char* text : screen_detail::texts_of(screen_detail::arg_list(texts...))) kept.emplace_back(text);
   tell_after_transaction_list(key, kept);
+}
+
+// tell_after_transaction, kept once however often the open transaction
+// meets it (a missing rate each step of a document meets).
+template <class... Texts>
+void tell_once_after_transaction(const char* key, Texts... texts) {
+  std::vector<std::string> kept;
+  for (const char* text : screen_detail::texts_of(screen_detail::arg_list(texts...))) kept.emplace_back(text);
+  tell_after_transaction_list(key, kept, nullptr, true);
 }
 
 // A document rolled back only to be run again once a question met inside it

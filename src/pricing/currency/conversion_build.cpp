@@ -228,13 +228,14 @@ int conversion_error(int number, int popup_flag, int log_flag, const std::string
   std::string text = typed ? fmsg(key, first.c_str(), second.c_str(), type, year, 0)
                            : fmsg(key, first.c_str(), second.c_str(), 0);
   currency_text::put(c.error_text, sizeof c.error_text, text);
-  // Met inside the run transaction, the pop-up waits for its end: a key
-  // asked there would keep the document's rows locked while it stood.
+  // Met inside the run transaction, the pop-up waits for its end (a key
+  // asked there would keep the document's rows locked while it stood), told
+  // once however many of the document's steps meet the same rate.
   if (popup_flag) {
     if (typed)
-      tell_after_transaction(key, first.c_str(), second.c_str(), type, year, 0);
+      tell_once_after_transaction(key, first.c_str(), second.c_str(), type, year, 0);
     else
-      tell_after_transaction(key, first.c_str(), second.c_str(), 0);
+      tell_once_after_transaction(key, first.c_str(), second.c_str(), 0);
   }
   if (log_flag) {
     const std::string head = fmsg("currency_conv_error", 0);

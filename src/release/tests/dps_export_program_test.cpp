@@ -472,11 +472,9 @@ void add_odd_customer_column() {
 // A column the export cannot format is told once the export has ended: a
 // pop-up inside its transaction would hold the batch's rows while it stood,
 // and a run ended there would leave a file for a batch not marked sent.
-// Here the run ends at that message (told once for both rows), after the
-// export.
+// Here the run ends at the second message, after the export.
 TEST(DpsExportProgram, AnUnknownColumnTypeIsToldAfterTheExport) {
-  fixture::RunCompany company(two_order_company(), "dps_export_column_type", planning);
-  company.script("");
+  const fixture::RunCompany company(two_order_company(), "dps_export_column_type", planning, "<ENTER>\n");
   prepare_export_order();
   ophead_rec header{};
   ophead_xstruct header_ext{};
@@ -497,7 +495,7 @@ TEST(DpsExportProgram, AnUnknownColumnTypeIsToldAfterTheExport) {
               return export_planning_batch(batch, stream, path) == 1 ? 0 : 2;
             }),
             3)
-      << "out of keys at the message, after the export";
+      << "out of keys at the second message";
   EXPECT_TRUE(holds(company.capture(), "Unknown column type of odd_column")) << company.capture();
   EXPECT_EQ(split(fixture::read_file(path), '\n').size(), 4u) << "heading and two records";
   // The whole batch is marked sent, both orders with it.
