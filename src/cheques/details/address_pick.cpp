@@ -8,10 +8,9 @@
 #include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/customer_browse.h"
-#include "src/common/browses/general_address_browse.h"
+#include "src/common/browses/address_browse.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/access/file_open.h"
-#include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
@@ -45,15 +44,13 @@ int pick_supplier(char* code, char (*lines)[33], bool by_alpha, const std::strin
   return -1;
 }
 
+// The general addresses titled "clients": the six lines after the code
+// (the name and the five address lines) come with the row chosen.
 int pick_general_address(char* code, char (*lines)[33]) {
-  if (gen_address_browse(code) != -1) return 0;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", code);
   ceaddr_rec row{};
-  if (lines && FileRead(ceaddr_file, 1, "D", 1, key, 0, &row, 0)) {
-    address_line(lines, 0, row.name);
-    for (int i = 0; i < 5; ++i) address_line(lines, i + 1, row.address[i]);
-  }
+  if (!address_browse(code, &row, "clients")) return 0;
+  address_line(lines, 0, row.name);
+  for (int i = 0; i < 5; ++i) address_line(lines, i + 1, row.address[i]);
   return -1;
 }
 
