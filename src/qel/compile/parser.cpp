@@ -599,7 +599,6 @@ tree_node* parse_newvar(const char* name, source_position at) {
   tree_node* n = mknode(O_NEWVAR, nullptr, init);
   n->left.text = name;
   n->at = at;
-  add_param_init(name, init);
   return n;
 }
 

@@ -542,6 +542,21 @@ TEST_F(QelProgram, FieldParametersBelongToTheirRecords) {
   }
 }
 
+// Two field parameters of one name over different records are asked for
+// each with its own prompt and default, each on the form its section names.
+TEST_F(QelProgram, FieldParametersOfOneNameKeepTheirOwnPromptsAndForms) {
+  const std::string report =
+      "define r record n integer, m integer end record, s record k integer, j integer end record "
+      "parameter form \"a\" f := prompt(\"A\", \"m\") field of r "
+      "parameter form \"b\" f := prompt(\"B\", \"k\") field of s "
+      "parameter form \"a\" q := prompt(\"Q\", 1) integer "
+      "program r.m := 1 s.j := 2 print r.f print s.f print q end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", report}, "\n\nj\n");
+  EXPECT_EQ(run.out, "A (m) Q (1) B (k) 1\n2\n1\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
 // A declared name takes the line it is written on, also when the comma or
 // keyword before it ends the line above.
 TEST_F(QelProgram, DeclaredNamesTakeTheLineTheyAreWrittenOn) {
