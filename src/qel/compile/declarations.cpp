@@ -5,6 +5,7 @@
 
 #include "src/qel/compile/initialisers.h"
 #include "src/qel/compile/names.h"
+#include "src/qel/compile/parameters.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
@@ -50,6 +51,7 @@ void dclvars(tree_node* declarations, int kind, bool in_parameter_section) {
         comp_error("parameters cannot have record type");
       }
       sym_set_type(s, type, newvar->right.node, in_parameter_section);
+      if (in_parameter_section) add_param_init(s, newvar->right.node);
       if (decl->op == O_CONDEC) {
         if (!newvar->right.node) comp_error("constant declared without value");
         s->kind = V_CONST;
@@ -84,9 +86,12 @@ type_node* dclrecord(tree_node* declarations) {
         }
       }
       field->type = type;
-      // In a parameter section initialisers belong to the parameter entry.
+      // In a parameter section an initialiser is no starting value: it is
+      // checked as a parameter's would be, and belongs to no parameter.
       if (!section_flag_on(section_flag::parameters)) {
         field->init = store_initialiser(field->name, newvar->right.node, field->type);
+      } else {
+        add_param_init(nullptr, newvar->right.node);
       }
       pospop();
       record->fields[index++] = field;

@@ -500,7 +500,8 @@ tree_node* field_parameter(tree_node* newvar, tree_node* record) {
   pospop();
   s->base.type = basic().nothing;
   s->init = newvar->right.node;
-  return mknode(O_DOT, record, mkstr(O_STR, name));
+  add_param_init(s, newvar->right.node);
+  return mknode(O_DOT, record, mkvar(s));
 }
 
 output_decl& output_decl_begin() {

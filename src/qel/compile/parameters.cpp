@@ -16,24 +16,23 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/parameter_entry.h"
-#include "src/qel/string_table.h"
 
 namespace qel {
 namespace {
 
 struct parameter_init {
-  const char* name;
+  const sym_entry* parameter;
   const char* prompt;
   const char* default_text;
 };
 
 struct parameter_form {
-  const char* form;   // null: the standard form
-  const char* name;   // a parameter listed by the section
+  const char* form;              // null: the standard form
+  const sym_entry* parameter;    // listed by the section
 };
 
 struct parameters_state {
-  std::vector<parameter_init> inits;  // newest last; the latest of a name wins
+  std::vector<parameter_init> inits;  // newest last; the latest of a parameter wins
   std::vector<parameter_form> forms;  // in the order of the sections
   char today[40] = "";
   char now[16] = "";
@@ -44,10 +43,10 @@ parameters_state& parameters() {
   return p;
 }
 
-const parameter_init* parameter_init_of(const char* name) {
+const parameter_init* parameter_init_of(const sym_entry* parameter) {
   const auto& inits = parameters().inits;
   for (auto i = inits.rbegin(); i != inits.rend(); ++i) {
-    if (i->name == name) return &*i;
+    if (i->parameter == parameter) return &*i;
   }
   return nullptr;
 }
@@ -106,9 +105,9 @@ void parameter_choices(const sym_entry* s, formal_param& record, std::vector<con
 }
 
 // The form a parameter is listed on (null: the standard form).
-const char* parameter_form_of(const char* name) {
+const char* parameter_form_of(const sym_entry* parameter) {
   for (const parameter_form& f : parameters().forms) {
-    if (std::strcmp(f.name, name) == 0) return f.form;
+    if (f.parameter == parameter) return f.form;
   }
   return nullptr;
 }
@@ -123,10 +122,10 @@ void parameter_forms_enter(const std::vector<sym_entry*>& asked, std::vector<for
   std::vector<bool> done(asked.size(), false);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     if (done[i]) continue;
-    const char* form = parameter_form_of(asked[i]->base.name);
+    const char* form = parameter_form_of(asked[i]);
     std::vector<std::size_t> members;
     for (std::size_t k = i; k < asked.size(); ++k) {
-      if (!done[k] && parameter_same_form(parameter_form_of(asked[k]->base.name), form)) members.push_back(k);
+      if (!done[k] && parameter_same_form(parameter_form_of(asked[k]), form)) members.push_back(k);
     }
     std::vector<formal_param> group;
     for (std::size_t k : members) group.push_back(records[k]);
@@ -231,8 +230,8 @@ const char* now_text() {
   return parameters().now;
 }
 
-void add_param_init(const char* name, tree_node* initialiser) {
-  if (!initialiser || !section_flag_on(section_flag::parameters)) return;
+void add_param_init(sym_entry* parameter, tree_node* initialiser) {
+  if (!initialiser) return;
   if (initialiser->op != O_PROMPT) {
     comp_error("parameters may only be initialised with prompt()");
     return;
@@ -248,7 +247,7 @@ void add_param_init(const char* name, tree_node* initialiser) {
   if (fallback && fallback->op == O_NEG && fallback->left.node) {
     fallback = negate_constant(fallback->left.node);
   }
-  parameters().inits.push_back({intern(name), prompt->left.text, parameter_default_text(fallback)});
+  if (parameter) parameters().inits.push_back({parameter, prompt->left.text, parameter_default_text(fallback)});
 }
 
 void buildform(const char* form, tree_node* params) {
@@ -256,14 +255,20 @@ void buildform(const char* form, tree_node* params) {
     tree_node* p = item->left.node;
     if (!p) continue;
     if (p->op == O_DOT) {
-      parameters().forms.push_back({form, p->right.node->left.text});
+      tree_node* field = p->right.node;
+      if (!field || field->op != O_VAR || field->left.symbol->kind != V_FIELD) comp_abandon("buildform");
+      parameters().forms.push_back({form, field->left.symbol});
       continue;
     }
     for (tree_node* d = p; d; d = d->right.node) {
       tree_node* decl = d->left.node;
       if (!decl || (decl->op != O_VARDEC && decl->op != O_CONDEC)) bad_tree("buildform");
       for (tree_node* n = decl->left.node; n; n = n->right.node) {
-        parameters().forms.push_back({form, n->left.node->left.text});
+        const sym_entry* parameter = sym_lookup(n->left.node->left.text);
+        // A constant has its value: it is never asked for.
+        if (parameter && parameter->kind == V_CONST) continue;
+        if (!parameter || parameter->kind != V_PROGPAR) comp_abandon("buildform");
+        parameters().forms.push_back({form, parameter});
       }
     }
   }
@@ -320,7 +325,7 @@ void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const paramet
     if ((s->kind != V_PROGPAR && s->kind != V_FIELD) || s->given) continue;
     // hidden by a later declaration
     if ((s->kind == V_FIELD ? record_field_parameter(s->owner, s->base.name) : sym_lookup(s->base.name)) != s) continue;
-    if (!parameter_init_of(s->base.name)) {
+    if (!parameter_init_of(s)) {
       pushpos(s->at);
       if (s->kind == V_FIELD) comp_error("field parameter %s must be associated with an actual field", s->base.name);
       else comp_error("program parameter %s must be given a value", s->base.name);
@@ -333,7 +338,7 @@ void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const paramet
   std::vector<formal_param> records(asked.size());
   std::vector<std::vector<const char*>> choices(asked.size());
   for (std::size_t i = 0; i < asked.size(); ++i) {
-    const parameter_init* init = parameter_init_of(asked[i]->base.name);
+    const parameter_init* init = parameter_init_of(asked[i]);
     records[i].name = asked[i]->base.name;
     records[i].prompt = init->prompt;
     records[i].default_text = init->default_text;

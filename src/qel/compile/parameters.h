@@ -6,6 +6,7 @@
 
 namespace qel {
 
+struct sym_entry;
 struct tree_node;
 
 // One parameter to be asked for.
@@ -19,11 +20,13 @@ struct formal_param {
   char answer[81] = "";
 };
 
-// Records a parameter's `:= prompt(text, default)'; any other initialiser
-// of a parameter is reported.
-void add_param_init(const char* name, tree_node* initialiser);
-// Records a parameter section (its form name, when given, and its
-// parameters in order).
+// Records a declared parameter's `:= prompt(text, default)' (its own, even
+// where another parameter has its name); any other initialiser of a
+// parameter is reported. Without a parameter (a record field declared in a
+// parameter section) the initialiser is only checked.
+void add_param_init(sym_entry* parameter, tree_node* initialiser);
+// Records a parameter section (its form name, when given, and the symbols
+// of its parameters in order).
 void buildform(const char* form, tree_node* params);
 // name=value and name:=value arguments.
 void params_from_args(int count, char** arguments);

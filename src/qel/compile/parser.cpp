@@ -37,6 +37,11 @@ int peek() {
   return p.token;
 }
 
+source_position next_token_position() {
+  peek();
+  return state().reader_position;
+}
+
 // A token passed over after a syntax error: it does not count towards
 // reporting the next error.
 void discard() {
@@ -594,14 +599,13 @@ tree_node* parse_newvar(const char* name, source_position at) {
   tree_node* n = mknode(O_NEWVAR, nullptr, init);
   n->left.text = name;
   n->at = at;
-  add_param_init(name, init);
   return n;
 }
 
 tree_node* parse_decl() {
   tree_node* names = nullptr;
   do {
-    const source_position at = state().reader_position;
+    const source_position at = next_token_position();
     names = list_append(names, parse_newvar(expect_ident(), at));
   } while (peek() == TK_IDENT);
   return parse_decl_after_names(names);

@@ -35,6 +35,9 @@ int peek();
 // A token passed over after a syntax error (not counted as read).
 void discard();
 token_value take();
+// Where the next token stands, read ahead for it: the token taken before
+// (a comma, a keyword) may end the line above.
+source_position next_token_position();
 [[noreturn]] void syntax_error();
 bool accept(int token);
 void expect(int token);

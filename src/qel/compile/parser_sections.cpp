@@ -20,7 +20,7 @@ void parse_parameter_section() {
   set_section_flag(section_flag::parameters, true);
   tree_node* params = nullptr;
   do {
-    const source_position at = state().reader_position;
+    const source_position at = next_token_position();
     const char* name = expect_ident();
     if (peek() == TK_ASSIGN || peek() == K_FIELD) {
       // Either a field parameter or the first name of a declaration.
@@ -32,7 +32,7 @@ void parse_parameter_section() {
       }
       tree_node* names = list_append(nullptr, newvar);
       while (peek() == TK_IDENT) {
-        const source_position next_at = state().reader_position;
+        const source_position next_at = next_token_position();
         names = list_append(names, parse_newvar(take().text, next_at));
       }
       tree_node* decl = list_append(nullptr, parse_decl_after_names(names));
@@ -42,7 +42,7 @@ void parse_parameter_section() {
     }
     tree_node* names = list_append(nullptr, parse_newvar(name, at));
     while (peek() == TK_IDENT) {
-      const source_position next_at = state().reader_position;
+      const source_position next_at = next_token_position();
       names = list_append(names, parse_newvar(take().text, next_at));
     }
     tree_node* decl = list_append(nullptr, parse_decl_after_names(names));

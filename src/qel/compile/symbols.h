@@ -20,8 +20,6 @@ struct sym_entry {
   source_position at;        // where it was declared
   bool set = false;          // given an initial value or assigned
   bool used = false;         // read somewhere in the report
-  const char* prompt = nullptr;  // parameter prompt text
-  tree_node* prompt_default = nullptr;
   const char* given = nullptr;   // a program parameter's value from the command line
   type_node* owner = nullptr;    // a field parameter: the record it chooses a field of
   int stream = 0;                // 0 a plain variable, 1 an input stream, 2 an output stream

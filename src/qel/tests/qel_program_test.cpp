@@ -542,6 +542,46 @@ TEST_F(QelProgram, FieldParametersBelongToTheirRecords) {
   }
 }
 
+// Two field parameters of one name over different records are asked for
+// each with its own prompt and default, each on the form its section names.
+TEST_F(QelProgram, FieldParametersOfOneNameKeepTheirOwnPromptsAndForms) {
+  const std::string report =
+      "define r record n integer, m integer end record, s record k integer, j integer end record "
+      "parameter form \"a\" f := prompt(\"A\", \"m\") field of r "
+      "parameter form \"b\" f := prompt(\"B\", \"k\") field of s "
+      "parameter form \"a\" q := prompt(\"Q\", 1) integer "
+      "program r.m := 1 s.j := 2 print r.f print s.f print q end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", report}, "\n\nj\n");
+  EXPECT_EQ(run.out, "A (m) Q (1) B (k) 1\n2\n1\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+// A declared name takes the line it is written on, also when the comma or
+// keyword before it ends the line above.
+TEST_F(QelProgram, DeclaredNamesTakeTheLineTheyAreWrittenOn) {
+  struct Case {
+    const char* report;
+    const char* argument;  // the parameter's value, when the report has one
+    const char* message;   // on line 2
+  };
+  const char* again = "x redeclared; last declared on line 1";
+  const std::vector<Case> cases = {
+      {"define x integer,\nx integer program end program", "", again},
+      {"define x integer define\nx integer program end program", "", again},
+      {"parameter x integer,\nx integer program end program", "x=1", again},
+      {"define r record n integer,\nn integer end record program end program", "",
+       "n declared twice in this record; last declared on line 1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"-c", "-l", "-e", c.report};
+    if (*c.argument) arguments.push_back(c.argument);
+    const QelRun run = run_qel(dir(), arguments);
+    EXPECT_EQ(run.err, std::string("\"<argument>\", line 2: ") + c.message + "\n") << c.report;
+    EXPECT_EQ(run.status, 1) << c.report;
+  }
+}
+
 // The symbol dump shows what each variable, constant and program
 // parameter starts the run with.
 TEST_F(QelProgram, TheSymbolDumpShowsTheStartingValues) {
