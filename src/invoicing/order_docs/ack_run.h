@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "src/cyclor/oi/order_context.h"
 #include "src/invoicing/order_docs/ack_edi.h"
 #include "src/invoicing/order_docs/doc_frame.h"
 
@@ -20,7 +21,9 @@ struct ack_run : doc_frame {
   bool po_ship_dates = false;         // "POSHIPDATE" "YES"
   bool original_orders = false;       // "DA0282"
   bool alt_currency = false;          // "DA0659"
-  char ledger_year[8] = "", currency_type[8] = "", base_currency[8] = "";
+  // The sales ledger's year, period, currency type and base currency, and
+  // under DA0659 the current order's currency set into it.
+  currency_ctx currency{};
   ack_selection selection;
   ack_edi_files edi;
 

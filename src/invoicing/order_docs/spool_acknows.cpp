@@ -26,6 +26,7 @@
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_currency.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
@@ -70,7 +71,10 @@ void ack_read_settings(ack_run& run) {
   run.po_ship_dates = ack_key("POSHIPDATE") == "YES";
   run.original_orders = UsingDA0282() != 0;
   run.alt_currency = UsingDA0659() != 0;
-  sl_currency_settings(FileHandle(0, 1), run.ledger_year, run.currency_type, run.base_currency);
+  currency_ctx_start(run.currency, FileHandle(0, 1));
+  std::snprintf(run.currency.sl_period, sizeof run.currency.sl_period, "%s", ack_key("SLPERIOD").c_str());
+  sl_currency_settings(FileHandle(0, 1), run.currency.sl_year, run.currency.sl_curr_type,
+                       run.currency.base_currency);
   if (ack_key("EO_INSTAL") == "YES") {
     run.edi.directory = ack_key("EOFILESDD");
     run.edi.invoice_ref = ack_key("EOOPINVREF");
@@ -237,14 +241,21 @@ bool ack_lock_order(ack_run& run) {
   }
 }
 
-// The alternative currency of the order; false when it has no rate (the
-// order is not printed).
-bool ack_alt_currency_ready(ack_run& run) {
+// The order's currency (its customer's, blank when the customer is not on
+// file) and its alternative currency; false when the alternative has no
+// rate (the order is not printed).
+bool ack_alt_currency_ready(ack_run& run, const slcust_rec* customer) {
   if (!run.alt_currency) {
     alt_curr_print_list(nullptr, 'N', 0);
     return true;
   }
-  if (!ack_alt_currency_setup(&run.head, &run.head_ext, run.base_currency, run.currency_type, Getsysdate())) {
+  char code[4];
+  std::snprintf(code, sizeof code, "%.3s", customer ? customer->currency : "");
+  // A currency without a rate from the base stays in the local decimals;
+  // the conversion tells that once the run's transaction is over.
+  oi_set_currency(&run.currency, code);
+  if (!ack_alt_currency_setup(&run.head, &run.head_ext, run.currency.base_currency, run.currency.sl_curr_type,
+                              Getsysdate())) {
     const std::string number(row_text(run.head.order_no));
     // Inside the run's transaction: told once it is over.
     tell_after_transaction("order_not_spooled", number.c_str(), 0);
@@ -256,15 +267,14 @@ bool ack_alt_currency_ready(ack_run& run) {
   return true;
 }
 
-// The value format of the order from its customer's currency (L900).
-void ack_currency_format(ack_run& run) {
+// The value format of the order from its customer's currency (L900); no
+// customer when it is not on file.
+void ack_currency_format(ack_run& run, const slcust_rec* customer) {
   run.calls.enter("L900");
-  slcust_rec customer{};
-  const bool found = doc_customer_read(run, run.head.customer, customer);
-  run.foreign_currency = found && !blank_text(customer.currency, 3);
+  run.foreign_currency = customer && !blank_text(customer->currency, 3);
   if (run.foreign_currency) {
-    run.value_format = doc_number_format(currency_decimals_b(currency_file(1, 0), customer.currency));
-    run.currency_code = std::string(row_text(customer.currency));
+    run.value_format = doc_number_format(currency_decimals_b(currency_file(1, 0), customer->currency));
+    run.currency_code = std::string(row_text(customer->currency));
   } else {
     run.value_format = run.local_format;
     run.currency_code.clear();
@@ -306,11 +316,14 @@ void ack_one_order(ack_run& run) {
     dbi_unlock(run.h_ophead, 0);
     return;
   }
-  if (!ack_alt_currency_ready(run)) {
+  // The order's customer, read once for its currency and its value format.
+  slcust_rec customer_row{};
+  const slcust_rec* customer = doc_customer_read(run, run.head.customer, customer_row) ? &customer_row : nullptr;
+  if (!ack_alt_currency_ready(run, customer)) {
     dbi_unlock(run.h_ophead, 0);
     return;
   }
-  run.calls.call("L900", [&] { ack_currency_format(run); });
+  run.calls.call("L900", [&] { ack_currency_format(run, customer); });
   document_language_set(run.company_language, run.customer_language, run.head);
   ack_choose_spool(run);
   // An original order lists the lines of all its parts, summed per

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/order_docs/ack_edi.h"
 #include "src/invoicing/order_docs/held_order_wait.h"
+#include "tools/capture_screens.h"
 #include "tools/child_at_terminal.h"
 #include "tools/kill_points.h"
 #include "src/invoicing/tests/order_docs_runs.h"
@@ -535,17 +537,25 @@ TEST(AckProgram, AnOrderWithoutItsAlternativeRateIsToldAfterTheRun) {
 }
 
 // A customer whose own currency has no rate from the base is acknowledged
-// as any other: the run's one transaction stands through the order loop, so
-// no message about that rate may wait there for a key (the script has none
-// to give).
-TEST(AckProgram, ACustomerCurrencyWithoutItsBaseRateAsksNothingInTheRun) {
+// as any other, in the local decimals. The run's one transaction stands
+// through the order loop, so the conversion's message waits for its end:
+// it is told after the run's totals, once for the customer's two orders
+// (the script has one key for it).
+TEST(AckProgram, ACustomerCurrencyWithoutItsBaseRateIsToldAfterTheRun) {
   std::string text = std::string(ledger_currency) + ack_orders;
   text.replace(text.find("name \"First Customer\""), 0, "currency \"USD\"\n");
   text.replace(text.find("row\n  0 \"        01\""), 0, "row\n  0 \"     USD  \"\n  11 \"Dollar\"\n  79 2\n");
+  text.insert(text.find("table opdet.m"), "row\norder_no \"0000104\"\ncustomer \"C1\"\ncustomer_inv \"C1\"\nstatus \"2\"\n");
   const fixture::RunCompany company(text, "ack_no_base_rate", {"DA0659"});
-  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
+  const fixture::ProgramRun run =
+      order_docs_test::run_program(company, "op:spool_acknows", std::string(ack_all_keys) + "<ENTER>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_FALSE(order_docs_test::shows(run.capture, "No rate row")) << run.capture;
   EXPECT_EQ(ack_indicator("0000100"), 'A');
-  EXPECT_TRUE(order_docs_test::shows(run.capture, "Total orders spooled  1")) << run.capture;
+  EXPECT_EQ(ack_indicator("0000104"), 'A');
+  const std::vector<std::string> waits = fixture::capture_waits(run.capture);
+  const auto told = std::find_if(waits.begin(), waits.end(),
+                                 [](const std::string& wait) { return fixture::shows(wait, "No rate row from USD"); });
+  ASSERT_NE(told, waits.end()) << run.capture;
+  // Under the pop-up stands the run's tail, shown only once the loop is over.
+  EXPECT_TRUE(fixture::shows(*told, "Total value")) << *told;
 }
