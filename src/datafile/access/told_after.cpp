@@ -116,10 +116,14 @@ void tell_after_transaction_list(const char* key, const std::vector<std::string>
   ToldAfterMessage message{{}, message_key, texts, routine};
   saveapp(message.app.data());
   if (told_before(message)) return;
+  // Told once: not kept again by this transaction, nor by a run again that
+  // has met it already (its rollback told it).
   std::vector<ToldAfterMessage>& kept = told_after_kept();
-  if (once && std::any_of(kept.begin(), kept.end(),
-                          [&](const ToldAfterMessage& earlier) { return same_message(earlier, message); }))
-    return;
+  const auto met = [&](const std::vector<ToldAfterMessage>& messages) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const ToldAfterMessage& earlier) { return same_message(earlier, message); });
+  };
+  if (once && (met(kept) || met(told_before_rerun().met_again))) return;
   kept.push_back(std::move(message));
 }
 

@@ -208,3 +208,26 @@ TEST(ToldAfter, ARunAgainAfterAQuestionTellsNoNoticeTwice) {
   SCOPED_TRACE("no scope");
   run_tries({{{"a"}, true, {a}}, {{"a"}, false, {a}}});
 }
+
+// A notice told once (a missing rate each step of a document meets) is kept
+// once by a transaction, and a run again that meets it after its rollback
+// told it tells it no more.
+TEST(ToldAfter, ANoticeToldOnceIsKeptOnceAndNotToldAgainByARunAgain) {
+  fixture::RunCompany company("", "told_after_once");
+  setapp("op", "order_entry", 10);
+  const auto meet_twice = [] {
+    for (int n = 0; n < 2; ++n) tell_after_transaction_list("rate", {"USD"}, note_shown, true);
+  };
+  const told_after_rerun_scope rerun;
+  shown().clear();
+  ASSERT_GE(dbi_beginx(), 0);
+  meet_twice();
+  told_after_run_again();
+  dbi_abortx();
+  EXPECT_EQ(shown(), std::vector<std::string>{"op/order_entry rate USD"});
+  shown().clear();
+  ASSERT_GE(dbi_beginx(), 0);
+  meet_twice();
+  EXPECT_GE(dbi_commitx(), 0);
+  EXPECT_TRUE(shown().empty()) << shown().front();
+}
