@@ -48,6 +48,7 @@ int pick_supplier(char* code, char (*lines)[33], bool by_alpha, const std::strin
 // (the name and the five address lines) come with the row chosen.
 int pick_general_address(char* code, char (*lines)[33]) {
   ceaddr_rec row{};
+  std::snprintf(row.code, sizeof row.code, "%s", code);  // the window starts at the code held
   if (!address_browse(code, &row, "clients")) return 0;
   address_line(lines, 0, row.name);
   for (int i = 0; i < 5; ++i) address_line(lines, i + 1, row.address[i]);

@@ -29,7 +29,10 @@ bool address_browse(char* code, ceaddr_rec* row, const char* title_key) {
   const std::string title = title_key && *title_key ? fmsg(title_key, 0) : "";
   ScopedApp app("sy", "system");
   const int handle = FileHandle(ceaddr_file, address_browse_instance);
-  if (handle < 0) return false;
+  if (handle < 0) {
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return false;
+  }
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", row->code);
   if (read_failed(ARead(handle, 1, key, 1, 0, nullptr, 0))) {

@@ -74,6 +74,7 @@ int browse_suppliers(char* code, int order) {
 // The general addresses, titled as the shippers' look-up.
 int browse_general_addresses(char* code) {
   ceaddr_rec row{};
+  std::snprintf(row.code, sizeof row.code, "%s", code);  // the window starts at the shipper held
   return address_browse(code, &row, "shippers") ? -1 : 0;
 }
 

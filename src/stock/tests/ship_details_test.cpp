@@ -139,9 +139,11 @@ TEST(ShipDetails, ShipperChosenAmongSuppliersUnderLegalPaper) {
 }
 
 TEST(ShipDetails, WithoutThePurchaseLedgerTheShipperIsAGeneralAddressTitledShippers) {
-  fixture::RunCompany company("system LEGALPAPER \"NO\"\ntable ceaddr.m\nrow\n  code \"DEPOT\"\n  name \"Main depot\"\n",
-                              "ship_general", {}, "<F9>\n");
-  char code[11] = "";
+  fixture::RunCompany company(
+      "system LEGALPAPER \"NO\"\ntable ceaddr.m\nrow\n  code \"ALPHA\"\n  name \"First\"\nrow\n  code \"DEPOT\"\n"
+      "  name \"Main depot\"\n",
+      "ship_general", {}, "<F9>\n");
+  char code[11] = "DEPOT";  // the window starts at the shipper held
   shipper_lines lines{};
   EXPECT_EQ(ShipperSelect(code, &lines), -1);
   EXPECT_EQ(trimmed_right(code), "DEPOT");
