@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/qel/compile/parameters.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tables.h"
 #include "src/qel/compile/tree.h"
