@@ -51,7 +51,11 @@ double within_left(double part, double left, bool last) {
 
 int cash_vat_split(const char* supplier, const char* reference, int base_decimals, int transaction_decimals) {
   std::vector<letter> letters;
-  int result = letters_of(supplier, reference, &letters) ? -1 : 0;
+  // Letters that cannot all be read give no split: the letters read so far
+  // would share out the whole document, and its register rows would be
+  // written without the letters' rows.
+  if (!letters_of(supplier, reference, &letters)) return 0;
+  int result = -1;
   double total = 0;
   for (const letter& l : letters) total += l.amount;
   if (total != 0) {

@@ -57,8 +57,12 @@ void add_line(vat_register_txn* txn, const std::string& nominal, char kind, cons
   VatRegisterAdd(txn, nominal.c_str(), pair->basis.c_str());
 }
 
-// The register lines of one invoice row's slots.
-void add_slots(const slinv_rec& row, vat_register_txn* txn, bool credit_note, const register_pair* pair) {
+// The register lines of one invoice row's slots. A goods slot under a code
+// that has a substitute is registered again under the substitute; for an
+// invoice of the extended register only a substitute of the sales ledger
+// ("R ") is taken.
+void add_slots(const slinv_rec& row, vat_register_txn* txn, bool credit_note, const register_pair* pair,
+               bool extended_invoice) {
   for (int slot = 0; slot < invoice_slots; ++slot) {
     const char kind = row.goods_vat[slot][0];
     const std::string nominal = field_text(row.nominal_code[slot], sizeof row.nominal_code[slot]);
@@ -72,7 +76,9 @@ void add_slots(const slinv_rec& row, vat_register_txn* txn, bool credit_note, co
     if (kind == 'G') {
       txn->nettran = tran;
       txn->netbase = base;
-      if (substituted && UsingDA0691()) {
+      // Only a substituted code's plain "S" type is scaled by its rate: a
+      // contra code ("C") registers the goods amount as it stands.
+      if (txn->vattype == 'S' && UsingDA0691()) {
         double rate = 0;
         vat_rate(txn->vatcode, &rate, 0);
         txn->nettran = vemoround(tran * rate / 100, 6, 0);
@@ -86,7 +92,7 @@ void add_slots(const slinv_rec& row, vat_register_txn* txn, bool credit_note, co
     if (substituted && kind == 'G') {
       char substitute[4], original[4];
       std::snprintf(substitute, sizeof substitute, "%s", txn->vatcode);
-      vat_code_substitute(substitute, original, pair ? "R " : "");
+      vat_code_substitute(substitute, original, extended_invoice ? "R " : "");
       std::snprintf(txn->vatcode, sizeof txn->vatcode, "%s", substitute);
       txn->vattype = 'N';
       txn->nettran = tran;
@@ -173,7 +179,8 @@ int VatRegisterPostInvoice(const char* invoice_key, const char* year, const char
       }
       VatRegisterStart(&txn, branch_mode);
     }
-    add_slots(row, &txn, credit_note && !(extended && extended_invoice), extended ? &pair : nullptr);
+    add_slots(row, &txn, credit_note && !(extended && extended_invoice), extended ? &pair : nullptr,
+              extended && extended_invoice);
   }
   if (!started) return 0;
   return VatRegisterFlush();

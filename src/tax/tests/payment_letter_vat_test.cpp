@@ -41,8 +41,8 @@ row
   amount 50.0
 )";
 
-TEST(PaymentLetterVat, SumsAreSpreadOverTheLettersAndAddUp) {
-  fixture::RunCompany company(letters_company, "payment-letter-vat");
+// Registers PINV9 of SUPP1: net 100 and VAT 20.01 under V20.
+void register_document() {
   vat_register_txn txn{};
   std::strcpy(txn.year, "24");
   std::strcpy(txn.period, "03");
@@ -60,6 +60,11 @@ TEST(PaymentLetterVat, SumsAreSpreadOverTheLettersAndAddUp) {
   txn.nettran = txn.netbase = 0;
   txn.vattran = txn.vatbase = 20.01;
   VatRegisterAdd(&txn, "2200", "");
+}
+
+TEST(PaymentLetterVat, SumsAreSpreadOverTheLettersAndAddUp) {
+  fixture::RunCompany company(letters_company, "payment-letter-vat");
+  register_document();
   ASSERT_EQ(cash_vat_split("SUPP1", "PINV9", 2, 2), -1);
   const auto rows = fixture::rows_of<cecpvat_rec>(company.file("ce/cecpvat.m"));
   ASSERT_EQ(rows.size(), 2u);
@@ -72,6 +77,19 @@ TEST(PaymentLetterVat, SumsAreSpreadOverTheLettersAndAddUp) {
   EXPECT_DOUBLE_EQ(rows[1].net_base, 70);
   EXPECT_DOUBLE_EQ(rows[1].vat_first_tran, 14.01);  // the last letter takes what is left
   EXPECT_EQ(fixture::rows_of<cevatreg_rec>(company.file("ce/cevatreg.m")).size(), 1u);
+}
+
+// A letter that cannot be read leaves the split undone: the letters read
+// before it do not share out the whole document, and the document's
+// register rows are not written without them.
+TEST(PaymentLetterVat, ALetterThatCannotBeReadWritesNothing) {
+  fixture::RunCompany company(letters_company, "payment-letter-vat-unread");
+  // L00002 is read first; L00001 after it cannot be read.
+  ASSERT_EQ(fixture::damage_rows(company.file("cm/cmpllet.m"), "WHERE k1 = CAST('L00001' AS BLOB)"), 1);
+  register_document();
+  EXPECT_EQ(cash_vat_split("SUPP1", "PINV9", 2, 2), 0);
+  EXPECT_TRUE(fixture::rows_of<cecpvat_rec>(company.file("ce/cecpvat.m")).empty());
+  EXPECT_TRUE(fixture::rows_of<cevatreg_rec>(company.file("ce/cevatreg.m")).empty());
 }
 
 }  // namespace

@@ -130,6 +130,40 @@ TEST(VatRegisterExtended, UnreadableRegistersPostNoRows) {
   EXPECT_EXIT(unreadable_registers_run(), testing::ExitedWithCode(0), "");
 }
 
+// The company above with V20 substituted by V00, a code kept for the
+// purchase ledger.
+std::string substituted_company() {
+  std::string text = extended_company;
+  const std::string code = "  vat_code \"V20\"\n  vat_rate 20.0\n";
+  text.replace(text.find(code), code.size(), code + "  replacement_code \"V00\"\nrow\n  vat_code \"V00\"\n");
+  return text + "table cevatg.m\nrow\n  base_key \"V20\"\n  ledger \"P\"\n";
+}
+
+// Only an invoice of the extended register limits the substitute to codes
+// of the sales ledger: an invoice posted without it registers its goods
+// again under the substitute whatever the code's ledger.
+void substitute_without_invoice_flag_run() {
+  fixture::RunCompany company(substituted_company(), "vat-register-extended-substitute", {"DA0370"});
+  ASSERT_EQ(VatRegisterPostInvoice("B0S001CUST01  INV001", "24", "01", 0, FileHandle(slinv_file, 1), 0,
+                                   "0000000005", ""),
+            -1);
+  const auto rows = fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].vatcode, 3), "V00");
+  EXPECT_DOUBLE_EQ(rows[0].nettran, 100);
+  EXPECT_DOUBLE_EQ(rows[0].netbase, 80);
+  EXPECT_DOUBLE_EQ(rows[0].vattran, 0);
+  EXPECT_EQ(std::string(rows[1].vatcode, 3), "V20");
+  EXPECT_DOUBLE_EQ(rows[1].nettran, 100);
+  EXPECT_DOUBLE_EQ(rows[1].vattran, 20);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(VatRegisterExtended, SubstituteOfAnyLedgerWithoutTheInvoiceFlag) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(substitute_without_invoice_flag_run(), testing::ExitedWithCode(0), "");
+}
+
 TEST(VatRegisterExtended, PairOrderFollowsTheSignOfTheVat) {
   const struct {
     const char* type;

@@ -38,6 +38,11 @@ row
 row
   vat_code "V00"
   nominal_account "2200"
+row
+  vat_code "VS1"
+  vat_rate 20.0
+  nominal_account "2200"
+  replacement_code "V00"
 table cevatreg.m
 )";
 
@@ -113,6 +118,35 @@ TEST(VatRegisterPosting, SlotsOfOneCodeMakeOneRowAndCreditNotesChangeSign) {
   EXPECT_DOUBLE_EQ(credit.vatbase, -1.67);
   EXPECT_EQ(text(credit.protno, 6), "000501");
   EXPECT_STREQ(credit.tax_point, "05/01/24");
+}
+
+// A goods slot under a code that has a substitute is registered under the
+// code ("S", or "C" with DA0483) and again under its substitute as a plain
+// net amount. DA0691 scales the "S" row's net by the code's rate; a "C" row
+// keeps the goods amount.
+TEST(VatRegisterPosting, AGoodsSlotUnderASubstitutedCodeIsRegisteredUnderBoth) {
+  const struct {
+    std::vector<std::string> switches;
+    char type;
+    double net;
+  } cases[] = {{{}, 'S', 100}, {{"DA0691"}, 'S', 20}, {{"DA0483"}, 'C', 100}, {{"DA0483", "DA0691"}, 'C', 100}};
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string tag = "vat-register-substitute-" + std::to_string(++run);
+    const std::string rows_text =
+        std::string(vat_codes) + "table slinv.m\n" + invoice("INV005", 100, {{"G", "VS1", 100}});
+    fixture::RunCompany company(rows_text, tag, c.switches);
+    ASSERT_EQ(post("INV005"), -1) << tag;
+    const auto rows = register_rows(company);
+    ASSERT_EQ(rows.size(), 2u) << tag;
+    EXPECT_EQ(text(rows[0].vatcode, 3), "V00") << tag;
+    EXPECT_EQ(rows[0].vattype, 'N') << tag;
+    EXPECT_DOUBLE_EQ(rows[0].nettran, 100) << tag;
+    EXPECT_EQ(text(rows[1].vatcode, 3), "VS1") << tag;
+    EXPECT_EQ(rows[1].vattype, c.type) << tag;
+    EXPECT_DOUBLE_EQ(rows[1].nettran, c.net) << tag;
+    EXPECT_DOUBLE_EQ(rows[1].netbase, c.net) << tag;
+  }
 }
 
 // The numbering mode is held for the run: the run is a process of its own.
