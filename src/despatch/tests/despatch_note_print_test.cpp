@@ -460,27 +460,39 @@ TEST(DespatchNotePrint, AShipHistoryThatCannotBeWrittenEndsTheRun) {
 }
 
 // An order header another user holds is not waited on with a pop-up inside
-// the run's transaction: past the run's bound the run ends rolled back and
-// says so, the order as it was.
-TEST(DespatchNotePrint, AHeaderHeldPastTheBoundEndsTheRunWithoutAWait) {
-  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+// the order's transaction: past the run's bound that order alone is refused,
+// rolled back and told once its transaction is over, and the run goes on with
+// the orders after it; a caller printing the one order goes on too.
+TEST(DespatchNotePrint, AHeaderHeldPastTheBoundRefusesThatOrderAlone) {
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  const bool attended = run_attended();
   fixture::RunCompany company(notes_text(), "note_header_held", {}, "<ENTER>\n<ENTER>\n");
+  ship_print_options list{}, one{};
   fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "0000100   ", [&] {
-    EXPECT_EXIT(
-        {
-          set_run_attended(true);  // somebody at the screen, who is not asked
-          NoteRun run(company);
-          ship_print_options options = run.caller_options();
-          run.one("0000100", 4, &options);
-          std::exit(9);  // the run went on
-        },
-        ::testing::ExitedWithCode(exit_status::failed), "");
+    set_run_attended(true);  // somebody at the screen, who is not asked inside the order
+    NoteRun run(company);
+    list = run.caller_options();
+    EXPECT_EQ(run.list("000007", 12, 4, &list), 0);
+    run.close(list);
+    one = run.caller_options();
+    EXPECT_EQ(run.one("0000100", 3, &one), 0);
+    run.close(one);
   });
+  set_run_attended(attended);
   unsetenv("CYCLOR_LOCKWAIT");
-  EXPECT_EQ(company.capture().find("is in use by another user"), std::string::npos) << company.capture();
-  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
-  EXPECT_STREQ(header_of(company, "0000100").status, "5");
+  EXPECT_EQ(occurrences(company.capture(), "Order 0000100 is in use by another user"), 2) << company.capture();
+  EXPECT_EQ(company.capture().find("System error"), std::string::npos) << company.capture();
+  const ophead_rec held = header_of(company, "0000100");
+  EXPECT_STREQ(held.status, "5");
+  EXPECT_STREQ(held.shipno, "");
+  EXPECT_EQ(syskey(company, "LASTSHNO01"), "9999999999");  // no number given away
+  EXPECT_EQ(int{list.doc_count}, 2);                       // 0000110 and 0000120
+  const std::string printed = spool_text(list.doc_spool_no);
+  EXPECT_EQ(printed.find("0000100"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("0000110"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("0000120"), std::string::npos) << printed;
+  EXPECT_EQ(int{one.doc_count}, 0);
+  EXPECT_EQ(spool_text(one.doc_spool_no), "");
 }
 
 // Each order's rows stand on their own: when the second ship note of a list
