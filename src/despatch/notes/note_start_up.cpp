@@ -225,7 +225,8 @@ void note_finish(note_run& run) {
   legal_paper_finish(run);
   run.options->doc_count = run.doc_count;
   if (run.options_source != options_from_caller) {
-    close_spool(run.documents);
+    // A document spool that holds no document is not handed over empty.
+    if (run.any_printed) close_spool(run.documents);
     close_spool(run.address_labels);
     close_spool(run.consignment_labels);
     close_spool(run.product_labels);

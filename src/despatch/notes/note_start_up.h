@@ -33,6 +33,7 @@ bool note_rows_ended(int status);
 // the rows: a damaged row is never taken for one that is not there.
 int note_read_checked(int status);
 
-// Ends the run: the document count handed back, the run's own spools closed, "no_desp_notes" when nothing was
-// printed, and the tables closed.
+// Ends the run: the document count handed back, the run's own spools
+// closed (its document spool only when a document was printed),
+// "no_desp_notes" when nothing was printed, and the tables closed.
 void note_finish(note_run& run);

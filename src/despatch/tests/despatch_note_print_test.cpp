@@ -175,6 +175,7 @@ TEST(DespatchNotePrint, AnOrderAwaitingDespatchPrintsItsNoteAndIsMarkedSent) {
   ophead_rec order = header_of(company, "0000100");
   EXPECT_EQ(run.one(reinterpret_cast<const char*>(&order), 4, &options, -1), 0);
   EXPECT_EQ(int{options.doc_count}, 1);
+  EXPECT_EQ(spool_stream(options.doc_spool_no), nullptr);  // its own spool handed over
   EXPECT_STREQ(header_of(company, "0000100").status, "6");
   const auto audit = audit_fixture::rows_at(company.file("op/opaud.m"), sizeof(opaud_rec));
   ASSERT_EQ(audit.size(), 1u);
@@ -544,6 +545,10 @@ TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {
   std::snprintf(options.shipdept, sizeof options.shipdept, "01");
   despatch_note_print("000099", 0, -1, -1, -1, -1, "", "", 'o', "", -1, 2, 4, &options);
   EXPECT_NE(company.capture().find("No despatch notes were printed"), std::string::npos) << company.capture();
+  // Its own document spool, with no document on it, is not handed over.
+  FILE* unused = spool_stream(options.doc_spool_no);
+  EXPECT_NE(unused, nullptr);
+  if (unused) spoolcl(unused, options.doc_spool_no);
 }
 
 }  // namespace
