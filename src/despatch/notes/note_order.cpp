@@ -21,6 +21,7 @@
 #include "src/common/general_text.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -53,15 +54,16 @@ std::string department(const note_run& run) { return std::string(row_text(run.op
 // Reads the order's header with its lock into the run and keeps its image
 // for the audit; an unreadable header ends the run. Inside the order's
 // transaction nobody is asked: a header another user holds is waited for
-// within the run's bound, past which the order's rows are rolled back and
-// the run ends.
-void read_locked_header(note_run& run, const std::string& order_no) {
+// within the run's bound, past which it is not had (false).
+bool read_locked_header(note_run& run, const std::string& order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int status =
       pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
+  if (status == dbstatus::locked) return false;
   if (status < 0) note_storage_failed(status);
   AuditHeaderBefore(0, audit_kind_header, &run.header);
+  return true;
 }
 
 // The header's extension record, where a feature the document prints from
@@ -240,6 +242,16 @@ void cut_order_pages(const note_run& run) {
   cut_spool(run.marks.consignment_labels);
 }
 
+// An order whose header another user holds is refused alone: nothing of it
+// was written, its transaction is rolled back and "header_locked" told once
+// it is over; the run goes on with the next order.
+void refuse_held_order(note_run& run) {
+  order_open = nullptr;
+  run.rows->fail("order header held by another user");
+  run.rows.reset();
+  tell_after_transaction("header_locked", run.order_no.c_str(), 0);
+}
+
 // Stores the order's rows; false, told, when they were rolled back.
 bool order_rows_stand(note_run& run) {
   order_open = nullptr;
@@ -264,7 +276,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   run.skip_document = false;
   run.printed = false;
   begin_order_rows(run);
-  read_locked_header(run, order_no);
+  if (!read_locked_header(run, order_no)) return refuse_held_order(run);
   legal_paper_header_read(run);
   if (UsingProject("DA0609") && run.header.status[0] == '4') {
     note_order_unlock_header(run);

@@ -6,9 +6,10 @@
 
 struct note_run;
 
-// Prints the order's document in a transaction of its own: reads its header with the lock (waiting
-// while another user holds it; any other failure shows "system_error" and
-// ends the run), gives a ship note its number or moves a despatch note's
+// Prints the order's document in a transaction of its own: reads its header
+// with the lock (waiting while another user holds it, up to the run's
+// bound, past which the order alone is refused with "header_locked"; any
+// other failure shows "system_error" and ends the run), gives a ship note its number or moves a despatch note's
 // order from "5" to "6" (rewritten and audited) - an order of another
 // company is passed over before, unchanged - and then prints it in the document's language with its ship
 // history row and address labels, counting it. Its rows stored, it prints

@@ -156,6 +156,7 @@ void close_spool(note_spool& spool) {
 
 // A run that returns at once leaves nothing open.
 bool start_up_refused(note_run& run) {
+  legal_paper_finish(run);
   close_edi_files(run);
   close_table(run.customer_handle);
   close_table(run.stock_handle);
@@ -164,6 +165,14 @@ bool start_up_refused(note_run& run) {
   close_table(run.own_queue_handle);
   close_table(run.sysdir_handle);
   return false;
+}
+
+// A table the run cannot open refuses it before anything is printed.
+bool start_up_failed(note_run& run, int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  fpopmsg("system_error", code, 0);
+  return start_up_refused(run);
 }
 
 }  // namespace
@@ -180,11 +189,17 @@ FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool) {
 }
 
 bool note_start_up(note_run& run) {
-  AOpen(sysdir_path(), nullptr, 0, &run.sysdir_handle, 0, 0);
+  if (const int status = AOpen(sysdir_path(), nullptr, 0, &run.sysdir_handle, 0, 0); status < 0) {
+    run.sysdir_handle = -1;
+    return start_up_failed(run, status);
+  }
   const bool ship_note = run.doc_kind == note_kind::ship_note;
-  if (ship_note && LegalPaperMode() && !SysKeyYes("CM_INSTAL", "10")) {
-    fpopmsg("cm_not_installed", 0);
-    return start_up_refused(run);
+  if (ship_note && LegalPaperMode()) {
+    if (!SysKeyYes("CM_INSTAL", "10")) {
+      fpopmsg("cm_not_installed", 0);
+      return start_up_refused(run);
+    }
+    if (const int status = legal_paper_letters_open(run); status < 0) return start_up_failed(run, status);
   }
   if (run.print_mode > note_mode::include_printed) {
     run.print_mode -= note_mode::include_printed;
@@ -225,7 +240,8 @@ void note_finish(note_run& run) {
   legal_paper_finish(run);
   run.options->doc_count = run.doc_count;
   if (run.options_source != options_from_caller) {
-    close_spool(run.documents);
+    // A document spool that holds no document is not handed over empty.
+    if (run.any_printed) close_spool(run.documents);
     close_spool(run.address_labels);
     close_spool(run.consignment_labels);
     close_spool(run.product_labels);

@@ -8,12 +8,14 @@ struct note_spool;
 
 struct note_run;
 
-// Runs the start-up in its order: the legal-paper ship note's check of
-// "CM_INSTAL", the include-printed flag, the ship-note series and ship-form
-// proposal, the settings, the options (the caller's or the form's), the
-// tables and the document spool. False when the run
-// returns at once (a refused check, the options form left without F9, no
-// document spool), having closed what it had opened.
+// Runs the start-up in its order: the system-key table, the legal-paper
+// ship note's check of "CM_INSTAL" and its payment letters, the
+// include-printed flag, the ship-note series and ship-form proposal, the
+// settings, the options (the caller's or the form's), the tables and the
+// document spool. False when the run returns at once (a refused check, a
+// table that cannot be opened, told with "system_error" and its status,
+// the options form left without F9, no document spool), having closed what
+// it had opened.
 bool note_start_up(note_run& run);
 
 // A label spool of the run: the caller's, by the spool number the options
@@ -33,6 +35,7 @@ bool note_rows_ended(int status);
 // the rows: a damaged row is never taken for one that is not there.
 int note_read_checked(int status);
 
-// Ends the run: the document count handed back, the run's own spools closed, "no_desp_notes" when nothing was
-// printed, and the tables closed.
+// Ends the run: the document count handed back, the run's own spools
+// closed (its document spool only when a document was printed),
+// "no_desp_notes" when nothing was printed, and the tables closed.
 void note_finish(note_run& run);

@@ -175,6 +175,7 @@ TEST(DespatchNotePrint, AnOrderAwaitingDespatchPrintsItsNoteAndIsMarkedSent) {
   ophead_rec order = header_of(company, "0000100");
   EXPECT_EQ(run.one(reinterpret_cast<const char*>(&order), 4, &options, -1), 0);
   EXPECT_EQ(int{options.doc_count}, 1);
+  EXPECT_EQ(spool_stream(options.doc_spool_no), nullptr);  // its own spool handed over
   EXPECT_STREQ(header_of(company, "0000100").status, "6");
   const auto audit = audit_fixture::rows_at(company.file("op/opaud.m"), sizeof(opaud_rec));
   ASSERT_EQ(audit.size(), 1u);
@@ -460,27 +461,39 @@ TEST(DespatchNotePrint, AShipHistoryThatCannotBeWrittenEndsTheRun) {
 }
 
 // An order header another user holds is not waited on with a pop-up inside
-// the run's transaction: past the run's bound the run ends rolled back and
-// says so, the order as it was.
-TEST(DespatchNotePrint, AHeaderHeldPastTheBoundEndsTheRunWithoutAWait) {
-  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+// the order's transaction: past the run's bound that order alone is refused,
+// rolled back and told once its transaction is over, and the run goes on with
+// the orders after it; a caller printing the one order goes on too.
+TEST(DespatchNotePrint, AHeaderHeldPastTheBoundRefusesThatOrderAlone) {
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  const bool attended = run_attended();
   fixture::RunCompany company(notes_text(), "note_header_held", {}, "<ENTER>\n<ENTER>\n");
+  ship_print_options list{}, one{};
   fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "0000100   ", [&] {
-    EXPECT_EXIT(
-        {
-          set_run_attended(true);  // somebody at the screen, who is not asked
-          NoteRun run(company);
-          ship_print_options options = run.caller_options();
-          run.one("0000100", 4, &options);
-          std::exit(9);  // the run went on
-        },
-        ::testing::ExitedWithCode(exit_status::failed), "");
+    set_run_attended(true);  // somebody at the screen, who is not asked inside the order
+    NoteRun run(company);
+    list = run.caller_options();
+    EXPECT_EQ(run.list("000007", 12, 4, &list), 0);
+    run.close(list);
+    one = run.caller_options();
+    EXPECT_EQ(run.one("0000100", 3, &one), 0);
+    run.close(one);
   });
+  set_run_attended(attended);
   unsetenv("CYCLOR_LOCKWAIT");
-  EXPECT_EQ(company.capture().find("is in use by another user"), std::string::npos) << company.capture();
-  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
-  EXPECT_STREQ(header_of(company, "0000100").status, "5");
+  EXPECT_EQ(occurrences(company.capture(), "Order 0000100 is in use by another user"), 2) << company.capture();
+  EXPECT_EQ(company.capture().find("System error"), std::string::npos) << company.capture();
+  const ophead_rec held = header_of(company, "0000100");
+  EXPECT_STREQ(held.status, "5");
+  EXPECT_STREQ(held.shipno, "");
+  EXPECT_EQ(syskey(company, "LASTSHNO01"), "9999999999");  // no number given away
+  EXPECT_EQ(int{list.doc_count}, 2);                       // 0000110 and 0000120
+  const std::string printed = spool_text(list.doc_spool_no);
+  EXPECT_EQ(printed.find("0000100"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("0000110"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("0000120"), std::string::npos) << printed;
+  EXPECT_EQ(int{one.doc_count}, 0);
+  EXPECT_EQ(spool_text(one.doc_spool_no), "");
 }
 
 // Each order's rows stand on their own: when the second ship note of a list
@@ -532,6 +545,10 @@ TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {
   std::snprintf(options.shipdept, sizeof options.shipdept, "01");
   despatch_note_print("000099", 0, -1, -1, -1, -1, "", "", 'o', "", -1, 2, 4, &options);
   EXPECT_NE(company.capture().find("No despatch notes were printed"), std::string::npos) << company.capture();
+  // Its own document spool, with no document on it, is not handed over.
+  FILE* unused = spool_stream(options.doc_spool_no);
+  EXPECT_NE(unused, nullptr);
+  if (unused) spoolcl(unused, options.doc_spool_no);
 }
 
 }  // namespace

@@ -291,3 +291,21 @@ TEST(ShipNoteLegalPaper, AThirdPartyTakesThePlaceOfTheOrdersCustomerCarrierAndVe
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+// Payment letters that cannot be opened refuse the run at its start: no
+// ship note is printed without the instalments it owes.
+TEST(ShipNoteLegalPaper, PaymentLettersThatCannotBeOpenedRefuseTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool refused = false;
+        {
+          fixture::RunCompany company(without_legal_paper_none(company_text()), "lp_no_letters", {}, "<ENTER>\n");
+          const std::string spool = ship_note_of(company, "0000100", false);  // no sllett.m
+          refused = spool.empty() && company.capture().find("System error") != std::string::npos;
+          if (!refused) std::cerr << company.capture() << spool;
+        }
+        std::exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

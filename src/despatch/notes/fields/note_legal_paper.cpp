@@ -235,18 +235,19 @@ void legal_paper_header_unlock(note_run& run) {
   if (run.legal.mode) lp_unlock(header_update_slot, lp_record::order_header);
 }
 
+int legal_paper_letters_open(note_run& run) {
+  char path[512];
+  evalpath(path, SysKeyValue(UsingDA0417() ? "CMFILESDD" : "SLFILESDD", "10"),
+           UsingDA0417() ? "cmletts.m" : "sllett.m");
+  const int status = AOpen(path, nullptr, 0, &run.legal.letters_handle, 0, 0);
+  if (status < 0) run.legal.letters_handle = -1;
+  return status;
+}
+
 void legal_paper_lists_build(note_run& run) {
   note_legal_paper& lp = run.legal;
   if (!lp.on) return;
   legal_paper_lists_free(run);
-  // The payment letters: of cash management with DA0417, else of the sales
-  // ledger; opened once for the run.
-  if (lp.letters_handle < 0) {
-    char path[512];
-    evalpath(path, SysKeyValue(UsingDA0417() ? "CMFILESDD" : "SLFILESDD", "10"),
-             UsingDA0417() ? "cmletts.m" : "sllett.m");
-    if (AOpen(path, nullptr, 0, &lp.letters_handle, 0, 0) < 0) lp.letters_handle = -1;
-  }
   lp_document_lists(run.order_no.c_str(), FileHandle(opcomm_file, 1), FileHandle(cenacode_file, 1), lp.letters_handle,
                     run.head_handle, FileHandle(opheadl_file, 1), run.line_handle, FileHandle(opdetl_file, 1),
                     &lp.comments, &lp.packages, &lp.payments, comment_width);

@@ -52,6 +52,11 @@ void legal_paper_header_read(note_run& run);
 [[nodiscard]] bool legal_paper_header_rewrite(note_run& run);
 void legal_paper_header_unlock(note_run& run);
 
+// Opens, for the run, the payment letters that legal-paper ship notes take
+// their instalments from: of cash management with DA0417, else of the sales
+// ledger. The open's status: negative when the table cannot be opened.
+[[nodiscard]] int legal_paper_letters_open(note_run& run);
+
 // The order's three lists, built afresh for each ship note, and freed.
 void legal_paper_lists_build(note_run& run);
 void legal_paper_lists_free(note_run& run);
