@@ -234,9 +234,7 @@ bool covered_equipment_load(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   s.exists = FileGetRow(rbcoveq_file, 1, item_key(c).c_str(), &s.row, nullptr, 0, 0) != 0;
   if (!s.exists && !dbstatus::no_row(*Geterrcode())) {
-    std::string item = trimmed_right(fit_text(c->system, 10));
-    if (!blank_text(c->component, 10)) item += " " + trimmed_right(fit_text(c->component, 10));
-    fpopmsg("equipment_not_read", item.c_str(), 0);
+    covered_equipment_not_read(c);
     return false;
   }
   if (!s.exists) {

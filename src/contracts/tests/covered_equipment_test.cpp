@@ -229,6 +229,28 @@ TEST(CoveredEquipment, CoverEndMayNotCutTheChargedPeriod) {
   }
 }
 
+// A section or cover table that fails is not taken for a section not yet
+// written or a cover gone: the dates are refused after saying so.
+TEST(CoveredEquipment, CoverDatesAreRefusedWhenATableFails) {
+  struct Case {
+    const char* table;
+    const char* message;
+  };
+  for (const Case& c : {Case{"rb/rbconts.m", "The section of coverage group G1 could not be read"},
+                        Case{"rb/rbcoveq.m", "The covered equipment of system S1 could not be read"}}) {
+    fixture::RunCompany company(covered_company() + covered_system_row, "covered_dates_unreadable",
+                                std::vector<std::string>{}, "<ENTER>\n");
+    std::ofstream(company.file(c.table)) << std::string(4096, 'x');
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("");
+    rbcoveq_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "CUST01", "G1", "S1", ""));
+    row.coverage_start = static_cast<int>(datchk("01/03/20"));
+    EXPECT_NE(coverage_dates_check(0, &context, &row), -1) << c.table;
+    EXPECT_NE(company.capture().find(c.message), std::string::npos) << c.table << company.capture();
+  }
+}
+
 TEST(CoveredEquipment, TermsAndQuantitiesAreChecked) {
   struct Case {
     const char* name;
