@@ -38,7 +38,8 @@ std::string day_value(const char* date) { return std::to_string(datchk(date)); }
 // Contract C1 of CUST01 from 01/01/20 with group G1; system S1 with
 // component 00001 of model M1, whose usage types are U1 (metered, by
 // contract), U2 (metered, against the system) and U3 (by contract, its
-// metered flag left blank: not metered).
+// metered flag left blank: not metered); U4 counts to two decimals and no
+// model meters it.
 std::string covered_company() {
   return std::string(R"(
 system RBFILESDD "rb/"
@@ -103,6 +104,10 @@ row
 row
   usage_type "U3"
   decimal_places "0"
+  record_against "O"
+row
+  usage_type "U4"
+  decimal_places "2"
   record_against "O"
 table rbuhist.m
 table rbconts.m
@@ -175,6 +180,39 @@ TEST(CoveredEquipment, ASecondCoverInTheSectionWritesNoReading) {
   enter_cover("00001");
   EXPECT_TRUE(rows_of<rbuhist_rec>(rbuhist_file).empty()) << company.capture();
   EXPECT_EQ(rows_of<rbcoveq_rec>(rbcoveq_file).size(), 2u);
+}
+
+// Figures with decimals are typed and kept on the screen: a stored cover
+// shows its discount and quantities with decimals and is saved as shown,
+// and a discount of 2.5 is taken on a new cover.
+TEST(CoveredEquipment, FiguresWithDecimalsAreEnteredAndSaved) {
+  const std::string stored = std::string(covered_system_row) +
+                             "  discount_percent 12.5\n  discount_blank \"N\"\n  usage_type \"U4\"\n"
+                             "  minimum_quantity 2.5\n  maximum_quantity 7.25\n";
+  {
+    fixture::RunCompany company(covered_company() + stored, "covered_decimals_stored");
+    ScopedApp app("rb", "contract_entry");
+    // A new coverage start and F9; a refusal is left with F1.
+    company.script("01/03/20<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    enter_cover("");
+    const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+    ASSERT_EQ(covered.size(), 1u);
+    EXPECT_EQ(int{covered[0].coverage_start}, datchk("01/03/20")) << company.capture();
+    EXPECT_EQ(double{covered[0].discount_percent}, 12.5);
+    EXPECT_EQ(double{covered[0].minimum_quantity}, 2.5);
+    EXPECT_EQ(double{covered[0].maximum_quantity}, 7.25);
+  }
+  {
+    fixture::RunCompany company(covered_company() + covered_system_row, "covered_decimals_typed");
+    ScopedApp app("rb", "contract_entry");
+    // Past the start, category and end to the discount: 2.5 and F9.
+    company.script("<ENTER>\n<ENTER>\n<ENTER>\n2.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    enter_cover("00001");
+    const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+    ASSERT_EQ(covered.size(), 2u) << company.capture();
+    EXPECT_EQ(double{covered[1].discount_percent}, 2.5);
+    EXPECT_STREQ(covered[1].discount_blank, "N");
+  }
 }
 
 // A cover another user holds is not written, nor the section row that
