@@ -268,7 +268,8 @@ TEST(CoveredEquipment, CoverEndMayNotCutTheChargedPeriod) {
 }
 
 // A section or cover table that fails is not taken for a section not yet
-// written or a cover gone: the dates are refused after saying so.
+// written or a cover gone: the dates and the pooled start are refused after
+// saying so.
 TEST(CoveredEquipment, CoverDatesAreRefusedWhenATableFails) {
   struct Case {
     const char* table;
@@ -277,7 +278,7 @@ TEST(CoveredEquipment, CoverDatesAreRefusedWhenATableFails) {
   for (const Case& c : {Case{"rb/rbconts.m", "The section of coverage group G1 could not be read"},
                         Case{"rb/rbcoveq.m", "The covered equipment of system S1 could not be read"}}) {
     fixture::RunCompany company(covered_company() + covered_system_row, "covered_dates_unreadable",
-                                std::vector<std::string>{}, "<ENTER>\n");
+                                std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
     std::ofstream(company.file(c.table)) << std::string(4096, 'x');
     ScopedApp app("rb", "contract_entry");
     contract_maint_ctx context = section_context("");
@@ -286,6 +287,9 @@ TEST(CoveredEquipment, CoverDatesAreRefusedWhenATableFails) {
     row.coverage_start = static_cast<int>(datchk("01/03/20"));
     EXPECT_NE(coverage_dates_check(0, &context, &row), -1) << c.table;
     EXPECT_NE(company.capture().find(c.message), std::string::npos) << c.table << company.capture();
+    const std::size_t told = company.capture().size();
+    EXPECT_NE(pooled_start_check(&context, &row, 0), -1) << c.table;
+    EXPECT_NE(company.capture().find(c.message, told), std::string::npos) << c.table << company.capture();
   }
 }
 
