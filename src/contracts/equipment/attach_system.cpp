@@ -47,15 +47,18 @@ char* created_system() {
 
 int attach_system_field(const char* name) { return getfieldno(name, 0); }
 
-// The system maintained under application "rb" "system_entry" (or
-// "system_enquiry"), with got-key 8.
+// The system maintained under application "rb" "system_entry", or in
+// enquiry shown under "system_enquiry" over the system-number form, with
+// got-key 8.
 void maintain_system(contract_maint_ctx* context) {
   ScopedApp app("rb", context->enquiry ? "system_enquiry" : "system_entry");
+  if (context->enquiry) openform(number_form);
   *Getgotkey() = fkey::f8;
   if (blank_text(context->component, w::component))
     installed_system_entry(context);
   else
     component_maintain("", context);
+  if (context->enquiry) closform(number_form);
 }
 
 bool system_exists(const char* system, rbinsys_rec* row) {

@@ -35,6 +35,7 @@
 #include "src/contracts/payments/payment_details.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/period_units.h"
+#include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/records/record_defaults.h"
@@ -86,21 +87,21 @@ int covered_equipment_fields_bind(CoveredSession& s) {
   add("coverage_start", t.coverage_start, "D8", s.charged);
   add("price_category", r.price_category, "S10", s.charged);
   add("coverage_end", t.coverage_end, "D8");
-  add("discount_percent", t.discount_percent, "N20.");
-  add("buy_period", t.buy_period.count, "N20.");
+  add("discount_percent", t.discount_percent, PercentInputFormat());
+  add("buy_period", t.buy_period.count, CountInputFormat());
   add("buy_period_mess", t.buy_period.unit, "S78");
-  add("buy_usage", t.buy_usage, "N20.");
+  add("buy_usage", t.buy_usage, UsageInputFormat(r.buy_usage_type));
   add("buy_usage_type", r.buy_usage_type, "S10");
   add("analysis_code1", r.analysis_code[0], "S10");
   add("analysis_code2", r.analysis_code[1], "S10");
   add("analysis_code3", r.analysis_code[2], "S10");
   add("territory", r.territory, "S10");
   add("district", r.district, "S10");
-  add("price_term", t.price_term.count, "N20.");
+  add("price_term", t.price_term.count, CountInputFormat());
   add("price_unit_mess", t.price_term.unit, "S78");
   add("number_of_periods", t.number_of_periods, "N20.");
-  add("minimum_quantity", t.minimum_quantity, "N20.");
-  add("maximum_quantity", t.maximum_quantity, "N20.");
+  add("minimum_quantity", t.minimum_quantity, UsageInputFormat(r.usage_type));
+  add("maximum_quantity", t.maximum_quantity, UsageInputFormat(r.usage_type));
   add("usage_type", r.usage_type, "S10");
   add("bill_to", r.bill_to, "S8");
   return s.bound.count();
@@ -234,9 +235,7 @@ bool covered_equipment_load(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   s.exists = FileGetRow(rbcoveq_file, 1, item_key(c).c_str(), &s.row, nullptr, 0, 0) != 0;
   if (!s.exists && !dbstatus::no_row(*Geterrcode())) {
-    std::string item = trimmed_right(fit_text(c->system, 10));
-    if (!blank_text(c->component, 10)) item += " " + trimmed_right(fit_text(c->component, 10));
-    fpopmsg("equipment_not_read", item.c_str(), 0);
+    covered_equipment_not_read(c);
     return false;
   }
   if (!s.exists) {

@@ -8,7 +8,9 @@
 
 #include "platform/core/date_texts.h"
 #include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -136,20 +138,31 @@ int numbers_check(rbcoveq_rec* row, covered_equipment_texts* texts) {
 
 }  // namespace
 
-void coverage_bounds(const contract_maint_ctx* context, long* lower, long* upper) {
+bool coverage_bounds(const contract_maint_ctx* context, long* lower, long* upper) {
   *lower = context->header.effective_from;
   *upper = context->header.effective_to;
   rbconts_rec section{};
   if (!FileGetRow(rbconts_file, 1, SectionKey(context->contract, context->customer, context->coverage_group),
-                  &section, nullptr, 0, 0))
-    return;
+                  &section, nullptr, 0, 0)) {
+    if (dbstatus::no_row(*Geterrcode())) return true;
+    fpopmsg("section_not_read", trimmed_right(fit_text(context->coverage_group, w::group)).c_str(), 0);
+    return false;
+  }
   if (section.coverage_start) *lower = section.coverage_start;
   if (section.coverage_end) *upper = section.coverage_end;
+  return true;
+}
+
+void covered_equipment_not_read(const contract_maint_ctx* context) {
+  std::string item = trimmed_right(fit_text(context->system, w::system));
+  if (!blank_text(context->component, w::component))
+    item += " " + trimmed_right(fit_text(context->component, w::component));
+  fpopmsg("equipment_not_read", item.c_str(), 0);
 }
 
 int coverage_dates_check(int new_row, const contract_maint_ctx* context, const rbcoveq_rec* row) {
   long lower = 0, upper = 0;
-  coverage_bounds(context, &lower, &upper);
+  if (!coverage_bounds(context, &lower, &upper)) return covered_validate_field("coverage_start");
   if (row->coverage_start && row->coverage_start < lower) {
     fpopmsg("start_too_early", date_text(lower).c_str(), 0);
     return covered_validate_field("coverage_start");
@@ -160,7 +173,11 @@ int coverage_dates_check(int new_row, const contract_maint_ctx* context, const r
   }
   if (new_row) return -1;
   rbcoveq_rec stored{};
-  if (!FileGetRow(rbcoveq_file, 1, std::string(row->key, 53).c_str(), &stored, nullptr, 0, 0)) return -1;
+  if (!FileGetRow(rbcoveq_file, 1, std::string(row->key, 53).c_str(), &stored, nullptr, 0, 0)) {
+    if (dbstatus::no_row(*Geterrcode())) return -1;  // gone meanwhile: the save says so
+    covered_equipment_not_read(context);
+    return covered_validate_field("coverage_start");
+  }
   const std::string system = covered_validate_part(row->key, 33, w::system), component = covered_validate_part(row->key, 43, w::component);
   const auto charged = [&] {
     return item_charges_exist(context->contract, context->customer, context->coverage_group, system.c_str(),
@@ -188,15 +205,19 @@ int coverage_dates_check(int new_row, const contract_maint_ctx* context, const r
 int pooled_start_check(const contract_maint_ctx* context, const rbcoveq_rec* row, int new_row) {
   if (!new_row) {
     rbcoveq_rec stored{};
-    if (FileGetRow(rbcoveq_file, 1, std::string(row->key, 53).c_str(), &stored, nullptr, 0, 0) &&
-        fit_text(stored.price_category, w::category) == fit_text(row->price_category, w::category) &&
+    const bool found = FileGetRow(rbcoveq_file, 1, std::string(row->key, 53).c_str(), &stored, nullptr, 0, 0) != 0;
+    if (!found && !dbstatus::no_row(*Geterrcode())) {
+      covered_equipment_not_read(context);
+      return covered_validate_field("coverage_start");
+    }
+    if (found && fit_text(stored.price_category, w::category) == fit_text(row->price_category, w::category) &&
         stored.coverage_start == row->coverage_start)
       return -1;
   }
   bool differing = false;
   const std::vector<PooledCharge> charges = pooled_charges(context, &differing);
   long lower = 0, upper = 0;
-  coverage_bounds(context, &lower, &upper);
+  if (!coverage_bounds(context, &lower, &upper)) return covered_validate_field("coverage_start");
   long earliest = 0;
   bool pooled_items = false;
   rbcoveq_rec other{};

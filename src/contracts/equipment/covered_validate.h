@@ -7,10 +7,15 @@
 #include "src/contracts/forms/contract_context.h"
 
 // The contract's effective dates, each replaced by the section's start or
-// end when that is not zero.
-void coverage_bounds(const contract_maint_ctx* context, long* lower, long* upper);
+// end when that is not zero (a section not yet written leaves them). False
+// after the message when the section table fails.
+bool coverage_bounds(const contract_maint_ctx* context, long* lower, long* upper);
+// Says that the covered equipment of the context's system (and component)
+// could not be read.
+void covered_equipment_not_read(const contract_maint_ctx* context);
 // -1 when the coverage dates fit the bounds and the charges already raised
-// for the item, else the field to go back to after the message.
+// for the item, else the field to go back to after the message (also when
+// the section or the stored row cannot be read).
 int coverage_dates_check(int new_row, const contract_maint_ctx* context, const rbcoveq_rec* row);
 // -1 when the item's coverage start is not before the earliest start of
 // the other items whose usage is pooled with it, else the field.

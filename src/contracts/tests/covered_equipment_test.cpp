@@ -38,7 +38,8 @@ std::string day_value(const char* date) { return std::to_string(datchk(date)); }
 // Contract C1 of CUST01 from 01/01/20 with group G1; system S1 with
 // component 00001 of model M1, whose usage types are U1 (metered, by
 // contract), U2 (metered, against the system) and U3 (by contract, its
-// metered flag left blank: not metered).
+// metered flag left blank: not metered); U4 counts to two decimals and no
+// model meters it.
 std::string covered_company() {
   return std::string(R"(
 system RBFILESDD "rb/"
@@ -103,6 +104,10 @@ row
 row
   usage_type "U3"
   decimal_places "0"
+  record_against "O"
+row
+  usage_type "U4"
+  decimal_places "2"
   record_against "O"
 table rbuhist.m
 table rbconts.m
@@ -177,6 +182,39 @@ TEST(CoveredEquipment, ASecondCoverInTheSectionWritesNoReading) {
   EXPECT_EQ(rows_of<rbcoveq_rec>(rbcoveq_file).size(), 2u);
 }
 
+// Figures with decimals are typed and kept on the screen: a stored cover
+// shows its discount and quantities with decimals and is saved as shown,
+// and a discount of 2.5 is taken on a new cover.
+TEST(CoveredEquipment, FiguresWithDecimalsAreEnteredAndSaved) {
+  const std::string stored = std::string(covered_system_row) +
+                             "  discount_percent 12.5\n  discount_blank \"N\"\n  usage_type \"U4\"\n"
+                             "  minimum_quantity 2.5\n  maximum_quantity 7.25\n";
+  {
+    fixture::RunCompany company(covered_company() + stored, "covered_decimals_stored");
+    ScopedApp app("rb", "contract_entry");
+    // A new coverage start and F9; a refusal is left with F1.
+    company.script("01/03/20<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    enter_cover("");
+    const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+    ASSERT_EQ(covered.size(), 1u);
+    EXPECT_EQ(int{covered[0].coverage_start}, datchk("01/03/20")) << company.capture();
+    EXPECT_EQ(double{covered[0].discount_percent}, 12.5);
+    EXPECT_EQ(double{covered[0].minimum_quantity}, 2.5);
+    EXPECT_EQ(double{covered[0].maximum_quantity}, 7.25);
+  }
+  {
+    fixture::RunCompany company(covered_company() + covered_system_row, "covered_decimals_typed");
+    ScopedApp app("rb", "contract_entry");
+    // Past the start, category and end to the discount: 2.5 and F9.
+    company.script("<ENTER>\n<ENTER>\n<ENTER>\n2.5<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    enter_cover("00001");
+    const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+    ASSERT_EQ(covered.size(), 2u) << company.capture();
+    EXPECT_EQ(double{covered[1].discount_percent}, 2.5);
+    EXPECT_STREQ(covered[1].discount_blank, "N");
+  }
+}
+
 // A cover another user holds is not written, nor the section row that
 // would have come with it.
 TEST(CoveredEquipment, ACoverHeldElsewhereWritesNothing) {
@@ -226,6 +264,32 @@ TEST(CoveredEquipment, CoverEndMayNotCutTheChargedPeriod) {
     row.coverage_end = static_cast<int>(datchk(c.end));
     EXPECT_EQ(coverage_dates_check(0, &context, &row) == -1, c.accepted) << c.end;
     EXPECT_EQ(company.capture().find("charged up to 30/06/20") != std::string::npos, !c.accepted) << c.end;
+  }
+}
+
+// A section or cover table that fails is not taken for a section not yet
+// written or a cover gone: the dates and the pooled start are refused after
+// saying so.
+TEST(CoveredEquipment, CoverDatesAreRefusedWhenATableFails) {
+  struct Case {
+    const char* table;
+    const char* message;
+  };
+  for (const Case& c : {Case{"rb/rbconts.m", "The section of coverage group G1 could not be read"},
+                        Case{"rb/rbcoveq.m", "The covered equipment of system S1 could not be read"}}) {
+    fixture::RunCompany company(covered_company() + covered_system_row, "covered_dates_unreadable",
+                                std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
+    std::ofstream(company.file(c.table)) << std::string(4096, 'x');
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("");
+    rbcoveq_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "CUST01", "G1", "S1", ""));
+    row.coverage_start = static_cast<int>(datchk("01/03/20"));
+    EXPECT_NE(coverage_dates_check(0, &context, &row), -1) << c.table;
+    EXPECT_NE(company.capture().find(c.message), std::string::npos) << c.table << company.capture();
+    const std::size_t told = company.capture().size();
+    EXPECT_NE(pooled_start_check(&context, &row, 0), -1) << c.table;
+    EXPECT_NE(company.capture().find(c.message, told), std::string::npos) << c.table << company.capture();
   }
 }
 

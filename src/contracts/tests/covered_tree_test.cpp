@@ -10,6 +10,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "src/contracts/forms/contract_context.h"
+#include "src/contracts/equipment/attach_system.h"
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
@@ -159,4 +160,30 @@ TEST(CoveredTree, F9OnAComponentMaintainsItWithHistory) {
   ASSERT_EQ(history.size(), 2u) << company.capture();
   EXPECT_EQ(int{history[0].effective_to}, datchk("01/03/20"));
   EXPECT_EQ(std::string(history[1].model_serial, 30), pad("M1", 10) + pad("SN2", 20));
+}
+
+// In enquiry F9 on the covered-system display shows the system over the
+// system-number form, which goes with it: the display comes back without it.
+TEST(CoveredTree, F9InEnquiryShowsTheSystemAndComesBack) {
+  fixture::RunCompany company(tree_company("table rbcoveq.m\n"), "tree_system_enquiry");
+  ScopedApp app("rb", "contract_enquiry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "C1");
+  std::snprintf(context.customer, sizeof context.customer, "CUST01");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "G1");
+  std::snprintf(context.system, sizeof context.system, "S1");
+  context.enquiry = 1;
+  RBContractMaintLock('I', &context, -1);
+  // F9 on the system line, F1 out of the system, F1 out of the display.
+  company.script("<F9>\n<F1>\n<F1>\n");
+  covered_system_explode(&context);
+  RBContractMaintLock('U', &context, -1);
+  const std::string capture = company.capture();
+  const std::size_t shown = capture.find("--- wait 2");
+  const std::size_t back = capture.find("--- wait 3");
+  ASSERT_NE(back, std::string::npos) << capture;
+  EXPECT_NE(capture.substr(shown, back - shown).find("Description  First system"), std::string::npos) << capture;
+  EXPECT_NE(capture.substr(back).find("System     Component"), std::string::npos) << capture;
+  EXPECT_EQ(capture.substr(back).find("System number"), std::string::npos) << capture;
 }

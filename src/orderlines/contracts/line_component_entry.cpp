@@ -24,6 +24,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/contracts/asset_browse_choose.h"
+#include "src/orderlines/contracts/contract_table_reads.h"
 #include "src/orderlines/wait_sources.h"
 
 namespace w = keywidth;
@@ -85,11 +86,23 @@ int component_fields_check(const char* contract, const char* system, const char*
   char key[121];
   std::snprintf(key, sizeof key, "%-15.15s", contract);
   rbconth_rec header{};
-  if (!FileRead(rbconth_file, kLineComponentEntryInstance, "D", 1, key, 0, &header, 0)) return refuse("invalid_contract", 1, error_field, contract);
+  if (!FileRead(rbconth_file, kLineComponentEntryInstance, "D", 1, key, 0, &header, 0)) {
+    if (!no_such_row(rbconth_file, kLineComponentEntryInstance, "rbconth.m")) {
+      *error_field = 1;
+      return 0;
+    }
+    return refuse("invalid_contract", 1, error_field, contract);
+  }
   if (header.contract_status[0] != 'A') return refuse("inactive_contract", 1, error_field, contract);
   if (!covered_by_contract(contract, system, component)) return refuse("invalid_contract_sys", 2, error_field);
   rbincom_rec installed{};
-  if (!read_component(system, component, &installed, 0)) return refuse("invalid_sys_comp", 3, error_field);
+  if (!read_component(system, component, &installed, 0)) {
+    if (!no_such_row(rbincom_file, kLineComponentEntryInstance, "rbincom.m")) {
+      *error_field = 3;
+      return 0;
+    }
+    return refuse("invalid_sys_comp", 3, error_field);
+  }
   if (installed.component_status[0] == 'T') return refuse("terminated_component", 3, error_field);
   return 1;
 }

@@ -17,8 +17,10 @@ int line_component_entry(line_ctx* line, const char* component_to_replace);
 // All three blank pass; one blank gives "all_contract_fields". The contract
 // must exist and be active, the system and component be covered by a row of
 // that contract (or the system as a whole), and the installed component
-// exist and not be terminated. 1 valid; 0 with *error_field set to the
-// field to resume at (1 contract, 2 system, 3 component).
+// exist and not be terminated; a contract or component table that fails is
+// told as such, not as a contract or component that does not exist. 1
+// valid; 0 with *error_field set to the field to resume at (1 contract, 2
+// system, 3 component).
 int component_fields_check(const char* contract, const char* system, const char* component, int* error_field);
 
 // A browse of the other live components of the row's system (not the main

@@ -18,8 +18,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/orderlines/contracts/contract_table_reads.h"
 #include "src/orderlines/contracts/equipment_list.h"
-#include "src/orderlines/row_status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -37,15 +37,6 @@ bool contract_active(const char* contract) {
   return FileRead(rbconth_file, kLineContractFieldsInstance, "D", 1, key, 0, &header, 0) && header.contract_status[0] == 'A';
 }
 
-// After a read that found nothing: true when there is no such row; a table
-// that failed is told (it is not taken for a missing row) and gives false.
-bool no_such_row(int file, const char* table) {
-  if (no_row_of(file, kLineContractFieldsInstance)) return true;
-  const int status = *Geterrcode();
-  fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
-  return false;
-}
-
 enum class user_answer { authorised, not_authorised, unreadable };
 
 user_answer authorised_user(const char* contract, const char* customer) {
@@ -53,7 +44,7 @@ user_answer authorised_user(const char* contract, const char* customer) {
   std::snprintf(key, sizeof key, "%-15.15s%-8.8s", contract, customer);
   rbcontu_rec row{};
   if (FileRead(rbcontu_file, kLineContractFieldsInstance, "D", 1, key, 0, &row, 0)) return user_answer::authorised;
-  return no_such_row(rbcontu_file, "rbcontu.m") ? user_answer::not_authorised : user_answer::unreadable;
+  return no_such_row(rbcontu_file, kLineContractFieldsInstance, "rbcontu.m") ? user_answer::not_authorised : user_answer::unreadable;
 }
 
 void set_text(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
@@ -88,7 +79,7 @@ void contracted_default(line_ctx* line, const char* product, unsigned mode) {
     if (FileRead(rbmod_file, kLineContractFieldsInstance, "D", 1, key, 0, &model, 0)) {
       const char contracted = model.reserved_72[0];
       ext.contracted[0] = contracted == 'V' || contracted == '\0' ? ' ' : contracted;
-    } else if (!no_such_row(rbmod_file, "rbmod.m")) {
+    } else if (!no_such_row(rbmod_file, kLineContractFieldsInstance, "rbmod.m")) {
       // The model cannot be read: the operator, told so, chooses the flag
       // rather than the line passing as not contracted.
       ext.contracted[0] = ' ';
@@ -155,7 +146,7 @@ int contract_number_check(line_ctx* line, const char* customer) {
     return -1;
   }
   // Only a contract that is not on file is a new one.
-  if (!no_such_row(rbconth_file, "rbconth.m")) return 0;
+  if (!no_such_row(rbconth_file, kLineContractFieldsInstance, "rbconth.m")) return 0;
   // A new contract: its header is entered, and the field again after it.
   const ScopedApp contract_program("rb", "contract_entry");
   contract_maint_ctx context{};

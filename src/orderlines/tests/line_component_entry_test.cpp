@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/run/appstate.h"
@@ -116,6 +117,29 @@ TEST(ComponentFieldsCheck, EachFaultNamesItsField) {
       EXPECT_NE(shown.find(t.message), std::string::npos) << shown;
     else
       EXPECT_EQ(shown.find("--- wait"), std::string::npos) << shown;
+  }
+}
+
+// A contract or component table that cannot be read is told as such, not
+// as a contract or component that does not exist.
+TEST(ComponentFieldsCheck, AnUnreadableTableIsToldAsSuch) {
+  const struct {
+    const char* table;
+    int field;
+    const char* refusal;
+  } cases[] = {{"rbconth.m", 1, "does not exist"}, {"rbincom.m", 3, "does not exist"}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.table);
+    fixture::RunCompany company(component_tables, std::string("component_unreadable_") + std::to_string(&t - cases),
+                                {}, "<ENTER>\n");
+    std::ofstream(buildpath("RBFILESDD", t.table), std::ios::trunc) << "no table\n";
+    setapp("op", "invoice_entry", 10);
+    int field = 0;
+    EXPECT_EQ(component_fields_check("C1", "SYS1", "00002", &field), 0);
+    EXPECT_EQ(field, t.field);
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find(std::string("Table ") + t.table + " cannot be read"), std::string::npos) << capture;
+    EXPECT_EQ(capture.find(t.refusal), std::string::npos) << capture;
   }
 }
 
