@@ -19,7 +19,6 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_period.h"
@@ -87,17 +86,12 @@ double document_rate(const pohead_rec* header, const podet_rec* line) {
   return vemoround(rate, decimals, 0) == 0 ? 1 : rate;
 }
 
-// The base value of a history row's value, at the commitment row's rate.
-double base_of(double value, const nlcohis_rec& commitment, int decimals) {
-  if (!UsingDA0659()) return vemoround(value / (commitment.rate != 0 ? commitment.rate : 1), decimals, 0);
-  const currency_conversion kept = current_conversion;
-  std::string target = conversion_postings_field(commitment.currency, 3);
-  if (blank_text(target.c_str(), 3)) target = SysKeyValue("BASECURR", "10");
-  currency_convert_rates(target.c_str(), load_po_settings()->base_currency, commitment.rate, "/", 0, "",
-                         Getsysdate(), "", 0, 0);
-  currency_conversion built = current_conversion;
-  current_conversion = kept;
-  return currency_convert(value, &built, -1);
+// The conversion of a history row and of its project history row: from the
+// settings' base currency to the commitment row's currency at the rate the
+// commitment row holds, divided, today.
+currency_conversion conversion_at_rate_of(const nlcohis_rec& commitment) {
+  const nlcohis_ext at_rate{commitment.rate, 0, "/", ""};
+  return stored_rate_conversion(&commitment, &at_rate);
 }
 
 struct HistoryPosting {
@@ -135,12 +129,14 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   if (table.gross) std::snprintf(row.fulfilled, sizeof row.fulfilled, "%s", commitment.outstanding == 0 ? "y" : "");
   else std::snprintf(row.fulfilled, sizeof row.fulfilled, "%s", blank_text(line->flag_text, 1) ? "n" : "y");
   row.value = -part;
-  row.base_value = base_of(row.value, commitment, decimals);
+  currency_conversion conversion = UsingDA0659() ? conversion_at_rate_of(commitment) : currency_conversion{};
+  row.base_value = commitment_base_amount(row.value, &commitment, &conversion, decimals);
   row.outstanding = commitment.outstanding;
   row.base_outstanding = commitment.base_outstanding;
   next_history_key_after(commitment_key, &row);
   history_row_keys(commitment.key3, commitment.key4, &row);
-  nlcohis_ext extension = UsingDA0659() ? commitment_ext : nlcohis_ext{};
+  // The rates the base value was converted at go with the row.
+  nlcohis_ext extension = UsingDA0659() ? conversion_extension_of(conversion) : nlcohis_ext{};
   FXSelect(table.file, -1);
   if (!commitment_written(FileWritex(table.file, write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size),
                                      unsigned(nlcohis_ext_size)) != 0,
@@ -178,12 +174,10 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   next_project_key_fields(&next, fields);
   prco_key1_pack(project_row.key1, &next);
   project_history_keys(&project_row, ref.c_str());
-  if (UsingDA0659()) {
-    history.rate = found.rate;
-    history.cross_rate = found.cross_rate;
-    std::memcpy(history.rate_operator, found.rate_operator, sizeof history.rate_operator);
-    std::memcpy(history.cross_operator, found.cross_operator, sizeof history.cross_operator);
-  }
+  history.rate = extension.rate;
+  history.cross_rate = extension.cross_rate;
+  std::memcpy(history.rate_operator, extension.rate_operator, sizeof history.rate_operator);
+  std::memcpy(history.cross_operator, extension.cross_operator, sizeof history.cross_operator);
   write_new_project_commitment(table.gross, &history, write_instance);
   if (dbi_failedx()) return;
   update_project_summaries(conversion_postings_field(next.project, 20).c_str(), conversion_postings_field(next.expense, 20).c_str(), period_key, 1,
