@@ -89,19 +89,15 @@ currency_conversion conversion_to(const po_settings* settings, const char* curre
   const currency_conversion kept = current_conversion;
   std::string target(currency, strnlen(currency, 3));
   if (target.find_first_not_of(' ') == std::string::npos) target = SysKeyValue("BASECURR", "10");
-  currency_convert_dated(target.c_str(), settings->base_currency, SysKeyValue("PLCURRTYPE", "10"),
-                         SysKeyValue("POYEAR", "10"), SysKeyValue("POPERIOD", "10"), Getsysdate(), "", 0, 0);
+  // Each key copied as it is read: the values share one buffer.
+  const std::string type = SysKeyValue("PLCURRTYPE", "10");
+  const std::string year = SysKeyValue("POYEAR", "10");
+  const std::string period = SysKeyValue("POPERIOD", "10");
+  currency_convert_dated(target.c_str(), settings->base_currency, type.c_str(), year.c_str(), period.c_str(),
+                         Getsysdate(), "", 0, 0);
   const currency_conversion built = current_conversion;
   current_conversion = kept;
   return built;
-}
-
-void conversion_extension(const currency_conversion& conversion, double* rate, double* cross_rate,
-                          char* rate_operator, char* cross_operator) {
-  *rate = conversion.exchange_rate1;
-  *cross_rate = conversion.exchange_rate2;
-  std::snprintf(rate_operator, 2, "%.1s", conversion.operator1);
-  std::snprintf(cross_operator, 2, "%.1s", conversion.operator2);
 }
 
 // Every project expense code of the line's coding lines is on file; one that
@@ -192,9 +188,7 @@ void commit_document_line(char posting_kind, const char* tagged_header, const ch
       nlcohis_rec& row = selector == 'C' ? currency : gross;
       nlcohis_ext& extension = selector == 'C' ? currency_ext : gross_ext;
       set_commitment_row_keys(posting_kind, tagged_line, link, &currency, &gross, selector);
-      if (UsingDA0659())
-        conversion_extension(rate_conversion, &extension.rate, &extension.cross_rate, extension.rate_operator,
-                             extension.cross_operator);
+      if (UsingDA0659()) extension = conversion_extension_of(rate_conversion);
       write_commitment_row(selector == 'C' ? nlcohis_file : nlcohisg_file, selector == 'C' ? currency_handle : gross_handle,
                        &row, &extension, posting_kind, tagged_line, link, selector);
       if (converting && out_key) std::snprintf(out_key, commitment_key_length + 1, "%s", row.key1);
@@ -232,9 +226,13 @@ void commit_document_line(char posting_kind, const char* tagged_header, const ch
           set_project_commitment_values(&coding, &coding_extension, &record.row, decimals, &rate_conversion,
                                         currency_part, converting);
         }
-        if (UsingDA0659())
-          conversion_extension(rate_conversion, &record.rate, &record.cross_rate, record.rate_operator,
-                               record.cross_operator);
+        if (UsingDA0659()) {
+          const nlcohis_ext rates = conversion_extension_of(rate_conversion);
+          record.rate = rates.rate;
+          record.cross_rate = rates.cross_rate;
+          std::memcpy(record.rate_operator, rates.rate_operator, sizeof record.rate_operator);
+          std::memcpy(record.cross_operator, rates.cross_operator, sizeof record.cross_operator);
+        }
         write_new_project_commitment(selector == 'G', &record, 2);
         if (converting) prco_key1_unpack(record.row.key1, selector == 'C' ? &currency_fields : &gross_fields);
         if (selector == 'C' && UsingDA0552() && !converting) {

@@ -182,4 +182,26 @@ TEST(ConversionPostings, HistoryRowsKeepTheRatesOfTheirBaseValues) {
   }
 }
 
+
+// Raised under DA0659 in a ledger year the rate tables hold, a commitment
+// row keeps the rate of the table (GBP to USD 1.25), each of the type, year
+// and period keys read for the conversion as it stands.
+TEST(ConversionPostings, ACommitmentRowKeepsTheRateOfItsLedgerYear) {
+  std::string text = conversion_company_text();
+  text.replace(text.find("system POYEAR \"26\""), std::string("system POYEAR \"26\"").size(), "system POYEAR \"15\"");
+  fixture::RunCompany company(text, "po_commitment_rate", {"DA0269", "DA0659"});
+  pohead_rec header{};
+  std::memcpy(header.order_no, "PO00000001", 10);
+  std::memcpy(header.currency, "USD", 3);
+  header.exchange_rate = 1.6;
+  podet_rec line{};
+  std::snprintf(line.order_no, 15, "%-10.10s%4d", "PO00000001", 1);
+  line.stock_qty_outstanding = 10;
+  line.unit_price = 5;
+  ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 1, "")) << fixture::system_log_text();
+  const auto rows = conversion_rows_with_rates(company, nlcohis_file, "nlcohis.m");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_DOUBLE_EQ(rows[0].second.rate, 1.25);
+}
+
 }  // namespace
