@@ -83,7 +83,8 @@ void bm_mat_context_load(const char* works_order_key, const char* detail_key) {
 const char* bm_mat_period() {
   static char period[5];
   const std::string project_period = SysKeyValue("PRPERIOD", "01");
-  const std::string stock_period = std::string(SysKeyValue("STYEAR", "01")) + SysKeyValue("STPERIOD", "01");
+  std::string stock_period = SysKeyValue("STYEAR", "01");  // copied before the next read takes its text
+  stock_period += SysKeyValue("STPERIOD", "01");
   std::snprintf(period, sizeof period, "%-4.4s", later_period(project_period.c_str(), stock_period.c_str()));
   return period;
 }

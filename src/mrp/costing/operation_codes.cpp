@@ -27,8 +27,10 @@ void operation_blank(char* code) { code[0] = '\0'; }
 const char* pr_posting_period() {
   static char period[5];
   std::string stock_period;
-  if (SysKeyYes("ST_INSTAL", "01"))
-    stock_period = std::string(SysKeyValue("STYEAR", "01")) + SysKeyValue("STPERIOD", "01");
+  if (SysKeyYes("ST_INSTAL", "01")) {
+    stock_period = SysKeyValue("STYEAR", "01");  // copied before the next read takes its text
+    stock_period += SysKeyValue("STPERIOD", "01");
+  }
   const std::string project_period = SysKeyValue("PRPERIOD", "01");
   std::snprintf(period, sizeof period, "%.4s", later_period(project_period.c_str(), stock_period.c_str()));
   return period;

@@ -137,7 +137,8 @@ int po_nl_page_check(po_nl_row* page_start, po_nl_row* head, const char* analysi
 
 int po_project_posting_check(const char* project, const char* exprev, char* code_out, const char* posting_date) {
   const std::string period_key = SysKeyValue("PRPERIOD", "01");
-  const std::string purchasing = std::string(SysKeyValue("POYEAR", "01")) + SysKeyValue("POPERIOD", "01");
+  std::string purchasing = SysKeyValue("POYEAR", "01");  // copied before the next read takes its text
+  purchasing += SysKeyValue("POPERIOD", "01");
   char period[16];
   std::snprintf(period, sizeof period, "%s", later_period(period_key.c_str(), purchasing.c_str()));
   const int got_key = *Getgotkey();
