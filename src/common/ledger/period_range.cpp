@@ -16,16 +16,18 @@ void two_digits(char* text) {
   std::snprintf(text, 3, value < 10 && value >= 0 ? "0%d" : "%d", value);
 }
 
-// Checks one given pair: 0, or the field of the fault.
+// Checks one given pair: 0, or the field of the fault. The year's periods
+// are looked for first, so that a year the calendar lacks, a negative one
+// too, sends the operator back to the period.
 int check_pair(char* period, char* year, char* key, int year_field, int period_field) {
   two_digits(period);
   if (std::atoi(year) >= 0) two_digits(year);
   std::snprintf(key, 7, "%4d%-2.2s", full_year(std::atoi(year)), period);
-  if (std::atoi(year) < 0) return fpopmsg("invalid_year", 0), year_field;
   char count[3] = "";
   if (!periods_in_year(year, count)) return fpopmsg("invalid_per", 0), period_field;
   const int number = std::atoi(period);
   if (number <= 0 || number > std::atoi(count)) return fpopmsg("invalid_per", 0), period_field;
+  if (std::atoi(year) < 0) return fpopmsg("invalid_year", 0), year_field;
   return 0;
 }
 

@@ -5,14 +5,19 @@
 #include <cstring>
 
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 
 namespace {
 
+// The row of the key: true when found, false when there is none; a table
+// that cannot be read ends the run, never taken for the end of the versions.
 bool read_version(char* key, plreghst_rec* row, plreghst_xstruct* extension, int instance) {
   FXSelect(plreghst_file, plreghsg_file);
   FXSelect(plreghst_file, plreghse_file);
-  return FileReadx(plreghst_file, instance, -1, "D", 1, key, 0, row, extension, 0, 0, sizeof *extension) != 0;
+  return file_row_or_stop(
+      FileReadx(plreghst_file, instance, -1, "D", 1, key, 0, row, extension, 0, 0, sizeof *extension),
+      "plreghst.m");
 }
 
 }  // namespace
@@ -31,6 +36,7 @@ int register_history_latest(const char* key, plreghst_rec* row, plreghst_xstruct
     last = static_cast<unsigned char>(next);
   }
   version[plreghst_version_at] = static_cast<char>(last);
-  read_version(version, row, extension, instance);
+  // A version deleted since it was read leaves another latest: look again.
+  if (!read_version(version, row, extension, instance)) return register_history_latest(key, row, extension, instance);
   return last == static_cast<unsigned char>(GetHighCharVal()) ? 2 : 1;
 }

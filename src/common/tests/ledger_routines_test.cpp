@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "src/common/tests/calendar_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -137,8 +139,7 @@ TEST_F(InterestLists, TheBrowseShowsEachListOnce) {
   EXPECT_EQ(capture.find("AAA"), capture.rfind("AAA", capture.find("--- wait 2")));
 }
 
-TEST(LedgerRoutines, TheLatestVersionOfARegisterHistoryRow) {
-  fixture::RunCompany company(R"(
+const char* const register_history_rows = R"(
 system PLFILESDD "pl/"
 table plreghst
 row
@@ -149,8 +150,10 @@ row
   register_key "S1      INV1            2"
 row
   register_key "S1      INV2            A"
-)",
-                         "register_history");
+)";
+
+TEST(LedgerRoutines, TheLatestVersionOfARegisterHistoryRow) {
+  fixture::RunCompany company(register_history_rows, "register_history");
   plreghst_rec row{};
   plreghst_xstruct extension{};
   EXPECT_EQ(register_history_latest("S1      INV1            ", &row, &extension, 1), 1);
@@ -158,6 +161,27 @@ row
   EXPECT_EQ(register_history_latest("S1      INV2            A", &row, &extension, 1), 1);
   EXPECT_EQ(row.key[plreghst_version_at], 'A');
   EXPECT_EQ(register_history_latest("S1      INV3            ", &row, &extension, 1), 0);
+}
+
+// A version that cannot be read is neither the end of the versions nor a
+// row without versions: the run ends naming the table.
+TEST(LedgerRoutines, AnUnreadableRegisterHistoryVersionEndsTheRun) {
+  for (const char* damaged : {"S1      INV1            0", "S1      INV1            1"}) {
+    fixture::RunCompany company(register_history_rows, std::string("register_history_damaged_") + damaged[23 + 1]);
+    ASSERT_EQ(fixture::damage_rows(company.file("pl/plreghst.m"),
+                                   std::string("WHERE substr(CAST(k1 AS TEXT), 1, 25) = '") + damaged + "'"),
+              1)
+        << damaged;
+    plreghst_rec row{};
+    plreghst_xstruct extension{};
+    EXPECT_EXIT(
+        {
+          register_history_latest("S1      INV1            ", &row, &extension, 1);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), "plreghst.m cannot be read")
+        << damaged;
+  }
 }
 
 
@@ -200,11 +224,16 @@ TEST(LedgerRoutines, YearAndPeriodRanges) {
                {"01", "", "", "", 1, "Give both the period and the year the range starts at"},
                {"", "", "", "21", 3, "Give both the period and the year the range ends at"},
                {"01", "20", "00", "21", 4, "The period is not one of the year's"},
+               // A negative year the calendar lacks sends the operator back to the
+               // period; one it holds passes the period checks and fails last.
+               {"01", "-2", "", "", 2, "The period is not one of the year's"},
+               {"", "", "01", "-2", 4, "The period is not one of the year's"},
                {"01", "-1", "", "", 1, "The year is not valid"}};
   std::string script;
   for (const Case& c : cases)
     if (c.message) script += "<ENTER>\n";
-  fixture::RunCompany company(monthly_calendar_fixture(2020, 2021), "period_ranges", {}, script);
+  const std::string year_minus_one = "row\n calendar \"FIN\"\n year \"  -1\"\n period \"01\"\n calendar2 \"FIN\"\n";
+  fixture::RunCompany company(monthly_calendar_fixture(2020, 2021) + year_minus_one, "period_ranges", {}, script);
   std::size_t at = 0;
   for (const Case& c : cases) {
     char from_period[8], from_year[8], to_period[8], to_year[8], from_key[8] = "", to_key[8] = "";

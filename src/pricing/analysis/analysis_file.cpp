@@ -13,6 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/companies/company_paths.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -48,6 +49,15 @@ int open_ledger_file(int ledger, int mode) {
 }
 
 int handle() { return ledgers[current].handle; }
+
+std::string table_name() { return std::string(ledgers[current].name) + ".m"; }
+
+// The read of the key's row: its status.
+int read_row(const char* key, int lock, analysis_row* row) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
+  return ARead(handle(), 1, buffer, 1, lock, row, sizeof *row);
+}
 
 void copy_code(char* out, const char* code) { std::snprintf(out, analysis_code_size, "%.10s", code ? code : ""); }
 
@@ -85,18 +95,12 @@ const char* nl_analysis_directory() {
   return directory;
 }
 
-bool analysis_row_read(const char* key, int lock, analysis_row* row) {
-  char buffer[121];
-  std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
-  return ARead(handle(), 1, buffer, 1, lock, row, sizeof *row) >= 0;
-}
+bool analysis_row_read(const char* key, int lock, analysis_row* row) { return read_row(key, lock, row) >= 0; }
 
 int analysis_row_take(const char* key, analysis_row* row) {
   LockWait wait(std::string("analysis line ") + (key ? key : ""));
   for (;;) {
-    char buffer[121];
-    std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
-    const int status = ARead(handle(), 1, buffer, 1, 1, row, sizeof *row);
+    const int status = read_row(key, 1, row);
     if (status != dbstatus::locked || run_attended() || !wait.again()) return status;
   }
 }
@@ -111,7 +115,7 @@ bool analysis_row_store(const analysis_row* row, const char* action) {
 
 int analysis_codes_read(const char* key, char* code1, char* code2, char* code3) {
   analysis_row row{};
-  const bool found = analysis_row_read(key, 0, &row);
+  const bool found = row_or_stop(read_row(key, 0, &row), table_name().c_str());
   copy_code(code1, found ? row.code[0] : "");
   copy_code(code2, found ? row.code[1] : "");
   copy_code(code3, found ? row.code[2] : "");

@@ -51,7 +51,8 @@ const char* analysis_key(const char* first_part, const char* second_part, int li
 const char* nl_analysis_directory();
 
 // The codes of the analysis line (10 characters and an end byte each; blank
-// when there is no row): 1 found, 0 not.
+// when there is no row): 1 found, 0 not. A file that cannot be read ends the
+// run naming it: a posting never takes it for a line without codes.
 int analysis_codes_read(const char* key, char* code1, char* code2, char* code3);
 // Action "2" sets the codes of the line (writing the row when it is new),
 // "3" deletes the line's row: 1 done, 0 failed.

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -55,14 +56,14 @@ void purchase_analysis_defaults(ListHead* list, const char* first_part, const ch
     char line[order_line_size] = {};
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_keys[i]);
-    const bool line_found = ARead(line_handle, 1, key, 1, 0, line, sizeof line) >= 0;
+    const bool line_found = row_or_stop(ARead(line_handle, 1, key, 1, 0, line, sizeof line), "purchase order lines");
     if (line_found && line[order_line_type] == 'C') {
       std::snprintf(row.code[0], analysis_code_size, "%s", analysis_not_applicable);
       continue;
     }
     poinvd_rec detail{};
     poinvd_xstruct detail_extension{};
-    if (read_detail(-1, detail_keys[i], 0, &detail, &detail_extension)) {
+    if (file_row_or_stop(read_detail(-1, detail_keys[i], 0, &detail, &detail_extension), "poinvd.m")) {
       const char* codes[3] = {detail_extension.analysis[0], detail_extension.analysis[1],
                               detail_extension.analysis[2]};
       take_codes(row, codes);
@@ -86,7 +87,7 @@ void purchase_analysis_load(ListHead* list, const char* first_part, const char* 
   for (int i = 0; node && i < count; ++i, node = node->next) {
     poinvd_rec detail{};
     poinvd_xstruct extension{};
-    if (!read_detail(detail_handle, detail_keys[i], 0, &detail, &extension)) continue;
+    if (!file_row_or_stop(read_detail(detail_handle, detail_keys[i], 0, &detail, &extension), "poinvd.m")) continue;
     const char* codes[3] = {extension.analysis[0], extension.analysis[1], extension.analysis[2]};
     take_codes(working(node), codes);
   }

@@ -111,7 +111,8 @@ int rate_history_find(const char* key, const char* frequency, int handle, double
 
 namespace {
 
-// The rate row of (base, currency, type) in the cencur.m layout; false when none.
+// The rate row of (base, currency, type) in the cencur.m layout; false when
+// none. A table that cannot be read ends the run naming it.
 bool rate_row(const CurrencyTables& t, const char* base, int year, const char* currency, const char* type,
               cencur_rec& row) {
   const bool same = padded(base, 3) == padded(currency, 3);
@@ -119,14 +120,15 @@ bool rate_row(const CurrencyTables& t, const char* base, int year, const char* c
   if (CurrencyCodeTables()) {
     std::snprintf(key, sizeof key, "%-3.3s", currency);
     cecucod_rec code{};
-    if (ARead(t.cecucod(), 1, key, 1, 0, &code, sizeof code) < 0) return false;
+    if (!row_or_stop(ARead(t.cecucod(), 1, key, 1, 0, &code, sizeof code), "cecucod.m")) return false;
     std::snprintf(key, sizeof key, "%-2.2s", type);
     cecutyp_rec kind{};
-    if (ARead(t.cecutyp(), 1, key, 1, 0, &kind, sizeof kind) < 0) return false;
+    if (!row_or_stop(ARead(t.cecutyp(), 1, key, 1, 0, &kind, sizeof kind), "cecutyp.m")) return false;
     char op[2] = "*";
     if (!same) {
       cecuop_rec rel{};
-      if (!code_pair_read(kCecuopFile, t.cecuop(), base, currency, &rel, sizeof rel)) return false;
+      if (!file_row_or_stop(code_pair_read(kCecuopFile, t.cecuop(), base, currency, &rel, sizeof rel), "cecuop.m"))
+        return false;
       op[0] = rel.currency_operator[0];
     }
     currency_row_from_code(code, row);
@@ -136,13 +138,13 @@ bool rate_row(const CurrencyTables& t, const char* base, int year, const char* c
     return true;
   }
   std::snprintf(key, sizeof key, "%-3.3s%02d%-3.3s%-2.2s", base, year, currency, type);
-  if (ARead(t.cencur(), 1, key, 1, 0, &row, sizeof row) >= 0) return true;
+  if (row_or_stop(ARead(t.cencur(), 1, key, 1, 0, &row, sizeof row), "cencur.m")) return true;
   if (!same) return false;
   std::snprintf(key, sizeof key, "%-3.3s", currency);
-  if (ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row) < 0) return false;
+  if (!row_or_stop(ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row), "cencur.m")) return false;
   cencur_rec kind{};
   std::snprintf(key, sizeof key, "%-2.2s", type);
-  if (ARead(t.cencur(), 1, key, 3, 0, &kind, sizeof kind) < 0) return false;
+  if (!row_or_stop(ARead(t.cencur(), 1, key, 3, 0, &kind, sizeof kind), "cencur.m")) return false;
   std::memcpy(row.type_description, kind.type_description, sizeof row.type_description);
   std::memcpy(row.frequency, kind.frequency, sizeof row.frequency);
   std::strcpy(row.currency_operator, "*");
@@ -190,7 +192,7 @@ int exchange_rate_read(const char* base, const char* year_text, const char* curr
                 period_part);
   int answer = -1;
   cerate_rec found{};
-  if (ARead(tables.cerate(), 1, key, 1, 0, &found, sizeof found) >= 0) {
+  if (row_or_stop(ARead(tables.cerate(), 1, key, 1, 0, &found, sizeof found), "cerate.m")) {
     r.rate = found.rate;
     answer = 0;
   } else if (freq == 'S' || freq == 'P') {

@@ -27,6 +27,8 @@ static_assert(sizeof(exchange_rate_block) == 96);
 extern exchange_rate_block current_rate;
 
 // 0 found, -2 found for an earlier period, -1 not found, -3 an argument blank.
+// A currency, type, operator or rate table that cannot be read ends the run
+// naming it: a caller never reports it as a currency or rate not found.
 int exchange_rate_read(const char* base, const char* year, const char* currency, const char* type,
                        const char* period, const char* date, const char* company);
 // The latest row before the key of the same pair and type: 0 ("S"), -2 ("P"), -1 none.

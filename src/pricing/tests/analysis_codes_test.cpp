@@ -3,6 +3,7 @@
 // changed, the deletes, the validation and the entry screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/analysis/analysis_entry.h"
@@ -70,6 +72,23 @@ TEST(AnalysisCodes, TheFileOfTheLedgerAndItsRows) {
   EXPECT_EQ(analysis_file(nullptr, analysis_close, 0), -1);
   EXPECT_EQ(analysis_file("nl", analysis_ledger, 0), analysis_nominal);
   EXPECT_EQ(analysis_file("s", analysis_ledger, 0), analysis_sales);
+}
+
+// A row that cannot be read is not a line without codes: a posting would
+// carry blank or summary codes. The run ends naming the file.
+TEST(AnalysisCodes, AnUnreadableRowEndsTheRunRatherThanGiveNoCodes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto read_damaged = [] {
+    fixture::RunCompany company(analysis_rows_fixture({sales_row("C1", "INV1", 1, "D", "E", "F")}),
+                                "analysis_damaged");
+    if (fixture::damage_rows(company.file("sl/slanal.m")) != 1) std::exit(2);
+    analysis_file("sl", analysis_open, 2);
+    char a[11], b[11], c[11];
+    if (analysis_codes_read(analysis_key("C1", "INV2", 1), a, b, c) != 0) std::exit(3);
+    analysis_codes_read(analysis_key("C1", "INV1", 1), a, b, c);
+    std::exit(0);
+  };
+  EXPECT_EXIT(read_damaged(), testing::ExitedWithCode(1), "slanal.m cannot be read");
 }
 
 TEST(AnalysisCodes, ADocumentLinesAnalysisLines) {

@@ -176,6 +176,35 @@ TEST(ExchangeRate, ReadsByDatePeriodAndYear) {
   EXPECT_EQ(exchange_rate_read("EUR", "20", "USD", "01", "03", "10/03/20", ""), -1);
 }
 
+// A rate row or rate that cannot be read is not one that is missing: a
+// caller would report the currency or rate as not found (an order refused
+// for its currency). The run ends naming the table.
+TEST(ExchangeRate, AnUnreadableRateRowOrRateEndsTheRun) {
+  struct Case {
+    const char* type;
+    const char* table;  // the file of ce/ whose row is damaged
+    const char* key;    // the row's key 1
+  };
+  const Case cases[] = {{"01", "cencur", "EUR20GBP01"}, {"03", "cerate", "EUR20GBP03"}};
+  for (const Case& c : cases) {
+    currency_fixture::Company co(c.table);
+    dated_rates(co);
+    co.type("03", "Y");
+    co.rate_row("EUR", 20, "GBP", "03", "*", "Y");
+    co.rate("EUR", 20, "GBP", "03", "", "", 0.95);
+    ASSERT_EQ(fixture::damage_rows(co.dir() + "/ce/" + c.table + ".m",
+                                   std::string("WHERE substr(CAST(k1 AS TEXT), 1, 10) = '") + c.key + "'"),
+              1)
+        << c.table;
+    EXPECT_EXIT(
+        {
+          exchange_rate_read("EUR", "20", "GBP", c.type, "03", "10/03/20", "");
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), std::string(c.table) + ".m cannot be read");
+  }
+}
+
 TEST(ExchangeRate, HistoryStopsAtAnotherFromCurrency) {
   currency_fixture::Company co("history");
   co.currency("GBP", "Pound", 2);

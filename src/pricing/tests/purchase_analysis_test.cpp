@@ -2,6 +2,7 @@
 // codes, and the codes kept on the purchase invoice lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/storage/dbi.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/analysis/analysis_file.h"
@@ -95,6 +97,46 @@ TEST(PurchaseAnalysis, DefaultsSavedOnTheInvoiceLinesAndLoadedAgain) {
   EXPECT_EQ(working_codes(loaded), (std::vector<std::string>{",NEW,", ",,"}));
   analysis_list_free(&loaded);
   analysis_list_free(&list);
+}
+
+// An order line or invoice line that cannot be read is not one that is
+// missing: the defaults would fall through to other codes, the load would
+// leave the codes blank for a later save to store over the real ones.
+TEST(PurchaseAnalysis, AnUnreadableLineEndsTheRun) {
+  struct Case {
+    const char* damaged;  // the table file whose rows are damaged
+    bool load;            // the load, else the defaults
+    const char* told;
+  };
+  const Case cases[] = {{"po/polines.m", false, "purchase order lines cannot be read"},
+                        {"po/poinvd.m", false, "poinvd.m cannot be read"},
+                        {"po/poinvd.m", true, "poinvd.m cannot be read"}};
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "purchase_analysis_damaged_" + std::to_string(++n);
+    const auto read_damaged = [&c, &name] {
+      fixture::RunCompany company(invoice_lines, name);
+      setapp("pl", "invoice_entry", 0);
+      analysis_file("pl", analysis_open, 2);
+      const std::string lines_path = company.file("po/polines.m");
+      if (dbi_create(lines_path.c_str(), 1, 640, 1, 1, 0, 14, 0, 0) < 0) std::exit(2);
+      const int lines = dbi_open(lines_path.c_str(), 2, 0, 0);
+      char line[640] = {};
+      std::memcpy(line, "L1            ", 14);
+      if (dbi_write(lines, line, sizeof line, 0) < 0) std::exit(3);
+      if (fixture::damage_rows(company.file(c.damaged)) < 1) std::exit(4);
+      const char* line_keys[] = {"L1            "};
+      const char* detail_keys[] = {"S1      D1              ", nullptr};
+      ListHead list{};
+      if (c.load)
+        purchase_analysis_load(&list, "S1", "INV1", 1, 1, -1, detail_keys);
+      else
+        purchase_analysis_defaults(&list, "S1", "INV1", 1, 1, lines, line_keys, detail_keys, nullptr, nullptr);
+      std::exit(0);
+    };
+    EXPECT_EXIT(read_damaged(), testing::ExitedWithCode(1), c.told) << c.damaged << (c.load ? " load" : " defaults");
+  }
 }
 
 // An invoice line another user holds is waited for within the bound; then

@@ -4,6 +4,7 @@
 
 #include "src/datafile/extensions/extension.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "src/pricing/currency/currency_pairs.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -82,6 +84,21 @@ TEST_F(SeparateTables, ReadsAndConverts) {
   EXPECT_STREQ(currency_pair_operator("EUR", "GBP"), "*");
   EXPECT_STREQ(currency_pair_operator("GBP", "EUR"), "/");
   EXPECT_STREQ(currency_pair_operator("GBP", "USD"), "");
+}
+
+// A currency code or operator record that cannot be read ends the rate
+// look-up's run naming its table, never answered as a rate not found.
+TEST_F(SeparateTables, AnUnreadableCodeOrOperatorEndsTheRun) {
+  // The operator record first: the code is read before it.
+  for (const char* table : {"cecuop", "cecucod"}) {
+    ASSERT_GE(fixture::damage_rows(co_->dir() + "/ce/" + table + ".m"), 1) << table;
+    EXPECT_EXIT(
+        {
+          exchange_rate_read("EUR", "20", "GBP", "01", "03", "10/03/20", "");
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), std::string(table) + ".m cannot be read");
+  }
 }
 
 }  // namespace
