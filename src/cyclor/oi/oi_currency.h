@@ -9,9 +9,10 @@
 #include "src/cyclor/oi/order_context.h"
 
 // Puts the order's currency into the context: the local decimals first; for
-// a currency code, its rate (with DA0659 through the dated conversion,
-// silently; otherwise through the rate tables, a missing rate shown as
-// "rate_missing" and the order left in local currency) and its decimals.
+// a currency code, its rate (with DA0659 through the dated conversion, whose
+// missing rate the conversion tells, after the open transaction; otherwise
+// through the rate tables, a missing rate shown as "rate_missing" and the
+// order left in local currency) and its decimals.
 void oi_set_currency(currency_ctx* currency, const char* code, const char* unused = nullptr);
 
 // Sets the current line's quantity decimals in its stock unit and its unit of
