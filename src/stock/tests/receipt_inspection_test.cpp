@@ -20,8 +20,8 @@ namespace {
 using order_stock::Company;
 
 // Inspection on warning, batches traced, bins as given.
-std::string inspection_text(const char* bins = "NONE") {
-  std::string text = order_stock::company_text("FIFO");
+std::string inspection_text(const char* bins = "NONE", const std::string& extra = "") {
+  std::string text = order_stock::company_text("FIFO", extra);
   const auto set = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
   set("STBATINFO \"NO\"", "STBATINFO \"YES\"");
   set("STINSPECT \"NONE\"", "STINSPECT \"WARNING\"");
@@ -105,6 +105,19 @@ TEST(ReceiptInspection, MissingBinTableSwitchesBinControlOff) {
   stque_rec record = receipt();
   EXPECT_EQ(PrepareReceiptRecord("R", "op", &stock, &record, "", nullptr, nullptr), -1);
   EXPECT_EQ(stock_settings.bin_control, 'N');
+}
+
+// Under full bin control a receipt may go without a bin: F9 at the form,
+// then F9 at "bin_blank", and the record goes on with its bin blank.
+TEST(ReceiptInspection, ABlankBinAcceptedUnderFullControlGoesOn) {
+  Company company(inspection_text("FULL", "table stkbin.m\n"), "inspect-blank-bin", "<F9>\n<F9>\n");
+  ASSERT_EQ(stock_settings.bin_control, 'F');
+  stock_rec stock = company.stored();
+  stock.batch_flag[0] = 'B';
+  stque_rec record = receipt();
+  EXPECT_EQ(PrepareReceiptRecord("R", "op", &stock, &record, "", nullptr, nullptr), -1);
+  EXPECT_STREQ(record.bin, "          ");
+  EXPECT_NE(company.capture().find("No bin is given"), std::string::npos) << company.capture();
 }
 
 TEST(ReceiptInspection, PurchaseLineCountsGoBackWhenTheFormIsAbandoned) {
