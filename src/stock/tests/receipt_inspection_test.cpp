@@ -12,6 +12,7 @@
 #include "platform/core/run/features.h"
 #include "src/stock/choices/receipt_inspection.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/stock_settings.h"
 #include "tools/order_stock_fixture.h"
 
@@ -118,6 +119,35 @@ TEST(ReceiptInspection, ABlankBinAcceptedUnderFullControlGoesOn) {
   EXPECT_EQ(PrepareReceiptRecord("R", "op", &stock, &record, "", nullptr, nullptr), -1);
   EXPECT_STREQ(record.bin, "          ");
   EXPECT_NE(company.capture().find("No bin is given"), std::string::npos) << company.capture();
+}
+
+// With status codes, a transfer shows and keeps the held flag and reason it
+// brings, its status code blank; another receipt starts from the form's.
+// The flag is stored as the attribute rows hold it, "y" or "n".
+TEST(ReceiptInspection, ATransferKeepsItsHeldFlagAndReason) {
+  const struct {
+    const char* letter;
+    const char* held;
+    const char* reason;
+  } cases[] = {{"T", "y", "DAMAGED   "}, {"N", "y", "DAMAGED   "}, {"G", "n", "          "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    Company company(inspection_text(), std::string("inspect-transfer-held-") + c.letter, "<F9>\n", "DA0545\n");
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    queue_xstruct& extension = ReceiptHandover().extension;
+    extension = queue_xstruct{};
+    std::snprintf(extension.stock_held_flag, sizeof extension.stock_held_flag, "y");
+    std::snprintf(extension.held_reason_code, sizeof extension.held_reason_code, "DAMAGED");
+    stque_rec record = receipt();
+    EXPECT_EQ(PrepareReceiptRecord(c.letter, "st", &stock, &record, "", nullptr, nullptr), -1) << company.capture();
+    EXPECT_STREQ(extension.stock_held_flag, c.held);
+    EXPECT_STREQ(extension.held_reason_code, c.reason);
+    EXPECT_NE(company.capture().find("Batch inspection"), std::string::npos);
+    ReceiptHandover() = receipt_handover{};
+    std::ofstream(company.file("features")) << "";
+    features_reload();
+  }
 }
 
 TEST(ReceiptInspection, PurchaseLineCountsGoBackWhenTheFormIsAbandoned) {
