@@ -254,6 +254,17 @@ int detail_entry(int handle, stkbin_rec& row, bool is_new) {
   }
 }
 
+// After a bin read that found no row: true when the row is missing; the
+// hold of another user ("record_locked") or the failure told otherwise.
+bool bin_missing_else_told() {
+  const int status = *Geterrcode();
+  if (status == dbstatus::locked)
+    fpopmsg("record_locked", 0);
+  else if (status != dbstatus::missing)
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+  return status == dbstatus::missing;
+}
+
 // Reads the bin with its lock, writing a key-only row first when it is
 // missing. 1 read (new or not), 0 locked or gone ("record_locked",
 // "too_late").
@@ -269,14 +280,7 @@ int lock_bin(int handle, const char* warehouse, const char* bin, stkbin_rec* row
     }
     return 1;
   }
-  if (*Geterrcode() == dbstatus::locked) {
-    fpopmsg("record_locked", 0);
-    return 0;
-  }
-  if (*Geterrcode() != dbstatus::missing) {
-    fpopmsg("rows_not_read", dbi_error_text(), 0);
-    return 0;
-  }
+  if (!bin_missing_else_told()) return 0;
   if (!WriteNewBin(handle, warehouse, bin, row)) {
     fpopmsg("too_late", 0);
     return 0;
@@ -353,10 +357,7 @@ int create(int handle, const char* warehouse, const char* bin) {
     dbi_unlock(handle, 0);
     return 0;
   }
-  if (*Geterrcode() != dbstatus::missing) {
-    if (*Geterrcode() != dbstatus::locked) fpopmsg("rows_not_read", dbi_error_text(), 0);
-    return 0;
-  }
+  if (!bin_missing_else_told()) return 0;
   if (!WriteNewBin(handle, warehouse, code, &row)) {
     fpopmsg("too_late", 0);
     *Getgotkey() = fkey::abandon;

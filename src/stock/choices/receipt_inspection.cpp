@@ -82,7 +82,8 @@ Entry entry_of(const stque_rec& record, const queue_xstruct& x) {
   std::snprintf(e.sell_by, sizeof e.sell_by, "%.8s", record.sell_by);
   std::snprintf(e.best_before, sizeof e.best_before, "%.8s", record.best_before);
   std::snprintf(e.status, sizeof e.status, "%.10s", x.status_code);
-  std::snprintf(e.held, sizeof e.held, "%.1s", x.stock_held_flag);
+  // The stored flag is "y" or "n"; the form's yes/no field shows it upper.
+  e.held[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(x.stock_held_flag[0])));
   std::snprintf(e.reason, sizeof e.reason, "%.10s", x.held_reason_code);
   std::snprintf(e.passed, sizeof e.passed, "%.1s", record.inspected);
   std::snprintf(e.inspector, sizeof e.inspector, "%.4s", record.inspector);
@@ -299,7 +300,8 @@ void InspectionForm::store() {
   FillQueueDateKeys(record_, false);
   if (status_codes_) {
     std::snprintf(extension_.status_code, sizeof extension_.status_code, "%-10.10s", e_.status);
-    std::snprintf(extension_.stock_held_flag, sizeof extension_.stock_held_flag, "%.1s", e_.held);
+    extension_.stock_held_flag[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(e_.held[0])));
+    extension_.stock_held_flag[1] = '\0';
     std::snprintf(extension_.held_reason_code, sizeof extension_.held_reason_code, "%-10.10s", e_.reason);
   }
   const std::string batch = fit_text(record_->batch, 10), product = fit_text(stock_->product, 20);
@@ -370,9 +372,11 @@ int InspectionForm::run() {
   if (status_codes_) {
     putfield(kReceiptInspectionForm, "status_code_prompt", fmsg("status_code_prompt", 0), "held_stock_prompt",
              fmsg("held_stock_prompt", 0), "held_rsn_prompt", fmsg("held_rsn_prompt", 0), 0);
-    // A transfer keeps the source's codes; others start from the form's.
-    if (!(transfer_ && !blank_text(extension_.status_code, 10))) {
+    // A transfer keeps the source's held flag and reason, and its status
+    // code when it has one; others start from the form's.
+    if (!(transfer_ && !blank_text(extension_.status_code, 10)))
       getinitval(kReceiptInspectionForm, "status_code", e_.status, sizeof e_.status);
+    if (!transfer_) {
       getinitval(kReceiptInspectionForm, "held_stock", e_.held, sizeof e_.held);
       getinitval(kReceiptInspectionForm, "held_rsn_code", e_.reason, sizeof e_.reason);
     }

@@ -101,6 +101,21 @@ TEST(BinMaintenance, NewBinSavedWithItsStatus) {
   }
 }
 
+// A bin to be created during a receipt that another user already holds
+// is said to be in use, and nothing is created or changed.
+TEST(BinMaintenance, CreatingABinAnotherUserHoldsIsTold) {
+  Company company(bins_text(), "bin-create-held", "<ENTER>\n");
+  add_bin(company, "B01", 'E');
+  const auto holder = hold_bin(company);
+  ASSERT_TRUE(holder->held());
+  EXPECT_EQ(BinMaintenance("01", -1, 1, "B01"), 0);
+  holder->release();
+  EXPECT_NE(company.capture().find("The bin is in use by another user"), std::string::npos) << company.capture();
+  stkbin_rec row{};
+  ASSERT_TRUE(stored_bin(company, "B01", &row));
+  EXPECT_EQ(row.status[0], 'E');
+}
+
 TEST(BinMaintenance, AbandonedNewBinLeavesNoRow) {
   Company company(bins_text(), "bin-abandon", "A01<F9>\nRack A<F1>\n<F1>\n");
   EXPECT_EQ(BinMaintenance("01", -1, 0, ""), 0);

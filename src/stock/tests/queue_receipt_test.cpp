@@ -180,16 +180,16 @@ TEST(QueueReceipt, RefusedReceiptsWriteNothing) {
   EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
 }
 
-// Where every receipt must name its bin, a receipt with none (here one
-// with nobody at the run, that shows no form) writes nothing and says so.
-TEST(QueueReceipt, AReceiptWithoutABinUnderFullBinControlIsTold) {
+// Under full bin control a receipt with nobody at the run shows no form
+// and is received without a bin.
+TEST(QueueReceipt, AReceiptWithoutABinUnderFullBinControlIsReceived) {
   Receipts r("receipt_no_bin", {{"STBINCTRL", "FULL"}, {"STBATINFO", "NO"}});
   ASSERT_EQ(stock_settings.bin_control, 'F');
-  EXPECT_DOUBLE_EQ(r.receive("G", 2, 10), 0);
-  EXPECT_NE(r.log().find("01P1: nothing was received: every receipt must name its bin"), std::string::npos)
-      << r.log();
-  EXPECT_EQ(r.queue().size(), 1u);
-  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
+  EXPECT_DOUBLE_EQ(r.receive("G", 2, 10), 2);
+  const auto queue = r.queue();
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_STREQ(queue[1].bin, "          ");
+  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 12);
 }
 
 // A stock row another user holds cannot count what came in: the receipt

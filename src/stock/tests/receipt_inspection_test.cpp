@@ -12,6 +12,7 @@
 #include "platform/core/run/features.h"
 #include "src/stock/choices/receipt_inspection.h"
 #include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/stock_settings.h"
 #include "tools/order_stock_fixture.h"
 
@@ -20,8 +21,8 @@ namespace {
 using order_stock::Company;
 
 // Inspection on warning, batches traced, bins as given.
-std::string inspection_text(const char* bins = "NONE") {
-  std::string text = order_stock::company_text("FIFO");
+std::string inspection_text(const char* bins = "NONE", const std::string& extra = "") {
+  std::string text = order_stock::company_text("FIFO", extra);
   const auto set = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
   set("STBATINFO \"NO\"", "STBATINFO \"YES\"");
   set("STINSPECT \"NONE\"", "STINSPECT \"WARNING\"");
@@ -105,6 +106,48 @@ TEST(ReceiptInspection, MissingBinTableSwitchesBinControlOff) {
   stque_rec record = receipt();
   EXPECT_EQ(PrepareReceiptRecord("R", "op", &stock, &record, "", nullptr, nullptr), -1);
   EXPECT_EQ(stock_settings.bin_control, 'N');
+}
+
+// Under full bin control a receipt may go without a bin: F9 at the form,
+// then F9 at "bin_blank", and the record goes on with its bin blank.
+TEST(ReceiptInspection, ABlankBinAcceptedUnderFullControlGoesOn) {
+  Company company(inspection_text("FULL", "table stkbin.m\n"), "inspect-blank-bin", "<F9>\n<F9>\n");
+  ASSERT_EQ(stock_settings.bin_control, 'F');
+  stock_rec stock = company.stored();
+  stock.batch_flag[0] = 'B';
+  stque_rec record = receipt();
+  EXPECT_EQ(PrepareReceiptRecord("R", "op", &stock, &record, "", nullptr, nullptr), -1);
+  EXPECT_STREQ(record.bin, "          ");
+  EXPECT_NE(company.capture().find("No bin is given"), std::string::npos) << company.capture();
+}
+
+// With status codes, a transfer shows and keeps the held flag and reason it
+// brings, its status code blank; another receipt starts from the form's.
+// The flag is stored as the attribute rows hold it, "y" or "n".
+TEST(ReceiptInspection, ATransferKeepsItsHeldFlagAndReason) {
+  const struct {
+    const char* letter;
+    const char* held;
+    const char* reason;
+  } cases[] = {{"T", "y", "DAMAGED   "}, {"N", "y", "DAMAGED   "}, {"G", "n", "          "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    Company company(inspection_text(), std::string("inspect-transfer-held-") + c.letter, "<F9>\n", "DA0545\n");
+    stock_rec stock = company.stored();
+    stock.batch_flag[0] = 'B';
+    queue_xstruct& extension = ReceiptHandover().extension;
+    extension = queue_xstruct{};
+    std::snprintf(extension.stock_held_flag, sizeof extension.stock_held_flag, "y");
+    std::snprintf(extension.held_reason_code, sizeof extension.held_reason_code, "DAMAGED");
+    stque_rec record = receipt();
+    EXPECT_EQ(PrepareReceiptRecord(c.letter, "st", &stock, &record, "", nullptr, nullptr), -1) << company.capture();
+    EXPECT_STREQ(extension.stock_held_flag, c.held);
+    EXPECT_STREQ(extension.held_reason_code, c.reason);
+    EXPECT_NE(company.capture().find("Batch inspection"), std::string::npos);
+    ReceiptHandover() = receipt_handover{};
+    std::ofstream(company.file("features")) << "";
+    features_reload();
+  }
 }
 
 TEST(ReceiptInspection, PurchaseLineCountsGoBackWhenTheFormIsAbandoned) {

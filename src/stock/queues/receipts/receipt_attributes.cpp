@@ -13,7 +13,6 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/choices/receipt_inspection.h"
-#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -114,13 +113,6 @@ int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stoc
         shown = l != 'F';
       result = form(shown, kWithoutInspection, receipt_attributes_module_is(module, "po") && l == 'G' && run_silent);
     }
-  }
-  // Where every receipt must name its bin, one without a bin is not written
-  // (as when the operator leaves the attribute form), and whoever runs it is
-  // told: a silent receipt shows no form that would have asked for one.
-  if (result != 0 && stock_settings.bin_control == 'F' && blank_text(record->bin, sizeof record->bin)) {
-    StockShow("receipt_no_bin", StockKeyText(stock).c_str());
-    return 0;
   }
   return result;
 }

@@ -12,9 +12,8 @@
 // products by the purchase line's or the product's frequency, "N" for a
 // works-order receipt (F); "Y" otherwise), the attributes entered on the
 // form "batch_inspection" where the receipt asks for them, and the date
-// keys. Where every receipt must name its bin ("STBINCTRL" full) a record
-// without one is not written. -1 to go on, 0 when the receipt is not to be
-// written (the form abandoned). The purchase line record is a
+// keys. -1 to go on, 0 when the receipt is not to be written (the form
+// abandoned). The purchase line record is a
 // po_line_inspection, the stock extension a stock_xstruct (either null).
 int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stock, stque_rec* record,
                          const char* po_line_key, void* po_line, void* stock_extension);
