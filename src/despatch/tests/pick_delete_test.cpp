@@ -196,4 +196,18 @@ TEST(PickDelete, TheOptionIsAskedOnlyOfListsWithBatches) {
   }
 }
 
+// The delete option starts empty in a run: F9 on it at once is refused with
+// "bad_unall" and the answer asked again, rather than taken as "n".
+TEST(PickDelete, TheOptionStartsEmpty) {
+  PickingRunCompany company("", "pick_delete_option_empty");
+  company.script("<F9>\n<ENTER>\ny<F9>\n");
+  pick_run run;
+  start_list(run);
+  run.show_batches = 'y';
+  run.gosub.call("del_set", [&] { del_set(run); });
+  EXPECT_EQ(run.unallocate, 'y');
+  EXPECT_EQ(*Getfnkey(), fkey::accept);
+  EXPECT_NE(company.capture().find(fmsg("bad_unall", nullptr)), std::string::npos) << company.capture();
+}
+
 }  // namespace
