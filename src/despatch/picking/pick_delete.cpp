@@ -62,16 +62,20 @@ void ask_unallocate(pick_run& run) {
 
 // The order header of the row's order read with lock (with its extension
 // under DA0820), waited for within the run's bound while another user holds
-// it (past it the deletion's transaction is failed).
+// it (past it the deletion's transaction is failed). The operator is told
+// "header_locked" with the order once for the wait, when the pass has
+// ended: no pop-up waits on the operator while the deletion holds its rows.
 int read_row_order(pick_run& run) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run.pick_row.line_ref);
   LockWait wait(std::string("order header ") + order);
-  for (;;) {
+  for (bool told = false;; told = true) {
     run.status = UsingDA0820() ? pick_read_header_x(run, "D", order, 1, true)
                                : pick_read_header(run, readmode::exact, order, 1);
     AuditHeaderBefore(0, audit_kind_header, &run.header_row);
-    if (run.status != dbstatus::locked || !wait.again()) return run.status;
+    if (run.status != dbstatus::locked) return run.status;
+    if (!told) pick_tell(run, "header_locked", order);
+    if (!wait.again()) return run.status;
   }
 }
 

@@ -93,7 +93,7 @@ struct pick_run {
   char req_type = '\0';          // 'E', 'I', 'B' or another letter (no test)
   char print_list = 'n';
   char print_despatch = 'n';
-  char unallocate = 'n';
+  char unallocate = '\0';      // a delete's allocations: 'n' kept, any other (empty too) released
   char held_order_no[11] = "";  // an individual create's order, let go while a list is deleted
   std::string start_prod_group, end_prod_group;
   std::string start_location, end_location;

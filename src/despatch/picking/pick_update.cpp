@@ -36,19 +36,36 @@ bool of_order(const oppick_rec& row, const std::string& order) {
   return std::memcmp(row.line_ref, order.data(), 10) == 0;
 }
 
-// The order's rows on this list that are still live, in key 2 order.
-std::vector<oppick_rec> live_rows_of_order(pick_run& run) {
-  std::vector<oppick_rec> rows;
+// Whether a read of the list's rows failed otherwise than with no row
+// (further): the update then stops and its transaction is failed, naming
+// the table, so that a row the table could not give is never taken for one
+// that is not there (no obsolete row left live, no line listed twice, no
+// wrong difference applied). A row held past the run's bound has failed it
+// already.
+bool rows_unreadable(int status) { return status < 0 && !dbstatus::no_row(pick_read_refused(status, "oppick.m")); }
+
+// What a look for a line's rows found.
+enum class line_rows { found, none, unreadable };
+
+line_rows rows_found(int status, bool found) {
+  if (rows_unreadable(status)) return line_rows::unreadable;
+  return found ? line_rows::found : line_rows::none;
+}
+
+// The order's rows on this list that are still live, in key 2 order; false
+// when the table failed.
+bool live_rows_of_order(pick_run& run, std::vector<oppick_rec>& rows) {
   const std::string order = pick_order_number(run);
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", order.c_str());
-  if (!pick_position(run.oppick_handle, key, 2)) return rows;
+  if (!pick_position(run.oppick_handle, key, 2)) return false;
   oppick_rec row{};
-  while (ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &row, pick_row_size) >= 0 &&
+  int status;
+  while ((status = ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &row, pick_row_size)) >= 0 &&
          of_order(row, order)) {
     if (std::memcmp(row.list_no, run.list_no.data(), 6) == 0 && !cancelled(row)) rows.push_back(row);
   }
-  return rows;
+  return !rows_unreadable(status);
 }
 
 bool same_text(const char* a, const char* b, int width) { return std::memcmp(a, b, width) == 0; }
@@ -68,21 +85,24 @@ bool obsolete(pick_run& run) {
   return run.status < 0;
 }
 
-// Marks the row in run.pick_row cancelled, read again by key 1 with lock.
-void cancel_row(pick_run& run) {
+// Marks the row in run.pick_row cancelled, read again by key 1 with lock;
+// a row gone meanwhile is passed over. False when the table failed.
+bool cancel_row(pick_run& run) {
   char key[pick_key_length + 1];
   std::memcpy(key, &run.pick_row, pick_key_length);
   key[pick_key_length] = '\0';
-  if (pick_read_bounded(run.oppick_handle, readmode::exact, key, 1, &run.pick_row, pick_row_size) < 0) return;
+  const int status = pick_read_bounded(run.oppick_handle, readmode::exact, key, 1, &run.pick_row, pick_row_size);
+  if (status < 0) return !rows_unreadable(status);
   run.pick_row.pick_status[0] = pick_status::finished;
   run.pick_row.pick_status[1] = '\0';
   pick_written(ARewrite(run.oppick_handle, &run.pick_row, pick_row_size, 1), "a picking-list row could not be cancelled");
   run.status = dbi_unlock(run.oppick_handle, 0);
+  return true;
 }
 
 // The line's first live row into run.pick_row by key 2, read with the lock
-// flag; false when it has none.
-bool first_live_row(pick_run& run, int lock) {
+// flag.
+line_rows first_live_row(pick_run& run, int lock) {
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
   const std::string line_ref(key);
@@ -90,19 +110,21 @@ bool first_live_row(pick_run& run, int lock) {
   for (;;) {
     const int status = lock ? pick_read_bounded(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size)
                             : ARead(run.oppick_handle, mode, key, 2, lockflag::none, &run.pick_row, pick_row_size);
-    if (status < 0 || std::memcmp(run.pick_row.line_ref, line_ref.data(), opdet_key_length) != 0) return false;
-    if (!cancelled(run.pick_row)) return true;
+    if (status < 0 || std::memcmp(run.pick_row.line_ref, line_ref.data(), opdet_key_length) != 0)
+      return rows_found(status, false);
+    if (!cancelled(run.pick_row)) return line_rows::found;
     if (lock) dbi_unlock(run.oppick_handle, 0);
     mode = readmode::next;
   }
 }
 
-bool line_has_row(pick_run& run) {
+// Whether the line has a row of any status.
+line_rows line_has_row(pick_run& run) {
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
   oppick_rec row{};
-  return ARead(run.oppick_handle, readmode::exact, key, 2, lockflag::none, &row, pick_row_size) >= 0 &&
-         std::memcmp(row.line_ref, key, opdet_key_length) == 0;
+  const int status = ARead(run.oppick_handle, readmode::exact, key, 2, lockflag::none, &row, pick_row_size);
+  return rows_found(status, status >= 0 && std::memcmp(row.line_ref, key, opdet_key_length) == 0);
 }
 
 double quantity_on_row(const oppick_rec& row, bool with_back_orders) {
@@ -139,10 +161,12 @@ void chk_qty(pick_run& run) {
   double picked = quantity_on_row(run.pick_row, with_back_orders);
   char key[pick_key_length + 1] = "";
   oppick_rec row{};
-  while (ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &row, pick_row_size) >= 0 &&
+  int status;
+  while ((status = ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &row, pick_row_size)) >= 0 &&
          std::memcmp(row.line_ref, line_ref.data(), opdet_key_length) == 0) {
     if (!cancelled(row)) picked += quantity_on_row(row, with_back_orders);
   }
+  if (rows_unreadable(status)) return;
   run.qty_difference = pick_run_outstanding(run) - picked;
   if (run.qty_difference == 0.0) return;
   run.gosub.call("change_pick", [&] { change_pick(run); });
@@ -151,7 +175,7 @@ void chk_qty(pick_run& run) {
 void change_pick(pick_run& run) {
   run.gosub.enter("change_pick");
   if (std::tolower(static_cast<unsigned char>(run.show_batches)) != 'y') {
-    if (!first_live_row(run, lockflag::lock)) {
+    if (first_live_row(run, lockflag::lock) != line_rows::found) {
       dbi_unlock(run.oppick_handle, 0);
       return;
     }
@@ -168,8 +192,9 @@ void change_pick(pick_run& run) {
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
   const std::string line_ref(key);
+  int status;
   for (int mode = readmode::exact;
-       pick_read_bounded(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size) >= 0 &&
+       (status = pick_read_bounded(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size)) >= 0 &&
        std::memcmp(run.pick_row.line_ref, line_ref.data(), opdet_key_length) == 0;
        mode = readmode::next) {
     if (!cancelled(run.pick_row)) {
@@ -181,6 +206,9 @@ void change_pick(pick_run& run) {
     dbi_unlock(run.oppick_handle, 0);
   }
   run.status = dbi_unlock(run.oppick_handle, 0);
+  // A row the table could not give may still be live: the line is not
+  // picked again beside it.
+  if (rows_unreadable(status)) return;
   run.repick_line = true;
 }
 
@@ -188,11 +216,13 @@ void update_list(pick_run& run) {
   run.gosub.enter("update_list");
   run.row_count = 1;
   run.unallocate = 'y';
-  for (const oppick_rec& row : live_rows_of_order(run)) {
+  std::vector<oppick_rec> live_rows;
+  if (!live_rows_of_order(run, live_rows)) return;
+  for (const oppick_rec& row : live_rows) {
     run.pick_row = row;
     if (obsolete(run)) {
       run.pick_row = row;
-      cancel_row(run);
+      if (!cancel_row(run)) return;
     }
   }
   const std::string order = pick_order_number(run);
@@ -200,13 +230,20 @@ void update_list(pick_run& run) {
   std::snprintf(position, sizeof position, "%-14.14s", order.c_str());
   if (!pick_position(run.opdet_handle, position, 1)) return;
   std::memcpy(&run.line_row, position, opdet_key_length);
-  while (pick_next_line(run, order)) {
+  // A step that failed has failed the transaction: the update goes no further.
+  while (!dbi_failedx() && pick_next_line(run, order)) {
     putfield("tickover", "component", run.line_row.product, 0);
     scrflush(1);
     if (run.line_row.line_type[0] == opdet_line_type::comment) continue;
-    if (run.line_row.line_type[0] == opdet_line_type::bundle && line_has_row(run)) continue;
+    if (run.line_row.line_type[0] == opdet_line_type::bundle) {
+      const line_rows bundle_rows = line_has_row(run);
+      if (bundle_rows == line_rows::unreadable) return;
+      if (bundle_rows == line_rows::found) continue;
+    }
     run.repick_line = false;
-    if (first_live_row(run, lockflag::none)) {
+    const line_rows first = first_live_row(run, lockflag::none);
+    if (first == line_rows::unreadable) return;
+    if (first == line_rows::found) {
       run.gosub.call("chk_qty", [&] { chk_qty(run); });
       if (!run.repick_line) continue;
     }

@@ -6,6 +6,8 @@
 struct pick_run;
 
 // The order in run.header_row (locked by the caller) on list run.list_no.
+// A step that fails (a row of the list or a line that cannot be read, a row
+// that cannot be written) fails the transaction and ends the update.
 void update_list(pick_run& run);
 
 // Whether the batch allocation of run.pick_row is still there with the

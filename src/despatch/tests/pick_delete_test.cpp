@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -61,7 +62,8 @@ TEST(PickDelete, TheListsRowsGoAndTheHeadersNamingItAreFreed) {
 // deletion is rolled back whole (every row and every header as it was) and
 // the pass is counted failed; it was once asked for again and again.
 TEST(PickDelete, AHeaderHeldTooLongLeavesTheWholeListAsItWas) {
-  const PickingRunCompany company(orders_on_lists(), "pick_delete_held_header");
+  PickingRunCompany company(orders_on_lists(), "pick_delete_held_header");
+  company.script("<ENTER>\n");  // "header_locked", told once the pass has ended
   const int result = fixture::with_row_held(
       [&] {
         static int handle = -1;
@@ -85,6 +87,31 @@ TEST(PickDelete, AHeaderHeldTooLongLeavesTheWholeListAsItWas) {
                    : 1;
       });
   EXPECT_EQ(result, 0);
+}
+
+// A header the list names, held by another user a moment: the deletion
+// waits for it and goes on; the operator is told the order was in use once
+// the pass has ended, never while its transaction holds the list's rows.
+TEST(PickDelete, AHeaderHeldAMomentIsToldOnceThePassHasEnded) {
+  PickingRunCompany company(orders_on_lists(), "pick_delete_header_moment");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  run.action = 'd';
+  run.unallocate = 'n';
+  write_rows(run, {print_row("  ", "B4", "P4", 0, "0000130", 1, 1)});
+  const std::string told = fmsg("header_locked", "0000130   ", nullptr);
+  fixture::while_row_held_for(company.file("op/ophead.m"), "0000130   ", 200, [&] {
+    ASSERT_TRUE(pick_begin(run));
+    run.gosub.call("delete_list", [&] { delete_list(run); });
+    EXPECT_EQ(company.capture().find(told), std::string::npos) << "not told inside the transaction";
+    EXPECT_TRUE(pick_end(run));
+  });
+  EXPECT_EQ(run.row_count, 1);
+  EXPECT_TRUE(pick_rows(company).empty());
+  const std::string screen = company.capture();
+  ASSERT_NE(screen.find(told), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(told, screen.find(told) + 1), std::string::npos) << "told once for the wait";
 }
 
 // A creation that reuses the number of a list (F5 on the duplicate pop-up)
@@ -167,6 +194,20 @@ TEST(PickDelete, TheOptionIsAskedOnlyOfListsWithBatches) {
     EXPECT_EQ(run.unallocate, c.unallocate) << c.keys;
     EXPECT_EQ(*Getfnkey(), c.key) << c.keys;
   }
+}
+
+// The delete option starts empty in a run: F9 on it at once is refused with
+// "bad_unall" and the answer asked again, rather than taken as "n".
+TEST(PickDelete, TheOptionStartsEmpty) {
+  PickingRunCompany company("", "pick_delete_option_empty");
+  company.script("<F9>\n<ENTER>\ny<F9>\n");
+  pick_run run;
+  start_list(run);
+  run.show_batches = 'y';
+  run.gosub.call("del_set", [&] { del_set(run); });
+  EXPECT_EQ(run.unallocate, 'y');
+  EXPECT_EQ(*Getfnkey(), fkey::accept);
+  EXPECT_NE(company.capture().find(fmsg("bad_unall", nullptr)), std::string::npos) << company.capture();
 }
 
 }  // namespace

@@ -172,4 +172,46 @@ TEST(PickUpdate, ADamagedListOrLineRowRefusesThePass) {
   }
 }
 
+// A changed line's rows are cancelled one by one; one of them that cannot
+// be read (spoilt once the row before it is rewritten) may still be live,
+// so the line is not picked anew beside it: the pass is refused.
+TEST(PickUpdateBatches, ARowOfAChangedLineThatCannotBeReadIsNotPickedAnewBeside) {
+  PickingCompany company("pick_update_batches_unreadable");
+  stock_fixture::SettingBuffers().load();
+  stock_settings.stock_run_mode = 2;
+  pick_run& run = company.run();
+  company.line("SO1", 1, "P", "W1", "PROD1", "A-01", 7.0);
+  company.stock().add_stock_row("W1PROD1", 20.0);
+  company.queue("W1PROD1               000001", "B-01", 20.0, 15.0);
+  company.allocation("W1PROD1               000001", "SSO1          1", 5.0);
+  live_row_of_line_1(run);
+  oppick_rec other{};
+  pick_row_key(other, "000007", "W1", "B-01", "PROD1", 0);
+  std::snprintf(other.line_ref, sizeof other.line_ref, "%s", "SO1          1");
+  std::snprintf(other.stock_wh, sizeof other.stock_wh, "%s", "W1");
+  std::snprintf(other.pick_status, sizeof other.pick_status, "%s", "O");
+  other.list_qty = 1.0;
+  ASSERT_GE(dbi_write(run.oppick_handle, &other, sizeof other, 0), 0);
+  company.open_queue_tables();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.op_path("oppick.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER spoil AFTER UPDATE ON rows WHEN new.seq = 1 BEGIN UPDATE rows SET record = "
+                         "x'00' WHERE seq = 2; END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  run.list_no = "000042";
+  run.next_seq = 1;
+  run.update_mode = -1;
+  std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%-10.10s", "SO1");
+  ASSERT_GE(dbi_beginx(), 0);
+  run.in_transaction = true;
+  run.gosub.call("update_list", [&] { update_list(run); });
+  EXPECT_EQ(run.order_lines_picked, 0) << "the line is not picked anew";
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("oppick.m"), std::string::npos) << dbi_failedx();
+  EXPECT_LT(dbi_commitx(), 0);
+}
+
 }  // namespace
