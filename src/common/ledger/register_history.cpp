@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 
@@ -15,6 +17,9 @@ namespace {
 bool read_version(char* key, plreghst_rec* row, plreghst_xstruct* extension, int instance) {
   FXSelect(plreghst_file, plreghsg_file);
   FXSelect(plreghst_file, plreghse_file);
+  // A table not open in the instance answers without a status of its own:
+  // it reads as none, not as what an earlier call left.
+  *Geterrcode() = dbstatus::error;
   return file_row_or_stop(
       FileReadx(plreghst_file, instance, -1, "D", 1, key, 0, row, extension, 0, 0, sizeof *extension),
       "plreghst.m");

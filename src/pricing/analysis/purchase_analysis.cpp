@@ -38,8 +38,12 @@ bool read_detail(int handle, const char* detail_key, int lock, poinvd_rec* row, 
   char key[121];
   std::snprintf(key, sizeof key, "%s", detail_key);
   FXSelect(poinvd_file, poinvdx1_file);
-  if (handle < 0)
+  if (handle < 0) {
+    // A table not open in the instance answers without a status of its own:
+    // it reads as none, not as what an earlier call left.
+    *Geterrcode() = dbstatus::error;
     return FileReadx(poinvd_file, 2, -1, "D", 1, key, lock, row, extension, 0, 0, sizeof *extension) != 0;
+  }
   return readx(poinvd_file, handle, "D", 1, key, lock, row, extension, 0, 0, sizeof *extension) != 0;
 }
 
