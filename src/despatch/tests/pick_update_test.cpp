@@ -113,6 +113,22 @@ TEST(PickUpdate, AnOrderPutOnAListSinceItWasChosenIsRefused) {
   EXPECT_NE(company.capture().find("That order is in use by another user"), std::string::npos) << company.capture();
 }
 
+namespace {
+
+// Line 1 of order 0000100 ordered and allocated 8, as another program
+// changes it after the list was made.
+void line_1_ordered_8(const PickingRunCompany& company) {
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  opdet_rec line{};
+  char key[15] = "0000100      1";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  line.qty_allocated = line.qty_ordered = 8.0;
+  ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
+  dbi_close(handle, 0);
+}
+
+}  // namespace
+
 TEST(PickUpdate, RowsOnAnotherListCountButStayLive) {
   // Line 1 (allocated 6, on 000042 with 6) also has 2 on list 000007 and
   // its allocation rises to 8: nothing is left to change.
@@ -127,13 +143,7 @@ TEST(PickUpdate, RowsOnAnotherListCountButStayLive) {
   std::snprintf(other.pick_status, sizeof other.pick_status, "%s", "O");
   other.list_qty = 2.0;
   ASSERT_GE(dbi_write(run.oppick_handle, &other, sizeof other, 0), 0);
-  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
-  opdet_rec line{};
-  char key[15] = "0000100      1";
-  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
-  line.qty_allocated = line.qty_ordered = 8.0;
-  ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
-  dbi_close(handle, 0);
+  line_1_ordered_8(company);
 
   run.all_or_selected = 'i';
   run.update_mode = -1;
@@ -231,13 +241,7 @@ TEST(PickUpdate, ARowThatCannotBeReadFailsTheUpdate) {
     if (c.line_0_row) row_on_list(run, "000042", 0, 0, 1.0);
     if (c.another_list) {
       row_on_list(run, "000007", 1, 0, 2.0);
-      const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
-      opdet_rec line{};
-      char key[15] = "0000100      1";
-      ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
-      line.qty_allocated = line.qty_ordered = 8.0;
-      ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
-      dbi_close(handle, 0);
+      line_1_ordered_8(company);
     }
     for (int i = 1; i <= c.rows_following; ++i) row_on_list(run, "000007", 4, i, 1.0);
     sqlite3* db = nullptr;
