@@ -4,6 +4,8 @@
 // letters.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +191,19 @@ TEST(LetterItems, TablesThatCannotBeReadFailThePosting) {
     slitem_rec item{};
     EXPECT_FALSE(letter_items_item(run, (std::string("C1      ") + c.letter_class + "000001  ").c_str(), &item));
   }
+}
+
+// A company without the posting matrix has no rows in it: the letters post
+// to the status's default account.
+TEST(LetterItems, WithoutAPostingMatrixTheDefaultAccountIsTaken) {
+  fixture::RunCompany run(letter_items_company, "letter_items_no_matrix", {"DA0417"});
+  letter_items_letter("000001", "CP", 80.0, "CRED");
+  std::filesystem::remove(run.file("cm/cmmatrix.m"));
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0) << fixture::system_log_text();
+  slitem_rec item{};
+  EXPECT_TRUE(letter_items_item(run, "C1      CP000001  ", &item));
 }
 
 // A letter another user holds a moment is waited for: its item is written

@@ -56,7 +56,8 @@ matrix_read read_matrix_row(const char* payment_type, char status, posting_matri
   std::snprintf(key, sizeof key, "%-4.4s%c", payment_type, status);
   row = posting_matrix_rec{};
   if (FileRead(posting_matrix_file, 1, "D", 1, key, lockflag::none, &row, 0)) return matrix_read::found;
-  if (dbstatus::no_row(*Geterrcode())) return matrix_read::missing;
+  // A company without the matrix has no rows in it (-1: no table behind the read).
+  if (dbstatus::no_row(*Geterrcode()) || *Geterrcode() == dbstatus::error) return matrix_read::missing;
   // A matrix that cannot be read names no account, and the log says so.
   char status_text[16];
   std::snprintf(status_text, sizeof status_text, "%d", *Geterrcode());
