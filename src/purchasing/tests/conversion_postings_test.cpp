@@ -16,6 +16,7 @@
 #include "src/purchasing/commitments/projects/project_commitment_rows.h"
 #include "src/purchasing/commitments/projects/project_commitment_table.h"
 #include "src/purchasing/po_line_coding_table.h"
+#include "src/purchasing/tests/project_summary_texts.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -55,19 +56,28 @@ row
 table prpj.m
 row
   code "P1"
-table prsj.m
-table prsg.m
-table prst.m
-table prse.m
-table prsjg.m
-table prsgg.m
-table prstg.m
-table prseg.m
+)" + project_summary_tables + R"(
 table prco.m
 table prcoe.m
 table prcog.m
 table prcoge.m
 )";
+}
+
+// Line 1 of order PO00000001 in dollars at 1.60, 10 at 5.00 with the
+// quantities received and invoiced given, its commitments raised.
+void commit_dollar_line(double received, double invoiced) {
+  pohead_rec header{};
+  std::memcpy(header.order_no, "PO00000001", 10);
+  std::memcpy(header.currency, "USD", 3);
+  header.exchange_rate = 1.6;
+  podet_rec line{};
+  std::snprintf(line.order_no, 15, "%-10.10s%4d", "PO00000001", 1);
+  line.stock_qty_outstanding = 10;
+  line.unit_price = 5;
+  line.qty_received = line.quantity_229 = received;
+  line.qty_invoiced = line.quantity_237 = invoiced;
+  ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 1, "")) << fixture::system_log_text();
 }
 
 struct StoredRates {
@@ -140,21 +150,9 @@ TEST(ConversionPostings, HistoryRowsKeepTheRatesOfTheirBaseValues) {
   std::snprintf(link.exprev, sizeof link.exprev, "MAT");
   std::snprintf(link.period, sizeof link.period, "2603");
   ASSERT_TRUE(FileWrite(ponlext_file, 2, &link, 0));
-  pohead_rec header{};
-  std::memcpy(header.order_no, "PO00000001", 10);
-  std::memcpy(header.currency, "USD", 3);
-  header.exchange_rate = 1.6;
   // 10 at 5.00 with 4 received and 2 invoiced: 20.00 fulfilled in the
   // currency table, 10.00 in the gross one.
-  podet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", "PO00000001", 1);
-  line.stock_qty_outstanding = 10;
-  line.unit_price = 5;
-  line.qty_received = 4;
-  line.qty_invoiced = 2;
-  line.quantity_229 = 4;
-  line.quantity_237 = 2;
-  ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 1, "")) << fixture::system_log_text();
+  commit_dollar_line(4, 2);
 
   const StoredRates at_commitment{1.6, 0, "/", ""};
   struct Table {
@@ -190,15 +188,7 @@ TEST(ConversionPostings, ACommitmentRowKeepsTheRateOfItsLedgerYear) {
   std::string text = conversion_company_text();
   text.replace(text.find("system POYEAR \"26\""), std::string("system POYEAR \"26\"").size(), "system POYEAR \"15\"");
   fixture::RunCompany company(text, "po_commitment_rate", {"DA0269", "DA0659"});
-  pohead_rec header{};
-  std::memcpy(header.order_no, "PO00000001", 10);
-  std::memcpy(header.currency, "USD", 3);
-  header.exchange_rate = 1.6;
-  podet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", "PO00000001", 1);
-  line.stock_qty_outstanding = 10;
-  line.unit_price = 5;
-  ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 1, "")) << fixture::system_log_text();
+  commit_dollar_line(0, 0);
   const auto rows = conversion_rows_with_rates(company, nlcohis_file, "nlcohis.m");
   ASSERT_FALSE(rows.empty());
   EXPECT_DOUBLE_EQ(rows[0].second.rate, 1.25);

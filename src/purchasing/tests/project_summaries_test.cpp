@@ -11,6 +11,7 @@
 #include "platform/core/output/sysopen.h"
 #include "src/purchasing/commitments/projects/project_summaries.h"
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
+#include "src/purchasing/tests/project_summary_texts.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -34,19 +35,9 @@ row
   code "P3"
   parent "P2"
 )";
-constexpr const char* summary_tables = R"(
-table prsj.m
-table prsg.m
-table prst.m
-table prse.m
-table prsjg.m
-table prsgg.m
-table prstg.m
-table prseg.m
-)";
 
 std::string projects(const std::string& more_projects = "") {
-  return expenses_and_projects + more_projects + summary_tables;
+  return expenses_and_projects + more_projects + project_summary_tables;
 }
 
 // Amounts 3 and 4 of the row with the key in the table, or "none".
