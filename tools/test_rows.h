@@ -20,6 +20,24 @@ int damage_rows(const std::string& table_path, const std::string& condition = ""
 // when the file could not be changed.
 bool refuse_changes(const std::string& table_path, const char* change = "INSERT");
 
+// A table that exists but cannot be opened, as a damaged one: every open
+// of it fails (-9) until mend_table puts it back as it was. False when the
+// table is not there or could not be changed.
+bool damage_table(const std::string& table_path);
+bool mend_table(const std::string& table_path);
+
+// Takes a table away, rows and all, as if it had never been made. False
+// when it was not there.
+bool remove_table(const std::string& table_path);
+
+// Whether a table of that path exists (opened or not).
+bool table_exists(const std::string& table_path);
+
+// Keeps a copy of a table's rows as they are now, to put back later (a test
+// that damages rows and then reads them again sound).
+bool keep_table_copy(const std::string& table_path);
+bool restore_table_copy(const std::string& table_path);
+
 // Writes a system key into a sysdir.m file, replacing the key's row when it
 // is there. False when the table cannot be opened or written.
 bool put_syskey(const std::string& sysdir_path, const char* name, const char* value);
