@@ -18,9 +18,12 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 # Warnings stay warnings here: the instrumentation makes GCC report paths that
 # cannot run (out-of-bounds offsets below a guard, truncation of names whose
 # numbers are bounded); the normal builds treat every warning as an error.
+# The test programs compile without optimisation: instrumented, a batch of
+# test files costs a third of its time at -O1, and the tests' time is spent in
+# the libraries and programs, which keep -O1 (docs/ci.md, "The sanitizers").
 sanitized=(-G Ninja -DCMAKE_BUILD_TYPE=Check -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCYCLOR_WARNINGS_AS_ERRORS=OFF
-  -DCYCLOR_BENCHMARKS=OFF)
+  -DCYCLOR_BENCHMARKS=OFF -DCYCLOR_OPTIMISE_TESTS=OFF)
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, says how many jobs; else every core.
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 build="${CYCLOR_SANITIZE_DIR:-$root/build-san}"
