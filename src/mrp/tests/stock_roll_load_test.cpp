@@ -263,6 +263,55 @@ TEST(StockRollLoad, MultiWarehouseEntriesShareOneRoll) {
   mr_settings_reset();
 }
 
+// With requisitions counted ("MRREQSTAT" "AB"), a requisition of status "A"
+// flagged for MRP is a supply; one whose status byte is empty (a row never
+// given a status) has no status of the list and is left out.
+TEST(StockRollLoad, RequisitionsOnlyOfTheListedStatuses) {
+  std::string text = std::string(roll_orders_company) + R"(
+system POREQS "YES"
+system MRREQSTAT "AB"
+table poreq.m
+row
+  requisition_number "PQ1"
+  status "A"
+  591 "Y"
+row
+  requisition_number "PQ2"
+  591 "Y"
+table poreqd.m
+row
+  requisition_number "PQ1"
+  line_number "   1"
+  15 "P"
+  warehouse "01"
+  product "P1"
+  quantity 8.0
+  253 45697
+row
+  requisition_number "PQ2"
+  line_number "   1"
+  15 "P"
+  warehouse "01"
+  product "P1"
+  quantity 9.0
+  253 45697
+)";
+  const fixture::RunCompany company(text, "roll_load_requisitions");
+  mr_settings_forget();
+  mr_get_settings(0);
+  mr_roll_handles& files = mr_roll_files();
+  ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_load(files.work, "01", "P1", mr_roll_options{}, stock);
+  std::string requisitions;
+  for (const mr_roll_entry& e : roll_entries(files.work))
+    if (e.source == 'V') requisitions += field_text(e.reference, 11) + " ";
+  EXPECT_EQ(requisitions, "PQ1 ");
+  mr_settings_reset();
+}
+
 // With projects in use, a sales line whose project row names a project is
 // left out unless the options include project-linked orders. The switch is
 // held for the process's life: each case runs in a fresh process.
