@@ -41,8 +41,12 @@ constexpr int cevat_file = 3;
 
 std::string transfer_text(const char* field, std::size_t width) { return field_text(field, width); }
 
-// A payment keeps its sign, a receipt is negated.
+// A nominal line: a payment keeps its sign, a receipt is negated.
 double transfer_signed(const cash_book_run& run, double amount) { return run.mode == 'P' ? amount : -amount; }
+
+// The bank's own movement, the other side of the nominal lines: a receipt
+// raises the bank's balance, a payment lowers it.
+double bank_movement(const cash_book_run& run, double amount) { return -transfer_signed(run, amount); }
 
 // The VAT code's rate and posting account; false when not on file.
 bool transfer_vat_code(const char* code, double* rate, std::string* account) {
@@ -392,7 +396,7 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
     const std::string reference = cheque != cheques.end() ? cheque->second : trimmed_left(std::string(row.key + 8, 10));
     const std::string date =
         transfer_text(run.settings.intphase4 || blank(row.effective_date, 8) ? row.date : row.effective_date, 9);
-    const double amount = vemoround(transfer_signed(run, row.amount), run.decimals, 0);
+    const double amount = vemoround(bank_movement(run, row.amount), run.decimals, 0);
     const double local = cash_book_local_amount(run, amount, &cash_book_conversion_of(run, conversions, row.key));
     char year_period[8];
     std::snprintf(year_period, sizeof year_period, "%-2.2s%-2.2s",

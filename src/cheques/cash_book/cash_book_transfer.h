@@ -83,7 +83,9 @@ class cash_book_transfer {
 
 // Writes the cash-book transfer text of the batch: one line per document
 // with its cheque number (the documents' keys of 26 characters to their
-// cheque texts) or reference, its local amount at its conversion (the
+// cheque texts) or reference, its amounts as the bank's movement (a receipt
+// adds to the bank's balance, a payment takes from it), the local amount at
+// its conversion (the
 // documents' keys to them, DA0659) and the nominal group of the batch's
 // transfer. The file's name; "" when it cannot be written.
 std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques,

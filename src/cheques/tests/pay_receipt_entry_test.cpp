@@ -41,6 +41,15 @@ using cash_book_fixture::screens_tail;
 using cash_book_fixture::cash_book_nominal_ledger;
 using cash_book_fixture::dollar_tables;
 
+// The bank's current balance, as the cash-book posting left it.
+double bank_balance(const char* account) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-17.17s", account);
+  cbbank_rec bank{};
+  EXPECT_EQ(FileRead(cbbank_file, 0, "D", 1, key, 0, &bank, 0), 1) << account;
+  return bank.current_balance;
+}
+
 // A new batch, one cheque document of 120.00 on nominal 4000, printed from
 // cheque 123456 and posted.
 const char* const one_cheque_keys =
@@ -93,12 +102,13 @@ TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
   }
 
   // The cash-book posting read the transfer text: the bank's transaction
-  // carries the cheque number.
+  // carries the cheque number, and the cheque leaves the bank.
   cbtran_rec transaction{};
   char key[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
   EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "123456");
-  EXPECT_DOUBLE_EQ(transaction.amount, 120.0);
+  EXPECT_DOUBLE_EQ(transaction.amount, -120.0);
+  EXPECT_DOUBLE_EQ(bank_balance("BANK1"), -120.0);
 
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
   cbbataud_rec audit{};
@@ -196,6 +206,16 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   // the negated total of each period.
   EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
                                             "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
+  // The receipts come into the bank, as the bank's nominal side says.
+  std::vector<double> moved;
+  cbtran_rec transaction{};
+  char transaction_key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, transaction_key, 0, &transaction, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, transaction_key, 0, &transaction, 0))
+    moved.push_back(transaction.amount);
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(moved, (std::vector<double>{50.0, 120.0}));
+  EXPECT_DOUBLE_EQ(bank_balance("BANK1"), 170.0);
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
   // One VAT register entry a document: ledger "CB", type "REC".
   std::vector<std::string> entries;
@@ -323,7 +343,7 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   for (const char* text : {"000102", "000103", "25.00", "Remittance advice", "R1", "R2", "R3"})
     EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
   EXPECT_EQ(printed.find("000104"), std::string::npos) << printed;
-  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 10.00", "000102 15.00", "000103 7.00"}));
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 -10.00", "000102 -15.00", "000103 -7.00"}));
 }
 
 TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
@@ -335,7 +355,7 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);
   EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
-  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 10.00", "000500 15.00", "000501 7.00"}));
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 -10.00", "000500 -15.00", "000501 -7.00"}));
 }
 
 // The nominal ledger installed and bank BANK1 posting to 10-6000-20.
@@ -491,7 +511,7 @@ TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
   ASSERT_EQ(cbtranh_read(&history, 0, 0, 'D', 1, history_key), 1);
   EXPECT_EQ(history.type[0], 'C');
   EXPECT_EQ(field_text(history.batch, sizeof history.batch), "00000001");
-  EXPECT_DOUBLE_EQ(history.amount, 120.0);
+  EXPECT_DOUBLE_EQ(history.amount, -120.0);  // the cheque left the bank
   cbtran_rec transaction{};
   char first[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, first, 0, &transaction, 0), 1);
@@ -766,7 +786,7 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"1210 -200.00 -100.00 USD *2.00", "4000 200.00 100.00 USD *2.00"}));
-  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 100.00"});  // in the bank's currency
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 -100.00"});  // in the bank's currency
 }
 
 }  // namespace
@@ -787,7 +807,7 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
   ASSERT_EQ(spools.size(), 1u);
   EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
   EXPECT_NE(spools[0].find("40.00"), std::string::npos) << spools[0];
-  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"R1 40.00"});  // the document's own reference
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"R1 -40.00"});  // the document's own reference
 }
 
 }  // namespace
