@@ -1064,6 +1064,51 @@ namespace {
 // With receipt types a receipt's header asks for its type (a narrative of
 // "023"): the document keeps it and the cash book's transaction takes it as
 // its extra code.
+// A gross line posts the VAT amount kept for it, not one its rate would
+// give: a receipt of 120.00 at 20% that keeps 15.00 of VAT posts 105.00 to
+// its account and 15.00 to the VAT code's, and its VAT register line the same.
+TEST(PayReceiptEntry, AGrossLinePostsTheVatItKeeps) {
+  CashBookCompany company("pay_receipt_kept_vat", "table cbbatchg.m\ntable cevatrg.m\ntable cevatrgi.m\n", {"DA0370"});
+  const fixture::ProgramRun entered = company.run("R",
+                                                  "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
+                                                  "C1\nCUST1\nCustomer One<F9>\n120.00<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nV20<F9>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  {
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", "C1", 1, "CUST1");
+    cbbatch_rec row{};
+    cbbatch_xstruct extension{};
+    ASSERT_EQ(batch_row_read(key, &row, &extension, 1), 1) << screens_tail(entered);
+    extension.vat_amounts[0] = 15;
+    ASSERT_EQ(batch_row_store(&row, &extension), 1);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun posted = company.run("R,00000001", "<F4>\n<F9>\n<F1>\n");
+  ASSERT_EQ(posted.status, 0) << screens_tail(posted);
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.2f", field_text(row.key + 16, 16).c_str(), row.local_amount);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00", "2201 -15.00", "4000 -105.00"})) << screens_tail(posted);
+  std::vector<std::string> entries;
+  const int register_handle = dbi_open(company.file("ce/cevatrg.m").c_str(), 0, 0, 0);
+  ASSERT_GE(register_handle, 0);
+  cevatrg_rec entry{};
+  char entry_key[200] = "";
+  for (int status = dbi_read(register_handle, 4, entry_key, 1, 0, &entry, sizeof entry); status >= 0;
+       status = dbi_read(register_handle, 2, entry_key, 1, 0, &entry, sizeof entry)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3s %.2f %.2f", entry.vatcode, entry.nettran, entry.vattran);
+    entries.push_back(text);
+  }
+  dbi_close(register_handle, 0);
+  EXPECT_EQ(entries, std::vector<std::string>{"V20 105.00 15.00"});
+}
+
 TEST(PayReceiptEntry, AReceiptsTypeIsEnteredAndReachesTheCashBook) {
   CashBookCompany company("pay_receipt_types", "system CBPRINTBAT \"YES\"\ntable cbbatchp.m\ntable cbtrpt.m\n",
                           {"DA0235"});
