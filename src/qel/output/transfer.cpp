@@ -127,7 +127,10 @@ bool transfer_table_kept(const char* name, const std::string& path, const transf
   const int handle = dbi_open(path.c_str(), 0, 0, 0);
   if (handle < 0) {
     if (*Geterrcode() == dbstatus::missing) return false;
-    qel_runtime_error(0, "transfer file `%s' - creation failed (already in use)", name);
+    if (*Geterrcode() == dbstatus::table_held) {
+      qel_runtime_error(0, "transfer file `%s' - creation failed (already in use)", name);
+    }
+    qel_runtime_error(0, "transfer file `%s' - creation failed", name);
   }
   dbi_close(handle, 0);
   DbTable* described = db_describe(name, nullptr);
