@@ -251,6 +251,22 @@ TEST_F(LetterGeneration, DocumentWithoutTermsGetsOneLetterForTheWholeAmount) {
   EXPECT_STREQ(row.raised_date, "16/03/21");
 }
 
+// A letter whose remittance row cannot be written would stand without ever
+// being printed: the document's transaction fails instead.
+TEST_F(LetterGeneration, ALetterThatCannotBeQueuedFailsTheDocument) {
+  start();
+  const std::string name = "pap" + std::to_string(uniqueno()) + ".t";
+  ASSERT_GE(remit_create(remit_dir::op, name.c_str()), 0);
+  ASSERT_TRUE(fixture::refuse_changes(run_->file("op/" + name)));
+  call.amount = 150.00;
+  ASSERT_EQ(dbi_beginx(), 0);
+  create_payment_letters(call);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  dbi_abortx();
+  EXPECT_NE(why.find("queued for printing"), std::string::npos) << why;
+}
+
 TEST_F(LetterGeneration, PercentageTermsRoundEachLetterAndTheLastTakesTheDifference) {
   start();
   add_term("001", "30", 30.0);

@@ -306,6 +306,9 @@ bool control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ext_r
   cecont_xstruct extension{};
   if (control_record_default("I", run.header.account_type.c_str(), run.header.short_name.c_str(), currency.c_str(),
                              &record, &extension) != -1) {
+    // The record is read by its exact key (the default's too), which finds
+    // no row as "missing", never as end of file: the message's end-of-file
+    // flag is 0. A table that fails has stopped the run.
     control_tell(run.batch, fmsg("ie_control_rec_err", run.header.account_type.c_str(), run.header.short_name.c_str(),
                                  currency.c_str(), "0", 0));
     return false;

@@ -138,6 +138,10 @@ int list_length(const tree_node* list) {
   return n;
 }
 
+bool is_constant(const tree_node* node) {
+  return node && (node->op == O_INT || node->op == O_FLOAT || node->op == O_STR);
+}
+
 }  // namespace qel
 
 namespace qel {
