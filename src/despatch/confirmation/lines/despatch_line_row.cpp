@@ -128,8 +128,10 @@ int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* heade
     // worked out again from this despatch's lines and memo rows (lines that
     // cannot be read to the end, told, leave the header's), and with legal
     // paper the legal-paper totals of its lines. The operator then takes
-    // them with the document rolled back, and the header and its legal-paper
-    // header as left are kept for the document run again.
+    // them with the document rolled back (with legal paper, on the details
+    // screens of a despatch: its form, with the checks of a document that
+    // goes out), and the header and its legal-paper header as left are kept
+    // for the document run again.
     int packages = header->shipping_figure;
     double weight = header->shipping_amount;
     const bool worked_out = ship_tail_totals_despatched(order_key, memo_number, &packages, &weight);
@@ -147,7 +149,7 @@ int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* heade
       long entered_packages = h.shipping_figure;
       ShipTailEntry(&entered_packages, &h.shipping_amount, 0);
       h.shipping_figure = static_cast<std::int32_t>(entered_packages);
-      if (legal_paper) lp_document_details_entry(&h, &start.second, value_decimals, line_handle, lp_kind::order);
+      if (legal_paper) lp_document_details_entry(&h, &start.second, value_decimals, line_handle, lp_kind::despatch);
       fkeys("", 0);
       line_question_keep(question, start);
       return fkey::accept;
