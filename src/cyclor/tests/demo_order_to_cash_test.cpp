@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,16 @@ void expect_posted(const fixture::TestCompany& company, const std::string& order
   EXPECT_DOUBLE_EQ(customer(company, key).order_balance, open_orders);
 }
 
+// The reports of the release of stopped orders in the spool.
+std::string release_reports(const fixture::TestCompany& company) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool", ignored))
+    if (entry.path().filename().string().rfind("release_stopped_ords", 0) == 0)
+      text += fixture::read_file(entry.path().string());
+  return text;
+}
+
 }  // namespace
 
 // A new order of 5 WIDGET at 11.00 and one MAINT at 55.00 (110.00, 132.00
@@ -208,4 +219,62 @@ TEST(DemoOrderToCash, GeneratedOrderDespatchedAndInvoicedAsGenerated) {
   ASSERT_EQ(invoiced.status, 0) << invoiced.output << invoiced.capture;
   expect_posted(company, "000102", "CUST02", 168, 0);
   expect_consistent(company, "invoice");
+}
+
+// The generated orders short of stock (docs/order-to-cash.md, "A generated
+// order short of stock"): with 3 WIDGET in stock "op:opogen O" makes
+// 000101 a back order of 10 with 3 allocated and 000102 one of 4 with none.
+// The picking list refuses 000101 saying why and what moves it on; the
+// release holds both saying why; order entry's F6 splits what is allocated
+// off 000101 (back order 000103 with the 7), which the picking list then
+// takes; once stock comes in the release releases 000102 and 000103.
+TEST(DemoOrderToCash, GeneratedOrderShortOfStockWaitsAndGoesOn) {
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-cash-short");
+  ASSERT_EQ(suite(company, "rw:generic_maintenance stock", script("stock_short")).status, 0);
+  const ProgramRun generated =
+      run_cyclor(company.path(), "op:opogen O", fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/opogen.keys"), now);
+  ASSERT_EQ(generated.status, 0) << generated.output << generated.capture;
+  const std::vector<stored_order> orders = sales_orders(company);
+  const stored_order* short_order = find_order(orders, "000101");
+  ASSERT_TRUE(short_order && !short_order->lines.empty());
+  EXPECT_EQ(field_text(short_order->header.status, 2), "4");
+  EXPECT_DOUBLE_EQ(short_order->lines[0].qty_ordered, 10);
+  EXPECT_DOUBLE_EQ(short_order->lines[0].qty_allocated, 3);
+  EXPECT_EQ(status_of(company, "000102"), "4");
+
+  const ProgramRun refused = suite(company, "op:op_pick_list", script("pick_back_order"));
+  EXPECT_EQ(refused.status, 0) << refused.output << refused.capture;
+  for (const char* line : {"That order is not awaiting despatch: it is a back order, short of stock",
+                           "op:release_stopped_ords releases it once stock comes in; to send what is",
+                           "allocated now, F6 at its completion in order entry splits the rest off"})
+    EXPECT_NE(refused.capture.find(line), std::string::npos) << line << refused.capture;
+  EXPECT_TRUE(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).empty());
+
+  const ProgramRun held = suite(company, "op:release_stopped_ords", script("release"));
+  EXPECT_EQ(held.status, 0) << held.output << held.capture;
+  EXPECT_NE(held.capture.find("Why each order is held: in the report and the system log"), std::string::npos)
+      << held.capture;
+  for (const char* line : {"Order 000101 held: it is a back order, short of stock\n",
+                           "Order 000102 held: it is a back order, short of stock\n"})
+    EXPECT_NE(release_reports(company).find(line), std::string::npos) << line << release_reports(company);
+  EXPECT_EQ(status_of(company, "000101"), "4");
+
+  const ProgramRun split = suite(company, "op:order_entry \"\"", script("split_back_order"));
+  ASSERT_EQ(split.status, 0) << split.output << split.capture;
+  EXPECT_NE(split.capture.find("Back order 000103 created"), std::string::npos) << split.capture;
+  EXPECT_EQ(status_of(company, "000101"), "5");
+  EXPECT_EQ(status_of(company, "000103"), "4");
+  expect_consistent(company, "split");
+  EXPECT_DOUBLE_EQ(find_order(sales_orders(company), "000101")->header.net_value, 27);
+  ASSERT_EQ(suite(company, "op:op_pick_list", script("pick_list")).status, 0);
+  EXPECT_EQ(status_of(company, "000101"), "6");
+
+  ASSERT_EQ(suite(company, "rw:generic_maintenance stock", script("stock_in")).status, 0);
+  const ProgramRun released = suite(company, "op:release_stopped_ords", script("release"));
+  EXPECT_EQ(released.status, 0) << released.output << released.capture;
+  EXPECT_EQ(status_of(company, "000102"), "5");
+  EXPECT_EQ(status_of(company, "000103"), "5");
+  for (const char* line : {"Order: 000102     Status: Awaiting despatch", "Order: 000103     Status: Awaiting despatch"})
+    EXPECT_NE(release_reports(company).find(line), std::string::npos) << line << release_reports(company);
+  expect_consistent(company, "release");
 }

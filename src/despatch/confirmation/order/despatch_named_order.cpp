@@ -37,8 +37,10 @@ void opndesp(despatch_run& run) {
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2500", [&] { L2500(run); });
   whole_order_bundle_checks(run);
-  despatch_order_despatch(run, [&] { run.gosub.call("L4000", [&] { L4000(run); }); });
-  run.gosub.call("L8000", [&] { L8000(run); });
+  despatch_order_despatch(run, [&] {
+    run.gosub.call("L4000", [&] { L4000(run); });
+    run.gosub.call("L8000", [&] { L8000(run); });
+  });
   const bool stands = despatch_order_end(run);
   if (stands && RBInstalled()) build_installed_systems(run.header, -1, nullptr);
   popdown();
