@@ -48,8 +48,8 @@ TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
       "cg_option_groups", "cg_scheme_groups", "cg_schemes", "cg_scheme_rules", "cg_charge_codes",
       "cg_charge_details", "cg_rate_codes", "cg_rate_details", "cg_base_calcs", "cg_base_lines",
       "cg_criteria", "cg_tokens", "cg_token_xref", "tpexpb.m", "opordtp.m", "optrnsd.m", "ophdtp.m",
-      "opdttp.m", "slcsttp.m", "pohead.m", "podet.m", "ponlext.m", "cbbank.m", "cbbatch.m", "cbbataud.m",
-      "cbchq.m", "cbtran.m", "cbtrnac.m"};
+      "opdttp.m", "slcsttp.m", "pohead.m", "podet.m", "ponlext.m", "poinvd.m", "poinvh.m", "cbbank.m",
+      "cbbatch.m", "cbbataud.m", "cbchq.m", "cbtran.m", "cbtrnac.m"};
   EXPECT_EQ(names, expected);
   // The rows of the tables already defined fit their definitions.
   for (const auto& t : f.tables) {

@@ -147,6 +147,7 @@ struct despatch_run {
   std::unique_ptr<TransactionScope> document;
   std::vector<std::string> notices;
   int orders_failed = 0;
+  bool order_missing = false;     // the order named is not on file
   bool order_stands = false;      // the order's despatch stands (committed)
   bool completion_split = false;  // its completion asked the operator and is a document of its own
 

@@ -58,17 +58,18 @@ TEST_F(QelProgram, CommandLineOptionsAndTheirErrors) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{}, 0, qel_usage},
+      // Without a report nothing runs: the usage and a failure.
+      {{}, 1, qel_usage},
       {{"-dQz", "-h"}, 0, "SQL debugging on\nunknown debug option z\n" + qel_usage},
       {{"-b", "-p", "r.q"}, 1, "fatal error: cannot have progress reports in the background\n"},
       {{"-e", "program end program", "r.q"}, 1, "fatal error: cannot give reportname and -e option together\n"},
       {{"-e", "program end program", "-e", "x"}, 1, "fatal error: only one -e option allowed\n"},
       {{"-q"}, 1, "fatal error: unknown option -q\n"},
       // A first remaining argument with "=" is no report name.
-      {{"p=5"}, 0, qel_usage},
+      {{"p=5"}, 1, qel_usage},
       // An option that takes a value, given last, is the usage error.
-      {{"-m"}, 0, qel_usage},
-      {{"-c", "-e"}, 0, qel_usage},
+      {{"-m"}, 1, qel_usage},
+      {{"-c", "-e"}, 1, qel_usage},
       {{"-c", "nosuch.q"}, 1, "fatal error: cannot open report file \"nosuch.q\"\n"},
   };
   for (const Case& c : cases) {
