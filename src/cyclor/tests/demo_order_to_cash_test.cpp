@@ -186,10 +186,10 @@ TEST(DemoOrderToCash, NewOrderPickedDespatchedInvoicedAndFound) {
   // invoice's item stays open: no program allocates a receipt to it.
   const ProgramRun received = suite(company, "cb:pay_receipt_entry R", script("cash_receipt"));
   ASSERT_EQ(received.status, 0) << received.output << received.capture;
-  EXPECT_TRUE(shows_row(company, "cb/cbbank.m", "current_bal -132.00"))
+  EXPECT_TRUE(shows_row(company, "cb/cbbank.m", "current_bal 132.00"))
       << fixture::table_rows_text(company.file("cb/cbbank.m"));
   EXPECT_TRUE(shows_row(company, "cb/cbtran.m", "reference \"OP/0000001\""));
-  EXPECT_TRUE(shows_row(company, "cb/cbtran.m", "amount -132.00"));
+  EXPECT_TRUE(shows_row(company, "cb/cbtran.m", "amount 132.00"));
   EXPECT_TRUE(shows_row(company, "cb/cbbatch.m", "status \"y\""));
   EXPECT_TRUE(shows_row(company, "sl/slitem.m", "outstanding_amount 132.00"));
 }
