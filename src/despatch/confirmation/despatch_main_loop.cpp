@@ -135,7 +135,7 @@ void choose_typed_order(despatch_run& run) {
   }
 }
 
-// Step 4: the order's header on form "header".
+// Step 4: the order's header on form "header", with its totals.
 void show_order_header(despatch_run& run) {
   closform("main1");
   openform("header");
@@ -150,6 +150,11 @@ void show_order_header(despatch_run& run) {
              shown(run.header_ext.postcode).c_str(), 0);
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2700", [&] { L2700(run); });
+  // The order's value and gross stand on the header while the operator
+  // chooses how to despatch it; the totals are worked out again once chosen.
+  run.whole_order = 0;
+  run.gosub.call("L2500", [&] { L2500(run); });
+  run.line_total_before = 0;  // counted again, once, by the despatch's own totals
 }
 
 // Steps 7 and 8: the shipping details set up from the header, edited on

@@ -148,8 +148,9 @@ struct despatch_run {
   std::vector<std::string> notices;
   std::vector<std::string> notices_told;  // told before a question of the completion, not again
   int orders_failed = 0;
-  bool order_stands = false;  // the order's despatch stands (committed)
-  bool abandoned = false;     // the operator left the order as it was: its document is rolled back
+  bool order_missing = false;  // the order named is not on file
+  bool order_stands = false;   // the order's despatch stands (committed)
+  bool abandoned = false;      // the operator left the order as it was: its document is rolled back
 
   // Modes and order-wide switches the start decides.
   int back_order_mode = 1;

@@ -157,7 +157,7 @@ TEST(DespatchConfirmProgram, WholeOrderRunReadsItsOrder) {
   const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
   EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
   const fixture::ProgramRun refused = run_despatch(company, "N,0000000200,", "<ENTER>\n");
-  EXPECT_EQ(refused.status, 0) << refused.output << refused.capture;
+  EXPECT_EQ(refused.status, 4) << refused.output << refused.capture;
   EXPECT_NE(refused.capture.find("Order held"), std::string::npos) << refused.capture;
 }
 

@@ -72,7 +72,7 @@ TEST(OrderEnquiryProgram, DirectOrderIsShownAndPrinted) {
 TEST(OrderEnquiryProgram, DirectOrderNotOnFileIsReportedWithoutLegend) {
   const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines), "enq-missing");
   const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000099", "<ENTER>\n");
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.status, 2) << run.output << run.capture;
   EXPECT_TRUE(order_enquiry_program_shows(run.capture, "No record for Order number 000099")) << run.capture;
   EXPECT_FALSE(order_enquiry_program_shows(run.capture, "Awaiting despatch")) << run.capture;
 }

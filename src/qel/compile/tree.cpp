@@ -97,7 +97,7 @@ tree_node* mknode(int op, tree_node* left, tree_node* right) {
   auto* n = static_cast<tree_node*>(qel_alloc(sizeof(tree_node), "tree node"));
   *n = tree_node{};
   n->op = op;
-  n->at = state().reader_position;
+  n->at = current_position();
   n->left.node = left;
   n->right.node = right;
   return n;

@@ -24,13 +24,10 @@ void opndesp(despatch_run& run) {
   const int failed_before = run.orders_failed;
   run.gosub.call("ordread", [&] { ordread(run); });
   if (*Geterrcode() < 0) {
-    // An order that despatch by pick list made ready was to go now: whatever
-    // keeps it back (a customer on despatch hold, say) is a failure of the
-    // run, never an order despatched.
-    if (run.pick_list_order && run.orders_failed == failed_before)
-      ++run.orders_failed;
-    else
-      count_held_refusal(run);
+    // The order named was to go now: whatever keeps it back (held, on
+    // despatch hold, despatched already, not on file) is a refusal of the
+    // run, never an order despatched; counted once.
+    if (run.orders_failed == failed_before) ++run.orders_failed;
     return;
   }
   std::snprintf(run.header.date_despatched, sizeof run.header.date_despatched, "%.8s", Getsysdate());
