@@ -3,9 +3,11 @@
 // reported done, whole, in a sound database; with its commits unsynced the
 // tool catches one reported done and lost.
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -122,6 +124,20 @@ TEST(PowerCut, CountsAWholeRunAndCutsItAtTheChosenOperation) {
   EXPECT_FALSE(past.cut);
   EXPECT_EQ(past.status, 0);
   EXPECT_EQ(past.operations, whole.operations);
+}
+
+// A test that asks for a cut never passes because none could be made.
+TEST(PowerCut, ASettingThatCannotBeReadRunsNothing) {
+  const fixture::TempDir scratch("power-cut-setting");
+  const NumberedRun run = numbered_commits_run(scratch, "FULL");
+  make_numbered_database(run.database);
+  for (const char* setting : {"12", "x:1", "3:", "3:1:/no/such/folder/log"}) {
+    const std::string line = std::string("CYCLOR_POWER_CUT='") + setting + "' LD_PRELOAD='" POWER_CUT_LIBRARY "' '" +
+                             run.command.program + "' '" + run.database + "' '" + run.report + "' 1 FULL 2>/dev/null";
+    const int raw = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 125) << setting;
+  }
+  EXPECT_FALSE(std::filesystem::exists(run.report));
 }
 
 TEST(PowerCut, SyncedCommitsSurviveACutAtEveryWriteAndSync) {
