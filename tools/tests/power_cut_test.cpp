@@ -145,7 +145,7 @@ TEST(PowerCut, SyncedCommitsSurviveACutAtEveryWriteAndSync) {
   const NumberedRun run = numbered_commits_run(scratch, "FULL");
   const long operations = run_numbered_commits(run, fixture::PowerCut{}).operations;
   ASSERT_GT(operations, 0);
-  for (unsigned long long seed : {1ull, 2ull}) {
+  for (unsigned long long seed : {1ull, 2ull, 3ull}) {
     for (long at = 1; at <= operations; ++at) {
       const fixture::PowerCutRun cut = run_numbered_commits(run, fixture::PowerCut{at, seed});
       const std::string where = "cut at " + std::to_string(at) + ", seed " + std::to_string(seed);
