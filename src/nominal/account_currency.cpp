@@ -20,7 +20,8 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/nominal_coding.h"
-#include "src/tables/nominal/nominal_master_generation.h"
+#include "src/pricing/nominal/nominal_coding_context.h"
+#include "src/nominal/nominal_master_generation.h"
 
 namespace {
 

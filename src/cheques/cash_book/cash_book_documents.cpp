@@ -47,6 +47,7 @@
 #include "src/nominal/vote/vote_entry.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/nominal/nominal_coding.h"
+#include "src/pricing/nominal/nominal_coding_context.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_code_browse.h"
 #include "src/pricing/vat/vat_codes.h"

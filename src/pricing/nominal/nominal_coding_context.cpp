@@ -1,4 +1,6 @@
 // The run-wide nominal coding context and its accessors.
+#include "src/pricing/nominal/nominal_coding_context.h"
+
 #include <cstdio>
 #include <string>
 
@@ -8,7 +10,6 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/datafile/utilities.h"
 #include "src/pricing/nominal/nominal_coding.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // Whether a table exists, found by opening it, and the progress line of
 // creating one.
-#include "src/common/tables/table_exists.h"
+#include "src/datafile/directory/table_exists.h"
 
 #include <cstdio>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 int table_exists(const char* path) {
   int handle = dbi_open(path, 2, 0, 0);

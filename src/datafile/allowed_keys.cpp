@@ -1,5 +1,5 @@
 // The allowed-key table and its hand-over to allowkey.
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 
 #include "platform/screen/keyboard.h"
 

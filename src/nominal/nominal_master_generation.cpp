@@ -1,6 +1,6 @@
 // Nominal master rows made from a cost centre and an account, for a code and
 // its missing summary codes.
-#include "src/tables/nominal/nominal_master_generation.h"
+#include "src/nominal/nominal_master_generation.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The sub-form and new-record hooks.
-#include "src/common/screens/screen_hooks.h"
+#include "src/datafile/screen_hooks.h"
 
 #include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"

@@ -1,6 +1,6 @@
 // Narrative-code reads standing for the code tables of types 048, 049 and
 // 050, and for the resource ledger's codes of type 051.
-#include "src/tables/nominal/narrative_code_reads.h"
+#include "src/pricing/nominal/narrative_code_reads.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Segment structures of nominal codes, cost centres and accounts.
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 #include <cctype>
 #include <cstdlib>

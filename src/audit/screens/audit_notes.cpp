@@ -1,5 +1,5 @@
 // The audit notes forms.
-#include "src/datafile/audit/audit_notes.h"
+#include "src/audit/screens/audit_notes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +22,7 @@
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/upper_calls.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/pricing/nominal/narratives.h"
 
@@ -170,3 +171,11 @@ int AuditSubNotes(const char* event_code, char operation, int file) {
   restapp(saved);
   return answer;
 }
+
+namespace {
+// The data file layer's audit hook asks for the operator's notes through
+// these forms.
+[[maybe_unused]] const bool audit_notes_registered =
+    (datafile_upper_calls().audit_notes_entry = AuditNotesEntry,
+     datafile_upper_calls().audit_sub_notes = AuditSubNotes, true);
+}  // namespace

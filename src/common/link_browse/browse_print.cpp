@@ -1,5 +1,5 @@
 // Printing a paging browse window's rows.
-#include "src/datafile/browse_print.h"
+#include "src/common/link_browse/browse_print.h"
 
 #include <array>
 #include <cstdio>
