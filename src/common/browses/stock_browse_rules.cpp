@@ -9,6 +9,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"

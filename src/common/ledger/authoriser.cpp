@@ -12,6 +12,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"

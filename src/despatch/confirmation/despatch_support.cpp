@@ -12,7 +12,6 @@
 #include "platform/core/values/times.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/datafile/settings/using_da.h"

@@ -10,7 +10,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
-#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"

@@ -13,6 +13,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"

@@ -11,7 +11,6 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/values/strings.h"
-#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"

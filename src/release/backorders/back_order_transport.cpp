@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
