@@ -298,8 +298,10 @@ def measure(root):
             if unit is None or other is None or other == unit:
                 continue
             outside[other].add(header)
+            if rules.is_rows(other, header):
+                continue  # a rows header calls nothing: it ties no circle
             graph[unit].add(other)
-            if not rules.is_rows(other, header) and rules.floor[other] > rules.floor[unit]:
+            if rules.floor[other] > rules.floor[unit]:
                 upward_files.add(relative)
     print("headers included from outside their unit by production code (rows headers among them):")
     for unit in rules.floors:
@@ -308,7 +310,7 @@ def measure(root):
     print(f"  all: {sum(len(headers) for headers in outside.values())}")
     print(f"files including a higher floor's header that is not a rows header: {len(upward_files)}")
     pairs = sorted((a, b) for a in graph for b in graph[a] if a < b and a in graph.get(b, ()))
-    print(f"pairs of units including each other: {len(pairs)}")
+    print(f"pairs of units including each other (rows headers aside): {len(pairs)}")
     for members in circles(graph):
         print(f"include circle of {len(members)} units: {' '.join(members)}")
     within, across = file_circles(rules, tree)
