@@ -19,7 +19,6 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_run.h"
-#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

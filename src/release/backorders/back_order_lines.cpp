@@ -40,7 +40,7 @@
 #include "src/release/backorders/comment_blocks.h"
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_split.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"

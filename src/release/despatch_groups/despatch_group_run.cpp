@@ -29,7 +29,7 @@
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

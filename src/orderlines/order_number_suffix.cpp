@@ -1,5 +1,5 @@
 // The part suffix of an order number.
-#include "src/orderentry/order_number_suffix.h"
+#include "src/orderlines/order_number_suffix.h"
 
 #include <cstring>
 
