@@ -1,5 +1,5 @@
 // Advance of the schedule dates of standard orders.
-#include "src/cyclor/schedule.h"
+#include "src/cyclor/load/schedule.h"
 
 #include <cstdio>
 #include <cstdlib>

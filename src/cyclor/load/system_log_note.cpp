@@ -1,5 +1,5 @@
 // Notes on the system log and the standard error stream.
-#include "src/cyclor/system_log_note.h"
+#include "src/cyclor/load/system_log_note.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The order work file: its name, and writing and cutting one line through
 // the column table.
-#include "src/cyclor/work_file.h"
+#include "src/cyclor/load/work_file.h"
 
 #include <cctype>
 #include <charconv>
