@@ -1,5 +1,5 @@
 // The masked step of reference numbers.
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 
 #include <cstring>
 
