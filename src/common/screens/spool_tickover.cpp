@@ -1,5 +1,5 @@
 // The print progress window of the printing programs.
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 
 #include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"

@@ -1,5 +1,5 @@
 // The alternative currency of an order kept in its header extension.
-#include "src/invoicing/documents/order_alt_currency.h"
+#include "src/orderentry/invoice/print/order_alt_currency.h"
 
 #include <cstdio>
 #include <cstring>
