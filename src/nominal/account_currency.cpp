@@ -9,7 +9,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/common/ledger/suspense_mapping.h"
+#include "src/nominal/suspense_mapping.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"

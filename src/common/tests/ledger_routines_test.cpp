@@ -18,7 +18,7 @@
 #include "src/common/ledger/period_range.h"
 #include "src/common/ledger/register_history.h"
 #include "src/common/ledger/short_codes.h"
-#include "src/common/ledger/suspense_mapping.h"
+#include "src/nominal/suspense_mapping.h"
 #include "src/common/tests/calendar_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"

@@ -16,7 +16,7 @@
 #include "platform/core/output/sysopen.h"
 #include "src/common/ledger/batch_print.h"
 #include "src/common/ledger/period_change.h"
-#include "src/common/ledger/posting_method.h"
+#include "src/salesledger/posting_method.h"
 #include "src/common/tests/calendar_fixture.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"

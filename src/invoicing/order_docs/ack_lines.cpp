@@ -17,7 +17,7 @@
 #include "src/charges/printing/charge_print.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/rows/order_service.h"

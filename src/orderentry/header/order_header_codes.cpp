@@ -21,7 +21,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/charges/rules/rule_cache.h"
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/warehouse_browse.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"

@@ -1,5 +1,5 @@
 // The stock look-ups over stock.m by key and by alpha code.
-#include "src/common/browses/product_browse.h"
+#include "src/stock/browses/product_browse.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/common/browses/browse_columns.h"
-#include "src/common/browses/stock_browse_rules.h"
+#include "src/stock/browses/stock_browse_rules.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/updates/free_stock.h"

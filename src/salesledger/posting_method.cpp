@@ -1,5 +1,5 @@
 // The posting-type menu and the cash book's posting method.
-#include "src/common/ledger/posting_method.h"
+#include "src/salesledger/posting_method.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Rounding quantities up, quantity decimals, formats and masks, and amounts
 // rounded to the base currency.
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The run's branch filter switch of the look-up windows.
-#include "src/tax/branch_filter.h"
+#include "src/common/browses/branch_filter.h"
 
 int branch_filter_flag(int value) {
   static int on = 0;

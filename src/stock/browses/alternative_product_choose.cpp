@@ -1,5 +1,5 @@
 // The alternatives window of a stock item.
-#include "src/common/browses/alternative_product_choose.h"
+#include "src/stock/browses/alternative_product_choose.h"
 
 #include <cstdio>
 #include <cstring>

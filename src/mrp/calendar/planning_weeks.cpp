@@ -1,5 +1,5 @@
 // Calendar years of day numbers and the weekly planning calendar.
-#include "src/common/times/planning_weeks.h"
+#include "src/mrp/calendar/planning_weeks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // One product across its warehouses.
-#include "src/common/browses/product_warehouse_browse.h"
+#include "src/cyclor/oi/stock/product_warehouse_browse.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/common/browses/stock_browse_rules.h"
+#include "src/stock/browses/stock_browse_rules.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

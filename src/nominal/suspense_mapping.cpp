@@ -1,5 +1,5 @@
 // The vote-ledger mapping check of nominal postings.
-#include "src/common/ledger/suspense_mapping.h"
+#include "src/nominal/suspense_mapping.h"
 
 #include <cstdio>
 #include <cstring>

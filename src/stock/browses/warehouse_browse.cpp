@@ -1,5 +1,5 @@
 // The look-up of warehouses.
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/warehouse_browse.h"
 
 #include <cstdio>
 #include <string>
@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/common/browses/stock_browse_rules.h"
+#include "src/stock/browses/stock_browse_rules.h"
 #include "src/stock/rows/warehouse_table.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Cheque amounts in words and cheque check digits.
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Branch guard, branch column and record filters of the stock look-ups.
-#include "src/common/browses/stock_browse_rules.h"
+#include "src/stock/browses/stock_browse_rules.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,7 @@
 #include "src/pricing/purchase_user_restrictions.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/warehouse_branches.h"
-#include "src/tax/branch_filter.h"
+#include "src/common/browses/branch_filter.h"
 
 namespace {
 
