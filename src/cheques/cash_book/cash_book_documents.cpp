@@ -37,7 +37,7 @@
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"

@@ -23,7 +23,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/cheques/cash_book/line_amounts.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/datafile/directory/table_exists.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/exprev_codes.h"

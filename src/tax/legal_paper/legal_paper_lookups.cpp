@@ -13,7 +13,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/common/browses/comment_browse.h"
-#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

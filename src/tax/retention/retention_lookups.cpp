@@ -9,7 +9,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/code_description_browse.h"
 #include "src/common/general_text.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"

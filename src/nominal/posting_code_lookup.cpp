@@ -1,5 +1,5 @@
 // The nominal posting-code look-ups under a given code structure.
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Deleting the extended texts of a whole order.
-#include "src/stock/order_texts.h"
+#include "src/common/xtext/order_texts.h"
 
 #include <cstdio>
 

@@ -1,4 +1,6 @@
 // The print of the expense and revenue codes.
+#include "src/pricing/nominal/exprev_print.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
