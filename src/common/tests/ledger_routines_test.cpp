@@ -15,7 +15,7 @@
 #include "src/common/ledger/batch_numbers.h"
 #include "src/common/ledger/interest_lists.h"
 #include "src/common/ledger/item_totals.h"
-#include "src/common/ledger/period_range.h"
+#include "src/pricing/periods/period_range.h"
 #include "src/common/ledger/register_history.h"
 #include "src/common/ledger/short_codes.h"
 #include "src/nominal/suspense_mapping.h"

@@ -1,5 +1,5 @@
 // Changing an item's effective date and the checks of its period.
-#include "src/common/ledger/period_change.h"
+#include "src/pricing/periods/period_change.h"
 
 #include <cctype>
 #include <cstdio>

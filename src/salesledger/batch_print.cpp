@@ -1,5 +1,5 @@
 // The print of a sales-ledger invoice batch.
-#include "src/common/ledger/batch_print.h"
+#include "src/salesledger/batch_print.h"
 
 #include <cstdio>
 #include <cstring>

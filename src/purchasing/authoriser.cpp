@@ -1,6 +1,6 @@
 // The authoriser of a purchase invoice: the check, the form, the browse of
 // the purchasing users, and the removal of an invoice's authorisation.
-#include "src/common/ledger/authoriser.h"
+#include "src/purchasing/authoriser.h"
 
 #include <cstdio>
 #include <cstring>

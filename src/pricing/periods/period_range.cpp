@@ -1,5 +1,5 @@
 // The check of a range of years and periods.
-#include "src/common/ledger/period_range.h"
+#include "src/pricing/periods/period_range.h"
 
 #include <cstdio>
 #include <cstdlib>
