@@ -729,6 +729,17 @@ TEST(DespatchConfirmProgram, LineEntryFollowsTheDisplayOrder) {
   EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 3);
 }
 
+// The details screen of a despatch is the despatch's form, with the strict
+// checks of a document that goes out: a blank hour of shipment is refused.
+TEST(DespatchConfirmProgram, LegalPaperDetailsAreADespatchsWithItsChecks) {
+  DespatchCompany company(legal_paper_order(), "desp_prog_lp_kind");
+  const fixture::ProgramRun run = run_despatch(company, "I,0000000100,", "<F6>\n<F1>\n<F9>\n<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(screen_of_wait(run.capture, 4).find("Legal-paper details of the despatch"), std::string::npos)
+      << run.capture;
+  EXPECT_NE(run.capture.find("The hour of shipment must be 0 to 24"), std::string::npos) << run.capture;
+}
+
 // With legal paper, after the shipping tail the order's legal-paper totals
 // are worked out again from its despatched lines into its legal-paper
 // header, shown on the details screen and stored with the order.

@@ -116,13 +116,14 @@ namespace {
 
 // With legal paper, the order's legal-paper totals worked out again from its
 // lines (service sums and taxes) go into its legal-paper header, and the
-// operator takes the details screens from there.
+// operator takes the details screens of a despatch from there (its form,
+// with the checks of a document that goes out: time, vehicle, carrier).
 void legal_paper_totals_entry(const char* order_key, ophead_rec* header, opheadl_rec* header_lp,
                               int value_decimals) {
   constexpr int line_read_instance = 1;  // leaves the run's own line walk where it is
   const int line_handle = FileHandle(opdet_file, line_read_instance);
   lp_header_totals(header_lp, order_key, line_handle, value_decimals);
-  lp_document_details_entry(header, header_lp, value_decimals, line_handle, lp_kind::order);
+  lp_document_details_entry(header, header_lp, value_decimals, line_handle, lp_kind::despatch);
 }
 
 }  // namespace
