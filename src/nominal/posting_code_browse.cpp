@@ -15,7 +15,7 @@
 #include "src/datafile/utilities.h"
 #include "src/nominal/code_security.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

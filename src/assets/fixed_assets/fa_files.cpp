@@ -15,7 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
-#include "src/assets/integration/fa_after_commit.h"
+#include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/charges/close_all_tables.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"

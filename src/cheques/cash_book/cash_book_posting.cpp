@@ -25,7 +25,7 @@
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
-#include "src/common/ledger/posting_method.h"
+#include "src/salesledger/posting_method.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/vote/vote_entry.h"

@@ -20,7 +20,7 @@
 #include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/line_amounts.h"
 #include "src/common/system_log.h"
-#include "src/common/tables/table_exists.h"
+#include "src/datafile/directory/table_exists.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/vat/vat_tables.h"

@@ -5,8 +5,6 @@
 // run ends.
 #pragma once
 
-#include "platform/globals/status.h"
-
 // True for a row (status 0 or more), false for "no row" (-2 missing, -4 end
 // of file); any other status ends the run with "table_read_failed".
 bool row_or_stop(int status, const char* table);

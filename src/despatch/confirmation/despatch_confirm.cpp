@@ -16,6 +16,7 @@
 #include "src/despatch/confirmation/order/despatch_named_order.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/release/upper_calls.h"
 
 namespace {
 
@@ -60,3 +61,9 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
   restapp(run->saved_app);
   return result;
 }
+
+namespace {
+// A despatch group run confirms its orders through this.
+[[maybe_unused]] const bool despatch_confirm_registered =
+    (release_upper_calls().despatch_confirm = despatch_confirm, true);
+}  // namespace

@@ -23,7 +23,7 @@
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship/ship_print_options.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

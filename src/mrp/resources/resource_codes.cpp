@@ -17,7 +17,7 @@
 #include "src/tables/nominal/nominal_tables.h"
 #include "src/tables/projects/project_tables.h"
 #include "src/tables/projects/resource_tables.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 int rl_message_mode = 0;
 

@@ -11,7 +11,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
-#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
@@ -21,7 +20,6 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/despatch/picking/op_pick_list.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/completion/completion_back_order.h"
 #include "src/orderentry/completion/order_end_key.h"
@@ -34,6 +32,7 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
+#include "src/orderentry/upper_calls.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -141,7 +140,9 @@ void print_picking_list(order_cycle* c, const char* back_order_no) {
   handles.opserv = FileHandle(opserv_file, 1);
   char number[13];
   std::snprintf(number, sizeof number, "%-10.10s", back_order_no[0] != '\0' ? back_order_no : c->order->number);
-  op_pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
+  // Without the despatch subsystem no picking list is printed.
+  if (const auto pick_list = orderentry_upper_calls().pick_list)
+    pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
   setapp("op", c->run->mode->application, 10);
 }
 

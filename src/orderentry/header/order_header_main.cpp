@@ -28,7 +28,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/warehouse_browse.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/header/back_to_back_flag.h"

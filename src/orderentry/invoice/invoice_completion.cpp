@@ -28,7 +28,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship/ship_print_options.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/frame/entry_run_end.h"

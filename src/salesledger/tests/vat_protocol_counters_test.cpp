@@ -7,7 +7,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/salesledger/vat_protocol_counters.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"

@@ -5,7 +5,6 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/despatch/confirmation/despatch_completion.h"

@@ -33,7 +33,6 @@
 #include "src/discounts/line_history.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/pricing/vat/line_value_tax.h"
-#include "src/release/document_steps.h"
 #include "src/release/order_links.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/stock_settings.h"

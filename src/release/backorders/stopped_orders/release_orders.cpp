@@ -27,7 +27,7 @@
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/backorders/stopped_orders/release_run.h"
 #include "src/release/backorders/stopped_orders/stopped_order_why.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/release_lines.h"
 #include "src/salesledger/tables/slcust_table.h"
