@@ -203,7 +203,15 @@ void sl_journal_batch_post(const char* batch_number) {
       return;
     }
   }
-  SysKeyPut("SLJRNPOST", "YES");
+  // The record that tells the journals posted stands with them or the
+  // batch does not stand.
+  if (!SysKeyPut("SLJRNPOST", "YES")) {
+    popdown();
+    posting_aborted(batch_rows, "SLJRNPOST");
+    if (run.nominal) journal_nominal_discard(&nominal);
+    closform(journal_batch_post_form);
+    return;
+  }
   popdown();
   char items[16], amount[32], errors[16];
   std::snprintf(items, sizeof items, "%10d", totals.journals);
