@@ -132,7 +132,9 @@ bool receipt_create(const char* payer, const char* number, const char* default_t
 }  // namespace
 
 int receipt_open() {
-  if (FileOpen(cerect_file, receipt_instance, 0) >= 0) return 1;
+  // Only a table that is not there is made; one that is there but cannot be
+  // opened stops the run.
+  if (opened_or_stop(FileOpen(cerect_file, receipt_instance, 0), "cerect.m")) return 1;
   if (dictionary::create_table(cerect_table) < 0) return 0;
   return FileOpen(cerect_file, receipt_instance, 0) >= 0 ? 1 : 0;
 }

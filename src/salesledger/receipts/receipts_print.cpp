@@ -42,7 +42,7 @@ std::string receipts_text(const char* field, std::size_t width) { return trimmed
 // The receipts of a ledger and reference in key 2 order.
 std::vector<cerect_rec> receipts_of(const char* ledger, const char* source_reference) {
   std::vector<cerect_rec> rows;
-  if (FileOpen(cerect_file, receipt_walk_instance, 0) < 0) return rows;
+  if (!opened_or_stop(FileOpen(cerect_file, receipt_walk_instance, 0), "cerect.m")) return rows;
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%-2.2s%-8.8s", ledger ? ledger : "", source_reference ? source_reference : "");
   char key[121];
@@ -91,7 +91,9 @@ void receipts_cash_book_distributions(const cerect_rec& row) {
 // the cross-references of payer and cash reference name them, and an
 // invoice counts only when it is the payer's.
 void receipts_sales_distributions(const cerect_rec& row) {
-  if (FileOpen(slxref_file_no, receipts_sales_instance, 0) < 0 || FileOpen(slinv_file, receipts_sales_instance, 0) < 0)
+  // A company without a sales ledger has no invoices to list.
+  if (!opened_or_stop(FileOpen(slxref_file_no, receipts_sales_instance, 0), "slxref.m") ||
+      !opened_or_stop(FileOpen(slinv_file, receipts_sales_instance, 0), "slinv.m"))
     return;
   const int invoices = FileHandle(slinv_file, receipts_sales_instance);
   const std::string payer = receipts_text(row.payer, 8);
