@@ -13,6 +13,12 @@ bool row_or_stop(int status, const char* table);
 // status in the status code.
 bool file_row_or_stop(int result, const char* table);
 
+// The status of opening a table that a company may lack: true when it is
+// open, false when it is not there (a table never made holds no rows); any
+// other failure (damaged, held as a whole) ends the run with
+// "table_read_failed", as a read of it would.
+bool opened_or_stop(int status, const char* table);
+
 // Returns when the write, rewrite or deletion succeeded (status 0 or more);
 // otherwise ends the run with "table_write_failed".
 void written_or_stop(int status, const char* table);
