@@ -202,6 +202,28 @@ TEST(FaIntegration, WithoutTransfersThePostingFileGoes) {
     EXPECT_NE(entry.path().filename().string().rfind("slfn", 0), 0u) << entry.path();
 }
 
+// A template of the invoice that cannot be read (its row damaged) is not
+// taken for one not on file: the invoice's transaction fails, so neither
+// the other template's asset nor the invoice's posting stands without it.
+TEST(FaIntegration, AnUnreadableTemplateFailsTheInvoicesTransaction) {
+  FaCompany fa(sl_invoice_tables, "fa_sl_template_unreadable");
+  ASSERT_EQ(fixture::damage_rows(fa.company.file("fa/fatemp.m"), "WHERE k1 = CAST('T00002    ' AS BLOB)"), 1);
+  int templates = -1;
+  open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+  slinv_rec invoice{};
+  std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+  FILE* report = std::fopen("report.txt", "w");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(fa_sl_invoice_post(nullptr, templates, report, invoice, fa.context, {}), 0);
+  EXPECT_LT(dbi_commitx(), 0) << "the invoice's transaction is failed";
+  fa_pending_drop();
+  std::fclose(report);
+  fa_close_template(&templates);
+  fa.asset("0000000042");
+  EXPECT_FALSE(fa.found);
+  EXPECT_FALSE(std::filesystem::exists(fa.company.file("fa/faauda.m")));
+}
+
 TEST(FaIntegration, PostingFileEntryOfACredit) {
   FILE* file = std::tmpfile();
   fa_invoice_view invoice;
