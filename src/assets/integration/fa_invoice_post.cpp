@@ -234,11 +234,21 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
     if (!context.gl_entries) continue;
     fatemp_rec used{};
     char category_code[24] = {};
-    if (fa_template_read(template_handle, number.c_str(), &used, 0) &&
-        fa_nlcat_posting_code(context.fa_dir, field_text(used.nlcat).c_str(), category_code, action))
+    const bool template_read = fa_template_read(template_handle, number.c_str(), &used, 0) != 0;
+    const int category = template_read ? fa_nlcat_posting_code(context.fa_dir, field_text(used.nlcat).c_str(),
+                                                                category_code, action)
+                                       : 0;
+    dbi_unlock(template_handle, 0);
+    // Without its transfer the asset's line would stay on the invoice's
+    // code: a template or category that cannot be read fails the invoice.
+    if ((!template_read && read_failed(*Geterrcode())) || category < 0) {
+      together.fail("the nominal category of an invoice's fixed asset could not be read");
+      count = 0;
+      break;
+    }
+    if (category > 0)
       fa_transfer_entries(&post, template_handle, number.c_str(), category_code,
                           field_text(row.nominal_code[line]).c_str(), line, view, codes);
-    dbi_unlock(template_handle, 0);
   }
   fa_post_file_finish(&post);
   fa_driver_end(together);

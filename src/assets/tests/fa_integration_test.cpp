@@ -224,6 +224,27 @@ TEST(FaIntegration, AnUnreadableTemplateFailsTheInvoicesTransaction) {
   EXPECT_FALSE(std::filesystem::exists(fa.company.file("fa/faauda.m")));
 }
 
+// Categories that cannot be read (their rows damaged) are not categories
+// without codes: the invoice's transaction fails rather than leave the new
+// assets on the invoice lines' codes.
+TEST(FaIntegration, UnreadableCategoriesFailTheInvoicesTransaction) {
+  FaCompany fa(sl_invoice_tables, "fa_sl_categories_unreadable");
+  int templates = -1;
+  open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+  ASSERT_EQ(fixture::damage_rows(fa.company.file("fa/fanlcat.m")), 1);
+  slinv_rec invoice{};
+  std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+  FILE* report = std::fopen("report.txt", "w");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(fa_sl_invoice_post(nullptr, templates, report, invoice, fa.context, {}), 0);
+  EXPECT_LT(dbi_commitx(), 0) << "the invoice's transaction is failed";
+  fa_pending_drop();
+  std::fclose(report);
+  fa_close_template(&templates);
+  fa.asset("0000000042");
+  EXPECT_FALSE(fa.found);
+}
+
 TEST(FaIntegration, PostingFileEntryOfACredit) {
   FILE* file = std::tmpfile();
   fa_invoice_view invoice;
