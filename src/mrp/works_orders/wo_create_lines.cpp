@@ -314,7 +314,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
     std::snprintf(from, sizeof from, "%-22.22s%06d", bill.bill.c_str(), wo_int(&bill_line, 264) % 1000000);
     std::snprintf(to, sizeof to, "%-10.10s%06d", run.header.order_number, sequence % 1000000);
     const int copied = copy_circuit_refs(run.bill_refs.handle(), 'C', from, run.line_refs.handle(), 'D', to);
-    if (copied < -1) return copied;
+    if (copied == 0) return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
   }
   return run.cost_lines.handle() >= 0 ? wo_cost_line_of(run, bill_line, bill, stock, *line_counter) : 0;
 }
