@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -299,7 +298,7 @@ TEST(LetterTables, SupplierDefaultPaymentTypeOfAnUnreadableTableIsNoAnswer) {
   for (const char* table : {"pl/plsupp.m", "cm/cmptypex2.m"}) {
     SCOPED_TRACE(table);
     fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417", "DA0995"});
-    std::ofstream(run.file(table)) << std::string(4096, 'x');
+    ASSERT_TRUE(fixture::damage_table(run.file(table)));
     EXPECT_EQ(supplier_default_paytype("S1"), std::nullopt);
     const std::string base = std::filesystem::path(table).filename().string();
     EXPECT_NE(fixture::system_log_text().find("The rows could not be read: " + base), std::string::npos)
