@@ -463,7 +463,7 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
 TEST_F(LetterGeneration, AShareTableThatCannotBeOpenedFailsTheDocument) {
   LinkedList vat_list{};
   start_tax_shares(&vat_list);
-  ASSERT_TRUE(std::filesystem::remove(run_->file("ce/cecpvat.m")));
+  ASSERT_TRUE(fixture::remove_table(run_->file("ce/cecpvat.m")));
   ASSERT_GE(dbi_beginx(), 0);
   create_payment_letters(call);
   EXPECT_NE(dbi_failedx(), nullptr);

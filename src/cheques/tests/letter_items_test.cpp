@@ -197,7 +197,7 @@ TEST(LetterItems, TablesThatCannotBeReadFailThePosting) {
 TEST(LetterItems, WithoutAPostingMatrixTheDefaultAccountIsTaken) {
   fixture::RunCompany run(letter_items_company, "letter_items_no_matrix", {"DA0417"});
   letter_items_letter("000001", "CP", 80.0, "CRED");
-  std::filesystem::remove(run.file("cm/cmmatrix.m"));
+  ASSERT_TRUE(fixture::remove_table(run.file("cm/cmmatrix.m")));
   slitem_rec invoice{};
   slitem_xstruct invoice_ext{};
   EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0) << fixture::system_log_text();
