@@ -276,14 +276,14 @@ int batch_vat_registers_open(const char* batch) {
     if (!batch_row_is_marker(row) && fields.line == 1) keys.emplace_back(row.key, 32);
   }
   const int scanned = *Geterrcode();
-  if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
+  if (scanned != 0 && !dbstatus::no_row(scanned)) return -1;
   for (const std::string& key : keys) {
     cbbatch_xstruct extension{};
-    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return 0;
+    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return -1;
     const std::string date = field_text(row.effective_date, sizeof row.effective_date);
-    if (vat_reg_closed(extension.vat_register, date.c_str())) return 0;
+    if (vat_reg_closed(extension.vat_register, date.c_str())) return -1;
   }
-  return -1;
+  return 0;
 }
 
 int batch_delete_rows(const char* batch, std::vector<std::string>* documents) {

@@ -69,9 +69,9 @@ int batch_row_store(cbbatch_rec* row, cbbatch_xstruct* extension);
 // there), else 0.
 int batch_row_delete(const char* key);
 
-// Whether the VAT register of every document of the batch is still open
-// for its effective date (vat_reg_closed shows the first that is not): -1
-// all open, 0 not (or the batch cannot be read).
+// Whether a document of the batch has a VAT register closed for its
+// effective date (vat_reg_closed shows the first): -1 when one has (or the
+// batch cannot be read), 0 when every register is open.
 int batch_vat_registers_open(const char* batch);
 
 // Deletes every document row of the batch (its marker stays) in one

@@ -130,7 +130,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("posting_restricted", 0);
     return false;
   }
-  if (UsingDA0789() && !batch_vat_registers_open(run->batch)) return false;
+  if (UsingDA0789() && batch_vat_registers_open(run->batch)) return false;
   if (run->settings.print_batch) {
     if (!cash_book_batch_list(*run)) return false;
     allowkey(fkey::accept, fkey::abandon);

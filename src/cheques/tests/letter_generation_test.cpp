@@ -267,6 +267,21 @@ TEST_F(LetterGeneration, ALetterThatCannotBeQueuedFailsTheDocument) {
   EXPECT_NE(why.find("queued for printing"), std::string::npos) << why;
 }
 
+// Terms that cannot be read are not a document without terms: no letter
+// for the whole amount, and the document fails.
+TEST_F(LetterGeneration, UnreadableTermsMakeNoWholeAmountLetterAndFailTheDocument) {
+  start();
+  add_term("001", "30", 30.0);
+  add_term("002", "60", 70.0);
+  ASSERT_EQ(fixture::damage_rows(run_->file("op/oplttrm.m")), 2);
+  call.amount = 100.00;
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(create_payment_letters(call), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_TRUE(letters().empty());
+}
+
 TEST_F(LetterGeneration, PercentageTermsRoundEachLetterAndTheLastTakesTheDifference) {
   start();
   add_term("001", "30", 30.0);
@@ -448,7 +463,7 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
 TEST_F(LetterGeneration, AShareTableThatCannotBeOpenedFailsTheDocument) {
   LinkedList vat_list{};
   start_tax_shares(&vat_list);
-  ASSERT_TRUE(std::filesystem::remove(run_->file("ce/cecpvat.m")));
+  ASSERT_TRUE(fixture::remove_table(run_->file("ce/cecpvat.m")));
   ASSERT_GE(dbi_beginx(), 0);
   create_payment_letters(call);
   EXPECT_NE(dbi_failedx(), nullptr);

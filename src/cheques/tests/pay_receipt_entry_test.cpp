@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST(PayReceiptEntry, ABatchDeletedWhileItsAuditRowFailsIsGoneAndItIsLogged) {
       "<F1>\n"  // the batch is left unposted
       "<F1>\n");
   ASSERT_EQ(entered.status, 0) << entered.output << screens_tail(entered);
-  std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("cb/cbbataud.m")));
   const fixture::ProgramRun deleted = company.run("P", "00000001<F5>\n<F9>\n<F1>\n");
   ASSERT_EQ(deleted.status, 0) << deleted.output << screens_tail(deleted);
   std::string logs;
@@ -167,7 +167,7 @@ TEST(PayReceiptEntry, ABatchDeletedWhileItsAuditRowFailsIsGoneAndItIsLogged) {
 // log.
 TEST(PayReceiptEntry, ABatchWhoseAuditRowsFailIsPostedAndTheyAreLogged) {
   CashBookCompany company("pay_receipt_audit_fails");
-  std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("cb/cbbataud.m")));
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   std::string logs;
