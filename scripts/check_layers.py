@@ -3,7 +3,8 @@
 
 docs/layers.md holds four blocks that this script reads:
   floors   the units of src/ (a folder, or a library folder inside one),
-           lowest first, one a line;
+           lowest first, one a line; a line "-- sealed --" closes the
+           sealed floors below it, which take no upward entry at all;
   faces    per unit, the headers that other units may include;
   rows     per unit, the face headers that hold only table rows and
            constants, which any floor may include;
@@ -16,12 +17,13 @@ the upward list does not name for its unit; platform/ includes nothing of
 src/ or tools/.
 The blocks themselves must hold: every listed header exists, a rows header
 declares no function and includes only rows headers, and every upward entry
-goes upward, has a reason and is still used.
+goes upward, has a reason and is still used, and no sealed unit has one.
 
 Usage: check_layers.py [ROOT] [--measure]
 Prints each breach and exits 1, else exits 0 quietly. With --measure it
 prints the include graph instead: headers included from outside per unit,
-upward includes, pairs of units including each other and include circles.
+upward includes, pairs of units including each other, include circles
+between units and circles of files (a header with its .cpp as one file).
 """
 import collections
 import os
@@ -30,6 +32,7 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((src|tools)/[^"]+)"', re.M)
 UPWARD = re.compile(r"^- `([a-z_/]+)` → `([a-z_/]+)`: (.*?) — (.*)$")
+SEAL = "-- sealed --"
 
 
 def read_text(path):
@@ -57,7 +60,11 @@ def keyed_lists(body):
 class Rules:
     def __init__(self, layers_md):
         text = read_text(layers_md)
-        self.floors = [line.strip() for line in block(text, "floors").splitlines() if line.strip()]
+        lines = [line.strip() for line in block(text, "floors").splitlines() if line.strip()]
+        self.floors = [line for line in lines if line != SEAL]
+        # The floors below the seal line: none of them includes a higher
+        # floor, and the upward list may name none of them.
+        self.sealed = set(lines[:lines.index(SEAL)]) if SEAL in lines else set()
         self.floor = {unit: number for number, unit in enumerate(self.floors)}
         self.faces = keyed_lists(block(text, "faces"))
         self.rows = keyed_lists(block(text, "rows"))
@@ -198,7 +205,10 @@ def check_files(rules, tree, breaches):
             elif rules.is_rows(other, header):
                 continue
             elif rules.floor[other] > rules.floor[unit]:
-                if (unit, header) in rules.upward:
+                if unit in rules.sealed:
+                    breaches.append(f"{relative}: {unit} includes {header} of higher floor {other}, and {unit} "
+                                    "is sealed (pass the call in through a hook, or move the routine down)")
+                elif (unit, header) in rules.upward:
                     used_upward.add((unit, header))
                 else:
                     breaches.append(f"{relative}: {unit} includes {header} of higher floor {other}, not listed "
@@ -218,6 +228,8 @@ def parse_upward(rules, breaches):
         for unit in (lower, higher):
             if unit not in rules.floor:
                 breaches.append(f"docs/layers.md: upward entry names {unit}, which is on no floor")
+        if lower in rules.sealed:
+            breaches.append(f"docs/layers.md: upward entry {lower} → {higher}: {lower} is sealed and takes none")
         if lower in rules.floor and higher in rules.floor and rules.floor[lower] >= rules.floor[higher]:
             breaches.append(f"docs/layers.md: {lower} → {higher} does not go upward")
         for local in re.findall(r"`([^`]+)`", headers):
@@ -286,8 +298,10 @@ def measure(root):
             if unit is None or other is None or other == unit:
                 continue
             outside[other].add(header)
+            if rules.is_rows(other, header):
+                continue  # a rows header calls nothing: it ties no circle
             graph[unit].add(other)
-            if not rules.is_rows(other, header) and rules.floor[other] > rules.floor[unit]:
+            if rules.floor[other] > rules.floor[unit]:
                 upward_files.add(relative)
     print("headers included from outside their unit by production code (rows headers among them):")
     for unit in rules.floors:
@@ -296,9 +310,36 @@ def measure(root):
     print(f"  all: {sum(len(headers) for headers in outside.values())}")
     print(f"files including a higher floor's header that is not a rows header: {len(upward_files)}")
     pairs = sorted((a, b) for a in graph for b in graph[a] if a < b and a in graph.get(b, ()))
-    print(f"pairs of units including each other: {len(pairs)}")
+    print(f"pairs of units including each other (rows headers aside): {len(pairs)}")
     for members in circles(graph):
         print(f"include circle of {len(members)} units: {' '.join(members)}")
+    within, across = file_circles(rules, tree)
+    print(f"circles of files inside one unit: {len(within)}; across units: {len(across)}")
+    for members in across:
+        print(f"  circle of {len(members)} files across units: {' '.join(members)}")
+
+
+def file_circles(rules, tree):
+    """Circles of production files, a header and its .cpp taken as one file,
+    through includes other than rows headers: those inside one unit, and
+    those that cross units."""
+    graph = collections.defaultdict(set)
+    for relative, included in tree.files.items():
+        for header in included:
+            other = rules.unit_of(header)
+            if other is not None and rules.is_rows(other, header) and other != rules.unit_of(relative):
+                continue
+            if stem(header) != stem(relative) and os.path.isfile(os.path.join(tree.root, header)):
+                graph[stem(relative)].add(stem(header))
+    within, across = [], []
+    for members in circles(graph):
+        units = {rules.unit_of(member + ".h") for member in members}
+        (within if len(units) == 1 else across).append(members)
+    return within, across
+
+
+def stem(path):
+    return os.path.splitext(path)[0]
 
 
 def main(arguments):

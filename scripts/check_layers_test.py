@@ -13,7 +13,7 @@ LAYERS = """# Layers
 <!-- floors -->
 ```
 base
-lib
+{seal}lib
 lib/rows
 top
 ```
@@ -59,19 +59,31 @@ TREE = {
 }
 
 
-def run_check(changes, upward=""):
+def write_tree(root, changes, upward, sealed):
+    files = dict(TREE)
+    files.update(changes)
+    files["docs/layers.md"] = LAYERS.format(upward=upward, seal="-- sealed --\n" if sealed else "")
+    for relative, text in files.items():
+        if text is None:
+            continue
+        path = os.path.join(root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
+
+
+def run_check(changes, upward="", sealed=False):
+    """The breaches of the tree; sealed puts the seal line above base."""
     with tempfile.TemporaryDirectory() as root:
-        files = dict(TREE)
-        files.update(changes)
-        files["docs/layers.md"] = LAYERS.format(upward=upward)
-        for relative, text in files.items():
-            if text is None:
-                continue
-            path = os.path.join(root, relative)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(text)
+        write_tree(root, changes, upward, sealed)
         return check_layers.check(root)
+
+
+def file_circles_of(changes):
+    with tempfile.TemporaryDirectory() as root:
+        write_tree(root, changes, "", False)
+        rules = check_layers.Rules(os.path.join(root, "docs", "layers.md"))
+        return check_layers.file_circles(rules, check_layers.Tree(root))
 
 
 UP_LIB = "- `base` → `lib`: `api.h` — the base needs the library's call.\n"
@@ -135,6 +147,35 @@ class LayerRules(unittest.TestCase):
         for name, changes, upward, expected in cases:
             with self.subTest(name):
                 self.assertIn(expected, run_check(changes, upward))
+
+    def test_a_sealed_floor_takes_no_upward_include(self):
+        cases = [
+            ("an upward entry of a sealed unit", {"src/base/up.cpp": '#include "src/lib/api.h"\n'}, UP_LIB,
+             "docs/layers.md: upward entry base → lib: base is sealed and takes none"),
+            ("an upward include of a sealed unit", {"src/base/up.cpp": '#include "src/lib/api.h"\n'}, "",
+             "src/base/up.cpp: base includes src/lib/api.h of higher floor lib, and base is sealed "
+             "(pass the call in through a hook, or move the routine down)"),
+        ]
+        for name, changes, upward, expected in cases:
+            with self.subTest(name):
+                self.assertIn(expected, run_check(changes, upward, sealed=True))
+        with self.subTest("a sealed unit may still include a higher floor's rows header"):
+            self.assertEqual(run_check({}, sealed=True), [])
+        with self.subTest("the floors above the seal still take listed entries"):
+            self.assertEqual(run_check({"src/lib/up.cpp": '#include "src/top/entry.h"\n'},
+                                       "- `lib` → `top`: `entry.h` — the library needs the top's call.\n",
+                                       sealed=True), [])
+
+    def test_file_circles(self):
+        one_unit = {"src/top/a.h": "#pragma once\n", "src/top/a.cpp": '#include "src/top/b.h"\n',
+                    "src/top/b.h": "#pragma once\n", "src/top/b.cpp": '#include "src/top/a.h"\n'}
+        self.assertEqual(file_circles_of(one_unit), ([["src/top/a", "src/top/b"]], []))
+        across = {"src/base/face.cpp": '#include "src/top/entry.h"\n',
+                  "src/top/entry.cpp": '#include "src/base/face.h"\n'}
+        self.assertEqual(file_circles_of(across), ([], [["src/base/face", "src/top/entry"]]))
+        with self.subTest("a rows header of another unit ties no circle"):
+            rows = {"src/top/top_row.cpp": '#include "src/base/face.h"\n'}
+            self.assertEqual(file_circles_of(rows), ([], []))
 
     def test_allowed(self):
         cases = [

@@ -135,6 +135,18 @@ bool is_name(const std::string& w) {
   return true;
 }
 
+// "name[n]", a value of a repeated column: the name and n (1 or more), or
+// false.
+bool is_element(const std::string& w, std::string* name, int* element) {
+  const std::size_t open = w.find('[');
+  if (open == std::string::npos || w.back() != ']' || open + 2 >= w.size() || w.size() - open > 5) return false;
+  const std::string digits = w.substr(open + 1, w.size() - open - 2);
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return false;
+  *name = w.substr(0, open);
+  *element = std::stoi(digits);
+  return is_name(*name);
+}
+
 bool is_offset(const std::string& w) {
   if (w.empty() || w.size() > 6) return false;
   for (char c : w)
@@ -186,12 +198,11 @@ Fixture parse(std::string_view text) {
       if (!table) throw Error(line, "a row before any table");
       table->rows.push_back({line, {}});
       row = &table->rows.back();
-    } else if (is_offset(first) || is_name(first)) {
+    } else if (Field field; is_offset(first) || is_name(first) || is_element(first, &field.column, &field.element)) {
       if (!row) throw Error(line, "field " + first + " outside a row (a 'row' line starts one)");
-      Field field;
       field.line = line;
       if (is_offset(first)) field.offset = std::stoi(first);
-      else field.column = first;
+      else if (field.element == 0) field.column = first;
       field.value = scan.value();
       scan.end();
       row->fields.push_back(std::move(field));

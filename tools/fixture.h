@@ -34,6 +34,7 @@ struct Value {
 struct Field {
   int line = 0;
   std::string column;
+  int element = 0;  // "codes[2]": the second value of a repeated column; 0 the column whole
   int offset = -1;
   Value value;
 };

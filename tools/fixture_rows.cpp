@@ -40,10 +40,12 @@ class RowBuilder {
 
   void set(const Field& f) {
     const dictionary::ColumnDef* column = nullptr;
+    dictionary::ColumnDef element;
     int offset = f.offset;
     if (!f.column.empty()) {
       column = column_named(f.column);
       if (!column) throw Error(f.line, "table " + d_.name + " has no column " + f.column);
+      if (f.element > 0) column = element_of(f, *column, &element);
       offset = column->offset;
     } else {
       column = column_at(offset);
@@ -73,6 +75,20 @@ class RowBuilder {
     for (const auto& c : d_.columns)
       if (c.name == name) return &c;
     return nullptr;
+  }
+
+  // The one value of a repeated column that "name[n]" names, as a column
+  // of its own.
+  static const dictionary::ColumnDef* element_of(const Field& f, const dictionary::ColumnDef& column,
+                                                 dictionary::ColumnDef* element) {
+    if (f.element > column.repeats)
+      throw Error(f.line, name_of(column) + " holds " + std::to_string(column.repeats) + " value(s), not " +
+                              std::to_string(f.element));
+    *element = column;
+    element->length = column.length / column.repeats;
+    element->offset = column.offset + (f.element - 1) * element->length;
+    element->repeats = 1;
+    return element;
   }
 
   const dictionary::ColumnDef* column_at(int offset) const {

@@ -30,7 +30,7 @@ std::string text_value(const char* bytes, int length) {
   return shown + "\"";
 }
 
-std::string column_value(const dictionary::ColumnDef& column, const char* at) {
+std::string column_value(const dictionary::ColumnDef& column, const char* at, int length) {
   char number[64];
   switch (storage_of(column.type)) {
     case Storage::real: {
@@ -52,7 +52,18 @@ std::string column_value(const dictionary::ColumnDef& column, const char* at) {
     case Storage::text:
       break;
   }
-  return text_value(at, column.length);
+  return text_value(at, length);
+}
+
+// A column's line, or one line a value of a repeated column ("codes[2]").
+std::string column_lines(const dictionary::ColumnDef& column, const char* row) {
+  if (column.repeats <= 1) return "  " + column.name + " " + column_value(column, row + column.offset, column.length) + "\n";
+  const int length = column.length / column.repeats;
+  std::string lines;
+  for (int n = 0; n < column.repeats; ++n)
+    lines += "  " + column.name + "[" + std::to_string(n + 1) + "] " +
+             column_value(column, row + column.offset + n * length, length) + "\n";
+  return lines;
 }
 
 }  // namespace
@@ -71,8 +82,7 @@ std::string table_rows_text(const std::string& path) {
                           static_cast<int>(row.size()))) >= 0;
        mode = readmode::next) {
     text += "row\n";
-    for (const dictionary::ColumnDef& column : definition->columns)
-      text += "  " + column.name + " " + column_value(column, row.data() + column.offset) + "\n";
+    for (const dictionary::ColumnDef& column : definition->columns) text += column_lines(column, row.data());
   }
   if (!dbstatus::no_row(status)) throw Error(0, path + " cannot be read: " + std::string(dbi_error_text()));
   return text;

@@ -1,5 +1,6 @@
 // The shared state block and its getters.
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 #include <cstdint>
 #include <cstdio>

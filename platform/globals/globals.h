@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
-#include "platform/globals/keys.h"
+// Only for the storage files that take the status names through this header:
+// every other user includes status.h itself, so this line goes as soon as
+// they do, and a change of status.h then rebuilds only its users.
 #include "platform/globals/status.h"
 
 constexpr std::size_t SCRATCH_TEXT_SIZE = 402;  // Get_str / Get_st2

@@ -1,5 +1,7 @@
 // The browse window: pages of rows from a source, a highlighted row, paging,
 // tagging and key routines.
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 
 #include <algorithm>

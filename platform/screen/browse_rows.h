@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/globals/status.h"
+
 class BrowseRows {
  public:
   virtual ~BrowseRows() = default;

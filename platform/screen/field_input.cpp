@@ -1,4 +1,5 @@
 // The field editor behind getfield, getarray and the bound-field calls.
+#include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 
 #include <cstring>

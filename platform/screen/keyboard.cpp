@@ -1,4 +1,5 @@
 // Keys: legends, ending keys, allowed keys, captioned form keys, getkey.
+#include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 
 #include <algorithm>

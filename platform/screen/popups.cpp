@@ -1,4 +1,5 @@
 // Pop-ups, selection lists and menus.
+#include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
 
 #include <algorithm>

@@ -41,6 +41,3 @@ int exprev_detail_browse(char* code);
 // after the last tagged code stays). 1 after F9, else 0; nothing is shown
 // for a count below 1.
 int exprev_browse_multi(char* codes, int count);
-// Prints one code (row given) or every code the filters accept, on print
-// form "report" of spool class 2.
-void exprev_print(const prer_rec* row);

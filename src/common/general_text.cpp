@@ -1,4 +1,4 @@
-// Small text routines: message legends, number texts, hyphens, splits,
+// Small text routines: number texts, hyphens, splits,
 // month texts and currency codes.
 #include "src/common/general_text.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::size_t kRotatingSlots = 20;
 
-// Appends as much of the text as the slot holds.
-void append(char* slot, std::size_t size, const char* text) {
-  const std::size_t used = std::strlen(slot);
-  if (used + 1 < size) std::snprintf(slot + used, size - used, "%s", text);
-}
-
 std::string base_currency() {
   const int status = *Geterrcode();
   const char* value = GetSysKeyQuiet("BASECURR");
@@ -33,24 +27,6 @@ std::string base_currency() {
 }
 
 }  // namespace
-
-const char* join_msgs_list(const std::vector<const char*>& keys) {
-  static ResultRing<100, kRotatingSlots> ring;
-  char* slot = ring.next();
-  for (const char* key : keys) {
-    if (blank(key)) continue;
-    const int number = std::atoi(key);
-    std::string name = number >= 1 && number <= 10 ? "f" + std::string(key) : key;
-    std::string text = fmsg(name.c_str(), 0);
-    if (blank(text.c_str())) continue;
-    if (*slot) {
-      append(slot, ring.slot_size, fmsg("separator", 0));
-      append(slot, ring.slot_size, " ");
-    }
-    append(slot, ring.slot_size, text.c_str());
-  }
-  return slot;
-}
 
 const char* fmt_double(double value, int width, int decimals) {
   static ResultRing<21, kRotatingSlots> ring;

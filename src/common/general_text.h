@@ -1,4 +1,5 @@
-// Small text routines of every program: joined message legends, number and
+// Small text routines of every program: joined message legends
+// (message_legends.h, which the data file layer shares), number and
 // character texts in rotating result buffers (a result stays valid for the
 // next 19 calls of the same routine), hyphen stripping, splitting, month
 // texts, the base currency and range order. Results longer than a slot are
@@ -6,20 +7,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-// The texts of the message keys joined by the "separator" message and a
-// blank; keys "1" to "10" name the captions of F1 to F10 (messages f1...).
-const char* join_msgs_list(const std::vector<const char*>& keys);
-template <class... Keys>
-const char* join_msgs(Keys... keys) {
-  std::vector<const char*> list;
-  for (const char* key : {static_cast<const char*>(keys)...}) {
-    if (!key) break;
-    list.push_back(key);
-  }
-  return join_msgs_list(list);
-}
+#include "src/datafile/message_legends.h"
+
 
 // The text left-justified and cut to the width, blanks filling it (a null
 // text is blank).

@@ -29,8 +29,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/load/order_load.h"
-#include "src/cyclor/system_log_note.h"
-#include "src/cyclor/work_file.h"
+#include "src/cyclor/load/system_log_note.h"
+#include "src/cyclor/load/work_file.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -139,7 +139,7 @@ void generate_from(generate_run& run, ophead_rec& header, selection_days days,
   // nothing: its plain reads share one read transaction of each file
   // instead of taking one each. Not begun, they are read one by one.
   const bool shared_reads = dbi_beginx() == dbstatus::ok;
-  const bool due = is_standard_order(header) && standard_order_selected(header, run.parameters, days, run.opdet);
+  const bool due = ophead_standard(header) && standard_order_selected(header, run.parameters, days, run.opdet);
   const bool copied = due && copy_template_lines(header, settings, copy);
   // It wrote nothing, so its end loses nothing: only a table that failed
   // under it stops the run.
@@ -178,7 +178,7 @@ void select_and_generate(generate_run& run) {
       if (dbi_storage_failure()) stop_on_storage_failure(run);
       break;
     }
-    if (!is_standard_order(header)) continue;
+    if (!ophead_standard(header)) continue;
     ++run.read;
     if (!standard_order_selected(header, run.parameters, days, run.opdet)) continue;
     generate_from(run, header, days, settings);

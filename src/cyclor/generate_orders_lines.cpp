@@ -8,7 +8,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
-#include "src/cyclor/work_file.h"
+#include "src/cyclor/load/work_file.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

@@ -37,10 +37,6 @@ selection_days selection_range_days(const generate_parameters& p) {
           datchk(*p.date_end ? p.date_end : "31/12/30")};
 }
 
-bool is_standard_order(const ophead_rec& header) {
-  return header.status[0] == ophead_status::standard_order;
-}
-
 bool standard_order_selected(const ophead_rec& h, const generate_parameters& p,
                              selection_days days, int opdet_handle) {
   const long due = datchk(std::string(row_text(h.date_received)).c_str());

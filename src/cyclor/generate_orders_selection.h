@@ -25,6 +25,3 @@ selection_days selection_range_days(const generate_parameters& parameters);
 // has made sure the header's status is "S".
 bool standard_order_selected(const ophead_rec& header, const generate_parameters& parameters,
                              selection_days days, int opdet_handle);
-
-// Whether the header is a standard order.
-bool is_standard_order(const ophead_rec& header);

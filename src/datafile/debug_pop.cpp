@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

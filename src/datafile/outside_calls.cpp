@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

@@ -4,6 +4,11 @@
 // says what it does without it.
 #pragma once
 
+struct AuditEventRow;
+struct AuditKeyRecord;
+struct AuditNotesRow;
+struct DbColumn;
+struct DbKey;
 struct DbTable;
 
 struct DatafileUpperCalls {
@@ -22,6 +27,21 @@ struct DatafileUpperCalls {
   // layout, which sizes the base row of their extension tables; registered
   // by the stock subsystem.
   int (*stock_audit_converted)() = nullptr;
+  // The operator's notes form of one audited column or row (the notes row's
+  // reference, column name and notes type filled in; the column null for
+  // "ALL"): 1 when accepted with a valid notes code, 0 when abandoned.
+  // Registered by the audit subsystem (src/audit/screens/audit_notes.h).
+  int (*audit_notes_entry)(int file, int enclosing, AuditNotesRow* notes, const AuditEventRow* event,
+                           const AuditKeyRecord* key_record, const void* row, const void* previous,
+                           const DbKey* key, const DbColumn* column) = nullptr;
+  // Whether the rows of the enclosing event of the table shall have notes:
+  // 1 only when the operator accepts with "Y". Registered by the audit
+  // subsystem.
+  int (*audit_sub_notes)(const char* event_code, char operation, int file) = nullptr;
+  // -1 when the narrative type has a row and a code of it is on file, else
+  // 0, asking nothing; registered by nominal coding
+  // (src/pricing/nominal/narratives.cpp).
+  int (*narrative_type_in_use)(const char* type) = nullptr;
 };
 
 // The calls registered so far; owners set their own entry.

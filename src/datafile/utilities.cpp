@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/datafile/settings/syskeys.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

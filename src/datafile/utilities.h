@@ -1,10 +1,7 @@
-// Small run-wide utilities: hierarchy tests, the nominal coding context and
-// the segment lengths of the code structures, a path's closing slash, two
-// date text conversions, the results form, three run values and the
-// new-record message switch.
+// Small run-wide utilities: hierarchy tests, the segment lengths of the code
+// structures, a path's closing slash, two date text conversions, the results
+// form, three run values and the new-record message switch.
 #pragma once
-
-struct nl_coding;
 
 // -1 when the target code is reached from code by following parent codes
 // upward in a hierarchy table (hier_row, src/datafile/hierarchy_row.h; key 2
@@ -20,22 +17,6 @@ int IsInHierarchy(const char* start, const char* code, const char* target, int h
 int NLAccountSegment(int index);
 int NLCostCentreSegment(int index);
 int NLCodeSegment(int index);
-
-// The run-wide nominal coding context: action 1 (re)loads it from sysdir.m
-// with its code tables open, 2 releases it (null), any other action loads it
-// when not loaded. The accessors load it on first use.
-nl_coding* NLCodingContext(int action);
-// The context's fourth check switch, read and swapped (the old value).
-int NLContextFlag();
-int SwapNLContextFlag(int value);
-// The context's message text; set with up to 99 characters.
-const char* NLContextText();
-void SetNLContextText(const char* text);
-// Sets the four switches to 0, -1, -1 (0 when "NLAUTO" is "YES") and 0.
-nl_coding* ResetNLContext();
-// The full lengths of a cost-centre and of an account code.
-int NLCostCentreCodeLength();
-int NLAccountCodeLength();
 
 // Appends "/" to a path that is not empty and does not end in "/"; the
 // buffer must have room for one more character.

@@ -4,7 +4,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen_session.h"
-#include "src/common/screens/screen_hooks.h"
+#include "src/datafile/screen_hooks.h"
 #include "src/datafile/utilities.h"
 
 namespace {

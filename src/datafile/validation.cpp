@@ -7,6 +7,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

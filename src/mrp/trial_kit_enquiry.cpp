@@ -23,6 +23,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/trial_kit_run.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/pricing/work_tables.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -135,3 +136,9 @@ int trial_kit_enquiry(const char* application, const char* program, const char* 
   popdown();
   return 1;
 }
+
+namespace {
+// F4 of an order line's details shows the kit availability through this.
+[[maybe_unused]] const bool trial_kit_registered =
+    (orderlines_upper_calls().trial_kit_enquiry = trial_kit_enquiry, true);
+}  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/assets/projects/pb_order_amounts.h"

@@ -9,7 +9,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/common/ledger/suspense_mapping.h"
+#include "src/nominal/suspense_mapping.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
@@ -20,7 +20,8 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/nominal_coding.h"
-#include "src/tables/nominal/nominal_master_generation.h"
+#include "src/pricing/nominal/nominal_coding_context.h"
+#include "src/nominal/nominal_master_generation.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/posting_code_browse.h"
 #include "src/pricing/nominal/nominal_coding.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 void code_tail(const char* text, char* out) {
   const char* hyphen = text ? std::strchr(text, '-') : nullptr;

@@ -1,7 +1,7 @@
 // The length of a code laid out by a code structure text.
 #include "src/nominal/code_structure_length.h"
 
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 int code_structure_length(const char* structure) {
   int lengths[kCodeSegments] = {};

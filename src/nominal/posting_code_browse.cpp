@@ -15,7 +15,7 @@
 #include "src/datafile/utilities.h"
 #include "src/nominal/code_security.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ const int* structure() {
 char first_of(const char* text) { return text && *text ? text[0] : ' '; }
 
 // Whether the window shows a master row.
-int code_shown(char* row) {
+int posting_code_select(char* row) {
   const auto* master = reinterpret_cast<const nlmast_rec*>(row);
   const Selection& s = selection();
   if (s.status != 'S' && master->suspended[0] == 'Y') return 0;
@@ -73,9 +73,9 @@ void type_text(char* text, char* row) {
 
 // On a server table the window reads under a condition of what the server
 // can test - not suspended, the company prefix, direct postings - and
-// passes over the other codes; code_shown still decides each code it
+// passes over the other codes; posting_code_select still decides each code it
 // shows. "" on a table file.
-std::string server_condition(int handle, const Selection& s) {
+std::string posting_code_filter(int handle, const Selection& s) {
   if (!DBIsTablefd(handle)) return "";
   std::string condition;
   const auto add = [&condition](const std::string& part) { condition += (condition.empty() ? "" : " and ") + part; };
@@ -120,9 +120,9 @@ int posting_code_browse(int handle, void* master_row, int preselect, const char*
   browse_column_fmt(3, "type", 2, type_text);
   browse_column(4, "direct_post", 1, master->posting_type);
   BrTitle(fmsg("posting_codes", 0));
-  BrSelrec(code_shown, 0);
+  BrSelrec(posting_code_select, 0);
   if (preselect > 0) BrSelect(0, preselect, 0, 0);
-  const std::string condition = server_condition(handle, s);
+  const std::string condition = posting_code_filter(handle, s);
   if (!condition.empty() && DBFilter(handle, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
   browse(4, handle, master->code, 18, 1, reinterpret_cast<char*>(master), static_cast<int>(sizeof *master));
   if (!condition.empty()) (void)DBFilter(handle, "");

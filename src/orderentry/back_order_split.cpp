@@ -22,9 +22,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/orderentry/order_number_suffix.h"
+#include "src/orderlines/order_number_suffix.h"
 #include "src/orderentry/plain_order_numbers.h"
-#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

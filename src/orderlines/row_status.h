@@ -3,8 +3,6 @@
 // of the table (or a row held by another user) and is never taken for one.
 #pragma once
 
-#include "platform/globals/status.h"
-
 // After a read by file number and instance that failed: true when it found
 // no row - its status says so, or the table's file is not in the company at
 // all (a table never made holds no rows). The status code is kept.

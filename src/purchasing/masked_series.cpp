@@ -19,7 +19,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/combined_switches.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/stock/traced/sysdir_own_row.h"
 
 namespace {

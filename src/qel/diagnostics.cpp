@@ -31,8 +31,11 @@ void diagnostics_report(const char* label, const char* position, const char* for
   va_end(args);
 }
 
+// Room for a source's name, its line and column.
+constexpr std::size_t position_text_size = 320;
+
 [[noreturn]] void diagnostics_abandon(const char* format, std::va_list args) {
-  char where[32];
+  char where[position_text_size];
   position_text(where, sizeof where);
   if (state().error_count != 0) {
     diagnostics_report("compiler", where, "errors too severe; compilation abandoned");
@@ -110,19 +113,36 @@ void qel_exit(int status) {
   finish(status);
 }
 
-void comp_error(const char* format, ...) {
-  char where[32];
+namespace {
+
+void comp_error_list(const char* format, std::va_list args) {
+  char where[position_text_size];
   position_text(where, sizeof where);
+  qel_report(nullptr, where, format, args);
+  ++state().error_count;
+}
+
+}  // namespace
+
+void comp_error(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  qel_report(nullptr, where, format, args);
+  comp_error_list(format, args);
   va_end(args);
-  ++state().error_count;
+}
+
+void lexer_error(const char* format, ...) {
+  pushpos(state().lexer_position);
+  std::va_list args;
+  va_start(args, format);
+  comp_error_list(format, args);
+  va_end(args);
+  pospop();
 }
 
 void comp_warning(const char* format, ...) {
   if (!std::getenv("TESTING")) return;
-  char where[32];
+  char where[position_text_size];
   position_text(where, sizeof where);
   std::va_list args;
   va_start(args, format);
@@ -153,7 +173,7 @@ void pospop() {
 
 source_position current_position() {
   const interpreter_state& s = state();
-  return s.position_depth > 0 ? s.node_position : s.reader_position;
+  return s.position_depth > 0 ? s.node_position : s.token_position;
 }
 
 char* position_text(char* buffer, std::size_t size) {
@@ -171,6 +191,7 @@ char* position_text(char* buffer, std::size_t size) {
   if (at.line != 0) {
     if (*name) add("%s", ", ");
     add("line %d", static_cast<int>(at.line));
+    if (at.column != 0) add(", column %d", static_cast<int>(at.column));
   }
   return buffer;
 }

@@ -29,6 +29,10 @@ void qel_warning(const char* position, const char* format, ...);
 
 // Compile side: messages at the current position.
 void comp_error(const char* format, ...);    // counted; compilation goes on
+// A fault of the text being read (a comment, a string, a number, an
+// include line): a compile error where the token (or comment) the lexer
+// reads begins.
+void lexer_error(const char* format, ...);
 void comp_warning(const char* format, ...);
 [[noreturn]] void comp_abandon(const char* format, ...);
 [[noreturn]] void bad_tree(const char* routine);
@@ -37,7 +41,8 @@ void comp_warning(const char* format, ...);
 void pushpos(const source_position& position);
 void pospop();
 source_position current_position();
-// The current position as text ("\"file\", line n"), in size bytes.
+// The current position as text ("\"file\", line n, column m"), in size
+// bytes.
 char* position_text(char* buffer, std::size_t size);
 
 // 1 when the text holds a character other than a blank.

@@ -52,6 +52,11 @@ struct interpreter_state {
   source_position node_position;
   source_position saved_positions[kPositionStackSize];
   source_position reader_position;       // where source reading stands
+  // Where the token the parser took last begins: new nodes and symbols,
+  // and compile errors outside a node, name it rather than the reader,
+  // which stands past the token the parser looks ahead at.
+  source_position token_position;
+  source_position lexer_position;  // where the token the lexer reads begins
   std::vector<std::string> source_names;  // indexed by source_position::file
 
   // Values.

@@ -30,7 +30,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/salesledger/tables/number_range_tables.h"
 
 namespace {

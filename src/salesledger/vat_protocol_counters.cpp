@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
@@ -36,6 +37,15 @@ int counter_missing(const char* key, int missing_mode) {
   return 0;
 }
 
+// A counter another user still holds once the wait is over (a run without
+// operator, or one inside the document's transaction): the document cannot
+// have its number, so it is failed whole rather than posted without one.
+int counter_held(const char* key) {
+  tell_after_transaction("system_key_locked", key, 0);
+  document_failed(std::string("system key ") + key + " held by another user");
+  return 0;
+}
+
 }  // namespace
 
 int vat_protocol_counter(char* out, int operation, const char* key, int missing_mode) {
@@ -47,6 +57,7 @@ int vat_protocol_counter(char* out, int operation, const char* key, int missing_
   } else {
     int missing = 0;
     SysKeyRowLock(key, reinterpret_cast<char*>(&row), &missing);
+    if (*Geterrcode() == dbstatus::locked) return counter_held(key);
     if (missing || *Geterrcode() < 0) return counter_missing(key, missing_mode);
   }
   const int stored = std::atoi(std::string(row.value, strnlen(row.value, sizeof row.value)).c_str());

@@ -11,7 +11,10 @@ enum vat_protocol_operation { vat_protocol_take_next = 1, vat_protocol_set_zero 
 // reads it. out (7 bytes) receives the resulting number. A missing counter
 // (or one that cannot be read or rewritten): missing_mode 1 ends the run
 // with "system_key_missing", -1 shows it, other values are silent; then 0.
-// -1 when done.
+// A counter another user holds is waited for: without limit at a terminal
+// with no transaction open, else within the lock-wait bound, after which
+// "system_key_locked" is told once the transaction has ended, the document's
+// transaction is failed and the answer is 0, out untouched. -1 when done.
 int vat_protocol_counter(char* out, int operation, const char* key, int missing_mode);
 
 // The operation on every counter of the ledger's letter set: with

@@ -3,7 +3,7 @@
 // structure ("NLCODESTR").
 #pragma once
 
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 // The system key of a posting letter's account, "" for a letter that posts
 // nowhere (space, "Z"), null for an unknown letter.

@@ -1,5 +1,9 @@
-// The argument of a suite command taken apart at its commas.
+// The argument of a suite command taken apart at its commas, and the end
+// of a command that refuses it.
 #include "src/suite/command_arguments.h"
+
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
 
 std::vector<std::string> command_parts(const char* argument, std::size_t count) {
   std::vector<std::string> parts(count);
@@ -13,3 +17,5 @@ std::vector<std::string> command_parts(const char* argument, std::size_t count) 
   }
   return parts;
 }
+
+void command_refused(int status) { finish(dbi_storage_failure() ? exit_status::failed : status); }

@@ -2,6 +2,7 @@
 #include "src/tables/item_keepers.h"
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/prices/price_tables.h"

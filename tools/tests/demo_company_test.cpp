@@ -37,19 +37,19 @@ std::string row_of(int handle, const std::string& key, int length) {
 
 TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
   const auto f = fixture::parse_file(kDemoFixture);
-  EXPECT_EQ(f.system_keys.size(), 141u);
+  EXPECT_EQ(f.system_keys.size(), 143u);
   std::vector<std::string> names;
   for (const auto& t : f.tables) names.push_back(t.name);
   const std::vector<std::string> expected = {
       "ophead.m", "opdet.m", "opdetpr.m", "opserv.m", "oplist.m", "opmem.m", "oppick.m", "opheadn.m",
       "opdetn.m", "opsahist.m", "opsasumm.m", "oppaud.m", "opcustin.m", "stshist.m", "ophdcon.m", "opdtcon.m",
       "opcos.m", "slcust.m", "slitem.m", "slinv.m", "slanal.m", "slbataud.m", "stkwh.m", "stock.m", "stmem.m",
-      "stkhst.m", "cencur.m", "cevat.m", "ceregs.m", "cevatreg.m", "cevatmat.m", "cecaldr.m",
+      "stkhst.m", "cencur.m", "cerate.m", "cevat.m", "ceregs.m", "cevatreg.m", "cevatmat.m", "cecaldr.m",
       "cg_option_groups", "cg_scheme_groups", "cg_schemes", "cg_scheme_rules", "cg_charge_codes",
       "cg_charge_details", "cg_rate_codes", "cg_rate_details", "cg_base_calcs", "cg_base_lines",
       "cg_criteria", "cg_tokens", "cg_token_xref", "tpexpb.m", "opordtp.m", "optrnsd.m", "ophdtp.m",
-      "opdttp.m", "slcsttp.m", "pohead.m", "podet.m", "ponlext.m", "cbbank.m", "cbbatch.m", "cbbataud.m",
-      "cbchq.m", "cbtran.m", "cbtrnac.m"};
+      "opdttp.m", "slcsttp.m", "pohead.m", "podet.m", "ponlext.m", "poinvd.m", "poinvh.m", "cbbank.m",
+      "cbbatch.m", "cbbataud.m", "cbchq.m", "cbtran.m", "cbtrnac.m"};
   EXPECT_EQ(names, expected);
   // The rows of the tables already defined fit their definitions.
   for (const auto& t : f.tables) {

@@ -41,6 +41,51 @@ TEST(TableRows, EachRowItsColumnsByName) {
             std::string::npos);
 }
 
+// A repeated column shows each of its values on a line of its own, which a
+// fixture takes back; the sales history and its summary show every column.
+TEST(TableRows, RepeatedColumnsValueByValueAndEveryColumnOfTheHistory) {
+  const std::string directories = "system SLFILESDD \"sl/\"\nsystem OPFILESDD \"op/\"\n";
+  const std::string rows = R"(
+table slinv.m
+row
+  batch "SIINST"
+  nominal_code[1] "100-0001"
+  nominal_code[2] "220-0001"
+table opsahist.m
+row
+  customer "HARB01"
+  product "WIDGET"
+  value 8166.75
+  cost 199.09
+  header_codes[2] "TRADE"
+table opsasumm.m
+row
+  key1 "HARB01  01WIDGET"
+  value[1] 110.0
+  value[2] 110.0
+  quantity[2] 5.0
+)";
+  fixture::TestCompany company(directories + rows, "rows-repeated");
+  const std::string invoices = fixture::table_rows_text(company.file("sl/slinv.m"));
+  EXPECT_NE(invoices.find("\n  nominal_code[1] \"100-0001\"\n  nominal_code[2] \"220-0001\"\n"), std::string::npos)
+      << invoices;
+  const std::string history = fixture::table_rows_text(company.file("op/opsahist.m"));
+  for (const char* shown : {"\n  customer \"HARB01\"\n", "\n  product \"WIDGET\"\n", "\n  value 8166.75\n",
+                            "\n  cost 199.09\n", "\n  header_codes[1] \"\"\n  header_codes[2] \"TRADE\"\n",
+                            "\n  bundle_flag \"\"\n"})
+    EXPECT_NE(history.find(shown), std::string::npos) << shown << history;
+  const std::string summary = fixture::table_rows_text(company.file("op/opsasumm.m"));
+  EXPECT_NE(summary.find("\n  value[1] 110.00\n  value[2] 110.00\n  quantity[1] 0.00\n  quantity[2] 5.00\n"),
+            std::string::npos)
+      << summary;
+
+  // What it shows is fixture text: a company made of it shows the same.
+  fixture::TestCompany again(directories + invoices + history + summary, "rows-repeated-again");
+  EXPECT_EQ(fixture::table_rows_text(again.file("sl/slinv.m")), invoices);
+  EXPECT_EQ(fixture::table_rows_text(again.file("op/opsahist.m")), history);
+  EXPECT_EQ(fixture::table_rows_text(again.file("op/opsasumm.m")), summary);
+}
+
 TEST(TableRows, AFileWithoutADefinitionOrATableIsNamed) {
   fixture::TestCompany company(kCustomers, "rows-refused");
   try {

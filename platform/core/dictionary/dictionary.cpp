@@ -12,6 +12,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 namespace dictionary {
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
@@ -42,7 +43,26 @@ struct ColumnDef {
   // Money and unit columns only; the definition it points to lives as long
   // as the program (a static beside the registration).
   const CompanionDef* companions = nullptr;
+  // A repeated field (three analysis codes, two totals): that many values of
+  // length / repeats bytes each. Known to the registered definition only:
+  // the dictionary rows describe the column whole.
+  int repeats = 1;
 };
+
+// How many values a record's field holds: an array of texts (char[n][m]) or
+// of numbers (double[n]) n, any other field 1.
+template <typename Field>
+constexpr int field_repeats() {
+  using Element = std::remove_all_extents_t<Field>;
+  constexpr std::size_t text_rank = std::is_same_v<Element, char> ? 1 : 0;
+  if constexpr (std::rank_v<Field> == text_rank + 1) return static_cast<int>(std::extent_v<Field, 0>);
+  return 1;
+}
+
+inline ColumnDef repeated_column(ColumnDef column, int repeats) {
+  column.repeats = repeats;
+  return column;
+}
 
 // A column that is one field of a packed record, its offset and width taken
 // from the struct, so that no definition restates a width its record holds:
@@ -51,10 +71,10 @@ struct ColumnDef {
 // DICTIONARY_FIELD_CHARS is a text field's characters without its zero byte,
 // as the key columns of blank-padded keys are described.
 #define DICTIONARY_FIELD(name, type, record, field, ...)                                              \
-  ::dictionary::ColumnDef {                                                                           \
-    name, type, static_cast<int>(offsetof(record, field)),                                            \
-        static_cast<int>(sizeof(record::field)) __VA_OPT__(, ) __VA_ARGS__                            \
-  }
+  ::dictionary::repeated_column(                                                                      \
+      ::dictionary::ColumnDef{name, type, static_cast<int>(offsetof(record, field)),                  \
+                              static_cast<int>(sizeof(record::field)) __VA_OPT__(, ) __VA_ARGS__},    \
+      ::dictionary::field_repeats<decltype(record::field)>())
 #define DICTIONARY_FIELD_CHARS(name, type, record, field)                                             \
   ::dictionary::ColumnDef {                                                                           \
     name, type, static_cast<int>(offsetof(record, field)), static_cast<int>(sizeof(record::field)) - 1 \

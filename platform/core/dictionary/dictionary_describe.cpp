@@ -9,6 +9,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 namespace {
 

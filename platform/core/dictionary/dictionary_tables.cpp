@@ -17,6 +17,7 @@
 #include "platform/core/storage/storage_locks.h"
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_session.h"
 #include "platform/pg/pg_table.h"
 #include "platform/globals/globals.h"

@@ -18,6 +18,7 @@ namespace {
 
 struct SpoolRegistry {
   int last_number = 0;
+  std::string owner;  // the program that names the files, "" the current application's
   std::map<int, std::string> paths;
   std::map<int, FILE*> open_streams;
   std::map<int, std::string> papers;
@@ -50,7 +51,8 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
     return -1;
   }
   SpoolRegistry& reg = registry();
-  std::string prefix = dir + "/" + file_name_part(getprog()) + "-" + std::to_string(::getpid()) + "-";
+  const std::string program = reg.owner.empty() ? getprog() : reg.owner;
+  std::string prefix = dir + "/" + file_name_part(program.c_str()) + "-" + std::to_string(::getpid()) + "-";
   // A name left by an earlier process with the same number is passed over.
   for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
     int n = ++reg.last_number;
@@ -140,3 +142,9 @@ int spool_cut(const SpoolMark& mark) {
   *Geterrcode() = -1;
   return -1;
 }
+
+SpoolFilesOf::SpoolFilesOf(const char* program) : earlier_(registry().owner) {
+  registry().owner = program ? program : "";
+}
+
+SpoolFilesOf::~SpoolFilesOf() { registry().owner = earlier_; }

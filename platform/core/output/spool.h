@@ -17,6 +17,21 @@ struct PrintPageMark;
 int spoolopn(int spool_class, const char* title, FILE** spool, int* number,
              const char* print_definition);
 
+// While one lives, the spool files opened are named after the program given
+// rather than the current application's: a program that prints through
+// another's messages and forms (despatch confirmation's ship note, under the
+// picking-list program) names the files it writes.
+class SpoolFilesOf {
+ public:
+  explicit SpoolFilesOf(const char* program);
+  ~SpoolFilesOf();
+  SpoolFilesOf(const SpoolFilesOf&) = delete;
+  SpoolFilesOf& operator=(const SpoolFilesOf&) = delete;
+
+ private:
+  std::string earlier_;
+};
+
 // Closes the spool file. 0, or -1 when it was not open or a write failed.
 int spoolcl(FILE* spool, int number);
 

@@ -18,6 +18,7 @@
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_table.h"
 #include "platform/pg/pg_views.h"

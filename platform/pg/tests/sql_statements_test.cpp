@@ -18,6 +18,7 @@
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/core/values/dates.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/tests/store_modes.h"
 

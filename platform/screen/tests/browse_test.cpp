@@ -1,4 +1,5 @@
 // Browse windows over rows in memory, driven by keystroke scripts.
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 
 #include <gtest/gtest.h>

@@ -62,6 +62,9 @@ form detail_enquiry_reqd
   text  10 39 "Price"
   text  10 52 "Value"
   field  margin_head 10 67 1
+  text  10 69 "T"
+  text  10 71 "B"
+  text  10 73 "Desc"
   array  lineno 11 1 4 8
   array  warehouse 11 6 2 8
   array  product 11 9 16 8
@@ -145,6 +148,9 @@ form detail_enquiry_alloc
   text  10 39 "Price"
   text  10 52 "Value"
   field  margin_head 10 67 1
+  text  10 69 "T"
+  text  10 71 "B"
+  text  10 73 "Desc"
   array  lineno 11 1 4 8
   array  warehouse 11 6 2 8
   array  product 11 9 16 8
@@ -228,6 +234,9 @@ form detail_enquiry_desp
   text  10 39 "Price"
   text  10 52 "Value"
   field  margin_head 10 67 1
+  text  10 69 "T"
+  text  10 71 "B"
+  text  10 73 "Desc"
   array  lineno 11 1 4 8
   array  warehouse 11 6 2 8
   array  product 11 9 16 8
@@ -311,6 +320,9 @@ form det_enquiry_reqd_pr
   text  10 39 "Price"
   text  10 52 "Value"
   field  margin_head 10 67 1
+  text  10 69 "T"
+  text  10 71 "B"
+  text  10 73 "Desc"
   array  lineno 11 1 4 8
   array  warehouse 11 6 2 8
   array  product 11 9 16 8
@@ -394,6 +406,9 @@ form det_enquiry_alloc_pr
   text  10 39 "Price"
   text  10 52 "Value"
   field  margin_head 10 67 1
+  text  10 69 "T"
+  text  10 71 "B"
+  text  10 73 "Desc"
   array  lineno 11 1 4 8
   array  warehouse 11 6 2 8
   array  product 11 9 16 8
@@ -477,6 +492,9 @@ form det_enquiry_desp_pr
   text  10 39 "Price"
   text  10 52 "Value"
   field  margin_head 10 67 1
+  text  10 69 "T"
+  text  10 71 "B"
+  text  10 73 "Desc"
   array  lineno 11 1 4 8
   array  warehouse 11 6 2 8
   array  product 11 9 16 8

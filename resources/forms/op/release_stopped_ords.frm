@@ -47,6 +47,7 @@ form main
   field number_released 18 24 10
   field held_message 19 2 20
   field number_held 19 24 10
+  field held_note 20 2 60
   field convert_prompt 21 2 22
   field convert_fwd 21 26 1
   field cusno_prompt 21 32 20

@@ -1,6 +1,7 @@
 // The asset look-up menu of the template entry.
 #include "src/assets/fixed_assets/fa_asset_menu.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -119,11 +120,22 @@ int link_browse(int option, char* asset_no, int size) {
   return 1;
 }
 
+// The menu's four options; the contract option is empty without service
+// contracts (it is still chosen by its line).
+std::array<std::string, 4> fa_asset_browse_options() {
+  return {"Model/Serial Number", "Asset Number", "System Number", RBInstalled() ? "Contract Number" : ""};
+}
+
+// The options onto the menu form's "option" lines.
+void fa_asset_browse_fields(const std::array<std::string, 4>& options) {
+  for (std::size_t i = 0; i < options.size(); ++i)
+    putarray(kMenu, "option", static_cast<int>(i) + 1, options[i].c_str(), 0);
+}
+
 int choose_option() {
   ScopedApp app("fa", "fa_integration");
-  static const char* const texts[4] = {"Model/Serial Number", "Asset Number", "System Number", "Contract Number"};
   openform(kMenu);
-  for (int i = 0; i < 4; ++i) putarray(kMenu, "option", i + 1, i == 3 && !RBInstalled() ? "" : texts[i], 0);
+  fa_asset_browse_fields(fa_asset_browse_options());
   allowkey(fkey::abandon, fkey::accept, 0);
   fkeys(fmsg("F1_F9_choose", 0), 0);
   WRecordSourceLocation("MENU", "fa_asset_browse_menu", __LINE__);

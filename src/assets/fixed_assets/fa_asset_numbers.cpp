@@ -10,7 +10,7 @@
 #include "platform/globals/status.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
-#include "src/assets/integration/fa_after_commit.h"
+#include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"

@@ -15,7 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
-#include "src/assets/integration/fa_after_commit.h"
+#include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/charges/close_all_tables.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
@@ -189,15 +189,19 @@ int fa_nlcat_posting_code(const char* directory, const char* category, char* cod
   fanlcat_rec row{};
   int handle = -1;
   const std::string path = std::string(directory ? directory : "") + "fanlcat.m";
-  if (AOpen(path.c_str(), nullptr, fa_read_mode, &handle, 1, 0) < 0 || handle < 0) return 0;
+  const int opened = AOpen(path.c_str(), nullptr, fa_read_mode, &handle, 1, 0);
+  if (opened < 0 || handle < 0) return opened == dbstatus::missing ? 0 : -1;
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s", category);
-  if (ARead(handle, 1, key, 1, 0, &row, sizeof row) >= 0) {
+  const int status = ARead(handle, 1, key, 1, 0, &row, sizeof row);
+  if (status >= 0) {
     if (action == 'n') field = row.additions_code;
     if (action == 'a') field = row.adjustments_code;
     if (action == 'd') field = row.disposals_code;
   }
-  *Geterrcode() = dbi_close(handle, 0);
+  dbi_close(handle, 0);
+  *Geterrcode() = status;
+  if (status < 0 && !dbstatus::no_row(status)) return -1;
   if (!field || blank(fit_text(field, 16).c_str())) return 0;
   std::snprintf(code_out, 18, "%.17s", field);
   return 1;

@@ -68,7 +68,8 @@ int fa_customer_read(const char* code, slcust_rec* row, const fa_context& contex
 int fa_depcode_life_show(const fatemp_rec* row, const char* form, char* out);
 // The posting code of the category in directory's fanlcat.m for an action
 // ('n' additions, 'a' adjustments, 'd' disposals) into code_out (18 bytes);
-// 1 only when that code is not blank.
+// 1 only when that code is not blank; -1 when the categories could not be
+// opened or read (an absent table has no codes: 0).
 int fa_nlcat_posting_code(const char* directory, const char* category, char* code_out, char action);
 
 // "TEMPLATE" for a pending template, "HISTORY" for a used one.

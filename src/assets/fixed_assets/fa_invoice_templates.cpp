@@ -18,7 +18,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
-#include "src/assets/integration/fa_after_commit.h"
+#include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

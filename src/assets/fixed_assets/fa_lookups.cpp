@@ -22,7 +22,7 @@ constexpr int kInstance = 1;
 bool chosen() { return *Getfnkey() == fkey::accept; }
 
 // Categories of more than 2 characters, without leading and trailing blanks.
-int category_offered(char* raw) {
+int fa_nlcat_code_filter(char* raw) {
   const fanlcat_rec& row = *reinterpret_cast<const fanlcat_rec*>(raw);
   const std::string code = fit_text(row.code, 4);
   const std::size_t first = code.find_first_not_of(' ');
@@ -52,7 +52,7 @@ int fa_nlcat_browse(char* category, int size) {
   fanlcat_rec row{};
   int at = browse_column(1, "class", 5, row.code);
   at = browse_column(at, "desc", 21, row.description);
-  BrSelrec(category_offered, 0);
+  BrSelrec(fa_nlcat_code_filter, 0);
   char start[121];
   std::snprintf(start, sizeof start, "%s", category);
   browse(at - 1, FileHandle(fanlcat_file, kInstance), start, 6, 1, reinterpret_cast<char*>(&row), sizeof row);

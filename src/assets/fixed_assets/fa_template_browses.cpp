@@ -17,7 +17,7 @@ void fa_template_status_column(char* text, char* raw) {
   fa_template_status_text(text, reinterpret_cast<const fatemp_rec*>(raw));
 }
 
-int fa_template_history_filter(char* raw) {
+int fa_history_filter(char* raw) {
   return reinterpret_cast<const fatemp_rec*>(raw)->template_status[0] == '1' ? 1 : 0;
 }
 
@@ -51,7 +51,7 @@ int fa_template_browse_by_number(int handle, fatemp_rec* row, char* number, bool
   ScopedApp app("fa", "fa_integration");
   fatemp_rec shown{};
   const int columns = fa_template_number_columns(&shown);
-  if (history) BrSelrec(fa_template_history_filter, 0);
+  if (history) BrSelrec(fa_history_filter, 0);
   BrTitle(fmsg("browse_template", 0));
   char start[121];
   std::snprintf(start, sizeof start, "%-8.8s", number);

@@ -155,10 +155,9 @@ bool prepare_new(fa_entry_session* s) {
   fa_entry_request& r = *s->request;
   fa_entry_run& run = fa_entry_run_state();
   if (UsingDA0476()) {
-    if (r.source[0] != '9') {
-      if (r.template_type[0]) copy_field(run.remembered_type, r.template_type, 1);
-      copy_field(r.template_type, run.remembered_type, 1);
-    }
+    // A request of another source takes the type remembered for such
+    // requests (fa_template_type_remember), whatever it carries itself.
+    if (r.source[0] != '9') copy_field(r.template_type, run.remembered_type, 1);
     copy_field(s->ext.template_type, r.template_type, 1);
   }
   char number[fa_template_no_length + 1] = {};
@@ -421,6 +420,14 @@ void fa_entry_finish(fa_entry_session* s, char* template_no) {
 fa_entry_run& fa_entry_run_state() {
   static fa_entry_run run;
   return run;
+}
+
+void fa_template_type_remember(char* text) {
+  char (&remembered)[2] = fa_entry_run_state().remembered_type;
+  if (text[0] != '\0')
+    copy_field(remembered, text, 1);
+  else
+    std::snprintf(text, sizeof remembered, "%s", remembered);
 }
 
 char fa_template_type(const fa_entry_session& s) {

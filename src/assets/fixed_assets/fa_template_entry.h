@@ -54,3 +54,8 @@ static_assert(offsetof(fa_entry_request, automatic_dates) == 466);
 // order line (source '9') is stored with the line's link row in opdettp.m
 // ("%-10.10s%-4.4s" of the order and line numbers): both or neither.
 int fa_template_entry(char* template_no, fa_entry_request* request);
+// The template type that new templates of requests from other sources than
+// order lines ('9') take, whatever type the request carries: a non-empty
+// text (one character) becomes it; an empty one receives it (at least 2
+// bytes).
+void fa_template_type_remember(char* text);

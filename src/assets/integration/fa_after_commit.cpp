@@ -9,12 +9,7 @@
 
 #include "platform/core/run/files.h"
 #include "platform/core/run/paths.h"
-#include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
-#include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
-#include "src/datafile/access/told_after.h"
-#include "src/nominal/posting/nl_posting.h"
+#include "src/assets/upper_calls.h"
 
 namespace {
 
@@ -36,16 +31,6 @@ void fa_pending_audit_line(const char* directory, const char* file, const char* 
 
 void fa_pending_posting_file(const char* name) { fa_pending().posting_files.emplace_back(name); }
 
-bool fa_held_row_wait(LockWait& wait, const char* message, const char* text) {
-  if (run_attended() && !dbi_in_transaction()) {
-    fpopmsg(message, text, nullptr);
-    return true;
-  }
-  if (wait.again()) return true;
-  if (run_attended()) tell_after_transaction_list(message, {text});
-  return false;
-}
-
 void fa_pending_done() {
   const FaPending pending = std::exchange(fa_pending(), FaPending{});
   for (const auto& [path, asset] : pending.lines) {
@@ -54,7 +39,9 @@ void fa_pending_done() {
     std::fprintf(list, "%-s\n", asset.c_str());
     tclose(list);
   }
-  for (const std::string& name : pending.posting_files) nl_post_batch(name.c_str(), "");
+  // Without the nominal ledger the files stay where they are, unposted.
+  if (const auto post = assets_upper_calls().post_nominal_file)
+    for (const std::string& name : pending.posting_files) post(name.c_str());
 }
 
 void fa_pending_drop() {

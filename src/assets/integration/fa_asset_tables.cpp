@@ -10,7 +10,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/assets/integration/fa_after_commit.h"
+#include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/datafile/access/file_open.h"

@@ -21,6 +21,7 @@
 #include "src/assets/integration/fa_asset_create.h"
 #include "src/assets/integration/fa_integration_trace.h"
 #include "src/assets/integration/fa_template_lock.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -193,8 +194,12 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
   fill_fixed_field(key, sizeof key, "%.30s", invoice.batch);
   FXSelect(slinv_file, slinvfa_file);
   if (!readx(slinv_file, FileHandle(slinv_file, 1), "D", 1, key, lockflag::none, &row, &extension, 0, sizeof row,
-             sizeof extension))
+             sizeof extension)) {
+    // An invoice that cannot be read is not one without templates: its
+    // posting must not stand without its assets.
+    if (read_failed(*Geterrcode())) document_failed("an invoice's fixed-asset templates could not be read");
     return 0;
+  }
   TransactionScope together;
   const fa_invoice_view view = fa_sl_view(row);
   fa_post_file post;
@@ -206,7 +211,15 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
     const std::string number = field_text(extension.fa_template[line]);
     fatemp_rec tpl{};
     fatempa_xstruct tpl_extension{};
-    if (fa_template_read_locked(template_handle, number.c_str(), &tpl, &tpl_extension) < 0) continue;
+    const int status = fa_template_read_locked(template_handle, number.c_str(), &tpl, &tpl_extension);
+    if (dbstatus::no_row(status)) continue;
+    if (status < 0) {
+      // Held past the wait (the transaction failed already) or unreadable:
+      // the invoice does not go through without this template's asset.
+      together.fail("a fixed-asset template of an invoice could not be read");
+      count = 0;
+      break;
+    }
     const char action = char_lower(tpl_extension.template_type[0]);
     if (action != 'n' && action != 'd' && action != 'a') {
       dbi_unlock(template_handle, 0);
@@ -221,11 +234,21 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
     if (!context.gl_entries) continue;
     fatemp_rec used{};
     char category_code[24] = {};
-    if (fa_template_read(template_handle, number.c_str(), &used, 0) &&
-        fa_nlcat_posting_code(context.fa_dir, field_text(used.nlcat).c_str(), category_code, action))
+    const bool template_read = fa_template_read(template_handle, number.c_str(), &used, 0) != 0;
+    const int category = template_read ? fa_nlcat_posting_code(context.fa_dir, field_text(used.nlcat).c_str(),
+                                                                category_code, action)
+                                       : 0;
+    dbi_unlock(template_handle, 0);
+    // Without its transfer the asset's line would stay on the invoice's
+    // code: a template or category that cannot be read fails the invoice.
+    if ((!template_read && read_failed(*Geterrcode())) || category < 0) {
+      together.fail("the nominal category of an invoice's fixed asset could not be read");
+      count = 0;
+      break;
+    }
+    if (category > 0)
       fa_transfer_entries(&post, template_handle, number.c_str(), category_code,
                           field_text(row.nominal_code[line]).c_str(), line, view, codes);
-    dbi_unlock(template_handle, 0);
   }
   fa_post_file_finish(&post);
   fa_driver_end(together);
@@ -280,8 +303,10 @@ int fa_order_invoice_post(FILE* log, int template_handle, FILE* report, const ch
   fill_fixed_field(key, sizeof key, "%.14s", line_key);
   FXSelect(opdet_file, opdetfa_file);
   if (!readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-             sizeof extension))
+             sizeof extension)) {
+    if (read_failed(*Geterrcode())) document_failed("an order line's fixed-asset templates could not be read");
     return 0;
+  }
   const char action = char_lower(extension.template_type[0]);
   if (char_lower(extension.templates_attached[0]) == 'n') return 0;
   char at[121];
@@ -305,6 +330,9 @@ int fa_order_invoice_post(FILE* log, int template_handle, FILE* report, const ch
     fa_report_line(kind, number.c_str(), template_handle, line_key, "");
     if (done) ++count;
   }
+  // The line's links end where no more are found; a walk cut short by a
+  // read that failed leaves templates not carried out.
+  if (!found && read_failed(*Geterrcode())) document_failed("an order line's template links could not be read");
   return count;
 }
 

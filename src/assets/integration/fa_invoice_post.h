@@ -32,7 +32,9 @@ struct fa_post_codes {
   const char* second = "  ";
 };
 
-// The templates of the sales invoice's lines; the number carried out.
+// The templates of the sales invoice's lines; the number carried out. An
+// invoice or template that cannot be read (not one missing) fails the open
+// transaction, and 0.
 int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv_rec& invoice,
                        const fa_context& context, const fa_post_codes& codes);
 // The lines of the purchase invoice flagged to create an asset; the number
@@ -41,7 +43,8 @@ int fa_pl_invoice_post(FILE* log, int template_handle, FILE* report, const plinv
                        const plinv_xstruct& extension, const fa_context& context, const fa_post_codes& codes);
 // The templates linked to the order line (key of 14 characters); the number
 // carried out. The report heading is printed while *headings is set, which
-// it then clears.
+// it then clears. A line or link that cannot be read fails the open
+// transaction.
 int fa_order_invoice_post(FILE* log, int template_handle, FILE* report, const char* line_key,
                           const fa_context& context, int* headings);
 // A purchase-order invoice line flagged for an asset (extension byte 66 'y',

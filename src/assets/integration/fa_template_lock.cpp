@@ -8,7 +8,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/assets/integration/fa_after_commit.h"
+#include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 

@@ -449,9 +449,12 @@ int py_employee_lock(int handle, const char* employee_key, int skip) {
 int py_standard_exists(const char* item, const char* payroll, const char* employee) {
   if (blank(item, 10)) return 0;
   PayrollTable table("pystand.m", 0);
-  if (!table.open()) return 0;
+  if (!table.open()) return dbstatus::error;
   char key[121];
   fill_fixed_field(key, sizeof key, "%-2.2s%-10.10s  %-10.10s", payroll, employee, item);
   pystand_rec row{};
-  return ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0 ? 1 : 0;
+  const int status = ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  // A standard that cannot be read is not one the employee lacks.
+  if (status >= 0) return 1;
+  return dbstatus::no_row(status) ? 0 : status;
 }

@@ -83,5 +83,6 @@ int py_period_row_lock(int handle, const char* employee_key, const char* period,
 // ("employee_not_on_file"), unreadable ("employee_unreadable") or when the
 // commit failed.
 int py_employee_lock(int handle, const char* employee_key, int skip);
-// 1 when the employee has the standard item; 0 for a blank item code.
+// 1 when the employee has the standard item, 0 when not (or for a blank
+// item code), else the status of the read (or open) that failed.
 int py_standard_exists(const char* item, const char* payroll, const char* employee);

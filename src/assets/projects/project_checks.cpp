@@ -10,14 +10,14 @@
 #include "platform/core/values/dates.h"
 #include "platform/screen/popups.h"
 #include "src/assets/projects/project_messages.h"
+#include "src/assets/projects/project_posting_block.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/exprev_codes.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/pricing/nominal/project_posting.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 constexpr int warn_level_code = 37;
@@ -102,6 +102,12 @@ int cost_centre_code_valid(char* code) {
   std::snprintf(key, sizeof key, "%-16.16s", code);
   nlcost_rec row{};
   return file_row_or_stop(FileRead(nlcost_file, 1, "D", 1, key, 0, &row, 0), "nlcost.m") ? 1 : 0;
+}
+
+int project_last_error(int flag, int value) {
+  static int stored = 0;
+  if (flag) stored = value;
+  return stored;
 }
 
 void project_setup_error_show(int code) {

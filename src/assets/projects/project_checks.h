@@ -34,6 +34,10 @@ void project_warn_level_report(int integration, const char* warn_level, int log_
 // cannot be read ends the run rather than answer 0.
 int cost_centre_code_valid(char* code);
 
+// The project set-up error code kept for the run (0 at the start): a
+// non-zero flag stores the value; the code stored.
+int project_last_error(int flag, int value);
+
 // Explains a project set-up error code (0: the code kept by the posting
 // check): the part lengths of the expense and revenue code for 2 and 3, else
 // the code's message ("unknown_err" for a code not known).

@@ -202,6 +202,37 @@ TEST(FaIntegration, WithoutTransfersThePostingFileGoes) {
     EXPECT_NE(entry.path().filename().string().rfind("slfn", 0), 0u) << entry.path();
 }
 
+// A template or category of the invoice that cannot be read (its row
+// damaged) is not taken for one not on file, nor for one without codes: the
+// driver stops there and answers 0, and the invoice's transaction fails, so
+// neither the other template's asset nor the invoice's posting stands
+// without it or its transfer.
+TEST(FaIntegration, AnUnreadableTemplateOrCategoryFailsTheInvoicesTransaction) {
+  const struct {
+    const char* table;
+    const char* rows;
+  } cases[] = {{"fa/fatemp.m", "WHERE k1 = CAST('T00002    ' AS BLOB)"}, {"fa/fanlcat.m", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    FaCompany fa(sl_invoice_tables, std::string("fa_sl_unreadable_") + (c.table + 3));
+    int templates = -1;
+    open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+    ASSERT_EQ(fixture::damage_rows(fa.company.file(c.table), c.rows), 1);
+    slinv_rec invoice{};
+    std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+    FILE* report = std::fopen("report.txt", "w");
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(fa_sl_invoice_post(nullptr, templates, report, invoice, fa.context, {}), 0);
+    EXPECT_LT(dbi_commitx(), 0) << "the invoice's transaction is failed";
+    fa_pending_drop();
+    std::fclose(report);
+    fa_close_template(&templates);
+    fa.asset("0000000042");
+    EXPECT_FALSE(fa.found);
+    EXPECT_FALSE(std::filesystem::exists(fa.company.file("fa/faauda.m")));
+  }
+}
+
 TEST(FaIntegration, PostingFileEntryOfACredit) {
   FILE* file = std::tmpfile();
   fa_invoice_view invoice;

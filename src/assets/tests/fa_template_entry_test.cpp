@@ -598,6 +598,33 @@ TEST(FaTemplateEntry, UnreadableTemplatesDoNotPassAnAssetNumberAsFree) {
   EXPECT_NE(company.capture().find("The template could not be read"), std::string::npos) << company.capture();
 }
 
+// A request of another source than an order line takes the type remembered
+// for such requests, not one it carries itself; an order line's request
+// keeps its own.
+TEST(FaTemplateEntry, OtherSourcesTakeTheRememberedType) {
+  fixture::RunCompany company(std::string(company_text) + "table slcust.m\nrow\n  customer \"CUST1\"\n",
+                              "fa_entry_remembered", {"DA0476"});
+  char remembered[2] = "N";
+  fa_template_type_remember(remembered);
+  char asked[2] = "";
+  fa_template_type_remember(asked);
+  EXPECT_STREQ(asked, "N");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n01/11/15\n<F9>\n<F9>\n<F9>\n");
+  fa_entry_request request = order_line_request(250);
+  request.source[0] = '8';
+  request.template_type[0] = 'A';
+  std::snprintf(request.invoice_no, sizeof request.invoice_no, "INV1");
+  std::snprintf(request.account, sizeof request.account, "CUST1");
+  std::snprintf(request.tran_date, sizeof request.tran_date, "01/11/15");
+  char number[9] = {};
+  ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  ASSERT_TRUE(read_template(number, &row, &ext));
+  EXPECT_EQ(ext.template_type[0], 'N');
+  EXPECT_EQ(request.template_type[0], 'N');
+}
+
 // A new invoice template is described by its ledger and invoice and takes the
 // account's short name; with purchase-order invoices integrated (DA0617,
 // "FA_INSTAL" and "FAIPOINV" YES) the purchase order gives the asset number

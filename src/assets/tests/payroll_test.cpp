@@ -239,6 +239,9 @@ TEST(PayrollUse, EmployeesStatusesStandardsAndReads) {
   EXPECT_EQ(py_standard_exists("BONUS", "01", "E1"), 1);
   EXPECT_EQ(py_standard_exists("SALARY", "01", "E1"), 0);
   EXPECT_EQ(py_standard_exists("", "01", "E1"), 0);
+  // A standard row that cannot be read answers its failure, not "none".
+  ASSERT_EQ(fixture::damage_rows(payrolls.company.file("py/pystand.m")), 1);
+  EXPECT_LT(py_standard_exists("BONUS", "01", "E1"), 0);
   EXPECT_EQ(py_payroll_read("04"), -1);
   EXPECT_EQ(std::string(py_current_context().current.current_period), "02");
   EXPECT_EQ(py_payroll_read("07"), 0);

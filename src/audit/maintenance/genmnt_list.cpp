@@ -14,6 +14,7 @@
 #include "platform/core/output/spool.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/field_input.h"

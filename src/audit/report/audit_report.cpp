@@ -15,6 +15,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/audit/audit_event_fields.h"

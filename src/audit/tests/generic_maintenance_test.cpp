@@ -14,6 +14,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
+#include "platform/globals/status.h"
 #include "src/audit/maintenance/generic_maintenance.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/audit/tests/test_tables.h"

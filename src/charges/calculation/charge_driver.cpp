@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
 #include "src/charges/calculation/charge_calculation.h"
 #include "src/charges/calculation/charge_chain.h"

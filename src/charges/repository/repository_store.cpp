@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/lists/charge_lists.h"

@@ -220,6 +220,23 @@ int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension
   return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
 }
 
+int batch_rows_each(const char* batch, const std::function<bool(const cbbatch_rec&, const cbbatch_xstruct&)>& each) {
+  const std::string marker = batch_marker_key(batch);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", marker.c_str());
+  // Positioned on the marker (or before where it would be).
+  if (!FileFindKey(cbbatch_file, 0, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return -1;
+  for (;;) {
+    cbbatch_rec row{};
+    cbbatch_xstruct extension{};
+    const int read = batch_row_read(key, &row, &extension, 0, 'N');
+    if (read <= 0) return read == 0 ? 1 : -1;
+    if (std::strncmp(row.key, marker.c_str(), batch_width) != 0) return 1;
+    if (batch_row_is_marker(row)) continue;
+    if (!each(row, extension)) return 0;
+  }
+}
+
 int batch_row_store(cbbatch_rec* row, cbbatch_xstruct* extension) {
   cbbatch_rec old{};
   cbbatch_xstruct old_extension{};
@@ -259,14 +276,14 @@ int batch_vat_registers_open(const char* batch) {
     if (!batch_row_is_marker(row) && fields.line == 1) keys.emplace_back(row.key, 32);
   }
   const int scanned = *Geterrcode();
-  if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
+  if (scanned != 0 && !dbstatus::no_row(scanned)) return -1;
   for (const std::string& key : keys) {
     cbbatch_xstruct extension{};
-    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return 0;
+    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return -1;
     const std::string date = field_text(row.effective_date, sizeof row.effective_date);
-    if (vat_reg_closed(extension.vat_register, date.c_str())) return 0;
+    if (vat_reg_closed(extension.vat_register, date.c_str())) return -1;
   }
-  return -1;
+  return 0;
 }
 
 int batch_delete_rows(const char* batch, std::vector<std::string>* documents) {

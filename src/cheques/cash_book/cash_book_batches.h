@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,15 +57,21 @@ int batch_marker_set_status(const char* batch, char status);
 // Mode 'D' reads the row of the key, 'N' the row after the table's
 // position (the key of 'D' reads or of FileFindKey).
 int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock, char mode = 'D');
+// Hands each document row of the batch (its marker left out), in key order
+// and each read once, with its extension record (zeroed where no extension
+// table is active) to each, until each answers false. 1 when every row was
+// handed, 0 when each stopped, -1 when the table failed (the status in the
+// status code).
+int batch_rows_each(const char* batch, const std::function<bool(const cbbatch_rec&, const cbbatch_xstruct&)>& each);
 // Writes the row, or rewrites it when its key is stored: 1 done, else 0.
 int batch_row_store(cbbatch_rec* row, cbbatch_xstruct* extension);
 // Deletes the row of the key with its extension rows: 1 done (or none
 // there), else 0.
 int batch_row_delete(const char* key);
 
-// Whether the VAT register of every document of the batch is still open
-// for its effective date (vat_reg_closed shows the first that is not): -1
-// all open, 0 not (or the batch cannot be read).
+// Whether a document of the batch has a VAT register closed for its
+// effective date (vat_reg_closed shows the first): -1 when one has (or the
+// batch cannot be read), 0 when every register is open.
 int batch_vat_registers_open(const char* batch);
 
 // Deletes every document row of the batch (its marker stays) in one

@@ -67,30 +67,17 @@ currency_conversion cash_book_document_conversion(const cash_book_run& run, cons
 bool cash_book_batch_conversions(const cash_book_run& run, std::map<std::string, currency_conversion>* conversions) {
   conversions->clear();
   if (!cash_book_converts()) return true;
-  // One pass over the batch's pages, each read once with its extension
-  // record: a document's first page gives its conversion.
-  const bool extended = FXActiveCount(cbbatch_file) > 0;
-  const std::string marker = batch_marker_key(run.batch);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", marker.c_str());
-  // Positioned on the marker (or before where it would be).
-  if (!FileFindKey(cbbatch_file, 0, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return false;
-  cbbatch_rec row{};
-  cbbatch_xstruct extension{};
-  for (;;) {
-    if (extended) FXSelect(cbbatch_file, -1);
-    const int read = extended ? FileReadx(cbbatch_file, 0, -1, "N", 1, key, 0, &row, &extension, 0, sizeof row,
-                                          sizeof extension)
-                              : FileRead(cbbatch_file, 0, "N", 1, key, 0, &row, 0);
-    if (!read) return dbstatus::no_row(*Geterrcode());
-    if (std::strncmp(row.key, marker.c_str(), 8) != 0) return true;
+  // A document's first page gives its conversion.
+  const auto take_conversion = [&](const cbbatch_rec& row, const cbbatch_xstruct& extension) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);
-    if (fields.line != 1 || blank(row.key + 8, 24)) continue;
+    if (fields.line != 1) return true;
     const std::string date = field_text(row.effective_date, sizeof row.effective_date);
     conversions->emplace(std::string(row.key, 26),
                          cash_book_document_conversion(run, extension, blank(date.c_str()) ? row.date : date.c_str()));
-  }
+    return true;
+  };
+  return batch_rows_each(run.batch, take_conversion) == 1;
 }
 
 double cash_book_vat_line_rounded(const cash_book_run& run, const char* vat_code, double amount,

@@ -17,6 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_currency.h"
 #include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/cheques/cash_book/cash_book_schedules.h"
@@ -24,7 +25,7 @@
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
-#include "src/common/ledger/posting_method.h"
+#include "src/salesledger/posting_method.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/vote/vote_entry.h"
@@ -40,14 +41,12 @@ namespace {
 bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
                                 const std::map<std::string, currency_conversion>& conversions,
                                 cash_book_transfer* transfer) {
-  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
-  cbbatch_rec row{}, document{};
+  cbbatch_rec document{};
   std::string reference;
   std::string cheque_number;  // in the lines' narratives when they post under the batch
   prcb_rec allocation{};
   bool started = false;
-  while (cbbatch_next_of_prefix(&row)) {
-    if (blank(row.key + 8, 24)) continue;
+  const int scanned = batch_rows_each(run.batch, [&](const cbbatch_rec& row, const cbbatch_xstruct& extension) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);
     if (fields.line == 1) {
@@ -63,13 +62,10 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
                                                           : std::string(run.batch);
     }
     if (run.settings.projects && project_allocation_read(row.key, &allocation) < 0) return false;
-    if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr,
-                              cash_book_conversion_of(run, conversions, document.key), cheque_number))
-      return false;
-  }
-  const int status = *Geterrcode();
-  if (status != 0 && !dbstatus::no_row(status)) return false;
-  return transfer->write_bank_side(run.item_posting ? reference : std::string(run.batch));
+    return transfer->write_page(document, row, extension, reference, run.settings.projects ? &allocation : nullptr,
+                                cash_book_conversion_of(run, conversions, document.key), cheque_number);
+  });
+  return scanned == 1 && transfer->write_bank_side(run.item_posting ? reference : std::string(run.batch));
 }
 
 // The transfer rows of the batch stand or fall together: a transfer that
@@ -134,7 +130,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("posting_restricted", 0);
     return false;
   }
-  if (UsingDA0789() && !batch_vat_registers_open(run->batch)) return false;
+  if (UsingDA0789() && batch_vat_registers_open(run->batch)) return false;
   if (run->settings.print_batch) {
     if (!cash_book_batch_list(*run)) return false;
     allowkey(fkey::accept, fkey::abandon);

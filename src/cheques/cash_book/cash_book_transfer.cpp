@@ -20,6 +20,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_currency.h"
+#include "src/cheques/cash_book/line_amounts.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -41,8 +42,12 @@ constexpr int cevat_file = 3;
 
 std::string transfer_text(const char* field, std::size_t width) { return field_text(field, width); }
 
-// A payment keeps its sign, a receipt is negated.
+// A nominal line: a payment keeps its sign, a receipt is negated.
 double transfer_signed(const cash_book_run& run, double amount) { return run.mode == 'P' ? amount : -amount; }
+
+// The bank's own movement, the other side of the nominal lines: a receipt
+// raises the bank's balance, a payment lowers it.
+double bank_movement(const cash_book_run& run, double amount) { return -transfer_signed(run, amount); }
 
 // The VAT code's rate and posting account; false when not on file.
 bool transfer_vat_code(const char* code, double* rate, std::string* account) {
@@ -243,7 +248,8 @@ bool cash_book_transfer::write_row(const cbnlpt_rec& row, const cbbatch_rec* doc
   return std::fputs(text.c_str(), posting_) >= 0;
 }
 
-bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
+bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page,
+                                    const cbbatch_xstruct& extension, const std::string& reference,
                                     const prcb_rec* allocation, const currency_conversion& conversion,
                                     const std::string& cheque) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
@@ -262,8 +268,8 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
     if (gorv == 'V') {
       // A VAT line without a code of its own goes to the VAT code's account.
       if (code.empty()) code = vat_account;
-    } else if (rate != 0) {
-      vat = vemoround(amount * rate / (100 + rate), run_.decimals, 0);
+    } else if (!vat_code.empty()) {
+      vat = transfer_signed(run_, gross_line_vat(page.amounts[i], rate, extension.vat_amounts[i], run_.decimals));
       amount -= vat;
     }
     std::string narrative = transfer_text(page.narratives[i], sizeof page.narratives[i]);
@@ -363,36 +369,20 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
   std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
   char path[PATH_TEXT_SIZE + 64];
   evalpath(path, WorkDir(), name);
-  // One pass over the batch's pages, each read once, with its extension
-  // record where a receipt's first page gives its receipt type (DA0235).
+  // A receipt's first page gives its receipt type (DA0235).
   const bool receipt_types = UsingDA0235() && run.mode == 'R';
-  const std::string marker = batch_marker_key(run.batch);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", marker.c_str());
-  // Positioned on the marker (or before where it would be).
-  if (!FileFindKey(cbbatch_file, 0, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return "";
   std::FILE* file = std::fopen(path, "w");
   if (!file) return "";
-  cbbatch_rec row{};
-  cbbatch_xstruct extension{};
-  bool ok = true;
-  while (ok) {
-    extension = cbbatch_xstruct{};
-    const int read = batch_row_read(key, &row, receipt_types ? &extension : nullptr, 0, 'N');
-    if (read != 1) {
-      ok = read == 0;
-      break;
-    }
-    if (std::strncmp(row.key, marker.c_str(), 8) != 0) break;
+  const int scanned = batch_rows_each(run.batch, [&](const cbbatch_rec& row, const cbbatch_xstruct& extension) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);
-    if (fields.line != 1 || blank(row.key + 8, 24)) continue;
+    if (fields.line != 1) return true;
     const std::string document_key(row.key, 26);
     const auto cheque = cheques.find(document_key);
     const std::string reference = cheque != cheques.end() ? cheque->second : trimmed_left(std::string(row.key + 8, 10));
     const std::string date =
         transfer_text(run.settings.intphase4 || blank(row.effective_date, 8) ? row.date : row.effective_date, 9);
-    const double amount = vemoround(transfer_signed(run, row.amount), run.decimals, 0);
+    const double amount = vemoround(bank_movement(run, row.amount), run.decimals, 0);
     const double local = cash_book_local_amount(run, amount, &cash_book_conversion_of(run, conversions, row.key));
     char year_period[8];
     std::snprintf(year_period, sizeof year_period, "%-2.2s%-2.2s",
@@ -411,8 +401,9 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
                      transfer_text(row.name, sizeof row.name).c_str(), 8, 8, run.batch, 10, 10,
                      trimmed_left(std::string(row.key + 8, 10)).c_str(), kind,
                      receipt_types ? field_text(extension.receipt_type, sizeof extension.receipt_type).c_str() : "");
-    ok = written > 0;
-  }
+    return written > 0;
+  });
+  bool ok = scanned == 1;
   if (std::fclose(file) != 0) ok = false;
   if (!ok) {
     std::remove(path);

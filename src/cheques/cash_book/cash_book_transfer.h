@@ -29,13 +29,15 @@ class cash_book_transfer {
   // project posting file. False on failure.
   bool open();
   // Writes the distribution lines of a document page (sign and VAT split
-  // applied); the document's header row gives its dates and reference, its
-  // conversion (DA0659) the local amounts. A line of the page's allocation
-  // row with project codes also gives its project posting line. A cheque
-  // number given goes into each line's narrative after its first ten
-  // characters.
-  bool write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
-                  const prcb_rec* allocation, const currency_conversion& conversion,
+  // applied: a gross line with a VAT code gives the VAT amount its
+  // extension record keeps for it, else the VAT its rate puts in it, to the
+  // VAT code's account); the document's header row gives its dates and
+  // reference, its conversion (DA0659) the local amounts. A line of the
+  // page's allocation row with project codes also gives its project posting
+  // line. A cheque number given goes into each line's narrative after its
+  // first ten characters.
+  bool write_page(const cbbatch_rec& document, const cbbatch_rec& page, const cbbatch_xstruct& extension,
+                  const std::string& reference, const prcb_rec* allocation, const currency_conversion& conversion,
                   const std::string& cheque = "");
   // Writes the bank side of the lines written since the last bank side: one
   // row per effective year and period with the negated totals, under the
@@ -83,7 +85,9 @@ class cash_book_transfer {
 
 // Writes the cash-book transfer text of the batch: one line per document
 // with its cheque number (the documents' keys of 26 characters to their
-// cheque texts) or reference, its local amount at its conversion (the
+// cheque texts) or reference, its amounts as the bank's movement (a receipt
+// adds to the bank's balance, a payment takes from it), the local amount at
+// its conversion (the
 // documents' keys to them, DA0659) and the nominal group of the batch's
 // transfer. The file's name; "" when it cannot be written.
 std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/output/messages.h"
@@ -17,8 +18,9 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_currency.h"
+#include "src/cheques/cash_book/line_amounts.h"
 #include "src/common/system_log.h"
-#include "src/common/tables/table_exists.h"
+#include "src/datafile/directory/table_exists.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/vat/vat_tables.h"
@@ -48,9 +50,11 @@ bool cash_book_vat_rate(const char* code, double* rate) {
   return true;
 }
 
-// Adds the page's lines with a VAT code to the document's entry.
-bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, const currency_conversion& conversion,
-                         vat_register_txn* txn) {
+// Adds the page's lines with a VAT code to the document's entry: a VAT line
+// is VAT whole, a gross line holds the VAT amount its extension record keeps
+// for it (else the VAT its rate puts in it).
+bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, const cbbatch_xstruct& extension,
+                         const currency_conversion& conversion, vat_register_txn* txn) {
   for (int i = 0; i < 10; ++i) {
     const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
     if (code.empty() || page.amounts[i] == 0) continue;
@@ -60,7 +64,8 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, cons
     txn->vatrate = rate;
     txn->vattype = 'N';
     const double amount = page.amounts[i];
-    const double vat = page.gorv[i][0] == 'V' ? amount : vemoround(amount * rate / (100 + rate), run.decimals, 0);
+    const double vat =
+        page.gorv[i][0] == 'V' ? amount : gross_line_vat(amount, rate, extension.vat_amounts[i], run.decimals);
     const double net = page.gorv[i][0] == 'V' ? 0 : amount - vat;
     txn->vattran = vat;
     txn->nettran = net;
@@ -184,20 +189,19 @@ bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& 
 }
 
 int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, currency_conversion>& conversions) {
-  std::vector<cbbatch_rec> rows;
-  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
-  cbbatch_rec row{};
-  while (cbbatch_next_of_prefix(&row))
-    if (!blank(row.key + 8, 24)) rows.push_back(row);
-  const int status = *Geterrcode();
-  if (status != 0 && !dbstatus::no_row(status)) return 0;
+  std::vector<std::pair<cbbatch_rec, cbbatch_xstruct>> rows;
+  const int scanned = batch_rows_each(run.batch, [&](const cbbatch_rec& row, const cbbatch_xstruct& extension) {
+    rows.emplace_back(row, extension);
+    return true;
+  });
+  if (scanned != 1) return 0;
   const std::string year =
       run.settings.year.size() > 2 ? run.settings.year.substr(run.settings.year.size() - 2) : run.settings.year;
   bool written = true;
   bool open = false;
   bool left_out = false;  // the document's register could not be read: no entry
   vat_register_txn txn{};
-  for (const cbbatch_rec& page : rows) {
+  for (const auto& [page, extension] : rows) {
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(page.key, &fields);
     if (fields.line == 1) {
@@ -225,7 +229,8 @@ int cb_vat_register_post(const cash_book_run& run, const std::map<std::string, c
       open = true;
     }
     if (left_out) continue;
-    if (!cash_book_vat_lines(run, page, cash_book_conversion_of(run, conversions, page.key), &txn)) written = false;
+    if (!cash_book_vat_lines(run, page, extension, cash_book_conversion_of(run, conversions, page.key), &txn))
+      written = false;
   }
   if (open && !VatRegisterFlush()) written = false;
   return written ? -1 : 0;

@@ -15,7 +15,7 @@
 #include "platform/globals/globals.h"
 #include "src/cheques/cheque_fill/cheque_fill.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"

@@ -8,11 +8,12 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 
+double gross_line_vat(double amount, double vat_rate, double stored_vat, int decimals) {
+  return vemoround(stored_vat != 0 ? stored_vat : amount * vat_rate / (100 + vat_rate), decimals, 0);
+}
+
 double line_amount_net(char gorv, double amount, double vat_rate, double stored_vat, int decimals) {
-  if (gorv == 'G') {
-    const double vat = stored_vat != 0 ? stored_vat : amount * vat_rate / (100 + vat_rate);
-    return vemoround(amount - vemoround(vat, decimals, 0), decimals, 0);
-  }
+  if (gorv == 'G') return vemoround(amount - gross_line_vat(amount, vat_rate, stored_vat, decimals), decimals, 0);
   if (gorv == 'V') return vemoround(amount + stored_vat, decimals, 0);
   return vemoround(amount, decimals, 0);
 }

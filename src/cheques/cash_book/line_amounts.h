@@ -4,10 +4,13 @@
 
 #include "src/tables/cash_book/cash_book_rows.h"
 
-// A gross ("G") line less the VAT it holds (the VAT amount stored for it,
-// else the VAT its rate puts in the amount), a VAT ("V") line plus the VAT
-// amount stored for it; any other line as it stands. Rounded to the
-// decimals.
+// The VAT a gross ("G") line holds: the VAT amount stored for it, else the
+// VAT its rate puts in the amount; rounded to the decimals.
+double gross_line_vat(double amount, double vat_rate, double stored_vat, int decimals);
+
+// A gross ("G") line less the VAT it holds (gross_line_vat), a VAT ("V")
+// line plus the VAT amount stored for it; any other line as it stands.
+// Rounded to the decimals.
 double line_amount_net(char gorv, double amount, double vat_rate, double stored_vat, int decimals);
 
 // Shows in "nl_amount" of the form's first rows each line with an amount

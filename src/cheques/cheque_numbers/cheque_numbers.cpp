@@ -13,7 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/cash_book/transfer_rows.h"
-#include "src/common/tables/table_exists.h"
+#include "src/datafile/directory/table_exists.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"

@@ -7,6 +7,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "src/cheques/held_table.h"
+#include "src/cheques/key_rows.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -54,6 +55,10 @@ int read_by_code(const char* code, int width, int lock, void* row, int length) {
   return ARead(paycat_handle(0, 0), readmode::exact, key, 1, lock, row, length) == dbstatus::ok;
 }
 
+// The row length of the table in use: a category row is a byte shorter
+// than a method row, and the storage refuses a read longer than the row.
+int paycat_row_length() { return UsingDA0417() ? static_cast<int>(sizeof(paycat_rec)) : static_cast<int>(sizeof(paymeth_rec)); }
+
 // A read that failed for another reason than a missing row goes to the
 // system log: the question is asked in unattended runs, and its answer
 // ("no letters") must not hide a table that cannot be read.
@@ -99,15 +104,32 @@ int paycat_handle(int action, int mode) {
 
 int read_paycat(const char* code, int lock, paymeth_rec* row) {
   *row = paymeth_rec{};
-  // A category row is a byte shorter than a method row: the storage
-  // refuses a read longer than the row.
-  if (UsingDA0417()) return read_by_code(code, 4, lock, row, sizeof(paycat_rec));
-  return read_by_code(code, 2, lock, row, sizeof *row);
+  return read_by_code(code, UsingDA0417() ? 4 : 2, lock, row, paycat_row_length());
 }
 
 int read_paycat_short(const char* code, int lock, paycat_rec* row) {
   *row = paycat_rec{};
   return read_by_code(code, UsingDA0417() ? 4 : 2, lock, row, sizeof *row);
+}
+
+int read_paycat_key(const char* key, int key_no, int lock, paymeth_rec* row) {
+  *row = paymeth_rec{};
+  return key_row_read(paycat_handle(0, 0), key, key_no, lock, row, paycat_row_length());
+}
+
+int next_paycat(int lock, paymeth_rec* row) {
+  // A category code has four characters, a method code two: both start the row.
+  char code[5];
+  std::snprintf(code, sizeof code, "%.*s", UsingDA0417() ? 4 : 2, reinterpret_cast<const char*>(row));
+  *row = paymeth_rec{};
+  return key_row_next(paycat_handle(0, 0), code, 1, lock, row, paycat_row_length());
+}
+
+int position_paycat(const char* key, int key_no) { return key_row_position(paycat_handle(0, 0), key, key_no); }
+
+void clear_paymeth(paymeth_rec* row) {
+  std::memset(reinterpret_cast<char*>(row) + offsetof(paymeth_rec, description), 0,
+              sizeof *row - offsetof(paymeth_rec, description));
 }
 
 int account_pay_type_letters(char* code, const char* account, const char* ledger) {

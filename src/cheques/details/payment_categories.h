@@ -52,6 +52,16 @@ int paycat_handle(int action, int mode);
 int read_paycat(const char* code, int lock, paymeth_rec* row);
 int read_paycat_short(const char* code, int lock, paycat_rec* row);
 
+// Key reads of the table in use (the 39-byte row; a category row leaves
+// its last byte zero): exact by key, the row after the row's own code (at
+// the end the table is placed at its start again, status -4), and placing
+// the table on a key; 1 read (placed), 0 not.
+int read_paycat_key(const char* key, int key_no, int lock, paymeth_rec* row);
+int next_paycat(int lock, paymeth_rec* row);
+int position_paycat(const char* key, int key_no);
+// Clears a payment-method row after its code (offset 3 on).
+void clear_paymeth(paymeth_rec* row);
+
 // -1 when the account's payment category produces payment letters, else 0.
 // A blank code (four characters in and out) is first taken from the
 // account: a customer for ledger "AR", a supplier otherwise.

@@ -10,6 +10,8 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/cheques/held_table.h"
+#include "src/cheques/key_rows.h"
 #include "src/common/system_log.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -73,6 +75,14 @@ int paytype_handle(int action, int mode) {
 
 bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension) {
   return read_with(paytype_ext_file, code, row, extension);
+}
+
+int next_paytype(const char* code, int lock, paytype_rec* row) {
+  held_table<paytype_handle, 0> types;
+  char key[6];
+  std::snprintf(key, sizeof key, "%-4.4s", code);
+  *row = paytype_rec{};
+  return key_row_next(types.handle(), key, 1, lock, row, sizeof *row);
 }
 
 bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* extension) {

@@ -46,6 +46,9 @@ int paytype_handle(int action, int mode);
 
 // Reads the type of the code with its extension; true when on file.
 bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension);
+// The type after the code in code order (through the holder, the base row
+// only); 1 when one is found.
+int next_paytype(const char* code, int lock, paytype_rec* row);
 // The same with every active extension (the payment group as well).
 bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* extension);
 

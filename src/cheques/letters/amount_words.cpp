@@ -20,6 +20,7 @@
 #include "platform/core/output/printlog.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -55,7 +56,7 @@ struct Condition {
   long operand = 0;
 };
 
-struct LangRule {
+struct lang_rule {
   long value = 0;
   bool multiplier = false;
   Condition count[2];
@@ -71,7 +72,7 @@ struct LangRule {
 struct LoadedLanguage {
   bool loaded = false;
   std::string language;
-  std::vector<LangRule> rules;  // ascending values
+  std::vector<lang_rule> rules;  // ascending values
   std::string slots[word_slots];
   bool complained = false;
   std::string complained_language;
@@ -104,8 +105,8 @@ std::string word_text(std::string word) {
   return word;
 }
 
-LangRule rule_of(const lang_row& row) {
-  LangRule rule;
+lang_rule rule_of(const lang_row& row) {
+  lang_rule rule;
   rule.value = std::atol(field_text_untrimmed(row.number, sizeof row.number).c_str());
   rule.multiplier = row.multiplier[0] == 'Y';
   rule.count[0] = {row.count_op1[0], field_number(row.count_operand1, 8)};
@@ -138,35 +139,42 @@ bool group_holds(const Condition (&group)[2], long x) {
   return true;
 }
 
-// Reads every row of the open language file into the rules and word slots.
-void load_language(int handle, const std::string& language) {
+// Reads every row of the open language file into the rules and word slots;
+// false when a row could not be read (nothing is kept as loaded then).
+bool load_language(int handle, const std::string& language) {
   LoadedLanguage& state = loaded();
   state.rules.clear();
   for (std::string& slot : state.slots) slot.clear();
   int slot = 0;
   char key[121] = "";
   lang_row row{};
-  for (int mode = 4; ARead(handle, mode, key, 1, 0, &row, sizeof row) >= 0; mode = 2) {
+  int status;
+  for (int mode = 4; (status = ARead(handle, mode, key, 1, 0, &row, sizeof row)) >= 0; mode = 2) {
     if (std::strchr("WwDdSs", row.number[0]) && row.number[0] != '\0') {
       if (slot < word_slots) state.slots[slot++] = field_text_untrimmed(row.word, sizeof row.word - 1);
       continue;
     }
-    LangRule rule = rule_of(row);
+    lang_rule rule = rule_of(row);
     auto at = state.rules.begin();
     while (at != state.rules.end() && at->value <= rule.value) ++at;
     state.rules.insert(at, rule);
   }
+  if (!dbstatus::no_row(status)) {
+    state.loaded = false;
+    return false;
+  }
   for (std::string& text : state.slots) text = word_text(text);
   state.language = language;
   state.loaded = true;
+  return true;
 }
 
 // The rule of the value, else of the greatest value below it.
-const LangRule* rule_for(long n) {
-  const std::vector<LangRule>& rules = loaded().rules;
+const lang_rule* rule_for(long n) {
+  const std::vector<lang_rule>& rules = loaded().rules;
   if (rules.empty()) aborterr(fmsg("no_records_in_lang", 0));
-  const LangRule* found = nullptr;
-  for (const LangRule& rule : rules) {
+  const lang_rule* found = nullptr;
+  for (const lang_rule& rule : rules) {
     if (rule.value > n) break;
     found = &rule;
   }
@@ -186,7 +194,7 @@ class Speaker {
       : layout_(layout), language_(std::move(language)), decimals_(std::move(decimals)) {}
 
   void speak(long n, int level) {
-    const LangRule* rule = rule_for(n);
+    const lang_rule* rule = rule_for(n);
     if (!rule) return;
     const long spoken = n;
     if (rule->multiplier) {
@@ -198,11 +206,11 @@ class Speaker {
         n = n - divisor * count + rule->value;
       }
     }
-    put(rule->word);
+    put_amount_word(rule->word);
     const long remainder = n - (rule->value - rule->remainder_offset);
     if ((!blank_op(rule->remainder[0].op) || !blank_op(rule->remainder[1].op)) &&
         group_holds(rule->remainder, remainder))
-      put(rule->joining);
+      put_amount_word(rule->joining);
     // A remainder that is not smaller would be spoken for ever: a language
     // file without a rule low enough says no more.
     if (remainder != 0 && remainder < n && remainder > 0) speak(remainder, 2);
@@ -212,7 +220,7 @@ class Speaker {
  private:
   void unit_words(long spoken) {
     const LoadedLanguage& state = loaded();
-    put(spoken == 1 ? state.slots[4] : state.slots[3]);
+    put_amount_word(spoken == 1 ? state.slots[4] : state.slots[3]);
     if (SysKeyYes("CHEQDPTEXT", "10") == 0) {
       if (!decimals_.empty() && decimals_[0] == decimal_separator()) decimals_[0] = ' ';
       if (ChequeLayoutMode() != 0) {
@@ -221,12 +229,12 @@ class Speaker {
         while (!word.empty() && word.back() == ' ') word.pop_back();
         if (word.empty() || word[0] != '%') decimals_ = word + decimals_;
       }
-      put(decimals_);
+      put_amount_word(decimals_);
     } else {
       decimals_in_progress_ = true;
       speak(decimals_value(), 1);
     }
-    put(decimals_value() == 1 ? state.slots[1] : state.slots[0]);
+    put_amount_word(decimals_value() == 1 ? state.slots[1] : state.slots[0]);
     decimals_in_progress_ = false;
   }
 
@@ -235,7 +243,7 @@ class Speaker {
     return decimals_.size() > 1 ? std::atol(decimals_.substr(1, 10).c_str()) : 0;
   }
 
-  void put(const std::string& word) {
+  void put_amount_word(const std::string& word) {
     // An empty word (a special word the language file leaves out) takes no
     // room, even when the last line has just been filled.
     if (layout_.failed || word.empty()) return;
@@ -327,7 +335,16 @@ void amount_in_words(char lines[][amount_word_line_size], const char* language, 
   }
   char key[121] = "";
   lang_row first{};
-  if (ARead(handle, 4, key, 1, 0, &first, sizeof first) < 0) {
+  const int first_read = ARead(handle, 4, key, 1, 0, &first, sizeof first);
+  // A file whose rows cannot be read is no empty file: it is named in the
+  // log and nothing of the amount is printed.
+  const auto unreadable = [&] {
+    printlog(fmsg("rows_not_read", path, 0), 0);
+    fill_stars(lines);
+    dbi_close(handle, 0);
+  };
+  if (first_read < 0 && !dbstatus::no_row(first_read)) return unreadable();
+  if (first_read < 0) {
     printlog("Empty language file:  ", path, 0);
     fill_stars(lines);
     LoadedLanguage& state = loaded();
@@ -339,7 +356,7 @@ void amount_in_words(char lines[][amount_word_line_size], const char* language, 
     dbi_close(handle, 0);
     return;
   }
-  if (!loaded().loaded || loaded().language != code) load_language(handle, code);
+  if ((!loaded().loaded || loaded().language != code) && !load_language(handle, code)) return unreadable();
   dbi_close(handle, 0);
 
   Layout layout;

@@ -61,6 +61,31 @@ bool next_contract_term(const char* key, int lock, rbacchp_rec* row) {
   return next_charge_term(contract_terms_file(0, 0), key, contract_terms_key_length, lock, row);
 }
 
+bool previous_contract_term(const char* key, int lock, rbacchp_rec* row) {
+  const int handle = contract_terms_file(0, 0);
+  char wanted[121];
+  std::snprintf(wanted, sizeof wanted, "%-*.*s", contract_terms_key_length, contract_terms_key_length, key);
+  char position[121] = {};
+  if (std::strncmp(row->key, wanted, contract_terms_key_length) == 0) {
+    std::memcpy(position, row->key, sizeof row->key - 1);
+  } else {
+    // Past every term number of the charge: the walk starts at its last.
+    std::memcpy(position, wanted, contract_terms_key_length);
+    std::memset(position + contract_terms_key_length, 0x7f, 3);
+  }
+  rbacchp_rec here{};
+  const int placed = ARead(handle, readmode::exact, position, 1, lockflag::none, &here, sizeof here);
+  if (placed != dbstatus::ok && !dbstatus::no_row(placed)) return false;
+  const int status = ARead(handle, readmode::previous, position, 1, lock, row, sizeof *row);
+  if (status == dbstatus::end_of_file) {
+    char end[121] = {};
+    const int rewound = ARead(handle, readmode::last, end, 1, lockflag::none, &here, sizeof here);
+    if (rewound >= 0 || dbstatus::no_row(rewound)) *Geterrcode() = dbstatus::end_of_file;
+    return false;
+  }
+  return status == dbstatus::ok && std::strncmp(row->key, wanted, contract_terms_key_length) == 0;
+}
+
 bool next_sb_charge_term(const char* key, int lock, sbacchgp_rec* row) {
   return next_charge_term(sb_terms_file(0, 0), key, sb_terms_key_length, lock, row);
 }

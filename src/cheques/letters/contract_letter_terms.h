@@ -19,4 +19,9 @@ int sb_terms_file(int action, int mode);
 // characters equal the key. At the end of the table the status stays -4
 // and the table is positioned at its start again.
 bool next_contract_term(const char* key, int lock, rbacchp_rec* row);
+// The term of the charge before the row's key (the charge's last term when
+// the row holds another charge's key); true while the row belongs to the
+// charge. At the start of the table it is positioned at its highest key,
+// the status (-4) kept.
+bool previous_contract_term(const char* key, int lock, rbacchp_rec* row);
 bool next_sb_charge_term(const char* key, int lock, sbacchgp_rec* row);

@@ -258,7 +258,12 @@ void generation::queue_letter(const split_letter& letter, const letter_rec& row)
   std::snprintf(text, sizeof text, "%2s%-10.10s", print_class.c_str(), row.letter_no);
   std::memcpy(&remit, text, 12);
   remit.remit_code[0] = remit_code;
-  if (remit_write(call_.remit_directory, remit, '1')) queued_.push_back(remit);
+  // A letter not queued would never be printed, though it stands: its
+  // document fails instead.
+  if (remit_write(call_.remit_directory, remit, '1'))
+    queued_.push_back(remit);
+  else
+    dbi_failx("a payment letter could not be queued for printing");
   remit_file(call_.remit_directory, remit_name_.c_str(), 2, 0);
 }
 

@@ -75,6 +75,26 @@ struct letter_fields {
 
 bool header_printed = false;  // "header_details" goes out once a program run
 
+// Opens the main and continuation forms of the class on the spool (the
+// header block before the first letter of the run); the main form's name.
+const char* letter_forms_open(const char* print_class, FILE* spool) {
+  const char* form = main_form(print_class);
+  useprint(form, spool);
+  useprint((std::string(form) + "_cont").c_str(), spool);
+  if (!header_printed) {
+    printout("header_details", 0);
+    header_printed = true;
+  }
+  return form;
+}
+
+// Ends the class's two forms after its letter.
+void letter_forms_close(const char* print_class) {
+  const char* form = main_form(print_class);
+  endprint(form);
+  endprint((std::string(form) + "_cont").c_str());
+}
+
 // A letter that cannot be printed still leaves the remittance file with it,
 // so the system log keeps a line for each one.
 int letter_not_printed(const char* reason) {
@@ -142,14 +162,7 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
   char amount_text[48];
   std::snprintf(amount_text, sizeof amount_text, "%20.*f", decimals, letter.amount);
 
-  const char* form = main_form(print_class);
-  const std::string continuation = std::string(form) + "_cont";
-  useprint(form, spool);
-  useprint(continuation.c_str(), spool);
-  if (!header_printed) {
-    printout("header_details", 0);
-    header_printed = true;
-  }
+  const char* form = letter_forms_open(print_class, spool);
   char words[amount_word_lines][amount_word_line_size] = {};
   amount_in_words(words, "LOC", amount_text, form, 1);
 
@@ -211,8 +224,7 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
 
   printout("letter_detail", fields.count);
   printout("letter_detail_cont", fields.count);
-  endprint(form);
-  endprint(continuation.c_str());
+  letter_forms_close(print_class);
   return -1;
 }
 

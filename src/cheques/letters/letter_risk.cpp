@@ -14,11 +14,14 @@
 
 namespace {
 
-// The item's two pairs of amounts, each in base currency and in the item's
-// currency: its value, and what is outstanding of it.
+// A letter item's amounts as the letters write them (whatever the ledger's
+// own names for the places): the amount at 56 and the outstanding at 64,
+// and their second pair at 72 and 80, which a payment type of sign "C"
+// leaves zero while the first pair goes negative.
 struct risk_amounts {
-  double value, value_2, outstanding, outstanding_2;
+  double amount, outstanding, amount_2, outstanding_2;
 };
+
 risk_amounts risk_amounts_of(const slitem_rec& item) {
   return {item.base_value, item.amount, item.original_amount, item.outstanding_amount};
 }
@@ -71,12 +74,12 @@ double letter_risk_amount(const slitem_rec& item, char* mode, int second_amount,
   std::snprintf(pay_type, sizeof pay_type, "%.4s", extension.pay_type);
   const long risk_end = due + paytype_days_at_risk(pay_type);
   const risk_amounts amounts = risk_amounts_of(item);
-  const double first = second_amount ? amounts.value : amounts.outstanding;
-  const double second = second_amount ? amounts.value_2 : amounts.outstanding_2;
+  const double first = second_amount ? amounts.amount : amounts.outstanding;
+  const double second = second_amount ? amounts.amount_2 : amounts.outstanding_2;
   double candidate;
   if (mode[0] == 'C')
     candidate = std::fabs(first);
-  else if (amounts.value < 0)
+  else if (amounts.amount < 0)
     candidate = risk_end < day ? second : std::fabs(first) - std::fabs(second);
   else
     candidate = risk_end >= day ? std::fabs(second) : 0;

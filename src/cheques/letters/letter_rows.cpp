@@ -12,6 +12,7 @@
 #include "platform/globals/status.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/details/payment_types.h"
+#include "src/cheques/key_rows.h"
 #include "src/cheques/row_wait.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -137,6 +138,14 @@ int next_letter_of_invoice(const char* cust_invoice, int lock, letter_rec* row, 
   }
   ++letters_read;
   return of_invoice();
+}
+
+int position_letter(const char* key, int key_no) { return key_row_position(letters_handle(0, 0), key, key_no); }
+
+void clear_letter(letter_rec* row, letter_ext* extension) {
+  std::memset(reinterpret_cast<char*>(row) + offsetof(letter_rec, cust_invoice), 0,
+              sizeof *row - offsetof(letter_rec, cust_invoice));
+  *extension = letter_ext{};
 }
 
 int write_letter(letter_rec* row, letter_ext* extension, char action) {

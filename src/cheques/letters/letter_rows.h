@@ -140,6 +140,11 @@ int next_letter(const char* key, int key_no, int lock, letter_rec* row, letter_e
 // reads as many rows on as it has read before. 1 while the row read
 // belongs to the invoice. One walk at a time (the count is shared).
 int next_letter_of_invoice(const char* cust_invoice, int lock, letter_rec* row, letter_ext* extension, int first);
+// Places the letters table on the key by key 1 or 2 without reading a
+// row; 1 placed, 0 when the table failed.
+int position_letter(const char* key, int key_no);
+// Clears a letter after its number (offset 12 on) and its extension.
+void clear_letter(letter_rec* row, letter_ext* extension);
 // '1' writes new; '2' reads the stored row with lock (waiting on
 // "letter_locked") and rewrites it when row or extension differ; '3'
 // erases the stored row. 1 done, 0 failed.

@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/datafile/access/told_after.h"
@@ -23,12 +26,15 @@ constexpr double no_maximum = 1e14;
 
 using term_row = split_term;
 
-std::vector<term_row> terms_of(const char* document) {
+std::optional<std::vector<term_row>> terms_of(const char* document) {
   letter_terms_session table;
   std::vector<term_row> terms;
   term_row term;
   letter_term_key(term.row.key, document, "");
   while (next_letter_term(document, lockflag::none, &term.row, &term.ext)) terms.push_back(term);
+  // Terms that cannot be read are no document without terms: its letters
+  // would be one for the whole amount.
+  if (*Geterrcode() < 0 && !dbstatus::no_row(*Geterrcode())) return std::nullopt;
   return terms;
 }
 
@@ -64,7 +70,13 @@ split_result split_letters(const letter_split_input& input, const std::function<
   const double amount = input.amount;
   const bool cash_tables = UsingDA0417() != 0;
   const double minimum = customer_minimum(*input.customer);
-  const std::vector<term_row> terms = input.terms ? *input.terms : terms_of(input.document);
+  const std::optional<std::vector<term_row>> read_terms = input.terms ? *input.terms : terms_of(input.document);
+  if (!read_terms) {
+    dbi_failx("the letter terms of a document could not be read (oplttrm.m)");
+    result.stopped = true;
+    return result;
+  }
+  const std::vector<term_row>& terms = *read_terms;
 
   auto emit = [&](split_letter letter) {
     letter.amount = vemoround(letter.amount, d, 0);

@@ -16,6 +16,7 @@
 #include "platform/screen/browse.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/held_table.h"
+#include "src/cheques/key_rows.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/terms/due_dates.h"
 #include "src/cyclor/rows/order_header.h"
@@ -113,6 +114,43 @@ int charge_handle(int action, int mode) {
 int letters_ophead_handle(int action, int mode) {
   static TableKeeper keeper{OPFilesDir, "ophead.m"};
   return table_keeper(keeper, action, mode);
+}
+
+int read_letter_audit(const char* key, int key_no, int lock, letter_audit_rec* row) {
+  return key_row_read(letter_audit_handle(0, 0), key, key_no, lock, row, sizeof *row);
+}
+
+int next_letter_audit(int lock, letter_audit_rec* row) {
+  char key[sizeof row->letter_status];
+  std::snprintf(key, sizeof key, "%.11s", row->letter_status);
+  return key_row_next(letter_audit_handle(0, 0), key, 1, lock, row, sizeof *row);
+}
+
+int position_letter_audit(const char* key, int key_no) {
+  return key_row_position(letter_audit_handle(0, 0), key, key_no);
+}
+
+void clear_letter_audit(letter_audit_rec* row) {
+  std::memset(reinterpret_cast<char*>(row) + offsetof(letter_audit_rec, cust_invoice), 0,
+              sizeof *row - offsetof(letter_audit_rec, cust_invoice));
+}
+
+int read_remit_batch(const char* key, int lock, remit_batch_rec* row) {
+  return key_row_read(remit_batch_handle(0, 0), key, 1, lock, row, sizeof *row);
+}
+
+int next_remit_batch(int lock, remit_batch_rec* row) {
+  char key[sizeof row->key];
+  std::snprintf(key, sizeof key, "%.33s", row->key);
+  return key_row_next(remit_batch_handle(0, 0), key, 1, lock, row, sizeof *row);
+}
+
+int position_remit_batch(const char* key) { return key_row_position(remit_batch_handle(0, 0), key, 1); }
+
+int read_charge(const char* code, int lock, charge_rec* row) {
+  char key[4];
+  std::snprintf(key, sizeof key, "%-2.2s", code);
+  return key_row_read(charge_handle(0, 0), key, 1, lock, row, sizeof *row);
 }
 
 bool read_order_header(const char* order_no) {

@@ -52,6 +52,21 @@ int charge_handle(int action, int mode);
 // ophead.m, for the letters' questions about orders.
 int letters_ophead_handle(int action, int mode);
 
+// The audit rows: exact read by key 1, the row after the row's own key
+// (at the end of the table it is placed at its start again, status -4), and
+// placing the table on a key; 1 read (placed), 0 not.
+int read_letter_audit(const char* key, int key_no, int lock, letter_audit_rec* row);
+int next_letter_audit(int lock, letter_audit_rec* row);
+int position_letter_audit(const char* key, int key_no);
+// Clears an audit row after its key (offset 12 on).
+void clear_letter_audit(letter_audit_rec* row);
+// The remittance batches, as the audit rows (key 1 only).
+int read_remit_batch(const char* key, int lock, remit_batch_rec* row);
+int next_remit_batch(int lock, remit_batch_rec* row);
+int position_remit_batch(const char* key);
+// The charge of the code (two characters) through charge_handle; 1 found.
+int read_charge(const char* code, int lock, charge_rec* row);
+
 // Whether the order header is on file (through letters_ophead_handle).
 bool read_order_header(const char* order_no);
 

@@ -11,7 +11,7 @@
 #include "platform/core/values/strings.h"
 #include "src/cheques/cheque_fill/cheque_fill.h"
 #include "src/cheques/refunds/refund_remittance.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"

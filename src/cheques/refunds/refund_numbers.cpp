@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "src/datafile/settings/syskey_getters.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "src/cheques/terms/date_steps.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/letters/letter_dates.h"
+#include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
@@ -149,4 +150,15 @@ const char* letter_status_text(char status) {
   static char text[21];
   std::snprintf(text, sizeof text, "%.20s", fmsg(key, 0));
   return text;
+}
+
+int letter_status_class(char status, const char* reference) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.7s", std::strlen(reference) > 10 ? reference + 10 : "");
+  letters_session letters;
+  letter_rec letter{};
+  letter_ext extension{};
+  if (!read_letter(key, 1, lockflag::none, &letter, &extension)) return dbstatus::no_row(*Geterrcode()) ? 1 : 0;
+  if (status != '\0' && std::strchr("ALPUd", status)) return 4;
+  return status == 'D' ? 2 : 3;
 }

@@ -41,6 +41,11 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2);
 
 // The text of a letter status (first 20 characters of its message).
 const char* letter_status_text(char status);
+// The class of a letter's status: 1 when no letter has the number of the 7
+// characters from position 11 of the reference (a letter item's key), else
+// 4 while the status is outstanding ("A", "L", "P", "U" or "d"), 2 when
+// dishonoured ("D"), 3 for any other. 0 when the letters could not be read.
+int letter_status_class(char status, const char* reference);
 
 // The look-up window over the forbidden-date codes ("code and year"); 1
 // after F9 with the code (two characters) copied into code, else 0.

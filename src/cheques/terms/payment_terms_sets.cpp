@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/cheques/key_rows.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -43,10 +44,6 @@ const dictionary::Registration cmpayt_definition({
     {{"cmpayt_key", {"set_key", "term_no"}, true}},
     {}});
 
-int payment_terms_sets_read_row(int mode, char* key, int lock, payterms_rec* row) {
-  return ARead(payterms_handle(0, 0), mode, key, 1, lock, row, sizeof *row) == dbstatus::ok;
-}
-
 }  // namespace
 
 int payterms_handle(int action, int mode) {
@@ -58,24 +55,24 @@ int payterms_handle(int action, int mode) {
   return table_keeper(keeper, action, mode);
 }
 
+int read_payterms(const char* key, int key_no, int lock, payterms_rec* row) {
+  return key_row_read(payterms_handle(0, 0), key, key_no, lock, row, sizeof *row);
+}
+
+int next_payterms(int lock, payterms_rec* row) {
+  char key[payterms_set_key_length + 4];
+  std::snprintf(key, sizeof key, "%.12s%.3s", row->set_key, row->term_no);
+  return key_row_next(payterms_handle(0, 0), key, 1, lock, row, sizeof *row);
+}
+
+int position_payterms(const char* key, int key_no) { return key_row_position(payterms_handle(0, 0), key, key_no); }
+
 void payterms_set_key(char* key, const char* method, const char* terms_class, const char* sales_type) {
   std::snprintf(key, payterms_set_key_length + 1, "%-2.2s%-8.8s%-2.2s", method, terms_class, sales_type);
 }
 
 int next_payterms_sl(const char* set_key, int lock, payterms_rec* row) {
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%.12s%.3s", row->set_key, row->term_no);
-  payterms_rec here{};
-  payment_terms_sets_read_row(readmode::exact, key, lockflag::none, &here);
-  if (!payment_terms_sets_read_row(readmode::next, key, lock, row)) {
-    if (*Geterrcode() == dbstatus::end_of_file) {
-      char start[121] = {};
-      payment_terms_sets_read_row(readmode::first, start, lockflag::none, &here);
-      *Geterrcode() = dbstatus::end_of_file;
-    }
-    return 0;
-  }
-  return std::memcmp(row->set_key, set_key, payterms_set_key_length) == 0;
+  return next_payterms(lock, row) && std::memcmp(row->set_key, set_key, payterms_set_key_length) == 0;
 }
 
 int payterms_exists_sl(const char* set_key, int lock, payterms_rec* row) {

@@ -42,6 +42,13 @@ static_assert(offsetof(payterms_rec, description) == 28);
 // The holder of the payment terms table (1 open, 2 close, 4 adopt, else the handle).
 int payterms_handle(int action, int mode);
 
+// Key reads of slpayt.m (50-byte rows): exact by key, the row after the
+// row's own key (at the end the table is placed at its start again, status
+// -4), and placing the table on a key; 1 read (placed), 0 not.
+int read_payterms(const char* key, int key_no, int lock, payterms_rec* row);
+int next_payterms(int lock, payterms_rec* row);
+int position_payterms(const char* key, int key_no);
+
 // The set key of method, class and sales type.
 void payterms_set_key(char* key, const char* method, const char* terms_class, const char* sales_type);
 // The next row of the set after the row's key (a key holding only the set

@@ -14,6 +14,7 @@
 #include "platform/core/output/printlog.h"
 #include "src/cheques/letters/amount_words.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "tools/fixture.h"
 
@@ -137,6 +138,14 @@ TEST_F(AmountWords, MissingAndEmptyLanguageFilesGiveStars) {
 
   words("5", "../x");  // not a language code: the local language
   EXPECT_STREQ(lines_[0], "five pounds pence");
+}
+
+TEST_F(AmountWords, ALanguageFileWithAnUnreadableRuleGivesStarsNotFewerWords) {
+  open(english_rules(), two_lines);
+  ASSERT_EQ(fixture::damage_rows(company_->file("loclang.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 4) = '1000'"), 1);
+  words("2345");
+  for (const auto& line : lines_) EXPECT_EQ(std::string(line), std::string(100, '*'));
+  EXPECT_NE(log().find("could not be read"), std::string::npos);
 }
 
 TEST_F(AmountWords, AFormWithoutLinesLeavesThemEmpty) {

@@ -1,5 +1,6 @@
 // Cash-book batches: numbering, the lock marker and the batch check.
 #include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cash_book/combined_entry.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -168,6 +169,17 @@ namespace {
 
 // The restriction row of user group SALE for cash-book payments forbids
 // deletion and posting.
+TEST(CashBookCombinedEntry, AbandonMarksEveryFieldDone) {
+  combined_entry_block block{};
+  combined_fields_done(&block);
+  for (int done : block.field_done) EXPECT_EQ(done, 1);
+  EXPECT_EQ(block.abandon, 0);
+  combined_entry_block left{};
+  combined_abandon(&left);
+  EXPECT_EQ(left.abandon, 1);
+  for (int done : left.field_done) EXPECT_EQ(done, 1);
+}
+
 TEST(CashBookRestrictions, TheUserGroupsRowGivesTheFlags) {
   fixture::RunCompany company(R"(
 table cb_restrictions
@@ -192,7 +204,7 @@ row
 
   // Without the table a user group is refused; only the integration phase
   // keeps running with everything allowed.
-  std::filesystem::remove(company.file("restrict.m"));
+  ASSERT_TRUE(fixture::remove_table(company.file("restrict.m")));
   EXPECT_EQ(cash_book_restrictions_read('P', &flags), 0);
   setenv("INTPHASE", "4", 1);
   EXPECT_EQ(cash_book_restrictions_read('P', &flags), -1);

@@ -145,7 +145,7 @@ TEST(CashBookCurrency, ADocumentPostsAtTheConversionItKeeps) {
   cbtran_rec transaction{};
   char key[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
-  EXPECT_DOUBLE_EQ(transaction.amount, 100.0);
+  EXPECT_DOUBLE_EQ(transaction.amount, -100.0);  // a payment: it leaves the bank
   // The VAT register's base amounts are at the document's rates as well.
   cevatreg_rec entry{};
   char entry_key[121] = "";

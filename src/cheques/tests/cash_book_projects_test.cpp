@@ -26,6 +26,7 @@
 #include "src/cheques/tests/cash_book_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST(CashBookProjects, CodesAreMappedAgainBeforePosting) {
   ASSERT_EQ(refused.status, 0) << project_screens_tail(refused);
   EXPECT_NE(refused.capture.find("Project PZ with expense code E1-01 can no longer be posted"), std::string::npos)
       << project_screens_tail(refused);
-  EXPECT_FALSE(std::filesystem::exists(company.file("cb/cbnlpt.m")));
+  EXPECT_FALSE(fixture::table_exists(company.file("cb/cbnlpt.m")));
   store("P2", "9999");  // a code that has changed meanwhile
   const fixture::ProgramRun posted = company.run(post_keys);
   ASSERT_EQ(posted.status, 0) << project_screens_tail(posted);

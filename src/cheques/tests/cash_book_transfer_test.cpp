@@ -9,6 +9,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_run.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
@@ -70,7 +71,7 @@ TEST(CashBookTransfer, EachPeriodsEndIsLookedUpOnceARun) {
   {
     cash_book_transfer transfer(run);
     ASSERT_TRUE(transfer.open());
-    ASSERT_TRUE(transfer.write_page(document, page, "R1", nullptr, conversion));
+    ASSERT_TRUE(transfer.write_page(document, page, cbbatch_xstruct{}, "R1", nullptr, conversion));
     // The next period's row, which marks where January ends, goes.
     const int calendar = dbi_open(company.file("ce/cecaldr.m").c_str(), 1, 0, 0);
     ASSERT_GE(calendar, 0);
@@ -78,7 +79,7 @@ TEST(CashBookTransfer, EachPeriodsEndIsLookedUpOnceARun) {
     ASSERT_GE(dbi_read(calendar, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0);
     ASSERT_GE(dbi_erase(calendar, 0), 0);
     dbi_close(calendar, 0);
-    ASSERT_TRUE(transfer.write_page(document, page, "R2", nullptr, conversion));
+    ASSERT_TRUE(transfer.write_page(document, page, cbbatch_xstruct{}, "R2", nullptr, conversion));
     posting = transfer.posting_file();
     ASSERT_TRUE(transfer.close());
   }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(CashBookVatRegister, EachDocumentTakesItsRegistersNextProtocolNumber) {
 // each is logged and the batch is told incomplete.
 TEST(CashBookVatRegister, UnreadableProtocolNumbersWriteNoEntry) {
   cash_book_fixture::CashBookCompany company("cash_book_vat_protocol_unread", numbered_registers, {"DA0370"});
-  std::ofstream(company.file("ce/cevprot.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cevprot.m")));
   const fixture::ProgramRun run = post_two_documents(company, "<ENTER>\n");
   EXPECT_TRUE(register_numbers(company).empty()) << cash_book_fixture::screens_tail(run);
   const std::string log = fixture::system_log_text();

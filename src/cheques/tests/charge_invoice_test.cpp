@@ -218,6 +218,25 @@ table cerefa.m
 // Raised inside the order's transaction, an invoice that gets no number
 // (its series names no range) asks nobody: it is told once the transaction
 // is over, and the transaction cannot commit.
+// A series record that cannot be read gives no number: the series is never
+// started again at 1.
+TEST(ChargeInvoice, AnUnreadableSeriesRecordRaisesNoInvoice) {
+  fixture::RunCompany run(charge_invoice_company, "charge_invoice", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(fixture::damage_rows(run.file("sysdir.m"), "WHERE substr(CAST(k1 AS TEXT), 1, 9) = 'OPLASTINV'"), 1);
+  charge_work_table work;
+  charge_work_create(&work);
+  charge_invoice_work_row(work.handle, "AA", 2);
+  slcust_rec customer{};
+  std::snprintf(customer.customer, sizeof customer.customer, "C1");
+  charge_invoice_call call = charges_call(work.handle, &customer, 20.0);
+  std::string invoice_no;
+  EXPECT_EQ(raise_charge_invoice(call, &invoice_no), 0);
+  EXPECT_EQ(invoice_no, "");
+  slinv_rec page{};
+  EXPECT_FALSE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/001  ", &page, sizeof page));
+  charge_work_drop(&work);
+}
+
 TEST(ChargeInvoice, NoNumberInsideATransactionIsToldAfterIt) {
   std::string company = charge_invoice_company;
   company.replace(company.find("system OPLASTINV \"999999\""), std::strlen("system OPLASTINV \"999999\""),

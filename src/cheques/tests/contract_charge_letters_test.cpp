@@ -13,6 +13,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/contract_charge_letters.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/letters/contract_letter_terms.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_rows.h"
@@ -21,6 +22,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ TEST_F(ContractChargeLetters, ContractChargeTermsMakeNumberedLettersQueuedInItsD
   EXPECT_EQ(seen[1].due, "14/05/21");
   EXPECT_DOUBLE_EQ(seen[1].amount, 60.00);
   EXPECT_STREQ(SysKeyValue("CMLASTLETT", "10"), "000043    ");
-  EXPECT_TRUE(std::filesystem::exists(run_->file(std::string("rb/") + remit_name_)));
+  EXPECT_TRUE(fixture::table_exists(run_->file(std::string("rb/") + remit_name_)));
   // The two letters' charges are kept for the charge invoice.
   ASSERT_GE(charges.handle, 0);
   charge_work_rec work{};
@@ -157,6 +159,18 @@ TEST_F(ContractChargeLetters, ContractChargeTermsMakeNumberedLettersQueuedInItsD
   ASSERT_EQ(dbi_read(charges.handle, 1, key, 1, 0, &work, sizeof work), 0);
   EXPECT_DOUBLE_EQ(work.amount[0], 10.00);
   charge_work_drop(&charges);
+}
+
+TEST_F(ContractChargeLetters, TheChargeTermsWalkedBackwards) {
+  held_table<contract_terms_file, 0> terms;
+  const char* charge = "K1             USER1   GROUP1    CHARGE1";
+  rbacchp_rec row{};
+  std::vector<std::string> walked;
+  while (previous_contract_term(charge, lockflag::none, &row)) walked.push_back(std::string(row.key + 78, 3));
+  EXPECT_EQ(walked, (std::vector<std::string>{"002", "001"}));
+  // Before the table's first row: -4, and the table at its highest key.
+  EXPECT_FALSE(previous_contract_term(charge, lockflag::none, &row));
+  EXPECT_EQ(*Geterrcode(), -4);
 }
 
 TEST_F(ContractChargeLetters, TwoRunsKeepTheirChargesApartAndAMissingContractMakesNone) {
@@ -170,8 +184,8 @@ TEST_F(ContractChargeLetters, TwoRunsKeepTheirChargesApartAndAMissingContractMak
   call_.charges = &second;
   EXPECT_EQ(create_contract_charge_letters(call_), 1);
   EXPECT_STRNE(first.path, second.path);
-  EXPECT_TRUE(std::filesystem::exists(first.path));
-  EXPECT_TRUE(std::filesystem::exists(second.path));
+  EXPECT_TRUE(fixture::table_exists(first.path));
+  EXPECT_TRUE(fixture::table_exists(second.path));
   charge_work_drop(&first);
   charge_work_drop(&second);
   // A term without days is queued in class 13 whatever its amount.
@@ -201,7 +215,7 @@ TEST_F(ContractChargeLetters, AgreementChargeTermsAndTheCustomersPaymentDays) {
   EXPECT_EQ(seen[0].due, "20/04/21");
   EXPECT_EQ(seen[0].status, "U");
   EXPECT_DOUBLE_EQ(seen[0].amount, 75.00);
-  EXPECT_TRUE(std::filesystem::exists(run_->file(std::string("sb/") + remit_name_)));
+  EXPECT_TRUE(fixture::table_exists(run_->file(std::string("sb/") + remit_name_)));
 }
 
 // A terms table that cannot be read (rows shorter than its terms) is told
@@ -247,5 +261,5 @@ TEST_F(ContractChargeLetters, ChargeOfACodeIntoAWorkTableOfItsOwn) {
   EXPECT_DOUBLE_EQ(charge_to_work_file(100.0, 2, "ZZ", &work, ""), 0);  // "charge_not_found"
   const std::string path = work.path;
   charge_work_drop(&work);
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(fixture::table_exists(path));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
+#include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/terms/due_dates.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/settings/syskeys.h"
@@ -195,4 +196,22 @@ TEST(LetterStatus, TextsOfTheStatuses) {
   EXPECT_STREQ(letter_status_text('d'), "Discounted");
   EXPECT_STREQ(letter_status_text('D'), "Dishonoured");
   EXPECT_STREQ(letter_status_text('X'), "Not yet posted");
+}
+
+TEST(LetterStatus, ClassOfAStatusWhenTheReferencesLetterIsOnFile) {
+  fixture::RunCompany run("table sllett.m\n", "letter_status");
+  {
+    letters_session letters;
+    letter_rec row{};
+    letter_ext extension{};
+    std::snprintf(row.letter_no, sizeof row.letter_no, "%-10.10s", "000123");
+    ASSERT_EQ(write_letter(&row, &extension, '1'), 1);
+  }
+  // An item key: customer (8), class (2), letter number.
+  const char* reference = "C1      CP000123  ";
+  EXPECT_EQ(letter_status_class('A', reference), 4);
+  EXPECT_EQ(letter_status_class('d', reference), 4);
+  EXPECT_EQ(letter_status_class('D', reference), 2);
+  EXPECT_EQ(letter_status_class('H', reference), 3);
+  EXPECT_EQ(letter_status_class('A', "C1      CP000999  "), 1);
 }

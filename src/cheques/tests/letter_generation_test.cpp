@@ -251,6 +251,37 @@ TEST_F(LetterGeneration, DocumentWithoutTermsGetsOneLetterForTheWholeAmount) {
   EXPECT_STREQ(row.raised_date, "16/03/21");
 }
 
+// A letter whose remittance row cannot be written would stand without ever
+// being printed: the document's transaction fails instead.
+TEST_F(LetterGeneration, ALetterThatCannotBeQueuedFailsTheDocument) {
+  start();
+  const std::string name = "pap" + std::to_string(uniqueno()) + ".t";
+  ASSERT_GE(remit_create(remit_dir::op, name.c_str()), 0);
+  ASSERT_TRUE(fixture::refuse_changes(run_->file("op/" + name)));
+  call.amount = 150.00;
+  ASSERT_EQ(dbi_beginx(), 0);
+  create_payment_letters(call);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  dbi_abortx();
+  EXPECT_NE(why.find("queued for printing"), std::string::npos) << why;
+}
+
+// Terms that cannot be read are not a document without terms: no letter
+// for the whole amount, and the document fails.
+TEST_F(LetterGeneration, UnreadableTermsMakeNoWholeAmountLetterAndFailTheDocument) {
+  start();
+  add_term("001", "30", 30.0);
+  add_term("002", "60", 70.0);
+  ASSERT_EQ(fixture::damage_rows(run_->file("op/oplttrm.m")), 2);
+  call.amount = 100.00;
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(create_payment_letters(call), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
+  EXPECT_TRUE(letters().empty());
+}
+
 TEST_F(LetterGeneration, PercentageTermsRoundEachLetterAndTheLastTakesTheDifference) {
   start();
   add_term("001", "30", 30.0);
@@ -432,7 +463,7 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
 TEST_F(LetterGeneration, AShareTableThatCannotBeOpenedFailsTheDocument) {
   LinkedList vat_list{};
   start_tax_shares(&vat_list);
-  ASSERT_TRUE(std::filesystem::remove(run_->file("ce/cecpvat.m")));
+  ASSERT_TRUE(fixture::remove_table(run_->file("ce/cecpvat.m")));
   ASSERT_GE(dbi_beginx(), 0);
   create_payment_letters(call);
   EXPECT_NE(dbi_failedx(), nullptr);

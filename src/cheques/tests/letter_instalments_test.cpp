@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "src/salesledger/journals/journal_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST(LetterInstalments, AMissingPaymentTypeWritesNothing) {
 // without terms: the document gets no instalments and the log says why.
 TEST(LetterInstalments, UnreadableTermsAreNoSetWithoutTerms) {
   fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
-  std::ofstream(run.file("cm/cmpayt.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(run.file("cm/cmpayt.m")));
   EXPECT_EQ(document_instalments(credit_note()), -1);
   EXPECT_NE(fixture::system_log_text().find("CN0001"), std::string::npos) << fixture::system_log_text();
   EXPECT_TRUE(instalments_of("C1      CN0001    ").empty());
@@ -253,7 +253,7 @@ TEST(LetterInstalments, AHeldInstalmentInsideATransactionIsToldOnceItIsOver) {
 // passing as if the document had none left.
 TEST(LetterInstalments, UnreadableInstalmentsAreToldNotPassedOver) {
   fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
-  std::ofstream(run.file("cm/cmilett.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(run.file("cm/cmilett.m")));
   EXPECT_EQ(allocate_journal_to_instalments("C1      INV003    ", 30.0, 2, "RJ", 30.0, ""), 0);
   EXPECT_NE(fixture::system_log_text().find("C1      INV003"), std::string::npos) << fixture::system_log_text();
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -157,7 +156,7 @@ TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
 // invoice keeps its item rather than losing it.
 TEST(LetterItems, LettersThatCannotBeReadAreNoInvoiceWithoutLetters) {
   fixture::RunCompany run(letter_items_company, "letter_items");
-  std::ofstream(run.file("sl/sllett.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(run.file("sl/sllett.m")));
   slitem_rec invoice{};
   slitem_xstruct invoice_ext{};
   EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 2);
@@ -183,7 +182,7 @@ TEST(LetterItems, TablesThatCannotBeReadFailThePosting) {
     if (c.feature[0]) features.push_back(c.feature);
     fixture::RunCompany run(letter_items_company, "letter_items_unread", features);
     letter_items_letter("000001", c.letter_class, 80.0, c.pay_type);
-    std::ofstream(run.file(c.damaged)) << std::string(4096, 'x');
+    ASSERT_TRUE(fixture::damage_table(run.file(c.damaged)));
     slitem_rec invoice{};
     slitem_xstruct invoice_ext{};
     EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 2);
@@ -198,7 +197,7 @@ TEST(LetterItems, TablesThatCannotBeReadFailThePosting) {
 TEST(LetterItems, WithoutAPostingMatrixTheDefaultAccountIsTaken) {
   fixture::RunCompany run(letter_items_company, "letter_items_no_matrix", {"DA0417"});
   letter_items_letter("000001", "CP", 80.0, "CRED");
-  std::filesystem::remove(run.file("cm/cmmatrix.m"));
+  ASSERT_TRUE(fixture::remove_table(run.file("cm/cmmatrix.m")));
   slitem_rec invoice{};
   slitem_xstruct invoice_ext{};
   EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0) << fixture::system_log_text();

@@ -11,6 +11,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cheques/letters/postings/posting_matrix.h"
 #include "src/cheques/letters/postings/status_postings.h"
 #include "src/datafile/extensions/extension.h"

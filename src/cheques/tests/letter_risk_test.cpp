@@ -113,33 +113,48 @@ TEST(LetterRisk, PastTheDaysAtRiskOrWithoutItsLetter) {
   EXPECT_EQ(letter_item_paytype(orphan), "");
 }
 
-// A part-paid item: its values (100 in base currency, 200 in its own) and
-// what is outstanding of them (40 and 80) are two pairs; the second-amount
-// flag takes the values, else the outstanding amounts.
-TEST(LetterRisk, APartPaidItemsValuesAndOutstandingAreApart) {
+// The places of a letter item: the amount at 56 and the outstanding at 64,
+// the second pair at 72 and 80. The second-amount flag takes the amounts
+// (56 and 72), else the outstanding (64 and 80).
+TEST(LetterRisk, TheFlagChoosesTheAmountsOrTheOutstandingPair) {
   fixture::RunCompany run(letter_risk_company, "letter_risk", {"DA0417"});
   set_risk_days("RISK", 5);
   slitem_rec item = risk_letter_item("000004", 1);
-  item.base_value = 100;
-  item.amount = 200;
-  item.original_amount = 40;
-  item.outstanding_amount = 80;
+  item.base_value = 100;        // 56
+  item.amount = 200;            // 64
+  item.original_amount = 40;    // 72
+  item.outstanding_amount = 80; // 80
   struct Case {
     int second_amount;
     const char* mode;
     double expected;
   };
-  for (const Case& c : {Case{0, "A", 80}, Case{1, "A", 200}, Case{0, "C", 40}, Case{1, "C", 100}}) {
+  for (const Case& c : {Case{0, "A", 80}, Case{1, "A", 40}, Case{0, "C", 200}, Case{1, "C", 100}}) {
     char mode[2];
     std::snprintf(mode, sizeof mode, "%s", c.mode);
     EXPECT_DOUBLE_EQ(letter_risk_amount(item, mode, c.second_amount, Getsysdate(), 1), c.expected)
         << c.mode << " " << c.second_amount;
   }
-  // Of a credit, the base outstanding less the currency outstanding.
-  slitem_rec credit = item;
-  credit.base_value = -100;
-  credit.amount = -200;
-  credit.original_amount = -40;
-  credit.outstanding_amount = -80;
-  EXPECT_DOUBLE_EQ(letter_item_at_risk(credit, "a"), -40);
+}
+
+// A payment type of sign "C" writes the item's amount and outstanding
+// negative and its second pair zero: within the days at risk the whole
+// letter is at risk, and after them nothing.
+TEST(LetterRisk, ASignCLetterIsAtRiskForItsWholeAmountWithinItsDays) {
+  fixture::RunCompany run(letter_risk_company, "letter_risk", {"DA0417"});
+  set_risk_days("RISK", 5);
+  slitem_rec item = risk_letter_item("000005", 1);
+  item.base_value = item.amount = -100;
+  item.original_amount = item.outstanding_amount = 0;
+  EXPECT_DOUBLE_EQ(letter_item_at_risk(item, "a"), 100);
+  EXPECT_DOUBLE_EQ(letter_item_at_risk(item, "d"), 0);
+  EXPECT_DOUBLE_EQ(risk_amount_by_mode(item, "A", 1), 100);
+  const slitem_rec late = [] {
+    slitem_rec row = risk_letter_item("000006", 10);
+    row.base_value = row.amount = -100;
+    row.original_amount = row.outstanding_amount = 0;
+    return row;
+  }();
+  EXPECT_DOUBLE_EQ(letter_item_at_risk(late, "a"), 0);
+  EXPECT_DOUBLE_EQ(risk_amount_by_mode(late, "A", 1), 0);
 }

@@ -5,18 +5,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "src/cheques/details/payment_categories.h"
 #include "src/cheques/details/payment_types.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/terms/due_dates.h"
+#include "src/cheques/terms/payment_terms_sets.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
@@ -24,6 +26,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 
@@ -182,6 +186,83 @@ TEST(LetterRows, NextLetterEndsAtTheInvoiceOrTheTableAndAMissingTypesSummary) {
   EXPECT_DOUBLE_EQ(summary.maximum, 0);
 }
 
+TEST(LetterTables, KeyReadsOfTheSmallTablesWalkOnAndRewindAtTheEnd) {
+  fixture::RunCompany run(std::string(letter_tables_company) +
+                              "table slletaud.m\n"
+                              "table slpayt.m\nrow\nset_key \"M1CLASS1  S1\"\nterm_no \"001\"\nrow\n"
+                              "set_key \"M1CLASS1  S1\"\nterm_no \"002\"\n"
+                              "table slpaym.m\nrow\nmethod \"M1\"\ndescription \"Bills\"\nrow\nmethod \"M2\"\n"
+                              "table slrem.m\n"
+                              "table cmcharge.m\nrow\ncharge_code \"C1\"\ndescription \"Bank charge\"\n",
+                          "letter_tables");
+  letter_audit_handle(1, 1);
+  letter_audit_rec audit{};
+  for (const char* number : {"000001", "000002"}) {
+    std::snprintf(audit.letter_status, sizeof audit.letter_status, "%-10.10s%c", number, 'A');
+    ASSERT_EQ(AWrite(letter_audit_handle(0, 0), &audit, sizeof audit, 0), 0);
+  }
+  ASSERT_EQ(read_letter_audit("000001    A", 1, 0, &audit), 1);
+  EXPECT_EQ(next_letter_audit(0, &audit), 1);
+  EXPECT_EQ(std::string(audit.letter_status, 6), "000002");
+  // Past the last row: 0 with end of file, and the table is at its start again.
+  EXPECT_EQ(next_letter_audit(0, &audit), 0);
+  EXPECT_EQ(*Geterrcode(), -4);
+  EXPECT_EQ(position_letter_audit("000002    A", 1), 1);
+  clear_letter_audit(&audit);
+  EXPECT_EQ(std::string(audit.letter_status, 6), "000002");
+  EXPECT_EQ(audit.cust_invoice[0], '\0');
+  letter_audit_handle(2, 0);
+
+  payterms_handle(1, 1);
+  payterms_rec term{};
+  ASSERT_EQ(read_payterms("M1CLASS1  S1001", 1, 0, &term), 1);
+  EXPECT_EQ(next_payterms(0, &term), 1);
+  EXPECT_EQ(std::string(term.term_no), "002");
+  EXPECT_EQ(next_payterms(0, &term), 0);
+  EXPECT_EQ(*Geterrcode(), -4);
+  payterms_handle(2, 0);
+
+  paycat_handle(1, 1);
+  paymeth_rec method{};
+  ASSERT_EQ(read_paycat_key("M1", 1, 0, &method), 1);
+  EXPECT_STREQ(method.description, "Bills");
+  EXPECT_EQ(next_paycat(0, &method), 1);
+  EXPECT_STREQ(method.code, "M2");
+  clear_paymeth(&method);
+  EXPECT_STREQ(method.code, "M2");
+  EXPECT_EQ(method.description[0], '\0');
+  paycat_handle(2, 0);
+
+  remit_batch_handle(1, 1);
+  remit_batch_rec batch{};
+  std::snprintf(batch.key, sizeof batch.key, "B1");
+  ASSERT_EQ(AWrite(remit_batch_handle(0, 0), &batch, sizeof batch, 0), 0);
+  EXPECT_EQ(read_remit_batch("B1", 0, &batch), 1);
+  EXPECT_EQ(next_remit_batch(0, &batch), 0);
+  EXPECT_EQ(*Geterrcode(), -4);
+  remit_batch_handle(2, 0);
+
+  charge_handle(1, 0);
+  charge_rec charge{};
+  EXPECT_EQ(read_charge("C1", 0, &charge), 1);
+  EXPECT_STREQ(charge.description, "Bank charge");
+  charge_handle(2, 0);
+}
+
+TEST(LetterTables, AKeyWalkOverADamagedTableIsNotTheEndOfTheTable) {
+  fixture::RunCompany run(std::string(letter_tables_company) +
+                              "table slpayt.m\nrow\nset_key \"M1CLASS1  S1\"\nterm_no \"001\"\n",
+                          "letter_tables");
+  ASSERT_TRUE(fixture::damage_table(run.file("sl/slpayt.m")));
+  payterms_handle(1, 1);
+  payterms_rec term{};
+  std::memcpy(term.set_key, "M1CLASS1  S1", 12);
+  EXPECT_EQ(next_payterms_sl("M1CLASS1  S1", 0, &term), 0);
+  EXPECT_NE(*Geterrcode(), -4);
+  EXPECT_NE(*Geterrcode(), 0);
+  payterms_handle(2, 0);
+}
+
 TEST(LetterTables, LookUpsOfLettersChargesAndForbiddenCodesChooseWithF9) {
   fixture::RunCompany run(std::string(letter_tables_company) + "table cmcharge.m\nrow\ncharge_code \"C1\"\n"
                                                                "description \"Bank charge\"\n",
@@ -217,7 +298,7 @@ TEST(LetterTables, SupplierDefaultPaymentTypeOfAnUnreadableTableIsNoAnswer) {
   for (const char* table : {"pl/plsupp.m", "cm/cmptypex2.m"}) {
     SCOPED_TRACE(table);
     fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417", "DA0995"});
-    std::ofstream(run.file(table)) << std::string(4096, 'x');
+    ASSERT_TRUE(fixture::damage_table(run.file(table)));
     EXPECT_EQ(supplier_default_paytype("S1"), std::nullopt);
     const std::string base = std::filesystem::path(table).filename().string();
     EXPECT_NE(fixture::system_log_text().find("The rows could not be read: " + base), std::string::npos)

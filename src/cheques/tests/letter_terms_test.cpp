@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "tools/payment_terms_fixture.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST(LetterTerms, DefaultTermsOfAnUnreadableSetTableChangeNothing) {
   ASSERT_EQ(before.size(), 3u);
   char path[512];
   evalpath(path, SysKeyValue("SLFILESDD", "10"), "slpayt.m");
-  std::ofstream(path) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(path));
   paydet_block block{};
   std::strcpy(block.method, "LC");
   std::strcpy(block.terms_class, "MONTH");

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -40,6 +40,15 @@ using cash_book_fixture::CashBookCompany;
 using cash_book_fixture::screens_tail;
 using cash_book_fixture::cash_book_nominal_ledger;
 using cash_book_fixture::dollar_tables;
+
+// The bank's current balance, as the cash-book posting left it.
+double bank_balance(const char* account) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-17.17s", account);
+  cbbank_rec bank{};
+  EXPECT_EQ(FileRead(cbbank_file, 0, "D", 1, key, 0, &bank, 0), 1) << account;
+  return bank.current_balance;
+}
 
 // A new batch, one cheque document of 120.00 on nominal 4000, printed from
 // cheque 123456 and posted.
@@ -93,12 +102,13 @@ TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
   }
 
   // The cash-book posting read the transfer text: the bank's transaction
-  // carries the cheque number.
+  // carries the cheque number, and the cheque leaves the bank.
   cbtran_rec transaction{};
   char key[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
   EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "123456");
-  EXPECT_DOUBLE_EQ(transaction.amount, 120.0);
+  EXPECT_DOUBLE_EQ(transaction.amount, -120.0);
+  EXPECT_DOUBLE_EQ(bank_balance("BANK1"), -120.0);
 
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
   cbbataud_rec audit{};
@@ -143,7 +153,7 @@ TEST(PayReceiptEntry, ABatchDeletedWhileItsAuditRowFailsIsGoneAndItIsLogged) {
       "<F1>\n"  // the batch is left unposted
       "<F1>\n");
   ASSERT_EQ(entered.status, 0) << entered.output << screens_tail(entered);
-  std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("cb/cbbataud.m")));
   const fixture::ProgramRun deleted = company.run("P", "00000001<F5>\n<F9>\n<F1>\n");
   ASSERT_EQ(deleted.status, 0) << deleted.output << screens_tail(deleted);
   std::string logs;
@@ -157,7 +167,7 @@ TEST(PayReceiptEntry, ABatchDeletedWhileItsAuditRowFailsIsGoneAndItIsLogged) {
 // log.
 TEST(PayReceiptEntry, ABatchWhoseAuditRowsFailIsPostedAndTheyAreLogged) {
   CashBookCompany company("pay_receipt_audit_fails");
-  std::ofstream(company.file("cb/cbbataud.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("cb/cbbataud.m")));
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   std::string logs;
@@ -196,6 +206,16 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   // the negated total of each period.
   EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
                                             "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
+  // The receipts come into the bank, as the bank's nominal side says.
+  std::vector<double> moved;
+  cbtran_rec transaction{};
+  char transaction_key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, transaction_key, 0, &transaction, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, transaction_key, 0, &transaction, 0))
+    moved.push_back(transaction.amount);
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(moved, (std::vector<double>{50.0, 120.0}));
+  EXPECT_DOUBLE_EQ(bank_balance("BANK1"), 170.0);
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
   // One VAT register entry a document: ledger "CB", type "REC".
   std::vector<std::string> entries;
@@ -323,7 +343,7 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   for (const char* text : {"000102", "000103", "25.00", "Remittance advice", "R1", "R2", "R3"})
     EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
   EXPECT_EQ(printed.find("000104"), std::string::npos) << printed;
-  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 10.00", "000102 15.00", "000103 7.00"}));
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 -10.00", "000102 -15.00", "000103 -7.00"}));
 }
 
 TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
@@ -335,7 +355,7 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);
   EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
-  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 10.00", "000500 15.00", "000501 7.00"}));
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 -10.00", "000500 -15.00", "000501 -7.00"}));
 }
 
 // The nominal ledger installed and bank BANK1 posting to 10-6000-20.
@@ -491,7 +511,7 @@ TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
   ASSERT_EQ(cbtranh_read(&history, 0, 0, 'D', 1, history_key), 1);
   EXPECT_EQ(history.type[0], 'C');
   EXPECT_EQ(field_text(history.batch, sizeof history.batch), "00000001");
-  EXPECT_DOUBLE_EQ(history.amount, 120.0);
+  EXPECT_DOUBLE_EQ(history.amount, -120.0);  // the cheque left the bank
   cbtran_rec transaction{};
   char first[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, first, 0, &transaction, 0), 1);
@@ -766,7 +786,7 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"1210 -200.00 -100.00 USD *2.00", "4000 200.00 100.00 USD *2.00"}));
-  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 100.00"});  // in the bank's currency
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 -100.00"});  // in the bank's currency
 }
 
 }  // namespace
@@ -787,7 +807,7 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
   ASSERT_EQ(spools.size(), 1u);
   EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
   EXPECT_NE(spools[0].find("40.00"), std::string::npos) << spools[0];
-  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"R1 40.00"});  // the document's own reference
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"R1 -40.00"});  // the document's own reference
 }
 
 }  // namespace
@@ -1044,6 +1064,51 @@ namespace {
 // With receipt types a receipt's header asks for its type (a narrative of
 // "023"): the document keeps it and the cash book's transaction takes it as
 // its extra code.
+// A gross line posts the VAT amount kept for it, not one its rate would
+// give: a receipt of 120.00 at 20% that keeps 15.00 of VAT posts 105.00 to
+// its account and 15.00 to the VAT code's, and its VAT register line the same.
+TEST(PayReceiptEntry, AGrossLinePostsTheVatItKeeps) {
+  CashBookCompany company("pay_receipt_kept_vat", "table cbbatchg.m\ntable cevatrg.m\ntable cevatrgi.m\n", {"DA0370"});
+  const fixture::ProgramRun entered = company.run("R",
+                                                  "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
+                                                  "C1\nCUST1\nCustomer One<F9>\n120.00<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nV20<F9>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  {
+    char key[121];
+    cash_book_fixture::document_key(key, "00000001", "C1", 1, "CUST1");
+    cbbatch_rec row{};
+    cbbatch_xstruct extension{};
+    ASSERT_EQ(batch_row_read(key, &row, &extension, 1), 1) << screens_tail(entered);
+    extension.vat_amounts[0] = 15;
+    ASSERT_EQ(batch_row_store(&row, &extension), 1);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun posted = company.run("R,00000001", "<F4>\n<F9>\n<F1>\n");
+  ASSERT_EQ(posted.status, 0) << screens_tail(posted);
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.2f", field_text(row.key + 16, 16).c_str(), row.local_amount);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00", "2201 -15.00", "4000 -105.00"})) << screens_tail(posted);
+  std::vector<std::string> entries;
+  const int register_handle = dbi_open(company.file("ce/cevatrg.m").c_str(), 0, 0, 0);
+  ASSERT_GE(register_handle, 0);
+  cevatrg_rec entry{};
+  char entry_key[200] = "";
+  for (int status = dbi_read(register_handle, 4, entry_key, 1, 0, &entry, sizeof entry); status >= 0;
+       status = dbi_read(register_handle, 2, entry_key, 1, 0, &entry, sizeof entry)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3s %.2f %.2f", entry.vatcode, entry.nettran, entry.vattran);
+    entries.push_back(text);
+  }
+  dbi_close(register_handle, 0);
+  EXPECT_EQ(entries, std::vector<std::string>{"V20 105.00 15.00"});
+}
+
 TEST(PayReceiptEntry, AReceiptsTypeIsEnteredAndReachesTheCashBook) {
   CashBookCompany company("pay_receipt_types", "system CBPRINTBAT \"YES\"\ntable cbbatchp.m\ntable cbtrpt.m\n",
                           {"DA0235"});

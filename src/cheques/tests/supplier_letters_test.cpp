@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,12 +229,24 @@ TEST(SupplierLetters, TheSuppliersTermsTinyPercentagesAndAnEmptyBalance) {
 // not a supplier without terms: no letters, and the log says why.
 TEST(SupplierLetters, UnreadableSupplierTermsWriteNoLetters) {
   fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"});
-  std::ofstream(run.file("cm/cmpayt.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(run.file("cm/cmpayt.m")));
   const plsupp_rec supplier = supplier_letters_supplier();
   supplier_letters_call call = supplier_letters_document(supplier, "PINV1", 100.0);
   EXPECT_EQ(supplier_letter_terms(call), -1);
   EXPECT_TRUE(supplier_letters_of("PINV1").empty());
   EXPECT_NE(fixture::system_log_text().find("PINV1"), std::string::npos) << fixture::system_log_text();
+}
+
+// The order's terms that cannot be read do not hand the document to the
+// supplier's terms.
+TEST(SupplierLetters, UnreadableOrderTermsAreNotTheSuppliersTerms) {
+  fixture::RunCompany run(supplier_letters_company, "supplier_letters", {"DA0417"});
+  ASSERT_GE(fixture::damage_rows(run.file("cm/polttrm.m")), 1);
+  const plsupp_rec supplier = supplier_letters_supplier();
+  supplier_letters_call call = supplier_letters_document(supplier, "PINV1", 100.0);
+  call.order_no = "PO1";
+  EXPECT_EQ(supplier_letter_terms(call), -1);
+  EXPECT_TRUE(supplier_letters_of("PINV1").empty());
 }
 
 TEST(SupplierLetters, AMissingPaymentTypeWritesNoLetter) {

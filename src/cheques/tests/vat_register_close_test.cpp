@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "platform/core/run/companies.h"
@@ -12,6 +11,7 @@
 
 #include "src/cheques/vat_register_close.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(VatRegisterClose, ADateUpToTheClosingDateIsRefused) {
 TEST(VatRegisterClose, AClosingDateThatCannotBeReadRefusesTheDocument) {
   fixture::RunCompany company(closing_dates, "vat_reg_unreadable", {}, "<ENTER>\n<ENTER>\n");
   register_as_company_01();
-  std::ofstream(company.file("ce/cevregc.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cevregc.m")));
   EXPECT_EQ(vat_reg_closed("R1", "01/04/15"), -1);
   EXPECT_NE(company.capture().find("cannot be read"), std::string::npos) << company.capture();
 }

@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 
 int comment_browse(int handle, const char* start_code, opcomm_rec* row) {
   ScopedApp app("op", "std_comment_entry");

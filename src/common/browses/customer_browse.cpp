@@ -20,7 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/tax/ec/details/ec_party_details.h"
+#include "src/common/upper_calls.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ void address_text(char* text, char* row) {
 }
 
 int show_ec_details(char* key) {
-  ec_cust_supp_details(key, 0, 2, "");
+  // Without EC trade's details window the key shows nothing.
+  if (const auto details = common_upper_calls().ec_party_details) details(key, 0, 2, "");
   return 0;
 }
 

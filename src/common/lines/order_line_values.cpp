@@ -13,6 +13,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/lines/line_vat_steps.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"

@@ -15,7 +15,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse/link_browse.h"
-#include "src/datafile/browse_print.h"
+#include "src/common/link_browse/browse_print.h"
 
 namespace {
 

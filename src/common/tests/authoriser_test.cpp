@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "src/common/ledger/authoriser.h"
+#include "src/purchasing/authoriser.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/ledger_history.h"

@@ -9,7 +9,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/print_form.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/values/dates.h"
-#include "src/common/times/planning_weeks.h"
+#include "src/mrp/calendar/planning_weeks.h"
 
 namespace {
 

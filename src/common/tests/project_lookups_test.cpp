@@ -9,9 +9,10 @@
 
 #include "src/assets/projects/project_rows.h"
 #include "src/common/exprev_codes.h"
+#include "src/pricing/nominal/exprev_print.h"
 #include "src/common/browses/job_browse.h"
 #include "src/common/tables/job_tables.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/project_po_links.h"
 #include "tools/run_company.h"

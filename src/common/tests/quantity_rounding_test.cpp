@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "tools/run_company.h"
 #include "src/stock/rows/stock_table.h"
 

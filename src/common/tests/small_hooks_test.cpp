@@ -9,7 +9,7 @@
 #include "src/common/screens/field_counters.h"
 #include "src/common/screens/small_hooks.h"
 #include "src/common/tables/stock_table_families.h"
-#include "src/common/tables/table_exists.h"
+#include "src/datafile/directory/table_exists.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 #include "src/common/system_log.h"
 #include "tools/pricing_fixture.h"
 

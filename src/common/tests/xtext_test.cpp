@@ -16,7 +16,7 @@
 #include "src/common/tests/xtext_fixture.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
-#include "src/stock/order_texts.h"
+#include "src/common/xtext/order_texts.h"
 
 namespace {
 

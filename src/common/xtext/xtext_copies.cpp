@@ -17,7 +17,7 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/stock/order_texts.h"
+#include "src/common/xtext/order_texts.h"
 
 namespace {
 

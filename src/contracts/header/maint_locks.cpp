@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"

@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 #include "src/common/general_text.h"
 #include "src/contracts/periods/period_arithmetic.h"
 #include "src/contracts/periods/period_units.h"

@@ -22,6 +22,7 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"

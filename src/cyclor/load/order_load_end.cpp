@@ -9,7 +9,6 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_credit_check.h"

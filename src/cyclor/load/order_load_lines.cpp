@@ -11,7 +11,6 @@
 #include "platform/core/run/held_rows.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"

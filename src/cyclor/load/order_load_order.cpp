@@ -12,13 +12,13 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/generate_orders_selection.h"
 #include "src/cyclor/load/order_load_print.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/oi/totals/oi_order_totals.h"
-#include "src/cyclor/schedule.h"
-#include "src/cyclor/system_log_note.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/load/schedule.h"
+#include "src/cyclor/load/system_log_note.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool claim(order_load_state& run) {
     return false;
   }
   if (status < 0) return false;  // the file failed: the run stops after this order
-  if (!is_standard_order(run.standard_order) ||
+  if (!ophead_standard(run.standard_order) ||
       trimmed_right(row_text(run.standard_order.date_received)) != trimmed_right(run.fields[wc_order_date])) {
     pass_over(run, "standard_order_made", number);
     return false;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/core/output/print.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/load/order_load_rules.h"

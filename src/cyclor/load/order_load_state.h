@@ -11,7 +11,7 @@
 #include "platform/core/run/written_rows.h"
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/work_file.h"
+#include "src/cyclor/load/work_file.h"
 #include "src/stock/rows/stock_table.h"
 
 // System keys of the run (see order_load_read_settings).

@@ -8,7 +8,6 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/load/order_load_line_steps.h"

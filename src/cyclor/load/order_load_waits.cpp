@@ -6,6 +6,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 
 int load_read_locked(int handle, const std::string& key, void* row, int length, const std::string& what,

@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/common/range_filter.h"

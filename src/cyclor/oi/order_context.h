@@ -17,6 +17,7 @@
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 
 // Bits of order_ctx::mode; they may combine.
 namespace order_mode {
@@ -133,17 +134,6 @@ struct order_totals {
   double surcharge;
 };
 static_assert(sizeof(order_totals) == 11 * sizeof(double));
-
-// The standard comment row of opcomm.m.
-#pragma pack(push, 1)
-struct opcomm_rec {
-  char comment_code[7];
-  char description[33];
-  char comment[6][42];
-};
-#pragma pack(pop)
-static_assert(sizeof(opcomm_rec) == 292);
-static_assert(offsetof(opcomm_rec, comment) == 40);
 
 // The order-input library's own work block, one per program.
 struct oi_work {

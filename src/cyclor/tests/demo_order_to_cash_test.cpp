@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "tools/fixture.h"
 #include "tools/key_blanks.h"
 #include "tools/recurring_company.h"
+#include "tools/table_rows.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
 
@@ -113,6 +115,28 @@ void expect_posted(const fixture::TestCompany& company, const std::string& order
   EXPECT_DOUBLE_EQ(customer(company, key).order_balance, open_orders);
 }
 
+// The reports of the release of stopped orders in the spool.
+std::string release_reports(const fixture::TestCompany& company) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool", ignored))
+    if (entry.path().filename().string().rfind("release_stopped_ords", 0) == 0)
+      text += fixture::read_file(entry.path().string());
+  return text;
+}
+
+// The spool file whose name begins with the program's, "" when none.
+std::string spool_of(const fixture::TestCompany& company, const std::string& program) {
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool"))
+    if (entry.path().filename().string().rfind(program + "-", 0) == 0) return fixture::read_file(entry.path());
+  return "";
+}
+
+// Whether showrows of the table shows the column's line.
+bool shows_row(const fixture::TestCompany& company, const char* table, const std::string& line) {
+  return fixture::table_rows_text(company.file(table)).find("\n  " + line + "\n") != std::string::npos;
+}
+
 }  // namespace
 
 // A new order of 5 WIDGET at 11.00 and one MAINT at 55.00 (110.00, 132.00
@@ -136,9 +160,19 @@ TEST(DemoOrderToCash, NewOrderPickedDespatchedInvoicedAndFound) {
   EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 2u);
   expect_consistent(company, "picking list");
 
+  // The despatch note heads each column it prints.
+  EXPECT_NE(spool_of(company, "op_pick_list").find("Despatched  Back order Batch      Value"), std::string::npos);
+
   const ProgramRun despatched = suite(company, "op:despatch_confirm", script("despatch_whole"));
   ASSERT_EQ(despatched.status, 0) << despatched.output << despatched.capture;
   EXPECT_EQ(status_of(company, "000101"), "7") << despatched.capture;
+  // The header shows the order's totals while the operator chooses; the
+  // ship note is despatch confirmation's spool file.
+  EXPECT_NE(despatched.capture.find(" Value                       110.00    Gross                   132.00"),
+            std::string::npos)
+      << despatched.capture;
+  EXPECT_NE(spool_of(company, "despatch_confirm").find("SHIP NOTE"), std::string::npos);
+  EXPECT_EQ(spool_of(company, "op_pick_list").find("SHIP NOTE"), std::string::npos);
   expect_consistent(company, "despatch");
 
   const ProgramRun invoiced = suite(company, "op:invoice_entry I", script("invoice_entry"));
@@ -153,7 +187,44 @@ TEST(DemoOrderToCash, NewOrderPickedDespatchedInvoicedAndFound) {
     EXPECT_EQ(enquiry.status, 0) << enquiry.output << enquiry.capture;
     EXPECT_EQ(enquiry.capture.find("No record for"), std::string::npos) << enquiry.capture;
     EXPECT_NE(enquiry.capture.find(" Order  000101      Order invoiced"), std::string::npos) << enquiry.capture;
+    // The quantity column is headed before anything is printed.
+    EXPECT_NE(enquiry.capture.find("Line Wh Product          Despatched   Price"), std::string::npos)
+        << enquiry.capture;
   }
+
+  // The customer's payment goes into the cash book and the bank; its
+  // invoice's item stays open: no program allocates a receipt to it.
+  const ProgramRun received = suite(company, "cb:pay_receipt_entry R", script("cash_receipt"));
+  ASSERT_EQ(received.status, 0) << received.output << received.capture;
+  EXPECT_TRUE(shows_row(company, "cb/cbbank.m", "current_bal 132.00"))
+      << fixture::table_rows_text(company.file("cb/cbbank.m"));
+  EXPECT_TRUE(shows_row(company, "cb/cbtran.m", "reference \"OP/0000001\""));
+  EXPECT_TRUE(shows_row(company, "cb/cbtran.m", "amount 132.00"));
+  EXPECT_TRUE(shows_row(company, "cb/cbbatch.m", "status \"y\""));
+  EXPECT_TRUE(shows_row(company, "sl/slitem.m", "outstanding_amount 132.00"));
+}
+
+// CUST03 buys in euros at the demonstration's rate of 1.25 to the pound:
+// its order is priced from its euro list and its invoice's item holds the
+// euro amount and the pounds.
+TEST(DemoOrderToCash, ACustomerInEurosIsInvoicedInEurosAndPounds) {
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-cash-euro");
+  const ProgramRun entered = suite(company, "op:order_entry \"\"", script("order_entry_euro"));
+  ASSERT_EQ(entered.status, 0) << entered.output << entered.capture;
+  EXPECT_EQ(entered.capture.find("No exchange rate"), std::string::npos) << entered.capture;
+  ASSERT_EQ(status_of(company, "000101"), "5") << entered.capture;
+  EXPECT_DOUBLE_EQ(sales_orders(company)[0].header.net_value, 75);
+  EXPECT_DOUBLE_EQ(customer(company, "CUST03  ").order_balance, 75);
+
+  ASSERT_EQ(suite(company, "op:op_pick_list", script("pick_list")).status, 0);
+  ASSERT_EQ(suite(company, "op:despatch_confirm", script("despatch_whole")).status, 0);
+  const ProgramRun invoiced = suite(company, "op:invoice_entry I", script("invoice_entry"));
+  ASSERT_EQ(invoiced.status, 0) << invoiced.output << invoiced.capture;
+  EXPECT_EQ(status_of(company, "000101"), "8");
+  for (const char* line : {"currency \"EUR\"", "amount 90.00", "outstanding_amount 90.00", "base_value 72.00",
+                           "original_amount 72.00"})
+    EXPECT_TRUE(shows_row(company, "sl/slitem.m", line)) << line << fixture::table_rows_text(company.file("sl/slitem.m"));
+  expect_consistent(company, "invoice in euros");
 }
 
 // Despatched line by line: 3 of the 5 WIDGET go (one label), the service
@@ -176,6 +247,8 @@ TEST(DemoOrderToCash, PartDespatchWithABackOrderInvoicesWhatWent) {
   EXPECT_EQ(field_text(part->header.status, 2), "7");
   EXPECT_DOUBLE_EQ(part->header.net_value, 33);
   EXPECT_DOUBLE_EQ(back->header.net_value, 77);
+  // Nothing leaves the open orders before it is invoiced.
+  EXPECT_DOUBLE_EQ(customer(company, "CUST01  ").order_balance, 110);
   expect_consistent(company, "despatch with a back order");
 
   const ProgramRun invoiced = suite(company, "op:invoice_entry I", script("invoice_entry"));
@@ -208,4 +281,62 @@ TEST(DemoOrderToCash, GeneratedOrderDespatchedAndInvoicedAsGenerated) {
   ASSERT_EQ(invoiced.status, 0) << invoiced.output << invoiced.capture;
   expect_posted(company, "000102", "CUST02", 168, 0);
   expect_consistent(company, "invoice");
+}
+
+// The generated orders short of stock (docs/order-to-cash.md, "A generated
+// order short of stock"): with 3 WIDGET in stock "op:opogen O" makes
+// 000101 a back order of 10 with 3 allocated and 000102 one of 4 with none.
+// The picking list refuses 000101 saying why and what moves it on; the
+// release holds both saying why; order entry's F6 splits what is allocated
+// off 000101 (back order 000103 with the 7), which the picking list then
+// takes; once stock comes in the release releases 000102 and 000103.
+TEST(DemoOrderToCash, GeneratedOrderShortOfStockWaitsAndGoesOn) {
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-cash-short");
+  ASSERT_EQ(suite(company, "rw:generic_maintenance stock", script("stock_short")).status, 0);
+  const ProgramRun generated =
+      run_cyclor(company.path(), "op:opogen O", fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/opogen.keys"), now);
+  ASSERT_EQ(generated.status, 0) << generated.output << generated.capture;
+  const std::vector<stored_order> orders = sales_orders(company);
+  const stored_order* short_order = find_order(orders, "000101");
+  ASSERT_TRUE(short_order && !short_order->lines.empty());
+  EXPECT_EQ(field_text(short_order->header.status, 2), "4");
+  EXPECT_DOUBLE_EQ(short_order->lines[0].qty_ordered, 10);
+  EXPECT_DOUBLE_EQ(short_order->lines[0].qty_allocated, 3);
+  EXPECT_EQ(status_of(company, "000102"), "4");
+
+  const ProgramRun refused = suite(company, "op:op_pick_list", script("pick_back_order"));
+  EXPECT_EQ(refused.status, 0) << refused.output << refused.capture;
+  for (const char* line : {"That order is not awaiting despatch: it is a back order, short of stock",
+                           "op:release_stopped_ords releases it once stock comes in; to send what is",
+                           "allocated now, F6 at its completion in order entry splits the rest off"})
+    EXPECT_NE(refused.capture.find(line), std::string::npos) << line << refused.capture;
+  EXPECT_TRUE(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).empty());
+
+  const ProgramRun held = suite(company, "op:release_stopped_ords", script("release"));
+  EXPECT_EQ(held.status, 0) << held.output << held.capture;
+  EXPECT_NE(held.capture.find("Why each order is held: in the report and the system log"), std::string::npos)
+      << held.capture;
+  for (const char* line : {"Order 000101 held: it is a back order, short of stock\n",
+                           "Order 000102 held: it is a back order, short of stock\n"})
+    EXPECT_NE(release_reports(company).find(line), std::string::npos) << line << release_reports(company);
+  EXPECT_EQ(status_of(company, "000101"), "4");
+
+  const ProgramRun split = suite(company, "op:order_entry \"\"", script("split_back_order"));
+  ASSERT_EQ(split.status, 0) << split.output << split.capture;
+  EXPECT_NE(split.capture.find("Back order 000103 created"), std::string::npos) << split.capture;
+  EXPECT_EQ(status_of(company, "000101"), "5");
+  EXPECT_EQ(status_of(company, "000103"), "4");
+  expect_consistent(company, "split");
+  EXPECT_DOUBLE_EQ(find_order(sales_orders(company), "000101")->header.net_value, 27);
+  ASSERT_EQ(suite(company, "op:op_pick_list", script("pick_list")).status, 0);
+  EXPECT_EQ(status_of(company, "000101"), "6");
+
+  ASSERT_EQ(suite(company, "rw:generic_maintenance stock", script("stock_in")).status, 0);
+  const ProgramRun released = suite(company, "op:release_stopped_ords", script("release"));
+  EXPECT_EQ(released.status, 0) << released.output << released.capture;
+  EXPECT_EQ(status_of(company, "000102"), "5");
+  EXPECT_EQ(status_of(company, "000103"), "5");
+  for (const char* line : {"Order: 000102     Status: Awaiting despatch", "Order: 000103     Status: Awaiting despatch"})
+    EXPECT_NE(release_reports(company).find(line), std::string::npos) << line << release_reports(company);
+  expect_consistent(company, "release");
 }

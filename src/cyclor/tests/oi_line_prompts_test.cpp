@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/screen/keyboard.h"
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 #include "src/cyclor/oi/lines/oi_line_prompts.h"
 #include "tools/run_company.h"
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/cyclor/oi/lines/oi_line_summary.h"
 #include "src/cyclor/oi/lines/oi_delete_line.h"

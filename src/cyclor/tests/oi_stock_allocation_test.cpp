@@ -1,6 +1,7 @@
 // The stock effect of an order line on its stock row, by allocation mode.
 #include <gtest/gtest.h>
 
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/tests/line_details_screen.h"

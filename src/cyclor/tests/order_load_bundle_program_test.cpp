@@ -55,7 +55,6 @@ std::string company_text(const char* bundle_type, bool queues = false) {
   charges.erase("opdet.m");
   scheme_company::add_scheme(charges, {});
   charges["cgrepos.m"];
-  charges["cerate.m"];
   charges["opdeth.m"];
   return demo_kit::demo_with(edits) + scheme_company::fixture_text(charges);
 }

@@ -22,7 +22,8 @@
 
 namespace {
 
-// The rows of USD and of its rate from GBP, put in before the tax tables.
+// The rows of USD and of its rate from GBP, put in with the demonstration's
+// currencies and rates.
 demo_kit::Edits usd_rate_edits(const char* rate_operator, const char* rate) {
   const std::string currency_rows = std::string(R"(row
   to_currency "USD"
@@ -49,10 +50,8 @@ row
   to_currency "USD"
   currency_type "01"
   rate )" + rate + R"(
-
-table cevat.m
 )";
-  return {{"table cevat.m\n", currency_rows}};
+  return {{"table cerate.m\n", currency_rows}};
 }
 
 // The demonstration company with CUST01 in USD at the rate given, and

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "src/cyclor/schedule.h"
+#include "src/cyclor/load/schedule.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/cyclor/work_file.h"
+#include "src/cyclor/load/work_file.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 bool document_failed(const std::string& why) {
   dbi_failx(why.c_str());
@@ -13,6 +14,8 @@ bool document_failed(const std::string& why) {
 bool document_placed(int status, const std::string& what) {
   return status >= 0 || dbstatus::no_row(status) || document_failed(what + " could not be read");
 }
+
+bool read_failed(int status) { return status < 0 && !dbstatus::no_row(status); }
 
 int file_status(int done) { return done ? dbstatus::ok : *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error; }
 

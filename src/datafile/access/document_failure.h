@@ -11,7 +11,6 @@
 
 #include <string>
 
-#include "platform/globals/status.h"
 
 // Marks the document failed (the first reason is kept); false, for the
 // caller to return.
@@ -23,7 +22,7 @@ bool document_failed(const std::string& why);
 bool document_placed(int status, const std::string& what);
 
 // A read's status that is neither a row nor "no row" (dbstatus::no_row).
-inline bool read_failed(int status) { return status < 0 && !dbstatus::no_row(status); }
+bool read_failed(int status);
 
 // The status of a file-number routine's call (1 done, 0 failed with the
 // detail in the status code) as the status of the handle calls.

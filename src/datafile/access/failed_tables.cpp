@@ -14,6 +14,12 @@ bool row_or_stop(int status, const char* table) {
   aborterr(fmsg("table_read_failed", table ? table : "", std::to_string(status).c_str(), 0));
 }
 
+bool opened_or_stop(int status, const char* table) {
+  if (status >= 0) return true;
+  if (status == dbstatus::missing || status == dbstatus::error) return false;
+  aborterr(fmsg("table_read_failed", table ? table : "", std::to_string(status).c_str(), 0));
+}
+
 void written_or_stop(int status, const char* table) {
   if (status < 0) aborterr(fmsg("table_write_failed", table ? table : "", std::to_string(status).c_str(), 0));
 }

@@ -5,8 +5,6 @@
 // run ends.
 #pragma once
 
-#include "platform/globals/status.h"
-
 // True for a row (status 0 or more), false for "no row" (-2 missing, -4 end
 // of file); any other status ends the run with "table_read_failed".
 bool row_or_stop(int status, const char* table);
@@ -14,6 +12,12 @@ bool row_or_stop(int status, const char* table);
 // The same for the file-number routines, which answer 1 or 0 and leave the
 // status in the status code.
 bool file_row_or_stop(int result, const char* table);
+
+// The status of opening a table that a company may lack: true when it is
+// open, false when it is not there (a table never made holds no rows); any
+// other failure (damaged, held as a whole) ends the run with
+// "table_read_failed", as a read of it would.
+bool opened_or_stop(int status, const char* table);
 
 // Returns when the write, rewrite or deletion succeeded (status 0 or more);
 // otherwise ends the run with "table_write_failed".

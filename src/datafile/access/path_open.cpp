@@ -6,6 +6,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/tracked_handles.h"

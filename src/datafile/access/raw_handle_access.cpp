@@ -7,6 +7,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/key_buffer.h"
 #include "src/datafile/outside_calls.h"

@@ -1,6 +1,6 @@
 // Row lock waits, look-ups by primary key and the row message pop-up.
 #include "platform/core/values/strings.h"
-#include "src/common/general_text.h"
+#include "src/datafile/message_legends.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/document_failure.h"
 
@@ -18,6 +18,8 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/key_buffer.h"
 #include "src/datafile/outside_calls.h"

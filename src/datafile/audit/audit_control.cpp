@@ -18,6 +18,7 @@
 #include "src/datafile/outside_calls.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/syskeys.h"

@@ -19,7 +19,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/audit/audit_keys.h"
-#include "src/datafile/audit/audit_notes.h"
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/dictionary/column_values.h"
 #include "src/datafile/dictionary/dict_tables.h"
@@ -29,6 +28,7 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/directory/table_description.h"
+#include "src/datafile/upper_calls.h"
 
 namespace {
 
@@ -119,7 +119,9 @@ void ask_notes(int file, int enclosing, const AuditControlRow& control, const Au
       control.column < 0 ? nullptr : &table->columns[static_cast<std::size_t>(control.column)];
   std::snprintf(notes.column_name, sizeof notes.column_name, "%s",
                 column ? column->name.c_str() : "ALL");
-  if (!AuditNotesEntry(file, enclosing, &notes, &event, &key_record, row,
+  // Without the audit subsystem's notes form no notes are asked for.
+  const auto entry = datafile_upper_calls().audit_notes_entry;
+  if (!entry || !entry(file, enclosing, &notes, &event, &key_record, row,
                        operation == 'C' ? previous : nullptr, PrimaryKeyOf(table, nullptr), column))
     return;
   if (!FileWrite(AUDIT_NOTES_FILE, 2, &notes, 1))
@@ -348,7 +350,8 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
     for (int i = 0; i < count; ++i) {
       const char level = AuditLevel(controls[i], operation);
       if (level == 'C' || level == 'E' || level == 'R') {
-        SetSubAuditNotes(file, AuditSubNotes(event.event_code, operation, file));
+        const auto sub_notes = datafile_upper_calls().audit_sub_notes;
+        SetSubAuditNotes(file, sub_notes ? sub_notes(event.event_code, operation, file) : 0);
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/companies/company_access.h"
 

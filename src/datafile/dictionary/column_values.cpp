@@ -15,6 +15,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/dictionary/column_values_internal.h"

@@ -6,6 +6,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/extensions/extension.h"

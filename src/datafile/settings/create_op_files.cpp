@@ -6,7 +6,8 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/common/tables/table_exists.h"
+#include "platform/globals/status.h"
+#include "src/datafile/directory/table_exists.h"
 #include "src/cyclor/rows/order_tables.h"
 #include "src/datafile/settings/op_tables.h"
 

@@ -9,6 +9,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/failed_tables.h"
@@ -17,7 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/pricing/nominal/narratives.h"
+#include "src/datafile/upper_calls.h"
 
 using feature_switches::HeldAnswer;
 using feature_switches::item;
@@ -97,22 +98,9 @@ int OPPartRelease() {
 }
 
 int NarrativeType079InUse() {
-  constexpr const char* kType = "079";
-  if (!narrative_type_exists(kType, 0)) return 0;
-  const std::string path = std::string(FilePrefix(cenacode_file)) + FileName(cenacode_file);
-  int handle = -1;
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return 0;
-  char key[121] = {};
-  std::strcpy(key, kType);
-  // Positions on the type, then reads the row after it: a failed table reads
-  // nothing more (its failure is kept for the commands).
-  const int positioned = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  cenacode_rec row{};
-  const bool found = (positioned >= 0 || positioned == dbstatus::missing) &&
-                     ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
-                     std::strncmp(row.key, kType, 3) == 0;
-  *Geterrcode() = dbi_close(handle, 0);
-  return found ? -1 : 0;
+  // Without nominal coding no narrative type is on file.
+  const auto in_use = datafile_upper_calls().narrative_type_in_use;
+  return in_use ? in_use("079") : 0;
 }
 
 int POBudgetCommitments() {

@@ -2,6 +2,8 @@
 // dictionary at start (all but the special price lists).
 #include "src/datafile/settings/op_tables.h"
 
+#include "src/datafile/settings/sales_history_rows.h"
+
 namespace op_tables {
 
 namespace {
@@ -23,11 +25,43 @@ const TableDefinition opcomm{23, "sop_comment", "opcomm.m", op_directory, "Stand
 const TableDefinition opcos{79, "sop_cost_of_sale", "opcos.m", op_directory, "Sales Codes", 'S', 152,
                             {op_tables_text("sales_code", 0, 6)}, {{"by_sales_code", {"sales_code"}, true}}, {}};
 
-const TableDefinition opsahist{-1, "sop_sales_history", "opsahist.m", op_directory, "Sales History", 'S', 283,
-                               {op_tables_text("key1", 0, 8)}, {{"by_key1", {"key1"}, false}}, {}};
+// The key is the customer code's 8 characters of its 10-byte field.
+const TableDefinition opsahist{
+    -1, "sop_sales_history", "opsahist.m", op_directory, "Sales History", 'S', sizeof(opsahist_rec),
+    {op_tables_text("customer", 0, 8),
+     DICTIONARY_FIELD("warehouse", 1, opsahist_rec, warehouse),
+     DICTIONARY_FIELD("product", 1, opsahist_rec, product),
+     DICTIONARY_FIELD("invoice_no", 1, opsahist_rec, invoice_no),
+     DICTIONARY_FIELD("invoice_date", 1, opsahist_rec, invoice_date),
+     DICTIONARY_FIELD("quantity", 5, opsahist_rec, quantity, 2),
+     DICTIONARY_FIELD("value", 5, opsahist_rec, value, 2),
+     DICTIONARY_FIELD("cost", 5, opsahist_rec, cost, 2),
+     DICTIONARY_FIELD("list_value", 5, opsahist_rec, list_value, 2),
+     DICTIONARY_FIELD("invoice_account", 1, opsahist_rec, invoice_account),
+     DICTIONARY_FIELD("statement_account", 1, opsahist_rec, statement_account),
+     DICTIONARY_FIELD("third_account", 1, opsahist_rec, third_account),
+     DICTIONARY_FIELD("header_text", 1, opsahist_rec, header_text),
+     DICTIONARY_FIELD("header_codes", 1, opsahist_rec, header_codes),
+     DICTIONARY_FIELD("line_codes", 1, opsahist_rec, line_codes),
+     DICTIONARY_FIELD("order_anal", 1, opsahist_rec, order_anal),
+     DICTIONARY_FIELD("line_anal", 1, opsahist_rec, line_anal),
+     DICTIONARY_FIELD("unit", 1, opsahist_rec, unit),
+     DICTIONARY_FIELD("factor_operator", 1, opsahist_rec, factor_operator),
+     DICTIONARY_FIELD("unit_factor", 5, opsahist_rec, unit_factor, 5),
+     DICTIONARY_FIELD("bundle_flag", 1, opsahist_rec, bundle_flag)},
+    {{"by_key1", {"customer"}, false}},
+    {}};
 
-const TableDefinition opsasumm{158, "sop_sales_summ", "opsasumm.m", op_directory, "Sales History Summary", 'S', 88,
-                               {op_tables_text("key1", 0, 30)}, {{"by_key1", {"key1"}, true}}, {}};
+// The key is customer, warehouse and product joined, in 30 of its 32 bytes;
+// each total is kept twice.
+const TableDefinition opsasumm{158, "sop_sales_summ", "opsasumm.m", op_directory, "Sales History Summary", 'S',
+                               sizeof(opsasumm_rec),
+                               {op_tables_text("key1", 0, 30),
+                                DICTIONARY_FIELD("value", 5, opsasumm_rec, value, 2),
+                                DICTIONARY_FIELD("quantity", 5, opsasumm_rec, quantity, 2),
+                                DICTIONARY_FIELD("cost", 5, opsasumm_rec, cost, 2)},
+                               {{"by_key1", {"key1"}, true}},
+                               {}};
 
 const TableDefinition oplist{
     12, "sop_price_list", "oplist.m", op_directory, "Price Lists", 'S', 120,

@@ -8,7 +8,7 @@
 
 #include "datafile_fixture.h"
 #include "src/common/link_browse/link_browse.h"
-#include "src/datafile/browse_print.h"
+#include "src/common/link_browse/browse_print.h"
 
 namespace {
 

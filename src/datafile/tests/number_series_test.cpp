@@ -15,6 +15,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"

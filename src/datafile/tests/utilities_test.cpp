@@ -14,10 +14,11 @@
 #include "platform/core/output/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/screen_session.h"
-#include "src/common/screens/screen_hooks.h"
+#include "src/datafile/screen_hooks.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/datafile/utilities.h"
 #include "src/pricing/nominal/nominal_coding.h"
+#include "src/pricing/nominal/nominal_coding_context.h"
 
 using fixture::Company;
 

@@ -7,7 +7,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/despatch/ascii_file/ascii_lines.h"

@@ -10,7 +10,6 @@
 #include "platform/core/run/files.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"

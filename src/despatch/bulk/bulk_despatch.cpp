@@ -111,8 +111,9 @@ void show_progress(bulk_state& bulk) {
 }
 
 // The orders of the list or load, each read and locked, then despatched
-// whole and completed in one document (two when the completion asks the
-// operator) before the next. A table whose file failed ends the run.
+// whole and completed in one document (its completion's question asked
+// with the document rolled back) before the next. A table whose file
+// failed ends the run.
 void despatch_orders(bulk_state& bulk) {
   despatch_run& run = bulk.run;
   popup(fmsg("desp_in_progress", 0), nullptr);
@@ -134,9 +135,13 @@ void despatch_orders(bulk_state& bulk) {
     whole_order_bundle_checks(run);
     const bool short_transactions = MasterOrDA0651() != 0;
     if (short_transactions) run.order_lock_pending = 0;
-    despatch_order_despatch(run, [&] { run.gosub.call("L4000", [&] { L4000(run); }); });
-    if (short_transactions && run.order_lock_pending) ++bulk.locked_orders;
-    run.gosub.call("L8000", [&] { L8000(run); });
+    bool lock_pending = false;
+    despatch_order_despatch(run, [&] {
+      run.gosub.call("L4000", [&] { L4000(run); });
+      lock_pending = short_transactions && run.order_lock_pending;
+      run.gosub.call("L8000", [&] { L8000(run); });
+    });
+    if (lock_pending) ++bulk.locked_orders;
     const bool stands = despatch_order_end(run);
     if (stands && RBInstalled()) build_installed_systems(run.header, 0, nullptr);
     ++bulk.next;

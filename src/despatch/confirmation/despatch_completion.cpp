@@ -13,9 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
-#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/order_line_values.h"
@@ -31,7 +29,6 @@
 #include "src/despatch/confirmation/lines/despatch_line_row.h"
 #include "src/despatch/confirmation/order/despatch_order_checks.h"
 #include "src/despatch/confirmation/order/despatch_order_close.h"
-#include "src/despatch/confirmation/order/despatch_order_read.h"
 #include "src/despatch/confirmation/order/despatch_order_status.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_support.h"
@@ -128,11 +125,13 @@ void restore_vehicle(despatch_run& run) {
 }
 
 // The shipping totals, entered (where they are offered) before the
-// completion's writes begin: they stand in the header from then on.
-void take_shipping_totals(despatch_run& run) {
+// completion's writes begin, with the document rolled back: false while
+// the question is put off. They stand in the header from then on.
+bool take_shipping_totals(despatch_run& run) {
   run.ship_totals_entered = ship_totals_entry(run.header.order_no, std::atol(run.alloc_ref), &run.header,
                                               run.bulk_mode, run.despatch_outcome, &run.header_lp,
                                               run.value_decimals);
+  return !despatch_document_failed(run);
 }
 
 // The close reads the header again under lock: what the despatch set in
@@ -181,33 +180,8 @@ void raise_back_order_of(despatch_run& run, int completion_source, int mode) {
   add_customer_order_balance(run.header.customer, value, 0);
 }
 
-// The completion asks the operator: the despatch it completes is then a
-// document of its own, committed before the first question with the order
-// left open as it stands (its header written back with its shipping details
-// and despatch date, its status kept); the header is then taken again under
-// lock for the completion's own document. False when the despatch was
-// rolled back or the header cannot be taken again (the order stays open,
-// as F8 would leave it: a later run completes it).
-bool despatch_before_questions(despatch_run& run) {
-  if (despatch_header_rewrite(run) && !run.bulk_mode) carry_order_value(run);
-  run.order_stands = despatch_document_end(run, "order_rolled_back");
-  if (!run.order_stands) return false;
-  run.completion_split = true;
-  char key[11];
-  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
-  int status = despatch_header_read_locked(run, key);
-  while (status == dbstatus::locked) {
-    fpopmsg("order_locked", key, 0);
-    status = despatch_header_read_locked(run, key);
-  }
-  if (status >= 0) return true;
-  ++run.orders_failed;
-  fpopmsg("header_unreadable", key, std::to_string(status).c_str(), 0);
-  return false;
-}
-
-// The named runs complete without questions, but for the shipping totals
-// and the demand changes of a close in mode "I", asked before the
+// The named runs complete without questions, but for the demand changes of
+// a close and the shipping totals in mode "I", asked before the
 // completion's writes.
 void complete_named(despatch_run& run, bool back_order_desp) {
   if (UsingDA0349() && back_order_desp && SysKeyYes("OPNOMORE", "01")) {
@@ -218,14 +192,9 @@ void complete_named(despatch_run& run, bool back_order_desp) {
     run.raise_back_order = all_closed ? 0 : -1;
   }
   const bool closes = run.despatch_outcome == 0 && run.raise_back_order == 0;
-  if (run.run_mode == "I" && (ship_totals_offered(run.bulk_mode, run.despatch_outcome) ||
-                              (closes && close_asks_demand(run)))) {
-    if (!despatch_before_questions(run)) return;
-    if (closes) ask_close_demand(run);
-    take_shipping_totals(run);
-    despatch_document_begin(run);
-  } else if (run.run_mode == "I") {
-    take_shipping_totals(run);  // not offered: nothing is asked
+  if (run.run_mode == "I") {
+    if (closes && !ask_close_demand(run)) return;
+    if (!take_shipping_totals(run)) return;
   }
   if (closes) close_without_back_order(run);
   if (run.despatch_outcome == 0 && run.raise_back_order != 0) {
@@ -241,41 +210,31 @@ void complete_named(despatch_run& run, bool back_order_desp) {
 }
 
 // The operator's choice for a part despatch: F3 no back order, F6 back
-// order, F8 leave open.
+// order, F8 leave open; F1 despatches nothing (the question is asked with
+// the despatch rolled back, so nothing is lost).
 int ask_remainder(despatch_run& run, bool back_order_desp) {
   const bool split = split_order_part(run);
   if (back_order_desp) {
     fkeys(fmsg(split ? "list_3a" : "list_3", 0), 0);
+    allowkey(fkey::abandon, fkey::f6, fkey::f8, 0);
   } else {
     fkeys(fmsg(run.bulk_mode ? "list_5" : "list_5a", 0), fmsg(split ? "list_4a" : "list_4", 0), 0);
+    allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::f8, 0);
   }
-  int key;
-  for (;;) {
-    if (back_order_desp)
-      allowkey(fkey::abandon, fkey::f6, fkey::f8, 0);
-    else
-      allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::f8, 0);
-    WRecordSourceLocation("GETKEY", completion_source, __LINE__);
-    key = getkey(1);
-    if (key != fkey::abandon) break;
-    bell();
-  }
+  WRecordSourceLocation("GETKEY", completion_source, __LINE__);
+  const int key = getkey(1);
   fkeys("", 0);
   return key;
 }
 
 // The confirmation of an order despatched in full on the line screen: F9
-// confirms, F8 leaves it as it was.
+// confirms, F8 leaves it as it was but for the lines despatched, F1
+// despatches nothing.
 int ask_full_despatch() {
   fkeys(fmsg("list_6", 0), 0);
-  int key;
-  for (;;) {
-    allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
-    WRecordSourceLocation("GETKEY", completion_source, __LINE__);
-    key = getkey(1);
-    if (key != fkey::abandon) break;
-    bell();
-  }
+  allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
+  WRecordSourceLocation("GETKEY", completion_source, __LINE__);
+  const int key = getkey(1);
   fkeys("", 0);
   return key;
 }
@@ -335,31 +294,39 @@ void complete_full(despatch_run& run, int key) {
   despatch_header_rewrite(run);
 }
 
+// The operator's choice for the despatch, asked with the document rolled
+// back: of a part despatch F3, F6 or F8 (or what the order's remainder
+// code says), of a full one on the line screen F9 or F8; F1 at either. False
+// while the question is put off.
+bool completion_choice(despatch_run& run, bool back_order_desp, int* key) {
+  if (run.despatch_outcome != 1) {
+    if (remainder_dropped(run)) {
+      *key = dropped_remainder_key(run);
+      return true;
+    }
+    return despatch_question(
+        "despatch_remainder", [&run, back_order_desp] { return ask_remainder(run, back_order_desp); }, key);
+  }
+  *key = fkey::accept;
+  return run.whole_order || despatch_question("despatch_in_full", ask_full_despatch, key);
+}
+
 // The screen and bulk runs: the remainder as the operator (or the order's
 // remainder code) decides, also on the screen when nothing went; an order
-// despatched in full as confirmed. What
-// the operator is asked is asked between the despatch's document and the
-// completion's.
+// despatched in full as confirmed. Every question (the choice, the demand
+// changes of a close, the shipping totals) comes before the completion's
+// writes, each asked with the document rolled back and the document run
+// again with the answer; F1 on the choice leaves the order as it was.
 void complete_on_screen(despatch_run& run, bool back_order_desp) {
   const bool part = run.despatch_outcome != 1;
-  const bool dropped = part && remainder_dropped(run);
-  const bool asks = (part && !dropped) || (!part && !run.whole_order) ||
-                    ship_totals_offered(run.bulk_mode, run.despatch_outcome) ||
-                    (dropped && run.lines_despatched > 0 && close_asks_demand(run));
-  int key = part ? 0 : fkey::accept;
-  if (asks) {
-    if (!despatch_before_questions(run)) return;
-    if (part)
-      key = dropped ? dropped_remainder_key(run) : ask_remainder(run, back_order_desp);
-    else if (!run.whole_order)
-      key = ask_full_despatch();
-    if (part && key == fkey::f3) ask_close_demand(run);
-    take_shipping_totals(run);
-    despatch_document_begin(run);
-  } else {
-    if (part) key = dropped_remainder_key(run);
-    take_shipping_totals(run);  // not offered: nothing is asked
+  int key = 0;
+  if (!completion_choice(run, back_order_desp, &key)) return;
+  if (key == fkey::abandon) {
+    despatch_document_abandon(run);
+    return;
   }
+  if (part && key == fkey::f3 && !ask_close_demand(run)) return;
+  if (!take_shipping_totals(run)) return;
   if (part)
     complete_part(run, key);
   else

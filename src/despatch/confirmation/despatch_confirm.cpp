@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
 #include "src/despatch/ascii_file/ascii_order_run.h"
@@ -15,6 +16,7 @@
 #include "src/despatch/confirmation/order/despatch_named_order.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/release/upper_calls.h"
 
 namespace {
 
@@ -38,7 +40,11 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
     run->gosub.call("opndesp", [&] { opndesp(*run); });
     dbi_unlock(run->ophead_handle, 0);
     lp_unlock(1, lp_record::order_header);
-    result = despatch_exit_status(*run);
+    // An order number of the caller's that is not on file refuses the
+    // argument; despatch by pick list made its order ready, so there it is a
+    // failure of the run as any other refusal.
+    const bool argument_refused = run->order_missing && !run->pick_list_order && !dbi_storage_failure();
+    result = argument_refused ? exit_status::refused : despatch_exit_status(*run);
   } else if (run->run_mode == "B") {
     despatch_bulk(*run);
   } else if (!run->run_mode.empty() && run->run_mode[0] == 'A') {
@@ -55,3 +61,9 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
   restapp(run->saved_app);
   return result;
 }
+
+namespace {
+// A despatch group run confirms its orders through this.
+[[maybe_unused]] const bool despatch_confirm_registered =
+    (release_upper_calls().despatch_confirm = despatch_confirm, true);
+}  // namespace

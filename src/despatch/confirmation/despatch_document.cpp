@@ -1,6 +1,7 @@
 // One order's despatch as one storage document.
 #include "src/despatch/confirmation/despatch_document.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -85,6 +86,25 @@ order_state_kept order_state_of(const despatch_run& run) {
   return kept;
 }
 
+// Set while a question of the completion is put off: the despatch it
+// follows is then told before the question is asked.
+bool completion_question_waiting = false;
+
+// The notices held back that have not been told yet: each one told before a
+// question of the completion stands for one met again by the run again.
+std::vector<std::string> notices_untold(const despatch_run& run) {
+  std::vector<std::string> untold;
+  std::vector<std::string> told = run.notices_told;
+  for (const std::string& text : run.notices) {
+    const auto at = std::find(told.begin(), told.end(), text);
+    if (at != told.end())
+      told.erase(at);
+    else
+      untold.push_back(text);
+  }
+  return untold;
+}
+
 void put_back(despatch_run& run, const order_state_kept& kept) {
 #define DESPATCH_PUT_BACK(name) run.name = kept.name;
   DESPATCH_ORDER_STATE(DESPATCH_PUT_BACK)
@@ -101,8 +121,10 @@ void despatch_order_despatch(despatch_run& run, const std::function<void()>& des
   const order_state_kept kept = order_state_of(run);
   const line_question_scope questions;
   const told_after_rerun_scope told;
+  run.notices_told.clear();
   for (;;) {
     despatch_order_begin(run);
+    completion_question_waiting = false;
     line_question_rerun_possible(run.document->owns());
     despatch();
     line_question_rerun_possible(false);
@@ -112,11 +134,33 @@ void despatch_order_despatch(despatch_run& run, const std::function<void()>& des
     told_after_run_again();
     const std::unique_ptr<TransactionScope> document = std::move(run.document);
     document->fail("a question put off");
+    // A question of the completion follows the despatch: what the despatch
+    // met (why it went in part) is told first, and not again by the run
+    // again.
+    if (completion_question_waiting) {
+      for (std::string& text : notices_untold(run)) {
+        tell(run, text);
+        run.notices_told.push_back(std::move(text));
+      }
+    }
     // The header, locked before the document, stays held.
     put_back(run, kept);
     line_question_ask_waiting();
   }
 }
+
+bool despatch_question(const std::string& name, std::function<int()> ask, int* answer) {
+  if (line_question_answer(name, answer)) return true;
+  if (!line_question_put_off_now()) {
+    *answer = ask();
+    return true;
+  }
+  line_question_put_off(name, std::move(ask));
+  completion_question_waiting = true;
+  return false;
+}
+
+void despatch_document_abandon(despatch_run& run) { run.abandoned = true; }
 
 void despatch_document_begin(despatch_run& run) {
   run.document = std::make_unique<TransactionScope>();
@@ -127,13 +171,15 @@ void despatch_document_begin(despatch_run& run) {
 
 void despatch_order_begin(despatch_run& run) {
   run.order_stands = false;
-  run.completion_split = false;
+  run.abandoned = false;
   despatch_document_begin(run);
 }
 
 bool despatch_document_open(const despatch_run& run) { return run.document != nullptr; }
 
-bool despatch_document_failed(const despatch_run&) { return dbi_failedx() != nullptr || line_question_waiting(); }
+bool despatch_document_failed(const despatch_run& run) {
+  return dbi_failedx() != nullptr || line_question_waiting() || run.abandoned;
+}
 
 void despatch_document_fail(despatch_run&, const std::string& why) {
   if (!dbi_failedx()) dbi_failx(why.c_str());
@@ -142,6 +188,14 @@ void despatch_document_fail(despatch_run&, const std::string& why) {
 bool despatch_document_end(despatch_run& run, const char* rolled_back_key) {
   if (!run.document) return true;
   const std::unique_ptr<TransactionScope> document = std::move(run.document);
+  if (run.abandoned) {
+    // Nothing of it stands, so nothing it held back for the operator is told.
+    document->fail("left as it was by the operator");
+    run.notices.clear();
+    run.notices_told.clear();
+    tell(run, fmsg("despatch_abandoned", field_text(run.header.order_no, sizeof run.header.order_no).c_str(), nullptr));
+    return false;
+  }
   std::string why = dbi_failedx() ? dbi_failedx() : "";
   bool stands = false;
   if (why.empty()) {
@@ -155,18 +209,16 @@ bool despatch_document_end(despatch_run& run, const char* rolled_back_key) {
     tell(run, fmsg(rolled_back_key, field_text(run.header.order_no, sizeof run.header.order_no).c_str(), nullptr),
          why);
   }
-  std::vector<std::string> notices;
-  notices.swap(run.notices);
+  const std::vector<std::string> notices = notices_untold(run);
+  run.notices.clear();
+  run.notices_told.clear();
   for (const std::string& text : notices) tell(run, text);
   return stands;
 }
 
 bool despatch_order_end(despatch_run& run) {
   if (!run.document) return run.order_stands;
-  if (run.completion_split)
-    despatch_document_end(run, "completion_rolled_back");
-  else
-    run.order_stands = despatch_document_end(run, "order_rolled_back");
+  run.order_stands = despatch_document_end(run, "order_rolled_back");
   return run.order_stands;
 }
 

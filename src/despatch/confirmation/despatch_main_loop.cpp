@@ -135,7 +135,7 @@ void choose_typed_order(despatch_run& run) {
   }
 }
 
-// Step 4: the order's header on form "header".
+// Step 4: the order's header on form "header", with its totals.
 void show_order_header(despatch_run& run) {
   closform("main1");
   openform("header");
@@ -150,6 +150,11 @@ void show_order_header(despatch_run& run) {
              shown(run.header_ext.postcode).c_str(), 0);
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2700", [&] { L2700(run); });
+  // The order's value and gross stand on the header while the operator
+  // chooses how to despatch it; the totals are worked out again once chosen.
+  run.whole_order = 0;
+  run.gosub.call("L2500", [&] { L2500(run); });
+  run.line_total_before = 0;  // counted again, once, by the despatch's own totals
 }
 
 // Steps 7 and 8: the shipping details set up from the header, edited on
@@ -222,9 +227,9 @@ void enter_by_line(despatch_run& run) {
 // Steps 10 to 17 of a confirmed order: its totals and stock-memo number;
 // after F7 its lines typed one by one; then, the operator's answers taken,
 // the order's document: the whole order despatched after F6 or the typed
-// lines after F7, its completion (a document of its own when it asks the
-// operator) and its order balance. Then its installed equipment and the
-// release of its header.
+// lines after F7, its completion (whose questions are asked with the
+// document rolled back) and its order balance. Then its installed equipment
+// and the release of its header.
 void main_loop_despatch_order(despatch_run& run, int key) {
   fkeys("", 0);
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
@@ -247,13 +252,15 @@ void main_loop_despatch_order(despatch_run& run, int key) {
     whole_order_issue_question(run);
     whole_order_bundle_checks(run);
   }
-  popup(fmsg("desp_in_progress", 0), nullptr);
+  // The despatch and its completion, run again from the start after each
+  // question either asks (with the document rolled back).
   despatch_order_despatch(run, [&] {
+    popup(fmsg("desp_in_progress", 0), nullptr);
     if (whole) run.gosub.call("L4000", [&] { L4000(run); });
     if (key == fkey::f7) despatch_entered_lines(run);
+    popdown();
+    run.gosub.call("L8000", [&] { L8000(run); });
   });
-  popdown();
-  run.gosub.call("L8000", [&] { L8000(run); });
   if (despatch_document_open(run) && !despatch_document_failed(run)) carry_order_value(run);
   const bool stands = despatch_order_end(run);
   if (stands && RBInstalled()) build_installed_systems(run.header, -1, nullptr);

@@ -146,9 +146,11 @@ struct despatch_run {
   // back, or not read).
   std::unique_ptr<TransactionScope> document;
   std::vector<std::string> notices;
+  std::vector<std::string> notices_told;  // told before a question of the completion, not again
   int orders_failed = 0;
-  bool order_stands = false;      // the order's despatch stands (committed)
-  bool completion_split = false;  // its completion asked the operator and is a document of its own
+  bool order_missing = false;  // the order named is not on file
+  bool order_stands = false;   // the order's despatch stands (committed)
+  bool abandoned = false;      // the operator left the order as it was: its document is rolled back
 
   // Modes and order-wide switches the start decides.
   int back_order_mode = 1;

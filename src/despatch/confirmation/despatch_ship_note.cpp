@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/spool.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/keys.h"
@@ -22,7 +23,7 @@
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship/ship_print_options.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
@@ -77,6 +78,9 @@ void despatch_note(despatch_run& run) {
   while (offer_key(run) == fkey::f10) {
     ship_print_options options{};
     std::memcpy(options.shipdept, run.header.ship_dept, sizeof options.shipdept);
+    // The note prints through the picking-list program's messages and forms;
+    // its spool file is despatch confirmation's.
+    const SpoolFilesOf spool_files(getprog());
     setapp("op", "op_pick_list", 10);
     open_spool_tickover("printing_shipnote");
     char order[11];

@@ -13,7 +13,6 @@
 #include "platform/core/run/run.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"

@@ -12,7 +12,6 @@
 #include "platform/core/values/times.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/datafile/settings/using_da.h"
@@ -20,7 +19,6 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_run.h"
-#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/values/numbers.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/pricing/units/line_units.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_run.h"

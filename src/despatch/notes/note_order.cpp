@@ -36,7 +36,7 @@
 #include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/ship/ship_history.h"
 #include "src/despatch/notes/ship/ship_note_header.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/salesledger/customer_read.h"
 

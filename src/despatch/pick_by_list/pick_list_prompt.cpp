@@ -5,16 +5,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/system_log.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/pick_by_list/pick_by_list_run.h"
@@ -33,6 +38,57 @@ struct prompt_fields {
   char report_only[2] = "N";
   char despatch_less[2] = "N";
 };
+
+// The orders a run of the list made ready and did not get to despatch (it
+// was stopped in between): made ready, an order left the list and awaits
+// despatch ("5") with the list's number still on its header. False when
+// the headers could not be read to their end.
+bool orders_made_ready(const char* list_no, std::vector<std::string>* orders) {
+  constexpr int status_key = 5;
+  char key[121] = {ophead_status::awaiting_despatch, '\0'};
+  ophead_rec header{};
+  bool found = FileReadFrom(ophead_file, pick_by_list_table::instance, status_key, key, &header) == 1;
+  while (found && header.status[0] == ophead_status::awaiting_despatch) {
+    if (std::strncmp(header.picking_status, list_no, 6) == 0)
+      orders->push_back(field_text(header.order_no, sizeof header.order_no));
+    found = FileRead(ophead_file, pick_by_list_table::instance, "N", status_key, key, 0, &header, 0) == 1;
+  }
+  const int status = *Geterrcode();
+  return found || status >= 0 || dbstatus::no_row(status);
+}
+
+// A list without rows: when orders made ready from it still await their
+// despatch, the operator is told which and how to go on, and the system
+// log keeps it.
+void tell_list_without_orders(const char* list_no) {
+  char list[7];
+  std::snprintf(list, sizeof list, "%-6.6s", list_no);
+  std::vector<std::string> orders;
+  if (!orders_made_ready(list, &orders)) {
+    fpopmsg("ready_orders_unreadable", list_no, dbi_error_text(), 0);
+    return;
+  }
+  if (orders.empty()) {
+    fpopmsg("no_orders_on_list", list_no, 0);
+    return;
+  }
+  std::string numbers;
+  for (const std::string& order : orders) numbers += (numbers.empty() ? "" : ", ") + order;
+  // The system log keeps every number; the pop-up as many as its line shows.
+  std::vector<std::string> lines{""};
+  for (const char c : std::string(fmsg("orders_await_despatch", list_no, numbers.c_str(), nullptr))) {
+    if (c == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(c);
+  }
+  std::vector<const char*> log_lines;
+  for (const std::string& line : lines) log_lines.push_back(line.c_str());
+  syslog_entry_list(log_lines);
+  constexpr std::size_t popup_line = 76;
+  if (numbers.size() > popup_line) numbers = numbers.substr(0, numbers.rfind(", ", popup_line - 4)) + ", ...";
+  fpopmsg("orders_await_despatch", list_no, numbers.c_str(), 0);
+}
 
 bool pick_list_prompt_yes(const char* answer) { return std::toupper(static_cast<unsigned char>(answer[0])) == 'Y'; }
 
@@ -68,7 +124,7 @@ bool accepted(pick_by_list_run& run, const prompt_fields& fields) {
     if (key != fkey::accept) return false;
   }
   if (!pick_list_has_orders(fields.pick_list)) {
-    fpopmsg("no_orders_on_list", fields.pick_list, 0);
+    tell_list_without_orders(fields.pick_list);
     return false;
   }
   run.edi_mode = false;

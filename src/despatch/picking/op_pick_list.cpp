@@ -10,7 +10,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
-#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
@@ -159,3 +158,8 @@ int op_pick_list(const char* caller_name, const char* caller_buffer, const pick_
   end_automatic_run(run);
   return run.auto_result;
 }
+
+namespace {
+// Completing an order in order entry prints its picking list through this.
+[[maybe_unused]] const bool pick_list_registered = (orderentry_upper_calls().pick_list = op_pick_list, true);
+}  // namespace

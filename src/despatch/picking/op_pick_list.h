@@ -2,16 +2,9 @@
 // order entry, and its set-up.
 #pragma once
 
-struct pick_run;
+#include "src/orderentry/upper_calls.h"  // pick_caller_handles
 
-// The caller's five open tables, in the order order entry passes them.
-struct pick_caller_handles {
-  int ophead = -1;
-  int opdet = -1;
-  int stock = -1;
-  int oppick = -1;
-  int opserv = -1;
-};
+struct pick_run;
 
 // The picking-list program. An empty or absent caller name is an interactive
 // run; otherwise order entry calls it with its program name, a buffer

@@ -32,7 +32,6 @@
 #include "src/despatch/service_lines/service_stages.h"
 #include "src/orderlines/line_keys.h"
 #include "src/pricing/prices/discount_display.h"
-#include "src/release/document_steps.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/excise/excise.h"

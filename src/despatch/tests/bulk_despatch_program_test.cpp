@@ -154,10 +154,17 @@ TEST(BulkDespatchProgram, OrderTakingNothingFromStockCompletesAtOnce) {
 // A part despatch in bulk settled with F3 (no back order) or F6 (back
 // order): the order keeps its vehicle reference, as no shipping details were
 // asked to replace it. Its second line has nothing allocated, so the first
-// alone goes.
+// alone goes. F1 despatches nothing of it: the question is asked with its
+// document rolled back, and the order stays as it was.
 TEST(BulkDespatchProgram, PartDespatchKeepsTheOrdersVehicle) {
-  // F6 tells the back order's number.
-  for (const char* keys : {"<F3>\n", "<F6>\n<ENTER>\n"}) {
+  // F6 tells the back order's number, F1 that the order is left as it was.
+  const struct {
+    const char* keys;
+    char status;
+    char line_status;
+  } cases[] = {{"<F3>\n", '7', 'D'}, {"<F6>\n<ENTER>\n", '7', 'D'}, {"<F1>\n<ENTER>\n", '6', '\0'}};
+  for (const auto& c : cases) {
+    const char* keys = c.keys;
     SCOPED_TRACE(keys);
     DespatchCompany company("system OPLASTORD \"0000000500\"\ntable ophead.m\n" + bulk_order("0000000100", "ABC", "6") + "  444 \"VAN 7\"\n" +
                                 "table slcust.m\nrow\n  0 \"C1\"\n"
@@ -169,9 +176,9 @@ TEST(BulkDespatchProgram, PartDespatchKeepsTheOrdersVehicle) {
     const fixture::ProgramRun run = run_bulk(company, "0000000100<F9>\n<F9>\n<F1>\n<F9>\n" + std::string(keys));
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     const ophead_rec header = header_of(company, "0000000100");
-    EXPECT_EQ(header.status[0], '7') << run.capture;
+    EXPECT_EQ(header.status[0], c.status) << run.capture;
     EXPECT_STREQ(header.vehicle_ref, "VAN 7") << run.capture;
-    EXPECT_EQ(line_of(company, "0000000100").order_line_status[0], 'D');
+    EXPECT_EQ(line_of(company, "0000000100").order_line_status[0], c.line_status);
   }
 }
 

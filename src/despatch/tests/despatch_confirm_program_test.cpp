@@ -157,7 +157,7 @@ TEST(DespatchConfirmProgram, WholeOrderRunReadsItsOrder) {
   const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
   EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
   const fixture::ProgramRun refused = run_despatch(company, "N,0000000200,", "<ENTER>\n");
-  EXPECT_EQ(refused.status, 0) << refused.output << refused.capture;
+  EXPECT_EQ(refused.status, 4) << refused.output << refused.capture;
   EXPECT_NE(refused.capture.find("Order held"), std::string::npos) << refused.capture;
 }
 
@@ -614,36 +614,102 @@ TEST(DespatchConfirmProgram, LineEntryWritesNothingBeforeItEnds) {
     EXPECT_DOUBLE_EQ(row.qty_in_stock, 30) << row.product;
 }
 
-// A part despatch whose completion asks the operator is a document of its
-// own: a run that stops at the question (its script runs out) leaves the
-// order despatched and open, dated, its stock issued once; the next run's
-// F6 completes it without issuing anything again.
-TEST(DespatchConfirmProgram, DespatchStandsBeforeTheCompletionIsAsked) {
-  DespatchCompany company(part_despatch_rows(), "desp_prog_two_documents");
-  const fixture::ProgramRun stopped = run_despatch(company, "", "0000000100<F9>\n<F6>\n");
-  EXPECT_EQ(stopped.status, 3) << stopped.output << stopped.capture;
-  EXPECT_NE(stopped.capture.find("F3 Close the order without a back order"), std::string::npos) << stopped.capture;
+// The part despatch's question is asked with the despatch rolled back, and
+// the despatch run again with the answer. A run stopped at it (its script
+// runs out, as when the terminal is closed there) and F1 on it ("F1
+// Despatch nothing", told) each leave the order as it was: nothing issued,
+// no line despatched, the status kept. F6 there then despatches the 5
+// typed of line 1 once and puts the rest on back order 000501.
+TEST(DespatchConfirmProgram, ThePartDespatchQuestionIsAskedWithTheDespatchRolledBack) {
+  DespatchCompany company("system OPLASTORD \"0000000500\"\n" + part_despatch_rows(), "desp_prog_question");
+  const std::string by_line = "0000000100<F9>\n<F7>\n5<F9>\n<F9>\n";
+  const struct {
+    const char* name;
+    const char* answer;
+    int status;
+  } left_as_it_was[] = {{"stopped at the question", "", 3}, {"F1", "<F1>\n<ENTER>\n<F1>\n", 0}};
+  for (const auto& c : left_as_it_was) {
+    SCOPED_TRACE(c.name);
+    const fixture::ProgramRun run = run_despatch(company, "", by_line + c.answer);
+    EXPECT_EQ(run.status, c.status) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("F6 Back order the rest, F8 Leave the order open, F1 Despatch nothing"),
+              std::string::npos)
+        << run.capture;
+    EXPECT_EQ(run.capture.find("Order 0000000100 is left as it was: nothing of its despatch was kept") !=
+                  std::string::npos,
+              c.status == 0)
+        << run.capture;
+    ophead_rec header{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+    EXPECT_EQ(header.status[0], '6');
+    for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m"))) {
+      EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << std::string(line.order_no, 14);
+      EXPECT_NE(line.order_line_status[0], 'D');
+    }
+    EXPECT_DOUBLE_EQ(fixture::rows_of<stock_rec>(company.file("st/stock.m"))[0].qty_in_stock, 20);
+  }
+
+  const fixture::ProgramRun completed = run_despatch(company, "", by_line + "<F6>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(completed.status, 0) << completed.output << completed.capture;
   ophead_rec header{};
   ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
-  EXPECT_EQ(header.status[0], '6');
-  EXPECT_STRNE(header.date_despatched, "");
-  std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].order_line_status[0], 'D');
-  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
-  std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
-  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
-
-  const fixture::ProgramRun completed = run_despatch(company, "", "0000000100<F9>\n<F6>\n<F1>\n");
-  ASSERT_EQ(completed.status, 0) << completed.output << completed.capture;
-  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
   EXPECT_EQ(header.status[0], '7');
-  stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
-  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
-  lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
-  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stock_rec>(company.file("st/stock.m"))[0].qty_in_stock, 15);
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 5);
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "000501    ", &header, sizeof header))
+      << completed.capture;
 }
 
+
+// Every question of the completion comes before its writes, each asked
+// with the despatch rolled back and the despatch run again with its answer:
+// 5 of line 1's 10 typed, F3 closes the part-despatched order, line 1's
+// demand change is asked ("OPINDEMAND" "ASK"), then the shipping totals
+// ("OPSHIPTOT"), worked out again from what this despatch issued. A run
+// stopped at any of them leaves the order as it was; the stock is issued
+// once.
+TEST(DespatchConfirmProgram, TheCompletionsQuestionsComeBeforeItsWrites) {
+  DespatchCompany company(
+      "system OPSHIPTOT \"YES\"\nsystem OPINDEMAND \"ASK\"\nsystem ST_INSTAL \"YES\"\n" + part_despatch_rows(),
+      "desp_prog_questions");
+  // The order, by line, 5 and nothing typed; then F3, F4 on the demand, F9
+  // on working the totals out again, F9 on the totals, and F1.
+  const std::vector<std::string> waits = {"0000000100<F9>", "<F7>", "5<F9>", "<F9>", "<F3>",
+                                          "<F4>",           "<F9>", "<F9>",  "<F1>"};
+  std::string keys;
+  for (const std::string& wait : waits) keys += wait + "\n";
+  // Stopped at the demand question, at the one of working the totals out
+  // again, and at the totals.
+  for (const std::size_t answered : {5, 6, 7}) {
+    SCOPED_TRACE(answered);
+    std::string some;
+    for (std::size_t i = 0; i < answered; ++i) some += waits[i] + "\n";
+    const fixture::ProgramRun stopped = run_despatch(company, "", some);
+    EXPECT_EQ(stopped.status, 3) << stopped.output << stopped.capture;
+    ophead_rec header{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+    EXPECT_EQ(header.status[0], '6');
+    EXPECT_DOUBLE_EQ(fixture::rows_of<stock_rec>(company.file("st/stock.m"))[0].qty_in_stock, 20);
+  }
+  const fixture::ProgramRun run = run_despatch(company, "", keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  std::size_t at = 0;
+  for (const char* asked : {"F3 Close the order without a back order", "Update the period demand of 01P1",
+                            "F9 Work out packages and weight again"}) {
+    at = run.capture.find(asked, at);
+    EXPECT_NE(at, std::string::npos) << asked << run.capture;
+  }
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
+  EXPECT_EQ(header.shipping_figure, 5);
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stock_rec>(company.file("st/stock.m"))[0].qty_in_stock, 15);
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 5);
+}
 
 // The ordered quantity typed in the line's unit despatches exactly the
 // ordered stock quantity; 0 keeps the status of a line with an allocation
@@ -727,6 +793,17 @@ TEST(DespatchConfirmProgram, LineEntryFollowsTheDisplayOrder) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << run.capture;
   EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 3);
+}
+
+// The details screen of a despatch is the despatch's form, with the strict
+// checks of a document that goes out: a blank hour of shipment is refused.
+TEST(DespatchConfirmProgram, LegalPaperDetailsAreADespatchsWithItsChecks) {
+  DespatchCompany company(legal_paper_order(), "desp_prog_lp_kind");
+  const fixture::ProgramRun run = run_despatch(company, "I,0000000100,", "<F6>\n<F1>\n<F9>\n<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(screen_of_wait(run.capture, 4).find("Legal-paper details of the despatch"), std::string::npos)
+      << run.capture;
+  EXPECT_NE(run.capture.find("The hour of shipment must be 0 to 24"), std::string::npos) << run.capture;
 }
 
 // With legal paper, after the shipping tail the order's legal-paper totals

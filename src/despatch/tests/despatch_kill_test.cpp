@@ -200,11 +200,18 @@ int rows_still_locked(const CompanyCopy& company) {
 // leave what the undisturbed run left. The keys of the second run follow
 // what the killed one left. The company is prepared by a first run that
 // despatches nothing: a company's first run fills its dictionary tables.
+// A second run may find its order despatched whole by the killed one and
+// refuse it (status 4, saying so): the rows then tell whether that was right.
+bool ended_or_refused_despatched(const fixture::ProgramRun& run) {
+  return run.status == 0 ||
+         (run.status == 4 && run.capture.find("The order's status does not allow despatch") != std::string::npos);
+}
+
 void kill_everywhere(const std::string& rows, const std::string& argument, const std::string& keys,
                      const std::function<std::string(const CompanyCopy&)>& keys_again) {
   fixture::TestCompany prepared(std::string(library_directories) + despatch_fixture::despatch_company_text(rows),
                                 "desp_kill_prepared");
-  ASSERT_EQ(despatch_kill_run_despatch(prepared.path(), "N,0000000999,", "<ENTER>\n", "").status, 0);
+  ASSERT_EQ(despatch_kill_run_despatch(prepared.path(), "N,0000000999,", "<ENTER>\n", "").status, 2);
   const CompanyCopy whole(prepared.path(), "desp_kill_whole");
   const std::string counts = whole.file("steps.txt");
   const fixture::ProgramRun undisturbed =
@@ -220,7 +227,7 @@ void kill_everywhere(const std::string& rows, const std::string& argument, const
     const fixture::ProgramRun killed = despatch_kill_run_despatch(company.path(), argument, keys, fixture::kill_at_step(step));
     ASSERT_EQ(killed.status, 137) << killed.output;
     const fixture::ProgramRun again = despatch_kill_run_despatch(company.path(), argument, keys_again(company), "");
-    ASSERT_EQ(again.status, 0) << again.output << again.capture;
+    ASSERT_TRUE(ended_or_refused_despatched(again)) << again.status << again.output << again.capture;
     EXPECT_EQ(despatched_state(company), expected);
     expect_stock_in_step(company);
     EXPECT_EQ(journals_left(company), 0);

@@ -15,6 +15,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 
 #include "src/despatch/tests/note_lines_company.h"

@@ -15,6 +15,7 @@
 #include "platform/core/output/spool.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"

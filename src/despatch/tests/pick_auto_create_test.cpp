@@ -19,6 +19,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderentry/completion/order_end_key.h"
 #include "src/despatch/tests/picking_orders.h"

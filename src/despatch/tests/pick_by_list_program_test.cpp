@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,43 @@ TEST(PickByListProgram, AnOrderMadeReadyButNotDespatchedIsNoneDespatched) {
   ophead_rec header{};
   ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
   EXPECT_EQ(header.status[0], '5');
+}
+
+// A run stopped once order 200 was made ready, before its despatch (as the
+// customer's despatch hold stops it here): the order waits at "5", its pick
+// rows gone. A run again of the list has no order to take, and says that
+// order 200 waits for despatch confirmation, on the screen and in the
+// system log; once the hold is lifted, despatch confirmation in mode "P",
+// as told, despatches it.
+TEST(PickByListProgram, ARunAgainOfAListMadeReadyNamesTheOrdersWaiting) {
+  std::string rows = pick_by_list_fixture::base_rows();
+  const std::string customer = "  20 \"Acme Ltd\"\n";
+  rows.replace(rows.find(customer), customer.size(), customer + "  923 \"Y\"\n");
+  PickByListCompany company("system SL_INSTAL \"YES\"\n" + rows, "pbl_run_again");
+  ASSERT_EQ(company.run("000042<F8>\n<F9>\n<ENTER>\n<F9>\n").status, 4);
+  ASSERT_TRUE(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).empty());
+
+  const fixture::ProgramRun again = company.run("000042<F8>\n<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(again.status, 0) << again.output << again.capture;
+  const char* const told[] = {
+      "No orders are left on pick list 000042: made ready from it, these orders wait",
+      "for despatch confirmation (op:despatch_confirm P,ORDER, despatches one):", "0000000200"};
+  std::stringstream log;
+  log << std::ifstream(company.file("work/system.log")).rdbuf();
+  for (const char* line : told) {
+    EXPECT_NE(again.capture.find(std::string("| ") + line), std::string::npos) << again.capture;
+    EXPECT_NE(log.str().find(std::string("\t") + line + "\n"), std::string::npos) << log.str();
+  }
+
+  // The hold lifted: the ledger's despatch holds no longer apply.
+  ASSERT_TRUE(fixture::put_syskey(company.file("sysdir.m"), "SL_INSTAL", "NO"));
+  const fixture::ProgramRun despatched = fixture::run_suite(
+      company.path(), "op:despatch_confirm P,0000000200,", "",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  EXPECT_EQ(despatched.status, 0) << despatched.output << despatched.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
 }
 
 // F9, partially picked, line 1 marked with F8 in the browse: line 1 takes

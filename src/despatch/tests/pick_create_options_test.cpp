@@ -10,6 +10,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
 

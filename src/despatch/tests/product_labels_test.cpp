@@ -18,7 +18,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "src/stock/queues/queue_records.h"

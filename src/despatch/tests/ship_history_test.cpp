@@ -12,6 +12,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/notes/ship/ship_history.h"
 #include "src/despatch/notes/ship/ship_history_row.h"

@@ -1,6 +1,6 @@
 // The print progress window: its action text, the running count, and its
 // close.
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 
 #include <gtest/gtest.h>
 

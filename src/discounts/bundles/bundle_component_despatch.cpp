@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/line_discount_pct.h"

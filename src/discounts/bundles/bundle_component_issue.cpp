@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
+#include "platform/globals/status.h"
 #include "src/common/lines/line_discount_pct.h"
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/cyclor/oi/stock/oi_stock_effects.h"

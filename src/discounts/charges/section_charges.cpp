@@ -9,7 +9,6 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/prefix_delete.h"

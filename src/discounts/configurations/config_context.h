@@ -40,6 +40,7 @@ struct config_ctx {
   char given_code[21] = "";
   char last_read[21] = "";       // the header an empty code stepped to
   bool maintenance = true;       // locks and changes allowed (no code given)
+  bool shown = false;            // a configuration was read and shown
 };
 
 // The form of the program's header and line array.
@@ -47,7 +48,8 @@ inline constexpr const char* config_form = "main";
 
 // The configuration program: a blank code maintains configurations (the
 // run ends when the operator leaves); a code shows that configuration in
-// enquiry mode and returns 0.
+// enquiry mode and returns 0, or -1 when it could not be shown (not on
+// file, a service's code, a table that failed: each told).
 int config_maint(const char* code);
 
 // The decimals of the current line's quantity, into line_decimals.

@@ -9,6 +9,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -110,7 +111,11 @@ int read_header(config_ctx* ctx) {
       fpopmsg("record_locked", key, 0);
       return refused;
     }
-    if (config_read_failed("ophdcon.m") || !ctx->maintenance) return refused;
+    if (config_read_failed("ophdcon.m")) return refused;
+    if (!ctx->maintenance) {
+      fpopmsg("not_found", trimmed_right(std::string(ctx->header.code)).c_str(), 0);
+      return refused;
+    }
     // A code not on file is created at once, so its lines have a header.
     ophdcon_rec created{};
     std::snprintf(created.code, sizeof created.code, "%-20.20s", key);
@@ -125,6 +130,7 @@ int read_header(config_ctx* ctx) {
     }
     ctx->new_header = true;
   }
+  ctx->shown = true;
   show_header(*ctx);
   config_lines_count(ctx);
   config_page_numbers(ctx);
@@ -273,7 +279,7 @@ int config_maint(const char* code) {
     for (int state = 0; state >= 0;) state = step(&ctx, state);
   }
   closform(config_form);
-  if (!ctx.maintenance) return 0;
+  if (!ctx.maintenance) return ctx.shown ? 0 : -1;
   ustuff_exit_hook1();
   ustuff_exit_hook2();
   finish(0);

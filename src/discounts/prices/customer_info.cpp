@@ -12,7 +12,6 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"

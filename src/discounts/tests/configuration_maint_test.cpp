@@ -12,6 +12,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/discounts/configurations/config_context.h"
 #include "src/discounts/configurations/config_program.h"
 #include "src/discounts/tests/configuration_rows.h"

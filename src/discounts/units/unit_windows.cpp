@@ -16,7 +16,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/discounts/units/unit_window_fields.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_table.h"

@@ -8,7 +8,7 @@
 #include "platform/core/output/print.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 
 
 int serial_is_next(const char* previous, const char* serial) {

@@ -97,13 +97,16 @@ int next_queue_row_of_order(invoice_run& run, int stque, char* row, const opdet_
   }
   // The queue row's order number stands at byte 72.
   int found = 0;
-  while (ARead(stque, 2, key, 1, 0, row, queue_row_length) >= 0) {
+  int status;
+  while ((status = ARead(stque, 2, key, 1, 0, row, queue_row_length)) >= 0) {
     if (std::strncmp(row, item, 22) != 0) break;
     if (std::strncmp(row + 72, line.order_no, 10) == 0) {
       found = -1;
       break;
     }
   }
+  // A queue that fails mid-walk has not shown the line's row is missing.
+  if (!row_read(status, "the cost queue")) return 0;
   std::snprintf(item + queue_list_key, queue_item_length - queue_list_key, "%.32s", row);
   if (known)
     list_rewrite(list, item);

@@ -22,8 +22,8 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
-#include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 
 namespace {
@@ -94,10 +94,9 @@ void document_currency(invoice_run& run, double credit_rate) {
 void amounts_to_local(invoice_run& run, double* a, double* b, double* c, int messages, const char* date,
                       double* d) {
   slcust_rec customer{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", run.head.customer);
-  if (ARead(run.h_slcust, 1, key, 1, 0, &customer, static_cast<int>(sizeof customer)) < 0 || blank(customer.currency))
-    return;
+  // A customer that cannot be read fails the document: its totals would
+  // stand unconverted as though it dealt in the home currency.
+  if (!document_customer(run.h_slcust, run.head.customer, &customer) || blank(customer.currency)) return;
   char currency[4];
   std::snprintf(currency, sizeof currency, "%.3s", customer.currency);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());

@@ -12,6 +12,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"

@@ -12,7 +12,8 @@ void start_invoice(invoice_run& run, double credit_rate);
 
 // Converts a, b, c (and d under Indian legal paper) from the currency of the
 // header's customer into the home currency at the rate of date; messages
-// asks for the pop-up when no rate is found.
+// asks for the pop-up when no rate is found. A customer that cannot be read
+// (rather than one not on file) fails the open document, nothing converted.
 void amounts_to_local(invoice_run& run, double* a, double* b, double* c, int messages, const char* date,
                       double* d);
 

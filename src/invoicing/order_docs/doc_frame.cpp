@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"

@@ -12,6 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"

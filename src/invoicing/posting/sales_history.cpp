@@ -65,19 +65,33 @@ void order_analysis(const ophead_rec& head, opsahist_rec& row) {
   std::memcpy(row.order_anal[2], head.tran_code3, 11);
 }
 
-// The list value of a line in the home currency.
+// The list value of a line without its tax, rounded to the decimals: the
+// list price of a price without tax; a price with its tax less the tax per
+// unit on an invoice, the line's tax amount added on a credit note.
+double net_list_value(const opdet_rec& line, double quantity, bool credit, int decimals) {
+  if (line.vat_ind[0] == 'N') return vemoround(line.list_price * quantity, decimals, 0);
+  if (credit) return vemoround(quantity * line.list_price + line.vat_amount, decimals, 0);
+  const double tax = vemoround(line.vat_rate / (100 + line.vat_rate) * line.list_price, decimals, 0);
+  return vemoround((line.list_price - tax) * quantity, decimals, 0);
+}
+
+// The list value of a line in the home currency. A foreign document's is
+// worked in the home currency's decimals and rounded once more after the
+// conversion, never first to the document's decimals; with two-currency
+// accounting the list value less (on a credit note plus) the line's tax
+// amount is converted.
 double list_value(const invoice_run& run, const opdet_rec& line, double quantity) {
+  const bool credit = std::strncmp(run.head.order_no, "CN", 2) == 0;
+  if (!foreign_document(run)) return net_list_value(line, quantity, credit, run.doc_dec);
   const double list = line.list_price * quantity;
   double value;
-  if (line.vat_ind[0] == 'N') {
-    value = vemoround(list, run.doc_dec, 0);
-  } else if (std::strncmp(run.head.order_no, "CN", 2) != 0) {
-    const double tax = vemoround(line.vat_rate / (100 + line.vat_rate) * line.list_price, run.doc_dec, 0);
-    value = vemoround((line.list_price - tax) * quantity, run.doc_dec, 0);
-  } else {
-    value = vemoround(quantity * line.list_price + line.vat_amount, run.doc_dec, 0);
-  }
-  return foreign_document(run) ? to_home(run, value) : value;
+  if (line.vat_ind[0] == 'N')
+    value = list;
+  else if (UsingDA0659())
+    value = credit ? list + line.vat_amount : list - line.vat_amount;
+  else
+    value = net_list_value(line, quantity, credit, run.local_dec);
+  return vemoround(to_home(run, value), run.local_dec, 0);
 }
 
 // The cost of a line in the home currency. With "OPCOSADJ" the number

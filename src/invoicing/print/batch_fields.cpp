@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/print/print_fields.h"

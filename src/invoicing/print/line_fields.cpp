@@ -7,7 +7,6 @@
 #include "src/common/screens/form_field_checks.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
-#include "platform/globals/status.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/invoicing/items/ean_codes.h"

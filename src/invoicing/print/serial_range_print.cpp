@@ -22,7 +22,7 @@ struct range_block {
   bool with_prompt = true;
 };
 
-void print_range_block(invoice_run& run, range_block& block) {
+void print_serial_range_block(invoice_run& run, range_block& block) {
   int count = serial_range_fields(block.starts, block.ends, 1, block.filled, block.with_prompt, 0);
   printout("serial_range", count);
   while (*Getprinterr() == -1) {
@@ -43,11 +43,11 @@ void print_serial_ranges(invoice_run& run, LinkedList* list, int /*mode*/) {
   serial_range_walk ranges([&](const std::string& first, const std::string& last) {
     std::snprintf(block.starts[block.filled], serial_text_size, "%s", first.c_str());
     std::snprintf(block.ends[block.filled], serial_text_size, "%s", last.c_str());
-    if (++block.filled == rows) print_range_block(run, block);
+    if (++block.filled == rows) print_serial_range_block(run, block);
   });
   char item[serial_text_size] = {};
   for (int more = list_read(list, "F", 0, nullptr, item); more; more = list_read(list, "N", 0, nullptr, item))
     ranges.add(column(item, sizeof item));
   ranges.finish();
-  if (block.filled > 0) print_range_block(run, block);
+  if (block.filled > 0) print_serial_range_block(run, block);
 }

@@ -13,7 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/salestax/salestax.h"
 #include "src/common/general_text.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"

@@ -37,6 +37,7 @@
 #include "src/invoicing/selection/order_selection.h"
 #include "src/salesledger/number_ranges.h"
 #include "src/salesledger/vat_protocol_counters.h"
+#include "src/orderentry/upper_calls.h"
 
 namespace {
 
@@ -224,3 +225,10 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
   invoice_run_orders(run);
   return invoice_run_finish(run);
 }
+
+namespace {
+// Invoice entry's print step and order enquiry's reprint run the invoice
+// print-and-post run through this.
+[[maybe_unused]] const bool invoice_run_registered =
+    (orderentry_upper_calls().invoice_print_post = invoice_print_post, true);
+}  // namespace

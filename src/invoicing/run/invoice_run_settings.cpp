@@ -128,7 +128,11 @@ void period_end(invoice_run& run) {
   if (!found || !run.eff_date[0]) aborterr(fmsg("cant_get_eff_date", 0));
 }
 
-void cost_of_sales(invoice_run& run) {
+// Cost of sales and its sales-codes table. False after "cannot_open" naming
+// the table: one that is there but cannot be opened (held, damaged) is not
+// replaced, nor read as one without codes, which would post every line of
+// a category to the run's default codes.
+bool cost_of_sales(invoice_run& run) {
   copy(run.cos_mode, is_yes("OPCOS") ? "YES" : "NO");
   run.stat_ord = is_yes("OPSTATORD") ? -1 : 0;
   copy(run.serv_cos, value_of("OPSERVCOS") == "NO" ? "NO" : "YES");
@@ -137,15 +141,18 @@ void cost_of_sales(invoice_run& run) {
     copy(run.serv_cos, "NO");
   }
   run.h_opcos = -1;
-  if (std::strcmp(run.cos_mode, "YES") != 0) return;
-  run.h_opcos = invoice_run_settings_open_in(run.op_dir, "opcos.m", 1);
-  // Only a table that is not there is made: one that is there but cannot be
-  // opened (held, damaged) keeps its sales codes and is not replaced.
-  if (run.h_opcos >= 0 || *Geterrcode() != dbstatus::missing) return;
+  if (std::strcmp(run.cos_mode, "YES") != 0) return true;
   char path[512];
   evalpath(path, run.op_dir.c_str(), "opcos.m");
-  CreateOPFiles("opcos.m", path, -1, 0, 1);
   run.h_opcos = invoice_run_settings_open_in(run.op_dir, "opcos.m", 1);
+  // Only a table that is not there is made.
+  if (run.h_opcos < 0 && *Geterrcode() == dbstatus::missing) {
+    CreateOPFiles("opcos.m", path, -1, 0, 1);
+    run.h_opcos = invoice_run_settings_open_in(run.op_dir, "opcos.m", 1);
+  }
+  if (run.h_opcos >= 0) return true;
+  fpopmsg("cannot_open", path, 0);
+  return false;
 }
 
 // The default VAT code: its rate and account, and under VAT registers the
@@ -255,7 +262,7 @@ int invoice_run_read_settings(invoice_run& run) {
   run.sl_curr_type = value_of("SLCURRTYPE");
   run.exch_no_round = value_of("EXCHROUND") == "NO" ? -1 : 0;
   run.zero_vat = is_yes("OPZEROVAT") ? 1 : 0;
-  cost_of_sales(run);
+  if (!cost_of_sales(run)) return -1;
   run.jc_vat = value_of("OPJCVAT") == "NO" ? 0 : -1;
   run.so_inv_by_order = value_of("SOINVORD") == "ORDER" ? 1 : 0;
   run.nl_on = value_of("NL_INSTAL");

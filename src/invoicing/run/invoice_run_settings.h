@@ -6,7 +6,8 @@ struct invoice_run;
 
 // Reads every setting in its order. 0 when the run may go on; -1 after the
 // pop-up of a refused setting (a nominal code the nominal ledger rejects, a
-// missing isstat.m, a discount VAT type or excise code not on file). An
+// missing isstat.m, a sales-codes table opcos.m that is there but cannot be
+// opened, a discount VAT type or excise code not on file). An
 // empty required nominal code ends the command with "empty_syskey"; a
 // missing period-end date ends it through aborterr.
 int invoice_run_read_settings(invoice_run& run);

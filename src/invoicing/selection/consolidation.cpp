@@ -128,7 +128,11 @@ std::string consolidate_order(consolidation_context& context, const ophead_rec& 
   if (node) {
     cons_header_merge(context, *node, source);
   } else {
-    if (!cons_header_create(context, source, source_x, credit)) return "";
+    if (!cons_header_create(context, source, source_x, credit)) {
+      // Left to be invoiced on its own: the report says so.
+      printfld("consolidate_unnumbered", "order", std::string(row_text(source.order_no)).c_str(), 0);
+      return "";
+    }
     node = &context.nodes.back();
   }
   cons_lines_copy(context, *node, source);

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/lock_wait.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/selection/consolidation_steps.h"
-#include "src/datafile/access/document_failure.h"
 
 namespace {
 
@@ -28,27 +31,43 @@ std::vector<cgrepos_rec> entity_rows(const char* entity) {
   return rows;
 }
 
-void erase_row(const cgrepos_rec& row) {
+// The source row read again under its lock and erased: true when it was,
+// false when it is gone since the walk read it (nothing to move) or could
+// not be erased. A row another user holds is waited for within the run's
+// bound, nobody being asked inside the consolidation's transaction; one
+// held past it, or a read or erase that fails, fails the consolidation.
+bool cons_charge_row_erase(const cgrepos_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.repos_key1 - 1), row.repos_key1);
+  LockWait wait(std::string("charge row ") + key);
   cgrepos_rec stored{};
-  if (FileRead(cgrepos_file, instance, "D", 1, key, 1, &stored, 0) && !FileDelete(cgrepos_file, instance))
-    document_failed(std::string("charge row ") + key + " could not be moved");
+  while (!FileRead(cgrepos_file, instance, "D", 1, key, 1, &stored, 0)) {
+    const int status = *Geterrcode();
+    if (status == dbstatus::locked && wait.again()) continue;
+    if (status != dbstatus::missing) document_failed(std::string("charge row ") + key + " could not be moved");
+    return false;
+  }
+  if (FileDelete(cgrepos_file, instance)) return true;
+  return document_failed(std::string("charge row ") + key + " could not be moved");
 }
 
 }  // namespace
 
 void cons_charges_move(const char* old_entity, const char* new_entity, bool erase) {
   for (const cgrepos_rec& row : entity_rows(old_entity)) {
-    if (erase) erase_row(row);
     cgrepos_rec moved = row;
     const char active = CGExtractActive(row.repos_key1, cgrepos_file);
     const std::string charge_class = CGExtractChargeClass(row.repos_key1, cgrepos_file);
     const std::string scheme = CGExtractChargeScheme(row.repos_key3, -1);
     const std::string prefix = std::string(CGRepKey(active, charge_class.c_str(), qualifier, new_entity, ""))
                                    .substr(0, cg_repos_prefix_length);
+    // The new place first: a row erased with none to go to would be lost.
     const int sequence = CGRepNextSequence(prefix.c_str(), instance);
-    if (sequence < 0) continue;
+    if (sequence < 0) {
+      document_failed(std::string("a charge row of ") + old_entity + " has no sequence left on " + new_entity);
+      return;
+    }
+    if (erase && !cons_charge_row_erase(row)) continue;
     std::snprintf(moved.repos_key1, sizeof moved.repos_key1, "%s",
                   CGRepKey(active, charge_class.c_str(), qualifier, new_entity, CGRepSequenceText(sequence)));
     std::snprintf(moved.repos_key3, sizeof moved.repos_key3, "%s",

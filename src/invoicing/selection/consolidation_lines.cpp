@@ -123,6 +123,8 @@ void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& li
     std::snprintf(item, sizeof item, "%-20.20s", line.product);
   char vat_code[4];
   std::snprintf(vat_code, sizeof vat_code, "%s", line.vat_code);
+  // Written at once (mode 1): the decimals shape only the details form,
+  // which is not shown, so the run's local ones serve.
   ec_detail_update(new_key.c_str(), source.customer, item, product ? 4 : 3, vat_code, ec_kind_order_line, 1,
                    context.run.local_dec, context.run.local_dec, 1.0, line.weight, -1, 0, "", 0, "");
 }

@@ -14,7 +14,6 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_settings.h"
 #include "src/assets/integration/fa_template_checks.h"
 #include "src/cheques/details/payment_categories.h"

@@ -15,6 +15,7 @@
 #include "platform/core/run/files.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"

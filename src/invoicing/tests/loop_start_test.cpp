@@ -245,4 +245,35 @@ TEST(InvoiceStart, AnUnreadableCustomerFailsTheDocument) {
   EXPECT_NE(why.find("customer CUST01"), std::string::npos) << why;
 }
 
+// The document's totals into the home currency at the customer's rate; a
+// customer table that cannot be opened is no customer in the home currency:
+// the document fails rather than stand with its totals unconverted.
+TEST(InvoiceStart, TotalsToTheHomeCurrencyAndAnUnreadableCustomer) {
+  fixture::RunCompany company(loop_start_company_text(), "inv-start-to-local");
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "unreadable" : "read");
+    if (damaged) {
+      ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
+    }
+    auto run = document("SO000001", "CUST01");
+    run->h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 0, 0, 0);
+    double goods = 10, vat = 2, cost = 4;
+    ASSERT_EQ(dbi_beginx(), 0);
+    amounts_to_local(*run, &goods, &vat, &cost, 0, "15/03/25", nullptr);
+    const char* failed = dbi_failedx();
+    const std::string why = failed ? failed : "";
+    dbi_abortx();
+    dbi_close(run->h_slcust, 0);
+    if (damaged) {
+      EXPECT_NE(why.find("customer CUST01"), std::string::npos) << why;
+      EXPECT_DOUBLE_EQ(goods, 10);
+    } else {
+      EXPECT_EQ(why, "");
+      EXPECT_DOUBLE_EQ(goods, 30);
+      EXPECT_DOUBLE_EQ(vat, 6);
+      EXPECT_DOUBLE_EQ(cost, 12);
+    }
+  }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/customer_balances.h"

@@ -526,6 +526,28 @@ TEST(SalesHistory, AnAdjustedForeignCostTakesTheLinesNumber) {
   }
 }
 
+// The list value of a foreign document is worked in the home currency's
+// decimals and rounded once, after the conversion: 2 of 30.25 without tax
+// and 1 of 60.50 with tax (at rate 0) are 30.25 each at the rate of 2,
+// though the document's currency has no decimals.
+TEST(SalesHistory, AForeignListValueIsRoundedOnceInTheHomeCurrency) {
+  std::string rows = company_rows;
+  rows.replace(rows.find("  226 30.0\n"), 11, "  226 30.25\n  437 \"N\"\n");
+  rows.replace(rows.find("  226 60.0\n"), 11, "  226 60.5\n");
+  fixture::RunCompany company(rows, "history_foreign_list");
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.inv_goods = 110;
+  std::strcpy(run.doc_curr, "JPY");
+  run.doc_rate = 2;
+  run.doc_dec = 0;
+  record_sales_history(run);
+  const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_DOUBLE_EQ(history[0].list_value, 30.25);
+  EXPECT_DOUBLE_EQ(history[1].list_value, 30.25);
+}
+
 // Under DA0515 a unit's cost bears its MMI surcharge, the line's MMI
 // percentage of its average MMI cost: line 1 costs 20 and 10 % of 30 a
 // unit; line 2 has no percentage.

@@ -14,6 +14,7 @@
 #include "src/invoicing/selection/order_selection.h"
 #include "src/invoicing/tests/print_fixture.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -105,6 +106,23 @@ TEST(PrintBatchSerial, CreditNoteLinesContinueAfterTheReturnedItemsUsed) {
   EXPECT_NE(second.find("R4"), std::string::npos) << second;
   EXPECT_NE(second.find("R5"), std::string::npos);
   EXPECT_EQ(second.find("R1"), std::string::npos);
+  list_free(&run->credit_serial_list);
+}
+
+// A returned item's queue row that cannot be read is not the end of the
+// order's items: the document fails rather than print fewer of them.
+TEST(PrintBatchSerial, AnUnreadableQueueRowFailsTheCreditNote) {
+  fixture::RunCompany company(print_batch_serial_company_text(0), "print_credit_unreadable");
+  ASSERT_EQ(fixture::damage_rows(company.file("st/stque.m"), "WHERE CAST(k1 AS TEXT) LIKE '01RET%000002'"), 1);
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  run->is_credit = -1;
+  list_create_unique(&run->credit_serial_list, 53, 22);
+  serial_line(*run, "0000900", "RET", 2);
+  ASSERT_GE(dbi_beginx(), 0);
+  print_batch_serial(*run, &run->credit_serial_list);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
   list_free(&run->credit_serial_list);
 }
 

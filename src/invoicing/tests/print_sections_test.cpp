@@ -305,6 +305,37 @@ TEST(PrintSections, WithTheSupplementaryTableTheTailKeepsOnlyTheArrayVatFields) 
   EXPECT_EQ(occurrences(spool.text(), "17.50"), 2);
 }
 
+// Without the supplementary table the tail lists its VAT analysis a line a
+// code: each rate's VAT stands beside its code and rate, the first's too.
+TEST(PrintSections, TheTailPrintsEachVatAmountBesideItsCode) {
+  fixture::RunCompany company("system LOCALDEC \"2\"\ntable cevat.m\ntable ophead.m\ntable opcustin.m\ntable stfdesc.m\n",
+                              "print_tail_vat");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  const char* codes[2] = {"V20", "V05"};
+  const char* rates[2] = {"20.000", "5.000"};
+  const char* goods[2] = {"55.00", "40.00"};
+  const char* vat[2] = {"11.00", "2.00"};
+  for (int i = 0; i < 2; ++i) {
+    put(run->vat_analysis[i].code, codes[i]);
+    put(run->print.vat_code[i], codes[i]);
+    put(run->tail_texts.rate[i], rates[i]);
+    put(run->tail_texts.goods_col[i], goods[i]);
+    put(run->tail_texts.vat_col[i], vat[i]);
+  }
+  tail_section_print(*run);
+  const std::string text = spool.text();
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t at = text.find(std::string(codes[i]) + "   ");
+    ASSERT_NE(at, std::string::npos) << codes[i] << text;
+    const std::size_t start = text.rfind('\n', at) + 1;
+    const std::string line = text.substr(start, text.find('\n', at) - start);
+    for (const char* shown : {goods[i], vat[i], rates[i]})
+      EXPECT_NE(line.find(shown), std::string::npos) << shown << " on " << line;
+    EXPECT_EQ(occurrences(text, vat[i]), 1) << text;
+  }
+}
+
 TEST(PrintSections, BankFieldsOnlyWhenTheFormsHaveThem) {
   fixture::RunCompany company(section_company, "print_bank_fields");
   setapp("op", "spool_invoices", 0);

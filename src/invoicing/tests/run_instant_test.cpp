@@ -19,6 +19,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/features.h"
+#include "platform/globals/status.h"
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fixed_assets/fa_template_row.h"

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -14,6 +12,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_settings.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -118,24 +117,25 @@ system OPINBATINF "T"
 
 // The sales codes are made only where there are none: a table that is
 // there but cannot be opened is left as it is, never replaced by an empty
-// one, and the run goes on without it.
-TEST(InvoiceRunSettings, ASalesCodeTableThatCannotBeOpenedIsNotReplaced) {
+// one, and the run is refused naming it, before any order, rather than post
+// every line of a category to the run's default codes.
+TEST(InvoiceRunSettings, ASalesCodeTableThatCannotBeOpenedRefusesTheRun) {
   const fixture::RunCompany company(
-      run_settings_company_text(
-          "system OPCOS \"YES\"\nsystem OPNLSTOCK \"1\"\nsystem OPNLCOST \"2\"\ntable opcos.m\n"),
+      run_settings_company_text("system OPCOS \"YES\"\nsystem OPNLSTOCK \"1\"\nsystem OPNLCOST \"2\"\n"
+                                "table opcos.m\nrow\n  0 \"   ABC\"\n  40 \"4999-CAT\"\n"),
       "run-settings-damaged", {}, "<ENTER>\n<ENTER>\n");
   const std::string path = company.file("op/opcos.m");
-  const std::string damaged(4096, 'x');
-  ASSERT_TRUE(std::ofstream(path, std::ios::trunc | std::ios::binary) << damaged);
+  ASSERT_TRUE(fixture::damage_table(path));
   setapp("op", "spool_invoices", 10);
   invoice_run run{};
   std::strcpy(run.batch_name, "SI0001");
   run.h_sysdir = SysDirHandle(1, 2);
-  EXPECT_EQ(invoice_run_read_settings(run), 0);
+  EXPECT_EQ(invoice_run_read_settings(run), -1);
   EXPECT_EQ(run.h_opcos, -1);
-  std::stringstream kept;
-  kept << std::ifstream(path, std::ios::binary).rdbuf();
-  EXPECT_EQ(kept.str(), damaged);
+  EXPECT_NE(company.capture().find("op/opcos.m cannot be opened"), std::string::npos) << company.capture();
+  ASSERT_TRUE(fixture::mend_table(path));
+  char row[120] = {};
+  EXPECT_TRUE(fixture::read_row(path, "   ABC", row, sizeof row));
 }
 
 // A reprint of credit orders posts no cost of sales whatever the keys say.

@@ -4,6 +4,7 @@
 // criteria dialogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -397,6 +398,24 @@ void expect_rolled_back(fixture::RunCompany& company, std::size_t lines) {
   EXPECT_NE(log.find("could not be stored"), std::string::npos) << log;
 }
 
+// The batch run of a test company (made current first), its two order
+// tables open and its print-order list empty, and its consolidation.
+struct ConsolidationRun {
+  invoice_run run;
+  ConsolidationRun() {
+    setapp("op", "spool_invoices", 10);
+    run.op_dir = "op/";
+    run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+    run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+    print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  }
+  ~ConsolidationRun() {
+    dbi_close(run.h_ophead, 0);
+    dbi_close(run.h_opdet, 0);
+  }
+  void consolidate() { EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0); }
+};
+
 // A line of a source order that cannot be read is no end of its lines: the
 // consolidation is rolled back rather than mark the order invoiced with the
 // lines before it only.
@@ -404,16 +423,55 @@ TEST(Consolidation, ALineThatCannotBeReadRollsTheConsolidationBack) {
   fixture::RunCompany company(selection_consolidation_company_text, "consolidation_line_unreadable", {}, "<F9>\n");
   ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE k1 = CAST('A100         2' AS BLOB)"), 1);
   const std::size_t lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size();  // up to the damaged one
-  setapp("op", "spool_invoices", 10);
-  invoice_run run;
-  run.op_dir = "op/";
-  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
-  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
-  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
-  EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
-  dbi_close(run.h_ophead, 0);
-  dbi_close(run.h_opdet, 0);
+  ConsolidationRun().consolidate();
   expect_rolled_back(company, lines);
+}
+
+// A charge row that cannot be moved is never dropped nor left on both
+// orders: the consolidation is rolled back with the row where it was.
+void expect_charge_row_kept(bool held) {
+  setenv("CYCLOR_LOCKWAIT", "0.3", 1);
+  const std::string source_row = CGRepKey('Y', "DISC", "OPORD", "A100", "0001");
+  // The consolidated order's number is the next invoice number, 000201.
+  const std::string charges =
+      "table cgrepos.m\n" + charge_row("A100", "0001") + (held ? "" : charge_row("000201", "9999"));
+  fixture::RunCompany company(selection_consolidation_company_text + charges, "consolidation_charge", {"DA0514"},
+                              "<F9>\n<ENTER>\n");
+  {
+    ConsolidationRun batch;
+    if (held)
+      fixture::while_row_held_elsewhere(company.file("ce/cgrepos.m"), source_row, [&] { batch.consolidate(); });
+    else
+      batch.consolidate();
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+  expect_rolled_back(company, 4);
+  std::vector<std::string> keys;
+  for (const cgrepos_rec& row : fixture::rows_of<cgrepos_rec>(company.file("ce/cgrepos.m")))
+    keys.emplace_back(row.repos_key1);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), source_row), keys.end());
+  EXPECT_EQ(keys.size(), held ? 1u : 2u);
+}
+
+// One another user holds past the run's bound.
+TEST(Consolidation, AChargeRowHeldElsewhereRollsTheConsolidationBack) { expect_charge_row_kept(true); }
+
+// One that has no sequence left on its consolidated order.
+TEST(Consolidation, AChargeRowWithNoSequenceLeftRollsTheConsolidationBack) { expect_charge_row_kept(false); }
+
+// An order for which no consolidated order number can be had (here no
+// invoice number series) is invoiced on its own, and the consolidation
+// report says so.
+TEST(Consolidation, AnOrderWithoutAConsolidatedNumberIsReported) {
+  std::string text = selection_consolidation_company_text;
+  const std::string series = "system OPLASTINO \"000200\"\n";
+  text.erase(text.find(series), series.size());
+  fixture::RunCompany company(text, "consolidation_unnumbered", {}, "<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  ConsolidationRun().consolidate();
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Order A100       not consolidated"), std::string::npos) << log;
+  EXPECT_EQ(shown(fixture::rows_of<ophead_rec>(company.file("op/ophead.m")).front().status), "7");
 }
 
 // A source order another user holds is waited for within the run's bound,
@@ -423,18 +481,11 @@ TEST(Consolidation, ALineThatCannotBeReadRollsTheConsolidationBack) {
 TEST(Consolidation, AnOrderHeldElsewhereRollsTheConsolidationBackAndIsToldAfter) {
   setenv("CYCLOR_LOCKWAIT", "0.3", 1);
   fixture::RunCompany company(selection_consolidation_company_text, "consolidation_held", {}, "<F9>\n<ENTER>\n");
-  setapp("op", "spool_invoices", 10);
-  invoice_run run;
-  run.op_dir = "op/";
-  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
-  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
-  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
-  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "A100      ", [&] {
-    EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
-  });
+  {
+    ConsolidationRun batch;
+    fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "A100      ", [&] { batch.consolidate(); });
+  }
   unsetenv("CYCLOR_LOCKWAIT");
-  dbi_close(run.h_ophead, 0);
-  dbi_close(run.h_opdet, 0);
   expect_rolled_back(company, 4);
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("Order A100"), std::string::npos) << screens;

@@ -12,7 +12,7 @@
 #include "platform/globals/status.h"
 #include "platform/core/values/dates.h"
 #include "platform/screen/popups.h"
-#include "src/common/times/planning_weeks.h"
+#include "src/mrp/calendar/planning_weeks.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"

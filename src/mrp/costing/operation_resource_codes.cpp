@@ -64,7 +64,7 @@ void op_resource_fill(char* code, int width, const char* source) {
   if (blank(code, width)) std::snprintf(code, width, "%.*s", width - 1, source);
 }
 
-void op_machine_codes(bool analysis, bool posting, char old_kind, const char* old_code, char new_kind,
+void ws_op_machine_codes(bool analysis, bool posting, char old_kind, const char* old_code, char new_kind,
                       const char* new_code, char (*codes)[ws_op_code_width], char* resource) {
   ws_machine_extension extension{};
   const char kind = op_resource_upper(new_kind);
@@ -109,6 +109,16 @@ void op_labour_codes(bool analysis, bool posting, bool run_side, char old_kind, 
   }
 }
 
+void ws_op_setup_labour_codes(bool analysis, bool posting, char old_kind, const char* old_code, char new_kind,
+                              const char* new_code, char* code, char* resource) {
+  op_labour_codes(analysis, posting, false, old_kind, old_code, new_kind, new_code, code, resource);
+}
+
+void ws_op_run_labour_codes(bool analysis, bool posting, char old_kind, const char* old_code, char new_kind,
+                            const char* new_code, char* code, char* resource) {
+  op_labour_codes(analysis, posting, true, old_kind, old_code, new_kind, new_code, code, resource);
+}
+
 }  // namespace
 
 void ws_op_expense_codes(char old_machine_kind, const char* old_machine, char new_machine_kind,
@@ -119,12 +129,11 @@ void ws_op_expense_codes(char old_machine_kind, const char* old_machine, char ne
   const bool analysis = op_resource_key_is("WSPROPANAL", "RESOURCE");
   const bool posting = WSResourcePosting() != 0;
   if (analysis || posting) {
-    op_machine_codes(analysis, posting, old_machine_kind, old_machine, new_machine_kind, new_machine, codes,
+    ws_op_machine_codes(analysis, posting, old_machine_kind, old_machine, new_machine_kind, new_machine, codes,
                      machine_resource);
-    op_labour_codes(analysis, posting, false, old_setup_kind, old_setup, new_setup_kind, new_setup, codes[3],
-                    setup_resource);
-    op_labour_codes(analysis, posting, true, old_run_kind, old_run, new_run_kind, new_run, codes[4],
-                    run_resource);
+    ws_op_setup_labour_codes(analysis, posting, old_setup_kind, old_setup, new_setup_kind, new_setup, codes[3],
+                             setup_resource);
+    ws_op_run_labour_codes(analysis, posting, old_run_kind, old_run, new_run_kind, new_run, codes[4], run_resource);
   }
   const bool machine = !blank(new_machine, ws_op_resource_width);
   const bool setup = !blank(new_setup, ws_op_resource_width);

@@ -27,6 +27,7 @@
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_tables.h"
 #include "src/mrp/roll/stock_roll_online.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/pricing/work_tables.h"
 #include "src/stock/rows/stock_key.h"
 
@@ -281,3 +282,9 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
   offline_close_work(run);
   setapp(application, program, 10);
 }
+
+namespace {
+// F8 of an order line's details shows the stock roll through this.
+[[maybe_unused]] const bool stock_roll_registered =
+    (orderlines_upper_calls().stock_roll = mr_stock_roll_choose, true);
+}  // namespace

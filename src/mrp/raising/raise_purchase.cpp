@@ -195,6 +195,8 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
   const mr_po_write line_written = mr_po_line_create(run, rows);
   if (line_written == mr_po_write::failed) return raise_po_write_failed(shown, stock_key);
   if (line_written == mr_po_write::refused) {
+    // A refused record writes nothing: a header made for it goes too.
+    if (created) dbi_failx("the purchase order's line was refused");
     const std::string item = stock_key.substr(0, 2) + " " + trimmed_right(stock_key.substr(2));
     return {raise_po_outcome::line_failed, fmsg("stock_missing", shown.c_str(), item.c_str(), 0)};
   }

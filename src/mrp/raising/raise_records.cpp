@@ -28,6 +28,12 @@ void raise_peg_key(char* key, const mr_planned_record& record) {
   std::snprintf(key, pegging_key_bytes + 1, "MRP-%6.6s%6.6s", record.record_number, "");
 }
 
+// A step of the tidy that could not be done: logged, and the tidy ends; the
+// requirement records it has not reached stay.
+void raise_tidy_failed(mr_raise_run& run, const char* what, int status) {
+  mr_raise_log_error(run, fmsg("tidy_failed", what, std::to_string(status).c_str(), 0));
+}
+
 }  // namespace
 
 bool mr_raise_position(int handle, const char* key_text) {
@@ -111,7 +117,11 @@ void mr_raise_peg(mr_raise_run& run) {
   char row[pegging_row_bytes] = {};
   raise_peg_key(row, run.record);
   const int status = AWrite(run.work_handle, row, sizeof row, 0);
-  if (status >= 0 || status == dbstatus::duplicate) ++run.counts.pegged;
+  if (status >= 0 || status == dbstatus::duplicate)
+    ++run.counts.pegged;
+  else
+    mr_raise_log_error(run, fmsg("peg_not_written", field_text(run.record.record_number, 6).c_str(),
+                                 std::to_string(status).c_str(), 0));
 }
 
 bool mr_raise_settle(mr_raise_run& run) {
@@ -144,13 +154,16 @@ void mr_raise_settle_locked(mr_raise_run& run) {
 void mr_raise_tidy(mr_raise_run& run) {
   if (run.counts.pegged == 0) return;
   const int handle = run.planned_handle;
-  if (!mr_raise_position(handle, "R")) return;
+  if (!mr_raise_position(handle, "R")) return raise_tidy_failed(run, "mrmrpr.m", *Geterrcode());
   char key[121] = "R";
   mr_planned_record requirement;
-  while (mr_next_new_planned(handle, key, lockflag::none, &requirement) >= 0 && requirement.type == 'R') {
+  int next;
+  while ((next = mr_next_new_planned(handle, key, lockflag::none, &requirement)) >= 0 && requirement.type == 'R') {
     char peg[121];
     std::snprintf(peg, sizeof peg, "%.16s", requirement.tag_reference);
-    if (ARead(run.work_handle, readmode::exact, peg, 1, lockflag::none, nullptr, 0) < 0) continue;
+    const int pegged = ARead(run.work_handle, readmode::exact, peg, 1, lockflag::none, nullptr, 0);
+    if (dbstatus::no_row(pegged)) continue;  // pegged to no raised order
+    if (pegged < 0) return raise_tidy_failed(run, run.work_path.c_str(), pegged);
     char row_key[121];
     std::snprintf(row_key, sizeof row_key, "%.35s", reinterpret_cast<const char*>(&requirement));
     LockWait wait("planned record " + trimmed_right(row_key));
@@ -161,9 +174,10 @@ void mr_raise_tidy(mr_raise_run& run) {
     }
     if (status >= 0 && AErase(handle) < 0) status = *Geterrcode();
     dbi_unlock(handle, 0);
-    if (status < 0 && status != dbstatus::missing) return;
-    if (!mr_raise_position(handle, row_key)) return;
+    if (status < 0 && status != dbstatus::missing) return raise_tidy_failed(run, trimmed_right(row_key).c_str(), status);
+    if (!mr_raise_position(handle, row_key)) return raise_tidy_failed(run, "mrmrpr.m", *Geterrcode());
   }
+  if (next < 0 && !dbstatus::no_row(next)) raise_tidy_failed(run, "mrmrpr.m", next);
 }
 
 void mr_raise_work_close(mr_raise_run& run) {

@@ -10,7 +10,6 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"

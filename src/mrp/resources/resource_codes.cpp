@@ -17,7 +17,7 @@
 #include "src/tables/nominal/nominal_tables.h"
 #include "src/tables/projects/project_tables.h"
 #include "src/tables/projects/resource_tables.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 int rl_message_mode = 0;
 
@@ -59,7 +59,7 @@ bool mapping_read_code(int (*read)(void*, int, int, char, int, char*), const cha
 }
 
 // The part pattern: one character a key part, a space where blank.
-std::string mapping_pattern(const char* integration_row) {
+std::string rl_part_pattern(const char* integration_row) {
   std::string pattern(kMappingLines, ' ');
   for (int n = 0; n < kMappingLines; ++n) {
     const char c = integration_row[46 + 2 * n];
@@ -70,18 +70,25 @@ std::string mapping_pattern(const char* integration_row) {
 
 const char* mapping_mask(const char* integration_row, int line) { return integration_row + 76 + 17 * (line - 1); }
 
+// The rlid.m key of a mapping line: the integration code, the line's digit
+// and the key parts of the digit's first two positions (0: none).
+void rlid_code_part(char* key, std::size_t size, const char* integration_row, int line, const int (&positions)[2],
+                    const char* parts) {
+  const std::string first = rl_key_part(positions[0], parts);
+  const std::string second = rl_key_part(positions[1], parts);
+  std::snprintf(key, size, "%-4.4s%d%-20.20s%-20.20s", integration_row, line, first.c_str(), second.c_str());
+}
+
 // One mapping line: the detail row keyed by the key parts of the first two
 // positions of the line's digit merged into the code by the line's mask.
-bool mapping_line(const char* integration_row, const std::string& pattern, const char* parts, int line,
+bool rl_nl_code_part(const char* integration_row, const std::string& pattern, const char* parts, int line,
                   char* code) {
   int positions[2] = {0, 0};
   int found = 0;
   for (int p = 1; p <= kMappingLines && found < 2; ++p)
     if (pattern[p - 1] == '0' + line) positions[found++] = p;
-  const std::string first = rl_key_part(positions[0], parts);
-  const std::string second = rl_key_part(positions[1], parts);
   char key[121];
-  std::snprintf(key, sizeof key, "%-4.4s%d%-20.20s%-20.20s", integration_row, line, first.c_str(), second.c_str());
+  rlid_code_part(key, sizeof key, integration_row, line, positions, parts);
   char row[kMappingRowSize] = {};
   if (!file_row_or_stop(rlid_read(row, 0, 2, 'D', 1, key), "rlid.m")) return false;
   char mask[17];
@@ -202,14 +209,14 @@ int rl_integration_code(const char* resource_row, const char* parts, char* code)
 
 int rl_nl_code_build(const char* integration_row, const char* parts, char* code) {
   code[0] = '\0';
-  const std::string pattern = mapping_pattern(integration_row);
+  const std::string pattern = rl_part_pattern(integration_row);
   if (blank(pattern)) {
     std::snprintf(code, 17, "%-16.16s", mapping_mask(integration_row, 1));
     return blank(code) ? 0 : 1;
   }
   for (int line = 1; line <= kMappingLines; ++line) {
     if (blank(mapping_mask(integration_row, line), 16)) break;
-    if (!mapping_line(integration_row, pattern, parts, line, code)) return 0;
+    if (!rl_nl_code_part(integration_row, pattern, parts, line, code)) return 0;
   }
   return blank(code) ? 0 : 1;
 }

@@ -114,7 +114,10 @@ void mr_roll_load_requisitions(int work_handle, mr_roll_load_state& state, const
         return;
       }
     }
-    if (header.status[0] == ' ' || std::strchr(s.requisition_status, header.status[0]) == nullptr) return;
+    // One of the listed letters: an empty status byte is none of them,
+    // though strchr would find the list's terminator.
+    const char status = header.status[0];
+    if (status == ' ' || status == '\0' || std::strchr(s.requisition_status, status) == nullptr) return;
     if (reinterpret_cast<const char*>(&header)[requisition_mrp_flag_offset] != 'Y') return;
     double counted = quantity;
     if (s.yield_allowance && purchase_yield(stock) > 0)

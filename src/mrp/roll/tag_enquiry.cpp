@@ -55,7 +55,7 @@ tag_state& tag_run() {
   return state;
 }
 
-void tag_reset() {
+void mr_tag_reset() {
   tag_state& s = tag_run();
   s.lines.clear();
   s.lines.shrink_to_fit();
@@ -66,7 +66,7 @@ void tag_reset() {
   s.hook_registered = false;
 }
 
-bool tag_open_tables() {
+bool mr_tag_open_tables() {
   tag_state& s = tag_run();
   if (s.levels_open > 0 && s.tags.handle() >= 0 && s.records.handle() >= 0) return true;
   const mr_settings settings = *mr_get_settings(0);
@@ -85,7 +85,7 @@ bool tag_open_tables() {
   return true;
 }
 
-void tag_close_tables() {
+void mr_tag_close_tables() {
   tag_state& s = tag_run();
   if (s.levels_open > 0) return;
   s.tags = TableHandle();
@@ -94,7 +94,7 @@ void tag_close_tables() {
 }
 
 // 1 read, 0 missing or empty key, -1 a storage fault (said).
-int tag_read_record(const char* record_key, mr_planned_record& record) {
+int mr_tag_read_mrp_record(const char* record_key, mr_planned_record& record) {
   if (record_key == nullptr || blank(record_key)) return 0;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-35.35s", record_key);
@@ -123,7 +123,7 @@ std::string tag_warehouse(const mr_planned_record& record) {
   return field_text(record.alternative_warehouse, 2);
 }
 
-std::string tag_stock_key(const mr_planned_record& record) {
+std::string mr_tag_stock_key(const mr_planned_record& record) {
   char key[24];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", tag_warehouse(record).c_str(),
                 field_text(record.product, 20).c_str());
@@ -132,7 +132,7 @@ std::string tag_stock_key(const mr_planned_record& record) {
 
 std::string tag_quantity_format(const mr_planned_record& record) {
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", tag_stock_key(record).c_str());
+  std::snprintf(key, sizeof key, "%s", mr_tag_stock_key(record).c_str());
   stock_rec stock;
   std::string decimals = mr_get_settings(0)->quantity_decimals_text;
   if (dbi_read(tag_run().stock.handle(), 1, key, 1, 0, &stock, sizeof stock) >= 0 && !blank(stock.qty_decimals, 1))
@@ -142,7 +142,7 @@ std::string tag_quantity_format(const mr_planned_record& record) {
   return format;
 }
 
-mr_tag_line tag_line_make(const std::string& number, int sequence, const char* type, const char* order,
+mr_tag_line mr_tag_line_new(const std::string& number, int sequence, const char* type, const char* order,
                           const char* line_or_date, const char* text, double quantity, const std::string& format) {
   mr_tag_line line;
   char key[24];
@@ -159,7 +159,7 @@ mr_tag_line tag_line_make(const std::string& number, int sequence, const char* t
 }
 
 // The index of the record's first line, its lines loaded once per run.
-std::size_t tag_list_load(const mr_planned_record& record) {
+std::size_t mr_tag_list_load(const mr_planned_record& record) {
   tag_state& s = tag_run();
   const std::string number = field_text(record.record_number, 6);
   char prefix[8];
@@ -168,13 +168,13 @@ std::size_t tag_list_load(const mr_planned_record& record) {
     if (s.lines[n].key.compare(0, 6, prefix) == 0) return n;
   const std::string format = tag_quantity_format(record);
   const std::size_t first = s.lines.size();
-  s.lines.push_back(tag_line_make(number, 1, record.tag_type, record.tag_reference, record.tag_reference + 10,
+  s.lines.push_back(mr_tag_line_new(number, 1, record.tag_type, record.tag_reference, record.tag_reference + 10,
                                   record.tag_text, record.tag_quantity, format));
   if (record.tag_count > 1) {
     mrtags_rec tag;
     int sequence = 1;
     roll_each_row(s.tags.handle(), 1, prefix, 0, tag, [&] {
-      s.lines.push_back(tag_line_make(number, ++sequence, tag.tag_type, tag.order_number, tag.line_or_date, tag.text,
+      s.lines.push_back(mr_tag_line_new(number, ++sequence, tag.tag_type, tag.order_number, tag.line_or_date, tag.text,
                                       tag.quantity, format));
     });
   }
@@ -197,7 +197,7 @@ std::string tag_date(int day) {
   return date;
 }
 
-void tag_show_heading(const mr_planned_record& record, std::size_t count, int level) {
+void mr_tag_show_heading(const mr_planned_record& record, std::size_t count, int level) {
   tag_state& s = tag_run();
   if (level == 1) s.origin = record;
   const mr_planned_record& origin = s.origin;
@@ -205,20 +205,20 @@ void tag_show_heading(const mr_planned_record& record, std::size_t count, int le
   tag_put("orig_product", field_text(origin.product, 20));
   tag_put("orig_warehouse", tag_warehouse(origin));
   tag_put("orig_move_date", tag_date(origin.day));
-  tag_put("orig_wh_prod", tag_stock_key(origin));
+  tag_put("orig_wh_prod", mr_tag_stock_key(origin));
   char number[16];
   std::snprintf(number, sizeof number, "%d", static_cast<int>((count - 1) / s.page_size + 1));
   tag_put("tot_page_no", number);
   std::snprintf(number, sizeof number, "%02d", level);
   tag_put("mr_tag", tag_record_name(record));
   tag_put("mr_move_date", tag_date(record.day));
-  tag_put("mr_wh_prod", tag_stock_key(record));
+  tag_put("mr_wh_prod", mr_tag_stock_key(record));
   tag_put("mr_product", field_text(record.product, 20));
   tag_put("mr_warehouse", tag_warehouse(record));
   tag_put("mr_level", number);
   putarray(tag_form, "hist_move_date", 1, tag_date(record.day).c_str(), 0);
   putarray(tag_form, "hist_ordno", 1, tag_record_name(record).c_str(), 0);
-  putarray(tag_form, "hist_wh_prod", 1, tag_stock_key(record).c_str(), 0);
+  putarray(tag_form, "hist_wh_prod", 1, mr_tag_stock_key(record).c_str(), 0);
   putarray(tag_form, "hist_warehouse", 1, tag_warehouse(record).c_str(), 0);
   putarray(tag_form, "hist_product", 1, field_text(record.product, 20).c_str(), 0);
   putarray(tag_form, "hist_level", 1, number, 0);
@@ -250,7 +250,7 @@ void tag_show_page(std::size_t from, std::size_t end, tag_page& page) {
 
 enum class tag_mode { first, current, next, previous };
 
-void tag_page_fill(std::size_t record_first, std::size_t record_end, tag_page& page, tag_mode mode) {
+void mr_tag_page_fill(std::size_t record_first, std::size_t record_end, tag_page& page, tag_mode mode) {
   const std::size_t size = static_cast<std::size_t>(tag_run().page_size);
   switch (mode) {
     case tag_mode::first: tag_show_page(record_first, record_end, page); break;
@@ -267,7 +267,7 @@ void tag_page_fill(std::size_t record_first, std::size_t record_end, tag_page& p
 }
 
 // Sets the keys of the page and gives the legend's message name.
-std::string tag_keys(int level, bool outside, bool more_pages) {
+std::string mr_tag_keys(int level, bool outside, bool more_pages) {
   std::vector<int> keys{fkey::abandon, fkey::accept};
   std::string legend = "list_1";
   if (more_pages) {
@@ -295,7 +295,7 @@ std::string tag_keys(int level, bool outside, bool more_pages) {
 
 int tag_enquiry(const char* record_key, int line, int level, mr_roll_view* view, int hops);
 
-int tag_line_action(const mr_tag_line& tag, int line, int level, mr_roll_view* view) {
+int mr_tag_line_action(const mr_tag_line& tag, int line, int level, mr_roll_view* view) {
   switch (tag.type.empty() ? ' ' : tag.type[0]) {
     case 'P':
     case 'Q':
@@ -323,7 +323,7 @@ int tag_line_action(const mr_tag_line& tag, int line, int level, mr_roll_view* v
 int tag_stock_roll(const mr_planned_record& record, int line, mr_roll_view* view) {
   const int outside = line < 0 ? 1 : 0;
   closform(tag_form);
-  const int result = mr_stock_roll_online("mr", "mr_tag_enq", tag_stock_key(record).c_str(), line + 1 + outside,
+  const int result = mr_stock_roll_online("mr", "mr_tag_enq", mr_tag_stock_key(record).c_str(), line + 1 + outside,
                                           outside);
   if (result != 0 && view != nullptr) {
     setapp(view->application, view->program, 10);
@@ -335,44 +335,49 @@ int tag_stock_roll(const mr_planned_record& record, int line, mr_roll_view* view
   return result;
 }
 
-int tag_enquiry_level(const mr_planned_record& record, int line, int level, mr_roll_view* view) {
-  const std::size_t first = tag_list_load(record);
+// The page's number among the record's pages.
+void mr_tag_show_page_no(const tag_page& page, std::size_t record_first) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", static_cast<int>((page.first - record_first) / tag_run().page_size + 1));
+  tag_put("page_no", number);
+}
+
+int mr_tag_enquiry_level(const mr_planned_record& record, int line, int level, mr_roll_view* view) {
+  const std::size_t first = mr_tag_list_load(record);
   const std::size_t end = tag_record_end(first);
   const std::size_t count = end - first;
   const tag_state& s = tag_run();
   const bool more_pages = count > static_cast<std::size_t>(s.page_size);
-  tag_show_heading(record, count, level);
+  mr_tag_show_heading(record, count, level);
   tag_page page;
-  tag_page_fill(first, end, page, tag_mode::first);
+  mr_tag_page_fill(first, end, page, tag_mode::first);
   int chosen = 1;
   for (;;) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", static_cast<int>((page.first - first) / s.page_size + 1));
-    tag_put("page_no", number);
-    fkeys(fmsg(tag_keys(level, line < 0, more_pages).c_str(), 0), 0);
+    mr_tag_show_page_no(page, first);
+    fkeys(fmsg(mr_tag_keys(level, line < 0, more_pages).c_str(), 0), 0);
     if (chosen > page.filled) chosen = 1;
     WRecordSourceLocation("GETKEY", "mr_tag_enq", level);
     const int key = choose(tag_form, "order_no", s.low, s.low + page.filled - 1, &chosen);
     allowkey(0);
     fkeys(0);
     switch (key) {
-      case fkey::f3: tag_page_fill(first, end, page, tag_mode::first); break;
-      case fkey::f6: tag_page_fill(first, end, page, tag_mode::next); break;
-      case fkey::f7: tag_page_fill(first, end, page, tag_mode::previous); break;
+      case fkey::f3: mr_tag_page_fill(first, end, page, tag_mode::first); break;
+      case fkey::f6: mr_tag_page_fill(first, end, page, tag_mode::next); break;
+      case fkey::f7: mr_tag_page_fill(first, end, page, tag_mode::previous); break;
       case fkey::accept:
       case fkey::confirm: {
         const std::size_t index = page.first + static_cast<std::size_t>(chosen - s.low);
         if (index >= end) break;
         const mr_tag_line tag = s.lines[index];
-        if (tag_line_action(tag, line, level, view) == 0) return 0;
-        tag_show_heading(record, count, level);
-        tag_page_fill(first, end, page, tag_mode::current);
+        if (mr_tag_line_action(tag, line, level, view) == 0) return 0;
+        mr_tag_show_heading(record, count, level);
+        mr_tag_page_fill(first, end, page, tag_mode::current);
         break;
       }
       case fkey::f8:
         if (tag_stock_roll(record, line, view) == 0) return 0;
-        tag_show_heading(record, count, level);
-        tag_page_fill(first, end, page, tag_mode::current);
+        mr_tag_show_heading(record, count, level);
+        mr_tag_page_fill(first, end, page, tag_mode::current);
         break;
       case fkey::f5: return 0;
       default: return 1;
@@ -380,20 +385,27 @@ int tag_enquiry_level(const mr_planned_record& record, int line, int level, mr_r
   }
 }
 
-void tag_form_open() {
+// The lines of a page from the bounds of "order_no" on the form, at most
+// the 12 a page holds.
+void mr_tag_page_size() {
+  tag_state& s = tag_run();
+  int low = 0, high = 0;
+  arraylim(tag_form, "order_no", &low, &high);
+  if (high > mr_roll_page_lines) high = mr_roll_page_lines;
+  s.low = low < 1 ? 1 : low;
+  s.page_size = high - s.low + 1 > 0 ? high - s.low + 1 : 1;
+}
+
+void mr_tag_form_open() {
   tag_state& s = tag_run();
   if (s.levels_open == 0) {
     openform(tag_form);
-    int low = 0, high = 0;
-    arraylim(tag_form, "order_no", &low, &high);
-    if (high > mr_roll_page_lines) high = mr_roll_page_lines;
-    s.low = low < 1 ? 1 : low;
-    s.page_size = high - s.low + 1 > 0 ? high - s.low + 1 : 1;
+    mr_tag_page_size();
   }
   ++s.levels_open;
 }
 
-void tag_form_close() {
+void mr_tag_form_close() {
   tag_state& s = tag_run();
   if (--s.levels_open == 0) closform(tag_form);
 }
@@ -404,32 +416,32 @@ int tag_enquiry(const char* record_key, int line, int level, mr_roll_view* view,
   setapp("mr", "mr_tag_enq", 10);
   tag_state& s = tag_run();
   if (!s.hook_registered) {
-    onfinish(1, tag_reset);
+    onfinish(1, mr_tag_reset);
     s.hook_registered = true;
   }
   int result = 1;
   mr_planned_record record{};
-  if (!tag_open_tables()) {
-    tag_close_tables();
+  if (!mr_tag_open_tables()) {
+    mr_tag_close_tables();
     restapp(saved);
     return 1;
   }
-  const int found = tag_read_record(record_key, record);
+  const int found = mr_tag_read_mrp_record(record_key, record);
   if (found <= 0) {
-    tag_close_tables();
+    mr_tag_close_tables();
     if (found == 0) bell();
   } else if (record.tag_count < 1) {
     // A record without tags of its own stands for the record its tag names;
     // a chain of such records is followed a bounded number of times.
-    tag_close_tables();
+    mr_tag_close_tables();
     const std::string next = field_text(record.tag_text, sizeof record.tag_text);
     if (hops < mr_tag_hop_limit) result = tag_enquiry(next.c_str(), line, level, view, hops + 1);
     else bell();
   } else {
-    tag_form_open();
-    result = tag_enquiry_level(record, line, level + 1, view);
-    tag_form_close();
-    tag_close_tables();
+    mr_tag_form_open();
+    result = mr_tag_enquiry_level(record, line, level + 1, view);
+    mr_tag_form_close();
+    mr_tag_close_tables();
   }
   restapp(saved);
   return result;

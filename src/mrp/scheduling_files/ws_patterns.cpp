@@ -83,11 +83,11 @@ const dictionary::Registration wspatt_definition({
 
 // The look-up's columns over the browse buffer (a header at its own offsets
 // in either layout).
-void ws_pattern_code_column(char* text, char* row) {
+void wspatt_code_column(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%c %-10.10s", row[1], row + 2);
 }
 
-void ws_pattern_date_column(char* text, char* row) {
+void wspatt_date_column(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", datform(row + 12));
 }
 
@@ -180,9 +180,9 @@ int wspatt_pick(char kind_letter, const char* code, wspatth_rec* record) {
   const std::string code_heading = fmsg("pattern_code", 0), date_heading = fmsg("start_date", 0),
                     cycle_heading = fmsg("cycle", 0), description_heading = fmsg("description", 0);
   BrFormat(1, code_heading.c_str(), 'S', 13, 0, nullptr, 0);
-  brfmtfld(1, ws_pattern_code_column);
+  brfmtfld(1, wspatt_code_column);
   BrFormat(2, date_heading.c_str(), 'S', 8, 0, nullptr, 0);
-  brfmtfld(2, ws_pattern_date_column);
+  brfmtfld(2, wspatt_date_column);
   BrFormat(3, cycle_heading.c_str(), 'S', 9, 0, nullptr, 0);
   brfmtfld(3, ws_pattern_cycle_column);
   BrFormat(4, description_heading.c_str(), 'S', 41, 0, row.bytes + offsetof(wspatth_rec, description), 0);

@@ -16,7 +16,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"

@@ -39,6 +39,13 @@ row
   key "000042    000002000"
   text "OTHER"
 table wswox.m
+table bmassc.m
+row
+  key "01ASSY                000007000"
+  text "C1"
+row
+  key "01ASSY                000007001"
+  text "C2"
 )";
 
 int detail_open(const fixture::RunCompany& company, const char* table) {
@@ -126,4 +133,26 @@ TEST(DetailTextEdit, CombinedRowOfAnOperationsDescription) {
   const char* bytes = reinterpret_cast<const char*>(&row);
   EXPECT_EQ(std::string(bytes + 20, 6), std::string("    \0\0", 6));
   EXPECT_STREQ(bytes + 26, "FIRST LINE");
+}
+
+// A bill line's circuit references go to a works-order line under their
+// own line numbers; a target that cannot take the rows (here opened for
+// reading only) is told, not taken for a copy made.
+TEST(DetailTextCopy, CircuitReferencesCopiedOrTheRefusalTold) {
+  const fixture::RunCompany company(kDetailCompany, "detail_copy_refs", {}, "");
+  auto copy_to = [&](const char* target, int target_mode) {
+    const int bill_refs = detail_open(company, "bm/bmassc.m");
+    int line_refs = -1;
+    EXPECT_GE(AOpen(company.file("bm/bmwoc.m").c_str(), nullptr, target_mode, &line_refs, 0, 0), 0);
+    const int copied = copy_circuit_refs(bill_refs, 'C', "01ASSY                000007", line_refs, 'D', target);
+    dbi_close(line_refs, 0);
+    dbi_close(bill_refs, 0);
+    return copied;
+  };
+  EXPECT_EQ(copy_to("000043    000001", 2), -1);
+  const std::vector<std::string> rows = detail_rows(company);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 4, rows.end()),
+            (std::vector<std::string>{"000043    000001000/C1", "000043    000001001/C2"}));
+  EXPECT_EQ(copy_to("000044    000001", 0), 0);
+  EXPECT_EQ(detail_rows(company).size(), rows.size());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/values/dates.h"
@@ -328,8 +330,8 @@ TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
 }
 
 // A held record, one ordered after the cut-off, one whose stock row is
-// missing (its new order stays without lines, the record stays, nothing is
-// counted as rejected), one without supplier (rejected), one without
+// missing (rejected: the order made for it is not kept either, and the
+// record stays), one without supplier (rejected), one without
 // warehouse (its alternative warehouse is taken); the requirement records
 // pegged to the raised order go, the others stay.
 TEST(MrpOrderRaising, BatchSkipsHeldAndLaterRecordsAndTidiesPeggedRequirements) {
@@ -380,16 +382,46 @@ row
   EXPECT_EQ(raising_planned_keys(),
             (std::vector<std::string>{"PP1/000003", "PP2/000004", "PP2/000005", "PP2/000007", "PP9/000006",
                                       "RC1/000011", "RC2/000012"}));
-  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 4u) << "the order of 01P9 stays without lines";
+  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 3u) << "no order of 01P9 without lines";
   const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(std::string(lines[0].warehouse, 2) + field_text(lines[0].product, 20), "01P2") << "from the planned 66";
   EXPECT_EQ(raising_on_order("P2"), 9.0);
-  EXPECT_NE(run.capture.find("Purchase orders raised           4      rejected       1"), std::string::npos)
+  EXPECT_NE(run.capture.find("Purchase orders raised           3      rejected       2"), std::string::npos)
       << run.capture;
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("000004: stock record 01 P9 is not on file"), std::string::npos) << log;
   EXPECT_NE(log.find("Planned order  of 01P2 has no supplier"), std::string::npos) << log;
+}
+
+// A pegging row that cannot be written, and a pegging table that cannot be
+// read in the tidy, are logged, never passed over as "not pegged": the
+// requirement records they leave behind stay with a word in the run log.
+TEST(MrpOrderRaising, PeggingAndTidyFailuresAreLogged) {
+  const fixture::RunCompany company(raising_company_text(R"(
+row
+  record_key "R01C1                        000010"
+  action "N"
+  78 "MRP-000001      "
+)"),
+                                    "raise_tidy_failed");
+  setapp("mr", "mr_mrp_orders", 10);
+  mr_raise_run run;
+  run.direct = true;  // nothing on the screen
+  run.work_path = "mr00001d.t";  // not open: every call on it fails
+  std::memcpy(run.record.record_number, "000001", 6);
+  mr_raise_peg(run);
+  EXPECT_EQ(run.counts.pegged, 0);
+  run.counts.pegged = 1;
+  run.planned_handle = raising_open(mrmrpr_file);
+  mr_raise_tidy(run);
+  dbi_close(run.planned_handle, 0);
+  EXPECT_EQ(run.counts.errors, 2);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("pegged to planned record 000001 could not be noted"), std::string::npos) << log;
+  EXPECT_NE(log.find("could not all be removed: mr00001d.t"), std::string::npos) << log;
+  const std::vector<std::string> keys = raising_planned_keys();
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "RC1/000010"), keys.end());
 }
 
 // 01ASSY is made of 2 of 01COMP1; 01PHAN is a phantom. A planned works

@@ -11,6 +11,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"

@@ -197,6 +197,25 @@ std::vector<mr_roll_entry> roll_entries(int work_handle) {
   return entries;
 }
 
+// The roll of 01/P1 loaded with the settings read afresh and the default
+// options; the settings are reset again (the roll dropped).
+std::vector<mr_roll_entry> roll_entries_of_p1() {
+  mr_settings_forget();
+  mr_get_settings(0);
+  mr_roll_handles& files = mr_roll_files();
+  if (!mr_roll_open_files(&files.stock, &files.work)) {
+    ADD_FAILURE() << "the roll files cannot be opened";
+    return {};
+  }
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_load(files.work, "01", "P1", mr_roll_options{}, stock);
+  std::vector<mr_roll_entry> entries = roll_entries(files.work);
+  mr_settings_reset();
+  return entries;
+}
+
 TEST(StockRollLoad, SupplyBeforeDemandOnOneDayAndOrdersLeftOut) {
   const fixture::RunCompany company(roll_orders_company, "roll_load_orders", {}, "");
   setenv("CYCLOR_NOW", "2025-01-31 09:00:00", 1);
@@ -249,18 +268,49 @@ TEST(StockRollLoad, MultiWarehouseEntriesShareOneRoll) {
   text.replace(text.find("table opdet.m"), 0,
                "row\n  order_no \"SO5\"\n  customer \"C3\"\n  status \"5\"\n  date_required \"11/02/25\"\n");
   const fixture::RunCompany company(text, "roll_load_multi");
-  mr_settings_forget();
-  mr_get_settings(0);
-  mr_roll_handles& files = mr_roll_files();
-  ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
-  stock_rec stock{};
-  std::snprintf(stock.warehouse, 3, "01");
-  std::snprintf(stock.product, sizeof stock.product, "P1");
-  mr_roll_load(files.work, "01", "P1", mr_roll_options{}, stock);
   std::string keys;
-  for (const mr_roll_entry& e : roll_entries(files.work)) keys += std::string(e.key, 2) + std::string(e.key + 28, 5) + " ";
+  for (const mr_roll_entry& e : roll_entries_of_p1()) keys += std::string(e.key, 2) + std::string(e.key + 28, 5) + " ";
   EXPECT_EQ(keys, "  30004   60001   60003   60002 ") << keys;
-  mr_settings_reset();
+}
+
+// With requisitions counted ("MRREQSTAT" "AB"), a requisition of status "A"
+// flagged for MRP is a supply; one whose status byte is empty (a row never
+// given a status) has no status of the list and is left out.
+TEST(StockRollLoad, RequisitionsOnlyOfTheListedStatuses) {
+  std::string text = std::string(roll_orders_company) + R"(
+system POREQS "YES"
+system MRREQSTAT "AB"
+table poreq.m
+row
+  requisition_number "PQ1"
+  status "A"
+  591 "Y"
+row
+  requisition_number "PQ2"
+  591 "Y"
+table poreqd.m
+row
+  requisition_number "PQ1"
+  line_number "   1"
+  15 "P"
+  warehouse "01"
+  product "P1"
+  quantity 8.0
+  253 45697
+row
+  requisition_number "PQ2"
+  line_number "   1"
+  15 "P"
+  warehouse "01"
+  product "P1"
+  quantity 9.0
+  253 45697
+)";
+  const fixture::RunCompany company(text, "roll_load_requisitions");
+  std::string requisitions;
+  for (const mr_roll_entry& e : roll_entries_of_p1())
+    if (e.source == 'V') requisitions += field_text(e.reference, 11) + " ";
+  EXPECT_EQ(requisitions, "PQ1 ");
 }
 
 // With projects in use, a sales line whose project row names a project is

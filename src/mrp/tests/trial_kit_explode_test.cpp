@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"

@@ -10,7 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
-#include "src/common/times/planning_weeks.h"
+#include "src/mrp/calendar/planning_weeks.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/mrp/calendar/mrcals_table.h"

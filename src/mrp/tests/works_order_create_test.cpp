@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -521,6 +522,40 @@ TEST(WorksOrderCosting, CreationWritesCostHeaderAndLines) {
   EXPECT_EQ(double{row.unit_cost[0]}, 0.0);
   EXPECT_EQ(double{row.unit_cost[1]}, 0.5);
   EXPECT_EQ(double{row.unit_cost[2]}, 0.25);
+}
+
+// Line numbers have three digits: a bill that explodes into 1024 lines (32
+// of a phantom of 32 comment lines) gives the works order its first 999
+// lines and cost lines, tells "no_more_room" once, and never numbers a line
+// over another.
+TEST(WorksOrderCosting, TheLinesStopAtTheMostANumberHolds) {
+  std::string text = wo_create_company("");
+  std::string headers = "row\n  assembly_key \"01BIG\"\n  phantom \"N\"\nrow\n  assembly_key \"01P32\"\n  phantom \"Y\"\n";
+  std::string lines;
+  for (int position = 1; position <= 32; ++position) {
+    char row[200];
+    std::snprintf(row, sizeof row,
+                  "row\n  assembly_key \"01BIG                 %03d0999999\"\n  component \"01P32\"\n"
+                  "  component_type \"P\"\n  qty_per_bundle 1.0\n"
+                  "row\n  assembly_key \"01P32                 %03d0999999\"\n  component_type \"C\"\n",
+                  position, position);
+    lines += row;
+  }
+  text.insert(text.find("table bmassd.m\n"), headers);
+  text.insert(text.find("table bmassd.m\n") + 15, lines);
+  text.insert(text.find("table stock.m\n") + 14,
+              "row\n  warehouse \"01\"\n  product \"BIG\"\nrow\n  warehouse \"01\"\n  product \"P32\"\n");
+  fixture::RunCompany company(text, "wo_cost_most", {"DA0501", "DA0403"}, "<ENTER>\n");
+  const wo_test_result created = wo_test_create(wo_test_template("01BIG", 1));
+  ASSERT_EQ(created.status, 0);
+  const std::vector<bmwod_rec> order_lines = wo_test_lines();
+  ASSERT_EQ(order_lines.size(), 999u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&order_lines.back()), 14), "000042    9990");
+  std::map<char, int> cost_lines;
+  for (const auto& [key, per] : wo_test_cost_lines()) ++cost_lines[key[14]];
+  EXPECT_EQ(cost_lines, (std::map<char, int>{{'A', 999}, {'M', 999}, {'S', 999}}));
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Works order 000042 has 999 lines"), std::string::npos) << screens;
 }
 
 // Which lines a bill gives by the references given, and the header's

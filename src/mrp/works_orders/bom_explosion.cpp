@@ -135,7 +135,8 @@ int expl_value_line(const expl_settings& settings, const expl_call& call, const 
   const char* order = call.order.order_number;
   int written = 0;
   if (call.mode == bmexpl_mode::cost_lines) {
-    const int number = ++wo_cost_line_counter(1);
+    const int number = wo_cost_line_next(1, order);
+    if (number == 0) return 0;
     if (!call.ref1.empty() || !call.ref2.empty())
       written = wo_cost_line_add(lines, 'M', order, line, group, number, multiplier);
     if (written >= 0 && call.ref1.empty()) written = wo_cost_line_add(lines, 'S', order, line, group, number, multiplier);
@@ -143,7 +144,9 @@ int expl_value_line(const expl_settings& settings, const expl_call& call, const 
     return written < 0 ? written : 0;
   }
   if (call.mode == bmexpl_mode::second_pass) {
-    written = wo_cost_line_add(lines, 'A', order, line, group, ++wo_cost_line_counter(2), multiplier);
+    const int number = wo_cost_line_next(2, order);
+    if (number == 0) return 0;
+    written = wo_cost_line_add(lines, 'A', order, line, group, number, multiplier);
     return written < 0 ? written : 0;
   }
   const double required = vemoround(multiplier * line.qty_per_bundle * call.quantity, expl_line_decimals(settings, line), 0);
@@ -243,6 +246,15 @@ int bmexpl(const char* assembly_key, const bmwoh_rec& order, double quantity, do
   const expl_call call{order, quantity, total, mode, ref1 ? trimmed_right(ref1) : "", ref2 ? trimmed_right(ref2) : "",
                        kind};
   return expl_walk(settings, call, wo_bill_key(assembly_key), multiplier, due_day, alternative);
+}
+
+int wo_cost_line_next(int pass, const char* order_number) {
+  int& counter = wo_cost_line_counter(pass);
+  if (counter < wo_line_number_most) return ++counter;
+  // Told once however often the order's numberings meet it.
+  if (counter++ == wo_line_number_most && *Get_bkgflag() == 0)
+    tell_after_transaction_list("no_more_room", {trimmed_right(field_text(order_number, 10))}, nullptr, true);
+  return 0;
 }
 
 int bom_line_unit_convert(bmassd_rec* line, const stock_rec& stock) {

@@ -43,6 +43,13 @@ int bmexpl(const char* assembly_key, const bmwoh_rec& order, double quantity, do
 // The two numberings of an order's cost lines: pass 1 for the lines of the
 // bill used, pass 2 for a second bill's; wo_cost_create starts both at 0.
 int& wo_cost_line_counter(int pass);
+// The most lines one numbering of a works order holds, of its lines or of
+// its cost lines: the number has three digits in the key.
+inline constexpr int wo_line_number_most = 999;
+// The next number of the numbering, or 0 once it holds its most: the
+// order's cost lines stop there, and "no_more_room" is told the first time
+// (at a terminal, once the transaction has ended).
+int wo_cost_line_next(int pass, const char* order_number);
 
 // With "BMMULTUNIT" a product line's quantity per in the stock unit of its
 // component: -1 when the line is (or now is) in the stock unit, its unit,

@@ -294,18 +294,26 @@ int copy_circuit_refs(int source_handle, char source_kind, const char* source_ke
   std::snprintf(key, sizeof key, "%s", parent.c_str());
   char row[128];
   int status = 0;
+  int write_failure = 0;
   for (bool first = true; detail_text_next(source_handle, *source, parent, key, first, row, &status); first = false) {
     const int line = std::atoi(std::string(row + source->key_width, 3).c_str());
     char text[128] = {};
     std::memcpy(text, row + source->text_at, static_cast<std::size_t>(source->text_width) - 1);
     char copy[128];
     detail_text_row(*target, target_parent, line, text, copy);
-    // A line the target already holds is left as it is.
+    // A line the target already holds is left as it is; a refused write
+    // ends the copy with its status.
     const int written = AWrite(target_handle, copy, target->row_size, 0);
-    if (written < 0 && written != dbstatus::duplicate && status == 0) status = written;
+    if (written < 0 && written != dbstatus::duplicate) {
+      write_failure = written;
+      break;
+    }
   }
   if (truncating) popdown();
-  return status < 0 ? status : -1;
+  const int failure = write_failure < 0 ? write_failure : status;
+  if (failure >= 0) return -1;
+  *Geterrcode() = failure;
+  return 0;
 }
 
 int detail_text_delete(int handle, char kind_letter, const char* parent_key) {

@@ -24,8 +24,9 @@ static_assert(sizeof(bmassc_rec) == 54 && sizeof(bmwoc_rec) == 42);
 
 // Copies every line of the source parent to the target parent as new rows,
 // line numbers kept; texts longer than the target's are cut (with the
-// "truncating" note shown meanwhile). Rows already there stay. -1, or a
-// storage failure of a read or write (below -1).
+// "truncating" note shown meanwhile). Rows already there stay. -1; 0 when
+// a read or a write failed (its status in the status code), the copy
+// ended there.
 int copy_circuit_refs(int source_handle, char source_kind, const char* source_key, int target_handle,
                       char target_kind, const char* target_key);
 // Shows the lines of one parent on the kind's form ("circuit_references"

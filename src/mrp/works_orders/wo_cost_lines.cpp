@@ -83,7 +83,8 @@ int cost_line_group(cost_walk& walk, const bmassd_rec& line, const stock_rec* st
 int cost_lines_write(cost_walk& walk, const bmassd_rec& line, const double* group, int pass) {
   const int handle = walk.lines.handle();
   const char* order = walk.order->order_number;
-  const int number = ++wo_cost_line_counter(pass);
+  const int number = wo_cost_line_next(pass, order);
+  if (number == 0) return 0;  // the order's lines are full
   if (pass == 2) {
     const int status = wo_cost_line_add(handle, 'A', order, line, group, number, 0);
     return status < 0 ? status : 0;

@@ -9,7 +9,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/unaligned.h"
 #include "platform/globals/status.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/datafile/access/row_access.h"
 #include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_create_run.h"

@@ -31,6 +31,7 @@
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/calendar/working_calendar.h"
+#include "src/mrp/works_orders/bom_explosion.h"
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/lead_time_offset.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
@@ -313,7 +314,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
     std::snprintf(from, sizeof from, "%-22.22s%06d", bill.bill.c_str(), wo_int(&bill_line, 264) % 1000000);
     std::snprintf(to, sizeof to, "%-10.10s%06d", run.header.order_number, sequence % 1000000);
     const int copied = copy_circuit_refs(run.bill_refs.handle(), 'C', from, run.line_refs.handle(), 'D', to);
-    if (copied < -1) return copied;
+    if (copied == 0) return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
   }
   return run.cost_lines.handle() >= 0 ? wo_cost_line_of(run, bill_line, bill, stock, *line_counter) : 0;
 }
@@ -385,6 +386,13 @@ int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) 
     }
     pending.clear();
     handled = prefix;
+    // Line numbers have three digits: the order's lines stop at the most,
+    // the rest of its bill left out and the operator told once.
+    if (*line_counter >= wo_line_number_most) {
+      if (run.wait_mode != 0)
+        tell_after_transaction_list("no_more_room", {trimmed_right(field_text(run.header.order_number, 10))}, nullptr, true);
+      return 0;
+    }
     const int taken = wo_take_line(run, line, bill, line_counter);
     if (taken < 0) return taken;
     // A phantom's explosion moved the table: reading the line just taken

@@ -31,7 +31,7 @@ void company_checks_tell(const char* key, const std::string& code) {
 // they are of it.
 template <class Visit>
 void company_checks_by_identifier(const std::string& identifier, Visit visit) {
-  if (FileOpen(iecodet_file, company_checks_instance, 0) < 0) return;
+  if (!opened_or_stop(FileOpen(iecodet_file, company_checks_instance, 0), "iecodet.m")) return;
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", identifier.c_str());
   iecodet_rec row{};

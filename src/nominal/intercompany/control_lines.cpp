@@ -128,7 +128,7 @@ bool control_page_delete(const control_page& page) {
   return FileDeletex(nljrn_file, control_instance, control_handle(), page.row.key, 1) != 0;
 }
 
-void control_line_clear(control_page& page, int slot) {
+void ie_line_clear(control_page& page, int slot) {
   nljrn_rec& p = page.row;
   std::snprintf(p.line_account[slot], sizeof p.line_account[slot], "%-16.16s", control_delete_text().c_str());
   p.line_base_amount[slot] = p.line_value[slot] = p.line_amount[slot] = p.line_second_value[slot] = p.line_rate[slot] = 0;
@@ -202,7 +202,7 @@ struct control_header {
 std::string control_text(const char* field, std::size_t width) { return trimmed_right(field_text(field, width)); }
 
 // A control code with its "?" filled from the line's nominal code.
-std::string control_code_filled(const char* account, const std::string& nominal) {
+std::string ie_code_fill_wildcards(const char* account, const std::string& nominal) {
   std::string code = trimmed_right(field_text(account, 16));
   for (std::size_t i = 0; i < code.size() && i < 16; ++i)
     if (code[i] == '?') code[i] = i < nominal.size() ? nominal[i] : ' ';
@@ -211,7 +211,7 @@ std::string control_code_filled(const char* account, const std::string& nominal)
 
 // The currency of a control account: its cost centre's or its master's;
 // blank means the nominal base currency. false when not on file.
-bool control_account_currency(const std::string& code, nl_coding* context, std::string* currency, int batch) {
+bool ie_account_currency(const std::string& code, nl_coding* context, std::string* currency, int batch) {
   char key[121];
   if (context->cost_centre_length > 0) {
     std::snprintf(key, sizeof key, "%-16.16s", code.substr(0, static_cast<std::size_t>(context->cost_centre_length)).c_str());
@@ -247,10 +247,10 @@ struct control_run {
 };
 
 // The line's amounts in the control account's currency into the copy.
-bool control_amount_convert(control_run& run, const nljrn_rec& page, int slot, const std::string& code,
+bool ie_control_amount_convert(control_run& run, const nljrn_rec& page, int slot, const std::string& code,
                             control_line* line) {
   std::string currency;
-  if (!control_account_currency(code, run.context, &currency, run.batch)) return false;
+  if (!ie_account_currency(code, run.context, &currency, run.batch)) return false;
   line->account_currency = currency;
   line->account_amount = page.line_second_value[slot];
   line->op = control_text(page.line_rate_operator[slot], 1);
@@ -299,20 +299,23 @@ bool control_amount_convert(control_run& run, const nljrn_rec& page, int slot, c
 }
 
 // The control lines of one entered line merged into the run's list.
-bool control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ext_rec& ext, int slot) {
+bool ie_control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ext_rec& ext, int slot) {
   const std::string nominal = control_text(page.line_account[slot], 17);
   const std::string currency = control_text(page.line_currency[slot], 3);
   cecont_rec record{};
   cecont_xstruct extension{};
   if (control_record_default("I", run.header.account_type.c_str(), run.header.short_name.c_str(), currency.c_str(),
                              &record, &extension) != -1) {
+    // The record is read by its exact key (the default's too), which finds
+    // no row as "missing", never as end of file: the message's end-of-file
+    // flag is 0. A table that fails has stopped the run.
     control_tell(run.batch, fmsg("ie_control_rec_err", run.header.account_type.c_str(), run.header.short_name.c_str(),
                                  currency.c_str(), "0", 0));
     return false;
   }
-  const std::string codes[3] = {control_code_filled(record.control, nominal),
-                                control_code_filled(record.allowed_discount, nominal),
-                                control_code_filled(record.unallowed_discount, nominal)};
+  const std::string codes[3] = {ie_code_fill_wildcards(record.control, nominal),
+                                ie_code_fill_wildcards(record.allowed_discount, nominal),
+                                ie_code_fill_wildcards(record.unallowed_discount, nominal)};
   const char letters[3] = {'B', 'C', 'D'};
   for (int i = 0; i < 3; ++i) {
     if (i > 0 && codes[i].empty()) continue;
@@ -332,7 +335,7 @@ bool control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ext_r
   for (int i = 0; i < 3; ++i) {
     if (codes[i].empty()) continue;
     control_line line;
-    if (!control_amount_convert(run, page, slot, codes[i], &line)) {
+    if (!ie_control_amount_convert(run, page, slot, codes[i], &line)) {
       all = false;
       continue;
     }
@@ -377,7 +380,7 @@ bool control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ext_r
 // The next page of the journal: the current one rewritten, the next read
 // (or written new). false beyond page 999 (nothing overwritten) or on a
 // storage failure.
-bool control_new_page(control_run& run, control_page& page, int number) {
+bool ie_journal_new_page(control_run& run, control_page& page, int number) {
   if (number > control_last_page) {
     control_tell(run.batch, fmsg("ie_too_many_pages", run.journal, 0));
     return false;
@@ -400,7 +403,7 @@ bool control_new_page(control_run& run, control_page& page, int number) {
   return true;
 }
 
-int control_lines_write(control_run& run) {
+int ie_control_lines_write(control_run& run) {
   std::vector<control_page> pages;
   if (!control_pages_read(run.journal, &pages)) return 0;
   const int per_page = nljrn_line_count(), first_slot = nljrn_first_line();
@@ -409,12 +412,12 @@ int control_lines_write(control_run& run) {
   control_page current = pages[0];
   for (const control_page& p : pages)
     if (control_page_number(p.row) == start_page) current = p;
-  if (control_page_number(current.row) != start_page && !control_new_page(run, current, start_page)) return 0;
+  if (control_page_number(current.row) != start_page && !ie_journal_new_page(run, current, start_page)) return 0;
   double debit = 0, credit = 0;
   for (const auto& [key, line] : run.lines) {
     const int number = (position - 1) / per_page;
     const int slot = (position - 1) % per_page + first_slot;
-    if (number != control_page_number(current.row) && !control_new_page(run, current, number)) return 0;
+    if (number != control_page_number(current.row) && !ie_journal_new_page(run, current, number)) return 0;
     nljrn_rec& p = current.row;
     std::snprintf(p.line_account[slot], sizeof p.line_account[slot], "%-16.16s", line.code.c_str());
     std::memset(p.line_code[slot], 0, sizeof p.line_code[slot]);
@@ -476,7 +479,7 @@ bool ie_journal_tidy(const char* journal, int decimals) {
     int count = 0;
     for (int slot = nljrn_line_limit() - 1; slot >= first_slot; --slot) {
       if (page->ext.ie_indicator[slot][0] != '\0' && page->ext.ie_indicator[slot][0] != ' ') {
-        control_line_clear(*page, slot);
+        ie_line_clear(*page, slot);
         continue;
       }
       if (!control_live(page->row, slot)) continue;
@@ -521,8 +524,8 @@ int ie_control_lines_build(const char* journal, nl_coding* context, const char* 
   run.header.short_name = control_text(pages[0].ext.short_name, 3);
   for (const control_page& page : pages)
     for (int slot = nljrn_first_line(); slot < nljrn_line_limit(); ++slot)
-      if (control_live(page.row, slot) && !control_line_add(run, page.row, page.ext, slot)) return 0;
-  return run.lines.empty() ? 1 : control_lines_write(run);
+      if (control_live(page.row, slot) && !ie_control_line_add(run, page.row, page.ext, slot)) return 0;
+  return run.lines.empty() ? 1 : ie_control_lines_write(run);
 }
 
 int ie_control_lines_run(const char* journal, nl_coding* context, const char* year, const char* period, int batch) {

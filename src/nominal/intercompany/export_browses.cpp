@@ -12,7 +12,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
-#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/browse_rows.h"
 #include "src/common/browses/browse_columns.h"

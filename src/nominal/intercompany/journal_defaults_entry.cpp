@@ -84,7 +84,7 @@ std::vector<defaults_field> defaults_fields(nljrn_ext_rec* ext) {
   return fields;
 }
 
-void defaults_lookup(const std::string& field, nljrn_ext_rec* ext, nl_coding* context, double value) {
+void ie_defaults_lookup(const std::string& field, nljrn_ext_rec* ext, nl_coding* context, double value) {
   if (field == "authoriser") {
     nl_eligible_authoriser_browse(ext->authoriser, value);
   } else if (field == "def_project") {
@@ -236,7 +236,7 @@ int ie_defaults_entry(const char* caller_form, nljrn_rec* page, nljrn_ext_rec* e
       continue;
     }
     if (key == fkey::lookup && !fields.empty()) {
-      defaults_lookup(fields[static_cast<std::size_t>(start - 1)].name, ext, context, value);
+      ie_defaults_lookup(fields[static_cast<std::size_t>(start - 1)].name, ext, context, value);
       continue;
     }
     if (key != fkey::accept) continue;

@@ -105,7 +105,7 @@ std::string transfer_first_number(const transfer_run& run) {
   return own.empty() && run.status() == 'S' ? std::string(run.header.trans_seqno) : own;
 }
 
-bool transfer_audit_header(transfer_run& run) {
+bool ie_write_audit_header(transfer_run& run) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const char* type_table = UsingDA0582() ? "ie_glp_header" : "ie_glj_header";
   char type[4] = "";
@@ -167,7 +167,7 @@ bool transfer_note(const std::string& key, char (*texts)[61]) {
   return true;
 }
 
-bool transfer_journal_header(const transfer_run& run) {
+bool ie_write_gl_header(const transfer_run& run) {
   const nljrn_rec& page = run.first;
   const nljrn_ext_rec& ext = run.first_ext;
   const char status = run.status();
@@ -258,7 +258,7 @@ iegljdt_rec transfer_line(const transfer_run& run, const nljrn_rec& page, const 
   return row;
 }
 
-bool transfer_journal_lines(const transfer_run& run) {
+bool ie_write_gl_details(const transfer_run& run) {
   const std::string deleted = transfer_delete_text();
   const bool project_rows = UsingDA0582() && SysKeyYes("PR_INSTAL", "10");
   nljrn_rec page = run.first;
@@ -433,13 +433,13 @@ int ie_transaction_create(const char* journal, int journal_handle) {
   }
   TransactionScope together;
   ie_line_keys_restart();
-  bool written = transfer_audit_header(run);
+  bool written = ie_write_audit_header(run);
   if (!written) transfer_tell("ie_update_error", run.journal);
   if (written && run.status() == 'C') {
     written = transfer_copy_from(run);
   } else if (written) {
-    written = transfer_journal_header(run);
-    if (written && !transfer_journal_lines(run)) {
+    written = ie_write_gl_header(run);
+    if (written && !ie_write_gl_details(run)) {
       transfer_tell("ie_update_error", run.journal);
       written = false;
     }

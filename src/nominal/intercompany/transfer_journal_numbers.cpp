@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -132,3 +132,7 @@ int nl_next_journal_number(char* number, int journal_handle, int generated) {
   }
   return -1;
 }
+
+int nljrn_next_number(char* number, int journal_handle) {
+  return nl_next_journal_number(number, journal_handle, 0) ? 0 : -1;
+}

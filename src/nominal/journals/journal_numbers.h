@@ -12,3 +12,7 @@
 // "journal_not_registered"), or when the register is there but cannot be
 // opened ("register_not_opened").
 int nl_next_journal_number(char* number, int journal_handle, int generated);
+
+// The next free journal number into the buffer (11 bytes): 0 when one was
+// assigned, -1 when not (the counter "NLLASTJRN" missing).
+int nljrn_next_number(char* number, int journal_handle);

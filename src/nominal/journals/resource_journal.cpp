@@ -175,7 +175,13 @@ int rl_journal_postings(const char* journal_number, const char* work_directory, 
   int status = rl_journal_take(journal_handle, key, false, &page);
   if (dbstatus::no_row(status)) return -1;  // no such journal: nothing to post
   if (status < 0) return rl_journal_not_read(journal, status);
-  if (FileOpen(rljx_file, rl_details_update_instance, 0) < 0) return -1;  // no details: nothing to post
+  // No details table: nothing to post. One that is there but cannot be
+  // opened is no table without rows: nothing is posted, and the log says so.
+  if (const int details = FileOpen(rljx_file, rl_details_update_instance, 0); details < 0) {
+    if (details == dbstatus::missing) return -1;
+    syslog_entry(fmsg("details_not_opened", std::to_string(details).c_str(), 0), nullptr);
+    return 0;
+  }
 
   char name[64];
   std::snprintf(name, sizeof name, "rlp%-5d", uniqueno());

@@ -22,7 +22,8 @@ std::string rl_posting_period(const char* period);
 // Writes a resource posting line per journal line with resource details (a
 // project or expense code, not deleted) into "rlp<n>.t" of the work
 // directory and posts the file. -1 when there was nothing to post (no file
-// is left) or the posting succeeded, 0 when it failed. Reads the journal
+// is left; no details table) or the posting succeeded, 0 when it failed (a
+// details table that is there but cannot be opened too). Reads the journal
 // only; its pages stay locked for the caller.
 int rl_journal_postings(const char* journal, const char* work_directory, int journal_handle);
 

@@ -37,7 +37,8 @@ bool user_activity_allows(const nluact_rec& row) { return row.allow_authorise[0]
 }  // namespace
 
 bool nl_user_activity_read(const char* user, nluact_rec* row) {
-  if (FileOpen(nluact_file, user_activity_instance, 0) < 0) return false;  // no table: no rows
+  // No table: no rows; one that is there but cannot be opened stops the run.
+  if (!opened_or_stop(FileOpen(nluact_file, user_activity_instance, 0), FileName(nluact_file))) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", user ? user : "");
   return row_or_stop(ARead(FileHandle(nluact_file, user_activity_instance), 1, key, 1, 0, row, sizeof *row),

@@ -19,7 +19,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/posting_file.h"
 #include "src/nominal/posting/short_codes.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

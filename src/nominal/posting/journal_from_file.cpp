@@ -29,6 +29,7 @@
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/nominal/nominal_tables.h"
+#include "src/nominal/journals/journal_numbers.h"
 #include "src/tables/projects/project_tables.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
+#include "src/assets/upper_calls.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -493,3 +494,11 @@ int nl_vote_posting_routine(const char* file_name, const char* journal_number, c
 int nl_post_batch(const char* file_name, const char* journal_number) {
   return nl_posting_routine(file_name, journal_number, "");
 }
+
+namespace {
+int post_fixed_asset_transfers(const char* file_name) { return nl_post_batch(file_name, ""); }
+// The fixed-asset integration hands its transfer entries to this routine
+// once the assets it wrote stand.
+[[maybe_unused]] const bool fixed_asset_posting_registered =
+    (assets_upper_calls().post_nominal_file = post_fixed_asset_transfers, true);
+}  // namespace

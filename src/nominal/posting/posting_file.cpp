@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/nominal/posting/posting_lists.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/nominal/intercompany/company_checks.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -61,6 +62,19 @@ TEST(CompanyChecks, RealCompaniesAndThoseOfACompanyIdentifier) {
   EXPECT_EQ(ie_company_list_load(&one, "B01"), 1);
   list_free(&one);
   std::snprintf(Get_wdname(), 16, "%s", was.c_str());
+}
+
+// A company table that is there but cannot be opened is not one without
+// companies: the run stops naming it rather than load no company.
+TEST(CompanyChecks, ACompanyTableThatCannotBeOpenedStopsTheRun) {
+  fixture::RunCompany company(company_checks_rows, "company_checks_damaged");
+  ASSERT_TRUE(fixture::damage_table(company.file("ie/iecodet.m")));
+  EXPECT_EXIT(
+      {
+        LinkedList one{};
+        std::exit(ie_company_list_load(&one, "ALL") == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(1), "iecodet.m");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "src/pricing/analysis/analysis_tables.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/nominal/nominal_tables.h"
+#include "src/nominal/journals/journal_numbers.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

@@ -12,6 +12,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"

@@ -11,6 +11,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/journals/resource_journal.h"
@@ -150,6 +151,28 @@ TEST(ResourcePostings, AJournalLinePostsOnItsProjectAndAsSubProjectAbove) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(company.path()))
     EXPECT_NE(entry.path().filename().string().rfind("rlp", 0), 0u) << entry.path();
+}
+
+// A details table that is there but cannot be opened is not "nothing to
+// post": nothing is posted, the answer is a failure and the log names the
+// table; without the table there is nothing to post.
+TEST(ResourcePostings, DetailsThatCannotBeOpenedAreNoneToPost) {
+  for (const bool damaged : {true, false}) {
+    SCOPED_TRACE(damaged ? "damaged" : "absent");
+    fixture::RunCompany company(std::string(resource_company) + "table rljx.m\n" +
+                                    resource_details("000000007     0001", "P2"),
+                                "resource_postings_no_details");
+    resource_page("000000007     ", 1, 10);
+    if (damaged) {
+      ASSERT_TRUE(fixture::damage_table(company.file("nl/rljx.m")));
+    } else {
+      ASSERT_TRUE(fixture::remove_table(company.file("nl/rljx.m")));
+    }
+    EXPECT_EQ(rl_journal_postings("000000007", company.path().c_str(), FileHandle(nljrn_file, 2)), damaged ? 0 : -1);
+    EXPECT_TRUE(fixture::rows_of<rlta_rec>(company.file("rl/rlta.m")).empty());
+    const std::string log = fixture::system_log_text();
+    EXPECT_EQ(log.find("rljx.m) cannot be opened") != std::string::npos, damaged) << log;
+  }
 }
 
 // A page of the journal another user keeps held past the wait is a journal

@@ -17,6 +17,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/intercompany/transaction_create.h"

@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "src/nominal/journals/user_activity.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -63,6 +64,14 @@ TEST(UserActivity, AMissingTableIsAnEmptyOne) {
   EXPECT_EQ(nl_authoriser_valid("ANY", 1), 0);
   EXPECT_EQ(nl_user_name("ANY"), "");
   EXPECT_EQ(nl_default_authoriser("ANY", 1), "ANY");
+}
+
+// A table that is there but cannot be opened is not an empty one: the run
+// stops naming it, as a read of it that fails does.
+TEST(UserActivity, ATableThatCannotBeOpenedStopsTheRun) {
+  fixture::RunCompany company("table nluact.m\n" + activity_user("ANY", "ANY", "y", -1), "user_activity_damaged");
+  ASSERT_TRUE(fixture::damage_table(company.file("nl/nluact.m")));
+  EXPECT_EXIT(std::exit(nl_user_name("ANY").empty() ? 0 : 2), testing::ExitedWithCode(1), "nluact.m");
 }
 
 }  // namespace

@@ -288,6 +288,22 @@ TEST(VoteLedgerCash, ADiscountWithoutCashIsSharedOverTheOutstandingLines) {
   EXPECT_NEAR(discount_total, 5.0, 1e-6) << vote_cash_describe(lines);
 }
 
+// A discount table that is there but cannot be opened is no batch without
+// discounts: the vote ledger would be posted without them, so nothing is
+// posted. A ledger that has no discount table posts its batch.
+TEST(VoteLedgerCash, ADiscountTableThatCannotBeOpenedPostsNothing) {
+  for (const bool damaged : {true, false}) {
+    SCOPED_TRACE(damaged ? "damaged" : "absent");
+    vote_cash_environment environment;
+    fixture::RunCompany company(vote_cash_batch, "vote_cash_discounts_unopened");
+    vote_cash_select("000001CUST0001CASHREF001");
+    const std::string table = company.file("sl/slcashd.m");
+    ASSERT_TRUE(damaged ? fixture::damage_table(table) : fixture::remove_table(table));
+    vl_posting("SR", "000001", "05");
+    EXPECT_EQ(vote_cash_posted(company.path()).empty(), damaged);
+  }
+}
+
 TEST(VoteLedgerCash, CashRowsOutsideTheSelectionAreSkipped) {
   vote_cash_environment environment;
   fixture::RunCompany company(vote_cash_batch, "vote_cash_unselected");

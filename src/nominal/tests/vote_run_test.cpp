@@ -117,6 +117,10 @@ row
 vat_code "S"
 vat_rate 17.5
 nominal_account "VATX"
+row
+vat_code "O"
+vat_rate 0.0
+nominal_account "VATX"
 )";
 
 std::string vote_run_log() {
@@ -209,7 +213,7 @@ TEST(VoteRun, CashBookReceiptSpreadsItsVatByMethod) {
 
 // A goods line without a VAT code still carries what the transaction's
 // other lines of no VAT code add to it: the vote lines add up to the bank
-// line. Without such other lines there is no VAT line to write.
+// line. Without such other lines its VAT line is of 0.
 TEST(VoteRun, CashBookGoodsLineWithoutVatCodeKeepsItsShare) {
   vote_run_environment environment;
   std::string text = vote_run_cash_book("22");
@@ -226,7 +230,8 @@ TEST(VoteRun, CashBookGoodsLineWithoutVatCodeKeepsItsShare) {
   {
     fixture::RunCompany company(text, "vote_run_cb_blank_vat_alone");
     vl_posting("CR", "CB000001", "05");
-    vote_run_expect(vote_run_posted_lines(company.path()), {{"10-4000", "G", -100.0}, {"10-8000", "", 100.0}});
+    vote_run_expect(vote_run_posted_lines(company.path()),
+                    {{"10-4000", "G", -100.0}, {"10-4000", "V", 0.0}, {"10-8000", "", 100.0}});
   }
 }
 
@@ -262,7 +267,8 @@ TEST(VoteRun, CashBookBatchOfABankWithoutVoteAccountPostsNothing) {
 }
 
 // A journal of a line with VAT code "S" (117.50 with its VAT), a line with
-// a code not in cevat.m, and their other sides.
+// a code not in cevat.m, a line with code "O" at rate 0, and their other
+// sides.
 constexpr const char* vote_run_journal_rows = R"(
 table nljrn.m
 row
@@ -294,6 +300,19 @@ journal_key "000000001 /001"
 2164 "GBP"
 2712 -20.0
 3208 1.0
+188 "4000X"
+696 30.0
+924 "O"
+1386 "Zero rated"
+2168 "GBP"
+2720 30.0
+3216 1.0
+206 "6000X"
+704 -30.0
+1408 "Other side"
+2172 "GBP"
+2728 -30.0
+3224 1.0
 )";
 
 TEST(VoteRun, JournalLineWithVatSplitsIntoVatAndNet) {
@@ -305,7 +324,10 @@ TEST(VoteRun, JournalLineWithVatSplitsIntoVatAndNet) {
                    {"10-4000", "G", 100.0},
                    {"10-6000", "", -117.5},
                    {"10-4000", "G", 20.0},  // a VAT code not in cevat.m: all net, no VAT line
-                   {"10-6000", "", -20.0}});
+                   {"10-6000", "", -20.0},
+                   {"10-5000", "V", 0.0},  // a code at rate 0: its VAT line of 0
+                   {"10-4000", "G", 30.0},
+                   {"10-6000", "", -30.0}});
 }
 
 // A journal line's amount code and rate operator go to the columns the

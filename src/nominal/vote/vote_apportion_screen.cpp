@@ -53,7 +53,7 @@ void apportion_show_row(int screen_row, const vl_apportion_rec* row) {
 
 // Shows the rows from the page key on (the start when empty); the page key
 // becomes the last row's key, or empty when no row follows.
-std::string apportion_page(int handle, const std::string& page_key, int first, int last) {
+std::string vl_apportion_page(int handle, const std::string& page_key, int first, int last) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", page_key.c_str());
   vl_apportion_rec row{};
@@ -98,6 +98,13 @@ int apportion_choice(const char* message, const char* legend, int key_a, int key
   return key;
 }
 
+// Whether the operator takes the apportionment as made (F9) or changes it
+// (F4).
+int vl_accept_system() { return apportion_choice("accept_system", "F9_or_F4", fkey::f4, fkey::accept); }
+
+// Whether the operator keeps the changes (F9) or abandons them (F1).
+int vl_accept_changes() { return apportion_choice("accept_changes", "F9_or_F1", fkey::abandon, fkey::accept); }
+
 }  // namespace
 
 bool vl_apportion_work_open(int& handle, std::string& path) {
@@ -137,7 +144,7 @@ void vl_apportion_restore(int handle) {
 
 int vl_manual_apportion(int handle) {
   if (!run_attended()) return fkey::accept;  // nobody to ask: the split as made
-  const int key = apportion_choice("accept_system", "F9_or_F4", fkey::f4, fkey::accept);
+  const int key = vl_accept_system();
   if (key != fkey::f4) return key;
   openform(apportion_form);
   const int result = vl_apportion_screen(handle);
@@ -151,7 +158,7 @@ int vl_apportion_screen(int handle) {
   arraylim(apportion_form, "vote_account", &first, &last);
   const double control = vemoround(vl_apportion_total(handle), 2, 0);
   std::string page_start;
-  std::string next_page = apportion_page(handle, page_start, first, last);
+  std::string next_page = vl_apportion_page(handle, page_start, first, last);
   char key_text[121] = "";
   vl_apportion_rec row{};
   std::string current = ARead(handle, readmode::first, key_text, 1, 0, &row, sizeof row) >= 0
@@ -187,7 +194,7 @@ int vl_apportion_screen(int handle) {
       fpopmsg("control_total", 0);
     } else if (key == fkey::f3) {
       page_start.clear();
-      next_page = apportion_page(handle, page_start, first, last);
+      next_page = vl_apportion_page(handle, page_start, first, last);
       char k[121] = "";
       if (ARead(handle, readmode::first, k, 1, 0, &row, sizeof row) >= 0) current = vl_text(row.sequence, 0, 10);
       screen_row = first;
@@ -197,7 +204,7 @@ int vl_apportion_screen(int handle) {
       } else {
         page_start = next_page;
         current = next_page;
-        next_page = apportion_page(handle, page_start, first, last);
+        next_page = vl_apportion_page(handle, page_start, first, last);
         screen_row = first;
       }
     } else if (key == fkey::f7) {
@@ -217,5 +224,5 @@ int vl_apportion_screen(int handle) {
     }
   }
   fkeys(0);
-  return apportion_choice("accept_changes", "F9_or_F1", fkey::abandon, fkey::accept);
+  return vl_accept_changes();
 }

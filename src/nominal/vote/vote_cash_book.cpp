@@ -79,11 +79,11 @@ void vl_post_cb_transaction(const std::vector<std::string>& rows, const std::str
       } else if (list.has_goods) {
         vl_write_cb_line(vote_code, batch, date, line.description, line.amount * sign, line.amount * sign,
                          line.vat_code, "G", second_date);
-        // A goods line without a VAT code has a VAT line only for the share
-        // it takes of the transaction's other lines without one.
-        if (!trimmed_right(line.vat_code).empty() || vl_round(share) != 0)
-          vl_write_cb_line(vat_vote_code, batch, date, line.description, share * sign, share * sign,
-                           line.vat_code, "V", second_date);
+        // Every goods line has its VAT line, of a share of 0 too: without a
+        // VAT code it carries what the transaction's other lines without
+        // one add to it.
+        vl_write_cb_line(vat_vote_code, batch, date, line.description, share * sign, share * sign, line.vat_code,
+                         "V", second_date);
       } else {
         // No goods: the routine takes a cash-book line's base amount from its currency amount.
         vl_write_cb_line(vat_vote_code, batch, date, line.description, share * sign, line.amount * sign,

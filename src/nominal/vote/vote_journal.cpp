@@ -77,7 +77,8 @@ void vl_write_journal_line(const nljrn_rec& page, const char* extension, const s
 }
 
 // The split of a line with a VAT code; a code missing from cevat.m has rate
-// 0, so the whole line is net and no VAT line is written.
+// 0, so the whole line is net and no VAT line is written. A code on file
+// has its VAT line, of 0 at a rate of 0.
 vl_journal_split vl_journal_vat_split(const nljrn_rec& page, int i, int vat_handle) {
   vl_journal_split split;
   cevat_rec vat{};
@@ -87,7 +88,7 @@ vl_journal_split vl_journal_vat_split(const nljrn_rec& page, int i, int vat_hand
       vat_handle >= 0 && vl_row_found(ARead(vat_handle, readmode::exact, key, 1, 0, &vat, sizeof vat), "cevat.m");
   const double rate = found ? vat.vat_rate : 0;
   split.vat_account = found ? trimmed_right(vl_text(vat.nominal_account, 0, 17)) : "";
-  split.has_vat = found && rate != 0;
+  split.has_vat = found;
   const int local = vl_run().local_decimals;
   const vote_journal_amounts line{
       vemoround(page.line_base_amount[i], local, 0),

@@ -46,9 +46,13 @@ std::string vote_run_directory(const std::string& directory) {
   return !directory.empty() && directory.back() != '/' ? directory + "/" : directory;
 }
 
-int vote_run_open(const std::string& directory, const char* table, int mode) {
+// The handle of the table, or -1; status (when given) keeps why it did not
+// open (-2: the table is not there).
+int vote_run_open(const std::string& directory, const char* table, int mode, int* status = nullptr) {
   int handle = -1;
-  if (AOpen((directory + table).c_str(), nullptr, mode, &handle, 0, 0) < 0) return -1;
+  const int opened = AOpen((directory + table).c_str(), nullptr, mode, &handle, 0, 0);
+  if (status) *status = opened < 0 ? opened : 0;
+  if (opened < 0) return -1;
   return handle;
 }
 
@@ -117,8 +121,11 @@ bool vl_posting_settings(vl_run_state& run, const std::string& type) {
       } else {
         // "SP": the refunds' cash rows.
         run.cash = vote_run_open(dir, type[0] == 'P' ? "plcash.m" : type == "SP" ? "slrefd.m" : "slcash.m", 0);
-        run.cash_discounts = vote_run_open(dir, layout.cash_discount_table, 0);
-        if (run.cash < 0) return false;
+        // A ledger without the discount table has no discounts; one that is
+        // there but cannot be opened would post the batch without them.
+        int discounts = 0;
+        run.cash_discounts = vote_run_open(dir, layout.cash_discount_table, 0, &discounts);
+        if (run.cash < 0 || (run.cash_discounts < 0 && discounts != dbstatus::missing)) return false;
       }
       run.invoices = vote_run_open(dir, layout.invoice_table, 2);
       run.invoice_search = vote_run_open(dir, layout.invoice_table, 2);

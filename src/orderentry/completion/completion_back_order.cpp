@@ -136,9 +136,12 @@ bool back_order_offer(order_cycle* c, char* number) {
   if (!(c->back_order_lines < c->open_lines || c->totals.allocated_qty > 0)) return false;
   if (back_to_back_order(*c) && (std::tolower(static_cast<unsigned char>(h.back_to_back[0])) != 'c' || status == '3'))
     return false;
-  if (!back_order_asked(*c)) return false;
-  const bool made = create_order_back_order(c, number);
+  const bool asked = back_order_asked(*c);
   fkeys("", 0);
+  if (!asked) return false;
+  const bool made = create_order_back_order(c, number);
+  // The lines as they now stand: what went to the back order has left them.
+  if (made) order_lines_first_page(c);
   show_order_status("main", h.status, c->run->mode->word, h.hold_indicator);
   return made;
 }

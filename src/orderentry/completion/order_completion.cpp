@@ -11,7 +11,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
-#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
@@ -21,7 +20,6 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/despatch/picking/op_pick_list.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/completion/completion_back_order.h"
 #include "src/orderentry/completion/order_end_key.h"
@@ -34,6 +32,7 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
+#include "src/orderentry/upper_calls.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -77,22 +76,36 @@ void pick_serial_numbers(const order_cycle& c) {
   fkeys("", 0);
 }
 
+// Whether the sales order has no line at all (a failed read is not taken
+// for none).
+bool order_without_lines(const order_cycle& c) {
+  int status = 0;
+  return cycle_order_lines(c.order->header.order_no, &status).empty() && status == 0;
+}
+
 // The completion prompt of a sales order; the outcome. A hold confirmed with
-// F4 still raises the back-to-back purchase orders (raise set).
+// F4 still raises the back-to-back purchase orders (raise set). F1 on the
+// question of the hold goes back to the prompt: an operator who pressed F1
+// to hold is never taken to have released the order. An order without
+// lines is never released: its prompt offers to hold it or to close it
+// ("list_6e"), and F9 closes it.
 completion_outcome completion_prompt(order_cycle* c, bool* raise) {
   const ophead_rec& h = c->order->header;
+  const bool empty = order_without_lines(*c);
   const bool raise_on_hold = back_to_back_order(*c) && !c->credit_stopped;
   for (;;) {
     clear_order_end_key();
-    const completion_keys keys = completion_prompt_keys(h.status[0], c->settings->instant_despatch,
-                                                        back_to_back_prompt(*c), c->order->original_order);
+    const completion_keys keys =
+        empty ? completion_keys{"list_6e", {fkey::abandon, fkey::accept, 0, 0, 0}, false}
+              : completion_prompt_keys(h.status[0], c->settings->instant_despatch, back_to_back_prompt(*c),
+                                       c->order->original_order);
     if (keys.close_state) set_order_end_key(1);
     fkeys(fmsg(keys.key_bar, 0), 0);
     allowkey_list(std::vector<int>(std::begin(keys.keys), std::end(keys.keys)));
     WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
     int key = getkey(1);
     if (key == fkey::f3) key = fkey::abandon;
-    if (key == fkey::accept) return completion_outcome::release;
+    if (key == fkey::accept) return empty ? completion_outcome::close : completion_outcome::release;
     if (key == fkey::f10) {
       if (order_end_key() == 1) set_order_end_key(2);
       return completion_outcome::release_and_print;
@@ -112,7 +125,6 @@ completion_outcome completion_prompt(order_cycle* c, bool* raise) {
       return completion_outcome::hold;
     }
     if (answer == fkey::f4) return completion_outcome::hold;
-    if (answer == fkey::abandon) return completion_outcome::release;
   }
 }
 
@@ -128,7 +140,9 @@ void print_picking_list(order_cycle* c, const char* back_order_no) {
   handles.opserv = FileHandle(opserv_file, 1);
   char number[13];
   std::snprintf(number, sizeof number, "%-10.10s", back_order_no[0] != '\0' ? back_order_no : c->order->number);
-  op_pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
+  // Without the despatch subsystem no picking list is printed.
+  if (const auto pick_list = orderentry_upper_calls().pick_list)
+    pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
   setapp("op", c->run->mode->application, 10);
 }
 
@@ -218,6 +232,13 @@ void order_completion(order_cycle* c) {
                           : completion_outcome::hold;
   } else {
     outcome = completion_prompt(c, &raise);
+  }
+  if (outcome == completion_outcome::close) {
+    // Closed as an order whose last line has gone: deleted, not held.
+    h.status[0] = ophead_status::deleted;
+    std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "%s", "");
+    order_change(c).commit();
+    return;
   }
   advance_request advances;
   if (outcome != completion_outcome::hold) advances = advance_payments_asked(c);

@@ -6,8 +6,9 @@
 
 #include "src/orderentry/cycle/order_cycle.h"
 
-// What the completion prompt ended with.
-enum class completion_outcome { release, release_and_print, hold };
+// What the completion prompt ended with; close: an order without lines is
+// closed as deleted instead of released.
+enum class completion_outcome { release, release_and_print, hold, close };
 
 // The operator's answers first (credit override, back order, hold or
 // release, ship note, advances), then one transaction: purchase orders,

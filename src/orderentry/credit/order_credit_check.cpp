@@ -9,7 +9,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"

@@ -9,7 +9,7 @@
 #include "platform/screen/forms.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/invoicing/documents/order_alt_currency.h"
+#include "src/orderentry/invoice/print/order_alt_currency.h"
 #include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/purchasing/alt_currency/alt_currency_value.h"

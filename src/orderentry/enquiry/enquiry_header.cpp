@@ -133,6 +133,12 @@ const char* picked_flag_text(const char* picking_date, bool flag) {
   return text;
 }
 
+void enquiry_line_headings(const enquiry_run& run) {
+  const char status = run.header.status[0];
+  const char* heading = status < '6' || status >= 'Q' ? "alloc_qty" : status == '6' ? "all_desp_qty" : "desp_qty";
+  putfield(run.detail_form.c_str(), "qty_head", fmsg(heading, 0), "margin_head", run.show_margin ? "%" : "", 0);
+}
+
 void enquiry_show_order(enquiry_run* run) {
   run->next_order = true;
   run->currency_view = run->line_currency_view = 1;
@@ -148,6 +154,8 @@ void enquiry_show_order(enquiry_run* run) {
   show_status_texts(*run, form);
   enquiry_count_totals(run);
   show_header_fields(*run, form);
+  // The quantity column is headed from the start, not only once printed.
+  enquiry_line_headings(*run);
   enquiry_show_totals(*run);
   run->last_line = 0;
   enquiry_line_page(run);

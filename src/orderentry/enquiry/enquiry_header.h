@@ -21,5 +21,10 @@ const char* enquiry_status_message(const ophead_rec& header);
 // date; cut to 79 characters in a buffer the next call overwrites.
 const char* picked_flag_text(const char* picking_date, bool flag);
 
+// The headings of the line page that follow the order: the quantity's
+// ("Allocated", "Alloc/Desp" or "Despatched" by the order's status) and the
+// margin's ("%" when margins are shown), on the detail form.
+void enquiry_line_headings(const enquiry_run& run);
+
 // 1 for an order number that begins "CN" (a credit note).
 bool credit_note_number(const char* order_no);

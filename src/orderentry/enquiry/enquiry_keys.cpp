@@ -111,16 +111,14 @@ void extra_taxes_window(enquiry_run* run) {
   tax_details_show(&run->header, &header_ext, UsingDA0525() ? 2 : 1);
 }
 
-// F11 under legal paper: the details of the order's legal-paper row, shown.
+// F11 under legal paper: the details of the order's legal-paper row, shown
+// on the plain form whatever the document.
 void legal_paper_window(enquiry_run* run) {
   char freight[32] = {}, insurance[32] = {};
-  const char status = run->header.status[0];
-  const int kind = credit_note_number(run->header.order_no) ? lp_kind::credit_note
-                   : status == ophead_status::quotation     ? lp_kind::quotation
-                                                            : lp_kind::order;
   ophead_rec header = run->header;
   opheadl_rec lp = run->header_lp;
-  ce_legal_paper_dets("DISPLAY", &header, &lp, run->money_decimals, enquiry_line_handle(), freight, insurance, kind);
+  ce_legal_paper_dets("DISPLAY", &header, &lp, run->money_decimals, enquiry_line_handle(), freight, insurance,
+                      lp_kind::enquiry);
 }
 
 key_legend legend_of(const enquiry_run& run) {

@@ -351,13 +351,7 @@ void enquiry_print_order(enquiry_run* run) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   print_header_blocks(*run);
   const char status = run->header.status[0];
-  const char* form = run->detail_form.c_str();
-  putfield(form, "qty_head",
-           fmsg(status < '6' || status >= 'Q' ? "alloc_qty"
-                : status == '6'               ? "all_desp_qty"
-                                              : "desp_qty",
-                0),
-           "margin_head", run->show_margin ? "%" : "", 0);
+  enquiry_line_headings(*run);
   endprint("print_form");
   useprint("print_details", spool);
   if (UsingDA0720()) {

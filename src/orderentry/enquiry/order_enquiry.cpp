@@ -207,7 +207,7 @@ void leave(const enquiry_run& run) {
 
 }  // namespace
 
-void order_enquiry(const char* argument, const char* called_order) {
+bool order_enquiry(const char* argument, const char* called_order) {
   saveapp(saved_state);
   setapp("op", "order_enquiry", 10);
   enquiry_run& run = enquiry();
@@ -219,14 +219,14 @@ void order_enquiry(const char* argument, const char* called_order) {
   if (run.archive) {
     if (!open_archive_set(directory, set_name)) {
       leave_unopened(run);
-      return;
+      return true;
     }
   } else if (LegalPaperMode()) {
     const char* ledger = SysKeyValue("PL_INSTAL", "10");
     if (!ledger || std::strcmp(ledger, "YES") != 0) {
       fpopmsg("need_AP", 0);
       leave_unopened(run, exit_status::failed);
-      return;
+      return true;
     }
   }
   open_tables();
@@ -240,7 +240,7 @@ void order_enquiry(const char* argument, const char* called_order) {
     std::snprintf(run.key, sizeof run.key, "%.23s", argument);
     enquiry_order_run(&run);
     if (order_enquiry_sales_tax()) DisconnectTAXHandles();
-    return;
+    return run.orders_shown > 0;
   }
   for (;;) {
     if (run.called) {
@@ -253,12 +253,12 @@ void order_enquiry(const char* argument, const char* called_order) {
         fpopmsg("ordnotfound", run.called_order, 0);
       }
       return_to_caller();
-      return;
+      return true;
     }
     const int option = choose_mode(&run);
     if (option < 1 || option > 4) {
       leave(run);
-      return;
+      return true;
     }
     closform("newmain");
     selection_screen(&run, modes[option - 1]);

@@ -93,7 +93,9 @@ void order_entry_open_tables() {
 void start_of_order(order_entry_run* run, selected_order* order) {
   if (entry_charge_engine()) CGFreeTrackedMemory();
   *order = selected_order{};
-  header(order_entry_version_text, Get_wdname(), "", "");
+  char company[32] = "";  // the company's name: system key "CO"
+  SysKeyCopy("CO", company);
+  header(order_entry_version_text, company, "", "");
   release_order_locks();
   closform(oi_line_form());  // the last order's lines, if it came to them
   if (run->main_open) {

@@ -28,7 +28,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/warehouse_browse.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/header/back_to_back_flag.h"
@@ -306,6 +306,8 @@ void show_main_warehouse(const order_cycle& c) {
 
 void ask_works_order_flag(char (&flag)[2]) {
   putfield(kOrderHeaderMainForm, "make_prompt", fmsg("wo_title", 0), 0);
+  // Any key takes the answer: the number prompt's keys no longer apply.
+  fkeys(fmsg("f9_accept", 0), 0);
   setkeys(0);
   WRecordSourceLocation("GETFIELD", "order_header_main", __LINE__);
   getfield(kOrderHeaderMainForm, 1, 1, "hwo_make", flag, "S1", 0);

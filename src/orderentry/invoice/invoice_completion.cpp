@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/spool.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -27,7 +28,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship/ship_print_options.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/frame/entry_run_end.h"
@@ -99,6 +100,9 @@ void menu_pass_stored(invoice_document* document, bool hold_flag, char hold, boo
 void print_ship_note(invoice_document* document) {
   ship_print_options options{};
   std::memcpy(options.shipdept, document->header.ship_dept, sizeof options.shipdept);
+  // The note prints through the picking-list program's messages and forms;
+  // its spool file is invoice entry's.
+  const SpoolFilesOf spool_files(getprog());
   setapp("op", "op_pick_list", 0);
   open_spool_tickover("printing_shipnote");
   const char* order = reinterpret_cast<const char*>(&document->header);

@@ -8,7 +8,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"

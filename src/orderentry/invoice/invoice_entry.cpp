@@ -96,7 +96,9 @@ void start_cycle(invoice_entry_run* run, currency_ctx* currency, despatch_hold_c
   const int sysdir = SysDirHandle(1, 2);
   blkscn();
   openform("main_1");
-  header(invoice_entry_version_text, Get_wdname(), "", "");
+  char company[32] = "";  // the company's name: system key "CO"
+  SysKeyCopy("CO", company);
+  header(invoice_entry_version_text, company, "", "");
   sysdir_rec record{};
   if (take_invoice_entry_lock(sysdir, &record, "LOCK") != 0) end_entry_run();
   invoice_entry_settings_read(&run->settings);

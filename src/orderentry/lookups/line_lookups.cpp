@@ -13,7 +13,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/common/browses/product_browse.h"
+#include "src/stock/browses/product_browse.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"

@@ -11,6 +11,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/invoice/credit_notes/acn_journal.h"
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/run/sysrec.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"

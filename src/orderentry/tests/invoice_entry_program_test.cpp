@@ -79,10 +79,11 @@ TEST(InvoiceEntryProgram, OnlyTheModesIcAndRAreAccepted) {
   for (const auto& [argument, prompt] : {std::pair{"I", "Invoice number"}, std::pair{"C", "Credit note number"},
                                          std::pair{"R NO_VPN", "Credit reclaim number"}}) {
     SCOPED_TRACE(argument);
-    const fixture::RunCompany company(company_text(), "ie-mode-ok");
+    const fixture::RunCompany company(company_text("system CO \"Heading Company Ltd\"\n"), "ie-mode-ok");
     const fixture::ProgramRun run = invoice_entry(company, std::string("\"") + argument + "\"", "<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, prompt)) << run.capture;
+    EXPECT_TRUE(shows(run, "Heading Company Ltd")) << "the heading names the company\n" << run.capture;
   }
 }
 

@@ -72,7 +72,7 @@ TEST(OrderEnquiryProgram, DirectOrderIsShownAndPrinted) {
 TEST(OrderEnquiryProgram, DirectOrderNotOnFileIsReportedWithoutLegend) {
   const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines), "enq-missing");
   const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000099", "<ENTER>\n");
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.status, 2) << run.output << run.capture;
   EXPECT_TRUE(order_enquiry_program_shows(run.capture, "No record for Order number 000099")) << run.capture;
   EXPECT_FALSE(order_enquiry_program_shows(run.capture, "Awaiting despatch")) << run.capture;
 }
@@ -358,6 +358,22 @@ TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(order_enquiry_program_shows(run.capture, "F11 Taxes")) << run.capture;
   EXPECT_TRUE(order_enquiry_program_shows(run.capture, "The customer has no extra tax codes")) << run.capture;
+}
+
+// Under legal paper F11 shows the order's legal-paper details on the plain
+// form, whatever the document.
+TEST(OrderEnquiryProgram, F11ShowsTheLegalPaperDetailsOnThePlainForm) {
+  std::string text = enquiry_company::company_text(order_enquiry_program_two_customers,
+                                                   order_enquiry_program_their_lines,
+                                                   "system PL_INSTAL \"YES\"\nsystem PLFILESDD \"pl/\"\n"
+                                                   "table plsupp.m\ntable opheadl.m\nrow\n  0 \"000043\"\n");
+  const std::string off = "system LEGALPAPER \"NONE\"";
+  text.replace(text.find(off), off.size(), "system LEGALPAPER \"INVOICE\"");
+  const fixture::RunCompany company(text, "enq-legal-paper");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000043", "<F11>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "Legal-paper details\n")) << run.capture;
+  EXPECT_FALSE(order_enquiry_program_shows(run.capture, "Legal-paper details of the order")) << run.capture;
 }
 
 // With transport planning F13 shows the order's planning: an order that is

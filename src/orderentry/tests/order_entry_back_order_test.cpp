@@ -48,13 +48,24 @@ std::vector<std::string> line_states(const char* number) {
 
 // Line 2 orders 200 with 95 free: F6 on the offer moves its 105 still to
 // come to back order 000044 (a new number: no part suffixes); the order
-// keeps what is allocated, is released ("5") and names its back order.
+// keeps what is allocated, is released ("5") and names its back order, and
+// its completion prompt shows its lines as they now are.
 TEST(OrderEntryBackOrder, F6MovesTheShortPartToABackOrder) {
   const fixture::RunCompany company(back_order_company(), "oe-back-order");
   const std::string lines = "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n01\nP1<F9>\n200\n95<F9>\n<F9>\n<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, header_keys + lines + "<F6>\n<ENTER>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Back order 000044 created"), std::string::npos) << run.capture;
+  // The completion prompt shows the lines as they now stand: the line
+  // keeps what was allocated, off back order, and the back order is named.
+  const std::size_t prompt = run.capture.rfind("F1 Hold   F9 Release");
+  ASSERT_NE(prompt, std::string::npos) << run.capture;
+  const std::size_t from = run.capture.rfind("--- wait", prompt);
+  const std::string screen = run.capture.substr(from, prompt - from);
+  EXPECT_NE(screen.find("   2 01 P1                           200.00              950.00   Product one"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Back order 000044 to follow"), std::string::npos) << screen;
   bool found = false;
   const ophead_rec source = stored_header("000043", &found);
   ASSERT_TRUE(found);

@@ -24,11 +24,12 @@ int main_form_waits(const std::string& capture) {
 
 TEST(OrderEntryBackToHeader, F11ReturnsToTheHeaderAndF1ToTheLines) {
   const fixture::RunCompany company(company_text(), "oe-back-to-header", {"DA0723"});
+  // F9 at completion closes the order, which has no lines.
   const fixture::ProgramRun run = order_entry(company, header_keys + "<F11>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(main_form_waits(run.capture), 2) << run.capture;
   bool found = false;
   const ophead_rec header = stored_header("000043", &found);
   ASSERT_TRUE(found) << run.capture;
-  EXPECT_EQ(header.status[0], '5');
+  EXPECT_EQ(header.status[0], '9');
 }

@@ -29,13 +29,13 @@ const std::string convert_q1 = "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n";
 
 // Under "OPCRLIM" the operator's release of a credit-stopped order is
 // recorded as the audit event "OPCREDOVER" of its header; leaving the order
-// stopped records nothing.
+// stopped records nothing. The order, without lines, is then held.
 TEST(OrderEntryCompletion, CreditOverrideIsAudited) {
   const struct {
     const char* completion;
     const char* status;
     std::size_t events;
-  } cases[] = {{"<F9>\n<F9>\n", "5", 1}, {"<F1>\n<F9>\n", "2", 0}};
+  } cases[] = {{"<F9>\n<F1>\n<F9>\n", "5", 1}, {"<F1>\n<F1>\n<F9>\n", "2", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.completion);
     const fixture::RunCompany company(

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/status.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/terms/order_terms.h"
 #include "src/cyclor/rows/order_line_history.h"

@@ -63,38 +63,80 @@ std::string system_log(const fixture::RunCompany& company) {
 
 }  // namespace
 
-// A new order leaves the lines without any and is released with F9, or
-// held; F1 withdrawn on the hold question releases it.
+// A new order of 5 of P1 is released with F9, or held with F1 and F9. F1
+// on the hold question goes back to the completion prompt, whose legend it
+// agrees with ("F1 No, go back"): F1 F1 never releases an order the
+// operator meant to hold.
 TEST(OrderEntryCycle, NewSalesOrderReleasedOrHeld) {
   struct Case {
     const char* name;
     const char* completion;
     const char* hold;
+    bool hold_asked;
   };
   const Case cases[] = {
-      {"released with F9", "<F9>\n", ""},
-      {"held with F1 and F9", "<F1>\n<F9>\n", "H"},
-      {"F1 then F1 releases", "<F1>\n<F1>\n", ""},
+      {"released with F9", "<F9>\n", "", false},
+      {"held with F1 and F9", "<F1>\n<F9>\n", "H", true},
+      {"F1 then F1 goes back, then held", "<F1>\n<F1>\n<F1>\n<F9>\n", "H", true},
+      {"F1 then F1 goes back, then released", "<F1>\n<F1>\n<F9>\n", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fixture::RunCompany company(company_text(), "oe-cycle-new");
-    const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + c.completion + "<F1>\n");
+    const fixture::RunCompany company(
+        priced_company_text("table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\n"
+                            "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n"),
+        "oe-cycle-new");
+    const fixture::ProgramRun run =
+        order_entry(company, header_keys + "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n" + c.completion + "<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_NE(run.capture.find("No credit check"), std::string::npos) << run.capture;
+    EXPECT_EQ(run.capture.find("Hold the order?   F1 No, go back   F9 Yes, hold it") != std::string::npos,
+              c.hold_asked)
+        << run.capture;
     bool found = false;
     const ophead_rec header = stored_header("000043", &found);
     ASSERT_TRUE(found) << run.capture;
     EXPECT_STREQ(header.status, "5");
     EXPECT_STREQ(header.hold_indicator, c.hold);
+    EXPECT_DOUBLE_EQ(header.net_value, 50);
     EXPECT_STREQ(header.customer, "C1      ");  // key texts are stored blank-padded
     EXPECT_EQ(std::string(header.address[0]), "First Customer");
     EXPECT_STREQ(header.date_required, "15/01/26");
   }
 }
 
-// A required date beyond the forward days makes a forward order; a
-// promised date before the required one is refused first.
+// A new order whose lines are left without any is never released with
+// nothing on it: its completion offers to hold it or to close it, and F9
+// closes it as deleted ("9"), as an order whose last line has gone. Its
+// customer's open orders stay as they were.
+TEST(OrderEntryCycle, AnOrderWithoutLinesIsClosedOrHeldNotReleased) {
+  const struct {
+    const char* completion;
+    const char* status;
+    const char* hold;
+  } cases[] = {{"<F9>\n", "9", ""}, {"<F1>\n<F9>\n", "5", "H"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.completion);
+    const fixture::RunCompany company(company_text(), "oe-cycle-empty");
+    const double open_orders = stored_customer().order_balance;
+    const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + c.completion + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("The order has no lines:   F1 Hold   F9 Close it as deleted"), std::string::npos)
+        << run.capture;
+    EXPECT_EQ(run.capture.find("F9 Release"), std::string::npos) << run.capture;
+    bool found = false;
+    const ophead_rec header = stored_header("000043", &found);
+    ASSERT_TRUE(found) << run.capture;
+    EXPECT_STREQ(header.status, c.status);
+    EXPECT_STREQ(header.hold_indicator, c.hold);
+    EXPECT_DOUBLE_EQ(header.net_value, 0);
+    EXPECT_DOUBLE_EQ(stored_customer().order_balance, open_orders);
+  }
+}
+
+// A required date beyond the forward days makes a forward order (held: it
+// has no lines yet); a promised date before the required one is refused
+// first.
 TEST(OrderEntryCycle, ForwardOrderAndRefusedPromisedDate) {
   const fixture::RunCompany company(company_text(), "oe-cycle-forward");
   const std::string keys =
@@ -103,7 +145,7 @@ TEST(OrderEntryCycle, ForwardOrderAndRefusedPromisedDate) {
       "<DOWN>20/02/26<DOWN>16/02/26<DOWN><DOWN>C1<F9>\n"
       "<ENTER>\n"
       "<CLEAR>20/02/26<F9>\n"
-      "<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+      "<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, keys);
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("The promised date is not valid"), std::string::npos) << run.capture;
@@ -111,6 +153,7 @@ TEST(OrderEntryCycle, ForwardOrderAndRefusedPromisedDate) {
   const ophead_rec header = stored_header("000043", &found);
   ASSERT_TRUE(found) << run.capture;
   EXPECT_STREQ(header.status, "1");
+  EXPECT_STREQ(header.hold_indicator, "H");
   EXPECT_STREQ(header.date_promised, "20/02/26");
 }
 
@@ -284,7 +327,8 @@ TEST(OrderEntryCycle, DeletionDeclinedOrRefused) {
 }
 
 // A stopped account (limit -1) stops a new order at "2"; under "OPCRLIM"
-// F9 on the override releases it to "5".
+// F9 on the override releases it to "5". Each is then held (it has no
+// lines: F9 would close it).
 TEST(OrderEntryCycle, CreditStopAndOverride) {
   struct Case {
     const char* override_setting;
@@ -292,9 +336,9 @@ TEST(OrderEntryCycle, CreditStopAndOverride) {
     const char* status;
   };
   const Case cases[] = {
-      {"NO", "<F9>\n", "2"},
-      {"YES", "<F9>\n<F9>\n", "5"},
-      {"YES", "<F1>\n<F9>\n", "2"},
+      {"NO", "<F1>\n<F9>\n", "2"},
+      {"YES", "<F9>\n<F1>\n<F9>\n", "5"},
+      {"YES", "<F1>\n<F1>\n<F9>\n", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.override_setting) + " " + c.completion);
@@ -312,7 +356,8 @@ TEST(OrderEntryCycle, CreditStopAndOverride) {
 
 // An amended forward order whose required date comes inside the forward
 // days is released: its line allocated, its status "5"; an order whose
-// date moves beyond them becomes forward after the operator's F9.
+// date moves beyond them becomes forward after the operator's F9 (and is
+// held: it has no lines).
 TEST(OrderEntryCycle, AmendedOrderMovesBetweenForwardAndLive) {
   const fixture::RunCompany company(company_text(R"(
 table ophead.m
@@ -355,7 +400,7 @@ row
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 4.0);
 
   const fixture::ProgramRun made_forward =
-      order_entry(company, "000061<F9>\n<DOWN><CLEAR>20/03/26<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+      order_entry(company, "000061<F9>\n<DOWN><CLEAR>20/03/26<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   EXPECT_EQ(made_forward.status, 0) << made_forward.capture;
   EXPECT_STREQ(stored_header("000061", &found).status, "1") << made_forward.capture;
 }

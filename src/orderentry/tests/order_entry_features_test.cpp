@@ -135,7 +135,7 @@ TEST(OrderEntryFeatures, PartialReleaseFromCustomerAndBackOnTheLines) {
 
 // With the charge engine's discounts the order discount window follows the
 // lines; F9 there (after the manual discount window, F4, or not) leaves the
-// order released with no discount.
+// order with no discount (closed by F9 at completion: it has no lines).
 TEST(OrderEntryFeatures, ChargeEngineDiscountsAfterTheLines) {
   const std::string charge_tables =
       "table cgsrule.m\ntable cgcrit.m\ntable cgchgsch.m\ntable cgrepos.m\ntable cgchcode.m\ntable opdeth.m\n";
@@ -154,7 +154,7 @@ TEST(OrderEntryFeatures, ChargeEngineDiscountsAfterTheLines) {
     bool found = false;
     const ophead_rec header = stored_header("000043", &found);
     ASSERT_TRUE(found) << run.capture;
-    EXPECT_STREQ(header.status, "5");
+    EXPECT_STREQ(header.status, "9");
     EXPECT_DOUBLE_EQ(header.order_discount, 0.0);
   }
 }

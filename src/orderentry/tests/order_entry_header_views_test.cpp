@@ -49,7 +49,8 @@ TEST(OrderEntryHeaderViews, MainFormWarehouseChecks) {
 }
 
 // F9 on the offer after the lines shows the order's tax details until the
-// confirm key; the order is then completed as usual.
+// confirm key; the order is then completed as usual (closed with F9: it has
+// no lines).
 TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
   const std::string tables = "table opheada.m\ntable slcusta.m\ntable cestax.m\nrow\n  0 \"T1\"\n  4 \"City sales tax\"\n";
   const fixture::RunCompany company(company_text(std::string(no_orders) + tables), "oe-views-tax", {"DA0460"});
@@ -61,7 +62,7 @@ TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
   bool found = false;
   const ophead_rec header = stored_header("000043", &found);
   ASSERT_TRUE(found) << run.capture;
-  EXPECT_EQ(header.status[0], '5');
+  EXPECT_EQ(header.status[0], '9');
 }
 
 // With currency conversions the order's currency is shown on the main form

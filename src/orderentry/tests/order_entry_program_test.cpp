@@ -62,7 +62,7 @@ bool order_entry_program_shows(const fixture::ProgramRun& run, const char* text)
 }  // namespace
 
 TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
-  const fixture::RunCompany company(entry_program_rows, "oe-parameter");
+  const fixture::RunCompany company("system CO \"Heading Company Ltd\"\n" + entry_program_rows, "oe-parameter");
   for (const char* argument : {"s", "SQ", "X"}) {
     SCOPED_TRACE(argument);
     const fixture::ProgramRun run = order_entry(company, argument, "<ENTER>\n");
@@ -72,6 +72,8 @@ TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
   const fixture::ProgramRun run = order_entry(company, "Q", "<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(order_entry_program_shows(run, "Quotation number")) << run.capture;
+  EXPECT_TRUE(order_entry_program_shows(run, "Heading Company Ltd")) << "the heading names the company\n"
+                                                                     << run.capture;
 }
 
 TEST(OrderEntryProgram, CreditNotePrefixesAreRefusedBeforeAnyRead) {

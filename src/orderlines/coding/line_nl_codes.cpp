@@ -20,7 +20,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/common/browses/project_browse.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

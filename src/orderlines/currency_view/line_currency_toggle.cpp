@@ -7,6 +7,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

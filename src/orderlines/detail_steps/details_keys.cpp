@@ -25,8 +25,6 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/units/unit_windows.h"
-#include "src/mrp/offline_roll/offline_roll.h"
-#include "src/mrp/trial_kit_enquiry.h"
 #include "src/orderlines/contracts/contract_sections.h"
 #include "src/orderlines/detail_steps/details_prompts.h"
 #include "src/orderlines/detail_steps/details_transport.h"
@@ -36,6 +34,7 @@
 #include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/units/unit_browse.h"
 #include "src/pricing/vat/vat_code_browse.h"
@@ -203,8 +202,9 @@ void kit_availability(details_session& s) {
   char key[23], quantity[32];
   set_stock_key(key, line.line.warehouse, line.line.product);
   std::snprintf(quantity, sizeof quantity, "%.*f", order.currency->qty_decimals, line.line.qty_ordered);
-  trial_kit_enquiry("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key,
-                    quantity);
+  // Without MRP the key shows nothing.
+  if (const auto enquiry = orderlines_upper_calls().trial_kit_enquiry)
+    enquiry("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key, quantity);
 }
 
 // F8 (order entry, a stock line, stock installed): the stock roll of the
@@ -220,7 +220,9 @@ void stock_roll(details_session& s) {
   char labels[sizeof l.label_qty];
   std::memcpy(labels, l.label_qty, sizeof labels);
   closform(s.form);
-  mr_stock_roll_choose("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key);
+  // Without MRP the key shows nothing.
+  if (const auto roll = orderlines_upper_calls().stock_roll)
+    roll("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key);
   line_details_prompts(&order, s.line, s.work);
   std::memcpy(l.label_qty, labels, sizeof labels);
 }

@@ -6,7 +6,6 @@
 
 #include "platform/core/fields.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"

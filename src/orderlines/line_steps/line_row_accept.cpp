@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"

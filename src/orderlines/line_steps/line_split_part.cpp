@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"

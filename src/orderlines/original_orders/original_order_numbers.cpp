@@ -13,7 +13,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderentry/order_number_suffix.h"
+#include "src/orderlines/order_number_suffix.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/row_status.h"
 

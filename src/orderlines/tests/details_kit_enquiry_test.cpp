@@ -137,7 +137,7 @@ TEST(DetailsKitEnquiry, F4ShowsTheComponentsFiguresWalksDownAndComesBack) {
   // After F4: the second row and F2, F1, F1; then F1 abandons the line,
   // F1 leaves the lines, and the order and the program are left.
   const fixture::ProgramRun run = order_entry(
-      company, header_keys + "01\nA1<F9>\n2<F4>\n<DOWN><F2>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+      company, header_keys + "01\nA1<F9>\n2<F4>\n<DOWN><F2>\n<F1>\n<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string level1 = wait_screen(run.capture, 10), level2 = wait_screen(run.capture, 11),
                     back = wait_screen(run.capture, 12), details = wait_screen(run.capture, 13);
@@ -169,7 +169,7 @@ TEST(DetailsKitEnquiry, TopPathAndDetailsKeys) {
   const fixture::RunCompany company(company_with_bom(), "details-kit-keys");
   const fixture::ProgramRun run =
       order_entry(company, header_keys + "01\nA1<F9>\n2<F4>\n<DOWN><F2>\n<F5>\n<DOWN><F7>\n<ENTER>\n<F9>\n<ENTER>\n"
-                                         "<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+                                         "<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string top = wait_screen(run.capture, 12), path = wait_screen(run.capture, 13),
                     details = wait_screen(run.capture, 15);
@@ -187,7 +187,7 @@ TEST(DetailsKitEnquiry, TopPathAndDetailsKeys) {
 TEST(DetailsKitEnquiry, ProductWithoutBillOfMaterials) {
   const fixture::RunCompany company(company_with_bom(), "details-kit-no-bom");
   const fixture::ProgramRun run =
-      order_entry(company, header_keys + "01\nP1<F9>\n2<F4>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+      order_entry(company, header_keys + "01\nP1<F9>\n2<F4>\n<ENTER>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string refused = wait_screen(run.capture, 10), details = wait_screen(run.capture, 11);
   EXPECT_NE(refused.find("Assembly 01P1 has no bill of materials"), std::string::npos) << refused;
@@ -222,7 +222,7 @@ TEST(DetailsKitEnquiry, ComponentsAPageAtATime) {
   text.erase(text.find(bom_off), bom_off.size());
   const fixture::RunCompany company(text, "details-kit-pages");
   const fixture::ProgramRun run = order_entry(
-      company, header_keys + "01\nK1<F9>\n2<F4>\n<F6>\n<F6>\n<F3>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+      company, header_keys + "01\nK1<F9>\n2<F4>\n<F6>\n<F6>\n<F3>\n<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string first = wait_screen(run.capture, 10), second = wait_screen(run.capture, 11),
                     still = wait_screen(run.capture, 12), again = wait_screen(run.capture, 13);
@@ -241,7 +241,7 @@ TEST(DetailsKitEnquiry, ComponentsAPageAtATime) {
 TEST(DetailsKitEnquiry, F10PrintsTheLevel) {
   const fixture::RunCompany company(company_with_bom(), "details-kit-print");
   const fixture::ProgramRun run =
-      order_entry(company, header_keys + "01\nA1<F9>\n2<F4>\n<F10>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+      order_entry(company, header_keys + "01\nA1<F9>\n2<F4>\n<F10>\n<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   std::string printed;
   for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool")) {
@@ -262,7 +262,7 @@ TEST(DetailsKitEnquiry, F10PrintsTheLevel) {
 TEST(DetailsKitEnquiry, F4KitsAnAlternativeOfAComponent) {
   const fixture::RunCompany company(company_with_bom(), "details-kit-alternative");
   const fixture::ProgramRun run = order_entry(
-      company, header_keys + "01\nA1<F9>\n2<F4>\n<F4>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+      company, header_keys + "01\nA1<F9>\n2<F4>\n<F4>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string list = wait_screen(run.capture, 11), level2 = wait_screen(run.capture, 12),
                     back = wait_screen(run.capture, 13);

@@ -30,7 +30,7 @@ std::string screen_of(const std::string& capture, const std::string& heading, st
 TEST(DetailsStockRoll, F8ShowsTheProductsStockRollAndComesBack) {
   const fixture::RunCompany company(company_text(), "details-stock-roll");
   const fixture::ProgramRun run =
-      order_entry(company, header_keys + "01\nP1<F9>\n2<F8>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+      order_entry(company, header_keys + "01\nP1<F9>\n2<F8>\n<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string roll = screen_of(run.capture, "GETKEY mr_roll_browse");
   EXPECT_NE(roll.find("Stock roll of 01P1"), std::string::npos) << roll;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/line_steps/line_kind.h"

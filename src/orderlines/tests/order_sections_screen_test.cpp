@@ -10,6 +10,7 @@
 
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -6,7 +6,7 @@
 
 #include "platform/screen/forms.h"
 #include "src/datafile/access/file_open.h"
-#include "src/orderentry/order_number_suffix.h"
+#include "src/orderlines/order_number_suffix.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "tools/run_company.h"

@@ -8,15 +8,21 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/table_absent.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/upper_calls.h"
 
 namespace {
 
@@ -233,3 +239,30 @@ const char* narrative_description(const char* type, const char* code) {
     std::snprintf(cache.description, sizeof cache.description, "%.60s", row.description);
   return cache.description;
 }
+
+namespace {
+
+// -1 when the narrative type has a row and a code of it is on file, else 0.
+int narrative_type_in_use(const char* type) {
+  if (!narrative_type_exists(type, 0)) return 0;
+  const std::string path = std::string(FilePrefix(cenacode_file)) + FileName(cenacode_file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return 0;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.3s", type);
+  // Positions on the type, then reads the row after it: a failed table reads
+  // nothing more (its failure is kept for the commands).
+  const int positioned = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  cenacode_rec row{};
+  const bool found = (positioned >= 0 || positioned == dbstatus::missing) &&
+                     ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+                     std::strncmp(row.key, type, 3) == 0;
+  *Geterrcode() = dbi_close(handle, 0);
+  return found ? -1 : 0;
+}
+
+// The data file layer's switch for narrative type "079" asks it here.
+[[maybe_unused]] const bool narrative_type_registered =
+    (datafile_upper_calls().narrative_type_in_use = narrative_type_in_use, true);
+
+}  // namespace

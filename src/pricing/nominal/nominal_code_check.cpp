@@ -23,7 +23,7 @@
 #include "src/nominal/code_security.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal/nominal_coding.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

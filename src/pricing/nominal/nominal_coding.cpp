@@ -11,7 +11,7 @@
 #include "platform/core/run/sysrec.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/file_open.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

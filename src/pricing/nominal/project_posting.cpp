@@ -79,12 +79,6 @@ int period_check(const prpj_rec& project, const char* period) {
 
 }  // namespace
 
-int project_last_error(int flag, int value) {
-  static int stored = 0;
-  if (flag) stored = value;
-  return stored;
-}
-
 int project_posting_check(const char* project, const char* exprev_code, char* nominal_out, int log_flag,
                           int popup_flag, const char* period, const char* posting_date) {
   set_project_message_mode(log_flag, popup_flag);

@@ -3,35 +3,10 @@
 // codes.
 #pragma once
 
-#include <cstddef>
+#include "src/assets/projects/project_posting_block.h"
 
 struct prpj_rec;
 struct prig_rec;
-
-#pragma pack(push, 1)
-// The attributes of one posting that the mapping steps select by number
-// (1 to 9); each text is blank-padded to its width.
-struct project_posting_block {
-  char project[21];              // 2: the project code
-  char project_type[11];         // 1: the project's type
-  char project_attribute[11];    // 3: the project's integration analysis
-  char project_status[11];       // 4: the status, or the status in force at the posting date
-  char project_cost_centre[17];  // 5: the project's cost centre
-  char group[11];                // 6: the expense or revenue group
-  char exprev_type[21];          // 7: the code before its hyphen
-  char exprev_code[21];          // 8: the expense or revenue code
-  char group_integration[11];    // 9: the code's group integration code
-};
-#pragma pack(pop)
-static_assert(sizeof(project_posting_block) == 135);
-static_assert(offsetof(project_posting_block, project_type) == 21);
-static_assert(offsetof(project_posting_block, project_attribute) == 32);
-static_assert(offsetof(project_posting_block, project_status) == 43);
-static_assert(offsetof(project_posting_block, project_cost_centre) == 54);
-static_assert(offsetof(project_posting_block, group) == 71);
-static_assert(offsetof(project_posting_block, exprev_type) == 82);
-static_assert(offsetof(project_posting_block, exprev_code) == 103);
-static_assert(offsetof(project_posting_block, group_integration) == 124);
 
 // Results above 0: the posting is valid through that integration code (1 to
 // 5) and the nominal code (16 characters) is in nominal_out. 0: no
@@ -59,10 +34,6 @@ constexpr int warning = -4000;         // the code of a warning that does not ch
 // Tells that a table of the check (its file name) could not be read, with
 // the status; not_read, for the caller to return.
 int project_table_not_read(const char* table);
-
-// The project set-up error code kept for the run (0 at the start): a
-// non-zero flag stores the value; the code stored.
-int project_last_error(int flag, int value);
 
 // Checks a posting of the period (YYPP) and, when given, the posting date
 // ("dd/mm/yy"), its findings given in the mode of the two flags

@@ -78,15 +78,18 @@ int eff_date_order_check(const char* effective_date, const char* type) {
 int eff_date_record(const char* effective_date, const char* type) {
   if (blank_text(effective_date, 8)) return -1;
   PathTable table(doctype_path(), update_mode);
-  if (table.handle() < 0) return -1;  // no document types: no dates are kept
   char key[121];
   type_key(key, type);
+  int status = table.handle() < 0 ? *Geterrcode() : dbstatus::locked;
+  // No document types: no dates are kept. A table that is there but cannot
+  // be opened keeps the date unrecorded, and says so.
+  if (status == dbstatus::missing) return -1;
   cedoctype_rec row{};
   LockWait wait(std::string("document type ") + key);
-  int status = dbstatus::locked;
-  while ((status = ARead(table.handle(), 1, key, 1, 1, &row, sizeof row)) == dbstatus::locked && wait.again()) {
+  while (table.handle() >= 0 &&
+         (status = ARead(table.handle(), 1, key, 1, 1, &row, sizeof row)) == dbstatus::locked && wait.again()) {
   }
-  if (status >= 0 || status == dbstatus::missing) {
+  if (table.handle() >= 0 && (status >= 0 || status == dbstatus::missing)) {
     const bool exists = status >= 0;
     std::snprintf(row.type, sizeof row.type, "%-3.3s", type ? type : "");
     std::snprintf(row.last_date, sizeof row.last_date, "%.9s", effective_date);

@@ -29,6 +29,7 @@ int eff_date_check(const char* effective_date, const char* document_date, const 
 int eff_date_order_check(const char* effective_date, const char* type);
 // Records a non-blank date as the type's last effective date, creating the
 // type's row when it has none; a row another user holds is waited for. -1
-// when recorded (or nothing is to be recorded), 0 after the pop-up
-// "eff_date_not_recorded" when the table failed or the row stayed held.
+// when recorded (or nothing is to be recorded: a blank date, no document
+// types table), 0 after the pop-up "eff_date_not_recorded" when the table
+// is there but failed (its open too) or the row stayed held.
 int eff_date_record(const char* effective_date, const char* type);

@@ -8,6 +8,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"

@@ -8,6 +8,7 @@
 #include "platform/core/storage/dbi.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 #include "src/pricing/reference/effective_dates.h"
 
 namespace {
@@ -69,6 +70,18 @@ TEST(EffectiveDates, UnreadableTypesRefuseTheOrderCheck) {
 TEST(EffectiveDates, WithoutDocumentTypesEveryDateIsInOrder) {
   fixture::RunCompany company("", "eff_absent");
   EXPECT_EQ(eff_date_order_check("01/01/20", "002"), -1);
+  EXPECT_EQ(eff_date_record("01/01/20", "002"), -1);  // nothing to keep it in
+}
+
+// Document types that are there but cannot be opened keep no date: the
+// recording is refused with a message, never reported done.
+TEST(EffectiveDates, TypesThatCannotBeOpenedRefuseTheRecording) {
+  fixture::RunCompany company(types, "eff_unopened", {}, "<ENTER>\n");
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cedoctype.m")));
+  EXPECT_EQ(eff_date_record("15/03/25", "002"), 0);
+  EXPECT_NE(company.capture().find("The last effective date of document type 002 cannot be recorded"),
+            std::string::npos)
+      << company.capture();
 }
 
 // A type's row another user holds is waited for (CYCLOR_LOCKWAIT), then the

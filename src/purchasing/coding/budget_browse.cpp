@@ -23,7 +23,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/commitment_tables.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/short_code_browse.h"

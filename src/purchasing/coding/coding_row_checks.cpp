@@ -19,7 +19,7 @@
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/coding/coding_context.h"
 #include "src/purchasing/coding/coding_row_arithmetic.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

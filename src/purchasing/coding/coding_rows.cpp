@@ -12,7 +12,6 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "platform/core/storage/dbi.h"
 

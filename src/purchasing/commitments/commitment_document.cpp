@@ -10,7 +10,6 @@
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/system_log.h"
 

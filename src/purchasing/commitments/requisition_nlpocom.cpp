@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_access.h"

@@ -10,6 +10,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -177,9 +178,22 @@ void go_to(enquiry& e, int page) {
   show_page(e);
 }
 
+// True when the order is on file or has invoice lines matched against it
+// (those of an order since removed are still shown).
+bool order_known(enquiry& e) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", e.order.c_str());
+  pohead_rec order{};
+  if (told_read(ARead(e.orders.handle(), readmode::exact, key, 1, lockflag::none, &order, sizeof order), "pohead.m") >=
+      0)
+    return true;
+  poinvd_rec line{};
+  return read_line(e, key, "D", &line);
+}
+
 }  // namespace
 
-void po_linked_invoice_enquiry(const char* order_number) {
+bool po_linked_invoice_enquiry(const char* order_number) {
   const std::string directory = SysKeyExists("POFILESDD") ? GetSysKeyQuiet("POFILESDD") : "";
   enquiry e;
   e.order = linked_invoice_enquiry_field(order_number ? order_number : "", 10);
@@ -194,6 +208,11 @@ void po_linked_invoice_enquiry(const char* order_number) {
     fpopmsg("screen_invalid", 0);
     finish(exit_status::failed);
   }
+  if (!order_known(e)) {
+    fpopmsg("order_not_found", linked_invoice_enquiry_field(order_number ? order_number : "", 10).c_str(), 0);
+    closform(form);
+    return false;
+  }
   putfield(form, "prompt", fmsg("order_number", 0), "order_number", e.order.c_str(), 0);
   show_totals(e);
   show_page(e);
@@ -205,4 +224,5 @@ void po_linked_invoice_enquiry(const char* order_number) {
     go_to(e, key == fkey::f3 ? 1 : e.page + 1);
   }
   closform(form);
+  return true;
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Shows the enquiry of the order until the operator presses F1; changes
-// nothing.
-void po_linked_invoice_enquiry(const char* order_number);
+// nothing. False when the order is neither on file nor matched by an
+// invoice line (told), or its tables cannot be read.
+bool po_linked_invoice_enquiry(const char* order_number);

@@ -68,7 +68,7 @@ TEST(AltCurrencyValue, SwitchingBetweenTheOwnAndTheAlternativeCurrency) {
   const Shown alternative = switch_display(0);
   EXPECT_EQ(alternative.state, 2);
   EXPECT_EQ(alternative.currency, "EUR");
-  EXPECT_EQ(alternative.text.find("100.00"), std::string::npos) << alternative.text;
+  EXPECT_NE(alternative.text.find("125.00"), std::string::npos) << alternative.text;  // 100 at 1.25
 
   // Registered again: still one entry, and it keeps the alternative state.
   const Shown again = register_value(100, "GBP");

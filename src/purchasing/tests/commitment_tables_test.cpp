@@ -8,6 +8,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_stage.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"

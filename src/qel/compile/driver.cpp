@@ -239,6 +239,17 @@ void set_debug_flags(const char* letters) {
   }
 }
 
+namespace {
+
+// A command line that names no report (or leaves an option without its
+// value) shows the usage and fails: nothing was run.
+int usage_refused() {
+  print_usage();
+  return 1;
+}
+
+}  // namespace
+
 int qel_main(int argc, char** argv) {
   driver_read_override();
   driver_options o;
@@ -253,7 +264,7 @@ int qel_main(int argc, char** argv) {
         break;
       }
       case 'a':
-        if (!(o.application = driver_option_value(argc, argv, next))) return print_usage(), 0;
+        if (!(o.application = driver_option_value(argc, argv, next))) return usage_refused();
         break;
       case 'b': o.background = true; break;
       case 'c': o.check_only = true; break;
@@ -261,18 +272,18 @@ int qel_main(int argc, char** argv) {
       case 'e': {
         if (o.program_given) qel_fatal(1, "only one -e option allowed");
         const char* program = driver_option_value(argc, argv, next);
-        if (!program) return print_usage(), 0;
+        if (!program) return usage_refused();
         src_push_string(program, "<argument>");
         o.program_given = true;
         break;
       }
       case 'h': print_usage(); return 0;
       case 'i':
-        if (!(o.block_file = driver_option_value(argc, argv, next))) return print_usage(), 0;
+        if (!(o.block_file = driver_option_value(argc, argv, next))) return usage_refused();
         break;
       case 'l': o.logging = false; break;
       case 'm':
-        if (!(o.module = driver_option_value(argc, argv, next))) return print_usage(), 0;
+        if (!(o.module = driver_option_value(argc, argv, next))) return usage_refused();
         break;
       case 'n': o.no_parameters = true; break;
       case 'p': o.progress = true; break;
@@ -286,8 +297,7 @@ int qel_main(int argc, char** argv) {
     if (o.program_given) qel_fatal(1, "cannot give reportname and -e option together");
     o.report = argv[next++];
   } else if (!o.program_given) {
-    print_usage();
-    return 0;
+    return usage_refused();
   }
   if (o.background && o.progress) qel_fatal(1, "cannot have progress reports in the background");
   if (!*o.module) o.module = "rw";

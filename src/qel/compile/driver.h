@@ -3,8 +3,9 @@
 
 namespace qel {
 
-// Runs the tool; 0 when it printed its usage, otherwise the process ends
-// through qel_exit (0 success or syntax check only, 1 any failure).
+// Runs the tool; 0 when it printed the usage asked for (-h), 1 when it
+// printed it for a command line without a report; otherwise the process
+// ends through qel_exit (0 success or syntax check only, 1 any failure).
 int qel_main(int argc, char** argv);
 void print_usage();
 void set_debug_flags(const char* letters);

@@ -120,7 +120,7 @@ tree_node* initialiser_amount(tree_node* n, int call, const char* what) {
 tree_node* cvstatic(tree_node* n, const type_node* type) {
   if (section_flag_on(section_flag::parameters)) comp_abandon("cvstatic");
   const int code = type ? type->code : T_VOID;
-  const bool constant = n->op == O_INT || initialiser_is_text(n);
+  const bool constant = is_constant(n);
   if (!constant && !(n->op == O_UNITVALUE && code == T_UNIT) && !(n->op == O_MONEYVALUE && code == T_CASH)) {
     if (n->op == O_UNITVALUE) comp_error("only unit variables can be initialised with unitvalue()");
     else if (n->op == O_MONEYVALUE) comp_error("only money variables can be initialised with moneyvalue()");

@@ -56,7 +56,7 @@ void lexer_skip_brace_comment() {
     const int c = src_getc();
     if (c == '}') return;
     if (c == -1) {
-      comp_error("end of file in comment");
+      lexer_error("end of file in comment");
       return;
     }
     if (c == '{') comp_warning("{ inside comment");
@@ -75,7 +75,7 @@ int lexer_string(int quote, token_value& value) {
       }
     } else if (c == '\n' || c == -1) {
       src_ungetc(c);
-      comp_error("no closing quote for string");
+      lexer_error("no closing quote for string");
       break;
     }
     if (text.size() < kLexStringLimit) text.push_back(static_cast<char>(c));
@@ -111,15 +111,15 @@ int lexer_number(int first, token_value& value) {
       break;
     }
     if (text.size() + 1 >= kLexNumberLimit) {
-      comp_error("constant too long");
+      lexer_error("constant too long");
       text.clear();
     }
     text.push_back(static_cast<char>(c));
   }
   src_ungetc(c);
-  if (lexer_is_letter(c)) comp_error("white space must separate numbers and identifiers");
+  if (lexer_is_letter(c)) lexer_error("white space must separate numbers and identifiers");
   if (dots == 0 && exponents == 0) {
-    if (overflow) comp_error("number too large for host machine");
+    if (overflow) lexer_error("number too large for host machine");
     value.number = static_cast<int>(number);
     return TK_INT;
   }
@@ -148,6 +148,7 @@ int keyword_lookup(const char* text) {
 int qel_lex(token_value& value) {
   for (;;) {
     const int c = src_getc();
+    value.at = state().lexer_position = state().reader_position;
     switch (c) {
       case ' ': case '\t': case '\n': case '\v': case '\f':
         continue;
@@ -161,7 +162,7 @@ int qel_lex(token_value& value) {
         lexer_skip_brace_comment();
         continue;
       case '}':
-        comp_error("unexpected end comment character `}'");
+        lexer_error("unexpected end comment character `}'");
         continue;
       case '!': return lexer_two_char('=', TK_NE, K_NOT);
       case ':': return lexer_two_char('=', TK_ASSIGN, ':');
@@ -195,7 +196,7 @@ int qel_lex(token_value& value) {
       value.text = intern(name.c_str());
       return TK_IDENT;
     }
-    comp_error("unknown character: (%.3o)", static_cast<unsigned>(c));
+    lexer_error("unknown character: (%.3o)", static_cast<unsigned>(c));
   }
 }
 

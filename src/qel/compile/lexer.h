@@ -3,6 +3,8 @@
 // space and comments and handling `include' lines itself.
 #pragma once
 
+#include "src/qel/state.h"
+
 namespace qel {
 
 enum token : int {
@@ -34,6 +36,7 @@ enum token : int {
 struct token_value {
   const char* text = nullptr;
   int number = 0;
+  source_position at;  // where the token begins
 };
 
 // The next token (-1 at the end of input) and its value.

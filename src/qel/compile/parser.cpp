@@ -39,7 +39,7 @@ int peek() {
 
 source_position next_token_position() {
   peek();
-  return state().reader_position;
+  return parser().value.at;
 }
 
 // A token passed over after a syntax error: it does not count towards
@@ -52,6 +52,7 @@ void discard() {
 token_value take() {
   discard();
   parser_state& p = parser();
+  state().token_position = p.value.at;
   if (p.quiet > 0) --p.quiet;
   ++p.taken;
   return p.value;
@@ -59,6 +60,8 @@ token_value take() {
 
 [[noreturn]] void syntax_error() {
   parser_state& p = parser();
+  // The error lies at the token that cannot follow.
+  if (p.have_token) state().token_position = p.value.at;
   if (p.quiet == 0) comp_error("Syntax error");
   p.quiet = 3;
   throw parser_syntax_error{};
@@ -77,6 +80,26 @@ void expect(int token) {
 const char* expect_ident() {
   if (peek() != TK_IDENT) syntax_error();
   return take().text;
+}
+
+// A call made at its name, which its node and errors (an unknown function,
+// its arguments' count) name, rather than at its closing parenthesis.
+tree_node* call_at(const source_position& name_at, const char* name, tree_node* args, int kind) {
+  pushpos(name_at);
+  tree_node* call = mkcall(name, args, kind);
+  pospop();
+  return call;
+}
+
+// The node of a binary operator just taken: at the operator, not at the
+// end of its right side, which the parser reads first.
+template <typename RightSide>
+tree_node* operator_node(int op, tree_node* left, RightSide right_side) {
+  const source_position at = state().token_position;
+  tree_node* right = right_side();
+  tree_node* node = mknode(op, left, right);
+  node->at = at;
+  return node;
 }
 
 // Nesting is bounded as a parser stack is: its size grows by the step (a
@@ -157,7 +180,7 @@ tree_node* parse_primary() {
   if (accept(K_READ)) {
     check_read_write();
     // Its run-time error names the line of `read', not of the next token.
-    const source_position at = state().reader_position;
+    const source_position at = state().token_position;
     tree_node* read = mknode(O_READ, parse_lvalue(), nullptr);
     read->at = at;
     return read;
@@ -165,10 +188,11 @@ tree_node* parse_primary() {
   if (accept(K_OLD)) return mknode(O_OLD, parse_lvalue(), nullptr);
   if (peek() == TK_IDENT) {
     const char* name = take().text;
+    const source_position name_at = state().token_position;
     if (accept('(')) {
       tree_node* args = parse_call_arguments();
       expect(')');
-      return mkcall(name, args, CALL_FUNCTION);
+      return call_at(name_at, name, args, CALL_FUNCTION);
     }
     tree_node* node = peek() == '.' ? selected_table(name) : nullptr;
     if (!node) node = findvar(name, false);
@@ -205,7 +229,7 @@ tree_node* parse_product() {
     const int op = peek() == '*' ? O_MUL : peek() == '/' ? O_DIV : peek() == '%' ? O_REM : -1;
     if (op < 0) return e;
     take();
-    e = mknode(op, e, parse_unary());
+    e = operator_node(op, e, [] { return parse_unary(); });
   }
 }
 
@@ -215,7 +239,7 @@ tree_node* parse_sum() {
     const int op = peek() == '+' ? O_ADD : peek() == '-' ? O_SUB : -1;
     if (op < 0) return e;
     take();
-    e = mknode(op, e, parse_product());
+    e = operator_node(op, e, [] { return parse_product(); });
   }
 }
 
@@ -231,13 +255,13 @@ tree_node* parse_clipped() {
 // The comma concatenates, except where it separates call arguments.
 tree_node* parse_cat(bool comma_concatenates) {
   tree_node* e = parse_clipped();
-  while (comma_concatenates && accept(',')) e = mknode(O_CAT, e, parse_clipped());
+  while (comma_concatenates && accept(',')) e = operator_node(O_CAT, e, [] { return parse_clipped(); });
   return e;
 }
 
 tree_node* parse_using(bool comma_concatenates) {
   tree_node* e = parse_cat(comma_concatenates);
-  while (accept(K_USING)) e = mknode(O_USING, e, parse_cat(comma_concatenates));
+  while (accept(K_USING)) e = operator_node(O_USING, e, [&] { return parse_cat(comma_concatenates); });
   return e;
 }
 
@@ -271,20 +295,20 @@ tree_node* parse_comparison(bool comma_concatenates) {
   int op = comparison_op(peek());
   if (op < 0) return e;
   take();
-  e = mknode(op, e, parse_isnull(comma_concatenates));
+  e = operator_node(op, e, [&] { return parse_isnull(comma_concatenates); });
   if (comparison_op(peek()) >= 0) syntax_error();
   return e;
 }
 
 tree_node* parse_and(bool comma_concatenates) {
   tree_node* e = parse_comparison(comma_concatenates);
-  while (accept(K_AND)) e = mknode(O_AND, e, parse_comparison(comma_concatenates));
+  while (accept(K_AND)) e = operator_node(O_AND, e, [&] { return parse_comparison(comma_concatenates); });
   return e;
 }
 
 tree_node* parse_or(bool comma_concatenates) {
   tree_node* e = parse_and(comma_concatenates);
-  while (accept(K_OR)) e = mknode(O_OR, e, parse_and(comma_concatenates));
+  while (accept(K_OR)) e = operator_node(O_OR, e, [&] { return parse_and(comma_concatenates); });
   return e;
 }
 
@@ -334,7 +358,7 @@ tree_node* parse_if() {
   tree_node* else_part = nullptr;
   if (accept(K_ELSIF)) {
     // The branch runs as an `if' of its own, on the line of its `elsif'.
-    const source_position at = state().reader_position;
+    const source_position at = state().token_position;
     tree_node* branch = parse_if();
     branch->at = at;
     else_part = list_append(nullptr, branch);
@@ -432,10 +456,11 @@ tree_node* parse_stmt_node() {
     case K_CALL: {
       take();
       const char* name = expect_ident();
+      const source_position name_at = state().token_position;
       expect('(');
       tree_node* args = parse_call_arguments();
       expect(')');
-      return mkcall(name, args, CALL_PROCEDURE);
+      return call_at(name_at, name, args, CALL_PROCEDURE);
     }
     case K_WRITE: {
       take();
@@ -479,7 +504,7 @@ tree_node* parse_stmt_node() {
 // keeps the positions of its own statements.
 tree_node* parse_stmt() {
   const bool with_body = peek() == K_WITH;
-  const source_position start = state().reader_position;
+  const source_position start = next_token_position();
   tree_node* statement = parse_stmt_node();
   if (statement && !with_body) statement->at = start;
   return statement;
@@ -576,11 +601,12 @@ bool at_type() {
 tree_node* parse_init() {
   if (peek() == TK_IDENT) {
     const char* name = take().text;
+    const source_position name_at = state().token_position;
     expect('(');
     if (peek() == ')') syntax_error();
     tree_node* args = parse_call_arguments();
     expect(')');
-    return mkcall(name, args, CALL_FUNCTION);
+    return call_at(name_at, name, args, CALL_FUNCTION);
   }
   if (accept('-')) return negate_constant(parse_const());
   return parse_const();

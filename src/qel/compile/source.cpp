@@ -46,7 +46,7 @@ void source_mirror() {
 void source_push(input_source source, const char* name) {
   auto& names = state().source_names;
   if (names.size() >= static_cast<std::size_t>(kSourceNameLimit)) {
-    comp_error("too many `include' files used");
+    lexer_error("too many `include' files used");
     qel_exit(1);
   }
   names.emplace_back(name ? name : "");
@@ -77,7 +77,7 @@ void src_push_file(std::FILE* file, const char* name) {
   auto& r = reader();
   if (r.depth + 1 >= kSourceDepthLimit) {
     if (file != stdin) tclose(file);
-    comp_error("`include' files nested too deeply (limit: %d)", kSourceDepthLimit);
+    lexer_error("`include' files nested too deeply (limit: %d)", kSourceDepthLimit);
     qel_exit(1);
   }
   input_source s;
@@ -90,7 +90,7 @@ void src_push_block(block_handle* block, const char* name) {
   auto& r = reader();
   if (r.depth + 1 >= kSourceDepthLimit) {
     block_close(block);
-    comp_error("`include' files nested too deeply (limit: %d)", kSourceDepthLimit);
+    lexer_error("`include' files nested too deeply (limit: %d)", kSourceDepthLimit);
     qel_exit(1);
   }
   input_source s;
@@ -185,7 +185,7 @@ void do_include() {
   int c = src_getc();
   while (c == ' ' || c == '\t') c = src_getc();
   if (c != '"' && c != '<') {
-    comp_error("`include' requires \"filename\" or <filename>");
+    lexer_error("`include' requires \"filename\" or <filename>");
     qel_exit(1);
   }
   const bool angled = c == '<';
@@ -196,11 +196,11 @@ void do_include() {
     if (c == '\\') c = src_getc();
     else if (c == close) break;
     if (c == '\n' || c == -1) {
-      comp_error("missing closing delimiter in `include'");
+      lexer_error("missing closing delimiter in `include'");
       qel_exit(1);
     }
     if (name.size() >= name_limit) {
-      comp_error("`include' name beginning \"%.20s\" is too long", name.c_str());
+      lexer_error("`include' name beginning \"%.20s\" is too long", name.c_str());
       qel_exit(1);
     }
     name.push_back(static_cast<char>(c));
@@ -219,7 +219,7 @@ void do_include() {
       return;
     }
   }
-  comp_error("cannot open include file \"%s\"", name.c_str());
+  lexer_error("cannot open include file \"%s\"", name.c_str());
   qel_exit(1);
 }
 

@@ -97,7 +97,7 @@ tree_node* mknode(int op, tree_node* left, tree_node* right) {
   auto* n = static_cast<tree_node*>(qel_alloc(sizeof(tree_node), "tree node"));
   *n = tree_node{};
   n->op = op;
-  n->at = state().reader_position;
+  n->at = current_position();
   n->left.node = left;
   n->right.node = right;
   return n;
@@ -136,6 +136,10 @@ int list_length(const tree_node* list) {
   int n = 0;
   for (; list; list = list->right.node) ++n;
   return n;
+}
+
+bool is_constant(const tree_node* node) {
+  return node && (node->op == O_INT || node->op == O_FLOAT || node->op == O_STR);
 }
 
 }  // namespace qel

@@ -58,6 +58,9 @@ tree_node* mkvar(sym_entry* symbol);
 // Lists are O_LIST nodes: left the item, right the next; null is empty.
 tree_node* list_append(tree_node* list, tree_node* item);
 int list_length(const tree_node* list);
+// Whether the node is a literal: an integer, floating-point or string
+// constant (O_INT, O_FLOAT, O_STR).
+bool is_constant(const tree_node* node);
 
 // A built-in call: the checked call node over its arguments, or the
 // argument list itself when the name is no built-in (reported).

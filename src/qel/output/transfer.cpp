@@ -12,6 +12,8 @@
 #include "platform/core/output/log_internal.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/qel/column_write.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/diagnostics.h"
@@ -103,6 +105,46 @@ struct transfer_layout {
 
 std::string transfer_path(const char* name) { return table_path(buildpath("RWTRANSDD", name)); }
 
+// Whether the table the dictionary describes holds exactly the layout's
+// columns, each of its type at its place.
+bool transfer_layout_matches(const DbTable& table, const transfer_layout& layout) {
+  if (table.record_length != layout.offset || table.columns.size() != layout.columns.size()) return false;
+  for (const dictionary::ColumnDef& wanted : layout.columns) {
+    const DbColumn* held = db_findcol(&table, wanted.name.c_str());
+    if (!held || held->type != wanted.type || held->offset != wanted.offset || held->length != wanted.length) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A transfer table there already keeps its rows and its description: one
+// of another layout (a report whose record type changed) refuses the run
+// before the dictionary is touched, which would leave the rows readable by
+// neither layout. True when the table is there (of the same layout), false
+// when it is not.
+bool transfer_table_kept(const char* name, const std::string& path, const transfer_layout& layout) {
+  const int handle = dbi_open(path.c_str(), 0, 0, 0);
+  if (handle < 0) {
+    if (*Geterrcode() == dbstatus::missing) return false;
+    if (*Geterrcode() == dbstatus::table_held) {
+      qel_runtime_error(0, "transfer file `%s' - creation failed (already in use)", name);
+    }
+    qel_runtime_error(0, "transfer file `%s' - creation failed", name);
+  }
+  dbi_close(handle, 0);
+  DbTable* described = db_describe(name, nullptr);
+  if (!described) {
+    // A table the dictionary does not describe is described afresh.
+    if (*Geterrcode() == dbstatus::missing) return true;
+    qel_runtime_error(0, "transfer file `%s' - creation failed (cannot access dictionary)", name);
+  }
+  const bool same = transfer_layout_matches(*described, layout);
+  db_undescribe(described);
+  if (!same) qel_runtime_error(0, "transfer file `%s' - creation failed", name);
+  return true;
+}
+
 // The columns of the row type's leaves, in the order the row is walked.
 void transfer_leaf_columns(const type_node* type, const char* name, const DbTable* table,
                            std::vector<const DbColumn*>& out) {
@@ -130,10 +172,9 @@ transfer_entry transfer_create(const char* name, sym_entry* output) {
   dictionary::TableDefinition d{-1, name, std::filesystem::path(path).filename().string(), "RWTRANSDD",
                                 name, 'T', layout.offset, layout.columns, {{key, {first}, false}}, {}};
   d.blank_padded_keys = true;
+  const bool kept = transfer_table_kept(name, path, layout);
   if (dictionary::define_table(d) < 0) qel_runtime_error(0, "transfer file `%s' - creation failed", name);
-  if (!std::filesystem::exists(path) && dictionary::create_table(name) < 0) {
-    qel_runtime_error(0, "transfer file `%s' - creation failed", name);
-  }
+  if (!kept && dictionary::create_table(name) < 0) qel_runtime_error(0, "transfer file `%s' - creation failed", name);
   transfer_entry e;
   e.name = name;
   e.table = db_describe(name, nullptr);

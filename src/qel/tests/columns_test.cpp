@@ -10,6 +10,7 @@
 #include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 #include "src/qel/date_texts.h"

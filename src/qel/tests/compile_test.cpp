@@ -68,7 +68,7 @@ TEST(QelCompile, DeclarationsKeepTheLatestAndTheirTypes) {
   CompileReset reset;
   const CompiledText c = compile_text(
       "define x integer\ndefine x char(12)\ndefine y like x\nprogram x := \"a\", y end program");
-  EXPECT_EQ(c.messages, "\"c\", line 2: x redeclared; last declared on line 1\n");
+  EXPECT_EQ(c.messages, "\"c\", line 2, column 8: x redeclared; last declared on line 1\n");
   EXPECT_EQ(c.errors, 1);
   const qel::sym_entry* x = qel::sym_lookup("x");
   ASSERT_NE(x, nullptr);

@@ -17,6 +17,8 @@ struct DiagnosticsReset {
     qel::run_state_reset();
     qel::state().source_names.clear();
     qel::state().reader_position = {};
+    qel::state().token_position = {};
+    qel::state().lexer_position = {};
     qel::state().statement_line = 0;
     unsetenv("TESTING");
   }
@@ -25,22 +27,32 @@ struct DiagnosticsReset {
 TEST(QelDiagnostics, MessagesKeepTheirForms) {
   DiagnosticsReset reset;
   qel::state().source_names = {"", "sales.qel"};
-  qel::state().reader_position = {12, 3, 1};
+  // A compile error names the token the parser took last, not the reader,
+  // which has read on past the token after it; a fault of the text read (a
+  // string, a comment) names where the lexer's token begins.
+  qel::state().token_position = {12, 3, 1};
+  qel::state().lexer_position = {13, 1, 1};
+  qel::state().reader_position = {13, 9, 1};
   testing::internal::CaptureStderr();
   qel::comp_error("undeclared name %s", "total");
   qel::comp_error("undeclared name %s", "count");
-  qel::state().reader_position = {7, 1, 0};  // no file name: the line alone
+  qel::lexer_error("no closing quote");
+  qel::state().token_position = {7, 1, 0};  // no file name: the line alone
   qel::comp_error("third");
-  qel::state().reader_position = {0, 1, 1};  // line 0: the name alone
+  qel::state().token_position = {0, 1, 1};  // line 0: the name alone
   qel::comp_error("fourth");
+  qel::state().token_position = {8, 0, 0};  // column 0: the line alone
+  qel::comp_error("fifth");
   qel::qel_message(-1, "compiler", nullptr, "goes %s", "on");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "\"sales.qel\", line 12: undeclared name total\n"
-            "\"sales.qel\", line 12: undeclared name count\n"
-            "line 7: third\n"
+            "\"sales.qel\", line 12, column 3: undeclared name total\n"
+            "\"sales.qel\", line 12, column 3: undeclared name count\n"
+            "\"sales.qel\", line 13, column 1: no closing quote\n"
+            "line 7, column 1: third\n"
             "\"sales.qel\": fourth\n"
+            "line 8: fifth\n"
             "compiler: goes on\n");
-  EXPECT_EQ(qel::state().error_count, 4);
+  EXPECT_EQ(qel::state().error_count, 6);
 }
 
 TEST(QelDiagnostics, WarningsOnlyUnderTesting) {
@@ -74,17 +86,17 @@ TEST(QelDiagnosticsDeathTest, FatalAndRuntimeErrorsEndTheRunWithStatusOne) {
 TEST(QelDiagnosticsDeathTest, PositionsStackUpToFifty) {
   DiagnosticsReset reset;
   qel::state().source_names = {"r.qel"};
-  qel::state().reader_position = {40, 1, 0};
+  qel::state().token_position = {40, 1, 0};
   qel::pushpos({5, 2, 0});
-  char text[32];
-  EXPECT_STREQ(qel::position_text(text, sizeof text), "\"r.qel\", line 5");
+  char text[64];
+  EXPECT_STREQ(qel::position_text(text, sizeof text), "\"r.qel\", line 5, column 2");
   qel::pospop();
-  EXPECT_STREQ(qel::position_text(text, sizeof text), "\"r.qel\", line 40");
+  EXPECT_STREQ(qel::position_text(text, sizeof text), "\"r.qel\", line 40, column 1");
   EXPECT_EXIT(
       {
         for (int i = 0; i <= qel::kPositionStackSize; ++i) qel::pushpos({static_cast<std::uint16_t>(i + 1), 1, 0});
       },
-      testing::ExitedWithCode(1), "^compiler: \"r.qel\", line 50: excessive recursion \\(pushpos\\)\n$");
+      testing::ExitedWithCode(1), "^compiler: \"r.qel\", line 50, column 1: excessive recursion \\(pushpos\\)\n$");
   EXPECT_EXIT(
       {
         qel::comp_error("first");
@@ -101,7 +113,7 @@ TEST(QelDiagnostics, WithScreenHandlingMessagesArePopUps) {
   testing::internal::CaptureStderr();
   qel::qel_message(-1, "fatal error", nullptr, "%s", std::string(150, 'm').c_str());
   qel::state().source_names = {"r.qel"};
-  qel::state().reader_position = {3, 1, 0};
+  qel::state().token_position = {3, 1, 0};
   qel::comp_error("undeclared");
   qel::state().errors_in_popups = 0;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -109,13 +121,13 @@ TEST(QelDiagnostics, WithScreenHandlingMessagesArePopUps) {
   EXPECT_NE(capture.find("ZEZ fatal error"), std::string::npos) << capture;
   EXPECT_NE(capture.find(std::string(60, 'm')), std::string::npos);  // a long text is cut, never overflows
   EXPECT_NE(capture.find("ZEZ error"), std::string::npos);
-  EXPECT_NE(capture.find("\"r.qel\", line 3"), std::string::npos);
+  EXPECT_NE(capture.find("\"r.qel\", line 3, column 1"), std::string::npos);
 }
 
 TEST(QelDiagnostics, LongPositionsAndBlanks) {
   DiagnosticsReset reset;
   qel::state().source_names = {std::string(60, 'n')};
-  qel::state().reader_position = {3, 1, 0};
+  qel::state().token_position = {3, 1, 0};
   char text[32];
   qel::position_text(text, sizeof text);
   EXPECT_EQ(std::string(text).size(), 31u);  // cut to the field, never past it

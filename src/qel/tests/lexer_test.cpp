@@ -44,24 +44,25 @@ TEST(QelLexer, TokensAndTheirMessages) {
     std::string messages;
   };
   const std::vector<Case> cases = {
-      {"12abc", {{TK_INT, "12"}, {TK_IDENT, "abc"}},
-       "\"t\", line 1: white space must separate numbers and identifiers\n"},
+      // A fault names where its token (or comment) begins.
+      {"a 12abc", {{TK_IDENT, "a"}, {TK_INT, "12"}, {TK_IDENT, "abc"}},
+       "\"t\", line 1, column 3: white space must separate numbers and identifiers\n"},
       {"1.5e-3", {{TK_FLOATNUM, "1.5e-3"}}, ""},
       {"1.e5", {{TK_FLOATNUM, "1."}, {TK_IDENT, "e5"}},
-       "\"t\", line 1: white space must separate numbers and identifiers\n"},
+       "\"t\", line 1, column 1: white space must separate numbers and identifiers\n"},
       {"1.2.3", {{TK_FLOATNUM, "1.2"}, {'.', ""}, {TK_INT, "3"}}, ""},
       {"2147483647", {{TK_INT, "2147483647"}}, ""},
-      {"2147483648", {{TK_INT, "214748364"}}, "\"t\", line 1: number too large for host machine\n"},
-      {";", {}, "\"t\", line 1: unknown character: (073)\n"},
-      {"\xe9", {}, "\"t\", line 1: unknown character: (351)\n"},
+      {"2147483648", {{TK_INT, "214748364"}}, "\"t\", line 1, column 1: number too large for host machine\n"},
+      {";", {}, "\"t\", line 1, column 1: unknown character: (073)\n"},
+      {"\xe9", {}, "\"t\", line 1, column 1: unknown character: (351)\n"},
       {"IF if ROWS rows", {{TK_IDENT, "IF"}, {K_IF, ""}, {TK_IDENT, "ROWS"}, {K_ROW, ""}}, ""},
       {"!= ! = := : <= < >= >", {{TK_NE, ""}, {K_NOT, ""}, {'=', ""}, {TK_ASSIGN, ""}, {':', ""}, {TK_LE, ""},
                                   {'<', ""}, {TK_GE, ""}, {'>', ""}}, ""},
       {"'it''s' \"say \"\"hi\"\"\"", {{TK_STRING, "it's"}, {TK_STRING, "say \"hi\""}}, ""},
-      {"'open\nx", {{TK_STRING, "open"}, {TK_IDENT, "x"}}, "\"t\", line 1: no closing quote for string\n"},
+      {"'open\nx", {{TK_STRING, "open"}, {TK_IDENT, "x"}}, "\"t\", line 1, column 1: no closing quote for string\n"},
       {"a # comment to the end", {{TK_IDENT, "a"}}, ""},
-      {"a { one } b { open", {{TK_IDENT, "a"}, {TK_IDENT, "b"}}, "\"t\", line 1: end of file in comment\n"},
-      {"} c", {{TK_IDENT, "c"}}, "\"t\", line 1: unexpected end comment character `}'\n"},
+      {"a { one } b { open", {{TK_IDENT, "a"}, {TK_IDENT, "b"}}, "\"t\", line 1, column 13: end of file in comment\n"},
+      {"} c", {{TK_IDENT, "c"}}, "\"t\", line 1, column 1: unexpected end comment character `}'\n"},
   };
   for (const Case& c : cases) {
     std::string messages;

@@ -448,6 +448,22 @@ TEST_F(QelTransfer, RowsGoToATableMadeFromTheRecordType) {
   EXPECT_EQ(rows("stkcopy", columns), expected);
 }
 
+// A report whose record type changed meets the table an earlier layout
+// made: the run is refused before the dictionary is touched, and the table
+// keeps its rows and its description.
+TEST_F(QelTransfer, ATableOfAnotherLayoutIsRefusedAndKept) {
+  QelRun run = run_qel(dir(), {"-l", "-e",
+                               "output x record code char(10), qty integer end record transfer file tcopy end output "
+                               "program x.code := \"A1\" x.qty := 5 write x end program"});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  run = run_qel(dir(), {"-l", "-e",
+                        "output x record name char(30), amount float, code char(10) end record "
+                        "transfer file tcopy end output program x.code := \"B2\" write x end program"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("transfer file `tcopy' - creation failed"), std::string::npos) << run.err;
+  EXPECT_EQ(rows("tcopy", {"code", "qty"}), std::vector<std::string>{"code=A1 qty=5"});
+}
+
 TEST_F(QelTransfer, CompanionColumnsAndTheirNames) {
   // Units take _n and _d; a name of 20 characters (the longest a column
   // can have) has companions of its first 18; a companion that repeats a

@@ -58,17 +58,18 @@ TEST_F(QelProgram, CommandLineOptionsAndTheirErrors) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{}, 0, qel_usage},
+      // Without a report nothing runs: the usage and a failure.
+      {{}, 1, qel_usage},
       {{"-dQz", "-h"}, 0, "SQL debugging on\nunknown debug option z\n" + qel_usage},
       {{"-b", "-p", "r.q"}, 1, "fatal error: cannot have progress reports in the background\n"},
       {{"-e", "program end program", "r.q"}, 1, "fatal error: cannot give reportname and -e option together\n"},
       {{"-e", "program end program", "-e", "x"}, 1, "fatal error: only one -e option allowed\n"},
       {{"-q"}, 1, "fatal error: unknown option -q\n"},
       // A first remaining argument with "=" is no report name.
-      {{"p=5"}, 0, qel_usage},
+      {{"p=5"}, 1, qel_usage},
       // An option that takes a value, given last, is the usage error.
-      {{"-m"}, 0, qel_usage},
-      {{"-c", "-e"}, 0, qel_usage},
+      {{"-m"}, 1, qel_usage},
+      {{"-c", "-e"}, 1, qel_usage},
       {{"-c", "nosuch.q"}, 1, "fatal error: cannot open report file \"nosuch.q\"\n"},
   };
   for (const Case& c : cases) {
@@ -88,8 +89,8 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
   const QelRun redeclared =
       run_qel(dir(), {"-c", "-l", "-e", "define x integer define x date program z := x end program"});
   EXPECT_EQ(redeclared.err,
-            "\"<argument>\", line 1: x redeclared; last declared on line 1\n"
-            "\"<argument>\", line 1: `z' not previously declared\n");
+            "\"<argument>\", line 1, column 25: x redeclared; last declared on line 1\n"
+            "\"<argument>\", line 1, column 40: `z' not previously declared\n");
   EXPECT_EQ(redeclared.out, "** 2 error(s) in all\n");
   EXPECT_EQ(redeclared.status, 1);
 
@@ -98,7 +99,8 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
   const QelRun twice = run_qel(dir(), {"-c", "-l", "-e",
                                        "define r record a integer,\n b date, a char(3) end record, "
                                        "s record a integer end record program end program"});
-  EXPECT_EQ(twice.err, "\"<argument>\", line 2: a declared twice in this record; last declared on line 1\n");
+  EXPECT_EQ(twice.err,
+            "\"<argument>\", line 2, column 10: a declared twice in this record; last declared on line 1\n");
   EXPECT_EQ(twice.out, "** 1 error(s) in all\n");
   EXPECT_EQ(twice.status, 1);
 
@@ -109,9 +111,37 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
 
   // A syntax error is reported once; reading resumes at the next section.
   const QelRun syntax = run_qel(dir(), {"-c", "-l", "-e", "define x y integer program x := x < y < 3 end program"});
-  EXPECT_EQ(syntax.err, "\"<argument>\", line 1: Syntax error\n");
+  EXPECT_EQ(syntax.err, "\"<argument>\", line 1, column 39: Syntax error\n");
   EXPECT_EQ(syntax.out, "** 1 error(s) in all\n");
   EXPECT_EQ(syntax.status, 1);
+}
+
+// Each error names the line and column of its own token, never of the
+// token after it that the parser has read ahead, which may lie on the next
+// line: a name that ends its line, a call at its name, an operator.
+TEST_F(QelProgram, CompileErrorsNameTheLineAndColumnOfTheirToken) {
+  const std::string report =
+      "define x integer\n"
+      "define d date\n"
+      "program\n"
+      "  x := q\n"
+      "  if x = 1\n"
+      "    x := 2 +\n"
+      "  v\n"
+      "  end if\n"
+      "  x := nosuch(3,\n"
+      "    4)\n"
+      "  x := * 3\n"
+      "end program\n";
+  std::ofstream(dir() + "/errors.q") << report;
+  const QelRun run = run_qel(dir(), {"-c", "-l", "errors.q"});
+  EXPECT_EQ(run.err,
+            "\"errors.q\", line 4, column 8: `q' not previously declared\n"
+            "\"errors.q\", line 7, column 3: `v' not previously declared\n"
+            "\"errors.q\", line 9, column 8: unknown function `nosuch'\n"
+            "\"errors.q\", line 11, column 8: Syntax error\n");
+  EXPECT_EQ(run.out, "** 4 error(s) in all\n");
+  EXPECT_EQ(run.status, 1);
 }
 
 TEST_F(QelProgram, SyntaxErrorsResumeAtTheNextStatement) {
@@ -142,7 +172,7 @@ TEST_F(QelProgram, SyntaxErrorsResumeAtTheNextStatement) {
     const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
     std::string expected;
     for (const char* m : c.messages) expected += std::string("\"<argument>\", line 1: ") + m + "\n";
-    EXPECT_EQ(run.err, expected) << c.program;
+    EXPECT_EQ(qel_test::without_columns(run.err), expected) << c.program;
     EXPECT_EQ(run.out, "** " + std::to_string(c.messages.size()) + " error(s) in all\n") << c.program;
     EXPECT_EQ(run.status, 1) << c.program;
   }
@@ -200,12 +230,12 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
   };
   for (const Case& c : cases) {
     const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
-    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.messages + "\n") << c.program;
+    EXPECT_EQ(qel_test::without_columns(run.err), std::string("\"<argument>\", line 1: ") + c.messages + "\n") << c.program;
     EXPECT_EQ(run.out, "** 1 error(s) in all\n") << c.program;
     EXPECT_EQ(run.status, 1) << c.program;
   }
   const QelRun init = run_qel(dir(), {"-c", "-l", "-e", "parameter p := 5 integer program end program", "p=1"});
-  EXPECT_EQ(init.err, "\"<argument>\", line 1: parameters may only be initialised with prompt()\n");
+  EXPECT_EQ(qel_test::without_columns(init.err), "\"<argument>\", line 1: parameters may only be initialised with prompt()\n");
   EXPECT_EQ(init.status, 1);
   // A correct report using most of the language compiles cleanly.
   const char* whole =
@@ -270,14 +300,14 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
   for (const Case& c : cases) {
     const std::string program = std::string("define ") + c.declaration + " program end program";
     const QelRun run = run_qel(dir(), {"-c", "-l", "-e", program});
-    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.message + "\n") << program;
+    EXPECT_EQ(qel_test::without_columns(run.err), std::string("\"<argument>\", line 1: ") + c.message + "\n") << program;
     EXPECT_EQ(run.status, 1) << program;
   }
   // A record takes no initialiser: its conversion tells so, and so does
   // its storing, which names it.
   const QelRun record =
       run_qel(dir(), {"-c", "-l", "-e", "define r := 5 record a integer end record program end program"});
-  EXPECT_EQ(record.err,
+  EXPECT_EQ(qel_test::without_columns(record.err),
             "\"<argument>\", line 1: illegal type of initialiser\n"
             "\"<argument>\", line 1: illegal initialiser for r\n");
   EXPECT_EQ(record.out, "** 2 error(s) in all\n");
@@ -300,7 +330,7 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
   const std::string timed = "parameter t time program end program";
   EXPECT_EQ(run_qel(dir(), {"-c", "-l", "-e", timed, "t=now"}).status, 0);
   const QelRun bad_time = run_qel(dir(), {"-c", "-l", "-e", timed, "t=xx"});
-  EXPECT_EQ(bad_time.err, "\"<argument>\", line 1: bad time: xx\n");
+  EXPECT_EQ(qel_test::without_columns(bad_time.err), "\"<argument>\", line 1: bad time: xx\n");
   EXPECT_EQ(bad_time.status, 1);
 }
 
@@ -320,7 +350,7 @@ TEST_F(QelProgram, ComponentsAreSelectedFromRecordsOnly) {
   };
   for (const Case& c : cases) {
     const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
-    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.message + "\n") << c.program;
+    EXPECT_EQ(qel_test::without_columns(run.err), std::string("\"<argument>\", line 1: ") + c.message + "\n") << c.program;
     EXPECT_EQ(run.out, "** 1 error(s) in all\n") << c.program;
     EXPECT_EQ(run.status, 1) << c.program;
   }
@@ -332,7 +362,7 @@ TEST_F(QelProgram, ParserStackDepthIsBounded) {
   setenv("YYSTACKINC", "0", 1);
   const QelRun fixed = run_qel(dir(), {"-c", "-l", "-e", nested});
   unsetenv("YYSTACKINC");
-  EXPECT_EQ(fixed.err, "\"<argument>\", line 1: Parser stack overflow\n\"<argument>\", line 1: syntax error\n");
+  EXPECT_EQ(qel_test::without_columns(fixed.err), "\"<argument>\", line 1: Parser stack overflow\n\"<argument>\", line 1: syntax error\n");
   EXPECT_EQ(fixed.status, 1);
   const QelRun growing = run_qel(dir(), {"-c", "-l", "-e", nested});
   EXPECT_EQ(growing.err, "");
@@ -348,14 +378,14 @@ TEST_F(QelProgram, SelectsNameColumnsOfTheTablesListed) {
 
   const QelRun missing = run_qel(
       dir(), {"-c", "-l", "-e", "input r select code, nosuch from stk end input program end program"});
-  EXPECT_EQ(missing.err, "\"<argument>\", line 1: selected field `nosuch' is not in any table listed\n");
+  EXPECT_EQ(qel_test::without_columns(missing.err), "\"<argument>\", line 1: selected field `nosuch' is not in any table listed\n");
   EXPECT_EQ(missing.out, "** 1 error(s) in all\n");
   EXPECT_EQ(missing.status, 1);
 
   const QelRun ambiguous = run_qel(
       dir(), {"-c", "-l", "-e", "define v integer input r select code from stk, grp where grp = \"G1\" and qty > v "
                                 "end input program end program"});
-  EXPECT_EQ(ambiguous.err,
+  EXPECT_EQ(qel_test::without_columns(ambiguous.err),
             "\"<argument>\", line 1: ambiguous reference to `grp' (appears in `stk' and `grp')\n"
             "\"<argument>\", line 1: `where' clause must refer only to columns selected or to constants (v)\n");
   EXPECT_EQ(ambiguous.status, 1);
@@ -376,7 +406,7 @@ TEST_F(QelProgram, FieldListGivesColumnsASecondName) {
   for (const char* unmapped : {"many", "item"}) {
     const QelRun run = run_qel(
         dir(), {"-c", "-l", "-e", std::string("input r select ") + unmapped + " from stk end input program end program"});
-    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: selected field `") + unmapped +
+    EXPECT_EQ(qel_test::without_columns(run.err), std::string("\"<argument>\", line 1: selected field `") + unmapped +
                            "' is not in any table listed\n") << unmapped;
     EXPECT_EQ(run.status, 1) << unmapped;
   }
@@ -385,7 +415,7 @@ TEST_F(QelProgram, FieldListGivesColumnsASecondName) {
 TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   const std::string declared = "parameter p integer program end program";
   const QelRun missing = run_qel(dir(), {"-c", "-l", "-e", declared});
-  EXPECT_EQ(missing.err, "\"<argument>\", line 1: program parameter p must be given a value\n");
+  EXPECT_EQ(qel_test::without_columns(missing.err), "\"<argument>\", line 1: program parameter p must be given a value\n");
   EXPECT_EQ(missing.out, "** 1 error(s) in all\n");
   EXPECT_EQ(missing.status, 1);
   for (const char* given : {"p=5", "p:=5"}) {
@@ -395,10 +425,10 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   }
   const QelRun not_parameter =
       run_qel(dir(), {"-c", "-l", "-e", "define x integer parameter p integer program end program", "x=1", "p=2"});
-  EXPECT_EQ(not_parameter.err, "\"<argument>\", line 1: x is not a program parameter\n");
+  EXPECT_EQ(qel_test::without_columns(not_parameter.err), "\"<argument>\", line 1: x is not a program parameter\n");
   EXPECT_EQ(not_parameter.status, 1);
   const QelRun bad_value = run_qel(dir(), {"-c", "-l", "-e", declared, "p=abc"});
-  EXPECT_EQ(bad_value.err, "\"<argument>\", line 1: `abc' is not an integer\n");
+  EXPECT_EQ(qel_test::without_columns(bad_value.err), "\"<argument>\", line 1: `abc' is not an integer\n");
   EXPECT_EQ(bad_value.status, 1);
 
   const std::string prompted = "parameter p := prompt(\"Count\", 3) integer program end program";
@@ -423,10 +453,10 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   EXPECT_EQ(field.err, "");
   EXPECT_EQ(field.status, 0);
   const QelRun wrong_field = run_qel(dir(), {"-c", "-l", "-e", chosen}, "zz\n");
-  EXPECT_EQ(wrong_field.err, "\"<argument>\", line 1: `zz' is not a valid value for parameter `f'\n");
+  EXPECT_EQ(qel_test::without_columns(wrong_field.err), "\"<argument>\", line 1: `zz' is not a valid value for parameter `f'\n");
   EXPECT_EQ(wrong_field.status, 1);
   const QelRun unprompted = run_qel(dir(), {"-c", "-l", "-e", record + "f field of r program end program"});
-  EXPECT_EQ(unprompted.err, "\"<argument>\", line 1: field parameter f must be associated with an actual field\n");
+  EXPECT_EQ(qel_test::without_columns(unprompted.err), "\"<argument>\", line 1: field parameter f must be associated with an actual field\n");
   EXPECT_EQ(unprompted.status, 1);
   // No prompts with -n: the defaults are taken.
   const QelRun defaults = run_qel(dir(), {"-c", "-l", "-n", "-e", prompted});
@@ -501,7 +531,7 @@ TEST_F(QelProgram, FieldParametersFromArguments) {
       expected = std::string("\"<argument>\", line 1: ") + c.message + "\n" +
                  "\"<argument>\", line 1: field parameter f must be associated with an actual field\n";
     }
-    EXPECT_EQ(run.err, expected) << c.argument;
+    EXPECT_EQ(qel_test::without_columns(run.err), expected) << c.argument;
     EXPECT_EQ(run.status, *c.message ? 1 : 0) << c.argument;
   }
   // Bound, the parameter stands for the field it names.
@@ -536,7 +566,7 @@ TEST_F(QelProgram, FieldParametersBelongToTheirRecords) {
     const std::string report =
         std::string("define r record n integer, m integer end record\n") + c.parameters + " program end program";
     const QelRun clash = run_qel(dir(), {"-c", "-l", "-e", report, c.argument});
-    EXPECT_EQ(clash.err, std::string("\"<argument>\", line 3: ") + c.message + "\n") << report;
+    EXPECT_EQ(qel_test::without_columns(clash.err), std::string("\"<argument>\", line 3: ") + c.message + "\n") << report;
     EXPECT_EQ(clash.out, "** 1 error(s) in all\n") << report;
     EXPECT_EQ(clash.status, 1) << report;
   }
@@ -577,7 +607,7 @@ TEST_F(QelProgram, DeclaredNamesTakeTheLineTheyAreWrittenOn) {
     std::vector<std::string> arguments = {"-c", "-l", "-e", c.report};
     if (*c.argument) arguments.push_back(c.argument);
     const QelRun run = run_qel(dir(), arguments);
-    EXPECT_EQ(run.err, std::string("\"<argument>\", line 2: ") + c.message + "\n") << c.report;
+    EXPECT_EQ(qel_test::without_columns(run.err), std::string("\"<argument>\", line 2: ") + c.message + "\n") << c.report;
     EXPECT_EQ(run.status, 1) << c.report;
   }
 }
@@ -727,17 +757,17 @@ TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
   // End of input reported on the last line of text, with or without a final newline.
   for (const char* text : {"program\nx := 1\n", "program\nx := 1"}) {
     const QelRun run = run_qel(dir(), {"-c", "-l", "-"}, text);
-    EXPECT_EQ(run.err, "\"<stdin>\", line 2: `x' not previously declared\n\"<stdin>\", line 2: Syntax error\n")
+    EXPECT_EQ(qel_test::without_columns(run.err), "\"<stdin>\", line 2: `x' not previously declared\n\"<stdin>\", line 2: Syntax error\n")
         << text;
     EXPECT_EQ(run.status, 1);
   }
   std::ofstream(dir() + "/open.q") << "include \"part";
   const QelRun unclosed = run_qel(dir(), {"-c", "-l", "open.q"});
-  EXPECT_EQ(unclosed.err, "\"open.q\", line 1: missing closing delimiter in `include'\n");
+  EXPECT_EQ(qel_test::without_columns(unclosed.err), "\"open.q\", line 1: missing closing delimiter in `include'\n");
   EXPECT_EQ(unclosed.status, 1);
   // The <name> form skips the first directory (here the only one, ".").
   const QelRun angled = run_qel(dir(), {"-c", "-l", "-e", "include <part.q> 2 end program"});
-  EXPECT_EQ(angled.err, "\"<argument>\", line 1: cannot open include file \"part.q\"\n");
+  EXPECT_EQ(qel_test::without_columns(angled.err), "\"<argument>\", line 1: cannot open include file \"part.q\"\n");
   EXPECT_EQ(angled.status, 1);
   // A backslash keeps the character after it in the name.
   std::ofstream(dir() + "/q\"uote.q") << "program end program\n";
@@ -747,7 +777,7 @@ TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
   // Each file includes itself: the eighth open source is refused.
   std::ofstream(dir() + "/self.q") << "include \"self.q\"\n";
   const QelRun deep = run_qel(dir(), {"-c", "-l", "self.q"});
-  EXPECT_EQ(deep.err, "\"./self.q\", line 1: `include' files nested too deeply (limit: 8)\n");
+  EXPECT_EQ(qel_test::without_columns(deep.err), "\"./self.q\", line 1: `include' files nested too deeply (limit: 8)\n");
   EXPECT_EQ(deep.status, 1);
 }
 
@@ -816,7 +846,7 @@ TEST_F(QelProgram, ReportsStoredInBlockFiles) {
   // replaces the longer one whole.
   block_store(path, "r2", "define i integer\nprogram\n i := 1 \xe9 end program", 1);
   const QelRun scrambled = run_qel(dir(), {"-c", "-l", "-x", "-i", path, "r2"});
-  EXPECT_EQ(scrambled.err, "\"r2\", line 3: unknown character: (351)\n");
+  EXPECT_EQ(qel_test::without_columns(scrambled.err), "\"r2\", line 3: unknown character: (351)\n");
   EXPECT_EQ(scrambled.out, "** 1 error(s) in all\n");
   EXPECT_EQ(scrambled.status, 1);
   block_store(path, "r1", "program end program", 0);

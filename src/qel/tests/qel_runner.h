@@ -13,6 +13,17 @@
 
 namespace qel_test {
 
+// Messages with their columns left out (", column n" after the line), for
+// tests of what a message says and on which line.
+inline std::string without_columns(std::string text) {
+  for (std::size_t at = text.find(", column "); at != std::string::npos; at = text.find(", column ", at)) {
+    std::size_t end = at + 9;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    text.erase(at, end - at);
+  }
+  return text;
+}
+
 struct QelRun {
   int status = -1;
   std::string out;

@@ -1,6 +1,9 @@
 // Interned names and the report language's lists.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "src/qel/compile/tree.h"
 #include "src/qel/lists.h"
 #include "src/qel/string_table.h"
 
@@ -12,6 +15,19 @@ TEST(QelStrings, EqualNamesAreOneText) {
   EXPECT_EQ(a, b);
   EXPECT_STREQ(a, "total");
   EXPECT_NE(qel::intern("totals"), a);
+}
+
+// The literals are the integer, floating-point and string constants; a
+// variable, null or an operator is none.
+TEST(QelTree, OnlyLiteralsAreConstants) {
+  for (const auto& [op, constant] : {std::pair{qel::O_INT, true}, std::pair{qel::O_FLOAT, true},
+                                     std::pair{qel::O_STR, true}, std::pair{qel::O_NULL, false},
+                                     std::pair{qel::O_TODAY, false}, std::pair{qel::O_LIST, false}}) {
+    qel::tree_node node;
+    node.op = op;
+    EXPECT_EQ(qel::is_constant(&node), constant) << qel::opname(op);
+  }
+  EXPECT_FALSE(qel::is_constant(nullptr));
 }
 
 TEST(QelLists, BothEndsKept) {

@@ -13,7 +13,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_lines.h"
-#include "src/release/document_steps.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/datafile/access/document_failure.h"
 
 namespace {
 

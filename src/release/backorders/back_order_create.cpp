@@ -44,7 +44,7 @@
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "src/release/backorders/discount_split.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

@@ -16,7 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/row_wait.h"
 #include "src/release/backorders/back_order_lines.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/row_status.h"
 #include "src/tax/legal_paper/legal_paper.h"

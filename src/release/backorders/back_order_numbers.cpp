@@ -9,7 +9,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderentry/order_number_suffix.h"
+#include "src/orderlines/order_number_suffix.h"
 #include "src/orderlines/order_numbering.h"
 
 namespace {

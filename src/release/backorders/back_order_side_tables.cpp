@@ -21,7 +21,8 @@
 #include "src/discounts/charges/section_charges.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/row_wait.h"
-#include "src/release/document_steps.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/tax/australian/australian_tax_rows.h"
 

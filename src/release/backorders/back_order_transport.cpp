@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/row_wait.h"
-#include "src/release/document_steps.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_quantities.h"

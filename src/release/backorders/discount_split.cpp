@@ -35,7 +35,8 @@
 #include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_stock.h"
 #include "src/orderlines/row_wait.h"
-#include "src/release/document_steps.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/stock/rows/stock_table.h"
 

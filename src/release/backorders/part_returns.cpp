@@ -33,7 +33,7 @@
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/vat/line_value_tax.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/rows/stock_key.h"

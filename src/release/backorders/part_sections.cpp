@@ -27,7 +27,7 @@
 #include "src/orderlines/stock/line_free_stock.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/release/backorders/part_returns.h"
-#include "src/release/document_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/tax/legal_paper/legal_paper.h"

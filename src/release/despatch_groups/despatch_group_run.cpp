@@ -19,7 +19,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/module_switches.h"
-#include "src/despatch/confirmation/despatch_confirm.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/row_status.h"
@@ -29,7 +28,8 @@
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
-#include "src/release/document_steps.h"
+#include "src/release/upper_calls.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -122,6 +122,9 @@ void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only)
   for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& row) {
     orders.push_back(despatch_group_run_text(row.group_order, sizeof row.group_order));
   });
+  // Without the despatch subsystem no order is confirmed.
+  const auto confirm = release_upper_calls().despatch_confirm;
+  if (!confirm) return;
   for (const std::string& order_no : orders) {
     if (order_no.empty()) continue;
     if (kept_only) {
@@ -131,7 +134,7 @@ void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only)
       if (!FileRead(ophead_file, kDespatchGroupRunReadInstance, "D", 1, key, lockflag::none, &header, 0)) continue;
       if (header.blank_366[0] != 'T' || header.status[0] != 'D') continue;
     }
-    despatch_confirm("N", order_no.c_str(), nullptr);
+    confirm("N", order_no.c_str(), nullptr);
   }
 }
 

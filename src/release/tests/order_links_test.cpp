@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/release/order_links.h"
 #include "tools/other_process.h"

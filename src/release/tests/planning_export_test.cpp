@@ -12,6 +12,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"

@@ -299,16 +299,18 @@ system OPFWDDAYS "0"
 // The credit check the settings choose. C1 (limit 1000) has an invoice of
 // 100 long overdue, offset by a credit note of -100; with "SLCREDCRN" the
 // stock subsystem's check lets overdue items covered by credit notes pass,
-// the release's own check stops the order for the overdue invoice.
+// the release's own check stops the order for the overdue invoice, and its
+// report and the system log say why the order is held.
 TEST(ReleaseProgram, TheGeneralCreditCheckIsUsedWhenChosen) {
   const struct {
     const char* settings;
     const std::vector<std::string> features;
     const char* status;
+    bool held;
   } cases[] = {
-      {"", {}, "2"},
-      {"system SLCREDGEN \"YES\"\n", {}, "5"},
-      {"", {"DA0417", "DA0799"}, "5"},
+      {"", {}, "2", true},
+      {"system SLCREDGEN \"YES\"\n", {}, "5", false},
+      {"", {"DA0417", "DA0799"}, "5", false},
   };
   const std::string ledger = R"(row
 customer "C1"
@@ -342,6 +344,9 @@ system SLCREDCRN "YES"
         run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\ny<F9>\n");
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), c.status) << run.capture;
+    const char* why = "Order ORD1 held: it is credit stopped\n";
+    EXPECT_EQ(shows(spool_text(company.path()), why), c.held) << spool_text(company.path());
+    EXPECT_EQ(shows(fixture::read_file(company.path() + "/work/system.log"), why), c.held);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/table_handle.h"
 #include "platform/core/values/strings.h"
-#include "src/common/ledger/posting_method.h"
+#include "src/salesledger/posting_method.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tables/cash_book/cash_book_rows.h"

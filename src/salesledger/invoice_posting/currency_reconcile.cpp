@@ -12,6 +12,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/output/printlog.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

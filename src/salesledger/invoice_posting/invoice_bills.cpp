@@ -9,7 +9,6 @@
 
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/cheques/letters/letter_dates.h"

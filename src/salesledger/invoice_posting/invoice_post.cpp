@@ -241,9 +241,26 @@ void log_totals(const totals_texts& t) {
 
 void show_totals(const totals_texts& t, const invoice_posting& run) {
   putfield(form, "no_of_records", t.read, "total_inv_amount", t.net, "total_vat", t.vat, "total_amount", t.amount,
-           "total_tax", t.tax, 0);
+           "nl_dist_lines", t.lines, "total_tax", t.tax, 0);
   if (run.totals.errors) putfield(form, "no_of_errors", t.errors, 0);
   if (run.totals.accounts_missing) putfield(form, "accounts_missing", t.missing, 0);
+}
+
+// The start form's notes: the ledgers the batch is posted to as well, and
+// where their period differs from the sales ledger's.
+void show_posting_notes(const invoice_post_settings& s) {
+  const struct {
+    bool on;
+    const char *note, *period_key, *period_note;
+  } ledgers[] = {{s.nominal_lines, "nlfile_msg", "NLPERIOD", "slper_nlper_diff"},
+                 {s.job_costing_lines, "jcfile_msg", "JCPERIOD", "slper_jcper_diff"}};
+  for (const auto& ledger : ledgers) {
+    if (!ledger.on) continue;
+    putfield(form, ledger.note, fmsg(ledger.note, 0), 0);
+    const std::string period = period_setting(ledger.period_key);
+    if (period != s.sl_period)
+      putfield(form, ledger.period_note, fmsg(ledger.period_note, period.c_str(), s.sl_period.c_str(), 0), 0);
+  }
 }
 
 // The hand-over files of a batch that does not stand, removed unposted.
@@ -464,6 +481,7 @@ int sl_invoice_post(const char* batch, const char* document, int single_invoice,
   if (interactive) {
     openform(form);
     putfield(form, "batch_no", run.batch.c_str(), 0);
+    show_posting_notes(run.settings);
     fkeys(fmsg("key_msg10", 0), 0);
   }
   const int posted = post_batch(run, interactive);

@@ -133,7 +133,7 @@ void journal_postings_resource(const std::string& journal, const JournalPostings
   const std::string line_key = key;
   rljx_rec details{};
   // A company without the resource details table has no such lines.
-  if (FileOpen(rljx_file, journal_postings_source_instance, 0) < 0) return;
+  if (!opened_or_stop(FileOpen(rljx_file, journal_postings_source_instance, 0), "rljx.m")) return;
   if (!file_row_or_stop(rljx_read(&details, 0, journal_postings_source_instance, 'D', 1, key), "rljx.m")) return;
   std::snprintf(posting->source_ledger, sizeof posting->source_ledger, "RL");
   std::snprintf(posting->reference3, sizeof posting->reference3, "%.10s", details.resource);
@@ -149,7 +149,8 @@ void journal_postings_resource(const std::string& journal, const JournalPostings
   std::snprintf(posting->unit, sizeof posting->unit, "%.10s", details.unit);
   posting->quantity = details.quantity;
   posting->rate = details.second_amount;
-  if (!UsingDA0552() || FileOpen(pbpost_file, journal_postings_source_instance, 0) < 0) return;
+  if (!UsingDA0552() || !opened_or_stop(FileOpen(pbpost_file, journal_postings_source_instance, 0), "pbpost.m"))
+    return;
   pbpost_rec reference{};
   if (!file_row_or_stop(FileRead(pbpost_file, journal_postings_source_instance, "D", 2, key, 0, &reference, 0),
                         "pbpost.m"))

@@ -89,6 +89,13 @@ bool in_batch(const slcash_rec& row, const char* batch) {
   return std::strncmp(row.common.key, batch, batch_key_length) == 0;
 }
 
+// The pop-up of a set-up failure: 1 the nominal master, 2 the control
+// account, 3 the journal account; any other code shows nothing.
+void journal_setup_message(int code) {
+  static constexpr const char* messages[] = {"nlfile_not_available", "control_account", "journal_account"};
+  if (code >= 1 && code <= 3) fpopmsg(messages[code - 1], 0);
+}
+
 // A storage failure while writing a journal: nothing of the batch stays.
 void posting_aborted(TransactionScope& batch_rows, const char* key) {
   batch_rows.fail("a journal could not be written");
@@ -159,7 +166,7 @@ void sl_journal_batch_post(const char* batch_number) {
     if (setup) {
       // A set-up failure: nothing is posted rather than half of it.
       batch_rows.commit();
-      fpopmsg(setup == 1 ? "nlfile_not_available" : setup == 2 ? "control_account" : "journal_account", 0);
+      journal_setup_message(setup);
       poplist(fmsg("press_return", 0), nullptr);
       closform(journal_batch_post_form);
       return;
@@ -203,7 +210,15 @@ void sl_journal_batch_post(const char* batch_number) {
       return;
     }
   }
-  SysKeyPut("SLJRNPOST", "YES");
+  // The record that tells the journals posted stands with them or the
+  // batch does not stand.
+  if (!SysKeyPut("SLJRNPOST", "YES")) {
+    popdown();
+    posting_aborted(batch_rows, "SLJRNPOST");
+    if (run.nominal) journal_nominal_discard(&nominal);
+    closform(journal_batch_post_form);
+    return;
+  }
   popdown();
   char items[16], amount[32], errors[16];
   std::snprintf(items, sizeof items, "%10d", totals.journals);

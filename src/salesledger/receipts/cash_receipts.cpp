@@ -102,7 +102,7 @@ std::string receipt_entry_validate(const receipt_fields& f) {
   return "";
 }
 
-int receipt_entry_input(receipt_fields& f, int start) {
+int receipt_entry_fields(receipt_fields& f, int start) {
   return getfield(receipt_form, start, 1, "receipt_type", f.type, "S10", "card_number", f.card, "S20", "expiry_date",
                   f.expiry, "S5", "auth_code", f.auth, "S8", "cheque_number", f.cheque, "S10", "cheque_date",
                   f.cheque_date, "S8", 0);
@@ -132,7 +132,9 @@ bool receipt_create(const char* payer, const char* number, const char* default_t
 }  // namespace
 
 int receipt_open() {
-  if (FileOpen(cerect_file, receipt_instance, 0) >= 0) return 1;
+  // Only a table that is not there is made; one that is there but cannot be
+  // opened stops the run.
+  if (opened_or_stop(FileOpen(cerect_file, receipt_instance, 0), "cerect.m")) return 1;
   if (dictionary::create_table(cerect_table) < 0) return 0;
   return FileOpen(cerect_file, receipt_instance, 0) >= 0 ? 1 : 0;
 }
@@ -247,7 +249,7 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
   int start = 1;
   for (;;) {
     setallow(fmsg("receipt_keys", 0));
-    receipt_entry_input(f, start);
+    receipt_entry_fields(f, start);
     const int key = *Getgotkey();
     start = *Getfieldnum() >= 1 && *Getfieldnum() <= 6 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) break;

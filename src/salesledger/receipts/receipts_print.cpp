@@ -42,7 +42,7 @@ std::string receipts_text(const char* field, std::size_t width) { return trimmed
 // The receipts of a ledger and reference in key 2 order.
 std::vector<cerect_rec> receipts_of(const char* ledger, const char* source_reference) {
   std::vector<cerect_rec> rows;
-  if (FileOpen(cerect_file, receipt_walk_instance, 0) < 0) return rows;
+  if (!opened_or_stop(FileOpen(cerect_file, receipt_walk_instance, 0), "cerect.m")) return rows;
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%-2.2s%-8.8s", ledger ? ledger : "", source_reference ? source_reference : "");
   char key[121];
@@ -62,7 +62,7 @@ std::string receipts_card_shown(const cerect_rec& row) {
   return std::string(card.size() - 4, '*') + card.substr(card.size() - 4);
 }
 
-void receipts_print_distribution(const std::string& code, double amount, int decimals) {
+void receipt_print_distribution(const std::string& code, double amount, int decimals) {
   if (trimmed_right(code).empty()) return;
   char text[48];
   std::snprintf(text, sizeof text, "%.*f", decimals, amount);
@@ -70,7 +70,7 @@ void receipts_print_distribution(const std::string& code, double amount, int dec
 }
 
 // The cash-book batch rows of the receipt's entry list its distributions.
-void receipts_cash_book_distributions(const cerect_rec& row) {
+void receipt_cb_distributions(const cerect_rec& row) {
   // The document's rows, keyed as the cash book keys them.
   cbbatch_key1_fields fields{};
   std::snprintf(fields.batch, sizeof fields.batch, "%s", receipts_text(row.source_reference, 8).c_str());
@@ -83,15 +83,17 @@ void receipts_cash_book_distributions(const cerect_rec& row) {
   while (cbbatch_next_of_prefix(&line) == 1) {
     if (std::strncmp(line.key, key, 26) != 0) continue;
     for (int slot = 0; slot < 10; ++slot)
-      receipts_print_distribution(receipts_text(line.codes[slot], 16), line.amounts[slot], row.decimals);
+      receipt_print_distribution(receipts_text(line.codes[slot], 16), line.amounts[slot], row.decimals);
   }
 }
 
 // The invoices the receipt's cash entry settled list its distributions:
 // the cross-references of payer and cash reference name them, and an
 // invoice counts only when it is the payer's.
-void receipts_sales_distributions(const cerect_rec& row) {
-  if (FileOpen(slxref_file_no, receipts_sales_instance, 0) < 0 || FileOpen(slinv_file, receipts_sales_instance, 0) < 0)
+void receipt_sl_distributions(const cerect_rec& row) {
+  // A company without a sales ledger has no invoices to list.
+  if (!opened_or_stop(FileOpen(slxref_file_no, receipts_sales_instance, 0), "slxref.m") ||
+      !opened_or_stop(FileOpen(slinv_file, receipts_sales_instance, 0), "slinv.m"))
     return;
   const int invoices = FileHandle(slinv_file, receipts_sales_instance);
   const std::string payer = receipts_text(row.payer, 8);
@@ -114,7 +116,7 @@ void receipts_sales_distributions(const cerect_rec& row) {
          row_or_stop(ARead(invoices, mode, invoice_key, 1, lockflag::none, &line, sizeof line), "slinv.m");
          mode = readmode::next)
       for (int slot = 0; slot < invoice_slots; ++slot)
-        receipts_print_distribution(receipts_text(line.nominal_code[slot], 16), line.foreign_value[slot],
+        receipt_print_distribution(receipts_text(line.nominal_code[slot], 16), line.foreign_value[slot],
                                     row.decimals);
     dbi_clrfltr(invoices);
   }
@@ -144,9 +146,9 @@ void receipt_print(const cerect_rec& row) {
                          {"card_expiry_date", 0, row.expiry_date},
                          {"authrstn_code", 0, row.auth_code}});
   if (std::strncmp(row.source_ledger, "cb", 2) == 0)
-    receipts_cash_book_distributions(row);
+    receipt_cb_distributions(row);
   else if (std::strncmp(row.source_ledger, "sl", 2) == 0)
-    receipts_sales_distributions(row);
+    receipt_sl_distributions(row);
   else
     print_block("distributions", {{"distribution", 0, fmsg("invalid_rec_src", 0)}});
   endprint("report_main");

@@ -210,6 +210,22 @@ TEST(CashReceipts, AReceiptHeldPastTheWaitStopsTheDeletion) {
   EXPECT_TRUE(receipts_rows(company).empty());
 }
 
+// A receipt table that is there but cannot be opened is not made again nor
+// taken for one without receipts: deleting, printing or entering stops the
+// run naming it rather than answering as though it were done.
+TEST(CashReceipts, AReceiptTableThatCannotBeOpenedStopsTheRun) {
+  const std::string rows = std::string(receipts_company) +
+                           "row\n payer \"CUST01\"\n receipt_number \"R000000001\"\n source_ledger \"cb\"\n "
+                           "source_reference \"CB000001\"\n";
+  fixture::RunCompany company(rows, "receipts_damaged");
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cerect.m")));
+  EXPECT_EXIT(std::exit(receipts_delete(4, "cb", "CB000001", "", "", "") == 1 ? 0 : 2), testing::ExitedWithCode(1),
+              "cerect.m");
+  EXPECT_EXIT(std::exit(receipts_print_batch("cb", "CB000001") == -1 ? 0 : 2), testing::ExitedWithCode(1),
+              "cerect.m");
+  ASSERT_TRUE(fixture::mend_table(company.file("ce/cerect.m")));
+  EXPECT_EQ(receipts_rows(company).size(), 1u);
+}
 
 // A sales-ledger receipt lists the distributions of the invoices its cash
 // entry settled, the payer's own only.

@@ -577,6 +577,23 @@ TEST(InvoicePosting, JobCostingLinesReachJobCosting) {
   EXPECT_DOUBLE_EQ(period[0].amount, 100);
 }
 
+// At the ledger's screen the start form says which ledgers the batch goes
+// to as well and where their period differs, and the totals count the
+// nominal distribution lines.
+TEST(InvoicePosting, TheLedgersFormNamesTheOtherLedgersAndTheirLines) {
+  std::string settings = std::string(nominal_ledger) + job_costing + "system JCPERIOD \"03\"\n";
+  settings.replace(settings.find("NLPERIOD \"03\""), 13, "NLPERIOD \"04\"");
+  fixture::RunCompany company(company_text("", settings), "inv-post-notes", {}, "<F9>\n<ENTER>\n");
+  sl_invoice_post_run("SI0001", "", 0, "sl", 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("The batch is also posted to the nominal ledger"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Nominal period 04 differs from sales-ledger period 03"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("The batch is also posted to job costing"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("Job-costing period"), std::string::npos) << capture;
+  // The three invoices' five entries.
+  EXPECT_NE(capture.find("Nominal distribution lines             5"), std::string::npos) << capture;
+}
+
 // The project ledger: P2 lies below P1; LAB is an expense code.
 const char* const project_ledger = R"(
 system PR_INSTAL "YES"

@@ -303,6 +303,19 @@ TEST_F(JournalBatchPost, ThePostingRecordHeldPastTheWaitLeavesTheBatchUnposted) 
   EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "NO");
 }
 
+// The record that marks the journals posted cannot be written (a full disk
+// would refuse it): the batch does not stand without it either.
+TEST_F(JournalBatchPost, ThePostingRecordNotWrittenLeavesTheBatchUnposted) {
+  fixture::RunCompany company(ledger_rows, "jrn-key-refused", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+  ASSERT_TRUE(fixture::refuse_changes(company.file("sysdir.m"), "UPDATE"));
+  post("SJ0042");
+  EXPECT_EQ(item("INV17").original_amount, 100.0);
+  EXPECT_STREQ(item("SJ0042/001").item_type, "");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "N");
+  EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "NO");
+}
+
 TEST_F(JournalBatchPost, SequencedCrossReferencesFollowTheLastNumberOfTheItem) {
   const std::string rows = std::string(ledger_rows) + R"(table slitemi.m
 table slxrefr.m

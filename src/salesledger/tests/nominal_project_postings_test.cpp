@@ -292,6 +292,26 @@ TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) 
   EXPECT_TRUE(fixture::rows_of<pbpost_rec>(company.file("pb/pbpost.m")).empty());
 }
 
+// Resource details or posting references that are there but cannot be
+// opened are not a company without them: the line would post as a plain
+// nominal-ledger line. The run stops naming the table.
+TEST(NominalProjectPostings, ResourceTablesThatCannotBeOpenedStopTheRun) {
+  for (const char* table : {"nl/rljx.m", "pb/pbpost.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(journal_projects_resource_company(), "nl_proj_rl_damaged",
+                                std::vector<std::string>{"DA0550", "DA0552"});
+    journal_projects_page("000000009     ", ' ', {{1, "4000", 100, 0, "P1", false}});
+    ASSERT_TRUE(fixture::damage_table(company.file(table)));
+    EXPECT_EXIT(
+        {
+          nl_project_postings("000000009 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), std::string(table).substr(3));
+    EXPECT_TRUE(fixture::rows_of<prtr_rec>(company.file("pr/prtr.m")).empty());
+  }
+}
+
 }  // namespace
 
 namespace {

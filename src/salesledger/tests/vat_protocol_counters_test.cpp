@@ -1,13 +1,15 @@
 // Masked numbers and the VAT protocol counters of the ledgers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/salesledger/vat_protocol_counters.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -97,6 +99,31 @@ TEST(vat_protocol_counters, AMissingCounterIsToldAfterTheTransaction) {
   dbi_abortx();
   EXPECT_EQ(inside.find("CBLASTVPR"), std::string::npos) << inside;
   EXPECT_NE(company.capture().find("CBLASTVPR"), std::string::npos) << company.capture();
+}
+
+// A counter another user holds past the wait of the document's transaction
+// is told as held, not missing, and fails the document: it gets no number,
+// and the counter stays as it was.
+TEST(vat_protocol_counters, ACounterHeldPastTheWaitFailsTheDocument) {
+  fixture::RunCompany company(counters, "vat_protocol_held", {}, "<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.1", 1);
+  char out[8] = "";
+  int answer = 99;
+  std::string failure;
+  fixture::while_row_held_elsewhere(company.path() + "/sysdir.m", "SLLASTVPI", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    answer = vat_protocol_next(out, "SL", "I", -1);
+    failure = dbi_failedx() ? dbi_failedx() : "";
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(answer, 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_NE(failure.find("SLLASTVPI"), std::string::npos) << failure;
+  const std::string told = company.capture();
+  EXPECT_NE(told.find("holds system key SLLASTVPI"), std::string::npos) << told;
+  EXPECT_EQ(told.find("missing"), std::string::npos) << told;
+  EXPECT_STREQ(SysKeyValue("SLLASTVPI", "10"), "999999");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"

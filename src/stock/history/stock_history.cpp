@@ -21,7 +21,6 @@
 #include "platform/core/values/times.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"

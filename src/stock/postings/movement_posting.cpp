@@ -15,7 +15,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"

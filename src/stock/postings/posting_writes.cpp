@@ -10,7 +10,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"

@@ -11,7 +11,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/assets/projects/pb_order_amounts.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/tables/stock_table_families.h"
 #include "src/datafile/access/document_failure.h"

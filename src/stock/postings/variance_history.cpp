@@ -34,7 +34,9 @@ std::string variance_history_text(const char* value, std::size_t width) {
   return trimmed_right(std::string(value, strnlen(value, width)));
 }
 
-// The first row of the line from the start (mode "D" at row 0, then "N").
+// The first row of the line from the start (mode "D" at row 0, then "N");
+// false at the line's end or, with the status code saying so, when a read
+// failed.
 bool first_of_line(const char* line_key, povhst_rec* row, char* key) {
   std::snprintf(key, 121, "%.14s%4.4s", line_key, "");
   if (!FileRead(povhst_file, kInstance, "D", 1, key, 0, row, 0) &&
@@ -47,15 +49,16 @@ bool next_of_line(const char* line_key, povhst_rec* row, char* key) {
   return FileRead(povhst_file, kInstance, "N", 1, key, 0, row, 0) && std::memcmp(row, line_key, kVarianceHistoryLineKey) == 0;
 }
 
-// One above the line's highest row number.
+// One above the line's highest row number; 0 when the line's rows could not
+// be read (the status code says why): a guess would write over a row.
 int next_row_number(const char* line_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s9999", line_key);
   povhst_rec row{};
-  if ((FileRead(povhst_file, 3, "D", 1, key, 0, &row, 0) || FileRead(povhst_file, 3, "P", 1, key, 0, &row, 0)) &&
-      std::memcmp(&row, line_key, kVarianceHistoryLineKey) == 0)
-    return std::atoi(std::string(row.seq, 4).c_str()) + 1;
-  return 1;
+  if (FileRead(povhst_file, 3, "D", 1, key, 0, &row, 0) || FileRead(povhst_file, 3, "P", 1, key, 0, &row, 0))
+    return std::memcmp(&row, line_key, kVarianceHistoryLineKey) == 0 ? std::atoi(std::string(row.seq, 4).c_str()) + 1
+                                                                      : 1;
+  return read_failed(*Geterrcode()) ? 0 : 1;
 }
 
 void variance_history_put_key(povhst_rec* row, const char* line_key, int number) {
@@ -163,19 +166,32 @@ void DeleteLineVarianceRows(const char* line_key) {
   for (bool found = first_of_line(line_key, &row, key); found; found = first_of_line(line_key, &row, key)) {
     std::memcpy(key, &row, kVarianceKeyLength);
     key[kVarianceKeyLength] = '\0';
-    if (!FileRead(povhst_file, kInstance, "D", 1, key, 1, &row, 0) || !FileDelete(povhst_file, kInstance)) {
+    LockWait wait(std::string("variance row ") + key);
+    int status;
+    while ((status = FileRead(povhst_file, kInstance, "D", 1, key, 1, &row, 0) ? dbstatus::ok : *Geterrcode()) ==
+               dbstatus::locked &&
+           StockRowHeld(wait, "povhst_locked", key)) {
+    }
+    if (status == dbstatus::ok && !FileDelete(povhst_file, kInstance)) status = file_status(0);
+    // A row held past the wait, or one that cannot be read or deleted,
+    // would leave the line's rows half deleted: the change fails.
+    if (status != dbstatus::ok) {
+      row_changed(status, "purchase variance row");
       FileUnlock(povhst_file, kInstance);
       return;
     }
   }
+  row_read(*Geterrcode(), "purchase variance rows");
 }
 
 bool CopyVarianceRowUp(povhst_rec* row) {
   char line_key[kVarianceHistoryLineKey + 1];
   std::memcpy(line_key, row, kVarianceHistoryLineKey);
   line_key[kVarianceHistoryLineKey] = '\0';
-  variance_history_put_key(row, line_key, next_row_number(line_key));
-  return FileWrite(povhst_file, kInstance, row, 1) != 0;
+  const int number = next_row_number(line_key);
+  if (number == 0) return row_read(*Geterrcode(), "purchase variance rows");
+  variance_history_put_key(row, line_key, number);
+  return row_changed(file_status(FileWrite(povhst_file, kInstance, row, 1)), "purchase variance row");
 }
 
 void WriteReceiptVarianceRow(const pohead_rec* header, const char* line_key, const char* receipt_reference,
@@ -184,7 +200,11 @@ void WriteReceiptVarianceRow(const pohead_rec* header, const char* line_key, con
   char key[121];
   std::snprintf(key, sizeof key, "%s", VarianceKey(line_key, line_key + 10, 1));
   povhst_rec row{};
-  if (!FileRead(povhst_file, kInstance, "D", 1, key, 0, &row, 0)) return;
+  if (!FileRead(povhst_file, kInstance, "D", 1, key, 0, &row, 0)) {
+    // No order row, no receipt row; one that could not be read is told.
+    row_read(*Geterrcode(), "purchase variance row");
+    return;
+  }
   std::snprintf(row.row_type, sizeof row.row_type, "REC");
   row.date = static_cast<std::int32_t>(datchk(receipt_date));
   char reference[13];

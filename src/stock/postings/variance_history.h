@@ -25,19 +25,24 @@ void CreateOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int
 // comment line loses all its rows.
 void SyncOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int currency_decimals,
                           double unit_cost);
-// Deletes every row of the order line (14 characters).
+// Deletes every row of the order line (14 characters). A row another user
+// holds is waited for as stock rows are; one still held, or a read or delete
+// that fails, fails the change (row_changed).
 void DeleteLineVarianceRows(const char* line_key);
 
 // Writes a receipt row ("REC") copied from the line's order row under the
 // next row number: the receipt reference (12 characters), date, quantity,
 // amount and rate: the rate given when 0 or more, else today's when
 // "POCURRRAT" is "YES" and the receipt control record asks for it (its
-// character at 53 is "1"), else the header's. Nothing without an order row.
+// character at 53 is "1"), else the header's. Nothing without an order row;
+// a read or write that fails fails the change (row_read, row_changed).
 void WriteReceiptVarianceRow(const pohead_rec* header, const char* line_key, const char* receipt_reference,
                              const char* receipt_date, const double* quantity, const char* control_record,
                              const double* amount, const double* rate);
 
-// Writes a copy of the row under the next row number of its line.
+// Writes a copy of the row under the next row number of its line; false
+// (the change failed) when the line's rows could not be read or the row
+// not written.
 bool CopyVarianceRowUp(povhst_rec* row);
 
 // The rate of the line's receipt with the reference: -1 with the rate, 0

@@ -108,7 +108,11 @@ void ScaleLastReceipt(const char* order_no, const char* line_no, double received
         FileRead(povhst_file, kWriteInstance, "P", 1, key, 1, &row, 0))
       break;
     if (*Geterrcode() == dbstatus::locked && StockRowHeld(wait, "povhst_locked", line)) continue;
-    if (!dbstatus::no_row(*Geterrcode())) row_changed(*Geterrcode(), "purchase variance row");
+    // No row at all is no row of the line either.
+    if (dbstatus::no_row(*Geterrcode()))
+      StockShow("receipt_error", line);
+    else
+      row_changed(*Geterrcode(), "purchase variance row");
     return;
   }
   if (std::memcmp(&row, line, 14) != 0) {

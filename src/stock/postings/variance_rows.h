@@ -94,7 +94,8 @@ std::string ReceiptReferenceOf(const povhst_rec* row);
 
 // After a receipt that was cut short, the last row of the order line gets
 // its quantity scaled by received / expected, or is deleted when nothing
-// was received. A last row of another line is shown ("receipt_error").
+// was received. A last row of another line, or none at all, is shown
+// ("receipt_error").
 void ScaleLastReceipt(const char* order_no, const char* line_no, double received, double expected);
 
 // Fills the "?" of the account's first segment from the code, skipping the

@@ -8,6 +8,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "src/audit/outbound_publish.h"
 #include "src/common/general_text.h"

@@ -13,6 +13,7 @@
 #include "platform/core/output/print.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/file_prefix.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/assets/projects/pbldet_table.h"
 #include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/batch_allocation_entry.h"

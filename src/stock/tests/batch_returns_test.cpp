@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stmem_table.h"

@@ -15,6 +15,7 @@
 #include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "src/audit/outbound_tables.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/stock/choices/bin_checks.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/queues/line_lots.h"
 #include "src/stock/tests/traced_fixture.h"

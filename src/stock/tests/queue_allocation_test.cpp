@@ -15,6 +15,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/output/printlog.h"
+#include "platform/globals/status.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"

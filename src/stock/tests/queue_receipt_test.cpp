@@ -14,6 +14,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "platform/globals/status.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipts/receipt_steps.h"

@@ -14,6 +14,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/queues/queue_receipt.h"

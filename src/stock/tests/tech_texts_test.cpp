@@ -18,6 +18,7 @@
 #include "platform/core/output/print_form.h"
 #include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/stock/tech_texts/tech_texts.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/run_company.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/run/appstate.h"
 #include "src/datafile/access/file_open.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
@@ -14,7 +15,9 @@
 #include "src/stock/postings/variance_history.h"
 #include "src/stock/postings/variance_rows.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -101,6 +104,52 @@ TEST(VarianceHistory, AMissingRateIsSaid) {
   EXPECT_EQ(ExchangeRateNow("", "USD", &rate), 0);
   EXPECT_DOUBLE_EQ(rate, 5);
   EXPECT_GT(fixture::run_log_text().size(), logged);
+}
+
+// A variance row that cannot be read, written or deleted is never taken for
+// one missing: the change of the receipt or line fails, rather than drop the
+// receipt row, number it over another or leave a line's rows half deleted.
+TEST(VarianceHistory, AFailedReadOrWriteFailsTheChange) {
+  enum class Fault { order_row_damaged, receipt_row_damaged, write_refused, row_held_on_delete };
+  for (const Fault fault :
+       {Fault::order_row_damaged, Fault::receipt_row_damaged, Fault::write_refused, Fault::row_held_on_delete}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    History h("variance-failed");
+    CreateOrderVarianceRow(&h.line_, &h.header_, 2, 7.5, nullptr);
+    const double one = 1, rate = 1;
+    WriteReceiptVarianceRow(&h.header_, "PO00000001   1", "GRN1", "02/02/24", &one, nullptr, nullptr, &rate);
+    FileCloseAll();
+    const std::string table = h.company_.stock_path("povhst.m");
+    const std::string order_row = "WHERE k1 = CAST('PO00000001   1   1' AS BLOB)";
+    const std::string receipt_row = "WHERE k1 = CAST('PO00000001   1   2' AS BLOB)";
+    if (fault == Fault::order_row_damaged) {
+      ASSERT_EQ(fixture::damage_rows(table, order_row), 1);
+    } else if (fault == Fault::receipt_row_damaged) {
+      ASSERT_EQ(fixture::damage_rows(table, receipt_row), 1);
+    } else if (fault == Fault::write_refused) {
+      ASSERT_TRUE(fixture::refuse_changes(table));
+    }
+    ASSERT_EQ(dbi_beginx(), 0);
+    if (fault == Fault::row_held_on_delete) {
+      h.line_.line_type = 'C';
+      fixture::while_row_held_elsewhere(table, VarianceKey("PO00000001", "   1", 2),
+                                        [&] { SyncOrderVarianceRow(&h.line_, &h.header_, 2, 7.5); });
+    } else {
+      WriteReceiptVarianceRow(&h.header_, "PO00000001   1", "GRN2", "03/02/24", &one, nullptr, nullptr, &rate);
+    }
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  }
+}
+
+// The last row of a line found in a table that has none at all is no row of
+// the line: said, as one of another line is.
+TEST(VarianceHistory, ScalingWithNoRowAtAllIsSaid) {
+  History h("variance-scale-none");
+  setapp("st", "lifo_fifo", 10);
+  ScaleLastReceipt("PO00000001", "   1", 6, 8);
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find("does not belong to order line PO00000001   1"), std::string::npos) << log;
 }
 
 // The receipt history of an order shows its receipt rows only, and F9

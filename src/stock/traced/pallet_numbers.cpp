@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_app.h"
 

@@ -10,7 +10,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/list/linked_list.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/stock/traced/sysdir_own_row.h"
 
 namespace {

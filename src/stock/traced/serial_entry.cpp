@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/masked_number.h"
+#include "src/common/numbers/masked_number.h"
 #include "src/stock/queues/serial_numbers.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_settings.h"

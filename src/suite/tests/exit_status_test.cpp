@@ -1,8 +1,10 @@
 // The suite's exit statuses, end to end: a refused command line or argument
-// ends with 2, a run stopped on a setting it cannot work with with 1, each
-// with the refusal shown.
+// ends with 2, a refused document with 4, a run stopped on a setting it
+// cannot work with with 1, each with the refusal shown.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/core/run/run.h"
@@ -17,6 +19,55 @@ const std::string plain = std::string(library_stock_settings) +
                           "table ophead.m\ntable opdet.m\ntable stmem.m\ntable opmem.m\ntable slcust.m\ntable oplist.m\ntable stkhst.m\n";
 const std::string conversions = plain + "system STPRODCONV \"YES\"\nsystem OPMULTUNIT \"SELL\"\n" +
                                 "system OPVATCODE \"V20\"\ntable cevat.m\nrow\n  0 \"V20\"\n  36 20.0\n";
+// With what the commands that name a row read: a customer, a product, the
+// configurations, the purchase orders and an order already despatched.
+const std::string named_rows = std::string(library_stock_settings) + R"(
+system LOCALDEC "2"
+system BASECURR "GBP"
+system SLCURRTYPE "01"
+system SLYEAR "25"
+system SLPERIOD "01"
+table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "        01"
+  45 "Sales"
+  77 "Y"
+system POFILESDD "po/"
+system OPMULTUNIT "MULTIPLE"
+system OPBACKORD "NO"
+system OPVATCODE "V20"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table ophead.m
+row
+  0 "000100"
+  22 "CUST01"
+  338 "7"
+table opdet.m
+table stmem.m
+table opmem.m
+table oplist.m
+table stkhst.m
+table opserv.m
+table ophdcon.m
+table opdtcon.m
+table opcustin.m
+table slcust.m
+row
+  0 "CUST01"
+table stock.m
+row
+  0 "01WIDGET"
+  2 "WIDGET"
+table pohead.m
+table poinvd.m
+table poinvh.m
+)";
 
 struct Case {
   const char* command;
@@ -26,41 +77,97 @@ struct Case {
   const char* shown;  // in the screens or on standard error
 };
 
+void expect_status(const Case& c, const std::string& company_path) {
+  const std::string what = std::string(c.command) + " " + c.argument;
+  SCOPED_TRACE(what);
+  const fixture::ProgramRun run = fixture::run_suite(company_path, what, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(run.status, c.status) << run.output << run.capture;
+  EXPECT_NE((run.capture + run.output).find(c.shown), std::string::npos) << run.output << run.capture;
+}
+
 void expect_statuses(const Case* cases, std::size_t count) {
   for (std::size_t n = 0; n < count; ++n) {
-    const Case& c = cases[n];
-    const std::string what = std::string(c.command) + " " + c.argument;
-    SCOPED_TRACE(what);
-    const fixture::RunCompany company(*c.company, "suite-exit");
-    const fixture::ProgramRun run = fixture::run_suite(company.path(), what, "<ENTER>\n<ENTER>\n<ENTER>\n");
-    EXPECT_EQ(run.status, c.status) << run.output << run.capture;
-    EXPECT_NE((run.capture + run.output).find(c.shown), std::string::npos) << run.output << run.capture;
+    const fixture::RunCompany company(*cases[n].company, "suite-exit");
+    expect_status(cases[n], company.path());
   }
+}
+
+// The commands of the suite's table, as its help lists them.
+std::set<std::string> suite_commands(const std::string& directory) {
+  const fixture::ProgramRun help = fixture::run_suite(directory, "--help", "");
+  std::istringstream lines(help.output);
+  std::set<std::string> commands;
+  bool listed = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "Commands:") listed = true;
+    else if (line.empty()) listed = false;
+    else if (listed) commands.insert(line.substr(2, line.find(' ', 2) - 2));
+  }
+  return commands;
 }
 
 }  // namespace
 
-TEST(SuiteExitStatus, ARefusedArgumentEndsWithTwo) {
+// Every command of the suite, given an argument it cannot work with (a mode
+// it does not know, a row that is not on file, an argument where it takes
+// none), refuses it with status 2 and says why.
+TEST(SuiteExitStatus, EveryCommandRefusesABadArgumentWithTwo) {
   const Case cases[] = {
+      {"rw:generic_maintenance", "", &plain, exit_status::refused, "No table was named for the maintenance"},
+      {"rw:generic_maintenance", "nosuch", &plain, exit_status::refused, "table nosuch"},
+      {"op:customer_info", "I,NOSUCH,WIDGET", &named_rows, exit_status::refused, "There is no such customer"},
+      {"op:customer_info", "A,CUST01,NOSUCH", &named_rows, exit_status::refused, "There is no such product"},
+      {"op:charge_scheme_entry", "X", &plain, exit_status::refused, "op:charge_scheme_entry takes no argument"},
+      {"op:configuration_maint", "NOSUCH", &named_rows, exit_status::refused, "There is no configuration NOSUCH"},
+      {"op:op_pick_list", "X", &plain, exit_status::refused, "op:op_pick_list takes no argument"},
       {"op:order_entry", "X", &plain, exit_status::refused, "The parameter of order entry must be empty, S, Q or P"},
+      {"pq:linked_enquiry", "NOSUCH", &named_rows, exit_status::refused, "There is no purchase order \"NOSUCH\""},
       {"op:invoice_entry", "X", &plain, exit_status::refused, "The mode of invoice entry must be I, C or R"},
       {"op:despatch_confirm", "Z,0000000100,", &plain, exit_status::refused, "called with an invalid parameter"},
       {"op:despatch_confirm", "N,,", &plain, exit_status::refused, "called with an invalid parameter"},
+      {"op:despatch_confirm", "N,999999,", &named_rows, exit_status::refused, "The order cannot be found"},
       // The file mode without its feature item tells its log, not the screen.
       {"op:despatch_confirm", "A,,despatch.txt", &plain, exit_status::refused, ""},
-      {"op:charge_scheme_entry", "X", &plain, exit_status::refused, "op:charge_scheme_entry takes no argument"},
-      {"op:op_pick_list", "X", &plain, exit_status::refused, "op:op_pick_list takes no argument"},
       {"op:op_pick_by_list", "X", &plain, exit_status::refused, "op:op_pick_by_list takes no argument"},
       {"op:release_stopped_ords", "X", &plain, exit_status::refused, "op:release_stopped_ords takes no argument"},
       {"op:dps_export", "X", &plain, exit_status::refused, "op:dps_export takes no argument"},
+      {"op:order_enquiry", "ZZ", &named_rows, exit_status::refused, "No record for Order number ZZ"},
+      {"po:line_nl_code", "X", &plain, exit_status::refused, "The mode must be edit or enquiry, not \"X\""},
+      {"po:line_nl_code", "edit,P1,", &plain, exit_status::refused, "Give the reference of the line to code"},
+      {"po:line_nl_code", "edit,P1,PO1,,,,,ten", &plain, exit_status::refused, "The line value is not a number"},
       {"op:spool_acknows", "X", &plain, exit_status::refused, "op:spool_acknows takes no argument"},
       {"op:spool_quotations", "X", &plain, exit_status::refused, "op:spool_quotations takes no argument"},
+      {"st:mr_stock_roll", "X", &plain, exit_status::refused, "st:mr_stock_roll takes no argument"},
+      {"mr:mr_mrp_orders", "X", &plain, exit_status::refused, "mr:mr_mrp_orders takes no argument"},
+      {"sc:scord", "X", &plain, exit_status::refused, "sc:scord takes no argument"},
+      {"bm:trial_kit_enquiry", "X", &plain, exit_status::refused, "bm:trial_kit_enquiry takes no argument"},
       {"cb:pay_receipt_entry", "X", &plain, exit_status::refused, "must be called with P (payments) or R"},
       {"op:no_such_program", "", &plain, exit_status::refused, "unknown command \"op:no_such_program\""},
-      {"rw:generic_maintenance", "", &plain, exit_status::refused, "No table was named for the maintenance"},
-      {"rw:generic_maintenance", "nosuch", &plain, exit_status::refused, "table nosuch"},
   };
-  expect_statuses(cases, std::size(cases));
+  const fixture::RunCompany plain_company(plain, "suite-exit");
+  const fixture::RunCompany named_company(named_rows, "suite-exit-rows");
+  std::set<std::string> untried = suite_commands(plain_company.path());
+  ASSERT_FALSE(untried.empty());
+  for (const Case& c : cases) {
+    expect_status(c, c.company == &plain ? plain_company.path() : named_company.path());
+    untried.erase(c.command);
+  }
+  // A command added to the table comes with its case here.
+  EXPECT_TRUE(untried.empty()) << "no bad argument tried for " << *untried.begin();
+}
+
+// A document the command names that cannot be done as asked is refused with
+// status 4: an order already despatched, a customer product row on file.
+TEST(SuiteExitStatus, ARefusedDocumentEndsWithFour) {
+  const Case cases[] = {
+      {"op:despatch_confirm", "N,000100,", &named_rows, exit_status::with_errors, "The order's status does not allow despatch"},
+      {"op:customer_info", "I,CUST01,WIDGET", &named_rows, exit_status::with_errors,
+       "Customer product information WIDGET/CUST01 not written (status -3)"},
+  };
+  const fixture::RunCompany company(named_rows, "suite-exit-document");
+  // The row is on file once the first run has made it.
+  ASSERT_EQ(fixture::run_suite(company.path(), "op:customer_info I,CUST01,WIDGET", "").status, exit_status::done);
+  for (const Case& c : cases) expect_status(c, company.path());
 }
 
 TEST(SuiteExitStatus, AMissingSettingEndsWithOne) {

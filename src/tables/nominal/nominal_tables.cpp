@@ -5,7 +5,6 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
-#include "src/nominal/journals/journal_numbers.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/read_modes.h"
 
@@ -102,8 +101,4 @@ int nljaud_rewrite(void* record, int instance) {
 int nljaud_write(void* record, int instance) {
   nljrn_AWrite(FileHandle(nljaud_file, instance), record);
   return succeeded();
-}
-
-int nljrn_next_number(char* number, int journal_handle) {
-  return nl_next_journal_number(number, journal_handle, 0) ? 0 : -1;
 }

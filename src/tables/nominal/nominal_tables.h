@@ -40,7 +40,3 @@ int nljaud_findkey(char* key, int instance, char mode, int key_no);
 int nljaud_read(void* record, int lock, int instance, char mode, int key_no, char* key);
 int nljaud_rewrite(void* record, int instance);
 int nljaud_write(void* record, int instance);
-
-// The next free journal number into the buffer (11 bytes): 0 when one was
-// assigned, -1 when not (the counter "NLLASTJRN" missing).
-int nljrn_next_number(char* number, int journal_handle);

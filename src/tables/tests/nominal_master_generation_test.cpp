@@ -12,7 +12,7 @@
 #include "tools/run_company.h"
 #include "src/nominal/master_audit.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/tables/nominal/nominal_master_generation.h"
+#include "src/nominal/nominal_master_generation.h"
 
 namespace {
 

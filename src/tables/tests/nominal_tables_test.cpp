@@ -16,6 +16,7 @@
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/nominal/nominal_keys.h"
 #include "src/tables/nominal/nominal_tables.h"
+#include "src/nominal/journals/journal_numbers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "src/common/browses/project_browse.h"
 #include "tools/run_company.h"
 #include "src/datafile/directory/filedef.h"
-#include "src/tables/nominal/narrative_code_reads.h"
+#include "src/pricing/nominal/narrative_code_reads.h"
 #include "src/tables/projects/prsx_layout.h"
 #include "src/tables/projects/project_keys.h"
 #include "src/tables/projects/project_tables.h"

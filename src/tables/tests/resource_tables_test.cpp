@@ -10,7 +10,7 @@
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 #include "src/datafile/access/row_access.h"
-#include "src/tables/nominal/narrative_code_reads.h"
+#include "src/pricing/nominal/narrative_code_reads.h"
 #include "src/tables/projects/resource_keys.h"
 #include "src/tables/projects/resource_rows.h"
 #include "src/tables/projects/resource_tables.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/values/numbers.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"

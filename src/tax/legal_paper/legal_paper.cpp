@@ -177,6 +177,10 @@ int lp_unlock(int slot, int record_type) {
   });
 }
 
+bool legal_paper_done(int result) {
+  return result == -1 || LegalPaperMode() == 0 || *Geterrcode() == dbstatus::missing;
+}
+
 namespace {
 
 // Reads the stored row of the order header into *row (exact, slot 1, no lock).

@@ -49,6 +49,11 @@ int lp_write(int operation, int slot, void* record, int record_type);
 int lp_delete(int slot, const char* key, int record_type);
 // Releases the record locks of the slot's instance of the type's table.
 int lp_unlock(int slot, int record_type);
+// lp_write's or lp_delete's answer as a step of a document: true when the
+// row was written or erased, when legal paper is off, or when the row to
+// rewrite or erase was not there (an order kept before legal paper was taken
+// on has none).
+bool legal_paper_done(int result);
 
 // Copies the set-1 document details of the source row into the order
 // header's stored row, marks it updated (0) and rewrites it.

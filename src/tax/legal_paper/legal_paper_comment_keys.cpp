@@ -18,7 +18,7 @@
 #include "src/common/screens/app_form.h"
 #include "src/common/browses/comment_browse.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

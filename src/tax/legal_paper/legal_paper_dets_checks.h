@@ -10,6 +10,7 @@ struct opheadl_rec;
 
 // Document kinds of the details screen.
 namespace lp_kind {
+constexpr int enquiry = 0;  // the order enquiry's display: the plain form, no strict checks
 constexpr int invoice = 4;
 constexpr int despatch = 5;
 constexpr int credit_note = 8;

@@ -12,7 +12,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cheques/details/order_payment_row.h"
-#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/failed_tables.h"

@@ -13,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/common/lines/schedule_line_values.h"

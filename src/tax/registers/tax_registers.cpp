@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"

@@ -15,6 +15,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/document_failure.h"

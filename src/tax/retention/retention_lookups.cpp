@@ -9,14 +9,14 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/code_description_browse.h"
 #include "src/common/general_text.h"
-#include "src/common/browses/posting_code_lookup.h"
+#include "src/nominal/posting_code_lookup.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 #include "src/tax/retention/retention_rows.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/australian/australian_tax_log.h"
 #include "src/tax/australian/australian_tax_rows.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/status.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_codes.h"
 #include "src/tax/excise/excise_discount.h"

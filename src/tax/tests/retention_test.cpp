@@ -10,6 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/retention/retention_audit.h"
 #include "src/tax/retention/retention_lines.h"

@@ -17,7 +17,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/tax/code_structure.h"
+#include "src/datafile/code_structure.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "src/charges/maintenance/schemes/scheme_lookups.h"
 #include "src/charges/maintenance/schemes/scheme_printing.h"
 #include "src/charges/maintenance/schemes/scheme_texts.h"
-#include "src/common/browses/product_browse.h"
+#include "src/stock/browses/product_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_browses.h"

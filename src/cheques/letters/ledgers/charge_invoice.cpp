@@ -56,6 +56,9 @@ std::string charge_invoice_number(const charge_invoice_call& call, const char* b
   char row[96] = {};
   int missing = 0;
   const std::string value = trimmed_right(SysKeyRowLock(series, row, &missing));
+  // A record held past the wait, or unreadable, has no value to count on:
+  // taken for blank it would start the series again at 1.
+  if (!missing && *Geterrcode() < 0) return "";
   if (UsingDA0687()) {
     std::string range;
     std::string code;

@@ -16,6 +16,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/row_wait.h"
 #include "src/common/system_log.h"

@@ -194,8 +194,8 @@ int supplier_letter_terms(const supplier_letters_call& call) {
   std::snprintf(key, sizeof key, "%-8.8s%-10.10s", call.supplier->supplier, call.order_no.c_str());
   term_item term{};
   // An order without terms (or without a terms table) pays by the
-  // supplier's terms; those terms that cannot be read are not a supplier
-  // without terms.
+  // supplier's terms; terms that cannot be read (the order's or the
+  // supplier's) are not a document without terms.
   const auto walk_ended = [] { return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode()); };
   const auto unreadable = [&] {
     char status[16];
@@ -203,8 +203,10 @@ int supplier_letter_terms(const supplier_letters_call& call) {
     syslog_entry(fmsg("supplier_terms_unreadable", call.document.c_str(), status, 0), nullptr);
     return -1;
   };
-  if (!call.order_no.empty())
+  if (!call.order_no.empty()) {
     for (bool first = true; next_supplier_term("PO", key, first, &term); first = false) terms.push_back(term);
+    if (!walk_ended()) return unreadable();
+  }
   if (terms.empty()) {
     std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", call.method.c_str(), call.terms_class.c_str(),
                   call.sales_type.c_str());

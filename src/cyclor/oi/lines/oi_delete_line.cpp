@@ -6,6 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/core/output/messages.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

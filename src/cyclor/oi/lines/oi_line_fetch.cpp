@@ -7,6 +7,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
 #include "src/cyclor/oi/lines/oi_line_paging.h"

@@ -10,6 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"

@@ -7,7 +7,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"

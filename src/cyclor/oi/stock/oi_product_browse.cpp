@@ -15,11 +15,11 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/comment_browse.h"
-#include "src/common/browses/product_browse.h"
-#include "src/common/browses/product_warehouse_browse.h"
+#include "src/stock/browses/product_browse.h"
+#include "src/cyclor/oi/stock/product_warehouse_browse.h"
 #include "src/common/browses/service_browse.h"
-#include "src/common/browses/stock_browse_rules.h"
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/stock_browse_rules.h"
+#include "src/stock/browses/warehouse_browse.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/lines/oi_std_comment.h"
@@ -34,7 +34,7 @@
 #include "src/salesledger/customer_internal.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/warehouse_table.h"
-#include "src/tax/branch_filter.h"
+#include "src/common/browses/branch_filter.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
-#include "src/common/browses/alternative_product_choose.h"
+#include "src/stock/browses/alternative_product_choose.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"

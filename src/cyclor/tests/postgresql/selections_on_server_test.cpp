@@ -11,6 +11,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/tests/postgresql/statement_company.h"
 #include "src/datafile/access/file_open.h"

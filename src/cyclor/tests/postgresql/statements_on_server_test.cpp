@@ -15,6 +15,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_session.h"
 #include "src/datafile/access/file_open.h"

@@ -21,7 +21,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/screens/allowed_keys.h"
+#include "src/datafile/allowed_keys.h"
 #include "src/despatch/service_lines/add_service_line.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"

@@ -1,23 +1,29 @@
 // The line form of a despatch: rows, label fields, totals and shipping tail.
 #include "src/despatch/confirmation/lines/despatch_line_row.h"
 
+#include <any>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/stock/shipping/ship_details.h"
@@ -112,41 +118,48 @@ bool ship_totals_offered(int bulk_mode, int outcome) {
   return !bulk_mode && ((SysKeyYes("OPSHIPTOT", "01") && outcome >= 0) || LegalPaperMode());
 }
 
-namespace {
-
-// With legal paper, the order's legal-paper totals worked out again from its
-// lines (service sums and taxes) go into its legal-paper header, and the
-// operator takes the details screens from there.
-void legal_paper_totals_entry(const char* order_key, ophead_rec* header, opheadl_rec* header_lp,
-                              int value_decimals) {
-  constexpr int line_read_instance = 1;  // leaves the run's own line walk where it is
-  const int line_handle = FileHandle(opdet_file, line_read_instance);
-  lp_header_totals(header_lp, order_key, line_handle, value_decimals);
-  lp_document_details_entry(header, header_lp, value_decimals, line_handle, lp_kind::order);
-}
-
-}  // namespace
-
 int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome,
                       opheadl_rec* header_lp, int value_decimals) {
-  int entered = 0;
-  if (ship_totals_offered(bulk_mode, outcome)) {
-    if (AskRecalcShipTail()) {
-      // Lines that cannot be read to the end (told) leave the figures the
-      // header has.
-      int packages = header->shipping_figure;
-      double weight = header->shipping_amount;
-      if (ship_tail_totals_despatched(order_key, memo_number, &packages, &weight)) {
-        header->shipping_figure = packages;
-        header->shipping_amount = weight;
+  if (!ship_totals_offered(bulk_mode, outcome)) return 0;
+  using entries = std::pair<ophead_rec, opheadl_rec>;
+  constexpr const char* question = "ship_tail";
+  if (!line_question_kept(question)) {
+    // What the entry starts from is taken inside the document: the figures
+    // worked out again from this despatch's lines and memo rows (lines that
+    // cannot be read to the end, told, leave the header's), and with legal
+    // paper the legal-paper totals of its lines. The operator then takes
+    // them with the document rolled back (with legal paper, on the details
+    // screens of a despatch: its form, with the checks of a document that
+    // goes out), and the header and its legal-paper header as left are kept
+    // for the document run again.
+    int packages = header->shipping_figure;
+    double weight = header->shipping_amount;
+    const bool worked_out = ship_tail_totals_despatched(order_key, memo_number, &packages, &weight);
+    constexpr int line_read_instance = 1;  // leaves the run's own line walk where it is
+    const int line_handle = FileHandle(opdet_file, line_read_instance);
+    const bool legal_paper = LegalPaperMode() && header_lp;
+    entries start{*header, header_lp ? *header_lp : opheadl_rec{}};
+    if (legal_paper) lp_header_totals(&start.second, order_key, line_handle, value_decimals);
+    const auto ask = [=]() mutable {
+      ophead_rec& h = start.first;
+      if (AskRecalcShipTail() && worked_out) {
+        h.shipping_figure = packages;
+        h.shipping_amount = weight;
       }
-    }
-    long packages = header->shipping_figure;
-    ShipTailEntry(&packages, &header->shipping_amount, 0);
-    header->shipping_figure = static_cast<std::int32_t>(packages);
-    if (LegalPaperMode() && header_lp) legal_paper_totals_entry(order_key, header, header_lp, value_decimals);
-    entered = -1;
+      long entered_packages = h.shipping_figure;
+      ShipTailEntry(&entered_packages, &h.shipping_amount, 0);
+      h.shipping_figure = static_cast<std::int32_t>(entered_packages);
+      if (legal_paper) lp_document_details_entry(&h, &start.second, value_decimals, line_handle, lp_kind::despatch);
+      fkeys("", 0);
+      line_question_keep(question, start);
+      return fkey::accept;
+    };
+    int answer = 0;
+    if (!despatch_question(question, ask, &answer)) return 0;
   }
-  fkeys("", 0);
-  return entered;
+  const entries* entered = std::any_cast<entries>(line_question_kept(question));
+  if (!entered) return 0;
+  *header = entered->first;
+  if (header_lp) *header_lp = entered->second;
+  return -1;
 }

@@ -46,7 +46,10 @@ void update_despatch_totals(const opdet_rec& line, double old_value, double old_
 // Outside bulk runs, with "OPSHIPTOT" "YES" after a despatch, or with legal
 // paper: the shipping tail recalculated on request and entered; with legal
 // paper then the order's legal-paper totals put into its legal-paper header
-// and its details screens. -1 when it was entered, else 0.
+// and its details screens. Asked with the order's document rolled back
+// (despatch_question, named "ship_tail"): while the question is put off it
+// answers 0 and the document's steps are passed over. -1 when it was
+// entered, else 0.
 int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome,
                       opheadl_rec* header_lp, int value_decimals);
 // Whether ship_totals_entry asks the operator: not in bulk runs; with

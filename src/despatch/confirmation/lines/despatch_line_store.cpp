@@ -17,7 +17,6 @@
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/lines/despatch_usage_history.h"
 #include "src/discounts/prices/last_prices.h"
-#include "src/release/document_steps.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

@@ -15,7 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_discount_pct.h"
-#include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/quantity_rounding.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/lines/oi_line_reference.h"
 #include "src/datafile/access/row_access.h"

@@ -33,7 +33,6 @@
 #include "src/discounts/line_history.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/pricing/vat/line_value_tax.h"
-#include "src/release/document_steps.h"
 #include "src/release/order_links.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/stock_settings.h"
@@ -201,21 +200,9 @@ double closed_discount(despatch_run& run, const close_totals& totals) {
 
 }  // namespace
 
-bool close_asks_demand(despatch_run& run) {
-  if (!demand_asked(run)) return false;
-  bool asks = false;
-  char order[11];
-  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
-  char key[121];
-  despatch_lines_position(run, order, key);
-  while (!asks && despatch_next_line(run, key, order))
-    asks = gives_back_stock(run, run.line) && run.line.qty_despatched != run.line.qty_ordered;
-  return asks;
-}
-
-void ask_close_demand(despatch_run& run) {
+bool ask_close_demand(despatch_run& run) {
   run.demand_answers.clear();
-  if (!demand_asked(run)) return;
+  if (!demand_asked(run)) return true;
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
   char key[121];
@@ -223,12 +210,23 @@ void ask_close_demand(despatch_run& run) {
   while (despatch_next_line(run, key, order)) {
     const opdet_rec& line = run.line;
     if (!gives_back_stock(run, line) || line.qty_despatched == line.qty_ordered) continue;
-    const std::string product = field_text(line.warehouse, 2) + field_text(line.product, 20);
-    allowkey(fkey::f4, fkey::f8, 0);
-    const int answer = poplist(fmsg("list_48", trimmed_right(product).c_str(), nullptr), nullptr);
-    allowkey(0);
-    run.demand_answers[order_close_line_key_of(line)] = answer == fkey::f4;
+    // The product is taken now: the question is asked once the document,
+    // whose despatched quantities chose the line, is rolled back.
+    const std::string product = trimmed_right(field_text(line.warehouse, 2) + field_text(line.product, 20));
+    const std::string line_key = order_close_line_key_of(line);
+    int answer = 0;
+    if (!despatch_question("list_48 " + line_key,
+                           [product] {
+                             allowkey(fkey::f4, fkey::f8, 0);
+                             const int key = poplist(fmsg("list_48", product.c_str(), nullptr), nullptr);
+                             allowkey(0);
+                             return key;
+                           },
+                           &answer))
+      return false;
+    run.demand_answers[line_key] = answer == fkey::f4;
   }
+  return true;
 }
 
 void L1950(despatch_run& run) {

@@ -121,6 +121,7 @@ int ordread(despatch_run& run) {
     status = despatch_header_read_locked(run, key);
   }
   if (status == dbstatus::missing) {
+    run.order_missing = true;
     fpopmsg("header_not_found", 0);
     return refused();
   }

@@ -7,7 +7,6 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
-#include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/row_access.h"
 #include "src/cyclor/oi/totals/oi_order_tax.h"

@@ -16,7 +16,7 @@
 #include "platform/globals/status.h"
 #include "src/cheques/details/order_payment_row.h"
 #include "src/common/general_text.h"
-#include "src/common/numbers/cheque_words.h"
+#include "src/cheques/cheque_words/cheque_words.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/rows/order_header.h"

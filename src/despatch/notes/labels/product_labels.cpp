@@ -17,7 +17,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/labels/label_quantity.h"
 #include "src/despatch/notes/fields/note_fields.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/pricing/units/unit_definitions.h"
 #include "src/stock/queues/queue_records.h"

@@ -27,6 +27,7 @@
 #include "src/despatch/picking/create/pick_order_choice.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/release/backorders/stopped_orders/stopped_order_why.h"
 #include "src/stock/warehouse_branches.h"
 
 namespace {
@@ -103,20 +104,37 @@ bool read_chosen_order(pick_run& run) {
   return true;
 }
 
+// An order that does not await despatch: a stopped order is told why it
+// waits and what moves it on, a held one how it is released.
+void tell_not_awaiting(const ophead_rec& header) {
+  const char status = header.status[0];
+  const std::string why = stopped_order_why(status);
+  if (!why.empty())
+    fpopmsg("stopped_not_pickable", why.c_str(), stopped_order_way_on(status).c_str(), 0);
+  else if (std::tolower(static_cast<unsigned char>(header.hold_indicator[0])) == 'h')
+    fpopmsg("held_not_pickable", 0);
+  else
+    fpopmsg("not_awaiting_des", 0);
+}
+
 // The refusals of a chosen order, each with its message; true when it may
 // be picked.
 bool chosen_order_ok(pick_run& run) {
-  const char* refusal = nullptr;
-  if (UsingDA0744() && OrderHasRestrictedLine(run.header_row.order_no, "OP") == 0)
-    refusal = "invalid_det_branches";
-  else if (pick_order_status_ok(run.header_row) != 1)
-    refusal = "not_awaiting_des";
-  else if (pick_order_unplanned(run))
-    refusal = "not_transport_planned";
-  if (refusal) {
-    fpopmsg(refusal, 0);
+  const auto refused = [&run] {
     run.status = dbi_unlock(run.ophead_handle, 0);
     return false;
+  };
+  if (UsingDA0744() && OrderHasRestrictedLine(run.header_row.order_no, "OP") == 0) {
+    fpopmsg("invalid_det_branches", 0);
+    return refused();
+  }
+  if (pick_order_status_ok(run.header_row) != 1) {
+    tell_not_awaiting(run.header_row);
+    return refused();
+  }
+  if (pick_order_unplanned(run)) {
+    fpopmsg("not_transport_planned", 0);
+    return refused();
   }
   run.hold_check.popups = -1;
   run.hold_check.log = 0;

@@ -14,7 +14,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship/ship_print_options.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"
 #include "src/tax/legal_paper/legal_paper.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/print/pick_print_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"

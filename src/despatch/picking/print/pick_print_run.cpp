@@ -19,7 +19,7 @@
 #include "src/common/screens/main_form.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
-#include "src/despatch/notes/spool_tickover.h"
+#include "src/common/screens/spool_tickover.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/print/pick_order_blocks.h"
 #include "src/despatch/picking/print/pick_print_lines.h"

@@ -9,7 +9,6 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"

@@ -18,7 +18,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/warehouse_browse.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"

@@ -21,7 +21,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/browses/customer_browse.h"
-#include "src/common/browses/warehouse_browse.h"
+#include "src/stock/browses/warehouse_browse.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/oi/oi_currency.h"

@@ -11,6 +11,7 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

@@ -10,7 +10,6 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/document_failure.h"

@@ -26,7 +26,8 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/backorders/stopped_orders/release_run.h"
-#include "src/release/document_steps.h"
+#include "src/release/backorders/stopped_orders/stopped_order_why.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/release_lines.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -210,6 +211,14 @@ void unlock_order(release_run& run) {
   if (run.stock >= 0) dbi_unlock(run.stock, 0);
 }
 
+// Why an order the release leaves stopped is held, on the report and in
+// the system log, whether its status changed or not.
+void report_held(release_run& run, const order_read& order, char status) {
+  const std::string number = trimmed_right(std::string(order.header.order_no, 10));
+  release_print(run, "held", release_output::both,
+                {{"held_reason", 0, fmsg("held_why", number.c_str(), stopped_order_why(status).c_str(), 0)}});
+}
+
 // The back order's number in the system log, once the release that made it
 // is committed.
 void log_back_order(release_run& run, const char* number) {
@@ -296,11 +305,13 @@ void release_order(release_run& run, const std::string& order_no) {
       ++run.changed;
       report_change(run, order, status, previous);
     }
-    return;
+  } else {
+    if (status < '5') ++run.held;
+    if (status != previous) {
+      if (status == '5') ++run.released;
+      ++run.changed;
+      report_change(run, order, status, previous);
+    }
   }
-  if (status < '5') ++run.held;
-  if (status == previous) return;
-  if (status == '5') ++run.released;
-  ++run.changed;
-  report_change(run, order, status, previous);
+  if (status < '5') report_held(run, order, status);
 }

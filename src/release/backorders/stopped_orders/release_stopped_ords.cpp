@@ -65,7 +65,8 @@ void print_tail(release_run& run) {
   putfield(stopped_ords_main_form, "order_message", "", "order_number", "", "msg_1", fmsg("run_completed", 0), "read_message",
            fmsg("orders_read", 0), "number_read", read, "changed_message", fmsg("orders_changed", 0),
            "number_changed", changed, "released_message", fmsg("orders_released", 0), "number_released",
-           released, "held_message", fmsg("orders_held", 0), "number_held", held, 0);
+           released, "held_message", fmsg("orders_held", 0), "number_held", held, "held_note",
+           run.held > 0 ? fmsg("held_note", 0) : "", 0);
   release_print(run, "tail", release_output::both,
                 {{"end_time", 0, Getsystime()},
                  {"number_read", 0, read},

@@ -12,7 +12,6 @@
 #include "platform/core/values/times.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/stock_app.h"

@@ -28,6 +28,7 @@
 #include "src/tax/ec/ec_screen.h"
 #include "src/tax/ec/ec_states.h"
 #include "src/tax/ec/ec_trade.h"
+#include "src/common/upper_calls.h"
 
 namespace {
 
@@ -151,3 +152,9 @@ int ec_cust_supp_details(const char* account, int supplier, int mode, const char
   }
   return 0;
 }
+
+namespace {
+// F5 of the customer look-up shows a customer's EC details through this.
+[[maybe_unused]] const bool ec_party_details_registered =
+    (common_upper_calls().ec_party_details = ec_cust_supp_details, true);
+}  // namespace
