@@ -57,9 +57,10 @@ function(cyclor_tests name dir)
 endfunction()
 
 # cyclor_benchmark(<name> <source> <libs...>): a Google Benchmark executable,
-# built when the library is present and never run by the tests.
+# built when the library is present and CYCLOR_BENCHMARKS is on; never run by
+# the tests.
 function(cyclor_benchmark name source)
-  if(TARGET benchmark::benchmark AND EXISTS ${source})
+  if(CYCLOR_BENCHMARKS AND TARGET benchmark::benchmark AND EXISTS ${source})
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark Threads::Threads)
   endif()

@@ -2,7 +2,9 @@
 #include "tools/pg_cluster.h"
 
 #include <libpq-fe.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,24 +39,26 @@ std::string server_programs() {
   return best;
 }
 
-// Runs a program (as another account when `user` is given), its output into
-// a log; true when it ends with status 0.
+// Runs a program (as another account when `user` is given), its output
+// appended to a log; true when it ends with status 0. It is spawned, not
+// forked: the server is stopped while the test program exits, after the
+// statics that the storage layer's fork handlers use are gone.
 bool run(const std::vector<std::string>& argv, const std::string& user, const std::string& log) {
   std::vector<std::string> full;
   if (!user.empty()) full = {"/usr/sbin/runuser", "-u", user, "--"};
   full.insert(full.end(), argv.begin(), argv.end());
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (std::freopen(log.c_str(), "a", stdout) && std::freopen(log.c_str(), "a", stderr)) {
-      std::vector<char*> args;
-      for (auto& a : full) args.push_back(a.data());
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-    }
-    ::_exit(127);
-  }
+  std::vector<char*> args;
+  for (auto& a : full) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t output;
+  posix_spawn_file_actions_init(&output);
+  posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+  posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, args[0], &output, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&output);
   int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string& why_none() {
@@ -122,12 +126,10 @@ bool PgCluster::start(std::string& why) {
 }
 
 PgCluster::~PgCluster() {
-  if (owner_ != 0 && ::getpid() != owner_) {
-    // A forked child that exits leaves the server and its directory, data
-    // and socket, to the process that started it.
-    (void)dir_.release();
-    return;
-  }
+  // A forked child that exits leaves the server and its directory, data
+  // and socket, to the process that started it (the directory's object
+  // leaves it too).
+  if (owner_ != 0 && ::getpid() != owner_) return;
   if (running_)
     (void)run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, run_as_, dir_->file("programs.log"));
 }

@@ -53,11 +53,18 @@ TempDir::TempDir(const std::string& tag) {
 }
 
 TempDir::~TempDir() {
+  pid_t maker = 0;
   {
     Made& list = made();
     const std::lock_guard<std::mutex> guard(list.lock);
-    list.paths.erase(path_);
+    if (const auto found = list.paths.find(path_); found != list.paths.end()) {
+      maker = found->second;
+      list.paths.erase(found);
+    }
   }
+  // A forked child that destroys what it inherited leaves the directory to
+  // the process that made it, as at exit.
+  if (maker != ::getpid()) return;
   std::error_code ignored;
   fs::remove_all(path_, ignored);
 }

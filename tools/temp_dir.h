@@ -1,7 +1,8 @@
 // For tests: a directory of its own under the system's temporary directory,
 // removed with the object. A process that ends without destroying it (a
 // death test's child ending its run) removes it at exit; a forked child that
-// inherited it from its parent leaves it to the parent.
+// inherited it from its parent leaves it to the parent, whether it destroys
+// the object or exits.
 #pragma once
 
 #include <string>

@@ -26,9 +26,29 @@ struct Owned {
   Session* session = nullptr;
 };
 
-std::map<std::string, Owned>& sessions() {
-  static std::map<std::string, Owned> open;
-  return open;
+// The process's sessions by connection string, and a forked child's copies
+// of its parent's, which the child never uses nor closes (closing one would
+// end the parent's session). Sessions end with the process (or close_all),
+// so the registry is never destroyed: an exit handler or a table's
+// destructor that runs after the statics' destructors still finds its
+// session, and what a session holds stays its own to the end.
+struct Registry {
+  std::map<std::string, Owned> open;
+  std::vector<Session*> inherited;
+};
+
+Registry& registry() {
+  static Registry* const held = new Registry;
+  return *held;
+}
+
+std::map<std::string, Owned>& sessions() { return registry().open; }
+
+// A session the process did not open (it was forked from the owner) is kept
+// as it is; one of its own is ended.
+void end_or_keep(const Owned& owned) {
+  if (owned.owner == ::getpid()) delete owned.session;
+  else registry().inherited.push_back(owned.session);
 }
 
 // The server's class of a failure (SQLSTATE), "" when it sent none.
@@ -79,6 +99,7 @@ Session* Session::of(const std::string& connection) {
     if (found->second.owner == ::getpid()) return found->second.session;
     // A forked child: the connection is its parent's. Closing it would end
     // the parent's session, so the child leaves it and opens its own.
+    end_or_keep(found->second);
     sessions().erase(found);
   }
   PGconn* conn = PQconnectdb(connection.c_str());
@@ -104,8 +125,7 @@ Session* Session::of(const std::string& connection) {
 }
 
 void Session::close_all() {
-  for (auto& [connection, owned] : sessions())
-    if (owned.owner == ::getpid()) delete owned.session;
+  for (auto& [connection, owned] : sessions()) end_or_keep(owned);
   sessions().clear();
 }
 

@@ -103,9 +103,12 @@ void qel_warning(const char* position, const char* format, ...) {
 }
 
 void qel_exit(int status) {
-  // The run's record-value files go first, whether or not their finish
-  // routine is still registered; outside a report run there are none, and
-  // the calling program ends as finish ends it.
+  // What the run compiled and read goes with it: its sources, plans (with
+  // their inputs' record-value files) and caches, and the tables it
+  // described. Then the run's other record-value files, whether or not
+  // their finish routine is still registered; outside a report run there
+  // are none, and the calling program ends as finish ends it.
+  run_state_reset();
   rf_cleanup();
   finish(status);
 }

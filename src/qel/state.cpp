@@ -3,7 +3,6 @@
 
 #include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
-#include "platform/core/values/memory.h"
 #include "src/qel/compile/names.h"
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
@@ -14,6 +13,7 @@
 #include "src/qel/eval/money_internal.h"
 #include "src/qel/eval/units_internal.h"
 #include "src/qel/input/input_read.h"
+#include "src/qel/string_table.h"
 
 namespace qel {
 
@@ -24,17 +24,8 @@ interpreter_state& state() {
 
 void run_state_reset() {
   interpreter_state& s = state();
-  if (s.money) {
-    for (DbTable* table : {s.money->code_table, s.money->type_table, s.money->default_table, s.money->rate_table})
-      db_undescribe(table);
-    dy_free(s.money->period);
-    delete s.money;
-  }
-  if (s.units) {
-    db_undescribe(s.units->descriptions);
-    db_undescribe(s.units->conversions);
-    delete s.units;
-  }
+  delete s.money;
+  delete s.units;
   for (auto& [name, table] : s.linked_tables) {
     db_close(table);
     db_undescribe(table);
@@ -42,8 +33,6 @@ void run_state_reset() {
   s.linked_tables.clear();
   s.money = nullptr;
   s.units = nullptr;
-  s.codes = nullptr;
-  s.names = nullptr;
   s.error_count = 0;
   s.position_depth = 0;
   s.base_currency_text[0] = '\0';
@@ -56,6 +45,11 @@ void run_state_reset() {
   inputs_reset();
   tables_reset();
   tree_reset();
+  // Last: what the caches and the compiler's tables held may be interned.
+  code_table_free(s.codes);
+  s.codes = nullptr;
+  string_table_free(s.names);
+  s.names = nullptr;
 }
 
 }  // namespace qel

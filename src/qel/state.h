@@ -76,7 +76,8 @@ struct interpreter_state {
 
 interpreter_state& state();
 // Forgets what a run has read and counted (caches, codes, names, errors),
-// so that the next run in the thread reads its company afresh. The value
+// so that the next run in the thread reads its company afresh, and frees it
+// with the inputs' plans, the sources and the tables described. The value
 // heap and the basic types stay.
 void run_state_reset();
 

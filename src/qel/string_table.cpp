@@ -52,6 +52,18 @@ const char* intern_copy(const char* text, bool strip_blanks) {
 
 }  // namespace
 
+void string_table_free(string_table* table) {
+  if (!table) return;
+  for (string_entry* chain : table->buckets) {
+    while (string_entry* e = chain) {
+      chain = e->next;
+      qel_free(e->text);
+      qel_free(e);
+    }
+  }
+  delete table;
+}
+
 const char* intern(const char* text) { return intern_copy(text, true); }
 
 const char* intern_string_constant(const char* text) { return intern_copy(text, false); }

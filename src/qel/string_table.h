@@ -11,4 +11,8 @@ const char* intern(const char* text);
 // blanks are part of its value (print r.code clipped, " ", r.qty).
 const char* intern_string_constant(const char* text);
 
+struct string_table;
+// Frees the stored names with their table (the end of a run).
+void string_table_free(string_table* table);
+
 }  // namespace qel

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 #include "platform/core/run/file_policy.h"
 #include "platform/core/run/paths.h"
@@ -56,6 +57,14 @@ struct CrlfReader {
   std::string decoded;   // decoded bytes not yet handed out
 };
 
+// The readers of the text files open. A run may end with one open (the
+// process's end closes it); the list is never destroyed, so each stays
+// held by it to the end, as its stream is by the C library.
+std::unordered_set<CrlfReader*>& open_readers() {
+  static auto* const readers = new std::unordered_set<CrlfReader*>;
+  return *readers;
+}
+
 ssize_t crlf_read(void* cookie, char* out, size_t size) {
   auto* r = static_cast<CrlfReader*>(cookie);
   while (r->decoded.empty()) {
@@ -93,6 +102,7 @@ ssize_t crlf_read(void* cookie, char* out, size_t size) {
 int crlf_close(void* cookie) {
   auto* r = static_cast<CrlfReader*>(cookie);
   int rc = ::close(r->fd);
+  open_readers().erase(r);
   delete r;
   return rc;
 }
@@ -107,7 +117,9 @@ FILE* open_text_reader(int fd) {
   if (!f) {
     ::close(fd);
     delete reader;
+    return nullptr;
   }
+  open_readers().insert(reader);
   return f;
 }
 

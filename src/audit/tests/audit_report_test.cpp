@@ -2,6 +2,7 @@
 // a table, and which events the selections let through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -32,7 +33,11 @@ std::string history_report(const std::string& directory, const char* unchanged_t
   params.kind = 'R';
   std::snprintf(params.table_name, sizeof params.table_name, "%s", table->name.c_str());
   params.description = table;
-  params.row = db_recfor(table);
+  // The row buffer outlives a report that ends the run part-way (the death
+  // test below): the next call takes it over.
+  static std::vector<char> row;
+  row.assign(static_cast<std::size_t>(std::max(table->record_length, 1)), '\0');
+  params.row = row.data();
   params.open_table = open_table >= 0 ? open_table : FileHandle(ophead_file, 1);
   params.file = ophead_file;
   std::snprintf(params.show_unchanged_col, sizeof params.show_unchanged_col, "%s", unchanged_too);
@@ -41,7 +46,6 @@ std::string history_report(const std::string& directory, const char* unchanged_t
   AuditKeyRecord record{};
   KeyRecordOfText(table, audit_test::kOrderK1, &record);
   SpoolAuditReport(&params, &record, &record, 0, 2);
-  std::free(params.row);
   const std::vector<std::string> spools = audit_test::spool_texts(directory);
   return spools.empty() ? "" : spools.back();
 }

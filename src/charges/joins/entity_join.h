@@ -39,6 +39,12 @@ struct cgejdet_rec {
   std::int32_t last_position;
 };
 
+#pragma pack(pop)
+
+// The map's and the path's entries live in memory only, with the natural
+// alignment: the pointers they hold are where the hardware and the leak
+// checker look for pointers.
+
 // A table of a map; key 0 the table, key 1 its link table.
 struct cg_ejmap_rec {
   char table[21];
@@ -67,8 +73,6 @@ struct cg_ejpath_rec {
   std::int32_t first[cg_join_columns];
   std::int32_t last[cg_join_columns];
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(cgejhead_rec) == 58);
 static_assert(offsetof(cgejhead_rec, key_number) == 44);

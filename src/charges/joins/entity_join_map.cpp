@@ -29,7 +29,9 @@ constexpr unsigned char marked = 255;
 // The set of maps: one per master, and the master set it was built for.
 // A map asked for before the set is built is made afresh on each call and is
 // not looked up again; the set keeps it all the same, so that it is freed
-// with the maps.
+// with the maps. The engine's end frees them (CGTerminate); a run that ends
+// without it (an exit part-way) still holds them, for the set is never
+// destroyed.
 struct MapSet {
   bool built = false;
   int number = -1;
@@ -37,8 +39,8 @@ struct MapSet {
   std::vector<LinkedList*> unlisted;
 };
 MapSet& map_set() {
-  static MapSet set;
-  return set;
+  static MapSet* const set = new MapSet;
+  return *set;
 }
 
 bool report(const char* key, const std::string& argument = "") {

@@ -212,7 +212,7 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   char transaction_key[121] = "";
   for (bool more = FileRead(cbtran_file, 0, "F", 1, transaction_key, 0, &transaction, 0); more;
        more = FileRead(cbtran_file, 0, "N", 1, transaction_key, 0, &transaction, 0))
-    moved.push_back(transaction.amount);
+    moved.push_back(double{transaction.amount});
   std::sort(moved.begin(), moved.end());
   EXPECT_EQ(moved, (std::vector<double>{50.0, 120.0}));
   EXPECT_DOUBLE_EQ(bank_balance("BANK1"), 170.0);

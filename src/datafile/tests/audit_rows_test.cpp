@@ -116,7 +116,7 @@ TEST(AuditKeyFunctions, TextValuesArePaddedToTheirWidths) {
     c.copy(row.data(), reinterpret_cast<char*>(&back), 'I');
     EXPECT_STREQ(back.column_value, "NEW");
     EXPECT_STREQ(back.prev_column_value, "OLD NAME");
-    EXPECT_EQ(back.text_kind, c.kind);
+    EXPECT_EQ(int{back.text_kind}, c.kind);
   }
 }
 

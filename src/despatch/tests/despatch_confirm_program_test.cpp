@@ -704,7 +704,7 @@ TEST(DespatchConfirmProgram, TheCompletionsQuestionsComeBeforeItsWrites) {
   ophead_rec header{};
   ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
   EXPECT_EQ(header.status[0], '7');
-  EXPECT_EQ(header.shipping_figure, 5);
+  EXPECT_EQ(int{header.shipping_figure}, 5);
   EXPECT_DOUBLE_EQ(fixture::rows_of<stock_rec>(company.file("st/stock.m"))[0].qty_in_stock, 15);
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_FALSE(lines.empty());

@@ -13,6 +13,7 @@
 #include "src/discounts/line_history.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/stock/updates/pending_stock_updates.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/test_rows.h"
 
@@ -115,7 +116,7 @@ void deferred_list_case() {
   EndStockUpdates();
   EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
   EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 6);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 // The deferral switch is held for the run: a process of its own.
@@ -160,7 +161,7 @@ void receipt_refused_case() {
   EXPECT_LT(dbi_commitx(), 0);  // the transaction begun again is refused too
   EXPECT_EQ(free_lines::stored_line(2).line_type[0], 'P');
   EXPECT_EQ(free_lines::history_rows(), history_before);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(FreeQtyLinesDelete, AStockReversalNotDoneFailsTheRemoval) {

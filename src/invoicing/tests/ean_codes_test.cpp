@@ -143,7 +143,7 @@ TEST(EanCodes, ACodeHeldElsewhereReadsAsItStands) {
   fixture::while_row_held_elsewhere(company.file("ce/ceean.m"), "201WIDGET              ", [&] {
     EXPECT_EQ(ean_read(1, &stock), -1);
     EXPECT_STREQ(stock.code, "123456789012");
-    EXPECT_EQ(stock.exists, -1);
+    EXPECT_EQ(int{stock.exists}, -1);
     std::snprintf(stock.code, sizeof stock.code, "%s", "2001234");
     ean_set_check_digit(&stock);
     EXPECT_EQ(ean_save(&stock), 0);

@@ -10,6 +10,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/mrp/bmassh_table.h"
@@ -159,7 +160,7 @@ bool mr_roll_mrp_moved_to(mr_roll_entry& entry, const mr_planned_record& p, cons
 void mr_roll_mrp_adjust(mr_planned_record& p, const stock_rec& stock, int works_orders, int assemblies) {
   const mr_settings& s = *mr_get_settings(0);
   const auto scale = [&](double factor) {
-    for (double* q : {&p.order_quantity, &p.change_quantity, &p.stock_quantity, &p.further_quantity})
+    for (unaligned_ptr<double> q : {&p.order_quantity, &p.change_quantity, &p.stock_quantity, &p.further_quantity})
       *q = vemoround(*q * factor, s.quantity_decimals, 0);
   };
   if (p.type == 'P') {

@@ -150,7 +150,7 @@ std::vector<std::pair<std::string, double>> explosion_cost_lines() {
   char key[121] = {};
   bmwocstln_rec row;
   for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, &row, sizeof row) >= 0; mode = readmode::next)
-    found.emplace_back(std::string(row.key, 15), row.quantity_per);
+    found.emplace_back(std::string(row.key, 15), double{row.quantity_per});
   dbi_close(handle, 0);
   return found;
 }

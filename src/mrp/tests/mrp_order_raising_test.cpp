@@ -191,9 +191,9 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(std::string(lines[0].order_no, 14), "000001       1");
   EXPECT_EQ(field_text(lines[0].product, 20), "P1");
-  EXPECT_EQ(lines[0].stock_qty, 5.0);
+  EXPECT_EQ(double{lines[0].stock_qty}, 5.0);
   EXPECT_EQ(std::string(lines[1].order_no, 14), "000002       1");
-  EXPECT_EQ(lines[1].stock_qty, 7.0);
+  EXPECT_EQ(double{lines[1].stock_qty}, 7.0);
   EXPECT_EQ(raising_on_order("P1"), 6.0);
   EXPECT_EQ(raising_on_order("P2"), 7.0);
   EXPECT_EQ(std::string(SysKeyValue("POLASTORD", "00")), "000002" + std::string(24, ' '));
@@ -796,7 +796,7 @@ TEST(MrpOrderRaising, APlannedPurchaseIsCalledOffAgainstItsContract) {
     EXPECT_EQ(std::string(calloffs[0].order, 10), std::string(out + 1, 10));
     const std::vector<poschedd_rec> lines = raising_rows<poschedd_rec>(poschedd_file);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].qty_called_off, 4.0);
+    EXPECT_EQ(double{lines[0].qty_called_off}, 4.0);
     const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
     ASSERT_EQ(headers.size(), 1u);
     EXPECT_EQ(field_text(headers[0].delivery[0], 33), "Main depot");

@@ -146,10 +146,10 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
   const std::vector<poreqd_rec> lines = req_raising_rows<poreqd_rec>(poreqd_file);
   ASSERT_EQ(lines.size(), 2u) << run.capture;
   EXPECT_EQ(std::string(lines[0].requisition_number, 14), "000001    0001");
-  EXPECT_EQ(lines[0].quantity, 5.0);
-  EXPECT_EQ(lines[0].currency_price, 2.0);
+  EXPECT_EQ(double{lines[0].quantity}, 5.0);
+  EXPECT_EQ(double{lines[0].currency_price}, 2.0);
   EXPECT_EQ(std::string(lines[1].requisition_number, 14), "R7        0001");
-  EXPECT_EQ(lines[1].quantity, 7.0);
+  EXPECT_EQ(double{lines[1].quantity}, 7.0);
   // Each line is coded for its commitment with it.
   const std::vector<ponlcode_rec> codings = req_raising_rows<ponlcode_rec>(ponlcode_file);
   ASSERT_EQ(codings.size(), 2u);
@@ -289,7 +289,7 @@ table poschddm.m
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<poreqd_rec> lines = req_raising_rows<poreqd_rec>(poreqd_file);
   ASSERT_EQ(lines.size(), 1u) << run.capture;
-  EXPECT_EQ(lines[0].currency_value, 10.0);
+  EXPECT_EQ(double{lines[0].currency_value}, 10.0);
   const std::vector<posched_rec> schedules = req_raising_rows<posched_rec>(posched_file);
   ASSERT_EQ(schedules.size(), 1u);
   EXPECT_DOUBLE_EQ(schedules[0].value_called_off, 14.0);

@@ -220,14 +220,14 @@ TEST(RequisitionAttendedLine, BatchRuleAndLeadTimeDelivery) {
     ASSERT_EQ(pq_line_create(&header, attended_line(c.wanted, 'A'), &line, &stock), 0);
     EXPECT_DOUBLE_EQ(line.quantity, c.ordered) << c.wanted;
     EXPECT_DOUBLE_EQ(line.purchase_quantity, c.ordered) << c.wanted;
-    EXPECT_EQ(line.delivery_day, today + 7) << "not the caller's day";
+    EXPECT_EQ(int{line.delivery_day}, today + 7) << "not the caller's day";
   }
-  EXPECT_EQ(header.earliest_delivery_day, today + 7);
+  EXPECT_EQ(int{header.earliest_delivery_day}, today + 7);
   poreqd_rec line{};
   stock_rec stock{};
   ASSERT_EQ(pq_line_create(&header, attended_line(12, 'M'), &line, &stock), 0);
   EXPECT_DOUBLE_EQ(line.quantity, 12.0) << "the unattended run takes the planned quantity";
-  EXPECT_EQ(line.delivery_day, 46120);
+  EXPECT_EQ(int{line.delivery_day}, 46120);
   unsetenv("CYCLOR_NOW");
 }
 

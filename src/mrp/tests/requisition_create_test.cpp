@@ -142,7 +142,7 @@ TEST(RequisitionHeader, NumberedFromTheSeriesWithTheSuppliersRate) {
   EXPECT_EQ(field_text(header.buyer, 8), "BUYER1");
   EXPECT_EQ(field_text(header.analysis[1], 10), "D1") << "the department's analysis code";
   EXPECT_EQ(header.status[0], '0');
-  EXPECT_EQ(header.caller_number, 46100);
+  EXPECT_EQ(int{header.caller_number}, 46100);
   char key[121] = "R00010    ";
   poreq_rec stored{};
   ASSERT_TRUE(FileRead(poreq_file, 1, "D", 1, key, 0, &stored, 0)) << *Geterrcode();
@@ -267,7 +267,7 @@ TEST(RequisitionLine, PricedFromTheScheduleLine) {
   EXPECT_DOUBLE_EQ(line.weight, 6.0);
   EXPECT_DOUBLE_EQ(line_of_schedule.qty_called_off, 12.0) << "the call-off added in memory";
   EXPECT_DOUBLE_EQ(header.total_value, 86.4);
-  EXPECT_EQ(header.earliest_delivery_day, 46120);
+  EXPECT_EQ(int{header.earliest_delivery_day}, 46120);
   char key[121] = "R1        0004";
   poreqd_rec stored{};
   ASSERT_TRUE(FileRead(poreqd_file, 1, "D", 1, key, 0, &stored, 0));

@@ -454,11 +454,11 @@ TEST(RouteLoad, OperationDetailsCopiedWithTheirOperation) {
   wswom_rec material{};
   std::memcpy(material.key, row.key, sizeof row.key);
   std::memcpy(reinterpret_cast<char*>(&material) + 20, row.fields, sizeof material - 20);
-  EXPECT_EQ(material.first_amount, 2.5);
-  EXPECT_EQ(material.second_amount, 4.0);
+  EXPECT_EQ(double{material.first_amount}, 2.5);
+  EXPECT_EQ(double{material.second_amount}, 4.0);
   EXPECT_STREQ(material.description, "BOLTS");
   EXPECT_EQ(std::string(material.code, 9), std::string(8, ' ') + '\0');
-  EXPECT_EQ(material.number, 0);
+  EXPECT_EQ(int{material.number}, 0);
 }
 
 // In the separate layout the details come from the route's own tables and

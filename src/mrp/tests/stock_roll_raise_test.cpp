@@ -129,7 +129,7 @@ TEST(StockRollRaise, F11RaisesTheBuyProposalAndTheLineNamesTheOrder) {
   EXPECT_EQ(std::string(headers[0].order_no, 10), "000003    ");
   const std::vector<podet_rec> lines = roll_raise_rows<podet_rec>(podet_file);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].stock_qty, 5.0);
+  EXPECT_EQ(double{lines[0].stock_qty}, 5.0);
   std::vector<std::string> left;
   for (const mr_planned_record& r : roll_raise_rows<mr_planned_record>(mrmrpr_file))
     left.push_back(std::string(r.record_number, 6));

@@ -160,11 +160,11 @@ TEST(SubcontractOrders, TwoOperationsOfOneSubcontractorShareTheFirstOnesOrder) {
   EXPECT_EQ(field_text(lines[0].description, 21), "Painting");
   EXPECT_EQ(field_text(lines[0].second_description, 41), "Painting of parts");
   EXPECT_EQ(field_text(lines[0].nl_category, 3), "PNT");
-  EXPECT_EQ(lines[0].qty_ordered, 1.0) << "a fixed price orders one";
+  EXPECT_EQ(double{lines[0].qty_ordered}, 1.0) << "a fixed price orders one";
   EXPECT_EQ(subcontract_line_value(lines[0]), 250.0);
   EXPECT_EQ(std::string(lines[1].order_no, 14), "000001       2");
-  EXPECT_EQ(lines[1].qty_ordered, 30.0) << "a unit price orders the operation's quantity";
-  EXPECT_EQ(lines[1].unit_price, 2.0);
+  EXPECT_EQ(double{lines[1].qty_ordered}, 30.0) << "a unit price orders the operation's quantity";
+  EXPECT_EQ(double{lines[1].unit_price}, 2.0);
   EXPECT_EQ(subcontract_line_value(lines[1]), 60.0);
 
   const std::vector<wsscwop_rec> operations = subcontract_rows<wsscwop_rec>(wsscwop_file);
@@ -309,8 +309,8 @@ TEST(SubcontractOrders, AForeignSupplierGetsItsPricesAtTheDaysRate) {
   EXPECT_DOUBLE_EQ(headers[0].exchange_rate, 1.25);
   const std::vector<podet_rec> lines = subcontract_rows<podet_rec>(podet_file);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].base_price, 250.0);
-  EXPECT_EQ(lines[0].currency_price, 200.0);
+  EXPECT_EQ(double{lines[0].base_price}, 250.0);
+  EXPECT_EQ(double{lines[0].currency_price}, 200.0);
   EXPECT_EQ(subcontract_line_value(lines[0]), 200.0);
 }
 
@@ -478,7 +478,7 @@ TEST(SubcontractOutwork, AWorksOrderOperationTakesItsRouteOperationsDetails) {
     EXPECT_EQ(row.delivery_code[0], 'S');
     EXPECT_EQ(field_text(row.delivery_address[0], 33), "Works yard");
     EXPECT_EQ(row.price_method[0], 'F');
-    EXPECT_EQ(row.fixed_price, 250.0);
+    EXPECT_EQ(double{row.fixed_price}, 250.0);
     EXPECT_EQ(field_text(row.operation_date, 8), c.dispatch) << "SCOPDATE " << c.scopdate;
     EXPECT_EQ(field_text(row.return_date, 8), c.returned) << "SCOPDATE " << c.scopdate;
   }

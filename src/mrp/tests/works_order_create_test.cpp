@@ -388,7 +388,7 @@ table stunitp.m
   const std::vector<bmwod_rec> lines = wo_test_lines();
   ASSERT_EQ(lines.size(), 2u);
   const char* first = reinterpret_cast<const char*>(&lines[0]);
-  EXPECT_EQ(lines[0].quantity_required, 120.0) << "2 boxes of 12 for each of 5";
+  EXPECT_EQ(double{lines[0].quantity_required}, 120.0) << "2 boxes of 12 for each of 5";
   EXPECT_EQ(wo_test_double(&lines[0], 200), 24.0);
   EXPECT_EQ(std::string(first + 84, 4), "EACH");
   EXPECT_EQ(std::string(first + 400, 8), "BOX     ") << "the line's own unit";
@@ -483,7 +483,7 @@ std::vector<std::pair<std::string, double>> wo_test_cost_lines() {
   bmwocstln_rec row;
   for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
        mode = readmode::next)
-    found.emplace_back(std::string(row.key, 15), row.quantity_per);
+    found.emplace_back(std::string(row.key, 15), double{row.quantity_per});
   dbi_close(handle, 0);
   return found;
 }
@@ -519,9 +519,9 @@ TEST(WorksOrderCosting, CreationWritesCostHeaderAndLines) {
   dbi_close(lines, 0);
   EXPECT_EQ(std::string(row.component, 7), "01COMP1");
   // "STCOSTTYPE" "S": material from 1138 (none here), labour 1122, overhead 1130.
-  EXPECT_EQ(row.unit_cost[0], 0.0);
-  EXPECT_EQ(row.unit_cost[1], 0.5);
-  EXPECT_EQ(row.unit_cost[2], 0.25);
+  EXPECT_EQ(double{row.unit_cost[0]}, 0.0);
+  EXPECT_EQ(double{row.unit_cost[1]}, 0.5);
+  EXPECT_EQ(double{row.unit_cost[2]}, 0.25);
 }
 
 // Line numbers have three digits: a bill that explodes into 1024 lines (32
@@ -778,15 +778,15 @@ TEST(WorksOrderCosting, RequantifyAndIssueUpdate) {
     return row;
   };
   const bmwocstln_rec m = read("000060    0010M"), s = read("000060    0010S"), a = read("000060    0010A");
-  EXPECT_EQ(m.quantity_required, 20.0);
-  EXPECT_EQ(m.scrap_quantity, 2.0);
+  EXPECT_EQ(double{m.quantity_required}, 20.0);
+  EXPECT_EQ(double{m.scrap_quantity}, 2.0);
   EXPECT_EQ(std::vector<double>(m.m_costs, m.m_costs + 4), (std::vector<double>{20, 10, 5, 0}));
   EXPECT_EQ(std::vector<double>(s.s_costs, s.s_costs + 4), (std::vector<double>{20, 10, 5, 0}));
   EXPECT_EQ(std::vector<double>(a.a_costs, a.a_costs + 4), (std::vector<double>{0, 0, 0, 0})) << "kind S costs no A";
 
   const bmwocstln_rec w = read("000060    0010W");
-  EXPECT_EQ(w.quantity_required, 10.0);
-  EXPECT_EQ(w.quantity_issued, 6.0);
+  EXPECT_EQ(double{w.quantity_required}, 10.0);
+  EXPECT_EQ(double{w.quantity_issued}, 6.0);
   EXPECT_EQ(std::vector<double>(w.unit_cost, w.unit_cost + 4), (std::vector<double>{1.5, 1, 0.5, 0}));
   EXPECT_EQ(std::vector<double>(w.w_required_costs, w.w_required_costs + 4), (std::vector<double>{15, 10, 5, 0}));
   EXPECT_EQ(std::vector<double>(w.w_issued_costs, w.w_issued_costs + 4), (std::vector<double>{9, 6, 3, 0}));

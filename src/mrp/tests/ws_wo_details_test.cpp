@@ -62,8 +62,8 @@ TEST(WsWoDetails, CombinedTableHoldsEveryKindApart) {
   std::memcpy(key, material.key, sizeof material.key);
   EXPECT_EQ(wswom_read(key, 0, &read), 1);
   EXPECT_STREQ(read.text, "MATERIAL");
-  EXPECT_EQ(read.first_amount, 2.5);
-  EXPECT_EQ(read.number, 7);
+  EXPECT_EQ(double{read.first_amount}, 2.5);
+  EXPECT_EQ(int{read.number}, 7);
 
   // A 'T' key asked of the 'M' routine: refused before the table is read.
   std::memcpy(key, tool.key, sizeof tool.key);

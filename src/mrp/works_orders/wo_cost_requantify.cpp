@@ -7,6 +7,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/status.h"
 #include "src/pricing/units/quantity_rounding.h"
 #include "src/datafile/access/row_access.h"
@@ -17,8 +18,10 @@ namespace {
 
 int requantify_decimals(char digit) { return digit >= '0' && digit <= '9' ? digit - '0' : 0; }
 
+// The groups are fields of a packed row: read and written as bytes.
 void requantify_costs(const double* group, double quantity, double* costs) {
-  for (int i = 0; i < kCostGroup; ++i) costs[i] = round_company_curr(group[i] * quantity);
+  for (int i = 0; i < kCostGroup; ++i)
+    store_unaligned(costs + i, round_company_curr(load_unaligned(group + i) * quantity));
 }
 
 }  // namespace

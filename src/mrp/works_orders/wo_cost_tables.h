@@ -6,13 +6,18 @@
 
 #include <cstddef>
 
+#include "platform/core/values/unaligned.h"
+
 inline constexpr int bmwocst_file = 446;
 inline constexpr int bmwocstln_file = 1011;
 inline constexpr int kCostGroup = 4;
 
 // The material part of a group whose first amount is a total: what the
-// labour, overhead and subcontract leave of it.
-inline double cost_material_part(const double* group) { return group[0] - (group[1] + group[2] + group[3]); }
+// labour, overhead and subcontract leave of it. The group may be a row's
+// field: it is read as bytes.
+inline double cost_material_part(const double* group) {
+  return load_unaligned(group) - (load_unaligned(group + 1) + load_unaligned(group + 2) + load_unaligned(group + 3));
+}
 
 #pragma pack(push, 1)
 struct bmwocst_rec {

@@ -39,7 +39,7 @@ void print_end(const char* form, FILE* spool, int number) {
 }
 
 void print_order_header(enquiry_run* run, const enquiry_list& list) {
-  print_fields fields;
+  enquiry_print_fields fields;
   fields.add("date", Getsyspdate()).add("time", Getsystime());
   if (run->mode == 'c') {
     slcust_rec customer{};
@@ -70,7 +70,7 @@ void enquiry_print_order_list(enquiry_run* run, enquiry_list* list) {
     enquiry_currency_setup(run);
     const ophead_rec& h = run->header;
     const list_order_amounts amounts = list_amounts_of(run);
-    print_fields fields;
+    enquiry_print_fields fields;
     fields.add("order_number", field_text(h.order_no))
         .add("value", money_text(*run, amounts.value))
         .add("order_cost", money_text(*run, amounts.cost))
@@ -100,7 +100,7 @@ void enquiry_print_product_list(enquiry_run* run, enquiry_list* list) {
   FILE* spool = nullptr;
   int number = 0;
   if (!print_start(form, &spool, &number)) return;
-  print_fields()
+  enquiry_print_fields()
       .add("date", Getsyspdate())
       .add("time", Getsystime())
       .add("search_string", list->search_text)
@@ -124,7 +124,7 @@ void enquiry_print_product_list(enquiry_run* run, enquiry_list* list) {
     const double sign = credit_note_number(h.order_no) ? -1 : 1;
     const enquiry_line_texts texts = enquiry_line_texts_of(*run, line, sign * enquiry_line_quantity(h, line, false));
     const bool bundle_part = line.line_type[0] == opdet_line_type::bundle_alt || opdet_bundle_component(line);
-    print_fields()
+    enquiry_print_fields()
         .add("order_number", field_text(h.order_no))
         .add("customer_number", field_text(h.customer))
         .add("date_req_desp", list_date_of(h))

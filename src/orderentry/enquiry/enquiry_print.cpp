@@ -59,7 +59,7 @@ void print_texts(int type, const char* owner, bool codes_tested, const char* blo
   xtext_line line{};
   for (int number = 1; number <= list.record_count && list_read_nth_seq(&list, number, &line); ++number)
     if ((!codes_tested || printed_code(line.print_code)) && !blank_field(line.text))
-      print_fields().add(field, line.text).print(block);
+      enquiry_print_fields().add(field, line.text).print(block);
   list_free(&list);
 }
 
@@ -75,7 +75,7 @@ void print_header_blocks(const enquiry_run& run) {
   const enquiry_totals& t = run.totals;
   const char status = h.status[0];
   const bool required = status < '7' || status >= 'Q';
-  print_fields()
+  enquiry_print_fields()
       .add("date", Getsyspdate())
       .add("time", Getsystime())
       .add("order_number", field_text(h.order_no))
@@ -87,7 +87,7 @@ void print_header_blocks(const enquiry_run& run) {
       .add("hr_tran_code_1_desc", transaction_code_text(1, h.tran_code1))
       .add("hr_tran_code_2_desc", transaction_code_text(2, h.tran_code2))
       .print("header_1");
-  print_fields()
+  enquiry_print_fields()
       .add("date_prompt", fmsg(required ? "date_required" : "date_despatched", 0))
       .add("date_req_desp", field_text(required ? h.date_required : h.date_despatched))
       .add("address_3", field_text(h.address[2]))
@@ -100,7 +100,7 @@ void print_header_blocks(const enquiry_run& run) {
   auto header_money = [&run](const std::string& text) {
     return UsingDA0417() ? enquiry_print_money(run, text) : text;
   };
-  print_fields header_3;
+  enquiry_print_fields header_3;
   header_3.add("customer_order", field_text(h.customer_order))
       .add("address_4", field_text(h.address[3]))
       .add("customer_number", field_text(h.customer))
@@ -152,7 +152,7 @@ void print_header_blocks(const enquiry_run& run) {
   else
     header_3.add("credit_cat", field_text(h.credit_cat));
   header_3.print("header_3");
-  print_fields()
+  enquiry_print_fields()
       .add("margin_prompt", run.show_margin ? fmsg("order_margin", 0) : "")
       .add("order_margin", run.show_margin ? decimals_text(enquiry_margin(run), 5) : "")
       .add("due_date", field_text(h.due_date))
@@ -164,7 +164,7 @@ void print_header_blocks(const enquiry_run& run) {
 }
 
 void print_comment_line(const opdet_rec& line, const opdet_xstruct& extension) {
-  print_fields()
+  enquiry_print_fields()
       .add("type", field_text(line.warehouse))
       .add("comment", field_text(line.description2))
       .add("attach_comment_p", UsingDA0431() ? fmsg("attach_comment_p", 0) : "")
@@ -190,7 +190,7 @@ void print_line(const enquiry_run& run, const opdet_rec& line, const opdet_xstru
   if (LegalPaperIndia() && excise_included) net_price -= extension.excise_amount;
   char line_key[16];
   std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
-  print_fields fields;
+  enquiry_print_fields fields;
   fields.add("warehouse", field_text(line.warehouse))
       .add("product", field_text(line.product))
       .add("order_quantity", texts.quantity)
@@ -264,7 +264,7 @@ void print_original_header(const opdet_rec& line) {
   std::snprintf(key, sizeof key, "%-10.10s", line.orig_ordno);
   ophead_rec original{};
   if (!FileRead(ophead_file, original_header_instance, "D", 1, key, lockflag::none, &original, 0)) return;
-  print_fields fields;
+  enquiry_print_fields fields;
   for (int i = 0; i < 5; ++i) fields.add("o_address", i + 1, field_text(original.address[i]));
   fields.add("o_trancode", 1, field_text(original.tran_code1))
       .add("o_trancode", 2, field_text(original.tran_code2))
@@ -298,14 +298,16 @@ void print_lines(const enquiry_run& run) {
 
 }  // namespace
 
-print_fields& print_fields::add(const char* field, std::string value) { return add(field, 0, std::move(value)); }
+enquiry_print_fields& enquiry_print_fields::add(const char* field, std::string value) {
+  return add(field, 0, std::move(value));
+}
 
-print_fields& print_fields::add(const char* field, int element, std::string value) {
+enquiry_print_fields& enquiry_print_fields::add(const char* field, int element, std::string value) {
   entries_.push_back({field, element, std::move(value)});
   return *this;
 }
 
-int print_fields::print(const char* block) const {
+int enquiry_print_fields::print(const char* block) const {
   std::vector<PrintValue> values;
   values.reserve(entries_.size());
   for (const entry& e : entries_) values.push_back({e.field, e.element, e.value.c_str()});
@@ -330,7 +332,7 @@ void print_line_lots(const char* line_key) {
   oplott_rec row{};
   bool read = FileReadFrom(oplott_file, 1, 1, key, &row);
   while (read && std::strncmp(row.lot_key, line_key, 14) == 0) {
-    print_fields()
+    enquiry_print_fields()
         .add("lot_num", field_text(row.lot_number))
         .add("lot_unit", enquiry_print_formatted("%10.0f", row.lot_quantity))
         .add("cal_date", field_text(row.calc_date))

@@ -25,10 +25,10 @@ void print_line_extra_texts(const char* line_key);
 void print_line_lots(const char* line_key);
 
 // A block's field texts, printed together.
-class print_fields {
+class enquiry_print_fields {
  public:
-  print_fields& add(const char* field, std::string value);
-  print_fields& add(const char* field, int element, std::string value);
+  enquiry_print_fields& add(const char* field, std::string value);
+  enquiry_print_fields& add(const char* field, int element, std::string value);
   int print(const char* block) const;
 
  private:

@@ -110,7 +110,7 @@ TEST(ShipTailTotals, TheDespatchsRecountOverAnUnreadableLineKeepsTheHeadersFigur
   header.shipping_figure = 99;
   header.shipping_amount = 9.5;
   EXPECT_EQ(ship_totals_entry("ORD1", -1, &header, 0, 0, nullptr, 2), -1);
-  EXPECT_EQ(header.shipping_figure, 99);
+  EXPECT_EQ(int{header.shipping_figure}, 99);
   EXPECT_DOUBLE_EQ(header.shipping_amount, 9.5);
 }
 

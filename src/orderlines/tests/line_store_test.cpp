@@ -892,6 +892,6 @@ TEST(LineStore, APriceChangeIsNotStoredWithoutItsAuditRow) {
   c.line.price_before = 11;
   EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::back_four);
   EXPECT_LT(dbi_commitx(), 0);
-  EXPECT_NE(stored(1).net_price, 10);
+  EXPECT_NE(double{stored(1).net_price}, 10);
   EXPECT_TRUE(audit_rows(company.path()).empty());
 }

@@ -35,6 +35,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/child_exit.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -118,7 +119,7 @@ TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
               company.script("<ENTER>\n");
               int back_orders = 1;
               enter_lines(&back_orders);
-              std::exit(0);
+              fixture::exit_child(0);
             },
             ::testing::ExitedWithCode(3), "");
         return ::testing::Test::HasFailure() ? 1 : 0;
@@ -155,7 +156,7 @@ TEST(OrderLinesEntry, AHeldLegalPaperRowIsWaitedFor) {
               company.script("<ENTER>\n");
               int back_orders = 1;
               enter_lines(&back_orders);
-              std::exit(0);
+              fixture::exit_child(0);
             },
             ::testing::ExitedWithCode(3), "");
         return ::testing::Test::HasFailure() ? 1 : 0;
@@ -173,7 +174,7 @@ TEST(OrderLinesEntry, AHeldLegalPaperRowIsWaitedFor) {
         company.script("<F1>\n");
         int back_orders = 1;
         enter_lines(&back_orders);
-        std::exit(0);
+        fixture::exit_child(0);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -422,7 +423,7 @@ TEST(OrderLinesEntry, AnOrderThatDemandsADiLineCannotBeLeftWithoutOne) {
         company.script("<F1>\n<ENTER>\n<F1>\n");
         int back_orders = 1;
         enter_lines(&back_orders);
-        std::exit(0);
+        fixture::exit_child(0);
       },
       ::testing::ExitedWithCode(3), "");
   const std::string capture = company.capture();
@@ -510,7 +511,7 @@ TEST(OrderLinesEntry, F12OpensTheToggleScreenAgainAfterASteppingBack) {
         company.script("<F12>\n<LEFT>\n<F12>\n");
         int back_orders = 1;
         enter_lines(&back_orders);
-        std::exit(0);
+        fixture::exit_child(0);
       },
       ::testing::ExitedWithCode(3), "");
   const std::string capture = company.capture();

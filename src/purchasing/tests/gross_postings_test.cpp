@@ -459,8 +459,8 @@ TEST(GrossPostings, AWrittenOffLinesProjectCommitmentFollows) {
   const auto rows = fixture::rows_of<prco_rec>(company.file("pr/prcog.m"));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_STREQ(rows[0].type, "C");
-  EXPECT_EQ(rows[0].outstanding, 0);
-  EXPECT_EQ(rows[0].base_outstanding, 0);
+  EXPECT_EQ(double{rows[0].outstanding}, 0);
+  EXPECT_EQ(double{rows[0].base_outstanding}, 0);
   EXPECT_STREQ(rows[1].type, "X");
   EXPECT_STREQ(rows[1].reference, "CLOSE1");
   for (double amount : {rows[1].value, rows[1].base_value, rows[1].outstanding, rows[1].base_outstanding})
@@ -547,5 +547,5 @@ TEST(GrossPostings, AReceiptIsDatedTheDayItIsPosted) {
   std::snprintf(Getsysdate(), 9, "%s", "01/01/20");
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   ASSERT_EQ(gross_rows(company, 'R').size(), 1u);
-  EXPECT_EQ(gross_rows(company, 'R')[0].date, int(datchk(today)));
+  EXPECT_EQ(int{gross_rows(company, 'R')[0].date}, int(datchk(today)));
 }

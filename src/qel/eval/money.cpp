@@ -84,6 +84,47 @@ default_type_entry* money_default_entry(const char* module, const char* transact
 
 }  // namespace
 
+money_cache::~money_cache() {
+  for (currency_entry* chain : currencies) {
+    while (currency_entry* e = chain) {
+      chain = e->next;
+      while (rate_entry* r = e->rates) {
+        e->rates = r->next;
+        dy_free(r);
+      }
+      dy_free(e->description);
+      dy_free(e);
+    }
+  }
+  for (currency_type_entry* chain : types) {
+    while (currency_type_entry* e = chain) {
+      chain = e->next;
+      dy_free(e->description);
+      dy_free(e);
+    }
+  }
+  for (default_type_entry* chain : defaults) {
+    while (default_type_entry* e = chain) {
+      chain = e->next;
+      dy_free(e);
+    }
+  }
+  for (DbTable* table : {code_table, type_table, default_table, rate_table}) db_undescribe(table);
+  dy_free(period);
+}
+
+void code_table_free(code_table* table) {
+  if (!table) return;
+  for (code_entry* chain : table->chains) {
+    while (code_entry* e = chain) {
+      chain = e->next;
+      dy_free(e->text);
+      dy_free(e);
+    }
+  }
+  delete table;
+}
+
 money_cache& money() {
   interpreter_state& s = state();
   if (!s.money) s.money = new money_cache;

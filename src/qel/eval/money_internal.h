@@ -9,8 +9,16 @@ namespace qel {
 
 constexpr int kMoneyChains = 32;
 
-// The run's currency caches and the tables behind them.
+struct code_table;
+
+// The run's currency caches and the tables behind them; they go with it,
+// entries, texts and table descriptions.
 struct money_cache {
+  money_cache() = default;
+  money_cache(const money_cache&) = delete;
+  money_cache& operator=(const money_cache&) = delete;
+  ~money_cache();
+
   currency_entry* currencies[kMoneyChains] = {};
   currency_type_entry* types[kMoneyChains] = {};
   default_type_entry* defaults[kMoneyChains] = {};
@@ -26,6 +34,8 @@ struct money_cache {
 };
 
 money_cache& money();
+// Frees the interned codes, their texts with them.
+void code_table_free(code_table* table);
 // The chain of an interned code.
 int money_chain(const char* interned);
 // Today's year, database date and current period, worked out once.

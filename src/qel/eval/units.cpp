@@ -84,6 +84,23 @@ void unit_load(unit_entry* entry) {
 
 }  // namespace
 
+unit_cache::~unit_cache() {
+  for (unit_entry* chain : chains) {
+    while (unit_entry* e = chain) {
+      chain = e->next;
+      while (unit_conversion* c = e->conversions) {
+        e->conversions = c->next;
+        dy_free(c);
+      }
+      dy_free(e->description);
+      dy_free(e->long_description);
+      dy_free(e);
+    }
+  }
+  db_undescribe(descriptions);
+  db_undescribe(conversions);
+}
+
 unit_entry* qel_unit_lookup(const char* code) {
   if (!code || std::strlen(code) > 6) return nullptr;
   unit_cache& u = units();

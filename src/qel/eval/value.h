@@ -12,6 +12,8 @@ namespace qel {
 rval* qel_rval_new(const type_node* type, value_heap* heap);
 rval* rval_new(const type_node* type);        // in the current value heap
 rval* rval_new_fixed(const type_node* type);  // in no heap
+// Frees a holder of rval_new_fixed with its text, money, unit or fields.
+void rval_free_fixed(rval* holder, const type_node* type);
 rval* rval_new_in(const type_node* type, value_heap* heap);
 money_rec* rval_money_new(value_heap* heap);  // amount null, base currency, default type
 unit_rec* rval_unit_new(value_heap* heap);    // amount null, decimals -1, no unit

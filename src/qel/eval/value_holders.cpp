@@ -79,6 +79,22 @@ rval* rval_new(const type_node* type) { return qel_rval_new(type, current_heap()
 rval* rval_new_fixed(const type_node* type) { return qel_rval_new(type, nullptr); }
 rval* rval_new_in(const type_node* type, value_heap* heap) { return qel_rval_new(type, heap); }
 
+void rval_free_fixed(rval* holder, const type_node* type) {
+  if (!holder) return;
+  switch (type->code) {
+    case T_STR: dy_free(holder->text); break;
+    case T_CASH: dy_free(holder->money); break;
+    case T_UNIT: dy_free(holder->unit); break;
+    case T_REC:
+      for (std::size_t i = 0; type->fields && type->fields[i]; ++i)
+        rval_free_fixed(holder->fields[i], type->fields[i]->type);
+      dy_free(holder->fields);
+      break;
+    default: break;
+  }
+  dy_free(holder);
+}
+
 rval* rval_copy(rval* destination, const rval* source, const type_node* type) {
   switch (type->code) {
     case T_STR: {

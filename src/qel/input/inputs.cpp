@@ -263,11 +263,8 @@ void inputs_reset() {
   inputs_run& run = inputs_state();
   for (input_entry& e : run.inputs) {
     rf_close(e.rows);
-    if (!e.plan) continue;
-    for (table_access& a : e.plan->accesses) {
-      db_close(a.table);
-      delete a.table;
-    }
+    join_plan_free(e.plan);
+    terms_free(e.terms);
   }
   run.inputs.clear();
   run.table_numbers.clear();

@@ -9,6 +9,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/log_internal.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/memory.h"
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 #include "src/qel/compile/symbols.h"
@@ -261,6 +262,22 @@ int join_next(join_plan& plan, sym_entry* input) {
     t.spare_row = nullptr;
   }
   return 1;
+}
+
+void join_plan_free(join_plan* plan) {
+  if (!plan) return;
+  if (join_state_of_run().current == plan) join_state_of_run().current = nullptr;
+  for (table_access& a : plan->accesses) {
+    db_close(a.table);
+    delete a.table;
+    std::free(a.current_row);
+    std::free(a.old_row);
+    std::free(a.spare_row);
+    dy_free(a.key_buffer);
+  }
+  rval_free_fixed(plan->saved, plan->record_type);
+  delete plan->state;
+  delete plan;
 }
 
 val var_dblvalue(const tree_node* column, bool old) {

@@ -124,5 +124,11 @@ access_candidate best_access(const DbTable* table, int position, std::uint32_t b
 
 join_plan* compile_input(sym_entry* input, select_query& query, term_list& terms);
 join_plan* compile_single(sym_entry* input);
+// Frees a plan of compile_input or compile_single with what reading it
+// made: its tables (closed), rows, key buffers and saved values. The terms
+// stay their list's.
+void join_plan_free(join_plan* plan);
+// Frees the terms chopwhere made into the list, and empties it.
+void terms_free(term_list& terms);
 
 }  // namespace qel

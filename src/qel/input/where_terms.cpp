@@ -192,6 +192,11 @@ std::uint32_t term_set(const where_term* term) {
   return set;
 }
 
+void terms_free(term_list& terms) {
+  for (where_term* t : terms) delete t;
+  terms.clear();
+}
+
 term_list terms_take(term_list& terms, std::uint32_t set) {
   term_list taken;
   for (where_term* t : terms) {

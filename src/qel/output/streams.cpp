@@ -246,6 +246,7 @@ void output_finish() {
     }
     close_destination(*s->dest);
     db_printing_discard(*s->dest);
+    rval_free_fixed(s->before_previous, s->variable->base.type);
     delete s;
   }
   for (out_dest* d : run.dests) delete d;

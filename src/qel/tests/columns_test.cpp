@@ -14,6 +14,7 @@
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 #include "src/qel/date_texts.h"
+#include "src/qel/diagnostics.h"
 #include "src/qel/eval/conversions.h"
 #include "src/qel/eval/money.h"
 #include "src/qel/eval/type_nodes.h"
@@ -248,11 +249,12 @@ row
   qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
   EXPECT_EQ(linked->handle, handle);
   EXPECT_STREQ(money.currency, "USD");
-  // A forked child, which starts with no table open, opens it again.
+  // A forked child, which starts with no table open, opens it again; it
+  // ends as a report run ends, letting go of the tables it linked.
   EXPECT_EXIT(
       {
         qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
-        std::exit(std::strcmp(money.currency, "USD") == 0 ? 0 : 2);
+        qel::qel_exit(std::strcmp(money.currency, "USD") == 0 ? 0 : 2);
       },
       testing::ExitedWithCode(0), "");
   qel::rval slot{};

@@ -61,6 +61,7 @@ TEST(QelPlan, WhereClausesSplitIntoKeyTermsAndRings) {
   EXPECT_FALSE(either->flags & qel::kTermKey);
   EXPECT_EQ(either->referenced, 3u);
   EXPECT_EQ(either->ring, either);
+  qel::terms_free(terms);
 }
 
 TEST(QelPlan, KeyCostsFollowRowsAndBoundColumns) {
@@ -92,6 +93,7 @@ TEST(QelPlan, KeyCostsFollowRowsAndBoundColumns) {
     EXPECT_EQ(best.key_index, 0);
     EXPECT_EQ(best.cost, c.cost) << c.unique << " " << c.bound;
     EXPECT_EQ(best.bound, c.bound) << c.cost;
+    qel::terms_free(terms);
   }
   // A key column of numbers is ordered by its bytes, not its values: only
   // an equality binds it.
@@ -100,6 +102,7 @@ TEST(QelPlan, KeyCostsFollowRowsAndBoundColumns) {
     qel::term_list terms;
     qel::chopwhere(where, terms, t.from);
     EXPECT_EQ(qel::best_access(&table, 0, 0, terms, nullptr, 500).bound, bound);
+    qel::terms_free(terms);
   }
   table.columns[0].type = 1;
   // A join term binds a key only once its other table is placed.
@@ -109,6 +112,7 @@ TEST(QelPlan, KeyCostsFollowRowsAndBoundColumns) {
   EXPECT_EQ(qel::best_access(&table, 0, 2, joined, nullptr, 500).cost, 89);
   // A named index is the only key tried.
   EXPECT_EQ(qel::best_access(&table, 0, 0, joined, "other", 500).key_index, -1);
+  qel::terms_free(joined);
 }
 
 }  // namespace

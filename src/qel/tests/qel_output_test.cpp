@@ -15,6 +15,7 @@
 #include "platform/core/output/spool_queue.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/unaligned.h"
 #include "src/qel/output/streams.h"
 #include "src/qel/tests/qel_company.h"
 #include "src/qel/tests/qel_runner.h"
@@ -386,11 +387,11 @@ std::vector<std::string> output_table_rows(const std::string& dir, const char* t
       }
       const char* at = row.data() + c->offset;
       std::string value;
-      if (c->type == 3) value = std::to_string(*reinterpret_cast<const std::int32_t*>(at));
-      else if (c->type == 51) value = std::to_string(*reinterpret_cast<const std::int16_t*>(at));
+      if (c->type == 3) value = std::to_string(load_unaligned(reinterpret_cast<const std::int32_t*>(at)));
+      else if (c->type == 51) value = std::to_string(load_unaligned(reinterpret_cast<const std::int16_t*>(at)));
       else if (c->type == 6 || c->type == 5) {
         char number[32];
-        std::snprintf(number, sizeof number, "%.2f", *reinterpret_cast<const double*>(at));
+        std::snprintf(number, sizeof number, "%.2f", load_unaligned(reinterpret_cast<const double*>(at)));
         value = number;
       } else value = std::string(at, strnlen(at, static_cast<std::size_t>(c->length)));
       while (!value.empty() && value.back() == ' ') value.pop_back();

@@ -859,7 +859,9 @@ TEST_F(QelProgram, ReportsStoredInBlockFiles) {
 
   EXPECT_EQ(qel::block_delete(path.c_str(), "r1"), 0);
   EXPECT_EQ(qel::block_open(path.c_str(), "r1", 1, 0), nullptr);
-  EXPECT_NE(qel::block_open(path.c_str(), "r2", 1, 1), nullptr);
+  qel::block_handle* other = qel::block_open(path.c_str(), "r2", 1, 1);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(qel::block_close(other), 0);
 }
 
 }  // namespace

@@ -419,7 +419,7 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   dbi_close(handle, 0);
   ASSERT_EQ(rows.size(), 3u);  // comment lines too follow the order's mode
   EXPECT_EQ(rows[0].change_code, demand_change::date_earlier);  // the order date is later
-  EXPECT_EQ(rows[0].required_day, datchk("10/03/27")) << "the supply side hears the new date";
+  EXPECT_EQ(int{rows[0].required_day}, datchk("10/03/27")) << "the supply side hears the new date";
 
   // Nothing changed: nothing happens.
   Order same('1', '2');

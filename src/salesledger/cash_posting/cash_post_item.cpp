@@ -219,8 +219,11 @@ class cash_released_vat {
 cash_verdict cash_vat_release(cash_posting& run, const std::vector<slcash_rec>& lines, cash_released_vat* released) {
   if (!run.vat_release.vat_registers) return cash_verdict::post;
   std::vector<slcash_rec> moved = lines;
-  for (slcash_rec& line : moved)
-    for (double& amount : journal_fields(line).reference_amounts) amount *= cash_run_sign(run);
+  for (slcash_rec& line : moved) {
+    sl_journal_common& fields = journal_fields(line);
+    for (std::size_t i = 0; i < sizeof fields.reference_amounts / sizeof(double); ++i)
+      fields.reference_amounts[i] *= cash_run_sign(run);
+  }
   const journal_vat_outcome outcome = journal_vat_release(run.vat_release, moved, released->get());
   if (outcome == journal_vat_outcome::failed) return cash_verdict::failed;
   if (outcome == journal_vat_outcome::refused) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/unaligned.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(ProjectPostingLine, AnAmountWiderThanItsColumnsIsRefusedAndNothingWritten) 
   for (double project_posting_rec::*amount : {&project_posting_rec::quantity, &project_posting_rec::rate,
                                                &project_posting_rec::value, &project_posting_rec::alternative_amount}) {
     project_posting_rec posting{};
-    posting.*amount = 1e15;
+    store_unaligned(&(posting.*amount), 1e15);
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     EXPECT_LT(write_cbe_line(file, &posting), 0);

@@ -11,6 +11,7 @@
 #include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/mrp/bmwobo_table.h"
+#include "tools/child_exit.h"
 #include "tools/test_rows.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/stock/queues/project_reservations.h"
@@ -222,7 +223,7 @@ TEST(FreeQtyFormula, AReservationTableThatFailsToOpenEndsTheRun) {
     const std::string table = company.company_.stock_path("stresrv.m");
     std::filesystem::remove(table);
     if (c.unopenable) std::ofstream(table) << "not a table";
-    const auto figure = [&] { std::exit(FreeQtyFormulaValue("V", "+", &company.stock_) == 0 ? 0 : 3); };
+    const auto figure = [&] { fixture::exit_child(FreeQtyFormulaValue("V", "+", &company.stock_) == 0 ? 0 : 3); };
     if (c.ends)
       EXPECT_EXIT(figure(), stock_fixture::ended_with_failure, "stresrv.m");
     else

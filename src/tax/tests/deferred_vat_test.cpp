@@ -14,6 +14,7 @@
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_release_postings.h"
 #include "platform/core/storage/dbi.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -162,7 +163,7 @@ void release_cases() {
   const outcome none = release("ALL", 1000, 250, "0000000099");
   EXPECT_EQ(none.result, 0);
   EXPECT_EQ(none.last, "0000000010");
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 // Which extension tables a table has is held for the run: a process of its own.
@@ -203,7 +204,7 @@ void held_row_case() {
   EXPECT_LT(dbi_commitx(), 0);
   EXPECT_EQ(postings.record_count, 0);
   list_free(&postings);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(DeferredVat, ADeferredRowHeldElsewhereFailsThePayment) {
@@ -267,7 +268,7 @@ row
   EXPECT_STREQ(line.rate_operator, "/");
   list_free(&postings);
   list_free(&nominal);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(DeferredVat, ARowInAnotherCurrencyIsReleasedThroughTheRunsConversion) {

@@ -259,8 +259,8 @@ bool charge_invoice_rounding(const charge_invoice_call& call, const slinv_rec& h
   if (!FileReadx(slinv_file, charge_invoice_instance, -1, "D", 1, key, lockflag::lock, &page, &extension, 0, 0,
                  sizeof extension))
     return false;
-  double& line = page.foreign_value[lines.largest % invoice_slots];
-  line = vemoround(line + difference, currency.decimals, 0);
+  const int slot = lines.largest % invoice_slots;
+  page.foreign_value[slot] = vemoround(page.foreign_value[slot] + difference, currency.decimals, 0);
   FXSelect(slinv_file, -1);
   return FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension, nullptr, 0, sizeof extension) != 0;
 }
