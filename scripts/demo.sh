@@ -12,7 +12,7 @@ build="${CYCLOR_BUILD_DIR:-$root/build}"
 company="$build/demo-company"
 capture="$build/demo-opogen.screens"
 
-if [ ! -f "$company/sysdir.m" ]; then
+if [ ! -f "$company/company.db" ]; then
   rm -rf "$company"
   "$build/tools/makeco" "$root/tools/demo/demo_company.fix" "$company"
 fi

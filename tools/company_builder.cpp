@@ -1,5 +1,6 @@
 // Company building: every row is checked and built before anything is
-// written; the files are made in a temporary directory beside the target.
+// written; the company's database is made in a temporary directory beside
+// the target.
 #include "tools/company_builder.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/table_handle.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/database.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/pg/pg_company.h"
@@ -104,9 +105,34 @@ void create(const std::string& name, const std::string& path, int line) {
     throw Error(line, "cannot create " + path + ": " + dbi_error_text());
 }
 
+// The rows go in as one transaction, which a failure rolls back.
+struct RowsTransaction {
+  RowsTransaction() {
+    if (dbi_beginx() != dbstatus::ok) throw Error(0, std::string("cannot begin the company's rows: ") + dbi_error_text());
+  }
+  ~RowsTransaction() {
+    if (dbi_in_transaction()) dbi_abortx();
+  }
+  void commit() {
+    if (dbi_commitx() != dbstatus::ok) throw Error(0, std::string("cannot write the company's rows: ") + dbi_error_text());
+  }
+};
+
 void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tables, const fs::path& dir) {
+  if (storage::Database::create(dir.string()) != dbstatus::ok)
+    throw Error(0, "cannot create the company database: " + storage::Database::last_error());
   const std::string sysdir = (dir / SYSDIR_TABLE).string();
   create("sysdir", sysdir, 0);
+  std::vector<std::string> paths;
+  for (const auto& t : tables) {
+    fs::path where = t.directory.empty() ? dir : dir / t.directory;
+    std::error_code ec;
+    fs::create_directories(where, ec);
+    if (ec) throw Error(t.line, "cannot create the directory " + where.string() + ": " + ec.message());
+    paths.push_back((where / t.definition->file).string());
+    create(t.definition->name, paths.back(), t.line);
+  }
+  RowsTransaction rows;
   {
     OpenTable table(sysdir, 0);
     for (const auto& k : fixture.system_keys) {
@@ -114,28 +140,18 @@ void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tabl
       table.write(&row, sizeof row, k.line, SYSDIR_TABLE);
     }
   }
-  for (const auto& t : tables) {
-    fs::path where = t.directory.empty() ? dir : dir / t.directory;
-    std::error_code ec;
-    fs::create_directories(where, ec);
-    if (ec) throw Error(t.line, "cannot create the directory " + where.string() + ": " + ec.message());
-    const std::string path = (where / t.definition->file).string();
-    create(t.definition->name, path, t.line);
-    OpenTable table(path, t.line);
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const PlannedTable& t = tables[i];
+    OpenTable table(paths[i], t.line);
     for (const auto& [line, bytes] : t.rows)
       table.write(bytes.data(), static_cast<int>(bytes.size()), line, t.definition->file);
   }
+  rows.commit();
 }
 
-// Moves a company built in table files onto its server: the tables copied
-// in one transaction, then the files removed, the file "postgresql" left.
+// Moves a company built in its database onto its server: the tables copied
+// in one transaction, then the database removed, the file "postgresql" left.
 void move_to_server(const fs::path& dir, const std::string& server) {
-  {
-    std::ofstream file(dir / pg::kServerFile);
-    file << server << "\n";
-    if (!file.flush()) throw Error(0, "cannot write " + (dir / pg::kServerFile).string());
-  }
-  ::chmod((dir / pg::kServerFile).c_str(), 0600);
   char* const master = Get_mdpath();
   const std::string master_before = master;
   const fs::path working_before = fs::current_path();
@@ -145,11 +161,18 @@ void move_to_server(const fs::path& dir, const std::string& server) {
   company_copy::Outcome out;
   if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session);
   else out.failure = pg::Session::last_error();
-  for (const std::string& path : out.paths)
-    if (out.failure.empty() && storage::TableFile::drop(path) != dbstatus::ok) out.failure = dbi_error_text();
+  dbi_close(-1, 0);
   std::strcpy(master, master_before.c_str());
   fs::current_path(working_before);
   if (!out.failure.empty()) throw Error(0, "cannot make the company on the server: " + out.failure);
+  if (!storage::Database::remove(dir.string()))
+    throw Error(0, "cannot remove the company database once on the server: " + storage::Database::last_error());
+  {
+    std::ofstream file(dir / pg::kServerFile);
+    file << server << "\n";
+    if (!file.flush()) throw Error(0, "cannot write " + (dir / pg::kServerFile).string());
+  }
+  ::chmod((dir / pg::kServerFile).c_str(), 0600);
 }
 
 void check_target(const fs::path& target) {

@@ -1,14 +1,13 @@
-// Copies of a company's tables between its table files and its server.
+// Copies of a company's tables between its database and its server.
 #include "tools/company_copy.h"
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <set>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/stored_table.h"
+#include "platform/core/storage/table_places.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_copy.h"
 #include "platform/pg/pg_table.h"
@@ -17,14 +16,9 @@
 namespace company_copy {
 namespace {
 
-bool is_file(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A table file's view, given back with the object.
+// A table of the company database, given back with the object.
 struct FileView {
-  storage::TableFile* table = nullptr;
+  storage::StoredTable* table = nullptr;
   ~FileView() {
     if (table) table->release();
   }
@@ -32,7 +26,7 @@ struct FileView {
 
 std::string failed(const std::string& path, const std::string& why) { return path + ": " + why; }
 
-// The table files of the registered definitions, each once (a file may be
+// The tables of the registered definitions, each once (a table may be
 // registered under two names: the first one names it on the server).
 std::vector<std::string> described_files() {
   std::vector<std::string> paths;
@@ -48,7 +42,7 @@ std::vector<std::string> described_files() {
 
 Outcome to_server(pg::Session& session) {
   Outcome out;
-  // The company's system keys and tables are its files until they are there.
+  // The company's system keys and tables are its database's until they are there.
   pg::read_table_files(true);
   struct Back {
     ~Back() {
@@ -61,12 +55,17 @@ Outcome to_server(pg::Session& session) {
     return out;
   }
   for (const std::string& path : described_files()) {
-    if (!is_file(path)) continue;  // not a table this company has
+    const int exists = storage::StoredTable::exists(path);
+    if (exists < 0) {
+      out.failure = failed(path, storage::StoredTable::last_error());
+      break;
+    }
+    if (exists == 0) continue;  // not a table this company has
     const std::string name = pg::table_name_of(path);
     int status = 0;
-    FileView file{storage::TableFile::acquire(path, status)};
+    FileView file{storage::StoredTable::acquire(path, status)};
     if (!file.table) {
-      out.failure = failed(path, storage::TableFile::last_error());
+      out.failure = failed(path, storage::StoredTable::last_error());
       break;
     }
     std::unique_ptr<pg::Table> there;
@@ -74,7 +73,7 @@ Outcome to_server(pg::Session& session) {
     if (status == 0) there = pg::Table::open(session, name, status);
     const long long copied = status == 0 ? pg::copy_rows(*file.table, *there) : status;
     if (copied < 0) {
-      out.failure = failed(path, storage::TableFile::last_error());
+      out.failure = failed(path, storage::StoredTable::last_error());
       break;
     }
     ++out.tables;
@@ -92,19 +91,29 @@ Outcome to_server(pg::Session& session) {
 Outcome from_server(pg::Session& session) {
   Outcome out;
   // The paths come from the system keys of sysdir.m, which is then closed:
-  // it is made anew like the others.
+  // it is made anew like the others, in the company's database (made when
+  // the company has none).
   const std::vector<std::string> paths = described_files();
   dbi_close(-1, 0);
+  const std::string directory = storage::master_directory();
+  if (!storage::Database::exists_in(directory) && storage::Database::create(directory) != 0) {
+    out.failure = failed(directory, storage::Database::last_error());
+    return out;
+  }
   for (const std::string& path : paths) {
     int status = 0;
     std::unique_ptr<pg::Table> there = pg::Table::open(session, pg::table_name_of(path), status);
     if (status == -2) continue;  // not a table this company has there
-    if (status == 0) status = storage::TableFile::create(path, there->layout(), true);
+    if (status == 0) status = storage::StoredTable::create(path, there->layout(), true);
     FileView file;
-    if (status == 0) file.table = storage::TableFile::acquire(path, status);
-    const long long copied = status == 0 ? pg::copy_rows(*there, *file.table) : status;
+    if (status == 0) file.table = storage::StoredTable::acquire(path, status);
+    // Each table's rows in one transaction of the database.
+    if (status == 0) status = file.table->database().begin_write();
+    long long copied = status == 0 ? pg::copy_rows(*there, *file.table) : status;
+    if (file.table && copied >= 0 && (status = file.table->database().commit()) != 0) copied = status;
+    if (file.table && copied < 0) file.table->database().rollback();
     if (copied < 0) {
-      out.failure = failed(path, storage::TableFile::last_error());
+      out.failure = failed(path, storage::StoredTable::last_error());
       break;
     }
     ++out.tables;

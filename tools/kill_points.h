@@ -72,6 +72,7 @@ inline bool was_killed(const ProgramRun& run) { return run.status == -1 || run.s
 inline void restore_company(const RunCompany& company, const std::string& snapshot) {
   namespace fs = std::filesystem;
   FileCloseAll();
+  dbi_close(-1, 0);  // the company's database let go before it is replaced
   for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
   fs::copy(snapshot, company.path(), fs::copy_options::recursive);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/features.h"
@@ -45,6 +46,7 @@ class Company {
  public:
   explicit Company(const char* test) : folder_(std::string("pricing-") + test), dir_(folder_.path()) {
     for (const char* sub : {"ce", "op", "sl", "st"}) std::filesystem::create_directories(dir_ + "/" + sub);
+    storage::Database::create(dir_);
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
     std::strcpy(Get_mdpath(), dir_.c_str());

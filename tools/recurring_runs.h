@@ -99,7 +99,8 @@ inline std::vector<std::string> periods_before(const std::string& current) {
 // What the company's rows say about the orders made from its templates.
 struct Findings {
   int templates = 0;
-  int orders = 0;
+  int orders = 0;        // made from the templates
+  int typed_orders = 0;  // made otherwise (an operator's)
   std::vector<std::string> faults;  // empty when every period has one complete order
   long last_number = 0;             // the highest order number made
 };
@@ -112,6 +113,8 @@ inline Findings examine(const fixture::TestCompany& company, int lines_per_order
     const std::string number = trimmed_right(row_text(head.order_no));
     if (head.status[0] == 'S') {
       template_dates[number] = trimmed_right(row_text(head.date_received));
+    } else if (trimmed_right(row_text(head.tran_code3)).empty()) {
+      ++found.typed_orders;
     } else {
       ++found.orders;
       orders_by_period[{trimmed_right(row_text(head.tran_code3)), trimmed_right(row_text(head.date_received))}].push_back(number);
@@ -150,15 +153,6 @@ inline long series_value(const fixture::TestCompany& company) {
   t_rdsys(sysdir, "OPLASTORD", value, 0, syskey_quiet);
   dbi_close(sysdir, 0);
   return std::atol(value);
-}
-
-// Journals with anything in them (a transaction not rolled back).
-inline int journals_left(const fixture::TestCompany& company) {
-  int left = 0;
-  std::error_code ec;
-  for (const auto& f : std::filesystem::directory_iterator(company.file("journal"), ec))
-    if (f.path().extension() == ".jnl") ++left;
-  return left;
 }
 
 // Rows of the tables the runs lock that another process still holds.

@@ -1,6 +1,6 @@
 // The rows of one table as the handles see them, whichever store serves the
 // table: keyed searches in key order, row changes and the process's row
-// locks. A table file of the company directory (TableFile) is one store; a
+// locks. A table of the company's database (StoredTable) is one store; a
 // table on a PostgreSQL server (platform/pg) is the other.
 #pragma once
 
@@ -14,7 +14,8 @@ constexpr int kMaxKeys = 8;
 constexpr int kKeyBufferSize = 120;  // callers' key buffers hold at most this
 constexpr int kTransactionHolder = -2;  // lock holder id of the run's transaction
 constexpr int kStatementHolder = -3;    // holder of the rows a set-based change is changing
-constexpr int kDiscreteHolder = -4;     // holder of the rows a held discrete change has changed
+constexpr int kDiscreteHolder = -4;     // holder of the rows a discrete change has changed, until committed
+constexpr int kCounterHolder = -5;      // holder of the counter row of sysdir.m while it is moved on
 
 struct KeyRange {
   int offset = 0;

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <map>
 
-#include "platform/core/storage/journal.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/core/storage/storage_failure.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/stored_table.h"
 #include "platform/globals/status.h"
 
 namespace pg {
@@ -74,8 +74,8 @@ long long Result::number(int row, int column) const {
 }
 
 // One text of the last failure for both stores: dbi_error_text() says it.
-const std::string& Session::last_error() { return storage::TableFile::last_error(); }
-void Session::set_last_error(std::string text) { storage::TableFile::set_last_error(std::move(text)); }
+const std::string& Session::last_error() { return storage::StoredTable::last_error(); }
+void Session::set_last_error(std::string text) { storage::StoredTable::set_last_error(std::move(text)); }
 
 Session::Session(std::string connection, PGconn* conn)
     : connection_(std::move(connection)), conn_(conn), owner_(::getpid()) {}
@@ -151,7 +151,7 @@ int Session::failure(PGresult* result, const std::string& what) {
 
 void Session::doom() {
   doomed_ = true;
-  storage::journal::fail(last_error());
+  storage::transaction::fail(last_error());
 }
 
 namespace {

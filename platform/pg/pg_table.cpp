@@ -311,6 +311,40 @@ int Table::drop(Session& session, const std::string& name) {
   });
 }
 
+int Table::exists(Session& session, const std::string& name) {
+  if (!valid_identifier(name)) return 0;
+  const int has = has_layouts(session);
+  if (has <= 0) return has;
+  Result result;
+  const int status = session.run("SELECT 1 FROM cyclor_tables WHERE name = $1", {{name}}, result);
+  if (status != dbstatus::ok) return status;
+  return result.rows() > 0 ? 1 : 0;
+}
+
+// A new table of the layout under the new name takes the rows and their
+// numbers, its next number past theirs; the old one goes.
+int Table::rename(Session& session, const std::string& from, const std::string& to) {
+  if (!valid_identifier(from) || !valid_identifier(to) || to.size() > kMaxTableName)
+    return refuse("bad table name \"" + to + "\"");
+  int status = dbstatus::ok;
+  std::unique_ptr<Table> old = open(session, from, status);
+  if (!old) return status;
+  const storage::TableLayout layout = old->layout();
+  old.reset();
+  return session.atomically([&] {
+    int made = create(session, to, layout, false);
+    Result result;
+    if (made == dbstatus::ok)
+      made = session.run("INSERT INTO " + quoted(to) + " SELECT * FROM " + quoted(from), {}, result);
+    if (made == dbstatus::ok)
+      made = session.run("SELECT setval(pg_get_serial_sequence($1, 'cyclor_seq'), greatest(coalesce(max(cyclor_seq), 0), 1))"
+                         " FROM " + quoted(to),
+                         {{quoted(to)}}, result);
+    if (made == dbstatus::ok) made = drop(session, from);
+    return made;
+  });
+}
+
 std::unique_ptr<Table> Table::open(Session& session, const std::string& name, int& status) {
   std::unique_ptr<Table> table(new Table(session, name));
   status = valid_identifier(name) ? table->load_layout() : refuse("bad table name \"" + name + "\"");

@@ -35,6 +35,11 @@ class Table final : public storage::TableRows, private TransactionLocks, private
                                   bool replace);
   // 0, -2 no such table, or the failure.
   [[nodiscard]] static int drop(Session& session, const std::string& name);
+  // Whether a table of the name exists: 1, 0, or the failure.
+  [[nodiscard]] static int exists(Session& session, const std::string& name);
+  // Gives a table another name, its rows and row numbers kept: 0, -2 no
+  // such table, -3 the new name is taken, -1 a bad name, or the failure.
+  [[nodiscard]] static int rename(Session& session, const std::string& from, const std::string& to);
   // Opens a table: status 0, -2 no such table, -9 the failure.
   static std::unique_ptr<Table> open(Session& session, const std::string& name, int& status);
 

@@ -198,10 +198,10 @@ void screen_bell() {
 }
 
 ScreenInput screen_input() {
-  // No SQLite write transaction is held while the operator is waited for. A
-  // flush that fails marks the run's transaction failed, so its commit
-  // rolls it back and reports why: nothing is lost by going on to the wait.
-  (void)dbi_flushx();
+  // Nothing of the database is held while the operator is waited for: a
+  // document is rolled back and made again after the answer. Discrete
+  // changes that cannot commit have failed the run, which says so.
+  (void)dbi_before_wait();
   ensure_open();
   Session& s = session();
   screen_show();

@@ -59,7 +59,7 @@ std::string command_description(const char* command) {
 void print_usage(std::FILE* out, const char* program, const command_entry* commands, bool full) {
   std::fprintf(out,
                "usage: %s [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]\n"
-               "Run it from the company directory (the one that holds sysdir.m).\n\nCommands:\n",
+               "Run it from the company directory (the one that holds company.db).\n\nCommands:\n",
                program);
   std::size_t width = 0;
   for (const command_entry* c = commands; c && c->name; ++c) width = std::max(width, std::strlen(c->name));

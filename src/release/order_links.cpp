@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -72,10 +71,7 @@ void link_search_key(const char* key_text, char (&wanted)[15]) {
 int has_order_xref(const char* directory, int key_number, const char* prefix) {
   const std::string path = cross_reference_path(directory);
   PathTable table(path, 0);
-  if (table.handle() < 0) {
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored) ? -1 : 0;
-  }
+  if (table.handle() < 0) return dbi_exists(path.c_str()) != 0 ? -1 : 0;
   char wanted[kOrderLinksLineKey + 1];
   link_search_key(prefix, wanted);
   const std::size_t length = std::strlen(wanted);
@@ -121,10 +117,7 @@ int has_b2b_link(const char* key_text, int side) {
 int order_xref_row(const char* directory, int key_number, const char* key_text, opxref_rec* row) {
   const std::string path = cross_reference_path(directory);
   PathTable table(path, 0);
-  if (table.handle() < 0) {
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored) ? -1 : 0;
-  }
+  if (table.handle() < 0) return dbi_exists(path.c_str()) != 0 ? -1 : 0;
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", key_text);
   const int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::none, row, sizeof *row);
@@ -167,10 +160,7 @@ int write_order_xref(const char* directory, const char* sales_line, const char* 
 bool delete_order_xrefs(const char* directory, int key_number, const char* prefix) {
   const std::string path = cross_reference_path(directory);
   PathTable table(path, 2);
-  if (table.handle() < 0) {
-    std::error_code ignored;
-    return !std::filesystem::exists(path, ignored);  // no table: nothing to erase
-  }
+  if (table.handle() < 0) return dbi_exists(path.c_str()) == 0;  // no table: nothing to erase
   char wanted[kOrderLinksLineKey + 1];
   link_search_key(prefix, wanted);
   const std::size_t length = std::strlen(wanted);

@@ -16,6 +16,7 @@
 #include "tools/fixture.h"
 #include "tools/temp_dir.h"
 #include "tools/test_company.h"
+#include "tools/test_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -130,11 +131,11 @@ TEST(CompanyBuild, RefusesAFilledTargetAndTakesAnEmptyOne) {
     EXPECT_NE(e.message().find("not an empty directory"), std::string::npos) << e.message();
   }
   EXPECT_TRUE(fs::exists(scratch.file("full/keep.txt")));
-  EXPECT_FALSE(fs::exists(scratch.file("full/sysdir.m")));
+  EXPECT_FALSE(fixture::table_exists(scratch.file("full/sysdir.m")));
 
   fs::create_directories(scratch.file("empty"));
   fixture::build_company(f, scratch.file("empty"));
-  EXPECT_TRUE(fs::exists(scratch.file("empty/sysdir.m")));
+  EXPECT_TRUE(fixture::table_exists(scratch.file("empty/sysdir.m")));
   EXPECT_EQ(scratch.entries().size(), 2u);  // no temporary directory is left
 
   EXPECT_THROW(fixture::build_company(f, scratch.file("no/such/parent")), fixture::Error);

@@ -1,12 +1,11 @@
 // The scan of a company's tables for key texts padded with zero bytes.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "tools/key_blanks.h"
+#include "tools/stored_tables.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -36,22 +35,21 @@ row
   qty 7
 )";
 
-// Puts bytes into the stored record of row 1 of a table file, past the
-// table calls (which would blank-pad them).
+// Puts bytes into the stored record of row 1 of a table, past the table
+// calls (which would blank-pad them).
 void spoil(const std::string& path, int offset, const std::string& bytes) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT record FROM rows WHERE seq = 1", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  std::string record(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-  sqlite3_finalize(st);
-  record.replace(offset, bytes.size(), bytes);
-  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE rows SET record = ?1 WHERE seq = 1", -1, &st, nullptr), SQLITE_OK);
-  sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  fixture::TableDatabase db(path);
+  ASSERT_TRUE(db.found()) << path;
+  std::string record = db.bytes_on_rows("SELECT record FROM rows WHERE seq = 1");
+  ASSERT_FALSE(record.empty());
+  record.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+  std::string hex;
+  for (unsigned char byte : record) {
+    static const char digits[] = "0123456789ABCDEF";
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
+  ASSERT_TRUE(db.run_on_rows("UPDATE rows SET record = x'" + hex + "' WHERE seq = 1"));
 }
 
 TEST(KeyBlanks, ZeroBytesInKeyTextsAreNamed) {

@@ -10,6 +10,7 @@
 
 #include "tools/fixture.h"
 #include "tools/temp_dir.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ TEST(Makeco, CreatesTheCompanyOrRefusesWithTheLine) {
 
   Result good = run(scratch.file("good.fix") + " " + scratch.file("good"));
   EXPECT_EQ(good.status, 0) << good.output;
-  EXPECT_TRUE(std::filesystem::exists(scratch.file("good/sysdir.m")));
-  EXPECT_TRUE(std::filesystem::exists(scratch.file("good/sl/slcust.m")));
+  EXPECT_TRUE(fixture::table_exists(scratch.file("good/sysdir.m")));
+  EXPECT_TRUE(fixture::table_exists(scratch.file("good/sl/slcust.m")));
 
   Result bad = run(scratch.file("bad.fix") + " " + scratch.file("bad"));
   EXPECT_EQ(bad.status, 1);

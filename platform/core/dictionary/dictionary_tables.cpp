@@ -11,11 +11,9 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/dictionary/dictionary_rows.h"
-#include "platform/core/run/file_policy.h"
 #include "platform/core/storage/storage_failure.h"
 #include "platform/core/storage/storage_handle.h"
-#include "platform/core/storage/storage_locks.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/stored_table.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "platform/pg/pg_session.h"
@@ -180,55 +178,33 @@ constexpr int kInstallBoundMs = 60'000;
 // Holds the company's dictionary for one process's install: several
 // processes that meet a new company at once fill it one after the other.
 // Another process's hold is waited for a bounded while (-6 after it); a
-// lock file that cannot be opened or a lock call that fails is the
-// dictionary's failure (-9, its reason noted), never another user's hold.
+// lock that cannot be asked is the dictionary's failure (-9, its reason
+// noted), never another user's hold.
 class InstallLock {
  public:
-  explicit InstallLock(const std::string& dir) {
-    const std::string path = dir + "/dictionary.lock";
-    fd_ = file_policy::open_or_create(path, O_RDWR);
-    if (fd_ < 0) {
-      fail("cannot open the lock file " + path + ": " + std::strerror(errno));
-      return;
-    }
+  explicit InstallLock(const std::string& dir) : name_("data dictionary " + dir) {
     for (int waited = 0;; waited += kInstallWaitMs) {
-      const storage::locks::Outcome held = storage::locks::hold_exclusive(fd_);
-      if (held) return;
-      if (held.kind == storage::locks::Outcome::failed) {
-        fail(held.failure("the data dictionary of " + dir));
-        return;
-      }
-      // No SQLite transaction is held while waiting; one that cannot commit
-      // has failed the run transaction, whose commit says so.
-      if (waited == 0) (void)dbi_flushx();
+      status_ = dbi_run_lock(name_.c_str(), 1);
+      if (status_ != dbstatus::table_held) break;
+      // Nothing of the database is held while waiting.
+      if (waited == 0) (void)dbi_before_wait();
       if (waited >= kInstallBoundMs) {
-        release();
-        status_ = dbstatus::table_held;
-        storage::TableFile::set_last_error("the data dictionary of " + dir + " cannot be held");
-        return;
+        storage::StoredTable::set_last_error("the " + name_ + " cannot be held");
+        break;
       }
       ::usleep(kInstallWaitMs * 1000);
     }
   }
-  ~InstallLock() { release(); }
+  ~InstallLock() {
+    if (status_ == dbstatus::ok) dbi_run_unlock(name_.c_str());
+  }
   InstallLock(const InstallLock&) = delete;
   InstallLock& operator=(const InstallLock&) = delete;
-  // ok once held; else -6 (held by another) or -9 (failed).
+  // ok once held; else -6 (held by another), -2 (no company database) or -9 (failed).
   int status() const { return status_; }
 
  private:
-  void fail(const std::string& why) {
-    release();
-    status_ = dbstatus::damaged;
-    storage::TableFile::set_last_error(why);
-    storage::note_failure(why);
-  }
-  void release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
-  int fd_ = -1;
+  std::string name_;
   int status_ = dbstatus::ok;
 };
 
@@ -264,16 +240,14 @@ int write_all(const int* handles) {
       return write();
     });
   }
-  std::vector<storage::TableFile*> tables;
-  for (int i = 0; i < 4 && status == dbstatus::ok; ++i) {
-    storage::TableFile* t = storage::handle_of(handles[i])->file;
-    status = t->begin_immediate();
-    if (status == dbstatus::ok) tables.push_back(t);
-  }
-  if (status == dbstatus::ok) status = write();
-  for (storage::TableFile* t : tables) {
-    if (status == dbstatus::ok) status = t->commit();
-    else t->rollback();
+  // In the company database the rows are one transaction, the run's when
+  // one is open (a discrete change of it).
+  const bool own = !dbi_in_transaction();
+  if (own && (status = dbi_beginx()) != dbstatus::ok) return status;
+  status = write();
+  if (own) {
+    if (status == dbstatus::ok) status = dbi_commitx();
+    else dbi_abortx();
   }
   return status;
 }

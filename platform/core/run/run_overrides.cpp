@@ -13,6 +13,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/core/storage/database.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 
@@ -83,8 +84,13 @@ void write_at_finish() {
 int company_answer() {
   static Answer answer;
   struct stat st {};
+  // The company as made (its database's lock file, or the server's file):
+  // a company made again is asked again.
   const char* company = company_file();
-  if (!company || ::stat(company, &st) != 0) return -1;
+  const std::string made = company && std::string(company) == storage::Database::kFileName
+                               ? std::string(company) + storage::Database::kLockSuffix
+                               : std::string(company ? company : "");
+  if (!company || ::stat(made.c_str(), &st) != 0) return -1;
   if (!same_file(answer, st)) {
     std::string value;
     answer = {st.st_dev, st.st_ino, st.st_ctim, true, peek_system_key(kTestCompanyKey, value) == 0 && value == "YES"};

@@ -15,7 +15,9 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/storage/storage_handle.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/storage/stored_table.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -115,23 +117,66 @@ const dictionary::Registration sysdir_definition({
     {{"sysdir_key", {"key_name"}, true}},
     {}});
 
-// Moves the counter row of sysdir.m on by one: its new value (12 digits and
-// a NUL) into row_value. 0 or the failure.
-int sysdir_advance_counter(storage::TableRows& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
-  storage::FoundRow found;
+// The counter row of sysdir.m moved on by one: its new value (12 digits and
+// a NUL) into row_value, and the record to store; the row found (seq 0 when
+// there is none). 0 or the failure.
+int sysdir_next_counter(storage::TableRows& table, storage::FoundRow& found,
+                        char (&row_value)[sizeof(sysdir_rec::value)], std::string& record) {
   sysdir_rec row = {};
+  found = {};
   const int search = table.find_exact(0, name_key(kCounterKey), found);
-  const bool exists = search == dbstatus::ok;
   if (search != dbstatus::ok && search != dbstatus::missing) return search;
-  if (exists) std::memcpy(&row, found.row.data(), sizeof row);
+  if (search == dbstatus::ok) std::memcpy(&row, found.row.data(), sizeof row);
   else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
   const long long next = (std::atoll(row.value) + 1) % kCounterLimit;
   std::memset(row_value, 0, sizeof row_value);
   std::snprintf(row_value, sizeof row_value, "%012lld", next);
   std::memcpy(row.value, row_value, sizeof row.value);
-  std::string record(reinterpret_cast<const char*>(&row), sizeof row);
-  std::int64_t seq = exists ? found.seq : 0;
-  return exists ? table.update(seq, record, &found.row) : table.insert(record, seq);
+  record.assign(reinterpret_cast<const char*>(&row), sizeof row);
+  return dbstatus::ok;
+}
+
+int sysdir_advance_counter(storage::TableRows& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
+  storage::FoundRow found;
+  std::string record;
+  const int status = sysdir_next_counter(table, found, row_value, record);
+  if (status != dbstatus::ok) return status;
+  std::int64_t seq = found.seq;
+  return seq ? table.update(seq, record, &found.row) : table.insert(record, seq);
+}
+
+// In the company database: a discrete change, the counter row held from its
+// read to its commit (waited for a bounded while when another run holds it).
+int sysdir_advance_held_counter(storage::StoredTable& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
+  dbi_discrete_beginx();
+  LockWait wait(std::string("system key ") + kCounterKey);
+  int status;
+  for (;;) {
+    storage::FoundRow found;
+    std::string record;
+    status = storage::transaction::before_read(table, true);
+    if (status == dbstatus::ok) status = sysdir_next_counter(table, found, row_value, record);
+    if (status == dbstatus::ok && found.seq) {
+      status = table.lock_row(found.seq, storage::kCounterHolder);
+      if (status == dbstatus::locked) storage::transaction::note_refused(table, found.seq);
+      storage::FoundRow now;
+      // Read again once held: another run may have moved it on meanwhile.
+      if (status == dbstatus::ok && (status = table.find_seq(found.seq, now)) == dbstatus::ok && now.row != found.row) {
+        table.unlock_row(found.seq, storage::kCounterHolder);
+        continue;
+      }
+    }
+    if (status == dbstatus::locked && wait.again()) continue;
+    if (status == dbstatus::ok) {
+      std::int64_t seq = found.seq;
+      status = seq ? storage::transaction::update(table, seq, record) : storage::transaction::insert(table, record, seq);
+    }
+    if (found.seq) table.unlock_row(found.seq, storage::kCounterHolder);
+    if (status == dbstatus::duplicate && !found.seq) continue;  // another run made the row first
+    break;
+  }
+  const int committed = dbi_discrete_commitx();
+  return status == dbstatus::ok ? committed : status;
 }
 
 }  // namespace
@@ -140,7 +185,7 @@ const char* sysdir_path() { return SYSDIR_TABLE; }
 
 const char* company_file() {
   struct stat st {};
-  if (::stat(sysdir_path(), &st) == 0) return sysdir_path();
+  if (::stat(storage::Database::kFileName, &st) == 0) return storage::Database::kFileName;
   return ::stat(pg::kServerFile, &st) == 0 ? pg::kServerFile : nullptr;
 }
 
@@ -216,7 +261,7 @@ char* getsyskey(const char* key_name, int) {
 
 int peek_system_key(const char* key_name, std::string& value) {
   value.clear();
-  const std::string error_before = storage::TableFile::last_error();
+  const std::string error_before = storage::StoredTable::last_error();
   int status = dbstatus::ok;
   storage::FoundRow found;
   storage::TableView view;
@@ -225,7 +270,7 @@ int peek_system_key(const char* key_name, std::string& value) {
     status = view.rows->find_exact(0, name_key(key_name), found);
     storage::release_view(view);
   }
-  storage::TableFile::set_last_error(error_before);
+  storage::StoredTable::set_last_error(error_before);
   if (status == dbstatus::ok && found.row.size() >= sizeof(sysdir_rec)) {
     sysdir_rec row;
     std::memcpy(&row, found.row.data(), sizeof row);
@@ -246,17 +291,14 @@ int seqno(char* buffer, int) {
   char row_value[sizeof(sysdir_rec::value)] = {};
   pg::Session* server = nullptr;
   if (view.server) {
-    // Committed at once, outside the run transaction, as on a table file.
+    // Committed at once, outside the run transaction.
     status = storage::company_server(server);
     if (status == dbstatus::ok)
       status = pg::apart(*server, view.server->name(),
                          [&](storage::TableRows& table) { return sysdir_advance_counter(table, row_value); });
     view.server->changed_apart();
   } else {
-    status = view.file->begin_immediate();
-    if (status == dbstatus::ok) status = sysdir_advance_counter(*view.file, row_value);
-    if (status == dbstatus::ok) status = view.file->commit();
-    if (status != dbstatus::ok) view.file->rollback();
+    status = sysdir_advance_held_counter(*view.file, row_value);
   }
   storage::release_view(view);
   if (status == dbstatus::ok && buffer) std::memcpy(buffer, row_value, 13);

@@ -65,7 +65,7 @@ int seqno(char* buffer, int flag);
 std::string system_directory(const char* key_name);
 // The path of the company's sysdir.m: in the working directory of the run.
 const char* sysdir_path();
-// The file that stands for the company of the run's working directory:
-// sysdir.m, or - for a company on a PostgreSQL server, which has no such
-// file - the file "postgresql" naming the server; null when neither is there.
+// The file that stands for the company of the run's working directory: its
+// database company.db, or - for a company on a PostgreSQL server, which has
+// none - the file "postgresql" naming the server; null when neither is there.
 const char* company_file();

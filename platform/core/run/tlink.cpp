@@ -61,9 +61,9 @@ int t_link(const char* command, int /*flag*/) {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);  // the child must not repeat our buffered output
-    // Nor wait for a table file this process holds. A file that cannot
-    // commit has failed the run transaction, whose commit says so.
-    (void)dbi_flushx();
+    // Nor wait for anything of the database this process holds. Discrete
+    // changes that cannot commit have failed the run, which says so.
+    (void)dbi_before_wait();
     pid_t child = 0;
     if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
       int wait_status = 0;

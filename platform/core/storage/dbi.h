@@ -2,8 +2,8 @@
 // transactions, clear-down, filters and close watchers. Every call leaves its
 // status in *Geterrcode(): 0 or more success, -2 missing, -3 duplicate,
 // -4 end of file, -6 table held, -8 row locked by another user, -1 a bad
-// call, -9 the table's file failed (damaged pages, an I/O error, a file that
-// is not a table, a missing or unsafe lock file). -9 is never "no row": the
+// call, -9 the storage failed (damaged pages, an I/O error, a database or
+// table that is not ours, a missing lock file). -9 is never "no row": the
 // run's first such failure is kept (dbi_storage_failure) and the open
 // transaction can no longer commit.
 #pragma once
@@ -79,15 +79,22 @@ template <class... Ints>
   return dbi_gencreate_keys(path, table_name, described, record_length, replace, force,
                             key_pairs_from_list({static_cast<int>(offsets_and_lengths)...}));
 }
-// A temporary work table with its key at offset 0; the handle, opened for update.
+// A temporary work table with its key at offset 0; the handle, opened for
+// update. The process's own: no other process sees it.
 int wk_create(int record_length, int key_length, int flag);
 int wk_remove(int handle);  // closes and drops a work table
 int dbi_drop(const char* path, int flag1, int flag2);  // 0, -2 missing, -6 in use
+// Gives a table another path in the same company database: 0, -2 missing,
+// -3 the new path is taken, -6 in use, -1 another company's database.
+int dbi_rename(const char* from, const char* to);
+// Whether a table of the path exists (not opening it): 1, 0, or the
+// failure (a database that cannot be read is not "no table").
+int dbi_exists(const char* path);
 
-// Transactions: rows changed inside stay locked until commit or abort; an
-// abort (or, after a crash, the next process that locks, begins or opens)
-// restores them from the undo journal. A run that exits with its transaction
-// open rolls it back.
+// Transactions: a document is one transaction of the company's database,
+// committed (on disk before the commit answers) or rolled back whole; rows
+// changed inside stay locked until its end. A run that exits or dies with
+// its transaction open leaves nothing of it (transaction.h).
 [[nodiscard]] int dbi_beginx();
 [[nodiscard]] int dbi_commitx();  // -1 and rolled back when the transaction has failed
 int dbi_abortx();
@@ -99,25 +106,33 @@ bool dbi_in_transaction();  // whether the run transaction is open
 // The roll-back of a transaction left open at exit calls none.
 using dbi_transaction_end = void (*)(bool committed);
 void dbi_on_transaction_end(dbi_transaction_end routine);
-[[nodiscard]] int dbi_flushx();  // before a wait: commits the run's open SQLite transactions, the run transaction stays open
-int dbi_discrete_beginx();  // changes commit at once, outside the journal
-// A discrete change inside a run transaction that has written nothing: a
-// file it reads with lock is held in one SQLite write transaction with the
-// change's rewrites until its commit (the rows it changed locked until
-// then), so that the row is found, read and rewritten at one go; its commit
-// answers the failure of any of them. Elsewhere as dbi_discrete_beginx.
+// Before any wait (an operator, a child program, a row another process
+// holds): the run transaction stays open, but nothing of the database is
+// held while the process waits; its document is made again after. 0, or
+// the failure of committing its discrete changes.
+int dbi_before_wait();
+// A discrete change (a counter, the audit trail): it stands whatever
+// becomes of the run transaction, which may roll back.
+int dbi_discrete_beginx();
+// The same, where its commit's failure matters to the caller.
 int dbi_discrete_held_beginx();
-// Ends a discrete change: 0, or the failure of the held files' commit (a
-// change begun by dbi_discrete_beginx holds none: 0).
+// Ends a discrete change: 0, or the failure of its commit when it
+// committed now (with no document change made yet in the run transaction;
+// else it commits with the document, or on its own if that rolls back).
 int dbi_discrete_commitx();
-int dbi_recover();  // rolls back the journals of ended runs; the count rolled back
+// Run locks: a name this process holds among the company's processes (a
+// run that must be alone, a batch being worked) until it lets go or dies;
+// shared or exclusive. Taken again by the same process, it is counted. 0,
+// -6 held by another process, -9 the storage failed.
+int dbi_run_lock(const char* name, int exclusive);
+void dbi_run_unlock(const char* name);
 // Marks the open transaction as failed (a row that could not be had in
 // time, a refused step): its commit then rolls it back. The reason, or null
 // while the transaction may commit.
 void dbi_failx(const char* why);
 const char* dbi_failedx();
-// The first failure of a table's file or of the transaction journal in this
-// run (text naming the file), or null when there was none.
+// The first failure of the company's database or one of its tables in this
+// run (text naming it), or null when there was none.
 const char* dbi_storage_failure();
 
 // Clear-down: a new copy at new_path receives the rows kept; its end swaps
@@ -131,15 +146,15 @@ int dbi_endclrdwn(int handle, int flag);
 int dbi_deffltr(int handle, const char* column, int op, const char* value);
 int dbi_clrfltr(int handle);
 
-// 1 for a table on the company's PostgreSQL server, 0 for a table file.
+// 1 for a table on the company's PostgreSQL server, 0 for one of its database.
 int DBIsTablefd(int handle);
 // For a caller whose failed insert fails its whole transaction in any case:
 // on the server, inserts into the handle's table inside the run transaction
 // (outside a savepoint) may from now on be answered late, a unique key in
 // use failing the transaction at its next exchange or its commit (-1)
 // rather than answering -3 at once (docs/postgresql.md, "Transactions"),
-// while the process has the table open. Nothing changes for a table file
-// (nor for a handle not open).
+// while the process has the table open. Nothing changes for a table of the
+// company database (nor for a handle not open).
 void dbi_late_inserts(int handle);
 // Ansisql answers what a run set (default 0, on either store, so that a row's
 // bytes are the same on both): the record kinds with a narrower SQL layout
@@ -151,7 +166,7 @@ int ismasterdb();   // 0
 // dictionary definition and whose values are literals, parsed and never run
 // as text (sql_condition.h); a text that is not sound answers -2. DBFilter
 // sets a condition on the handle's reads on either store ("" clears it);
-// the others run on the server only and answer -1 for a table file:
+// the others run on the server only and answer -1 for the company database:
 // DBCountRows the count, DBSumCol the sum (rounded to the decimals) of a
 // number over the rows picked, DBUpdate (0, -8 a row held by another user,
 // -3 a value that does not fit or a unique key taken) and DBDelete change

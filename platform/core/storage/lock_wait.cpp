@@ -1,12 +1,11 @@
 // Bounded waits for rows held by another user.
 #include "platform/core/storage/lock_wait.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/transaction.h"
 
 namespace {
 
@@ -37,8 +36,13 @@ bool LockWait::again() {
     dbi_failx(why.c_str());
     return false;
   }
-  // 5 to 20 ms, spread by process so that waiters do not wake in step.
-  const unsigned spread = (static_cast<unsigned>(::getpid()) * 7u + tries_++ * 13u) % 16u;
-  ::usleep((5 + spread) * 1000);
+  // Nothing of the database is held while waiting: the document is made
+  // again once the row is free. The row refused is watched until it is
+  // (up to 5 to 20 ms at a time, spread so that waiters do not wake in
+  // step), so a row let go is taken at once.
+  (void)dbi_before_wait();
+  const unsigned spread = (static_cast<unsigned>(tries_++) * 13u + static_cast<unsigned>(
+                               std::chrono::steady_clock::now().time_since_epoch().count() & 0xff)) % 16u;
+  (void)storage::transaction::wait_for_refused(5 + spread);
   return true;
 }

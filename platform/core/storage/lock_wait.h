@@ -1,5 +1,5 @@
-// Waiting for a row another user holds when nobody can answer a pop-up: short
-// sleeps up to a bound (CYCLOR_LOCKWAIT seconds, 30 when unset, at most 10^9
+// Waiting for a row another user holds when nobody can answer a pop-up, with
+// nothing of the database held meanwhile: short waits up to a bound (CYCLOR_LOCKWAIT seconds, 30 when unset, at most 10^9
 // seconds: the longest the steady clock counts from the start). Once the
 // bound has passed the wait gives up and marks the run's open transaction
 // failed, so that what was done around it is rolled back, never committed half.

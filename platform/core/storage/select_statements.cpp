@@ -55,10 +55,11 @@ struct select_stmt_column {
 struct select_stmt_state {
   sqlite3* db = nullptr;
   sqlite3_stmt* select = nullptr;
-  std::map<std::string, std::string> views;  // canonical table path -> view name
+  std::map<std::string, std::string> views;    // database file and table -> view name
+  std::map<std::string, std::string> schemas;  // database file -> its attached schema
   // Kept open while attached: their table holds stay shared, so no
-  // clear-down or drop replaces a file the statement reads.
-  std::vector<TableFile*> files;
+  // clear-down or drop changes a table the statement reads.
+  std::vector<StoredTable*> files;
   // Set once a table on the company's server is named: the statement then
   // runs there, and names no table file.
   std::unique_ptr<pg::Select> server;
@@ -76,7 +77,7 @@ int select_stmt_authorizer(void* state, int action, const char*, const char*, co
 }
 
 int select_stmt_failure(const std::string& text) {
-  TableFile::set_last_error(text);
+  StoredTable::set_last_error(text);
   return leave(dbstatus::error);
 }
 
@@ -92,7 +93,7 @@ void select_stmt_trace(const std::string& line) {
   if (fd < 0) return;
   const std::string text = line + "\n";
   // A trace that cannot be written loses a line; the statement goes on.
-  if (::write(fd, text.data(), text.size()) < 0) TableFile::set_last_error("statement trace not written");
+  if (::write(fd, text.data(), text.size()) < 0) StoredTable::set_last_error("statement trace not written");
   ::close(fd);
 }
 
@@ -170,8 +171,8 @@ std::vector<select_stmt_view_column> select_stmt_view_columns(const DbTable& des
 
 // The view's select over the attached rows: the described columns and the
 // row's sequence and key bytes, which order its rows as the keyed reads do.
-std::string select_stmt_view(const std::string& view, const std::string& schema, const DbTable& description,
-                           const TableLayout& layout) {
+std::string select_stmt_view(const std::string& view, const std::string& schema, const std::string& rows,
+                             const DbTable& description, const TableLayout& layout) {
   std::string items;
   for (const auto& [c, value] : select_stmt_view_columns(description, layout.record_length)) {
     items += items.empty() ? "" : ", ";
@@ -185,8 +186,7 @@ std::string select_stmt_view(const std::string& view, const std::string& schema,
   for (std::size_t k = 1; k <= layout.keys.size(); ++k) {
     items += ", k" + std::to_string(k) + " as \"cyclor_k" + std::to_string(k) + "\"";
   }
-  return "create temp view " + pg::quoted(view) + " as select " + items + " from " + pg::quoted(schema) +
-         ".\"rows\"";
+  return "create temp view " + pg::quoted(view) + " as select " + items + " from " + pg::quoted(schema) + "." + rows;
 }
 
 select_stmt_state* select_stmt_of(void* statement) { return static_cast<select_stmt_state*>(statement); }
@@ -309,38 +309,47 @@ const char* DBStatementTable(void* statement, int handle, const DbTable* descrip
     return select_stmt_failure("statement: " + h->path + " is a table file, its other tables on the server"), nullptr;
   }
   // The run transaction's reads see their own changes and one snapshot of
-  // the file; the statement would see neither.
-  if (h->file->in_batch()) {
+  // the database; the statement would see neither. A work table is the
+  // process's own.
+  if (h->file->is_private()) {
+    return select_stmt_failure("statement: " + h->path + " is a work table of this run"), nullptr;
+  }
+  if (h->file->uncommitted_changes() > 0) {
     return select_stmt_failure("statement: " + h->path + " has changes not yet committed"), nullptr;
   }
-  if (h->file->in_snapshot()) {
+  // While the run writes the database nobody else commits to it, so what
+  // the statement reads of a table the run has not changed is what the run
+  // reads; a snapshot of the run's may be older than what others committed.
+  if (dbi_in_transaction() && h->file->database().txn() == Database::Txn::read) {
     return select_stmt_failure("statement: " + h->path + " is read in the run transaction's snapshot"), nullptr;
   }
-  const std::string& path = h->file->path();
-  if (const auto known = s->views.find(path); known != s->views.end()) {
+  const std::string& file = h->file->database().file();
+  const std::string key = file + "\n" + h->file->rows_name();
+  if (const auto known = s->views.find(key); known != s->views.end()) {
     return leave(dbstatus::ok), known->second.c_str();
   }
-  const int limit = sqlite3_limit(s->db, SQLITE_LIMIT_ATTACHED, -1);
-  if (static_cast<int>(s->views.size()) >= limit) {
-    return select_stmt_failure("statement: more than " + std::to_string(limit) + " tables"), nullptr;
+  std::string schema;
+  if (const auto attached = s->schemas.find(file); attached != s->schemas.end()) {
+    schema = attached->second;
+  } else {
+    const int limit = sqlite3_limit(s->db, SQLITE_LIMIT_ATTACHED, -1);
+    if (static_cast<int>(s->schemas.size()) >= limit) {
+      return select_stmt_failure("statement: more than " + std::to_string(limit) + " databases"), nullptr;
+    }
+    schema = "d" + std::to_string(s->schemas.size() + 1);
+    if (select_stmt_exec(*s, "attach database ? as " + pg::quoted(schema), select_stmt_uri(file), "attach") != 0) {
+      return nullptr;
+    }
+    s->schemas.emplace(file, schema);
   }
-  const std::string number = std::to_string(s->views.size() + 1);
-  const std::string schema = "t" + number, view = "v" + number;
-  const std::string create = select_stmt_view(view, schema, *description, h->file->layout());
+  const std::string view = "v" + std::to_string(s->views.size() + 1);
+  const std::string create = select_stmt_view(view, schema, h->file->rows_name(), *description, h->file->layout());
   if (create.empty()) return select_stmt_failure("statement: " + h->path + " has no column to read"), nullptr;
-  if (select_stmt_exec(*s, "attach database ? as " + pg::quoted(schema), select_stmt_uri(path), "attach") != 0) {
-    return nullptr;
-  }
-  if (select_stmt_exec(*s, create, "", "view") != 0) {
-    const std::string error = TableFile::last_error();
-    // Detached again, so that the next table can take the number.
-    (void)select_stmt_exec(*s, "detach database " + pg::quoted(schema), "", "detach");
-    return select_stmt_failure(error), nullptr;
-  }
+  if (select_stmt_exec(*s, create, "", "view") != 0) return nullptr;
   h->file->retain();
   s->files.push_back(h->file);
   leave(dbstatus::ok);
-  return s->views.emplace(path, pg::quoted(view)).first->second.c_str();
+  return s->views.emplace(key, pg::quoted(view)).first->second.c_str();
 }
 
 int DBPrepare(void* statement, const char* text) {
@@ -510,6 +519,6 @@ void DBFreeResults(void* statement) {
   if (!s) return;
   sqlite3_finalize(s->select);
   sqlite3_close(s->db);
-  for (TableFile* file : s->files) file->release();
+  for (StoredTable* file : s->files) file->release();
   delete s;  // the server's connection, its views with it
 }

@@ -4,6 +4,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/storage_handle.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/globals/globals.h"
 #include "platform/pg/pg_session.h"
 
@@ -51,26 +52,52 @@ int wk_create(int record_length, int key_length, int) {
   static int made = 0;
   // Named by its maker: the process, or on a server shared by several
   // machines the server's own process of the session, which no other
-  // session has while it lives.
+  // session has while it lives. In the company database it is the
+  // process's own table, which no other process sees.
   pg::Session* server = nullptr;
   if (int status = company_server(server); status != dbstatus::ok) return leave(status);
   const long owner = server ? server->backend_pid() : ::getpid();
-  std::string path = std::string(Get_wdpath()) + "/wk" + std::to_string(owner) + "_" +
-                     std::to_string(++made) + ".t";
-  int status = create(path.c_str(), nullptr, record_length, -1, {{0, key_length, true}});
-  if (status != dbstatus::ok) return status;
-  return dbi_open(path.c_str(), 2, 0, 0);
+  std::string path = std::string(Get_wdpath()) + "/wk" + std::to_string(owner) + "_" + std::to_string(++made) + ".t";
+  if (server) {
+    int status = create(path.c_str(), nullptr, record_length, -1, {{0, key_length, true}});
+    if (status != dbstatus::ok) return status;
+    return dbi_open(path.c_str(), 2, 0, 0);
+  }
+  TableLayout layout;
+  layout.record_length = record_length;
+  layout.keys.push_back({0, key_length, true});
+  int status = transaction::before_catalog_change();
+  if (status != dbstatus::ok) return leave(status);
+  StoredTable* table = StoredTable::create_private(path, layout, status);
+  if (!table) return leave(status);
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  table->release();  // the handle's now
+  return handle;
 }
 
 int wk_remove(int handle) {
   Handle* h = handle_of(handle);
   if (!h) return leave(dbstatus::error);
   std::string path = h->path;
+  // The process's own work table goes with its last handle.
+  const bool own = h->file && h->file->is_private();
   dbi_close(handle, 0);
-  return leave(drop_table(path));
+  return leave(own ? dbstatus::ok : drop_table(path));
 }
 
 int dbi_drop(const char* path, int, int) {
   if (!path || !*path) return leave(dbstatus::error);
   return leave(drop_table(table_path(path)));
+}
+
+int dbi_rename(const char* from, const char* to) {
+  if (!from || !*from || !to || !*to) return leave(dbstatus::error);
+  return leave(rename_table(table_path(from), table_path(to)));
+}
+
+int dbi_exists(const char* path) {
+  if (!path || !*path) return leave(dbstatus::error);
+  const int found = table_exists_at(table_path(path));
+  leave(found < 0 ? found : dbstatus::ok);
+  return found;
 }

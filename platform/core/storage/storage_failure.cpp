@@ -1,8 +1,8 @@
-// The run's record of failed table files.
+// The run's record of failed storage.
 #include "platform/core/storage/storage_failure.h"
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/journal.h"
+#include "platform/core/storage/transaction.h"
 
 namespace storage {
 namespace {
@@ -12,21 +12,12 @@ std::string& first_failure() {
   return text;
 }
 
-int& unnoted() {
-  static int holders = 0;
-  return holders;
-}
-
 }  // namespace
 
 void note_failure(const std::string& text) {
-  if (unnoted() > 0) return;
   if (first_failure().empty()) first_failure() = text;
-  journal::fail(text);
+  transaction::fail(text);
 }
-
-FailuresUnnoted::FailuresUnnoted() { ++unnoted(); }
-FailuresUnnoted::~FailuresUnnoted() { --unnoted(); }
 
 }  // namespace storage
 

@@ -82,7 +82,7 @@ int dbi_deffltr(int handle, const char* column, int op, const char* value) {
     return leave(dbstatus::error);
   dictionary::ColumnPlace place;
   if (!dictionary::column_place(h->table->layout().dictionary_name, h->path, column, place)) {
-    TableFile::set_last_error(std::string("no column ") + column + " in " + h->path);
+    StoredTable::set_last_error(std::string("no column ") + column + " in " + h->path);
     return leave(dbstatus::missing);
   }
   int width = numeric_type(place.type) ? (place.type == 51 ? 2 : (place.type == 5 || place.type == 6 ||

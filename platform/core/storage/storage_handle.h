@@ -10,7 +10,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/sql_condition.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/stored_table.h"
 
 namespace pg {
 class Table;
@@ -20,26 +20,29 @@ class Session;
 namespace storage {
 
 // A table's shared view as the process has it open, whichever store holds
-// it: a table file of the company's directories, or a table on the server
-// the company's directory names (docs/postgresql.md).
+// it: a table of the company's database, or a table on the server the
+// company's directory names (docs/postgresql.md).
 struct TableView {
   TableRows* rows = nullptr;
-  TableFile* file = nullptr;    // null on the server
-  pg::Table* server = nullptr;  // null for a table file
+  StoredTable* file = nullptr;  // null on the server
+  pg::Table* server = nullptr;  // null for a table of the company database
 };
 
-// The company's server, or null when its tables are table files: 0, or the
-// failure (-9, a refused file or an unreachable server).
+// The company's server, or null when its tables are in its database: 0, or
+// the failure (-9, a refused file or an unreachable server).
 int company_server(pg::Session*& session);
 // Opens the view of a table path (never creating the table): 0, -2
 // missing, or the failure; release_view lets it go.
 int acquire_view(const std::string& path, TableView& view);
 void retain_view(const TableView& view);  // one user more of a view acquired
 void release_view(TableView& view);
-// Creates or drops a table where the company keeps its tables: the statuses
-// of TableFile::create and TableFile::drop.
+// Creates, drops or renames a table where the company keeps its tables:
+// the statuses of StoredTable::create, drop and rename.
 int create_table(const std::string& path, const TableLayout& layout, bool replace);
 int drop_table(const std::string& path);
+int rename_table(const std::string& from, const std::string& to);
+// Whether a table of the path exists: 1, 0, or the failure.
+int table_exists_at(const std::string& path);
 
 struct Position {
   enum Kind { none, before_first, after_last, at } kind = none;
@@ -60,8 +63,8 @@ struct ClearDown;
 struct Handle {
   int id = -1;
   TableRows* table = nullptr;   // the rows, whichever store holds them
-  TableFile* file = nullptr;    // the table file; null on the server
-  pg::Table* server = nullptr;  // the server table; null for a table file
+  StoredTable* file = nullptr;  // the table of the company database; null on the server
+  pg::Table* server = nullptr;  // the server table; null for the company database's
   std::string path;             // the table path it was opened by, for messages
   int mode = 0;
   std::array<Position, kMaxKeys> positions;

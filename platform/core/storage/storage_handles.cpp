@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/core/dictionary/dictionary.h"
-#include "platform/core/storage/journal.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/storage_handle.h"
@@ -50,14 +50,15 @@ void forget_after_fork() {
   }
   *Geterrcode() = saved;
   handles().clear();
-  TableFile::forget_inherited();
+  StoredTable::forget_inherited();
+  Database::forget_inherited();
   pg::forget_inherited();
-  journal::forget_inherited();
+  transaction::forget_inherited();
 }
-// A parent commits its open SQLite transactions before it forks: it may wait
-// for the child, which must not wait for a file the parent holds.
-void flush_before_fork() { journal::flush(); }
-const int fork_watch = pthread_atfork(flush_before_fork, nullptr, forget_after_fork);
+// A parent holds nothing of the database when it forks: it may wait for the
+// child, which must not wait for a lock the parent holds.
+void before_fork() { (void)transaction::before_wait(); }
+const int fork_watch = pthread_atfork(before_fork, nullptr, forget_after_fork);
 
 int close_one(int id) {
   // Off the list first, so that a watcher closing it again finds it closed.
@@ -87,9 +88,9 @@ int copen_into(const char* path, const char* table_name, int mode, int* slot) {
 }  // namespace
 
 int leave(int status) {
-  // A row held by another process is waited for by the caller: the run's
-  // open SQLite transactions are committed before it waits.
-  if (status == dbstatus::locked) journal::flush();
+  // A row held by another process is waited for by the caller: nothing of
+  // the database is held while it waits.
+  if (status == dbstatus::locked) (void)transaction::before_wait();
   *Geterrcode() = status;
   return status;
 }
@@ -101,14 +102,11 @@ Handle* handle_of(int id) {
 
 int open_handle(const std::string& path, int mode) {
   if (mode < 0 || mode > 2) {
-    TableFile::set_last_error("bad open mode");
+    StoredTable::set_last_error("bad open mode");
     return dbstatus::error;
   }
-  // A run that died inside its transaction is rolled back before anything is read.
-  int status = journal::settle_dead();
-  if (status != dbstatus::ok) return status;
   TableView view;
-  status = acquire_view(path, view);
+  int status = acquire_view(path, view);
   if (status != dbstatus::ok) return status;
   static bool registered = false;
   if (!registered) {
@@ -131,7 +129,7 @@ int open_handle(const std::string& path, int mode) {
 
 int write_length_status(const Handle& h, int length) {
   if (length <= 0 || length > h.table->layout().record_length) {
-    TableFile::set_last_error("row length " + std::to_string(length) + " does not fit table " +
+    StoredTable::set_last_error("row length " + std::to_string(length) + " does not fit table " +
                               h.path);
     return dbstatus::error;
   }
@@ -211,4 +209,4 @@ long dbi_nrecords(int handle) {
   return static_cast<long>(n);
 }
 
-const char* dbi_error_text() { return TableFile::last_error().c_str(); }
+const char* dbi_error_text() { return Database::last_error().c_str(); }

@@ -1,4 +1,4 @@
-// Open-file-description locks on a table's sidecar lock file.
+// Open-file-description locks on a lock file.
 #include "platform/core/storage/storage_locks.h"
 
 #include <fcntl.h>
@@ -7,17 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/run/file_policy.h"
-
 namespace storage::locks {
 namespace {
 
-struct flock lock_of(short type, off_t start, off_t length) {
+struct flock lock_of(short type, std::int64_t start, std::int64_t length) {
   struct flock fl = {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = start;
-  fl.l_len = length;
+  fl.l_start = static_cast<off_t>(start);
+  fl.l_len = static_cast<off_t>(length);
   fl.l_pid = 0;  // required for OFD locks
   return fl;
 }
@@ -30,7 +28,7 @@ Outcome failed_call() {
   return {Outcome::failed, error};
 }
 
-Outcome set_lock(int fd, short type, off_t start, off_t length = 1) {
+Outcome set_lock(int fd, short type, std::int64_t start, std::int64_t length = 1) {
   struct flock fl = lock_of(type, start, length);
   while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
     if (errno != EINTR) return failed_call();
@@ -40,39 +38,17 @@ Outcome set_lock(int fd, short type, off_t start, off_t length = 1) {
 
 }  // namespace
 
-std::string lock_file_of(const std::string& table_path) { return table_path + "-lock"; }
-
-int open_lock_file(const std::string& table_path, bool create) {
-  const std::string path = lock_file_of(table_path);
-  return create ? file_policy::open_or_create(path, O_RDWR) : ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-}
-
-std::string open_failure(const std::string& table_path) {
-  const int error = errno;
-  const std::string lock_file = lock_file_of(table_path);
-  if (error == ENOENT)
-    return "file " + table_path + " is not a table of this system, or its lock file " + lock_file + " was removed";
-  if (error == ELOOP) return "the lock file " + lock_file + " is a symbolic link: refused";
-  return "cannot open the lock file " + lock_file + ": " + std::strerror(error);
-}
-
 std::string Outcome::failure(const std::string& what) const {
   return "cannot lock " + what + ": " + std::strerror(error);
 }
 
-Outcome hold_shared(int fd) { return set_lock(fd, F_RDLCK, 0); }
-Outcome hold_exclusive(int fd) { return set_lock(fd, F_WRLCK, 0); }
-Outcome lock_row(int fd, std::int64_t seq) { return set_lock(fd, F_WRLCK, static_cast<off_t>(seq)); }
-void unlock_row(int fd, std::int64_t seq) { (void)set_lock(fd, F_UNLCK, static_cast<off_t>(seq)); }
-Outcome lock_rows(int fd, std::int64_t first, std::int64_t count) {
-  return set_lock(fd, F_WRLCK, static_cast<off_t>(first), static_cast<off_t>(count));
-}
-void unlock_rows(int fd, std::int64_t first, std::int64_t count) {
-  (void)set_lock(fd, F_UNLCK, static_cast<off_t>(first), static_cast<off_t>(count));
-}
+Outcome hold_shared(int fd, std::int64_t at) { return set_lock(fd, F_RDLCK, at); }
+Outcome hold_exclusive(int fd, std::int64_t at) { return set_lock(fd, F_WRLCK, at); }
+Outcome lock_range(int fd, std::int64_t at, std::int64_t count) { return set_lock(fd, F_WRLCK, at, count); }
+void unlock_range(int fd, std::int64_t at, std::int64_t count) { (void)set_lock(fd, F_UNLCK, at, count); }
 
-Outcome probe_row(int fd, std::int64_t seq) {
-  struct flock fl = lock_of(F_WRLCK, static_cast<off_t>(seq), 1);
+Outcome probe_exclusive(int fd, std::int64_t at) {
+  struct flock fl = lock_of(F_WRLCK, at, 1);
   if (fcntl(fd, F_OFD_GETLK, &fl) == -1) return {Outcome::failed, errno};
   if (fl.l_type != F_UNLCK) return {Outcome::held_elsewhere, 0};
   return {};

@@ -1,9 +1,10 @@
 // Keyed reads: exact, next, previous, first and last, with each handle's
 // position per key surviving failed exact reads, ends of file and deletes.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
-#include "platform/core/storage/journal.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/core/dictionary/row_security.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/pg/pg_table.h"
@@ -15,6 +16,25 @@ namespace {
 
 // Searches made again for a row changed between its find and its lock.
 constexpr int kSearchTries = 64;
+
+// The wait for a row another process holds before a read answers -8: about
+// as long as another run's document holds its rows.
+class BriefWait {
+ public:
+  bool again(const StoredTable& table, std::int64_t seq) {
+    using clock = std::chrono::steady_clock;
+    if (started_ == clock::time_point{}) started_ = clock::now();
+    const auto left = kBriefWait - (clock::now() - started_);
+    if (left <= clock::duration::zero()) return false;
+    (void)transaction::before_wait();
+    transaction::note_refused(table, seq);
+    return transaction::wait_for_refused(std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1);
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kBriefWait{50};
+  std::chrono::steady_clock::time_point started_{};
+};
 
 // The caller's key as text, cut to 120 characters and the key length, the
 // rest of the key zero-filled, the key texts the caller's text reaches
@@ -71,15 +91,19 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   if (mode < readmode::exact || mode > readmode::last || keyno < 1 || keyno > nkeys ||
       (lock != lockflag::none && lock != lockflag::lock) ||
       (row && (length < 0 || length > t.layout().record_length))) {
-    TableFile::set_last_error("bad read call");
+    StoredTable::set_last_error("bad read call");
     return leave(dbstatus::error);
   }
   const int key = keyno - 1;
-  // A table file's transaction work; the server's transaction is the session's.
-  TableFile* file = h->file;
-  const bool file_held = file && lock == lockflag::lock && journal::hold_for_locked_read(*file);
-  if (file && lock == lockflag::none) journal::share_reads(*file);
-  else if (file && !file_held) file->end_snapshot();  // found and read again as the rows stand now
+  // The company database's transaction work; the server's transaction is the session's.
+  StoredTable* file = h->file;
+  if (file) {
+    if (const int ready = transaction::before_read(*file, lock == lockflag::lock); ready != dbstatus::ok)
+      return leave(ready);
+  }
+  // Inside the run's write transaction no other process changes a row
+  // between its find and its lock: it is read once.
+  const bool writing = file && file->database().txn() == Database::Txn::write;
   Position& pos = h->positions[key];
   FoundRow& found = h->scratch;
   int status;
@@ -88,7 +112,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   std::string found_key;  // the key of the row found, before it is locked
   // A row of a table file read with lock is read again once held: found by
   // its key's index alone before that, where no filter needs its columns.
-  const bool seq_first = file && lock == lockflag::lock && !file_held && h->filters.empty() && !h->condition;
+  const bool seq_first = file && lock == lockflag::lock && !writing && h->filters.empty() && !h->condition;
   // An exact read with lock on the server finds, locks and reads the row
   // again in one exchange, where no filter needs its columns.
   const bool found_locked = h->server && mode == readmode::exact && lock == lockflag::lock && h->filters.empty() &&
@@ -96,6 +120,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   // A row found, then erased or given another key by another process before
   // it was locked, is not the row asked for: the search is made again from
   // the same position, never answered "no row" or with the changed row.
+  BriefWait brief;
   for (int tries = 1;; ++tries) {
     if (mode == readmode::exact) {
       const std::string& wanted = search_key(*h, key, key_in);
@@ -127,7 +152,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
       }
     }
     if (found_locked && status == dbstatus::locked) {
-      TableFile::set_last_error("row locked by another user");
+      StoredTable::set_last_error("row locked by another user");
       return leave(status);  // position unchanged: the caller may retry the same read
     }
     if (status != dbstatus::ok && status != dbstatus::missing) {
@@ -141,24 +166,29 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
     }
     if (lock == lockflag::lock && !found_locked) {
       // Another process may have changed or erased the row between the find
-      // and the lock (or a dead run's change was rolled back): the caller gets
-      // the row as it is now that it is held. Not while this run has held the
-      // file's writes since before the find. The server takes the lock and
-      // reads the row again in one exchange.
+      // and the lock: the caller gets the row as it is now that it is held.
+      // Not inside the run's write transaction, which no other process can
+      // change under it. The server takes the lock and reads the row again
+      // in one exchange.
       const std::int64_t seq = found.seq;
       found_key = mode == readmode::exact ? h->wanted : t.key_of(key, found.row.data());
       if (h->server) {
         status = h->server->lock_and_read(seq, h->id, found);
       } else {
         status = t.lock_row(seq, h->id);
-        if (status == dbstatus::ok && !(file_held && file->in_batch())) status = t.find_seq(seq, found);
+        if (status == dbstatus::locked && file) transaction::note_refused(*file, seq);
+        if (status == dbstatus::ok && !writing) status = t.find_seq(seq, found);
       }
       const bool moved = status == dbstatus::missing ||
                          (status == dbstatus::ok && t.key_of(key, found.row.data()) != found_key);
       if (status != dbstatus::ok || moved) {
         t.unlock_row(seq, h->id);  // nothing when the lock was not had
         if (moved && tries < kSearchTries) continue;
-        if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
+        // A row another run holds for the length of its document is waited
+        // for that long, nothing of the database held meanwhile: the caller
+        // hears of a row held only when it stays held.
+        if (status == dbstatus::locked && file && brief.again(*file, seq)) continue;
+        if (status == dbstatus::locked) StoredTable::set_last_error("row locked by another user");
         // A lock not had leaves the position: the caller may retry the same read.
         if (status != dbstatus::missing && !moved) return leave(status);
         h->current = 0;  // changed meanwhile time after time: missing, the position as it was
@@ -167,8 +197,8 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
     }
     break;
   }
-  if (lock == lockflag::lock && journal::journaling())
-    journal::note_lock({h->table, h->file, h->server}, found.seq, h->id);
+  if (lock == lockflag::lock && transaction::in_document())
+    transaction::note_lock({h->table, h->file, h->server}, found.seq, h->id);
   const KeyRange& range = t.layout().keys[key];
   pos.kind = Position::at;
   pos.key.assign(found.row.data() + range.offset, range.length);  // the position's buffer reused

@@ -55,18 +55,18 @@ int storage_sql_target(int handle, bool server_only, Handle*& h, const dictionar
   if (!h || !h->table) return dbstatus::error;
   table = storage_sql_definition(*h);
   if (!table) {
-    TableFile::set_last_error("table " + h->path + " is not described: no SQL statement on it");
+    StoredTable::set_last_error("table " + h->path + " is not described: no SQL statement on it");
     return dbstatus::error;
   }
   if (server_only && !h->server) {
-    TableFile::set_last_error("table " + h->path + " is a table file: no SQL statement on it");
+    StoredTable::set_last_error("table " + h->path + " is a table file: no SQL statement on it");
     return dbstatus::error;
   }
   return dbstatus::ok;
 }
 
 int storage_sql_refused(const dictionary::TableDefinition& table, const std::string& error) {
-  TableFile::set_last_error("SQL text on " + table.name + " refused: " + error);
+  StoredTable::set_last_error("SQL text on " + table.name + " refused: " + error);
   return dbstatus::missing;  // -2: the callers' "syntax error"
 }
 
@@ -184,7 +184,7 @@ int DBUpdate(int handle, int, const char* assignments, const char* condition) {
     std::string record = row.row;
     int status = sql::assign(changes, record);
     if (status != dbstatus::ok) {
-      TableFile::set_last_error("table " + table->name + ": a value does not fit its column");
+      StoredTable::set_last_error("table " + table->name + ": a value does not fit its column");
       return status;
     }
     t.blank_key_texts(record);

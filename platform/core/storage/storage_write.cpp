@@ -1,6 +1,6 @@
 // Row changes through a handle: write, rewrite and erase of the current row.
-#include "platform/core/storage/journal.h"
 #include "platform/core/storage/storage_handle.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/globals/globals.h"
 
 using namespace storage;
@@ -10,7 +10,7 @@ namespace {
 Handle* writable(int handle) {
   Handle* h = handle_of(handle);
   if (h && h->mode == 0) {
-    TableFile::set_last_error("table " + h->path + " is open for reading only");
+    StoredTable::set_last_error("table " + h->path + " is open for reading only");
     return nullptr;
   }
   return h;
@@ -19,40 +19,24 @@ Handle* writable(int handle) {
 // The current row may change unless another process holds its lock.
 int current_row_status(const Handle& h) {
   if (h.current == 0) return dbstatus::missing;
-  return h.table->others_lock(h.current);
-}
-
-// A change outside the journal (no run transaction, or a discrete one)
-// commits at once: the run's open SQLite transactions are committed first so
-// that it does not join one of them (of the plain reads, the changed
-// table's alone).
-int outside_journal_ready(const Handle& h) {
-  return journal::journaling() ? dbstatus::ok : journal::flush_for_change(h.file);
-}
-
-// A table file's change inside the run transaction goes through the undo
-// journal; a server table's is a statement of the session's transaction,
-// which locks the row for it.
-bool write_journaled(const Handle& h) { return h.file && journal::journaling(); }
-
-// The handle lets go of the row it changed; a held discrete change keeps it
-// locked until its files commit.
-void release_changed_row(const Handle& h) {
-  if (h.file && !journal::journaling() && journal::keep_changed_row_locked(*h.file, h.current, h.id)) return;
-  h.table->unlock_row(h.current, h.id);
+  const int status = h.table->others_lock(h.current);
+  if (status == dbstatus::locked && h.file) transaction::note_refused(*h.file, h.current);
+  return status;
 }
 
 }  // namespace
 
+// A change of a table of the company database goes through the run's
+// transaction (or commits at once outside one); a server table's is a
+// statement of the session's transaction, which locks the row for it.
 int dbi_write(int handle, const void* row, int length, int) {
   Handle* h = writable(handle);
   if (!h || !row) return leave(dbstatus::error);
   int status = write_length_status(*h, length);
-  if (status == dbstatus::ok) status = outside_journal_ready(*h);
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   std::int64_t seq = 0;
-  status = write_journaled(*h) ? journal::insert(*h->file, record, seq) : h->table->insert(record, seq);
+  status = h->file ? transaction::insert(*h->file, record, seq) : h->table->insert(record, seq);
   return leave(status);
 }
 
@@ -61,11 +45,11 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (!h || !row) return leave(dbstatus::error);
   int status = write_length_status(*h, length);
   if (status == dbstatus::ok) status = current_row_status(*h);
-  if (status == dbstatus::ok) status = outside_journal_ready(*h);
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
-  status = write_journaled(*h) ? journal::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
-  if (status == dbstatus::ok) release_changed_row(*h);
+  status = h->file ? transaction::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
+  // The handle lets go of the row; the run's transaction keeps what it changed.
+  if (status == dbstatus::ok) h->table->unlock_row(h->current, h->id);
   return leave(status);
 }
 
@@ -73,11 +57,10 @@ int dbi_erase(int handle, int) {
   Handle* h = writable(handle);
   if (!h) return leave(dbstatus::error);
   int status = current_row_status(*h);
-  if (status == dbstatus::ok) status = outside_journal_ready(*h);
   if (status != dbstatus::ok) return leave(status);
-  status = write_journaled(*h) ? journal::erase(*h->file, h->current) : h->table->erase(h->current);
+  status = h->file ? transaction::erase(*h->file, h->current) : h->table->erase(h->current);
   if (status == dbstatus::ok) {
-    release_changed_row(*h);
+    h->table->unlock_row(h->current, h->id);
     h->current = 0;  // the position stays where the row was
   }
   return leave(status);

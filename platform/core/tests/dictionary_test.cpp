@@ -9,6 +9,7 @@
 #include "platform/core/dictionary/dictionary_rows.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
+#include "tools/stored_tables.h"
 #include "platform/globals/status.h"
 
 namespace {
@@ -168,12 +169,13 @@ TEST_F(StorageTest, ProcessesFillANewDictionaryTogether) {
 // A lock file that cannot be opened is the dictionary's failure, its reason
 // told, and no other user's hold to be waited for.
 TEST_F(StorageTest, ADictionaryLockThatCannotBeOpenedIsAFailureNotAHold) {
-  std::filesystem::create_directories(dir_ / "dictionary.lock");  // opened for writing: EISDIR
+  std::filesystem::remove(dir_ / "company.db-lock");
+  std::filesystem::create_directories(dir_ / "company.db-lock");  // opened for writing: EISDIR
   EXPECT_EQ(dictionary::install(), dbstatus::damaged);
   const std::string told = dbi_error_text();
-  EXPECT_NE(told.find("dictionary.lock"), std::string::npos) << told;
+  EXPECT_NE(told.find("company.db-lock"), std::string::npos) << told;
   EXPECT_NE(told.find(std::strerror(EISDIR)), std::string::npos) << told;
-  EXPECT_FALSE(std::filesystem::exists(dir_ / dbtablename));
+  EXPECT_FALSE(fixture::table_exists((dir_ / dbtablename).string()));
 }
 
 TEST_F(StorageTest, DictionaryFollowsItsSystemKey) {
@@ -187,8 +189,8 @@ TEST_F(StorageTest, DictionaryFollowsItsSystemKey) {
   DbTable* described = db_describe("zz_order", nullptr);
   EXPECT_NE(described, nullptr);
   db_undescribe(described);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "dict" / dbtablename));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / dbtablename));
+  EXPECT_TRUE(fixture::table_exists((dir_ / "dict" / dbtablename).string()));
+  EXPECT_FALSE(fixture::table_exists((dir_ / dbtablename).string()));
 }
 
 TEST_F(StorageTest, TablesCreatedFromTheirDefinition) {

@@ -82,11 +82,13 @@ class FilePolicy : public StorageTest {
     if (spool) spoolcl(spool, number);
     paths.push_back(path("spool"));
     paths.push_back(spool_path(number));
+    // The company's database, made afresh as a new company's is.
+    dbi_close(-1, 0);
+    EXPECT_TRUE(storage::Database::remove(dir_.string())) << storage::Database::last_error();
+    EXPECT_EQ(storage::Database::create(dir_.string()), 0) << storage::Database::last_error();
     EXPECT_EQ(dictionary::create_table("sysdir", path("sysdir.m").c_str()), 0);
-    paths.push_back(path("sysdir.m"));
-    paths.push_back(path("sysdir.m-lock"));
-    // The journal directory and journals are a program's (a test process
-    // keeps its first journal): the programs' tests look at them.
+    paths.push_back(path("company.db"));
+    paths.push_back(path("company.db-lock"));
     return paths;
   }
 
@@ -147,6 +149,7 @@ TEST_F(FilePolicy, ASecondAccountWorksInASharedCompanyOnly) {
     } else {
       ASSERT_EQ(::chmod(company.c_str(), 0777), 0);  // "chmod a+rwX"
     }
+    ASSERT_EQ(storage::Database::create(company), 0) << storage::Database::last_error();
     FILE* log = sysopen();
     ASSERT_NE(log, nullptr);
     std::fputs("first account\n", log);

@@ -56,6 +56,7 @@ class RunOverrides : public StorageTest {
     std::filesystem::current_path(company);
     std::snprintf(Get_mdpath(), PATH_TEXT_SIZE, "%s", company.c_str());
     std::snprintf(Get_wdpath(), PATH_TEXT_SIZE, "%s", company.c_str());
+    EXPECT_EQ(storage::Database::create(company), 0);
     EXPECT_EQ(dictionary::create_table("sysdir", sysdir_path()), 0);
     if (setting) {
       const int handle = dbi_open(sysdir_path(), 2, 0, 0);

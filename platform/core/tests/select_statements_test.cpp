@@ -159,14 +159,13 @@ TEST_F(SelectStatements, TablesItCannotReadAreRefused) {
   EXPECT_NE(std::string(dbi_error_text()).find("snapshot"), std::string::npos) << dbi_error_text();
   dbi_abortx();
   EXPECT_EQ(name_of(other), "\"v1\"");
-  // No more tables than a statement attaches.
+  // The tables of one company are one database the statement attaches: as
+  // many as it names are read.
   std::vector<DbTable> more;
-  std::string refused;
-  for (int i = 0; i < 12 && refused.empty(); ++i) {
+  for (int i = 0; i < 12; ++i) {
     more.push_back(make_table("t" + std::to_string(i) + ".m"));
-    if (name_of(more.back()).empty()) refused = dbi_error_text();
+    EXPECT_NE(name_of(more.back()), "") << dbi_error_text();
   }
-  EXPECT_NE(refused.find("tables"), std::string::npos) << refused;
   EXPECT_EQ(DBIsStatementTablefd(stock_.handle), 1);
   EXPECT_EQ(DBIsStatementTablefd(-1), 0);
 }

@@ -1,5 +1,6 @@
 // Clear-down: the rows kept make the new table, swapped in at the end.
 #include "platform/core/tests/storage_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(ClearDownTest, KeptRowsReplaceTheTable) {
   EXPECT_EQ(dbi_endclrdwn(cd, 1), 0);
   EXPECT_EQ(rows(cd), "0001keep 0003keep 0005keep ");
   EXPECT_EQ(rows(other), "0001keep 0003keep 0005keep ");
-  EXPECT_FALSE(std::filesystem::exists(path("hist.t")));
+  EXPECT_FALSE(fixture::table_exists(path("hist.t")));
   EXPECT_EQ(dbi_write(cd, "0006more", kLen, 1), 0);
   EXPECT_EQ(dbi_endclrdwn(cd, 1), -1);  // no clear-down any more
 }
@@ -53,7 +54,7 @@ TEST_F(ClearDownTest, ClosingWithoutTheEndLeavesTheTableAsItWas) {
   ASSERT_EQ(dbi_read(cd, 4, nullptr, 1, 0, r, kLen), 0);
   ASSERT_EQ(dbi_keepclrdwn(cd, 1), 0);
   dbi_close(cd, 0);
-  EXPECT_FALSE(std::filesystem::exists(path("hist.t")));
+  EXPECT_FALSE(fixture::table_exists(path("hist.t")));
   int h = dbi_open(table_.c_str(), 0, 0, 1);
   EXPECT_EQ(rows(h), "0001keep 0002drop 0003keep 0004drop 0005keep ");
 }

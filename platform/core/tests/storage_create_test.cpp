@@ -1,6 +1,7 @@
 // A table is created whole or not at all: a disk that fills up while a new
-// company's dictionary tables are made leaves none half made, and once space
-// is freed the next run makes them.
+// company's dictionary tables are made leaves none half made (nor a
+// database that no longer opens), and once space is freed the next run
+// makes them.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -71,6 +72,7 @@ int first_use(const std::string& company) {
 std::string fill_and_free(const std::string& root, int& failed) {
   const std::string probe = root + "/probe";
   fs::create_directories(probe);
+  if (storage::Database::create(probe) != 0) return "no company database could be made";
   const long long before = free_bytes(root);
   if (run([&] { return first_use(probe); }) != 0) return "a first use with space to spare failed";
   const long long needed = before - free_bytes(root);
@@ -80,6 +82,7 @@ std::string fill_and_free(const std::string& root, int& failed) {
     const std::string company = root + "/co" + std::to_string(left);
     const std::string filler = root + "/filler";
     fs::create_directories(company);
+    if (storage::Database::create(company) != 0) return "no company database could be made";
     const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const long long fill = free_bytes(root) - left;
     if (fd < 0 || (fill > 0 && ::posix_fallocate(fd, 0, fill) != 0)) return "cannot fill the filesystem";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 
@@ -22,7 +23,8 @@ class StorageTest : public ::testing::Test {
     std::strcpy(Get_mdpath(), dir_.c_str());
     std::strcpy(Get_wdpath(), dir_.c_str());
     old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);  // the company directory holds sysdir.m
+    std::filesystem::current_path(dir_);  // the company directory holds its database
+    ASSERT_EQ(storage::Database::create(dir_.string()), 0) << storage::Database::last_error();
   }
   void TearDown() override {
     dbi_close(-1, 0);

@@ -1,11 +1,11 @@
 // Key texts: stored with blanks where a writer left zero bytes, and found by
 // keys padded either way.
-#include <sqlite3.h>
 
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/tests/storage_fixture.h"
+#include "tools/stored_tables.h"
 #include "platform/globals/status.h"
 
 namespace {
@@ -36,20 +36,9 @@ std::string record(const char* code, const char* name, int qty) {
 
 // The stored record and key column of a row, as SQLite holds them.
 std::pair<std::string, std::string> stored(const std::string& path, int seq, const char* key_column) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  const std::string sql = std::string("SELECT record, ") + key_column + " FROM rows WHERE seq = ?1";
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-  sqlite3_bind_int(st, 1, seq);
-  std::pair<std::string, std::string> out;
-  if (sqlite3_step(st) == SQLITE_ROW) {
-    out.first.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    out.second.assign(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
+  fixture::TableDatabase db(path);
+  const std::string where = " FROM rows WHERE seq = " + std::to_string(seq);
+  return {db.bytes_on_rows("SELECT record" + where), db.bytes_on_rows(std::string("SELECT ") + key_column + where)};
 }
 
 TEST_F(StorageTest, KeyTextsAreStoredWithBlanksAndFoundEitherWay) {

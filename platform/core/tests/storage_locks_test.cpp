@@ -10,6 +10,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "tools/child_at_terminal.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -150,35 +151,36 @@ TEST_F(LockTest, ClearDownHoldsTheTableAgainstOtherProcesses) {
   EXPECT_EQ(in_child([&] { return dbi_drop(table_.c_str(), 0, 1); }), -6);
 }
 
-// The lock file is made with its table and never again: removed while a row
-// is held, a new open refuses the table (the held row is safe); a symbolic
-// link in its place is refused and nothing is made where it points.
+// The lock file is made with its database and never again: removed while a
+// row is held, a new open refuses the table (the held row is safe); a
+// symbolic link in its place is refused and nothing is made where it points.
 TEST_F(LockTest, AMissingOrLinkedLockFileRefusesTheTable) {
   int h = open();
   char row[kLen];
   ASSERT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0);
-  std::filesystem::remove(table_ + "-lock");
+  const std::string lock_file = path("company.db-lock");
+  std::filesystem::remove(lock_file);
   EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0001"); }), -9);
-  EXPECT_FALSE(std::filesystem::exists(table_ + "-lock"));
+  EXPECT_FALSE(std::filesystem::exists(lock_file));
   ASSERT_EQ(dbi_rewrt(h, "0001mine........", kLen, 1), 0);
   dbi_close(h, 0);
-
   const std::string outside = path("elsewhere");
-  std::filesystem::create_symlink(outside, table_ + "-lock");
-  EXPECT_EQ(dbi_open(table_.c_str(), 1, 0, 0), -9);
-  EXPECT_NE(std::string(dbi_error_text()).find("symbolic link"), std::string::npos);
-  EXPECT_EQ(dbi_create(path("new.m").c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
-  std::filesystem::create_symlink(path("elsewhere2"), path("other.m-lock"));
-  EXPECT_EQ(dbi_create(path("other.m").c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), -1);
+  std::filesystem::create_symlink(outside, lock_file);
+  EXPECT_EQ(in_child([&] { return dbi_open(table_.c_str(), 1, 0, 0); }), -9);
+  EXPECT_EQ(in_child([&] {
+              return std::string(dbi_open(table_.c_str(), 1, 0, 0) < 0 ? dbi_error_text() : "").find("lock file") !=
+                             std::string::npos
+                         ? 0
+                         : 1;
+            }),
+            0);
   EXPECT_FALSE(std::filesystem::exists(outside));
-  EXPECT_FALSE(std::filesystem::exists(path("elsewhere2")));
-  EXPECT_FALSE(std::filesystem::exists(path("other.m")));
 }
 
 // The descriptor of the table's lock file, replaced by one open for reading
 // only: a write lock through it fails (EBADF) as no other user's lock does.
-void break_lock_file(const std::string& table) {
-  const std::string lock_file = std::filesystem::canonical(table + "-lock");
+void break_lock_file(const std::string& database) {
+  const std::string lock_file = std::filesystem::canonical(database + "-lock");
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
     if (std::filesystem::read_symlink(entry.path(), error) != lock_file) continue;
@@ -197,7 +199,7 @@ void break_lock_file(const std::string& table) {
 // would ever let go of it.
 TEST_F(LockTest, AFailingLockCallIsTheTablesFailureNotAnotherUsersLock) {
   int h = open();
-  break_lock_file(table_);
+  break_lock_file(path("company.db"));
   char row[kLen];
   EXPECT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), -9);
   EXPECT_NE(std::string(dbi_error_text()).find("cannot lock a row of table"), std::string::npos) << dbi_error_text();
@@ -206,42 +208,36 @@ TEST_F(LockTest, AFailingLockCallIsTheTablesFailureNotAnotherUsersLock) {
   dbi_close(h, 0);
 }
 
-// A row found and then, as its lock is taken, rolled back from a dead run's
-// change is not the row asked for: the read goes on to the row that is.
-TEST_F(LockTest, ARowRolledBackAsItIsLockedIsNotTheRowRead) {
+// A run killed while it waits for a row, its document rolled back for the
+// wait, leaves nothing of it: the rows it changed and the row it inserted
+// are as they were, and their locks are gone with it.
+TEST_F(LockTest, ARunKilledWhileItWaitsLeavesNothingOfItsDocument) {
   int h = open();
   char row[kLen];
+  ASSERT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0);
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int c = open();
+    char r[kLen];
+    bool done = dbi_beginx() >= 0 && dbi_write(c, "0003inserted....", kLen, 1) == 0 &&
+                dbi_read(c, 1, "0002", 1, 1, r, kLen) == 0 && dbi_rewrt(c, "0002changed.....", kLen, 1) == 0 &&
+                dbi_read(c, 1, "0001", 1, 1, r, kLen) == -8;
+    to_parent.send(done ? 'D' : 'x');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'D');
+  // While it waits nothing of its document is seen, and nothing is held but its rows.
+  EXPECT_EQ(dbi_read(h, 1, "0003", 1, 0, row, kLen), -2);
   ASSERT_EQ(dbi_read(h, 1, "0002", 1, 0, row, kLen), 0);
-  ASSERT_EQ(dbi_rewrt(h, "0003third.......", kLen, 1), 0);  // rows 0001 and 0003
-  // A run that inserts 0002, renames 0003 to 0009, and dies inside its
-  // transaction, its changes in the file (a refused lock commits them).
-  const auto dead_run = [&](bool insert) {
-    ASSERT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0);
-    Pipe to_parent;
-    pid_t pid = fork();
-    if (pid == 0) {
-      int c = open();
-      char r[kLen];
-      bool done = dbi_beginx() >= 0 && (!insert || dbi_write(c, "0002inserted....", kLen, 1) == 0) &&
-                  dbi_read(c, 1, "0003", 1, 1, r, kLen) == 0 && dbi_rewrt(c, "0009renamed.....", kLen, 1) == 0 &&
-                  dbi_read(c, 1, "0001", 1, 1, r, kLen) == -8;
-      to_parent.send(done ? 'D' : 'x');
-      for (;;) pause();
-    }
-    ASSERT_EQ(to_parent.receive(), 'D');
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    dbi_unlock(h, 0);
-  };
-  dead_run(true);
-  ASSERT_EQ(dbi_read(h, 1, "0001", 1, 0, row, kLen), 0);
-  EXPECT_EQ(dbi_read(h, 2, nullptr, 1, 1, row, kLen), 0) << "the row inserted is gone, not the end of the table";
-  EXPECT_EQ(std::string(row, kLen), "0003third.......");
-  dbi_unlock(h, 0);
-  dead_run(false);
-  EXPECT_EQ(dbi_read(h, 1, "0009", 1, 1, row, kLen), -2) << "the row renamed back is no row 0009";
-  EXPECT_EQ(dbi_read(h, 1, "0003", 1, 1, row, kLen), 0);
-  EXPECT_EQ(std::string(row, kLen), "0003third.......");
+  EXPECT_EQ(std::string(row, kLen), "0002second......");
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), -8);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(dbi_read(h, 1, "0003", 1, 1, row, kLen), -2);
+  ASSERT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), 0);
+  EXPECT_EQ(std::string(row, kLen), "0002second......");
+  EXPECT_EQ(dbi_write(h, "0003mine........", kLen, 1), 0);
 }
 
 }  // namespace

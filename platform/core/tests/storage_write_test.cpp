@@ -1,5 +1,5 @@
-// Writes, rewrites and erases; creating, opening and dropping table files;
-// c-form slots and close watchers.
+// Writes, rewrites and erases; creating, opening, renaming and dropping
+// tables of a company database; c-form slots and close watchers.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -9,8 +9,9 @@
 #include <sqlite3.h>
 
 #include "platform/core/run/run.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/stored_table.h"
 #include "platform/core/tests/storage_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -89,43 +90,66 @@ TEST_F(WriteTest, ReadOnlyHandleCannotChangeRows) {
   EXPECT_EQ(dbi_erase(ro, 1), -1);
 }
 
-TEST_F(StorageTest, OpeningNeverCreatesAndRefusesForeignFiles) {
+TEST_F(StorageTest, OpeningNeverCreatesAndRefusesWhatIsNotOurs) {
   EXPECT_EQ(dbi_open(path("none.m").c_str(), 0, 0, 1), -2);
-  EXPECT_FALSE(std::filesystem::exists(path("none.m")));
-  std::ofstream(path("text.m")) << "not a database at all, just text\n";
-  EXPECT_EQ(dbi_open(path("text.m").c_str(), 0, 0, 1), -9);
-  EXPECT_NE(std::string(dbi_error_text()).find("not a table"), std::string::npos);
-  std::ofstream(path("text.m-lock"));
-  EXPECT_EQ(dbi_open(path("text.m").c_str(), 0, 0, 1), -9);
-  EXPECT_NE(std::string(dbi_error_text()).find("not a table"), std::string::npos);
-  // An SQLite file of somebody else's.
+  EXPECT_FALSE(fixture::table_exists(path("none.m")));
+  EXPECT_EQ(dbi_exists(path("none.m").c_str()), 0);
+  // A table whose rows cannot be read.
+  ASSERT_EQ(dbi_create(path("gone.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  ASSERT_TRUE(fixture::damage_table(path("gone.m")));
+  EXPECT_EQ(dbi_exists(path("gone.m").c_str()), 1);
+  EXPECT_EQ(dbi_open(path("gone.m").c_str(), 0, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("gone.m"), std::string::npos) << dbi_error_text();
+  // A catalog entry that is no layout of ours.
+  ASSERT_EQ(dbi_create(path("odd.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  {
+    fixture::TableDatabase db(path("odd.m"));
+    ASSERT_TRUE(db.run("UPDATE cyclor_tables SET keys = 'not keys' WHERE name = 'odd.m'"));
+  }
+  EXPECT_EQ(dbi_open(path("odd.m").c_str(), 0, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("not a table of this system"), std::string::npos) << dbi_error_text();
+  // A directory whose company.db is an SQLite file of somebody else's.
+  const std::string other = dir_.string() + "/other";
+  std::filesystem::create_directories(other);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path("other.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((other + "/company.db").c_str(), &db), SQLITE_OK);
   sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  std::ofstream(path("other.m-lock"));
-  EXPECT_EQ(dbi_open(path("other.m").c_str(), 1, 0, 1), -9);
+  std::ofstream(other + "/company.db-lock");
+  EXPECT_EQ(dbi_open((other + "/t.m").c_str(), 1, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("not a company database"), std::string::npos) << dbi_error_text();
 }
 
-// A link put where a table belongs (another company's customers) is never
-// opened, replaced or dropped through; a linked directory above the tables
-// is a site's own choice and stays usable.
-TEST_F(StorageTest, ATablePathThatIsALinkIsRefused) {
+// Outside any company nothing is opened, made or written: no database is
+// made where a table is asked for.
+TEST_F(StorageTest, OutsideACompanyNothingIsMade) {
+  const std::string bare = dir_.string() + "-bare";
+  std::filesystem::create_directories(bare);
+  std::strcpy(Get_mdpath(), bare.c_str());
+  std::strcpy(Get_wdpath(), bare.c_str());
+  EXPECT_EQ(dbi_open((bare + "/sysdir.m").c_str(), 0, 0, 1), -2);
+  EXPECT_EQ(dbi_create((bare + "/t.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), -1);
+  EXPECT_NE(std::string(dbi_error_text()).find("no company database"), std::string::npos) << dbi_error_text();
+  EXPECT_LT(wk_create(30, 10, 0), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(bare));
+  std::strcpy(Get_mdpath(), dir_.c_str());
+  std::strcpy(Get_wdpath(), dir_.c_str());
+  std::filesystem::remove_all(bare);
+}
+
+// Another company's tables are its own database, found above their path;
+// a link put where a company's database belongs is never opened, and a
+// linked directory above the tables is a site's own choice and stays usable.
+TEST_F(StorageTest, AnotherCompanysTablesAreItsOwnAndALinkedDatabaseIsRefused) {
   const std::string elsewhere = dir_.string() + "-elsewhere";
   std::filesystem::create_directories(elsewhere);
+  ASSERT_EQ(storage::Database::create(elsewhere), 0);
   const std::string theirs = elsewhere + "/cust.m";
   ASSERT_EQ(dbi_create(theirs.c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
   int h = dbi_open(theirs.c_str(), 1, 0, 0);
   ASSERT_EQ(dbi_write(h, "0001them", 8, 1), 0);
   dbi_close(h, 0);
-  std::filesystem::create_symlink(theirs, path("cust.m"));
-  EXPECT_EQ(dbi_open(path("cust.m").c_str(), 1, 0, 1), -9);
-  EXPECT_NE(std::string(dbi_error_text()).find(path("cust.m") + " is a symbolic link"), std::string::npos)
-      << dbi_error_text();
-  ASSERT_NE(dbi_storage_failure(), nullptr);
-  EXPECT_NE(std::string(dbi_storage_failure()).find("cust.m"), std::string::npos);
-  EXPECT_EQ(dbi_create(path("cust.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), -1);  // replace through it
-  EXPECT_EQ(dbi_drop(path("cust.m").c_str(), 0, 1), -1);
+  EXPECT_EQ(dbi_exists(path("cust.m").c_str()), 0);  // not this company's
   std::filesystem::create_directory_symlink(elsewhere, path("linked"));
   h = dbi_open(path("linked/cust.m").c_str(), 0, 0, 1);
   ASSERT_GE(h, 0);
@@ -133,15 +157,24 @@ TEST_F(StorageTest, ATablePathThatIsALinkIsRefused) {
   EXPECT_EQ(dbi_read(h, 1, "0001", 1, 0, found, 8), 0);
   EXPECT_STREQ(found, "0001them");
   dbi_close(h, 0);
+  const std::string planted = dir_.string() + "-planted";
+  std::filesystem::create_directories(planted);
+  std::filesystem::create_symlink(elsewhere + "/company.db", planted + "/company.db");
+  std::filesystem::create_symlink(elsewhere + "/company.db-lock", planted + "/company.db-lock");
+  EXPECT_EQ(dbi_open((planted + "/cust.m").c_str(), 1, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("is not a file: refused"), std::string::npos) << dbi_error_text();
+  ASSERT_NE(dbi_storage_failure(), nullptr);
+  EXPECT_EQ(dbi_create((planted + "/new.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), -1);
   std::filesystem::remove_all(elsewhere);
+  std::filesystem::remove_all(planted);
 }
 
 // A table file stores records of its record length only: the key columns of
 // a shorter one would be filled from whatever lies past its end.
-TEST_F(StorageTest, ATableFileRefusesARecordOfAnotherLength) {
+TEST_F(StorageTest, AStoredTableRefusesARecordOfAnotherLength) {
   ASSERT_EQ(dbi_create(path("r.m").c_str(), 0, 12, -1, 1, 0, 4, 8, 4, 0, 0), 0);
   int status = 0;
-  storage::TableFile* table = storage::TableFile::acquire(path("r.m"), status);
+  storage::StoredTable* table = storage::StoredTable::acquire(path("r.m"), status);
   ASSERT_NE(table, nullptr);
   const std::string whole("0001 whole ", 12);
   std::int64_t seq = 0;
@@ -149,7 +182,7 @@ TEST_F(StorageTest, ATableFileRefusesARecordOfAnotherLength) {
     SCOPED_TRACE(wrong.size());
     std::int64_t none = 0;
     EXPECT_EQ(table->insert(wrong, none), -1);
-    EXPECT_NE(storage::TableFile::last_error().find(std::to_string(wrong.size()) + " bytes"), std::string::npos);
+    EXPECT_NE(storage::StoredTable::last_error().find(std::to_string(wrong.size()) + " bytes"), std::string::npos);
     ASSERT_EQ(seq == 0 ? table->insert(whole, seq) : 0, 0);
     EXPECT_EQ(table->update(seq, wrong), -1);
     EXPECT_EQ(table->update(seq, wrong, &whole), -1);
@@ -161,20 +194,26 @@ TEST_F(StorageTest, ATableFileRefusesARecordOfAnotherLength) {
   table->release();
 }
 
-TEST_F(StorageTest, DamagedTableAnswersErrorAndKeepsCommittedRows) {
-  ASSERT_EQ(dbi_create(path("d.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
-  int h = dbi_open(path("d.m").c_str(), 1, 0, 0);
-  ASSERT_EQ(dbi_write(h, "AAAArow1", 8, 1), 0);
-  dbi_close(h, 0);
-  std::filesystem::copy_file(path("d.m"), path("copy.m"));
-  std::filesystem::copy_file(path("d.m-lock"), path("copy.m-lock"));
-  {  // Overwrite the middle of the file with garbage.
-    std::fstream f(path("d.m"), std::ios::in | std::ios::out | std::ios::binary);
+// A company database whose first page is overwritten cannot be opened: its
+// tables answer -9, never "no table"; another company's stays readable.
+TEST_F(StorageTest, ADamagedDatabaseAnswersErrorAndAnotherKeepsItsRows) {
+  const std::string copy = dir_.string() + "/copy";
+  std::filesystem::create_directories(copy);
+  ASSERT_EQ(storage::Database::create(copy), 0);
+  for (const std::string& table : {path("d.m"), copy + "/d.m"}) {
+    ASSERT_EQ(dbi_create(table.c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+    int h = dbi_open(table.c_str(), 1, 0, 0);
+    ASSERT_EQ(dbi_write(h, "AAAArow1", 8, 1), 0);
+    dbi_close(h, 0);
+  }
+  {
+    std::fstream f(path("company.db"), std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(0);
     f << std::string(100, 'Z');
   }
-  EXPECT_LT(dbi_open(path("d.m").c_str(), 0, 0, 1), 0);
-  int c = dbi_open(path("copy.m").c_str(), 0, 0, 1);
+  EXPECT_EQ(dbi_open(path("d.m").c_str(), 0, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("company.db"), std::string::npos) << dbi_error_text();
+  int c = dbi_open((copy + "/d.m").c_str(), 0, 0, 1);
   char buffer[8];
   EXPECT_EQ(dbi_read(c, 1, "AAAA", 1, 0, buffer, 8), 0);
 }
@@ -186,14 +225,20 @@ TEST_F(StorageTest, DamagedPagesAreAFailureNotTheEnd) {
   ASSERT_EQ(dbi_create(path("big.m").c_str(), 0, kRow, -1, 1, 0, 8, 0, 0), 0);
   int h = dbi_open(path("big.m").c_str(), 1, 0, 0);
   std::string row(kRow, 'x');
+  ASSERT_EQ(dbi_beginx(), 0);
   for (int n = 0; n < 2000; ++n) {
     std::snprintf(row.data(), 9, "%08d", n);
     ASSERT_EQ(dbi_write(h, row.data(), kRow, 1), 0);
   }
+  ASSERT_EQ(dbi_commitx(), 0);
   dbi_close(h, 0);
   EXPECT_EQ(dbi_storage_failure(), nullptr);
   {
-    std::fstream f(path("big.m"), std::ios::in | std::ios::out | std::ios::binary);
+    sqlite3* db = nullptr;  // the rows folded into the file, whose middle is then broken
+    ASSERT_EQ(sqlite3_open(path("company.db").c_str(), &db), SQLITE_OK);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(db);
+    std::fstream f(path("company.db"), std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(0, std::ios::end);
     const auto size = static_cast<long>(f.tellp());
     f.seekp(size / 2);
@@ -231,9 +276,22 @@ TEST_F(StorageTest, CreateReplaceAndDrop) {
   EXPECT_EQ(dbi_read(h, 4, nullptr, 1, 0, nullptr, 0), -4);
   dbi_close(h, 0);
   EXPECT_EQ(dbi_drop(p.c_str(), 0, 1), 0);
-  for (const char* suffix : {"", "-wal", "-shm", "-lock"})
-    EXPECT_FALSE(std::filesystem::exists(p + suffix)) << suffix;
+  EXPECT_EQ(dbi_exists(p.c_str()), 0);
   EXPECT_EQ(dbi_drop(p.c_str(), 0, 1), -2);
+  // A rename keeps the rows under the new path.
+  ASSERT_EQ(dbi_create(p.c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  h = dbi_open(p.c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(h, "AAAArow1", 8, 1), 0);
+  EXPECT_EQ(dbi_rename(p.c_str(), path("n.m").c_str()), -6);  // open here
+  dbi_close(h, 0);
+  ASSERT_EQ(dbi_create(path("taken.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  EXPECT_EQ(dbi_rename(p.c_str(), path("taken.m").c_str()), -3);
+  EXPECT_EQ(dbi_rename(p.c_str(), path("n.m").c_str()), 0);
+  EXPECT_EQ(dbi_exists(p.c_str()), 0);
+  h = dbi_open(path("n.m").c_str(), 0, 0, 1);
+  char found[8];
+  EXPECT_EQ(dbi_read(h, 1, "AAAA", 1, 0, found, 8), 0);
+  dbi_close(h, 0);
 }
 
 TEST_F(StorageTest, BareTableNamesMapToDottedFiles) {
@@ -283,8 +341,14 @@ TEST_F(StorageTest, WorkTablesAndSqlAnswers) {
   EXPECT_EQ(Ansisql(), 0);
   EXPECT_EQ(DBFilter(h, "status = '1'"), -1);
   EXPECT_EQ(*Geterrcode(), -1);
+  // The process's own: the company's catalog has no entry of it.
   EXPECT_EQ(wk_remove(h), 0);
-  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  std::int64_t tables = -1;
+  {
+    fixture::TableDatabase db(path("any.m"));
+    tables = db.count("SELECT count(*) FROM cyclor_tables");
+  }
+  EXPECT_EQ(tables, 0);
 }
 
 }  // namespace
@@ -322,11 +386,9 @@ TEST_F(StorageTest, AWriterKilledInsideItsSqliteTransactionLosesOnlyItsOwnChange
   Pipe ready;
   pid_t pid = fork();
   if (pid == 0) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path("k.m").c_str(), &db);
-    sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO rows(record, k1) VALUES (x'30303032', x'30303032');",
-                 nullptr, nullptr, nullptr);
-    ready.send('B');
+    const int c = dbi_open(path("k.m").c_str(), 1, 0, 0);
+    const bool begun = dbi_beginx() == 0 && dbi_write(c, "0002lost", 8, 1) == 0;
+    ready.send(begun ? 'B' : 'x');
     for (;;) pause();
   }
   ASSERT_EQ(ready.receive(), 'B');

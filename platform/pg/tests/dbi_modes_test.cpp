@@ -224,11 +224,9 @@ TEST_P(CompanyStore, ATransactionCommitsWholeOrRollsBackWhole) {
   EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
   const std::string changed = company_row("K00001", "CCCC");
   ASSERT_EQ(dbi_rewrt(h_, changed.data(), kRowLength, 0), 0);
-  // Another process may not lock what the transaction changed. A row it
-  // made is locked too on table files, where the changes committed before
-  // the fork (a flush before a wait); the server shows it to nobody before
-  // the commit.
-  const int inserted = GetParam() == Kind::server ? -2 : -8;
+  // Another process may not lock what the transaction changed; a row it
+  // made is shown to nobody before the commit, on either store.
+  const int inserted = -2;
   const int seen = fixture::in_child([&] {
     const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
     char row[kRowLength];
@@ -296,7 +294,7 @@ TEST_P(CompanyStore, ARunKilledInsideItsTransactionLeavesNothingOfIt) {
     char row[kRowLength];
     const bool done = dbi_beginx() == 0 && dbi_write(h, a.data(), kRowLength, 0) == 0 &&
                       dbi_read(h, readmode::exact, "K00001", 1, lockflag::lock, row, kRowLength) == 0 &&
-                      dbi_rewrt(h, b.data(), kRowLength, 0) == 0 && dbi_flushx() == 0;
+                      dbi_rewrt(h, b.data(), kRowLength, 0) == 0 && dbi_before_wait() == 0;
     to_parent.send(done ? 'W' : 'x');
     ::pause();
     ::_exit(0);

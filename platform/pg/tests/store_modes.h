@@ -13,12 +13,13 @@
 #include <string>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/storage_table.h"
+#include "platform/core/storage/stored_table.h"
 #include "platform/globals/globals.h"
 #include "platform/pg/pg_session.h"
 #include "platform/pg/pg_table.h"
 #include "tools/pg_cluster.h"
 #include "tools/temp_dir.h"
+#include "tools/stored_tables.h"
 
 namespace stores {
 
@@ -39,35 +40,29 @@ class FileStore final : public Store {
   FileStore() : dir_("store"), path_(dir_.file("t.m")) {
     std::strcpy(Get_mdpath(), dir_.path().c_str());
     std::strcpy(Get_wdpath(), dir_.path().c_str());
+    EXPECT_EQ(storage::Database::create(dir_.path()), 0) << storage::Database::last_error();
   }
   ~FileStore() override {
     if (table_) table_->release();
   }
-  int create(const storage::TableLayout& layout) override { return storage::TableFile::create(path_, layout, false); }
+  int create(const storage::TableLayout& layout) override { return storage::StoredTable::create(path_, layout, false); }
   storage::TableRows* open() override {
     int status = 0;
-    table_ = storage::TableFile::acquire(path_, status);
+    table_ = storage::StoredTable::acquire(path_, status);
     return table_;
   }
   storage::TableRows* fail() override {
-    // Noise over the middle half of the file, read by a new view of it.
+    // The later half of its rows damaged, read by a new view of it.
     table_->release();
-    {
-      std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
-      f.seekp(0, std::ios::end);
-      const auto size = static_cast<long>(f.tellp());
-      f.seekp(size / 4);
-      std::string noise(static_cast<std::size_t>(size / 2), '\0');
-      for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
-      f << noise;
-    }
+    table_ = nullptr;
+    fixture::damage_rows(path_, "WHERE seq > (SELECT max(seq) / 2 FROM rows)");
     return open();
   }
 
  private:
   fixture::TempDir dir_;
   std::string path_;
-  storage::TableFile* table_ = nullptr;
+  storage::StoredTable* table_ = nullptr;
 };
 
 class ServerStore final : public Store {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/tests/temp_dir.h"
@@ -62,6 +63,7 @@ TEST(SalesTax, UnknownCodeOrBadCallFails) {
 TEST(SalesTax, ConnectingReadsTheCompanysRates) {
   TempDir dir;
   std::snprintf(Get_mdpath(), 4096, "%s", dir.str().c_str());
+  ASSERT_EQ(storage::Database::create(dir.str()), 0);
   salestax::set_rate("OLD", 1);
   ConnectTAXHandles();
   Buffers b;

@@ -23,7 +23,7 @@ struct CaptureRun {
 CaptureRun run_with_capture(const std::string& dir, const std::string& capture) {
   make_demo_resources(dir + "/resources", true);
   write_file(dir + "/script.keys", "<F1>\n");
-  const std::string line = "umask 000; CYCLOR_RESOURCES='" + dir + "/resources' '" SCREEN_DEMO "' -k '" + dir +
+  const std::string line = in_demo_company(dir) + "umask 000; CYCLOR_RESOURCES='" + dir + "/resources' '" SCREEN_DEMO "' -k '" + dir +
                            "/script.keys' -c '" + capture + "' demo:form >/dev/null 2>'" + dir + "/err.txt' </dev/null";
   const int raw = std::system(line.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir + "/err.txt")};

@@ -80,7 +80,7 @@ TEST(DemoRun, HelpShowsTheUsageAndEndsTheRun) {
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "") << option;
     EXPECT_NE(run.out.find(" [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Run it from the company directory (the one that holds sysdir.m)."), std::string::npos);
+    EXPECT_NE(run.out.find("Run it from the company directory (the one that holds company.db)."), std::string::npos);
     EXPECT_NE(run.out.find("  demo:form\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("  -k SCRIPT "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("  -h, --help "), std::string::npos) << run.out;

@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/storage/database.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
@@ -45,6 +49,17 @@ void make_demo_resources(const std::string& dir, bool with_forms) {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+std::string in_demo_company(const std::string& dir) {
+  const std::string company = dir + "/company";
+  if (fs::exists(company)) return "cd '" + company + "' && ";
+  fs::create_directories(company);
+  if (storage::Database::create(company) != 0) throw std::runtime_error(storage::Database::last_error());
+  if (dictionary::create_table("sysdir", (company + "/sysdir.m").c_str()) != 0)
+    throw std::runtime_error("the demo company's system keys could not be made");
+  dbi_close(-1, 0);
+  return "cd '" + company + "' && ";
+}
+
 ScriptedScreen::ScriptedScreen(const std::string& name, const std::string& script, const std::string& forms)
     : dir_(test_dir(name)) {
   make_demo_resources(dir_, false);
@@ -72,7 +87,7 @@ DemoRun run_demo(const std::string& name, const std::string& script, const std::
   std::string dir = test_dir(name);
   make_demo_resources(dir + "/resources", with_forms);
   write_file(dir + "/script.keys", script);
-  std::string line = "CYCLOR_RESOURCES='" + dir + "/resources' '" SCREEN_DEMO "' -k '" + dir + "/script.keys' -c '" +
+  std::string line = in_demo_company(dir) + "CYCLOR_RESOURCES='" + dir + "/resources' '" SCREEN_DEMO "' -k '" + dir + "/script.keys' -c '" +
                      dir + "/capture.txt' " + command + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt' </dev/null";
   int raw = std::system(line.c_str());
   DemoRun run;

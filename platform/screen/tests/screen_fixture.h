@@ -34,3 +34,7 @@ DemoRun run_demo(const std::string& name, const std::string& script, const std::
 
 // Resources for the demo (messages and the demo's forms) under dir.
 void make_demo_resources(const std::string& dir, bool with_forms);
+
+// A company for the demo to run in, made in dir/company (its database and
+// its system keys' table): the start of a shell line, "cd" into it.
+std::string in_demo_company(const std::string& dir);

@@ -55,7 +55,7 @@ bool file_appears(const std::string& path) {
 // tmux). Standard error goes to err.txt unless it is left on the terminal;
 // then the pane stays a while after the run, to be read.
 std::string demo_line(const std::string& dir, const std::string& command, bool error_to_file = true) {
-  return "CYCLOR_RESOURCES='" + dir + "/resources' '" SCREEN_DEMO "' " + command + " >'" + dir + "/out.txt'" +
+  return in_demo_company(dir) + "CYCLOR_RESOURCES='" + dir + "/resources' '" SCREEN_DEMO "' " + command + " >'" + dir + "/out.txt'" +
          (error_to_file ? " 2>'" + dir + "/err.txt'" : "") + "; echo \\$? >'" + dir + "/rc.tmp'; mv '" + dir +
          "/rc.tmp' '" + dir + "/rc.txt'" + (error_to_file ? "" : "; sleep 30");
 }

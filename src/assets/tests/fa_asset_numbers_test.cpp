@@ -13,6 +13,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -139,7 +140,9 @@ fat_template_type "D"
     SCOPED_TRACE(c.name);
     fixture::RunCompany company(numbers_company("0000000041                    ") + disposal,
                                 std::string("fa_look_ups_") + c.name, {"DA0476"});
-    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    if (c.damaged) {
+      EXPECT_TRUE(fixture::damage_table(company.file(c.damaged)));
+    }
     famast_rec row{};
     std::memset(&row, 'z', sizeof row);
     EXPECT_EQ(fa_asset_read(c.asset_no, &row), c.asset);
@@ -174,7 +177,9 @@ TEST(FaAssetNumbers, UnreadableTablesGiveNoNumber) {
     fixture::RunCompany company(numbers_company("0000000042                    "),
                                 std::string("fa_asset_unreadable_") + c.name);
     company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
-    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    if (c.damaged) {
+      EXPECT_TRUE(fixture::damage_table(company.file(c.damaged)));
+    }
     EXPECT_EQ(asset_exists("0000000007    "), c.asset_on_file);
     EXPECT_EQ(fa_template_asset_in_use("0000000043    ", "T00009"), c.template_holds);
     char component[8] = "none";

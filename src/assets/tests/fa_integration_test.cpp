@@ -4,7 +4,6 @@
 // invoice carried out with its report, history, additions list and nominal
 // transfer file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -229,7 +228,7 @@ TEST(FaIntegration, AnUnreadableTemplateOrCategoryFailsTheInvoicesTransaction) {
     fa_close_template(&templates);
     fa.asset("0000000042");
     EXPECT_FALSE(fa.found);
-    EXPECT_FALSE(std::filesystem::exists(fa.company.file("fa/faauda.m")));
+    EXPECT_FALSE(fixture::table_exists(fa.company.file("fa/faauda.m")));
   }
 }
 
@@ -418,7 +417,7 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   fa.asset("0000000050");
   EXPECT_FALSE(fa.found);
   EXPECT_EQ(std::string(fa.template_row("T00011").template_status), "0");
-  EXPECT_FALSE(std::filesystem::exists(fa.company.file("fa/faauda.m")));
+  EXPECT_FALSE(fixture::table_exists(fa.company.file("fa/faauda.m")));
   // Committed, the additions list follows.
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 1);
@@ -480,7 +479,7 @@ TEST(FaAssetCreation, AnUnreadableAssetMasterCreatesNothing) {
                    "row\ntemplate_no \"T00013  \"\ntemplate_status \"0\"\ndescription \"Numbered\"\ncap 50.0\n");
     FaCompany fa(tables,
                  std::string("fa_create_unreadable_") + template_no, "<ENTER>\n<ENTER>\n");
-    std::ofstream(fa.company.file("fa/famast.m")) << std::string(4096, 'x');
+    ASSERT_TRUE(fixture::damage_table(fa.company.file("fa/famast.m")));
     EXPECT_EQ(fa_asset_create(template_no, "ref", 0, fa.context, nullptr), 0);
     EXPECT_NE(fa.company.capture().find(" could not be read"), std::string::npos) << fa.company.capture();
     EXPECT_EQ(std::string(fa.template_row(template_no).template_status), "0");
@@ -492,7 +491,7 @@ TEST(FaAssetCreation, AnUnreadableAssetMasterCreatesNothing) {
 // the template stays pending.
 TEST(FaAssetCreation, AnUnreadableParentIsNotTakenForOneNotOnFile) {
   FaCompany fa(creation_tables, "fa_create_unreadable_parent", "<ENTER>\n<ENTER>\n");
-  std::ofstream(fa.company.file("fa/famast.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(fa.company.file("fa/famast.m")));
   EXPECT_EQ(fa_asset_create("T00010", "ref", 0, fa.context, nullptr), 0);
   EXPECT_NE(fa.company.capture().find("Asset 0000000123 could not be read"), std::string::npos)
       << fa.company.capture();
@@ -509,10 +508,7 @@ TEST(FaAssetCreation, AnUnreadableOrderIsNotTakenForOneNotOnFile) {
   char key[121] = "          ";
   ophead_rec order{};
   ASSERT_FALSE(FileRead(ophead_file, 1, "D", 1, key, 0, &order, 0));  // the table open, its rows then gone
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(fa.company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(fa.company.file("op/ophead.m")));
   EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 0);
   EXPECT_NE(fa.company.capture().find("The order of template T00011   could not be read"), std::string::npos)
       << fa.company.capture();
@@ -569,10 +565,7 @@ TEST(FaTemplateChecks, AnUnreadableTemplateIsRefusedAsUnreadable) {
   int templates = -1, master = -1;
   ASSERT_GE(open_fa_template(&templates, 0, fa.context.fa_dir, 0), 0);
   ASSERT_GE(open_fa_master(&master, 0, fa.context.fa_dir, 0), 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(fa.company.file("fa/fatemp.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(fa.company.file("fa/fatemp.m")));
   slinv_rec invoice{};
   std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
   fatemp_rec buffer{};
@@ -613,9 +606,11 @@ TEST(FaTemplateChecks, TheExtensionMissingPassesItUnreadableRefuses) {
     load_fa_settings(&context);
     const std::string path = company.file("fa/fatempa.m");
     if (std::string(c.extension) == "gone") {
-      ASSERT_TRUE(std::filesystem::remove(path));
+      ASSERT_TRUE(fixture::remove_table(path));
     }
-    if (std::string(c.extension) == "damaged") std::ofstream(path) << std::string(4096, 'x');
+    if (std::string(c.extension) == "damaged") {
+      EXPECT_TRUE(fixture::damage_table(path));
+    }
     EXPECT_EQ(fa_sl_batch_check(FileHandle(slinv_file, 1), "B00001", 0, context), c.result) << company.capture();
     if (c.message) {
       EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
@@ -791,7 +786,7 @@ TEST(FaAssetChange, AWriteDownToNothingFailsWhenTheAllowancesCannotBeOpened) {
   text.replace(text.find("CCA_INSTAL \"NO\""), 15, "CCA_INSTAL \"YES\"");
   text.replace(text.find("wdv 900.0"), 9, "wdv 0.0");
   FaCompany fa(text, "fa_change_cca_unreadable", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
-  std::ofstream(fa.company.file("fa/facca.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(fa.company.file("fa/facca.m")));
   char row[40] = {};
   std::memcpy(row + 14, "INV0000009", 10);
   EXPECT_EQ(fa_asset_adjust("T00020", row, fa.context, "sl", nullptr), 0) << fa.company.capture();

@@ -2,7 +2,6 @@
 // restored for lines flagged 'c', capital values brought into line, deleted
 // with the invoice.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 
@@ -243,11 +242,7 @@ TEST(FaLedgerInvoiceTemplates, UnreadableInvoiceRowsFailTheTransaction) {
                                 ledger.features, "<ENTER>\n<ENTER>\n");
     const int invoice = FileHandle(ledger.file, 1);
     ASSERT_GE(invoice, 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file(ledger.file == slinv_file ? "sl/slinv.m" : "pl/plinv.m").c_str(), &db),
-              SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_TRUE(fixture::damage_table(company.file(ledger.file == slinv_file ? "sl/slinv.m" : "pl/plinv.m")));
     ASSERT_EQ(dbi_beginx(), 0);
     ledger.erase(invoice, kInvoice, "fa/", 24, 0, -1);
     EXPECT_NE(dbi_failedx(), nullptr);

@@ -14,6 +14,7 @@
 #include "src/assets/capital_allowances/cca_report_print.h"
 #include "src/assets/integration/fa_template_print.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST(FaTemplatePrint, AnUnreadableAssetOfAUsedTemplatePrintsNothing) {
   fixture::RunCompany company("system FAFILESDD \"fa/\"\nsystem PLFILESDD \"pl/\"\ntable fatemp.m\ntable fadep.m\n"
                               "table fanlcat.m\ntable famast.m\ntable plsupp.m\n",
                               "fa_template_print_unreadable_asset", {}, "<ENTER>\n");
-  std::ofstream(company.file("fa/famast.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/famast.m")));
   fa_context context;
   load_fa_settings(&context);
   fatemp_rec row{};

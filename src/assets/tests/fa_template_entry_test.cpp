@@ -1,7 +1,6 @@
 // The fixed-asset template entry: a new order-line template stored with F9,
 // an abandoned one that still takes its number, and page 1's refusals.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -407,7 +407,7 @@ TEST(FaTemplateEntry, AnUnreadableTemplateIsNotToldAsMissing) {
   std::string text = company_text;
   text.replace(text.find("table fatempa.m"), 0, "row\ntemplate_no \"T00001  \"\ntemplate_status \"0\"\n");
   fixture::RunCompany company(text, "fa_entry_unreadable", {"DA0476"});
-  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/fatemp.m")));
   company.script("<ENTER>\n<ENTER>\n");
   fa_entry_request request = order_line_request(0);
   char number[9] = "T00001";
@@ -563,7 +563,7 @@ TEST(FaTemplateEntry, AnUnreadableAssetMasterRefusesTheDisposal) {
   std::string text = company_text;
   text += "row\n  0 \"0000000041\"\n  26 \"Press\"\n  48 \"D2\"\n  458 1000.0\n";
   fixture::RunCompany company(text, "fa_entry_disposal_unreadable", {"DA0476"});
-  std::ofstream(company.file("fa/famast.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/famast.m")));
   company.script("0000000041\n<ENTER>\n01/12/15\n100<F9>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   fa_entry_request request = order_line_request(0);
   request.template_type[0] = 'D';
@@ -583,14 +583,10 @@ TEST(FaTemplateEntry, AnUnreadableAssetMasterRefusesTheDisposal) {
 // unreadable, not passed as free, and no template is stored.
 TEST(FaTemplateEntry, UnreadableTemplatesDoNotPassAnAssetNumberAsFree) {
   fixture::RunCompany company(company_text, "fa_entry_templates_unreadable", {"DA0476"});
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("fa/fatemp.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db,
-                         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = "
-                         "(SELECT rootpage FROM sqlite_schema WHERE name = 'rows') WHERE name = 'rows_k3';",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  fixture::TableDatabase db(company.file("fa/fatemp.m"));
+  ASSERT_TRUE(db.found());
+  EXPECT_TRUE(db.run_on_rows("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = "
+                              "(SELECT rootpage FROM sqlite_schema WHERE name = 'rows') WHERE name = 'rows_k3';"));
   company.script("0000000050<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   fa_entry_request request = order_line_request(250);
   char number[9] = {};

@@ -221,7 +221,7 @@ TEST(PayrollUse, UnreadableEmployeesAreNotTakenForNone) {
 // employees than one that cannot be read: every-payroll use opens nothing.
 TEST(PayrollUse, UnopenedEmployeesTableIsNotTakenForNone) {
   PayrollCompany payrolls("py_unopened", "<ENTER>\n<ENTER>\n");
-  ASSERT_TRUE(std::filesystem::remove(payrolls.company.file("py/pyperson.m")));
+  ASSERT_TRUE(fixture::remove_table(payrolls.company.file("py/pyperson.m")));
   EXPECT_EQ(py_payrolls_open(nullptr, -1, nullptr), 0);
   EXPECT_EQ(payrolls.counter("01"), "2") << "nothing opened";
   EXPECT_EQ(payrolls.counter("03"), "1");

@@ -2,7 +2,6 @@
 // the root of an empty version, found again by the next posting of the same
 // source, a leaf link taking its own postings, and the log of a failure.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,10 +128,7 @@ pbldet_rec pb_actuals_details(const std::string& key) {
 
 // The table's rows gone from under a table already open: its reads fail.
 void pb_rows_gone(const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::exit(3);
-  if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(3);
-  sqlite3_close(db);
+  if (!(fixture::damage_table(path))) std::exit(3);
 }
 
 }  // namespace
@@ -316,7 +312,7 @@ TEST(PbActuals, AnAnchorWithUnreadableTransactionsTakesNoPostingNode) {
 // is logged.
 TEST(PbActuals, AnUnreadableCodeMakesNoPostingNode) {
   fixture::RunCompany company(pb_actuals_company, "pb_actuals_unreadable_code");
-  ASSERT_TRUE(std::filesystem::remove(company.file("pr/prer.m")));
+  ASSERT_TRUE(fixture::remove_table(company.file("pr/prer.m")));
   EXPECT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0001", "", "", 2.0, 50.0), 0);
   EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
   char key[121] = "PRJ                 001";

@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST(PbOrderAmounts, ARequisitionLinkHeldElsewhereIsLeftWhenUnattended) {
 // the posting the reference belongs to falls with it.
 TEST(PbOrderAmounts, AnUnreadableCodeFailsThePostingsTransaction) {
   fixture::RunCompany company(pb_orders, "pb_post_unreadable_code");
-  ASSERT_TRUE(std::filesystem::remove(company.file("pr/prer.m")));
+  ASSERT_TRUE(fixture::remove_table(company.file("pr/prer.m")));
   const stprtr_rec row = pb_transaction('F', "000001", "EXP-01");
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(pb_post_reference(&row, "WO1          2"), 0);

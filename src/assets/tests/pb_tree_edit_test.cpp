@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -343,7 +342,7 @@ TEST(PbTreeEdit, EndingALinkFailsWhenItsComponentsOrBookmarksCannotBeRead) {
     fixture::RunCompany company(pb_edit_tree, std::string("pb_end_unreadable_") + table[3]);
     pblink_rec link = pb_edit_link("L1       001");
     pbldet_rec details = pb_edit_details("L1       001");
-    ASSERT_TRUE(std::filesystem::remove(company.file(table))) << table;
+    ASSERT_TRUE(fixture::remove_table(company.file(table))) << table;
     EXPECT_EQ(pb_link_end_at_version(&link, &details, "003", "D"), 0) << table;
     EXPECT_EQ(pb_error_number(), pb_error::read_failed) << table;
   }
@@ -355,7 +354,7 @@ TEST(PbTreeEdit, DeletingALinkWithUnreadableBookmarksFailsTheCallersTransaction)
   fixture::RunCompany company(pb_edit_tree, "pb_delete_unreadable_bookmarks");
   pb_node* node = pb_node_open_full("L1", 0, 'D', "004");
   ASSERT_NE(node, nullptr);
-  ASSERT_TRUE(std::filesystem::remove(company.file("pb/pbbookmk.m")));
+  ASSERT_TRUE(fixture::remove_table(company.file("pb/pbbookmk.m")));
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(pb_element_delete(node, "004"), 0);
   EXPECT_EQ(pb_error_number(), pb_error::read_failed);
@@ -388,7 +387,7 @@ TEST(PbTreeEdit, ASubProjectNodeKeepsItsTreeOrIsNotMade) {
   EXPECT_EQ(std::string(pb_edit_link("N        001").next, 9), added);
   pb_node_free(node);
 
-  std::ofstream(company.file("pb/pbvers.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("pb/pbvers.m")));
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(pb_link_create(&details, nullptr, "001"), nullptr);
   EXPECT_EQ(pb_error_number(), pb_error::read_failed);
@@ -415,7 +414,9 @@ TEST(PbTreeEdit, UnreadableLinkTablesAreNotTakenForNoRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fixture::RunCompany company(pb_sub_projects, std::string("pb_unreadable_") + c.name);
-    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    if (c.damaged) {
+      EXPECT_TRUE(fixture::damage_table(company.file(c.damaged)));
+    }
     pb_set_error(0);
     EXPECT_EQ(pb_link_pointers_set("N", nullptr, nullptr, "SR"), c.pointers);
     EXPECT_EQ(pb_error_number(), c.pointers_error);
@@ -438,7 +439,7 @@ TEST(PbTreeEdit, UnreadableLinkTablesAreNotTakenForNoRows) {
 // the edit fails and the version keeps no root.
 TEST(PbTreeEdit, AnUnreadableSubProjectScanStoresNoRoot) {
   fixture::RunCompany company(pb_sub_projects, "pb_sub_project_unreadable");
-  std::ofstream(company.file("pb/pbldet.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("pb/pbldet.m")));
   pbvers_rec version{};
   std::memcpy(version.project, "SUB                 001", 23);
   EXPECT_EQ(pb_version_set_root(&version, "SR"), 0);
@@ -486,7 +487,7 @@ TEST(PbTreeEdit, ARollUpOverAncestorsThatCannotBeReadFails) {
   pb_node* leaf = pb_node_open_full("C1", 0, 'D', "001");
   ASSERT_NE(leaf, nullptr);
   ASSERT_EQ(pb_ancestors_collect(leaf, 0), -1);
-  std::ofstream(company.file("pb/pbldet.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("pb/pbldet.m")));
   pbldet_rec added{};
   added.amount_0 = 25;
   EXPECT_EQ(pb_rollup_add(&added), 0);

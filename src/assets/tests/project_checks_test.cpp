@@ -2,7 +2,6 @@
 // the status on a date, the attributes of a posting block and the
 // warning-level notice.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "src/assets/projects/project_messages.h"
 #include "tools/run_company.h"
 #include "src/pricing/nominal/project_posting.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -253,10 +253,7 @@ key "P1                  2E1-01"
         {
           fixture::RunCompany company(tables, std::string("project_checks_unreadable_") + c.name);
           if (c.check() != c.answer) std::exit(2);  // the table open, its rows then gone
-          sqlite3* db = nullptr;
-          if (sqlite3_open(company.file(c.table).c_str(), &db) != SQLITE_OK) std::exit(3);
-          if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(3);
-          sqlite3_close(db);
+          if (!(fixture::damage_table(company.file(c.table)))) std::exit(3);
           c.check();
           std::exit(0);
         },

@@ -22,6 +22,7 @@
 #include "src/cyclor/tests/program_runner.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "tools/fixture.h"
+#include "tools/stored_tables.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(AuditProgram, TheOrderLoadIsAuditedAndPublished) {
   for (int i = 0; i < 20; ++i) keys += "<ENTER>\n";
   const ProgramRun run = run_cyclor(company.path(), "op:opogen I", keys, "CYCLOR_NOW='2025-01-31 09:30:00'");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(std::filesystem::exists(company.file("op/ophead.a")));
+  EXPECT_TRUE(fixture::table_exists(company.file("op/ophead.a")));
 
   const std::filesystem::path old_cwd = std::filesystem::current_path();
   std::filesystem::current_path(company.path());

@@ -20,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST(AuditReport, AFailedTableIsNoMissingCurrentRow) {
         audit_test::write_and_change_order();
         const std::string path = company.path() + "/op/ophead.m";
         const int handle = dbi_genopen(path.c_str(), FileDbt(ophead_file)->name.c_str(), 0, 1, 0);
-        for (const char* end : {"", "-wal", "-shm"})
-          std::ofstream(path + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        if (!fixture::damage_table(path)) std::exit(9);
         history_report(company.path(), "N", handle);
         std::exit(0);
       },

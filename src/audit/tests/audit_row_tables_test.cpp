@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/core/output/messages.h"
 #include "src/audit/audit_row_tables.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/audit/audit_keys.h"
 #include "src/datafile/dictionary/dict_tables.h"
@@ -99,7 +99,7 @@ TEST(AuditRowTables, OrderHeaderGetsItsAuditRowTable) {
   db_undescribe(rows);
 
   ASSERT_EQ(AudCreateRowFile("sop_order_header    "), 1);
-  EXPECT_TRUE(std::filesystem::exists(company.path() + "/op/ophead.a"));
+  EXPECT_TRUE(fixture::table_exists(company.path() + "/op/ophead.a"));
   EXPECT_EQ(AudCreateRowDef("sop_order_header    "), 1);  // found, nothing more written
   EXPECT_EQ(AudCreateRowFile("sop_order_header    "), 1);
   EXPECT_TRUE(Shown::popups().empty());

@@ -18,6 +18,7 @@
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -235,8 +236,7 @@ TEST(AuditTrailRead, AFailedTableIsNoMissingEventOrNotes) {
           if (ReadAuditEvent(ophead_file, &key, &view, &values, "", 0) != -1) std::exit(2);
           FreeAudValues(&values);
           const std::string path = company.path() + "/au/" + failing;
-          for (const char* end : {"", "-wal", "-shm"})
-            std::ofstream(path + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+          if (!fixture::damage_table(path)) std::exit(9);
           ReadAuditEvent(ophead_file, &key, &view, &values, "", 0);
           std::exit(0);
         },

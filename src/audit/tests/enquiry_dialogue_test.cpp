@@ -21,6 +21,7 @@
 #include "src/datafile/directory/table_description.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -123,8 +124,7 @@ void list_links_with_a_failed_dictionary() {
   DbTable* table = db_describe("x", nullptr);
   if (!table || !FileDbt(ceenqh_file)) std::exit(2);  // both described while the dictionary stands
   const std::string columns = dictionary::dictionary_table_path(2);
-  for (const char* end : {"", "-wal", "-shm"})
-    std::ofstream(columns + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  if (!fixture::damage_table(columns)) std::exit(9);
   char row[8] = "K1 ";
   LinkedEnquiries(table, row, "", 0, "", nullptr, "");
   std::exit(0);

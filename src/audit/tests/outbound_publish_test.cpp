@@ -24,6 +24,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/datafile/tests/company_fixture.h"
 
@@ -206,7 +207,7 @@ TEST(OutboundPublish, AFailingTableIsLoggedNotTakenForNoRow) {
   for (const auto& c : cases) {
     const int failed = fixture::in_child([&] {
       fixture::RunCompany company(tables() + memo_tables, "outbound_failing_" + std::to_string(c.failing));
-      std::ofstream(std::string(FilePrefix(c.failing)) + FileName(c.failing), std::ios::trunc) << "no table\n";
+      EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(c.failing)) + FileName(c.failing)));
       *Geterrcode() = 7;
       PublishIfChanged(c.kind, c.source.data(), nullptr, 0);
       const std::string log = fixture::run_log_text();

@@ -3,7 +3,6 @@
 // quantity of an order's lines in a hierarchy, internal variables, and
 // tables that fail while a function reads them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/rules/rule_cache.h"
@@ -34,6 +33,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/product_group_tables.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/stored_tables.h"
 
 using namespace token_records;
 using repository_rows::Charge;
@@ -253,7 +253,7 @@ TEST(BuiltinFunctions, AFailedTableGivesAnErrorNotAPartAnswer) {
     charge_order::Company company(charge_order::order_text() + "table cgrepos.m\n", "builtins_failed_table");
     std::snprintf(cgglob.EntityQualifier, sizeof cgglob.EntityQualifier, "OPORD");
     std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1      ");
-    std::ofstream(std::string(FilePrefix(c.file)) + table, std::ios::trunc) << "this is no table\n";
+    EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(c.file)) + table));
     const TokenValue value = call(c.function, c.parameters);
     EXPECT_EQ(value.type, tvtype::error);
     EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
@@ -264,11 +264,7 @@ TEST(BuiltinFunctions, AFailedTableGivesAnErrorNotAPartAnswer) {
 // walk up from the code is no answer "not below".
 TEST(BuiltinFunctions, UnreadableHierarchyRowsGiveAnError) {
   charge_order::Company company("", "builtins_hierarchy_rows");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((std::string(FilePrefix(sthier_file)) + FileName(sthier_file)).c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_GE(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows((std::string(FilePrefix(sthier_file)) + FileName(sthier_file))) >= 1);
   const TokenValue value = call("ProductHierarchy", {"01P1", "PH1"});
   EXPECT_EQ(value.type, tvtype::error);
   EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
@@ -280,11 +276,7 @@ TEST(BuiltinFunctions, UnreadableHierarchyRowsKeepTheRule) {
   for (const bool damaged : {false, true}) {
     charge_order::Company company("", damaged ? "builtins_filter_damaged" : "builtins_filter");
     if (damaged) {
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open((std::string(FilePrefix(slcusths_file)) + FileName(slcusths_file)).c_str(), &db),
-                SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-      sqlite3_close(db);
+      ASSERT_TRUE(fixture::damage_rows((std::string(FilePrefix(slcusths_file)) + FileName(slcusths_file))) >= 1);
     }
     const int failed_before = cg_failed_read_count();
     EXPECT_EQ(PassedCustFilter("001_CUSTHIER==\"H9\"", "C1", "H2", 'Y', ""), damaged ? -1 : 0);
@@ -297,17 +289,12 @@ TEST(BuiltinFunctions, UnreadableHierarchyRowsKeepTheRule) {
 // counts its lines.
 TEST(BuiltinFunctions, AnUnreadableGroupLevelIsNotKeptAsAnAnswer) {
   charge_order::Company company(charge_order::order_text("", ""), "builtins_level_unread");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((std::string(FilePrefix(stpgcon_file)) + FileName(stpgcon_file)).c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TEMP TABLE kept AS SELECT seq, record FROM rows; UPDATE rows SET record = x'00'",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  fixture::TableDatabase db((std::string(FilePrefix(stpgcon_file)) + FileName(stpgcon_file)));
+  ASSERT_TRUE(db.found());
+  ASSERT_TRUE(db.run_on_rows("CREATE TEMP TABLE kept AS SELECT seq, record FROM rows; UPDATE rows SET record = x'00'"));
   const TokenValue failed = call("CGHierSumQty", {"ORD1", "EA", "PH1"});
   EXPECT_EQ(failed.type, tvtype::error);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = (SELECT record FROM kept WHERE kept.seq = rows.seq)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(db.run_on_rows("UPDATE rows SET record = (SELECT record FROM kept WHERE kept.seq = rows.seq)"));
   EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD1", "EA", "PH1"}), 24);
 }
 

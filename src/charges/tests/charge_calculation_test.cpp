@@ -18,6 +18,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/list/linked_list.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(ChargeCalculation, CriteriaThatCannotBeReadFailTheCalculation) {
   scheme_company::Company company(scheme_tables(), "charges_failed_criteria");
   Calculation calculation;
   EXPECT_EQ(calculation.run(), 1);
-  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file)));
   CGClearRepList(calculation.repository);
   // The charge code and detail of line 1's charge are still in hand.
   EXPECT_EQ(LProcessRateCodeDetails("R10", "PERCENTAGE"), 0);

@@ -292,14 +292,14 @@ TEST(ChargePrint, NoClassIsToldAtTheScreenOnceTheTransactionEnds) {
 TEST(ChargePrint, AnUnreadLayoutIsReadAgainOnTheNextCall) {
   Document document("print_unread_layout");
   store("DISC", "ORD1", 1, "S1", 5);
-  const std::string table = document.file("ce/cgpfldx.m"), sound = table + ".sound";
-  std::filesystem::copy_file(table, sound);
+  const std::string table = document.file("ce/cgpfldx.m");
+  ASSERT_TRUE(fixture::keep_table_copy(table));
   ASSERT_GE(fixture::damage_rows(table), 1);
   document.use("charge_form");
   document.print("D");
   EXPECT_NE(fixture::run_log_text().find("table cgpfldx.m could not be read"), std::string::npos)
       << fixture::run_log_text();
-  std::filesystem::copy_file(sound, table, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(fixture::restore_table_copy(table));
   document.print("D");
   EXPECT_EQ(document.text(), "Volume discount                      5.00\n");
 }

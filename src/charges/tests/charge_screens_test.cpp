@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "platform/core/run/appstate.h"
@@ -340,7 +339,7 @@ TEST(ThresholdChargeScreen, AnUnreadableOrderIsConfirmed) {
       "table ophead.m\nrow\norder_no \"ORD2\"\nstatus \"8\"\n",
       "threshold_confirm_unread", {}, "<F1>\n");
   setapp("op", "charge_scheme_entry", 0);
-  std::ofstream(std::string(FilePrefix(ophead_file)) + FileName(ophead_file), std::ios::trunc) << "no table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(ophead_file)) + FileName(ophead_file)));
   cgchgsch_rec header{};
   std::snprintf(header.scheme_code, sizeof header.scheme_code, "C2  ");
   EXPECT_EQ(cumulative_change_confirm(header), 0);

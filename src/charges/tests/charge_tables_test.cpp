@@ -19,6 +19,7 @@
 #include "tools/run_company.h"
 #include "src/charges/token_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "tools/test_rows.h"
 
 TEST(ChargeTables, LayoutsAndKeys) {
   const struct {
@@ -110,7 +111,7 @@ TEST(ChargeTables, AFailedTableIsNoMissingRow) {
   EXPECT_EQ(cg_scheme_exists("AB"), 1);
   EXPECT_EQ(cg_scheme_exists("ABC"), 0);
   EXPECT_EQ(cg_scheme_exists("ABCDE"), 0);
-  std::ofstream(company.path() + "/ce/cgtoken.m", std::ios::trunc) << "this is no table\n";
+  ASSERT_TRUE(fixture::damage_table(company.path() + "/ce/cgtoken.m"));
   char key[121] = "LISTPRICE";
   cgtoken_rec row;
   EXPECT_EQ(cg_table_read(cgtoken_file, "D", key, &row), -1);

@@ -16,6 +16,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "tools/run_company.h"
 #include "src/datafile/list/linked_list.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST(CriteriaDataset, NoDatasetAndNoRows) {
   {
     // A table that cannot be opened, which is reported.
     OrderPath order;
-    std::filesystem::remove(company.path() + "/op/cgtline.m");
+    ASSERT_TRUE(fixture::remove_table(company.path() + "/op/cgtline.m"));
     EXPECT_EQ(DataSetRetrieval(order.path, "ORD1", lists.callers, lists.fresh, lists.dataset), 0);
     EXPECT_NE(fixture::run_log_text().find("table cg_test_line could not be read"), std::string::npos);
   }

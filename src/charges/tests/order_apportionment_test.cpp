@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/section_charges.h"
+#include "tools/stored_tables.h"
 
 using repository_rows::Charge;
 
@@ -272,7 +272,7 @@ TEST(OrderApportionment, ChargeRowsThatCannotBeStoredFailTheDocument) {
       "text \"CGHIERSUMQTY_ENTITYKEY_\\\"EA\\\"_\\\"PH1\\\">=10.00\"\n";
   charge_order::Company company(charges_fixture({{"T1", "N", "N", "", "n", "C"}}, {}, tables),
                                 "apportion_lines_unstored");
-  std::ofstream(std::string(FilePrefix(opheadsc_file)) + FileName(opheadsc_file), std::ios::trunc) << "no table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(opheadsc_file)) + FileName(opheadsc_file)));
   std::snprintf(cgglob.ChargeScheme, sizeof cgglob.ChargeScheme, "T1");
   std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1");
   cgrepos_rec row = repository_rows::row({'Y', "DISC", "ORD1", 1, "T1", "O", 5});
@@ -368,7 +368,7 @@ TEST(OrderApportionment, TheSetUpOfTheOrdersChargesFailsWithATable) {
     double order_total = 0, goods_total = 0;
     EXPECT_TRUE(CGOrderChargeSetUp(records, order_charges, "", "", "ORD1", status, &order_total, &goods_total));
     EXPECT_GT(order_total, 0);
-    std::ofstream(std::string(FilePrefix(file)) + FileName(file), std::ios::trunc) << "not a table\n";
+    EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(file)) + FileName(file)));
     EXPECT_FALSE(CGOrderChargeSetUp(records, order_charges, "", "", "ORD1", status, &order_total, &goods_total));
     cg_free_list(records);
     cg_free_list(order_charges);

@@ -119,7 +119,7 @@ TEST(RuleCache, CacheOfYHoldsEveryRule) {
 TEST(RuleCache, UnreadableCriteriaAreNotCached) {
   setenv("CGCACHE", "Y", 1);
   fixture::RunCompany company(rules_fixture(), "rule_cache_unreadable");
-  std::ofstream(company.file("ce/cgcrit.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cgcrit.m")));
   CGCacheRules();
   EXPECT_EQ(walked(), "none");
   CGFreeRuleLists();

@@ -229,7 +229,7 @@ TEST(SchemeRules, DeleteRefusedWholeWhenARuleIsHeld) {
 // the count says -1, so the screen neither shows nor stores them.
 TEST(SchemeRules, RulesThatCannotBeReadAreNoList) {
   RuleCompany company("scheme_rules_unreadable");
-  std::ofstream(company.file("ce/cgsrule.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cgsrule.m")));
   RuleList rules;
   int count = 0;
   EXPECT_EQ(scheme_rules_from_criteria(&rules.list, "T1", &count), -1);

@@ -20,6 +20,7 @@
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
 #include "src/datafile/list/linked_list.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -214,7 +215,9 @@ TEST(TokenValueSets, ASumWhoseRowCriteriaCannotBeReadIsAnError) {
   for (const bool failing : {false, true}) {
     SCOPED_TRACE(failing ? "stock table failing" : "stock table read");
     scheme_company::Company company(tables, "value_sets_sum_failed");
-    if (failing) std::ofstream(company.path() + "/st/stock.m", std::ios::trunc) << "this is no table\n";
+    if (failing) {
+      EXPECT_TRUE(fixture::damage_table(company.path() + "/st/stock.m"));
+    }
     std::snprintf(cgglob.CalculationEntity, sizeof cgglob.CalculationEntity, "sop_order_header");
     std::snprintf(cgglob.OptionName, sizeof cgglob.OptionName, "op_order_entry");
     std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1");

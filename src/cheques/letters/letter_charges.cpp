@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/core/values/fixed_field.h"
@@ -319,7 +318,7 @@ void charge_work_create(charge_work_table* table) {
     char name[32];
     std::snprintf(name, sizeof name, "ch%06d.t", uniqueno() + attempt);
     evalpath(table->path, directory.c_str(), name);
-    if (std::filesystem::exists(table->path)) continue;
+    if (dbi_exists(table->path) != 0) continue;
     if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) >= 0 &&
         (table->handle = dbi_open(table->path, 1, 0, 0)) >= 0)
       return;

@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/storage_locks.h"
+#include "tools/test_rows.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters/remittance_files.h"
@@ -90,12 +91,12 @@ TEST(RemittanceFile, HeldInsideATransactionAsksNobody) {
   ASSERT_GE(remit_create(remit_dir::op, "pap3.t"), 0);
   run.script("\r\r\r");
   const char* held = "The remittance file pap3.t is in use by another user";
-  int lock_fd = -1;
+  std::unique_ptr<fixture::TableHeldElsewhere> holder;
   const int result = fixture::with_row_held(
       [&] {
         // Held whole, as another user holds it for a clear-down.
-        lock_fd = storage::locks::open_lock_file(run.file("op/pap3.t"), false);
-        ASSERT_TRUE(lock_fd >= 0 && storage::locks::hold_exclusive(lock_fd));
+        holder = std::make_unique<fixture::TableHeldElsewhere>(run.file("op/pap3.t"));
+        ASSERT_TRUE(holder->held());
       },
       [](char) {},
       [&] {
@@ -109,7 +110,6 @@ TEST(RemittanceFile, HeldInsideATransactionAsksNobody) {
         if (inside.find(held) != std::string::npos) return 4;
         return run.capture().find(held) != std::string::npos ? 0 : 5;
       });
-  if (lock_fd >= 0) ::close(lock_fd);
   EXPECT_EQ(result, 0);
 }
 

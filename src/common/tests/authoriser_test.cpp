@@ -10,6 +10,7 @@
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/ledger_history.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(Authoriser, ACodeNotOnFileShowsNoName) {
 // not on file; the authoriser is not valid.
 TEST(Authoriser, AnUnreadableUsersTableIsNotAUserNotOnFile) {
   fixture::RunCompany company(users, "authoriser_unreadable", {}, "<ENTER>\n");
-  std::ofstream(company.file("po/pouser.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("po/pouser.m")));
   EXPECT_EQ(authoriser_check("pl", "U1", 10.0, 1, 0), 0);
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("The purchasing users could not be read"), std::string::npos) << capture;

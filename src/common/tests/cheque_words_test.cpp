@@ -12,6 +12,7 @@
 #include "src/cheques/cheque_words/cheque_words.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(ChequeWords, TheCurrencysLanguageOrTheLocalOne) {
   EXPECT_STREQ(lines[0], "local");
   cheque_amount_words(lines, "FRF", ce.c_str(), "0", "cheque");
   EXPECT_STREQ(lines[0], "nul");
-  std::filesystem::remove(company.file("frlang.m"));  // table files have lower-case names
+  ASSERT_TRUE(fixture::remove_table(company.file("frlang.m")));  // table files have lower-case names
   cheque_amount_words(lines, "FRF", ce.c_str(), "0", "cheque");
   EXPECT_EQ(std::string(lines[0]), std::string(100, '*'));
   print_forms_reload();

@@ -294,7 +294,7 @@ TEST(LedgerRoutines, SuspenseAccountMappings) {
 TEST(LedgerRoutines, AnUnreadableMappingFailsTheDocument) {
   for (const char* damaged : {"gc/gclist.m", "nl/nlmast.m"}) {
     fixture::RunCompany company(mappings, std::string("suspense_damaged_") + (damaged[0] == 'g' ? "map" : "master"));
-    std::ofstream(company.file(damaged)) << std::string(4096, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file(damaged)));
     char message[20] = "";
     ASSERT_GE(dbi_beginx(), 0);
     EXPECT_EQ(suspense_mapping_check("SUSP1", message), 2) << damaged;

@@ -1,6 +1,5 @@
 // Readers of actual and proposed charges and the charge enquiry window.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "src/contracts/tables/coverage_rows.h"
 #include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -267,10 +267,7 @@ row
   // The table opens, then its rows go from under it.
   rbcharg_rec charge{};
   FileGetRow(rbcharg_file, 1, "C1", &charge, nullptr, 0, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("rb/rbcharg.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(company.file("rb/rbcharg.m")));
   company.script("<F1>\n<F1>\n");
   EXPECT_EXIT(charge_enquiry_browse(0, 0, nullptr, "A", "C", "", "C1", "", "G1", "CH1", "", "", ""),
               ::testing::ExitedWithCode(1), "rbcharg.m");

@@ -194,7 +194,7 @@ TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePerio
 // that is said and the screen is left.
 TEST(ContractCharges, AnUnreadableChargeTableIsNoNewCharge) {
   fixture::RunCompany company(empty_group_company, "charges_unreadable");
-  std::ofstream(company.file("rb/rbcharg.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbcharg.m")));
   company.script("<ENTER>\n");
   ScopedApp app("rb", "coverage_group_entry");
   contract_maint_ctx context = contract_charges_group_context("CH1");

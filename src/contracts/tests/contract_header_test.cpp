@@ -1,7 +1,6 @@
 // The contract header program run as order-line contract entry runs it:
 // new contracts written or abandoned, and a contract deleted or kept.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -147,7 +146,7 @@ TEST(ContractHeader, ANewContractAbandonedWritesNothing) {
 TEST(ContractHeader, AnUnreadableHeaderTableIsNoNewContract) {
   fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables,
                               "contract_header_unreadable");
-  std::ofstream(company.file("rb/rbconth.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbconth.m")));
   company.script("<ENTER>\n");
   run_contract_entry("C1", "CUST01");
   EXPECT_NE(company.capture().find("Contract C1 could not be read"), std::string::npos) << company.capture();
@@ -373,10 +372,7 @@ TEST(ContractHeader, ADamagedHeaderTableStopsTheDatesCheck) {
   // The table opens, then its rows go from under it.
   rbconth_rec stored{};
   ASSERT_EQ(FileGetRow(rbconth_file, 1, "C1             ", &stored, nullptr, 0, 0), 1);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("rb/rbconth.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(company.file("rb/rbconth.m")));
   rbconth_rec header{};
   std::strcpy(header.contract, "C1");
   header.effective_from = 43900;

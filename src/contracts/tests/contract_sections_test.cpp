@@ -2,7 +2,6 @@
 // program (their dates checked against the contract's), and what the tree
 // shows of them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -229,10 +228,7 @@ table rbincom.m
     // The table opens, then its rows go from under it.
     char any[512] = {};
     FileGetRow(c.file, 1, "C1", any, nullptr, 0, 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file(std::string("rb/") + c.table).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_TRUE(fixture::damage_table(company.file(std::string("rb/") + c.table)));
     EXPECT_EXIT(c.covered_system ? CoveredSystemRows(context) : SectionRows(context, 5),
                 ::testing::ExitedWithCode(1), c.table);
   }

@@ -2,7 +2,6 @@
 // a contract with its private groups, and the group screens reached from
 // the coverage-group tree of the contract header program.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -353,7 +352,7 @@ TEST(CoverageGroups, AnUnreadableGroupOrLinkTableIsNoNewOne) {
     fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
                                     "table rbcoveq.m\ntable rbacchg.m\n",
                                 "coverage_group_unreadable");
-    std::ofstream(company.file(table)) << std::string(4096, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file(table)));
     ScopedApp app("rb", "coverage_group_entry");
     company.script("<ENTER>\n");
     contract_maint_ctx context = contract_context("G1");
@@ -366,7 +365,7 @@ TEST(CoverageGroups, AnUnreadableGroupOrLinkTableIsNoNewOne) {
   fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
                                   "table rbcoveq.m\ntable rbacchg.m\n",
                               "coverage_link_unreadable");
-  std::ofstream(company.file("rb/rbcontc.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbcontc.m")));
   ScopedApp app("rb", "coverage_group_entry");
   company.script("<ENTER>\n");
   contract_maint_ctx context = contract_context("SH");
@@ -435,10 +434,7 @@ TEST(CoverageGroups, TreeStopsWhenTheGroupOfARowCannotBeRead) {
   // The table opens, then its rows go from under it.
   rbcovgp_rec group{};
   ASSERT_EQ(FileGetRow(rbcovgp_file, 1, private_g1.c_str(), &group, nullptr, 0, 0), 1);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("rb/rbcovgp.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(company.file("rb/rbcovgp.m")));
   // F9 on CH1, then leave whatever comes up.
   company.script("<DOWN><F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EXIT(run_contract_entry(), ::testing::ExitedWithCode(1), "rbcovgp.m");

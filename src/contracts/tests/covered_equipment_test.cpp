@@ -235,7 +235,7 @@ TEST(CoveredEquipment, ACoverHeldElsewhereWritesNothing) {
 // cover: that is said and the screen is left.
 TEST(CoveredEquipment, AnUnreadableCoverTableIsNoNewCover) {
   fixture::RunCompany company(covered_company() + "table rbcoveq.m\n", "covered_unreadable");
-  std::ofstream(company.file("rb/rbcoveq.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbcoveq.m")));
   ScopedApp app("rb", "contract_entry");
   company.script("<ENTER>\n");
   enter_cover("");
@@ -279,7 +279,7 @@ TEST(CoveredEquipment, CoverDatesAreRefusedWhenATableFails) {
                         Case{"rb/rbcoveq.m", "The covered equipment of system S1 could not be read"}}) {
     fixture::RunCompany company(covered_company() + covered_system_row, "covered_dates_unreadable",
                                 std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
-    std::ofstream(company.file(c.table)) << std::string(4096, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file(c.table)));
     ScopedApp app("rb", "contract_entry");
     contract_maint_ctx context = section_context("");
     rbcoveq_rec row{};

@@ -1,7 +1,6 @@
 // The sections tree of the contract header program reaching the installed
 // base: attaching and covering a system, maintaining a component.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/contracts/tests/installed_test_rows.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 using namespace installed_test;
 
@@ -137,10 +137,7 @@ TEST(CoveredTree, TheTreeStopsWhenTheGroupOfARowCannotBeRead) {
   // The table opens, then its rows go from under it.
   rbcovgp_rec group{};
   FileGetRow(rbcovgp_file, 1, CoverageGroupKey("C1", "G1"), &group, nullptr, 0, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("rb/rbcovgp.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(company.file("rb/rbcovgp.m")));
   // Sections tree; F9 on the user, then leave whatever comes up.
   company.script("<F2>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EXIT(covered_tree_run_contract_entry(), ::testing::ExitedWithCode(1), "rbcovgp.m");

@@ -25,6 +25,7 @@
 #include "src/contracts/tests/installed_test_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 using namespace installed_test;
 
@@ -170,7 +171,7 @@ TEST(InstalledComponents, AnUnreadableAssetMasterIsNotAnAssetNotOnFile) {
   fixture::RunCompany company(with_contract_tables("system FA_INSTAL \"YES\"\ntable famast.m\n"
                                                    "table rbincom.m\ntable rbcomph.m\n"),
                               "component_asset_unreadable");
-  std::ofstream(company.file("fa/famast.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/famast.m")));
   ScopedApp app("rb", "system_entry");
   company.script("<F6>\nFirst component\nM1\n<ENTER>\n<ENTER>\n<ENTER>\nSN1\nA1\n<ENTER>\n<ENTER>\n"
                  "01/02/20<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
@@ -433,7 +434,7 @@ TEST(InstalledComponents, AnAssetLinkThatCannotBeStoredSavesNothing) {
       "table rbincom.m\n" + component_row("00001", "M1", "SN1", "A", "  asset_no \"A1\"\n") + "table rbcomph.m\n";
   fixture::RunCompany company(with_contract_tables(rows), "component_asset_link_fails",
                               std::vector<std::string>{"DA0476"});
-  std::ofstream(company.file("fa/famastc.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/famastc.m")));
   ScopedApp app("rb", "system_entry");
   company.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>A2<F9>\n<ENTER>\n<F1>\n");
   maintain("00001");
@@ -450,7 +451,7 @@ TEST(InstalledComponents, AnAssetLinkThatCannotBeStoredSavesNothing) {
 TEST(InstalledComponents, AnUnreadableComponentTableIsNoNewComponent) {
   fixture::RunCompany company(with_contract_tables("table rbincom.m\ntable rbcomph.m\n"),
                               "component_table_unreadable");
-  std::ofstream(company.file("rb/rbincom.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbincom.m")));
   ScopedApp app("rb", "system_entry");
   company.script("<ENTER>\n");
   maintain("00001");

@@ -19,6 +19,7 @@
 #include "src/contracts/tests/installed_test_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 using namespace installed_test;
 
@@ -115,7 +116,7 @@ TEST(InstalledSystems, NewSystemThenItsFirstComponentWithHistory) {
 TEST(InstalledSystems, AnUnreadableSystemTableIsNoNewSystem) {
   fixture::RunCompany company(std::string(systems_company) + "table rbinsys.m\ntable rbincom.m\ntable rbcoveq.m\n",
                               "system_unreadable");
-  std::ofstream(company.file("rb/rbinsys.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbinsys.m")));
   ScopedApp app("rb", "system_entry");
   company.script("<ENTER>\n");
   enter_system("S1");

@@ -18,6 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(PriceCategories, SavedBandsAreNumberedInOrderAndTheSurplusGoes) {
 // category: that is said and the screen is left.
 TEST(PriceCategories, AnUnreadableCategoryTableIsNoNewCategory) {
   fixture::RunCompany company(categories_company, "price_category_unreadable");
-  std::ofstream(company.file("rb/rbprcat.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rb/rbprcat.m")));
   ScopedApp app("rb", "coverage_group_entry");
   company.script("<ENTER>\n");
   contract_maint_ctx context = charge_context("P1", 45300);

@@ -1,16 +1,16 @@
 // Whatever stops "op:opogen O" - a kill at any moment of generation or load,
 // or a failure before the load's first order - the next run makes every due
-// period's order exactly once, complete, with no number given twice, no
-// journal and no row lock left behind.
+// period's order exactly once, complete, with no number given twice and no
+// row lock left behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <thread>
 
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/kill_points.h"
 #include "tools/recurring_runs.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -26,13 +26,12 @@ std::string describe(const Findings& found) {
 
 // Every template's periods so far have one complete order each; the orders
 // made, for the next check.
-int expect_whole(const fixture::TestCompany& company, const std::string& when) {
+int expect_whole(const fixture::TestCompany& company, const std::string& when, int templates = kTemplates) {
   SCOPED_TRACE(when);
   const Findings found = examine(company, lines_per_order());
-  EXPECT_EQ(found.templates, kTemplates);
+  EXPECT_EQ(found.templates, templates);
   EXPECT_TRUE(found.faults.empty()) << describe(found);
   EXPECT_GE(series_value(company), found.last_number);
-  EXPECT_EQ(journals_left(company), 0);
   EXPECT_EQ(rows_still_locked(company), 0);
   return found.orders;
 }
@@ -110,7 +109,7 @@ TEST(CrashRecovery, AFailureAtTheLoadsStartAdvancesNothing) {
   };
   const std::vector<Case> cases = {
       {"a table that cannot be opened",
-       [](const fixture::TestCompany& c, std::string&) { std::ofstream(c.file("st/stock.m")) << "not a table\n"; },
+       [](const fixture::TestCompany& c, std::string&) { EXPECT_TRUE(fixture::damage_table(c.file("st/stock.m"))); },
        "stock.m"},
       {"a spool folder that cannot be written",
        [](const fixture::TestCompany& c, std::string& env) {
@@ -142,89 +141,40 @@ TEST(CrashRecovery, AFailureAtTheLoadsStartAdvancesNothing) {
     const Findings found = examine(company, lines_per_order());
     EXPECT_EQ(found.orders, 0);
     EXPECT_TRUE(found.faults.empty()) << describe(found);  // every template still at its first period
-    EXPECT_EQ(journals_left(company), 0);
   }
 }
 
-// The bytes of every file of the company's tables (with their WAL files).
-std::map<std::string, std::string> table_bytes(const fixture::TestCompany& company) {
-  std::map<std::string, std::string> bytes;
-  for (const auto& f : fs::recursive_directory_iterator(company.path())) {
-    const std::string name = f.path().string();
-    if (f.is_regular_file() && (name.ends_with(".m") || name.ends_with(".m-wal")))
-      bytes[name] = std::string(std::istreambuf_iterator<char>(std::ifstream(name, std::ios::binary).rdbuf()), {});
-  }
-  return bytes;
-}
-
-// The journal a killed run left, and where each of its entries starts.
-struct LeftJournal {
-  fs::path path;
-  std::string bytes;
-  std::vector<std::size_t> starts;
-};
-
-LeftJournal journal_left(const fixture::TestCompany& company) {
-  LeftJournal left;
-  std::error_code ec;
-  for (const auto& f : fs::directory_iterator(company.file("journal"), ec)) left.path = f.path();
-  if (left.path.empty()) return left;
-  left.bytes = std::string(std::istreambuf_iterator<char>(std::ifstream(left.path, std::ios::binary).rdbuf()), {});
-  for (std::size_t at = 0; at + 12 <= left.bytes.size();) {
-    std::uint32_t marked = 0;
-    std::memcpy(&marked, left.bytes.data() + at, 4);
-    left.starts.push_back(at);
-    at += 12 + (marked & 0x3fffffffu);
-  }
-  return left;
-}
-
-// A run killed inside an order's commit leaves its journal; a byte flipped
-// in the middle of it stops the next run (status 1, naming the journal)
-// before it changes any table. Put back as it was, the journal is rolled
-// back by the run after, and every period has its one order.
-TEST(CrashRecovery, ADamagedJournalStopsTheNextRunAndChangesNothing) {
+// A run killed at any of its last steps (the last orders' writes and
+// commits among them) leaves each order whole or absent: the next run makes
+// every period's order exactly once, with no row lock left behind.
+TEST(CrashRecovery, AKillAmongTheLastOrdersCommitsLeavesEachWholeOrAbsent) {
   fixture::RecurringCompanyShape shape;
   shape.templates = 30;
   const std::string now = std::string(" CYCLOR_NOW='") + run_date + "'";
   long steps = 0;
   {
-    fixture::TestCompany whole(fixture::recurring_company(shape), "damaged-journal-count");
+    fixture::TestCompany whole(fixture::recurring_company(shape), "last-commits-count");
     const std::string counted = whole.file("steps");
     ASSERT_EQ(run_cyclor(whole.path(), "op:opogen O", generate_keys, fixture::count_steps_into(counted) + now).status,
               0);
     steps = fixture::steps_counted(counted);
   }
-  // The last order's commit lies among a run's last steps: a run killed
-  // there, on a company of its own, leaves that order's journal.
-  std::unique_ptr<fixture::TestCompany> company;
-  LeftJournal left;
-  for (long back = 1; back < 200 && left.starts.size() < 3; ++back) {
-    company = std::make_unique<fixture::TestCompany>(fixture::recurring_company(shape),
-                                                     "damaged-journal-" + std::to_string(back));
-    const ProgramRun killed =
-        run_cyclor(company->path(), "op:opogen O", generate_keys, fixture::kill_at_step(steps - back) + now);
+  // The steps of about the last two orders.
+  const long last_orders = 2 * steps / shape.templates;
+  ASSERT_GT(last_orders, 8);
+  for (const long step : fixture::spread_of_steps(steps - last_orders, steps, 8)) {
+    SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
+    fixture::TestCompany company(fixture::recurring_company(shape), "last-commits-" + std::to_string(step));
+    const ProgramRun killed = run_cyclor(company.path(), "op:opogen O", generate_keys, fixture::kill_at_step(step) + now);
     ASSERT_NE(killed.status, 0) << killed.output;
-    left = journal_left(*company);
+    const Findings left = examine(company, lines_per_order(shape));
+    for (const std::string& fault : left.faults) {  // an order absent, never half made or made twice
+      EXPECT_TRUE(fault.ends_with(": 0 orders") || fault.find(" orders for ") != std::string::npos) << fault;
+    }
+    ASSERT_EQ(generate(company.path(), "again"), 0) << output_of(company.path(), "again");
+    // The run after makes each template's next period.
+    EXPECT_EQ(expect_whole(company, "after the kill", shape.templates), left.orders + shape.templates);
   }
-  ASSERT_GE(left.starts.size(), 3u) << "no run was killed inside an order's commit";
-  std::string damaged = left.bytes;
-  damaged[(left.starts[1] + left.starts[2]) / 2] ^= 0x10;
-  std::ofstream(left.path, std::ios::binary | std::ios::trunc) << damaged;
-  const auto before = table_bytes(*company);
-
-  const ProgramRun stopped = run_cyclor(company->path(), "op:opogen O", generate_keys, now);
-  EXPECT_EQ(stopped.status, 1);
-  EXPECT_NE(stopped.output.find(left.path.filename().string()), std::string::npos) << stopped.output;
-  EXPECT_NE(stopped.output.find("fails its checksum"), std::string::npos) << stopped.output;
-  EXPECT_TRUE(table_bytes(*company) == before);
-  EXPECT_EQ(journal_left(*company).bytes, damaged);
-
-  std::ofstream(left.path, std::ios::binary | std::ios::trunc) << left.bytes;
-  ASSERT_EQ(generate(company->path(), "mended"), 0) << output_of(company->path(), "mended");
-  const Findings found = examine(*company, lines_per_order());
-  EXPECT_TRUE(found.faults.empty()) << describe(found);
-  EXPECT_EQ(journals_left(*company), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Damaged pages in the middle of a table the commands read: the run stops
+// Damaged rows in the middle of a table the commands read: the run stops
 // with a non-zero status and a message naming the table, advances no
 // template, and reprices no line from a failed read.
 #include <gtest/gtest.h>
@@ -12,21 +12,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace recurring;
 
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// Every stored record of a table in the order they were written, as one text.
+std::string records_of(const std::string& path) {
+  fixture::TableDatabase db(path);
+  return db.bytes_on_rows("SELECT group_concat(hex(record), '') FROM (SELECT record FROM rows ORDER BY seq)");
 }
 
-// Overwrites 8 KB in the middle of the file with noise.
+// Damages eight rows in the middle of the table, as damaged pages there would.
 void damage(const std::string& path) {
-  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(0, std::ios::end);
-  const auto size = static_cast<long>(f.tellp());
-  ASSERT_GT(size, 64 * 1024) << path << " is too small to damage in its middle";
-  f.seekp(size / 2);
-  std::string noise(8192, '\0');
-  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
-  f << noise;
+  EXPECT_EQ(fixture::damage_rows(path, "WHERE seq IN (SELECT seq FROM rows ORDER BY seq LIMIT 8"
+                                       " OFFSET (SELECT count(*) / 2 FROM rows))"),
+            8)
+      << path << " is too small to damage in its middle";
 }
 
 TEST(DamagedTables, GenerationStopsOnADamagedHeaderOrLineTable) {
@@ -36,15 +33,15 @@ TEST(DamagedTables, GenerationStopsOnADamagedHeaderOrLineTable) {
     SCOPED_TRACE(table);
     fixture::TestCompany company(fixture::recurring_company(shape), "damaged");
     damage(company.file(table));
-    const std::string templates_before = bytes_of(company.file("op/ophead.m"));
+    const std::string templates_before = records_of(company.file("op/ophead.m"));
+    ASSERT_FALSE(templates_before.empty());
     const ProgramRun run =
         run_cyclor(company.path(), "op:opogen O", generate_keys, std::string("CYCLOR_NOW='") + run_date + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(fs::path(table).filename().string()), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("stopped"), std::string::npos) << run.output;
     // Nothing was written to the templates, and no order was made.
-    EXPECT_EQ(bytes_of(company.file("op/ophead.m")), templates_before);
-    EXPECT_FALSE(fs::exists(company.file("op/ophead.m-wal")) && fs::file_size(company.file("op/ophead.m-wal")) > 0);
+    EXPECT_EQ(records_of(company.file("op/ophead.m")), templates_before);
     EXPECT_EQ(series_value(company), 100);
   }
 }
@@ -74,7 +71,7 @@ TEST(DamagedTables, RepriceStopsWithoutItsPriceTable) {
   fixture::RecurringCompanyShape shape;
   shape.templates = 5;
   fixture::TestCompany company(fixture::recurring_company(shape), "no-prices");
-  for (const char* suffix : {"", "-lock"}) fs::remove(company.file(std::string("op/oplist.m") + suffix));
+  ASSERT_TRUE(fixture::remove_table(company.file("op/oplist.m")));
   const ProgramRun run = run_cyclor(company.path(), "op:recreprice", "<F9>\n");
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.output.find("oplist.m"), std::string::npos) << run.output;

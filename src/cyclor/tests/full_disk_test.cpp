@@ -40,9 +40,9 @@ std::uintmax_t largest_file(const std::string& directory) {
   return largest;
 }
 
-// Orders of many lines of a product each, so that each order's journal
-// (the images of as many stock rows as lines) outgrows the limit while the
-// tables' files, which grow by pages, the work file and the report do not.
+// Orders of many lines of a product each, so that the company database's
+// write-ahead log (the pages of as many stock rows as lines, an order at a
+// time) soon outgrows the limit while the work file and the report do not.
 // The limit lets every file the company has be read and written where it
 // is.
 TEST(FullDisk, TheLoadStopsAtTheFirstOrderThatCannotBeKept) {
@@ -62,7 +62,7 @@ TEST(FullDisk, TheLoadStopsAtTheFirstOrderThatCannotBeKept) {
   const std::string output = output_of(company.path(), "limited");
   EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("Order load stopped"), std::string::npos) << output;
-  EXPECT_NE(output.find("journal"), std::string::npos) << output;
+  EXPECT_NE(output.find("cannot commit to the company database"), std::string::npos) << output;
 
   const std::string report = text_of_file(company.file("spool/order_load-" + std::to_string(pid) + "-1.spl"));
   EXPECT_NE(report.find("Order load stopped"), std::string::npos) << report;
@@ -81,7 +81,6 @@ TEST(FullDisk, TheLoadStopsAtTheFirstOrderThatCannotBeKept) {
   const Findings after = examine(company, lines_per_order(shape));
   EXPECT_TRUE(after.faults.empty()) << after.faults.front();
   EXPECT_EQ(after.orders, shape.templates);
-  EXPECT_EQ(journals_left(company), 0);
 }
 
 }  // namespace

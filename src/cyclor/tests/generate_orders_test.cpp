@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/sysrec.h"
@@ -61,6 +62,7 @@ class GenerateOrders : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "op");
+    ASSERT_EQ(storage::Database::create(dir_.string()), 0);
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
     for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
              {"OPFILESDD", "op/"}, {"STQTYDEC", "2"}, {"CO", "Demo Company Ltd"},

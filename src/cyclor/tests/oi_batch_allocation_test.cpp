@@ -15,6 +15,7 @@
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/stock_key.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(BatchAllocation, UnreadAllocationRowsFailTheDocument) {
   o.quantities(2, 2);
   o.lock_stock();
   o.stock.row.batch_flag[0] = 'B';
-  std::filesystem::remove(company.file("st/stalloc.m"));
+  ASSERT_TRUE(fixture::remove_table(company.file("st/stalloc.m")));
   ASSERT_EQ(dbi_beginx(), 0);
   oi_batch_allocate(&o.line.line, &o.stock, "000101", company.stock_handle, 0, 0, 0, 5, o.stock.key, o.stock.key,
                     "20/12/26");

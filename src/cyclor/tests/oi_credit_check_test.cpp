@@ -11,6 +11,7 @@
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST(CreditCheck, OrderBalanceByAccount) {
 // the order is held.
 TEST(CreditCheck, ACustomerThatCannotBeReadHoldsTheOrder) {
   fixture::RunCompany company(kCreditCustomers, "credit-unreadable");
-  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
   EXPECT_EQ(check(order_of("NOBODY", 100), 0, -1, kLongAgo, 20).over_limit, 1);
   EXPECT_EQ(check(order_of("CUST01", 100), 0, -1, kLongAgo, 20).over_limit, 1);
   EXPECT_EQ(check(order_of("CUST01", -2), 0, -1, kLongAgo, 20).over_limit, 0);  // no credit check

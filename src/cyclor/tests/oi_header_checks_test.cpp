@@ -451,7 +451,7 @@ TEST(PickRows, AListHeldWholeIsWaitedForThenFailsTheChange) {
     EXPECT_EQ(pick_marks(company), "PXP");
   }
   fixture::RunCompany without(pick_rows, "pickrows_none");
-  std::filesystem::remove(without.file("op/oppick.m"));
+  ASSERT_TRUE(fixture::remove_table(without.file("op/oppick.m")));
   ASSERT_GE(dbi_beginx(), 0);
   oi_mark_pick_rows("ORD1", "op");
   EXPECT_EQ(dbi_failedx(), nullptr);

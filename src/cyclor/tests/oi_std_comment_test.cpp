@@ -20,6 +20,7 @@
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(StandardComment, ALineThatCannotBeStoredFailsTheDocument) {
 // not taken for an unknown code; nothing is written either way.
 TEST(StandardComment, AnUnreadableCommentTableIsNotAnUnknownCode) {
   fixture::RunCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "stdcomment_unreadable");
-  std::ofstream(company.file("op/opcomm.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opcomm.m")));
   company.script("<ENTER>\n");
   OrderContexts c(order_mode::load_orders, 2);
   c.line.row = 1;
@@ -196,7 +197,9 @@ TEST(StandardComment, ARefusedCodeInsideTheTransactionIsToldAfterIt) {
                         Case{"unreadable", true, "Unexpected status"}}) {
     SCOPED_TRACE(k.name);
     fixture::RunCompany company(std::string(comments) + "table opdet.m\n", std::string("stdcomment_told_") + k.name);
-    if (k.damaged) std::ofstream(company.file("op/opcomm.m")) << std::string(4096, 'x');
+    if (k.damaged) {
+      EXPECT_TRUE(fixture::damage_table(company.file("op/opcomm.m")));
+    }
     company.script("<ENTER>\n");
     OrderContexts c(order_mode::load_orders, 2);
     c.line.row = 1;

@@ -67,11 +67,15 @@ Made made(const std::string& path) {
   return {st.st_mode & 07777, st.st_gid, st.st_uid};
 }
 
-// The files a run makes that the company did not hold before.
+// The files a run makes that the company did not hold before: its log, its
+// spool, and the company database's log and shared memory where a run
+// leaves them.
 std::vector<std::string> made_by_runs(const fixture::TestCompany& company) {
-  std::vector<std::string> paths = {"system.log", "spool", "journal", "dbtable.m", "dbtable.m-lock", "dbcolumn.m"};
+  std::vector<std::string> paths = {"system.log", "spool"};
   for (const auto& entry : fs::directory_iterator(company.file("spool")))
     paths.push_back("spool/" + entry.path().filename().string());
+  for (const char* sidecar : {"company.db-wal", "company.db-shm"})
+    if (fs::exists(company.file(sidecar))) paths.push_back(sidecar);
   return paths;
 }
 
@@ -83,7 +87,9 @@ std::unique_ptr<fixture::TestCompany> small_company(const std::string& tag) {
   shape.templates = kTemplates;
   auto company = std::make_unique<fixture::TestCompany>(fixture::recurring_company(shape), tag);
   for (const char* table : {"dbtable.m", "dbcolumn.m", "dbkey.m", "dbjoin.m"})
-    for (const char* suffix : {"", "-lock", "-wal", "-shm"}) fs::remove(company->file(std::string(table) + suffix));
+    if (fixture::table_exists(company->file(table))) {
+      EXPECT_TRUE(fixture::remove_table(company->file(table))) << table;
+    }
   return company;
 }
 
@@ -111,7 +117,7 @@ TEST(OperatorAccounts, TwoAccountsTakeTurnsInASharedCompany) {
   const Findings found = examine(*company, lines_per_order());
   EXPECT_TRUE(found.faults.empty()) << (found.faults.empty() ? "" : found.faults[0]);
   EXPECT_EQ(found.orders, kTemplates * 2);
-  EXPECT_EQ(journals_left(*company), 0);
+  EXPECT_TRUE(fixture::table_exists(company->file("dbtable.m")));  // the first run filled the dictionary
   const std::string log = fixture::read_file(company->file("system.log"));
   EXPECT_NE(log.find("account 47312"), std::string::npos) << log;  // the notes of CYCLOR_NOW name both
   EXPECT_NE(log.find("account 47314"), std::string::npos) << log;

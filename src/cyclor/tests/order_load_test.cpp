@@ -243,7 +243,7 @@ TEST(OrderLoad, SettlementCategoriesMissingOrUnreadable) {
     }
   }
   fixture::TestCompany company(text, "load-unreadable-categories");
-  std::ofstream(company.file("ce/cesett.m")) << "not a table file";
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cesett.m")));
   const LoadRun run = load(company, "O");
   EXPECT_NE(run.program.status, 0);
   ophead_rec head{};
@@ -252,7 +252,7 @@ TEST(OrderLoad, SettlementCategoriesMissingOrUnreadable) {
   ASSERT_TRUE(read_header(company, "STD001", head));
   EXPECT_EQ(row_text(head.date_received), "01/01/25");
   EXPECT_NE(run.spool.find("Order no. 000101 rolled back"), std::string::npos) << run.spool;
-  EXPECT_NE(run.spool.find("ce/cesett.m is not a table"), std::string::npos) << run.spool;
+  EXPECT_NE(run.spool.find("Order load stopped: table ce/cesett.m of "), std::string::npos) << run.spool;
 }
 
 TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {

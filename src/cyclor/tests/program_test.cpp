@@ -53,7 +53,7 @@ TEST(Program, HelpListsTheCommandsOptionsAndSettings) {
   for (const char* option : {"--help", "-h"}) {
     const RunResult result = run_program(option);
     EXPECT_EQ(result.status, 0) << option;
-    for (const char* part : {"Run it from the company directory (the one that holds sysdir.m).",
+    for (const char* part : {"Run it from the company directory (the one that holds company.db).",
                              "  op:opogen      ARGUMENT O makes sales orders of the standard orders due, I invoices\n",
                              "  op:recreprice  reprice the lines", "  -d DIR ", "  -c CAPTURE ", "CYCLOR_NOW"})
       EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
@@ -72,7 +72,7 @@ TEST(Program, RunFromAnotherDirectorySaysWhereToRunIt) {
     const ProgramRun run = run_cyclor_from(elsewhere.string(), company.path(), command, "<F9>\n");
     EXPECT_NE(run.status, 0) << command;
     EXPECT_NE(run.output.find("sysdir.m"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(": run from the company directory (the one that holds sysdir.m)"), std::string::npos)
+    EXPECT_NE(run.output.find(": run from the company directory (the one that holds company.db)"), std::string::npos)
         << command << "\n" << run.output;
   }
   std::filesystem::remove_all(elsewhere);

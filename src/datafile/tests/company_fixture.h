@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/sysrec.h"
@@ -57,6 +58,7 @@ class Company {
  public:
   explicit Company(const char* test) : folder_(std::string("access-") + test), dir_(folder_.path()) {
     std::filesystem::create_directories(dir_ + "/op");
+    storage::Database::create(dir_);
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
     std::strcpy(Get_mdpath(), dir_.c_str());

@@ -1,8 +1,7 @@
-// Creating the order-processing tables: record lengths and keys of the real
-// table files, tables that exist or are held, and names not in the list.
+// Creating the order-processing tables: record lengths and keys of the stored
+// tables, tables that exist or are held, and names not in the list.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/create_op_files.h"
+#include "tools/stored_tables.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,8 @@ const std::vector<Expected> expected_tables = {
     {"oplttrm.m", 26, {{0, 13}}},
 };
 
-// A working directory of its own, left again at the end.
+// A working directory of its own with its company database, left again at
+// the end.
 class CreateOPFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +53,7 @@ class CreateOPFilesTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    ASSERT_EQ(storage::Database::create(dir_.string()), 0);
     fs::current_path(dir_);
   }
   void TearDown() override {
@@ -58,7 +61,7 @@ class CreateOPFilesTest : public ::testing::Test {
     fs::current_path(home_);
     fs::remove_all(dir_);
   }
-  static bool made(const char* file) { return fs::exists(file); }
+  static bool made(const char* file) { return fixture::table_exists(file); }
 
   fs::path home_;
   fs::path dir_;
@@ -135,51 +138,13 @@ TEST_F(CreateOPFilesTest, AnUnknownNameCreatesNothing) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(CreateOPFiles("opnone.m", "x.m", -1, 1, 1), -1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  EXPECT_TRUE(fs::is_empty("."));
+  EXPECT_TRUE(fixture::TableDatabase("x.m").tables_named("*").empty());
 }
-
-// Another process holds the table (a clear-down begun) until told to end.
-class HeldElsewhere {
- public:
-  explicit HeldElsewhere(const char* path) {
-    int ready[2];
-    EXPECT_EQ(pipe(ready), 0);
-    EXPECT_EQ(pipe(release_), 0);
-    std::fflush(nullptr);
-    child_ = fork();
-    if (child_ == 0) {
-      close(ready[0]);
-      close(release_[1]);
-      int handle = dbi_genbeginclrdwn(path, nullptr, (std::string(path) + ".cd").c_str(), 0, 0);
-      char answer = handle >= 0 ? 'y' : 'n';
-      (void)!write(ready[1], &answer, 1);
-      char end;
-      (void)!read(release_[0], &end, 1);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char answer = 'n';
-    (void)!read(ready[0], &answer, 1);
-    close(ready[0]);
-    holding_ = answer == 'y';
-  }
-  ~HeldElsewhere() {
-    close(release_[1]);
-    waitpid(child_, nullptr, 0);
-  }
-  bool holding() const { return holding_; }
-
- private:
-  int release_[2] = {-1, -1};
-  pid_t child_ = -1;
-  bool holding_ = false;
-};
 
 TEST_F(CreateOPFilesTest, RefusesATableAnotherUserHolds) {
   ASSERT_EQ(CreateOPFiles("opcos.m", nullptr, 0, 0, 0), -1);
-  HeldElsewhere held("opcos.m");
-  ASSERT_TRUE(held.holding());
+  fixture::TableHeldElsewhere held("opcos.m");  // a clear-down begun
+  ASSERT_TRUE(held.held());
 
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(CreateOPFiles("opcos.m", nullptr, -1, 1, 0), 0);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -37,6 +38,7 @@ std::string read_text(const std::string& path) {
 DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) : folder_("datafile-" + name) {
   const fs::path dir = folder_.path();
   fs::create_directories(dir / "data");
+  storage::Database::create((dir / "data").string());
   fs::create_directories(dir / "resources");
   fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", dir / "resources" / "messages",
            fs::copy_options::recursive);

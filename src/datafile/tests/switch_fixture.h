@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "tools/temp_dir.h"
@@ -19,6 +20,7 @@ class FeatureCompany {
  public:
   explicit FeatureCompany(const std::string& name) : folder_("switch-" + name) {
     std::snprintf(Get_mdpath(), 4096, "%s", folder_.path().c_str());
+    storage::Database::create(folder_.path());
     install("");
   }
   // Replaces the installed items ("DA0514 DA0619") and has them read again.

@@ -20,6 +20,7 @@
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/tests/company_fixture.h"
+#include "tools/stored_tables.h"
 
 using fixture::Company;
 
@@ -144,8 +145,7 @@ TEST(TableAccess, ATableThatCannotBeOpenedIsNoTableWithoutRows) {
   EXPECT_EQ(*Geterrcode(), -1);
   EXPECT_FALSE(file_row_or_stop(0, "stock"));
 
-  std::ofstream(std::string(FilePrefix(44)) + FileName(44), std::ios::binary | std::ios::trunc)
-      << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(44)) + FileName(44)));
   EXPECT_EQ(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), 0);
   const int status = *Geterrcode();
   EXPECT_TRUE(status < 0 && !dbstatus::no_row(status) && status != -1) << status;

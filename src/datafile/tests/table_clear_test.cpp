@@ -2,7 +2,6 @@
 // of an audited one with its enclosing event, kept rows, archive copies with
 // their archive-set rows, and refused archive targets.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/clear/table_clear.h"
 #include "src/datafile/tests/audit_fixture.h"
+#include "tools/test_rows.h"
 
 using audit_fixture::control;
 using audit_fixture::rows_of;
@@ -244,15 +244,8 @@ TEST_F(TableClearTest, ARowThatCannotBeArchivedStaysInTheTable) {
 
 // Rows of a table file by SQL, damaged ones too.
 int stored_rows(const std::string& path) {
-  sqlite3* db = nullptr;
-  int count = -1;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK)
-    sqlite3_exec(db, "SELECT count(*) FROM rows", [](void* out, int, char** values, char**) {
-      *static_cast<int*>(out) = std::atoi(values[0]);
-      return 0;
-    }, &count, nullptr);
-  sqlite3_close(db);
-  return count;
+  fixture::TableDatabase db(path);
+  return db.found() ? static_cast<int>(db.count("SELECT count(*) FROM " + db.rows())) : -1;
 }
 
 // A row that cannot be read part way through the table gives the whole
@@ -261,18 +254,15 @@ int stored_rows(const std::string& path) {
 TEST_F(TableClearTest, UnreadableRowFailsTheWholeClearDown) {
   build("NO", {});
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(history().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = 2", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);  // I2, the second row written
+  fixture::TableDatabase db(history());
+  ASSERT_TRUE(db.found());
+  ASSERT_TRUE(db.run_on_rows("UPDATE rows SET record = x'00' WHERE seq = 2"));
+  EXPECT_EQ(db.changes(), 1);  // I2, the second row written
   const std::string directory = company_.dir() + "/arc";
   EXPECT_EXIT(I_Clear(kHistory, directory.c_str(), "ab"), testing::ExitedWithCode(1),
               "Table rbihist.m cannot be read");
   EXPECT_EQ(stored_rows(history()), 3);
-  EXPECT_FALSE(std::filesystem::exists(company_.dir() + "/rb/rbihist.t"));
+  EXPECT_FALSE(fixture::table_exists(company_.dir() + "/rb/rbihist.t"));
 }
 
 // An archive name that could leave the directory, or a directory that does

@@ -44,14 +44,6 @@ const std::string three_orders_file = order_block("0000000100", "5") +
                                       order_block("0000000200", "3", field("split_order", "S")) +
                                       order_block("0000000300", "5");
 
-int journals_left(const DespatchCompany& company) {
-  int left = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(company.file("journal"), ec))
-    if (entry.path().extension() == ".jnl") ++left;
-  return left;
-}
-
 // Rows of the tables the run locks that another process still finds held.
 int rows_still_locked(const DespatchCompany& company) {
   return fixture::in_child([&] {
@@ -114,7 +106,6 @@ std::vector<std::string> faults_of(const DespatchCompany& company) {
   const long series = series_value(company);
   if (back_order != 501 || series != back_order)
     faults.push_back("back order " + std::to_string(back_order) + ", series at " + std::to_string(series));
-  if (journals_left(company) != 0) faults.push_back("a journal is left");
   if (const int held = rows_still_locked(company)) faults.push_back(std::to_string(held) + " rows still locked");
   return faults;
 }
@@ -185,7 +176,6 @@ TEST(AsciiDespatchRecovery, AStockRowHeldTooLongRollsTheOrderBack) {
   EXPECT_EQ(order_header(company).status[0], '6');
   const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
   EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 20);
-  EXPECT_EQ(journals_left(company), 0);
 }
 
 // The order's line, or with legal paper its legal-paper record, held by

@@ -6,6 +6,7 @@
 
 #include "src/despatch/confirmation/despatch_cost_settings.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(DespatchCostSettings, CostOfSalesCodingNeedsBothKeys) {
     EXPECT_STREQ(settings.cost_code, c.on ? "COST" : "");
     // The sales-codes table is made in the order directory when it is missing.
     EXPECT_EQ(settings.sales_codes_handle >= 0, c.on != 0);
-    EXPECT_EQ(std::filesystem::exists(company.file("op/opcos.m")), c.on != 0);
+    EXPECT_EQ(fixture::table_exists(company.file("op/opcos.m")), c.on != 0);
   }
 }
 

@@ -1,8 +1,8 @@
 // Despatch confirmation killed at every statement that changes a table,
 // then run again: each order is despatched exactly once - its lines, the
 // stock issued (equal to what the lines despatched), one history row per
-// issue, one back order under one number - and no journal or row lock is
-// left behind.
+// issue, one back order under one number - and no row lock is left
+// behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,14 +166,6 @@ void expect_stock_in_step(const CompanyCopy& company) {
   }
 }
 
-int journals_left(const CompanyCopy& company) {
-  int left = 0;
-  std::error_code ec;
-  for (const auto& f : std::filesystem::directory_iterator(company.file("journal"), ec))
-    if (f.path().extension() == ".jnl") ++left;
-  return left;
-}
-
 // Rows of the tables a despatch locks that another process still holds.
 int rows_still_locked(const CompanyCopy& company) {
   return fixture::in_child([&] {
@@ -230,7 +222,6 @@ void kill_everywhere(const std::string& rows, const std::string& argument, const
     ASSERT_TRUE(ended_or_refused_despatched(again)) << again.status << again.output << again.capture;
     EXPECT_EQ(despatched_state(company), expected);
     expect_stock_in_step(company);
-    EXPECT_EQ(journals_left(company), 0);
     EXPECT_EQ(rows_still_locked(company), 0);
   }
 }

@@ -3,7 +3,6 @@
 // quantities of the list and single-order modes, the document totals, and
 // serial numbers gathered into ranges.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -250,11 +250,7 @@ TEST(DespatchNoteLines, ARowOfTheLineThatCannotBeReadEndsTheRun) {
                 "row\n  0 \"01WIDGET              000001000001\"\n  48 \"0000100      1\"\n  64 \"1\"\n"
                 "  134 3.0\n");
     fixture::RunCompany company(text, "note_lines_damaged", {}, "<ENTER>\n");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file(table).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_GE(sqlite3_changes(db), 1);
-    sqlite3_close(db);
+    ASSERT_TRUE(fixture::damage_rows(company.file(table)) >= 1);
     EXPECT_EXIT(
         {
           printed(company, "", 1);
@@ -270,13 +266,10 @@ TEST(DespatchNoteLines, ARowOfTheLineThatCannotBeReadEndsTheRun) {
 TEST(DespatchNoteLines, ALineThatCannotBeReadEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "fast");
   fixture::RunCompany company(company_text(), "note_lines_line_damaged", {}, "<ENTER>\n");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('0000100      3' AS BLOB)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
+  fixture::TableDatabase db(company.file("op/opdet.m"));
+  ASSERT_TRUE(db.found());
+  ASSERT_TRUE(db.run_on_rows("UPDATE rows SET record = x'00' WHERE k1 = CAST('0000100      3' AS BLOB)"));
+  EXPECT_EQ(db.changes(), 1);
   EXPECT_EXIT(
       {
         printed(company, "", 1);

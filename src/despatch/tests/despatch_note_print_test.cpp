@@ -447,7 +447,7 @@ TEST(DespatchNotePrint, AHeaderThatCannotBeRewrittenEndsTheRun) {
 TEST(DespatchNotePrint, AShipHistoryThatCannotBeWrittenEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
   fixture::RunCompany company(notes_text(), "note_history_refused", {}, "<ENTER>\n");
-  std::ofstream(company.file("st/stshist.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("st/stshist.m")));
   EXPECT_EXIT(
       {
         NoteRun run(company);

@@ -44,7 +44,7 @@ TEST(DespatchOrderChecks, NextStockMemoNumberOfAnOrder) {
 // memos to those of an earlier one).
 TEST(DespatchOrderChecks, UnreadableMemosGiveNoMemoNumber) {
   DespatchCompany company("table opmem.m\n" + memo_row("Q1", "0000000100   1", "0000000003"), "desp_memo_unread");
-  std::ofstream(company.file("op/opmem.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opmem.m")));
   EXPECT_EQ(next_stock_memo_number("0000000100"), 0);
   EXPECT_TRUE(read_failed(*Geterrcode())) << *Geterrcode();
 }

@@ -4,7 +4,6 @@
 #include "src/despatch/picking/create/pick_auto_create.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
 #include "tools/other_process.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -189,24 +189,11 @@ TEST(PickAutoCreate, AnUnreadableListOfTheOrderGivesMinusFour) {
   ASSERT_EQ(call(company, "order_entry", "0000100   ", no_print), 0) << company.capture();
   const std::string list_table = company.file("op/oppick.m");
   const auto count_rows = [&] {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(list_table.c_str(), &db), SQLITE_OK);
-    int rows = -1;
-    sqlite3_exec(
-        db, "SELECT count(*) FROM rows",
-        [](void* count, int, char** values, char**) {
-          *static_cast<int*>(count) = std::atoi(values[0]);
-          return 0;
-        },
-        &rows, nullptr);
-    sqlite3_close(db);
-    return rows;
+    fixture::TableDatabase db(list_table);
+    return static_cast<int>(db.count("SELECT count(*) FROM " + db.rows()));
   };
   const int rows = count_rows();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(list_table.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(list_table) >= 1);
 
   EXPECT_EQ(call(company, "order_entry", "0000100   ", no_print), -4);
   EXPECT_NE(company.capture().find(message_text("list_unreadable", "000042")), std::string::npos) << company.capture();

@@ -2,7 +2,6 @@
 // is made ready with F8 and despatched, the orders skipped and the prompt's
 // refusals.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <array>
 #include <cstring>
@@ -245,12 +244,7 @@ TEST(PickByListProgram, AnUnreadablePickRowEndsTheRunFailed) {
   PickByListCompany company(
       pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000100   1", "0002", 1, 0, ""),
       "pbl_row_unreadable");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/oppick.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("op/oppick.m"), "WHERE seq = (SELECT max(seq) FROM rows)") >= 1);
   const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<F9>\n");
   EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Pick list 000042 could not be read"), std::string::npos) << run.capture;

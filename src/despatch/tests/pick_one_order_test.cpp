@@ -5,7 +5,6 @@
 #include "src/despatch/picking/pick_queue.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <map>
@@ -19,6 +18,7 @@
 #include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "tools/other_process.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -201,16 +201,15 @@ TEST(PickOneOrder, ARowThatCannotBeReadFailsThePass) {
     pick_run run;
     start_list(run);
     run.include_services = c.include_services;
-    sqlite3* db = nullptr;
     // The list row is damaged once it is written: the trigger spoils it.
-    ASSERT_EQ(sqlite3_open(company.file(c.table).c_str(), &db), SQLITE_OK);
+    fixture::TableDatabase db(company.file(c.table));
+    ASSERT_TRUE(db.found());
     const std::string damage =
         std::string(c.table) == "op/oppick.m"
             ? "CREATE TRIGGER spoil AFTER INSERT ON rows BEGIN UPDATE rows SET record = x'00' WHERE rowid = "
               "new.rowid; END"
             : std::string("UPDATE rows SET record = x'00' WHERE ") + c.damage;
-    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    ASSERT_TRUE(db.run_on_rows(damage.c_str()));
     ASSERT_TRUE(pick_begin(run));
     pick(run, c.order);
     EXPECT_FALSE(pick_commit(run));

@@ -4,7 +4,6 @@
 #include "src/despatch/picking/print/pick_print_run.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "src/despatch/picking/print/pick_print_lines.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -321,12 +321,7 @@ TEST(PickPrint, AnUnreadableRowIsTold) {
     run.da0450_on = 1;
     write_rows(run, {print_row("  ", "B1", "P1", 0, "0000200", 1, 1), print_row("  ", "B2", "P2", 1, "0000210", 1, 2),
                      print_row("  ", "B3", "P3", 2, "0000210", 2, 3)});
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("op/oppick.m").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) + 1 FROM rows)", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(fixture::damage_rows(company.file("op/oppick.m"), "WHERE seq = (SELECT min(seq) + 1 FROM rows)") >= 1);
     print(run);
     EXPECT_NE(company.capture().find("Picking list 000042 cannot be read"), std::string::npos)
         << separate << company.capture();

@@ -2,7 +2,6 @@
 // orders they deliver, what picking them writes, and how held, listed,
 // repeated and vanished orders are passed over.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "src/despatch/tests/picking_orders.h"
 #include "tools/header_extension.h"
 #include "tools/other_process.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -79,12 +79,7 @@ TEST(PickRangeRun, AnEmptyRangeWalksTheWholeTableAndPicksWhatQualifies) {
 TEST(PickRangeRun, AnUnreadableHeaderEndsTheWalkAsAFailure) {
   PickingRunCompany company(orders_f(), "pick_range_unreadable");
   company.script("<ENTER>\n");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);  // order 0000140, the last
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("op/ophead.m"), "WHERE seq = (SELECT max(seq) FROM rows)") >= 1);
   pick_run run;
   start_list(run);
   EXPECT_EQ(range_run(run), std::vector<std::string>{"0000100"});
@@ -103,12 +98,11 @@ TEST(PickRangeRun, AnUnreadableHeaderInTheFirstScanIsAFailureNotAnEmptyRange) {
   for (const auto& c : cases) {
     PickingRunCompany company(orders_f(), "pick_range_first_unreadable");
     company.script("<ENTER>\n");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
+    fixture::TableDatabase db(company.file("op/ophead.m"));
+    ASSERT_TRUE(db.found());
     const std::string damage = "UPDATE rows SET record = x'00' WHERE seq = (SELECT seq FROM rows ORDER BY seq LIMIT 1 "
                                "OFFSET " + std::to_string(c.damaged_row) + ")";
-    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(db.run_on_rows(damage.c_str()));
     pick_run run;
     start_list(run);
     run.start_order = c.start;
@@ -343,12 +337,7 @@ TEST(PickRangeRun, ACustomerWhoseLocationCannotBeReadKeepsItsOrderOffTheList) {
     PickingRunCompany company(orders, "pick_range_customer_unreadable", {"DA0432"});
     company.script("<ENTER>\n");
     location_customers();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("sl/slcustloc.m").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) FROM rows)", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);  // customer C1's
-    sqlite3_close(db);
+    ASSERT_TRUE(fixture::damage_rows(company.file("sl/slcustloc.m"), "WHERE seq = (SELECT min(seq) FROM rows)") >= 1);
     pick_run run;
     start_list(run);
     run.req_type = req_type;

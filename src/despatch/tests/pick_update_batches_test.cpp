@@ -2,7 +2,6 @@
 // quantity, and a line whose quantity changed, are cancelled and the line is
 // picked anew from its allocations.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "src/despatch/tests/picking_fixture.h"
 #include "tools/other_process.h"
 #include "src/stock/stock_settings.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -141,12 +141,7 @@ TEST(PickUpdate, ADamagedListOrLineRowRefusesThePass) {
     live_row_of_line_1(run);
     company.line("SO1", 2, "P", "W1", "PROD2", "A-02", 3.0);  // not yet on the list
     company.open_queue_tables();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.op_path(table.c_str()).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(fixture::damage_rows(company.op_path(table.c_str()), "WHERE seq = (SELECT max(seq) FROM rows)") >= 1);
     run.list_no = "000042";
     run.next_seq = 1;
     run.update_mode = -1;
@@ -158,16 +153,8 @@ TEST(PickUpdate, ADamagedListOrLineRowRefusesThePass) {
     ASSERT_NE(dbi_failedx(), nullptr) << table;
     EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
     EXPECT_LT(dbi_commitx(), 0);
-    ASSERT_GE(sqlite3_open(company.op_path("oppick.m").c_str(), &db), SQLITE_OK);
-    int rows = -1;
-    sqlite3_exec(
-        db, "SELECT count(*) FROM rows",
-        [](void* count, int, char** values, char**) {
-          *static_cast<int*>(count) = std::atoi(values[0]);
-          return 0;
-        },
-        &rows, nullptr);
-    sqlite3_close(db);
+    fixture::TableDatabase db(company.op_path("oppick.m"));
+    const int rows = static_cast<int>(db.count("SELECT count(*) FROM " + db.rows()));
     EXPECT_EQ(rows, 1) << table;
   }
 }
@@ -193,14 +180,10 @@ TEST(PickUpdateBatches, ARowOfAChangedLineThatCannotBeReadIsNotPickedAnewBeside)
   other.list_qty = 1.0;
   ASSERT_GE(dbi_write(run.oppick_handle, &other, sizeof other, 0), 0);
   company.open_queue_tables();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.op_path("oppick.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TRIGGER spoil AFTER UPDATE ON rows WHEN new.seq = 1 BEGIN UPDATE rows SET record = "
-                         "x'00' WHERE seq = 2; END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  fixture::TableDatabase db(company.op_path("oppick.m"));
+  ASSERT_TRUE(db.found());
+  ASSERT_TRUE(db.run_on_rows("CREATE TRIGGER spoil AFTER UPDATE ON rows WHEN new.seq = 1 BEGIN UPDATE rows SET record = "
+                              "x'00' WHERE seq = 2; END"));
   run.list_no = "000042";
   run.next_seq = 1;
   run.update_mode = -1;

@@ -2,7 +2,6 @@
 // its row, a deleted line's row is cancelled, a new line gets a new row;
 // with batches a changed line is cancelled and picked anew.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "src/despatch/picking/create/pick_one_order.h"
 #include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/tests/picking_orders.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -244,10 +244,9 @@ TEST(PickUpdate, ARowThatCannotBeReadFailsTheUpdate) {
       line_1_ordered_8(company);
     }
     for (int i = 1; i <= c.rows_following; ++i) row_on_list(run, "000007", 4, i, 1.0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("op/oppick.m").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, c.damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    fixture::TableDatabase db(company.file("op/oppick.m"));
+    ASSERT_TRUE(db.found());
+    ASSERT_TRUE(db.run_on_rows(c.damage.c_str()));
 
     run.all_or_selected = 'i';
     run.update_mode = -1;

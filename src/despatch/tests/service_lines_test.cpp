@@ -2,7 +2,6 @@
 // screen, a cost given as a margin, and a line added with F8 of the line
 // entry.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -133,10 +132,7 @@ TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
 TEST(ServiceLines, ACustomerThatCannotBeReadTakesNoServiceLine) {
   DespatchCompany company(std::string(order_with_one_line) + "table slcustloc.m\nrow\n  0 \"C1\"\n  10 \"Y\"\n",
                           "desp_service_customer_unreadable", {"DA0432"});
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("sl/slcustloc.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("sl/slcustloc.m")) >= 1);
   const fixture::ProgramRun run = fixture::run_suite(
       company.path(), "op:despatch_confirm", "0000000100<F9>\n<F7>\n<F8>\n<ENTER>\n<F1>\n<F1>\n<F1>\n",
       "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");

@@ -1,7 +1,6 @@
 // The explosion list of a bundle on a small company: dated versions,
 // alternatives, nested bundles, self-inclusion and missing components.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 #include "tools/test_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -200,10 +200,7 @@ TEST(BundleList, AnAssemblyTableThatFailsStopsTheRun) {
   // The table opens, then its rows go from under it; the child sets it all
   // up again rather than share this process's handle.
   ASSERT_GE(FileHandle(bmassd_file, 1), 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.path("bm/bmassd.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(company.path("bm/bmassd.m")));
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   bundle_list list;

@@ -1,7 +1,6 @@
 // Generated free-of-charge lines: their history rows, their deletion with
 // the stock they hold, and their creation from stored "FOC" discounts.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <string>
@@ -60,19 +59,12 @@ TEST(LineHistory, AnUnreadableRowGivesNoNumber) {
                               free_lines::history_row(3, "000101       1", 2) +
                               free_lines::history_row(5, "000101       1", 3);
   Company company(free_lines::company_text("", history), "history-add-unreadable");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/opdeth.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('000101       2' AS BLOB)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
+  fixture::TableDatabase db(company.file("op/opdeth.m"));
+  ASSERT_TRUE(db.found());
+  ASSERT_TRUE(db.run_on_rows("UPDATE rows SET record = x'00' WHERE k1 = CAST('000101       2' AS BLOB)"));
+  EXPECT_EQ(db.changes(), 1);
   EXPECT_EQ(line_history_add("000101       1", "000101       4"), 0);
-  sqlite3_stmt* count = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM rows", -1, &count, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(count, 0), 3);
-  sqlite3_finalize(count);
-  sqlite3_close(db);
+  EXPECT_EQ(db.count("SELECT count(*) FROM " + db.rows()), 3);
 }
 
 TEST(FreeQtyLinesDelete, GeneratedLinesGoWithTheirStockAndHistory) {

@@ -241,9 +241,7 @@ TEST(LastPrices, AnUnreadableOrderEndsTheRun) {
       {
         const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_unreadable_order",
                                           std::vector<std::string>{}, "<ENTER>\n");
-        std::FILE* damaged = std::fopen(company.file("op/ophead.m").c_str(), "w");
-        std::fputs(std::string(4096, 'x').c_str(), damaged);
-        std::fclose(damaged);
+        if (!fixture::damage_table(company.file("op/ophead.m"))) std::_Exit(4);
         last_prices_update_order("ORD1");
         std::_Exit(3);
       },

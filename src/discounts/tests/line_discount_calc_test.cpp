@@ -123,7 +123,7 @@ TEST(LineDiscountCalc, AnUnchangedLineKeepsItsStoredDiscountsUnlessF8) {
 
 TEST(LineDiscountCalc, ACalculationThatMeetsAFailedTableKeepsTheStoredDiscounts) {
   scheme_company::Company company(discount_tables(stored_discount()), "line_discount_failed");
-  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file)));
   Step step;
   step.run(fkey::accept, fkey::f8);
   EXPECT_NEAR(step.c.line.line.net_price, 48, 1e-9);  // the stored 4.00 over 2

@@ -273,8 +273,7 @@ TEST(ManualDiscountWindow, AFailedCustomerTableEndsTheRun) {
         char key[121] = "C1";
         (void)FileRead(slcust_file_no, 1, "D", 1, key, 0, &customer, 0);  // the table open before it fails
         const std::string path = std::string(FilePrefix(slcust_file_no)) + FileName(slcust_file_no);
-        for (const char* end : {"", "-wal", "-shm"})
-          std::ofstream(path + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        if (!fixture::damage_table(path)) std::exit(9);
         disc_recalc_switch(0);
         w.run("O");
         std::exit(0);
@@ -288,7 +287,7 @@ TEST(ManualDiscountWindow, ACalculationThatMeetsAFailedTableShowsTheStoredDiscou
                         "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\n"
                         "tran_curr_value 4.0\n";
   scheme_company::Company company(tables, "manual_window_failed");
-  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file)));
   company.script("<F9>\n");
   Window w;
   disc_recalc_switch(0);

@@ -57,7 +57,7 @@ TEST(OrderDiscountCalc, WorkedOutAndStoredOnF9) {
 
 TEST(OrderDiscountCalc, ACalculationThatMeetsAFailedTableKeepsTheStoredDiscounts) {
   scheme_company::Company company(order_level_tables(stored_discount()), "order_discount_failed");
-  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file)));
   company.script("<F9>\n");
   disc_recalc_switch(0);
   discount_order::Contexts w;

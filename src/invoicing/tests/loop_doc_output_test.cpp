@@ -21,6 +21,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_steps.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(DocumentOutput, TheSpoolLimitSkipsEveryLaterDocument) {
 TEST(DocumentOutput, AnUnreadableCustomerOfAnEdiRunFailsTheDocument) {
   fixture::RunCompany company("table slcust.m\nrow\n  0 \"CUST1\"\n  646 \"Y\"\n", "doc-output-customer");
   FileCloseAll();
-  ASSERT_EQ(std::remove(company.file("sl/slcust.m").c_str()), 0);
+  ASSERT_TRUE(fixture::remove_table(company.file("sl/slcust.m")));
   auto run = batch_run();
   run->eo_on = true;
   run->eo_static_ok = -1;

@@ -2,7 +2,6 @@
 // invoice addresses, its currency with the exchange rate, and its VAT
 // register.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -172,10 +171,7 @@ row
     fixture::RunCompany company(loop_start_company_text() + registers, "inv-start-register", {}, "<ENTER>\n");
     if (c.damaged) {
       FileCloseAll();
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open(company.file("ce/ceregs.m").c_str(), &db), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-      sqlite3_close(db);
+      ASSERT_TRUE(fixture::damage_rows(company.file("ce/ceregs.m")) >= 1);
     }
     auto run = document("SO000001", "CUST02");
     run->instant = true;
@@ -235,7 +231,7 @@ TEST(InvoiceStart, RegistrationsOfTheInvoiceAccountAndTheOrdersCustomer) {
 TEST(InvoiceStart, AnUnreadableCustomerFailsTheDocument) {
   fixture::RunCompany company(loop_start_company_text(), "inv-start-customer-unreadable");
   FileCloseAll();
-  ASSERT_EQ(std::remove(company.file("sl/slcust.m").c_str()), 0);
+  ASSERT_TRUE(fixture::remove_table(company.file("sl/slcust.m")));
   auto run = document("SO000001", "CUST01");
   ASSERT_EQ(dbi_beginx(), 0);
   start_invoice(*run, 0);

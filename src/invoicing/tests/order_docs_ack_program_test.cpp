@@ -2,7 +2,6 @@
 // keystroke script on a company made for the test, its spool and the
 // orders it marks.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -432,12 +431,7 @@ TEST(AckProgram, AnOriginalOrderSumsTheLinesOfEachOriginalLine) {
 // printed short of it; the run fails and the order stays unacknowledged.
 TEST(AckProgram, AnOriginalLineWhosePartCannotBeReadFailsTheRun) {
   const fixture::RunCompany company(ack_original_order(), "ack_original_damaged", {"DA0282"});
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("op/oporigx.m"), "WHERE seq = (SELECT max(seq) FROM rows)") >= 1);
   const fixture::ProgramRun run =
       order_docs_test::run_program(company, "op:spool_acknows", std::string(ack_all_keys) + "<ENTER>\n");
   EXPECT_NE(run.status, 0) << run.output << run.capture;
@@ -471,7 +465,7 @@ std::pair<int, std::size_t> ack_kill_state(const fixture::RunCompany& company) {
   for (const char* order : {"0000100", "0000104"}) marked += ack_indicator(order) == 'A';
   const std::string heads = company.file("eo/ah150321.");
   const std::size_t rows =
-      std::filesystem::exists(heads) ? fixture::rows_of<ack_edi_head_row>(heads).size() : 0;
+      fixture::table_exists(heads) ? fixture::rows_of<ack_edi_head_row>(heads).size() : 0;
   return {marked, rows};
 }
 

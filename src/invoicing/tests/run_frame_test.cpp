@@ -16,6 +16,7 @@
 #include "src/invoicing/run/invoice_run_steps.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ int run_batch(const std::string& params, const char* batch = "SB0001") {
 }
 
 bool work_tables_left(const fixture::RunCompany& company) {
-  for (const auto& entry : std::filesystem::directory_iterator(company.file("wk")))
-    if (entry.path().filename().string().rfind("opi", 0) == 0) return true;
-  return false;
+  return !fixture::TableDatabase(company.file("wk/any.t")).tables_named("wk/opi*").empty();
 }
 
 }  // namespace
@@ -118,7 +117,7 @@ TEST(InvoiceRunFrame, AnEmptyBatchPrintsZeroTotalsAndLeavesNothingBehind) {
   ASSERT_GE(dbi_create(company.file("wk/sb0001.t").c_str(), 0, 1738, 0, 1, 0, 28), 0);
   EXPECT_EQ(run_batch(params), invoice_run_result::completed) << company.capture();
   EXPECT_FALSE(std::filesystem::exists(params));  // the parameter file is deleted once read
-  EXPECT_FALSE(std::filesystem::exists(company.file("wk/sb0001.t")));
+  EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
   EXPECT_FALSE(work_tables_left(company));
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Invoice run ended at"), std::string::npos) << log;
@@ -135,11 +134,11 @@ TEST(InvoiceRunFrame, AnOrderTableThatCannotBeOpenedRefusesTheRun) {
     fixture::RunCompany company(company_text(without_stock()), "run-table-missing", {}, "<ENTER>\n<ENTER>\n");
     make_work_dir(company);
     const std::string params = write_params(company);
-    std::filesystem::remove(company.file(table));
+    ASSERT_TRUE(fixture::remove_table(company.file(table)));
     EXPECT_EQ(run_batch(params), invoice_run_result::refused) << company.capture();
     EXPECT_NE(company.capture().find(std::string(table) + " cannot be opened"), std::string::npos)
         << company.capture();
-    EXPECT_FALSE(std::filesystem::exists(company.file("wk/sb0001.t")));
+    EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
   }
 }
 
@@ -164,10 +163,10 @@ TEST(InvoiceRunFrame, ASecondRunOfTheSameBatchFindsItLocked) {
   const auto let_go = [&](char) { dbi_close(held, 0); };
   const int child = fixture::with_row_held(hold, let_go, [&] {
     if (run_batch(write_params(company)) != invoice_run_result::batch_locked) return 1;
-    if (!std::filesystem::exists(batch_table)) return 2;
+    if (!fixture::table_exists(batch_table)) return 2;
     fixture::ask_holder('c');
     if (run_batch(write_params(company)) != invoice_run_result::completed) return 3;
-    return std::filesystem::exists(batch_table) ? 4 : 0;
+    return fixture::table_exists(batch_table) ? 4 : 0;
   });
   EXPECT_EQ(child, 0);
 }
@@ -177,7 +176,7 @@ TEST(InvoiceRunFrame, LeavingThePageDefinitionAbandonsTheRun) {
   make_work_dir(company);
   const std::string params = write_params(company);
   EXPECT_EQ(run_batch(params), invoice_run_result::refused) << company.capture();
-  EXPECT_FALSE(std::filesystem::exists(company.file("wk/sb0001.t")));
+  EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
   EXPECT_FALSE(work_tables_left(company));
   EXPECT_NE(company.capture().find("1-2"), std::string::npos) << company.capture();
 }

@@ -291,7 +291,7 @@ TEST_F(ScheduleUpdate, AConsolidatedOrderUpdatesEachOriginalOrderOnce) {
 TEST_F(ScheduleUpdate, AnUnreadableOriginalOrderFailsTheDocument) {
   run.so_inv_by_order = 1;
   run.op_dir = "op/";
-  { std::ofstream("op/ophead.m", std::ios::trunc) << "not a table"; }
+  ASSERT_TRUE(fixture::damage_table("op/ophead.m"));
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(update_delivery_schedules(run, invoiced("000201")), 0);
   EXPECT_NE(dbi_failedx(), nullptr);

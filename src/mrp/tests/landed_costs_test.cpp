@@ -2,7 +2,6 @@
 // receipt records, and the postings of each cost on its two accounts, also
 // from the receipt's own stock movement.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -155,11 +155,7 @@ TEST(LandedCosts, AnUnreadableTableEndsTheRun) {
                                : !lc_record_exists("ACTUAL", "RECEIPT-0001", handle);
           };
           if (handle < 0 || !read()) std::exit(2);
-          sqlite3* db = nullptr;
-          if (sqlite3_open(l.path(table).c_str(), &db) != SQLITE_OK) std::exit(3);
-          if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK)
-            std::exit(3);
-          sqlite3_close(db);
+          if (!(fixture::damage_table(l.path(table)))) std::exit(3);
           read();
           std::exit(0);
         },

@@ -125,9 +125,9 @@ TEST(MrLocker, ATakeWithoutTheSystemTableIsTold) {
   dbi_close(-1, 0);
   SysDirHandle(2, 0);
   const std::string path = sysdir_path();
-  ASSERT_EQ(std::rename(path.c_str(), (path + ".away").c_str()), 0);
+  ASSERT_TRUE(fixture::damage_table(path));
   EXPECT_EQ(mr_locker("LOCK", "st", "mr_stock_roll"), -1);
-  std::rename((path + ".away").c_str(), path.c_str());
+  EXPECT_TRUE(fixture::mend_table(path));
   EXPECT_NE(company.capture().find("The lock MRLOCK cannot be written"), std::string::npos) << company.capture();
 }
 
@@ -138,9 +138,9 @@ TEST(MrLocker, ATestWithoutTheSystemTableIsToldAndAnswersInUse) {
   dbi_close(-1, 0);
   SysDirHandle(2, 0);
   const std::string path = sysdir_path();
-  ASSERT_EQ(std::rename(path.c_str(), (path + ".away").c_str()), 0);
+  ASSERT_TRUE(fixture::damage_table(path));
   EXPECT_EQ(mr_locker("TEST", "st", "mr_stock_roll"), -1);
-  std::rename((path + ".away").c_str(), path.c_str());
+  EXPECT_TRUE(fixture::mend_table(path));
   EXPECT_NE(company.capture().find("The lock MRLOCK cannot be read"), std::string::npos) << company.capture();
 }
 

@@ -41,6 +41,7 @@
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST(MrpOrderRaising, APlannedRecordHeldForAMomentIsWaitedFor) {
 // the record.
 TEST(MrpOrderRaising, ATableThatFailsStopsTheRunNamed) {
   const fixture::RunCompany company(raising_company_text(), "raise_damaged");
-  std::ofstream(company.file("pl/plsupp.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("pl/plsupp.m")));
   const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
   EXPECT_EQ(run.status, 1) << run.output << run.capture;
   EXPECT_NE(run.capture.find("plsupp.m"), std::string::npos) << run.capture;
@@ -304,7 +305,7 @@ TEST(MrpOrderRaising, ATextThatCannotBeCarriedOverKeepsNoOrder) {
 // program holding them end the run failed, named; they are not "in use".
 TEST(MrpOrderRaising, PlannedRecordsThatCannotBeOpenedEndTheRunFailed) {
   const fixture::RunCompany company(raising_company_text(), "raise_no_planned");
-  std::filesystem::remove(company.file("mr/mrmrpr.m"));
+  ASSERT_TRUE(fixture::remove_table(company.file("mr/mrmrpr.m")));
   const fixture::ProgramRun run = raising_batch(company, "<ENTER>\n");
   EXPECT_EQ(run.status, 1) << run.output << run.capture;
   EXPECT_NE(run.capture.find("mrmrpr.m cannot be opened (the run stops)"), std::string::npos) << run.capture;

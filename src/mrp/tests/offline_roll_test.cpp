@@ -188,9 +188,12 @@ TEST(OfflineRoll, AnUnreadableOrderHeaderIsToldNotTakenForMissing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
     const fixture::RunCompany company(offline_orders_company(), std::string("offline_roll_header_") + c.table);
-    std::string path;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(company.path()))
-      if (file.path().filename() == c.table) path = file.path().string();
+    // The table of that name wherever the company keeps it.
+    fixture::TableDatabase db(company.file(c.table));
+    std::vector<std::string> names = db.tables_named(c.table);
+    if (names.empty()) names = db.tables_named(std::string("*/") + c.table);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string path = company.file(names[0]);
     ASSERT_GE(fixture::damage_rows(path), 1) << path;
     const fixture::ProgramRun run =
         offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n");

@@ -10,8 +10,9 @@
 #include "src/datafile/directory/table_directory.h"
 #include "platform/core/storage/dbi.h"
 #include "src/mrp/works_orders/operation_cost.h"
-#include "tools/file_opens.h"
+#include "tools/table_opens.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST(OperationCost, ARouteOpensEachRateTableOnce) {
     text += std::string("row\n  route_key \"01MANY                ") + operation + "\"\n  120 10\n  132 40\n  144 \"MC1\"\n  156 \"M\"\n";
   const fixture::RunCompany company(text, "operation_route_opens");
   const std::string machines = std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file);
-  fixture::FileOpens opens(machines);
+  fixture::TableOpens opens(machines);
   ASSERT_TRUE(opens.watching());
   dbi_close(dbi_open(machines.c_str(), 0, 0, 0), 0);
   const int one_open = opens.count();
@@ -174,11 +175,11 @@ namespace {
 // the run, never costing the operation at no rate.
 TEST(OperationCost, AnUnreadableRateTableEndsTheRun) {
   const fixture::RunCompany company(kOperationCostCompany, "operation_rate_unreadable");
-  std::remove((std::string(FilePrefix(wssk_file)) + FileName(wssk_file)).c_str());
+  ASSERT_TRUE(fixture::remove_table(std::string(FilePrefix(wssk_file)) + FileName(wssk_file)));
   double accumulator[kOperationAccumulator] = {};
   EXPECT_EQ(operation_cost_add(operation_cost_machine(25), accumulator, 10), -1);
   EXPECT_DOUBLE_EQ(accumulator[1], 0) << "no skill rate";
-  std::ofstream(std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file)));
   EXPECT_EXIT(operation_cost_add(operation_cost_machine(25), accumulator, 10), testing::ExitedWithCode(1),
               "rates of wsmc.m MC1 cannot be read");
 }

@@ -2,7 +2,6 @@
 // taken from the new resource's project extension, kept while the resource
 // stays, completed from the keys.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -15,6 +14,7 @@
 #include "src/mrp/costing/operation_resource_codes.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -174,10 +174,7 @@ TEST(OperationResourceCodes, AnUnreadableResourceTableEndsTheRun) {
         ws_op_expense_codes('W', "WC1", 'W', "WC2", ' ', "", ' ', "", ' ', "", ' ', "", op.codes, op.machine,
                             op.setup, op.run);
         if (op.text() != "B1|B2|B3|||RWC2||") _exit(2);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(company.file("ws/wswc.m").c_str(), &db) != SQLITE_OK) _exit(3);
-        if (sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
-        sqlite3_close(db);
+        if (!(fixture::damage_table(company.file("ws/wswc.m")))) _exit(3);
         ws_op_expense_codes('W', "WC2", 'W', "WC1", ' ', "", ' ', "", ' ', "", ' ', "", op.codes, op.machine,
                             op.setup, op.run);
         _exit(0);

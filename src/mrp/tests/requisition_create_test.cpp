@@ -20,7 +20,7 @@
 #include "src/mrp/requisitions/requisition_line.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
-#include "tools/file_opens.h"
+#include "tools/table_opens.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -183,7 +183,7 @@ TEST(RequisitionHeader, StatusByAuthority) {
 // price lists and (mode "M") the status that needs a supplier on file.
 TEST(RequisitionHeader, TheSupplierIsReadOnce) {
   RequisitionCreateCompany fixture("requisition_supplier_once");
-  fixture::FileOpens opens(fixture.company.file("pl/plsupp.m"));
+  fixture::TableOpens opens(fixture.company.file("pl/plsupp.m"));
   ASSERT_TRUE(opens.watching());
   for (const char status : {'0', '2'}) {
     SCOPED_TRACE(status);

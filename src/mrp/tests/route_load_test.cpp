@@ -22,7 +22,7 @@
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_record_init.h"
-#include "tools/file_opens.h"
+#include "tools/table_opens.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -169,7 +169,7 @@ TEST(RouteLoad, ResourceTablesOpenedOnceALoad) {
   }
   const fixture::RunCompany company(text, "route_load_opens");
   const std::string machines = std::string(FilePrefix(wsmc_file)) + FileName(wsmc_file);
-  fixture::FileOpens opens(machines);
+  fixture::TableOpens opens(machines);
   ASSERT_TRUE(opens.watching());
   dbi_close(dbi_open(machines.c_str(), 0, 0, 0), 0);
   const int one_open = opens.count();

@@ -3,7 +3,6 @@
 // one product and the order their keys give.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -343,12 +342,13 @@ TEST(StockRollLoad, ProjectLinkedOrdersOnlyWhenIncluded) {
 }
 
 // Project rows that cannot be read - the table's rows gone from under an
-// open handle, or its file damaged - are not taken for rows naming no
-// project: the sales lines are left out and the incomplete roll told once.
+// open handle, or the table damaged before it is opened - are not taken
+// for rows naming no project: the sales lines are left out and the
+// incomplete roll told once.
 std::string roll_unreadable_project_references(bool rows_gone) {
   const std::string text = std::string(roll_orders_company) +
                            "system PR_INSTAL \"YES\"\ntable opdetpr.m\nrow\n  0 \"SO1          1\"\n  15 \"PRJ1\"\n";
-  const fixture::RunCompany company(text, std::string("roll_load_projects_unreadable_") + (rows_gone ? "rows" : "file"),
+  const fixture::RunCompany company(text, std::string("roll_load_projects_unreadable_") + (rows_gone ? "rows" : "table"),
                                     {"DA0558"}, "<ENTER>\n<ENTER>\n");
   setapp("st", "mr_stock_roll", 10);
   mr_settings_forget();
@@ -359,15 +359,9 @@ std::string roll_unreadable_project_references(bool rows_gone) {
   int held = -1;
   if (rows_gone) {
     held = dbi_open(projects.c_str(), 0, 0, 0);
-    sqlite3* db = nullptr;
-    if (held < 0 || sqlite3_open(projects.c_str(), &db) != SQLITE_OK) return "not damaged";
-    sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  } else {
-    std::FILE* damaged = std::fopen(projects.c_str(), "w");
-    if (!damaged) return "not damaged";
-    std::fputs(std::string(4096, 'x').c_str(), damaged);
-    std::fclose(damaged);
+    EXPECT_TRUE(fixture::damage_table(projects));
+  } else if (!fixture::damage_table(projects)) {
+    return "not damaged";
   }
   stock_rec stock{};
   std::snprintf(stock.warehouse, 3, "01");
@@ -389,7 +383,7 @@ std::string roll_unreadable_project_references(bool rows_gone) {
 TEST(StockRollLoad, UnreadableProjectRowsLeaveTheirOrdersOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const bool rows_gone : {true, false}) {
-    SCOPED_TRACE(rows_gone ? "rows gone" : "file damaged");
+    SCOPED_TRACE(rows_gone ? "rows gone" : "table damaged");
     EXPECT_EXIT(
         {
           const std::string references = roll_unreadable_project_references(rows_gone);

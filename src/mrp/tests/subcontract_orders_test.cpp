@@ -32,6 +32,7 @@
 #include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ TEST(SubcontractOrderProgram, AnEndDateBeforeTheStartIsRefused) {
 // failed.
 TEST(SubcontractOrderProgram, ATableThatCannotBeOpenedEndsItFailed) {
   const fixture::RunCompany company(subcontract_company(subcontract_pair()), "scord_no_table");
-  ASSERT_TRUE(std::filesystem::remove(company.file("bm/bmwoh.m")));
+  ASSERT_TRUE(fixture::remove_table(company.file("bm/bmwoh.m")));
   const fixture::ProgramRun run = subcontract_program(company, "<ENTER>\n");
   EXPECT_EQ(run.status, 1) << run.output << run.capture;
   EXPECT_NE(run.capture.find("bmwoh.m cannot be opened"), std::string::npos) << run.capture;

@@ -24,6 +24,7 @@
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "src/stock/postings/posting_tables.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST(WipBooking, ZeroCostsAndRefusals) {
 TEST(WipBooking, AnUnreadableResourceIsNoMissingOne) {
   fixture::RunCompany company(booking_fixture, "wip_booking_unreadable", {"DA0550"}, "<ENTER>\n<ENTER>\n");
   ScopedApp app("ws", "ws_booking");
-  std::ofstream(company.file("rl/rlrs.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rl/rlrs.m")));
   wip_lists_create();
   EXPECT_EQ(book({{30, 30, 30}, {10, 10, 10}, {30, 30}}), 0);
   EXPECT_TRUE(queued(wip_debit_list()).empty());
@@ -278,7 +279,7 @@ system WSNLOPLAB "720-00-0001"
 TEST(WipBooking, AnUnreadableResourceCalendarIsNoMissingClass) {
   fixture::RunCompany company(booking_fixture, "wip_booking_unreadable_calendar", {"DA0550"}, "<ENTER>\n<ENTER>\n");
   ScopedApp app("ws", "ws_booking");
-  std::ofstream(company.file("rl/rlcl.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("rl/rlcl.m")));
   wip_lists_create();
   EXPECT_EQ(book({{30, 30, 30}, {10, 10, 10}, {30, 30}}), 0);
   EXPECT_TRUE(queued(wip_debit_list()).empty());

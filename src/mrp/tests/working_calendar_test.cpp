@@ -16,6 +16,7 @@
 #include "src/mrp/calendar/mrcals_table.h"
 #include "src/mrp/calendar/working_calendar.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(WorkingCalendar, AnUnreadableCalendarIsNoMissingYear) {
     calendar_forget();
   }
   CalendarCompany calendar("calendar_unreadable");
-  std::ofstream(std::string(kCalendarDir) + "mrcals.m", std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(std::string(kCalendarDir) + "mrcals.m"));
   long day = calendar_day("03/01/2025");
   EXPECT_EXIT(calendar_days_back('M', &day, 5, true, kCalendarDir), testing::ExitedWithCode(1),
               "calendar for the year 2025 cannot be read");

@@ -25,6 +25,7 @@
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ table wswox.m
 
 std::string wo_checks_path(int file) { return std::string(FilePrefix(file)) + FileName(file); }
 
-void wo_checks_spoil(int file) { std::ofstream(wo_checks_path(file), std::ios::trunc) << "not a table\n"; }
+void wo_checks_spoil(int file) { EXPECT_TRUE(fixture::damage_table(wo_checks_path(file))); }
 
-void wo_checks_remove(int file) { std::remove(wo_checks_path(file).c_str()); }
+void wo_checks_remove(int file) { EXPECT_TRUE(fixture::remove_table(wo_checks_path(file))); }
 
 bmwoh_rec wo_checks_template(const char* order_date) {
   bmwoh_rec templ;

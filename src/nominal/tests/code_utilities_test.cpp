@@ -151,7 +151,9 @@ TEST(CodeCurrency, AnUnreadableMappingCreatesNoCode) {
   for (const bool damaged : {false, true}) {
     SCOPED_TRACE(damaged ? "mapping unread" : "no mapping");
     fixture::RunCompany company(text, damaged ? "nl_code_map_unread" : "nl_code_map_none", {"DA0304"});
-    if (damaged) std::ofstream(company.file("gc/gclist.m")) << std::string(4096, 'x');
+    if (damaged) {
+      EXPECT_TRUE(fixture::damage_table(company.file("gc/gclist.m")));
+    }
     char currency[4] = "";
     ASSERT_GE(dbi_beginx(), 0);
     EXPECT_EQ(nominal_code_currency("1000-200-30", currency), damaged ? -1 : 0);

@@ -152,7 +152,6 @@ void interco_kill_expect_whole_or_nothing(long step) {
   FileCloseAll();
   SysDirHandle(2, 0);
   dbi_close(-1, 0);
-  dbi_recover();
   const long rows = interco_kill_transactions();
   const bool posted = rows != 0;
   EXPECT_EQ(rows, posted ? 4 : 0);

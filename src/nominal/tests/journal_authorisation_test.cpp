@@ -15,6 +15,7 @@
 #include "src/nominal/intercompany/target_company.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(JournalAuthorisation, TheOrderOfTheLineChecksAndTheRateOfEveryCurrency) {
 TEST(JournalAuthorisationDeathTest, ACostCentreTableThatCannotBeOpenedIsNotAMissingCentre) {
   fixture::RunCompany company(authorise_centres(), "journal_line_centres_unread");
   authorise_write({"000000001     ", "ANY", 10, 10, 1, "10-4000-20"});
-  { std::ofstream(company.file("nl/nlcost.m"), std::ios::trunc) << std::string(4096, 'x'); }
+  ASSERT_TRUE(fixture::damage_table(company.file("nl/nlcost.m")));
   nl_coding context = authorise_open_codes();
   // No result of the check is 1: the run ended.
   EXPECT_EXIT(std::exit(nl_check_journal_line("000000001", &context, 1)), testing::ExitedWithCode(1), "");

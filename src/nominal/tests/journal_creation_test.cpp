@@ -269,7 +269,7 @@ TEST(JournalNumbering, ARegisterThatCannotBeOpenedGivesNoNumber) {
   char number[11] = "";
   ASSERT_EQ(nljrn_next_number(number, FileHandle(nljrn_file, 2)), 0);
   EXPECT_STREQ(number, "000000124 ");
-  std::ofstream(company.file("nl/nljreg.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("nl/nljreg.m")));
   EXPECT_EQ(nljrn_next_number(number, FileHandle(nljrn_file, 2)), -1);
   EXPECT_STREQ(SysKeyValue("NLLASTJRN", "00"), "000000124 ");
   EXPECT_NE(company.capture().find("journal register"), std::string::npos) << company.capture();

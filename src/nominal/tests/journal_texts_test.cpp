@@ -44,7 +44,7 @@ TEST(JournalTexts, OpenDisputesOfJournalsAndLines) {
 TEST(JournalTextsDeathTest, ANoteTableThatCannotBeOpenedIsNotTakenForNoDisputes) {
   fixture::RunCompany company("table cevat.m\n", "journal_texts_none", {"DA0583"});
   EXPECT_EQ(nl_journal_disputed("000000001 "), 0);
-  { std::ofstream(company.file("ce/cegtext.m"), std::ios::trunc) << "not a table"; }
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cegtext.m")));
   EXPECT_EXIT(nl_journal_disputed("000000001 "), testing::ExitedWithCode(1), "");
 }
 

@@ -433,7 +433,7 @@ TEST(NominalPosting, ARefusedListedFileKeepsOrPrintsItsLines) {
     SCOPED_TRACE(c.name);
     fixture::RunCompany company(keys, "nl_post_listed", {"DA0651"});
     if (c.table) {
-      ASSERT_TRUE(std::filesystem::remove(company.file(c.table)));
+      ASSERT_TRUE(fixture::remove_table(company.file(c.table)));
     }
     // A refused file asks for no journal here, so that its lines are printed.
     const std::string header = c.kept ? header_line() : "";

@@ -12,6 +12,7 @@
 
 #include "src/nominal/intercompany/route_mapping.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(RouteMappingDeathTest, APairTableThatCannotBeOpenedIsNotTakenForNoRow) {
     if (std::string(c.table) == "ie/iectctsn.m") {
       ASSERT_EQ(ie_tsn_settings(&settings, "ABC", "A01", "B01"), 0);
     }
-    { std::ofstream(company.file(c.table), std::ios::trunc) << std::string(4096, 'x'); }
+    { EXPECT_TRUE(fixture::damage_table(company.file(c.table))); }
     const auto map_and_settings = [&] {
       char mapping[4], account[5], period[3], expense[5], clearing_name[4];
       ie_route_mapping('S', "ABC", "A01", "B01", "C01", mapping, account, period, expense, clearing_name, 1, 1);

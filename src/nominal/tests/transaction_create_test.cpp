@@ -306,7 +306,6 @@ void transfer_kill_expect_whole_or_nothing(const fixture::RunCompany& company, l
   SCOPED_TRACE("killed at step " + std::to_string(step));
   FileCloseAll();
   dbi_close(-1, 0);
-  dbi_recover();
   const std::size_t headers = transfer_headers(company).size();
   const bool created = headers != 0;
   EXPECT_EQ(headers, created ? 1u : 0u);

@@ -19,6 +19,7 @@
 #include "src/nominal/vote/vote_ledger_rows.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST(VoteApportion, AnUnreadableControlAccountKeyPostsNothing) {
   fixture::RunCompany company(vote_apportion_invoice(vote_apportion_goods_and_vat, 117.5, 58.75, "33"),
                               "vote_apportion_no_control");
   std::filesystem::create_directories(company.file("vl"));
-  std::ofstream(company.file("vl/sysdir.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("vl/sysdir.m")));
   vl_posting("PI", "B00001", "05");
   EXPECT_TRUE(vote_apportion_posted(company.path()).empty());
   EXPECT_NE(fixture::system_log_text().find("Table vl/sysdir.m could not"), std::string::npos)

@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "src/nominal/vote_code_map.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(VoteCodeMap, MappedDefaultAndKept) {
   EXPECT_STREQ(vl_map_code("4000-100"), "V100");
   EXPECT_STREQ(vl_map_code("5000"), "VDEF");  // another plan's row does not count
   // The last answer is kept: the tables are not read again for the same code.
-  std::filesystem::remove(company.file("gc/gcmaph.m"));
+  ASSERT_TRUE(fixture::remove_table(company.file("gc/gcmaph.m")));
   EXPECT_STREQ(vl_map_code("5000"), "VDEF");
   EXPECT_STREQ(vl_map_code("6000"), "");  // neither a row nor a default
 }
@@ -57,12 +58,11 @@ TEST(VoteCodeMap, MappedDefaultAndKept) {
 TEST(VoteCodeMap, AnUnreadableMappingListGivesNoCode) {
   fixture::RunCompany company(vote_code_map_company, "vote_code_map_damaged");
   const std::string list = company.file("gc/gclist.m");
-  std::filesystem::copy_file(list, list + ".kept");
-  std::ofstream(list) << std::string(4096, 'x');
+  EXPECT_TRUE(fixture::damage_table(list));
   EXPECT_STREQ(vl_map_code("4000-100"), "");
   EXPECT_NE(fixture::system_log_text().find("The rows could not be read: gclist.m"), std::string::npos)
       << fixture::system_log_text();
-  std::filesystem::copy_file(list + ".kept", list, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(fixture::mend_table(list));
   EXPECT_STREQ(vl_map_code("4000-100"), "V100");
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,10 +196,7 @@ TEST(VoteEntry, NewEntryKeepsTheWholeItemReference) {
 // says so rather than pass for done.
 TEST(VoteEntry, AnEntryInATableThatCannotBeOpenedIsNotDeletedWithoutAWord) {
   fixture::RunCompany company(vote_entry_company, "vote_entry_unopened");
-  {
-    std::ofstream damaged(company.file("nl/vlbatch.m"), std::ios::trunc);
-    damaged << std::string(4096, 'x');
-  }
+  ASSERT_TRUE(fixture::damage_table(company.file("nl/vlbatch.m")));
   vl_vote_delete("SR", "000001  CUST0001 REF1", "01");
   EXPECT_NE(fixture::system_log_text().find("SR000001  CUST0001 REF1 could not be deleted"), std::string::npos)
       << fixture::system_log_text();

@@ -20,6 +20,7 @@
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ TEST(VoteLedgerCash, AnUnreadableAccountTableFailsTheRun) {
     setapp("vl", "vl_posting", 0);
     vl_run() = vl_run_state{};
     const std::string table = type[0] == 'S' ? "slcust.m" : "plsupp.m";
-    std::ofstream(company.file((type[0] == 'S' ? "sl/" : "pl/") + table)) << std::string(4096, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file((type[0] == 'S' ? "sl/" : "pl/") + table)));
     std::string code = vl_no_control_account;
     vl_control_vote_code(type, code, "CUST0001", "");
     EXPECT_TRUE(vl_run().read_failed);

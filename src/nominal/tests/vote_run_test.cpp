@@ -19,6 +19,7 @@
 #include "src/nominal/vote/vote_ledger_rows.h"
 #include "src/nominal/vote/vote_posting_routine.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -425,7 +426,7 @@ TEST(VoteRun, AnUnreadableCodeTableOfTheLinesPostsNothing) {
     vote_run_environment environment;
     fixture::RunCompany company(c.rows, std::string("vote_run_damaged_") + c.type);
     std::filesystem::create_directories(std::filesystem::path(company.file(c.table)).parent_path());
-    std::ofstream(company.file(c.table)) << std::string(4096, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file(c.table)));
     vl_posting(c.type, c.batch, "05");
     EXPECT_TRUE(vote_run_posted_lines(company.path()).empty()) << vote_run_log();
     EXPECT_NE(vote_run_log().find(c.logged), std::string::npos) << vote_run_log();

@@ -14,8 +14,9 @@
 
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
-#include "tools/file_opens.h"
+#include "tools/table_opens.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(VoteSettings, VatMethodsAndControlAccounts) {
   EXPECT_EQ(vl_vat_method_b("Z"), 1);
   EXPECT_EQ(vl_vat_method("S"), 3);
   // The system-key table is opened once for the run, whatever VAT lines ask.
-  fixture::FileOpens opens("vl/sysdir.m");
+  fixture::TableOpens opens("vl/sysdir.m");
   ASSERT_TRUE(opens.watching());
   EXPECT_STREQ(vl_vat_control_account('1'), "9101");
   const int one_open = opens.count();
@@ -90,7 +91,7 @@ TEST(VoteSettings, AnUnreadableVatMethodTableFailsTheRun) {
   fixture::RunCompany company(vote_settings_company, "vote_settings_vat_damaged");
   setapp("vl", "vl_posting", 0);
   vl_vat_methods_forget();
-  std::ofstream(company.file("vl/vlvat.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("vl/vlvat.m")));
   EXPECT_EQ(vl_vat_method("S"), 2);
   EXPECT_TRUE(vl_run().read_failed);
   EXPECT_NE(fixture::system_log_text().find("Table vlvat.m could not be read"), std::string::npos)
@@ -112,7 +113,7 @@ TEST(VoteSettings, DamagedSystemKeyTablesAreToldApartFromNone) {
   fixture::RunCompany company(vote_settings_company, "vote_settings_sysdir_damaged");
   vl_vat_methods_forget();
   EXPECT_STREQ(vl_vat_control_account('1'), "");  // no vl/sysdir.m
-  std::ofstream(company.file("vl/sysdir.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("vl/sysdir.m")));
   vl_vat_methods_forget();  // a new run
   EXPECT_EQ(vl_vat_control_account('1'), nullptr);
   EXPECT_EQ(vl_sysdir_name(), "vl/sysdir.m");
@@ -121,7 +122,7 @@ TEST(VoteSettings, DamagedSystemKeyTablesAreToldApartFromNone) {
   int status = 1;
   EXPECT_EQ(cb_bank_of_value("20-30-40 333", bank, &status), 0);
   EXPECT_EQ(status, 0);  // read, and no bank holds it
-  std::ofstream(sysdir_path()) << std::string(4096, 'x');
+  EXPECT_TRUE(fixture::damage_table(sysdir_path()));
   EXPECT_EQ(cb_bank_of_value("20-30-40 222", bank, &status), 0);
   EXPECT_LT(status, 0);
 }

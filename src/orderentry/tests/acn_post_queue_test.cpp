@@ -1,7 +1,6 @@
 // Queued automatic credit notes: which credit notes are queued, the work
 // row written, and the journal batch numbers given to the queue.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <string>
@@ -17,6 +16,7 @@
 #include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -128,10 +128,7 @@ TEST(AcnPostQueue, OnlyMatchedCreditNotesOfOpenInvoicesAreQueued) {
 TEST(AcnPostQueue, AnUnreadableLedgerItemIsToldApart) {
   fixture::RunCompany company(invoice, "acn-queue-unread");
   set_item('O');
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("sl/slitem.m").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(company.file("sl/slitem.m")));
   const std::string work_file = acn_work_file_create();
   CreditNote note("000017", 'y');
   EXPECT_EQ(acn_post_queue(&note.header, &note.extension, 1, 12.5, work_file), 0);
@@ -163,11 +160,12 @@ TEST(AcnPostQueue, ARowThatCannotBeQueuedIsLogged) {
 // A queue that cannot be made is no queue, and the log says why (on the
 // error output here, as the work directory holds the log too).
 TEST(AcnPostQueue, AQueueThatCannotBeMadeIsLogged) {
-  fixture::RunCompany company(std::string(invoice) + "system WORKDD \"/nonexistent/acn-work\"\n", "acn-queue-uncreated");
+  fixture::RunCompany company(std::string(invoice) + "system WORKDD \"work\"\n", "acn-queue-uncreated");
+  ASSERT_TRUE(fixture::refuse_new_tables(company.file("work/any.t")));
   testing::internal::CaptureStderr();
   EXPECT_EQ(acn_work_file_create(), "");
   const std::string log = testing::internal::GetCapturedStderr() + fixture::run_log_text();
-  EXPECT_NE(log.find("The credit-note queue /nonexistent/acn-work/jr"), std::string::npos) << log;
+  EXPECT_NE(log.find("The credit-note queue work/jr"), std::string::npos) << log;
 }
 
 TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
@@ -272,10 +270,7 @@ TEST(AcnBatchNumber, NoneWhenTheJournalsCannotBeRead) {
   ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
   const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
   ASSERT_GE(journal, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(journal_path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(fixture::damage_table(journal_path));
   char number[5] = "x";
   EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), 0);
   EXPECT_STREQ(number, "");

@@ -137,7 +137,7 @@ TEST(AltCurrPrintList, AnUnreadableCustomerConvertsNothing) {
   fixture::RunCompany company(
       currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n  print_totals \"Y\"\n",
       "altcurr-unreadable", {"DA0659"}, "<ENTER>\n");
-  std::ofstream(buildpath("SLFILESDD", "slcust.m"), std::ios::trunc) << "no table\n";
+  ASSERT_TRUE(fixture::damage_table(buildpath("SLFILESDD", "slcust.m")));
   start(header_for("C1"), "EUR", 2.0);
   EXPECT_EQ(item(alt_curr_print_list(nullptr, 'A', 0)), "");
   EXPECT_EQ(item(alt_curr_print_list("10.00", 'D', -3)), "");

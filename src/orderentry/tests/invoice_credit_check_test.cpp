@@ -11,6 +11,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(InvoiceCreditCheck, OrderBalanceOfTheStatisticalCustomerWhenAsked) {
 TEST(InvoiceCreditCheck, ACustomerThatCannotBeReadGivesNoCredit) {
   const std::string items = std::string(customers).substr(std::string(customers).find("table slitem.m"));
   const fixture::RunCompany company(items, "invoice-credit-unreadable");
-  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
   const struct {
     double limit;
     bool over;

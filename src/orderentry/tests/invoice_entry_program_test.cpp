@@ -605,7 +605,7 @@ TEST(InvoiceEntryProgram, AnAssetTemplateThatCannotBeDroppedKeepsTheInvoice) {
                        "  template_no \"T00001  \"\ntable fatemp.m\ntable fatempa.m\n",
                    first_stock_line),
       "ie-delete-templates-fail", {"DA0476"});
-  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/fatemp.m")));
   const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_TRUE(shows(run, "Nothing of this change to 000011 was stored")) << run.capture;
   EXPECT_TRUE(line_exists("000011       1")) << run.capture;

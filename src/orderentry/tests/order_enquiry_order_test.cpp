@@ -10,6 +10,7 @@
 #include "src/audit/tests/audit_company.h"
 #include "src/orderentry/tests/enquiry_company.h"
 #include "tools/program_run.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(OrderEnquiryOrder, UnreadableHeaderTableIsReportedNotTakenForNoOrders) {
   const fixture::RunCompany company(
       enquiry_company::company_text({{"000043", "C1", "ALPHA1", "5"}}, {{"000043", 1, "P", "P1", 5, 50}}),
       "enq-unreadable");
-  std::ofstream(company.file("op/ophead.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(company.file("op/ophead.m")));
   const fixture::ProgramRun run = enquiry(company, "\"\"", "<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_TRUE(shows(run.capture, "Table ophead.m cannot be read")) << run.output << run.capture;
   EXPECT_FALSE(shows(run.capture, "No orders found")) << run.capture;
@@ -181,7 +182,7 @@ TEST(OrderEnquiryOrder, UnreadableLineTableIsNamedBesideTheTotals) {
   const fixture::RunCompany company(
       enquiry_company::company_text({{"000043", "C1", "ALPHA1", "5"}}, {{"000043", 1, "P", "P1", 5, 50}}),
       "enq-unreadable-lines");
-  std::ofstream(company.file("op/opdet.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(company.file("op/opdet.m")));
   const fixture::ProgramRun run = enquiry(company, "000043", "<ENTER>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run.capture, "Table opdet.m cannot be read")) << run.output << run.capture;

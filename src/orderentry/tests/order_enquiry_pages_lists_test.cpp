@@ -12,6 +12,7 @@
 #include "src/audit/tests/audit_company.h"
 #include "src/orderentry/tests/enquiry_company.h"
 #include "tools/program_run.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -261,8 +262,7 @@ TEST(OrderEnquiryLists, AnUnreadableTableEndsTheListFailed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
     const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-list-damaged");
-    std::ofstream(company.file(std::string("op/") + c.table), std::ios::binary | std::ios::trunc)
-        << std::string(8192, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file(std::string("op/") + c.table)));
     const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "\"\"", c.keys);
     EXPECT_EQ(run.status, 1) << run.output << run.capture;
     EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, std::string("Table ") + c.table + " cannot be read")) << run.capture;

@@ -234,22 +234,15 @@ TEST(OrderEntryDeletion, UnreadableLinesRefuseTheDeletion) {
 table ophead.m
 )" + entered_order_row("000063") + R"(table opdet.m
 )";
-  // Lines enough for pages of their own; the pages past the table's first
-  // ones are then damaged: the order opens, its lines cannot all be read.
-  for (int n = 1; n <= 300; ++n) {
+  // Three lines, the last damaged: the order opens, its lines cannot all
+  // be read.
+  for (int n = 1; n <= 3; ++n) {
     char line[96];
     std::snprintf(line, sizeof line, "row\n  order_no \"000063\"\n  lineno \"%4d\"\n  16 \"C\"\n", n);
     text += line;
   }
   const fixture::RunCompany company(company_text(text), "oe-delete-lines-unreadable", {});
-  {
-    std::fstream file(company.file("op/opdet.m"), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(0, std::ios::end);
-    const std::streamoff size = file.tellp();
-    ASSERT_GT(size, 8 * 4096);
-    file.seekp(size / 2);
-    file << std::string(static_cast<std::size_t>(size - size / 2), 'x');
-  }
+  ASSERT_EQ(fixture::damage_rows(company.file("op/opdet.m"), "WHERE seq = (SELECT max(seq) FROM rows)"), 1);
   const fixture::ProgramRun run = order_entry(company, "000063<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
   bool found = false;
   stored_header("000063", &found);

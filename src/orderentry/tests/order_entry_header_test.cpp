@@ -22,6 +22,7 @@
 #include "src/orderentry/tests/order_entry_company.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
 
 using namespace order_entry_company;
 
@@ -265,7 +266,7 @@ TEST(OrderEntryLegalPaper, TheLinesUpdateStopsAtALineWithoutItsRow) {
 TEST(OrderEntryLegalPaper, UnreadableLinesAreNoneUpdated) {
   const fixture::RunCompany company(legal_paper_company(), "oe-lp-lines-unreadable");
   const double before = stored_line_lp("000060       1").icms_value;
-  std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opdet.m")));
   ophead_rec header{};
   std::snprintf(header.order_no, sizeof header.order_no, "000060");
   header.status[0] = '5';

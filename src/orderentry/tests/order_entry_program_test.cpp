@@ -5,9 +5,10 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
-#include "platform/core/storage/storage_locks.h"
+#include "tools/test_rows.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/header_extension.h"
@@ -181,11 +182,10 @@ TEST(OrderEntryProgram, StartUpRefusals) {
   // The price-list table held by another process.
   {
     const fixture::RunCompany company(entry_program_rows, "oe-held");
-    const int lock = storage::locks::open_lock_file(company.file("op/oplist.m"), false);
-    ASSERT_GE(lock, 0);
-    ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+    fixture::TableHeldElsewhere held(company.file("op/oplist.m"));
+    ASSERT_TRUE(held.held());
     const fixture::ProgramRun run = order_entry(company, "\"\"", "<F1>\n");
-    ::close(lock);
+    held.let_go();
     EXPECT_EQ(run.status, 1) << run.output << run.capture;
     EXPECT_NE(run.output.find("Table oplist.m is in use by another process"), std::string::npos) << run.output;
   }

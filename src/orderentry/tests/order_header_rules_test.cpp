@@ -17,6 +17,7 @@
 #include "src/orderentry/header/order_header_main.h"
 #include "src/release/b2b/b2b_line_checks.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST(OrderHeaderRules, SuppliedLinesBeforeTurningBackToBack) {
                                     "oe-supplied-lines");
   EXPECT_EQ(order_has_active_b2b_lines("000070"), 0);
   EXPECT_EQ(order_has_active_b2b_lines("000071"), 1);
-  std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opdet.m")));
   FileCloseInstance(opdet_file, 3);
   EXPECT_EQ(order_has_active_b2b_lines("000070"), -1);
 }

@@ -211,7 +211,7 @@ TEST(SerialEntryCheck, UnreadableRowsClearNoNumber) {
       fixture::RunCompany company(
           order_text(line_row(1, "WIDGET", 1), "", std::string("system OPSNDUPLIC \"") + setting + "\"\n"),
           "serial-unreadable", {}, "<ENTER>\n");
-      std::ofstream(company.file(table)) << std::string(4096, 'x');
+      EXPECT_TRUE(fixture::damage_table(company.file(table)));
       Entries entries(std::vector<std::pair<const char*, const char*>>{{"WIDGET", "U1"}});
       EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), 0);
       EXPECT_NE(company.capture().find("Serial number U1 cannot be checked for use elsewhere"), std::string::npos)
@@ -255,7 +255,7 @@ TEST(SerialChecks, UnreadableLinesRefuseTheChecks) {
     fixture::RunCompany company(order_text(line_row(1, "WIDGET", 1), stored,
                                            std::string("system OPSNBLANK \"") + setting + "\"\n"),
                                 "serial-lines-unreadable", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
-    std::ofstream(company.file("op/opdet.m")) << std::string(4096, 'x');
+    ASSERT_TRUE(fixture::damage_table(company.file("op/opdet.m")));
     EXPECT_EQ(serial_blank_check("ORD6"), 0);
     Entries entries(std::vector<std::pair<const char*, const char*>>{});
     EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), 0);

@@ -19,6 +19,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST(ShipToAddress, ACustomerThatCannotBeReadDoesNotSkipTheCheck) {
   std::string tables = address_tables;
   tables.erase(tables.find("table slcust.m\n"), std::string("table slcust.m\n").size());
   fixture::RunCompany company(tables, "ship_to_unreadable", {"DA0263"}, "<F9>\n<ENTER>\n<F1>\n");
-  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
   Order order("C2");
   EXPECT_EQ(order.enter(), 0) << company.capture();
   EXPECT_NE(company.capture().find("Table slcust.m cannot be read"), std::string::npos) << company.capture();

@@ -16,6 +16,7 @@
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(FaTemplateNumbers, MissingCounterInsideATransactionIsToldAfterIt) {
 TEST(FaTemplateNumbers, UnreadableTemplatesGiveNoNumber) {
   fixture::RunCompany company(numbered_company("00003"), "fa_numbers_damaged");
   company.script("<ENTER>\n<ENTER>\n");
-  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/fatemp.m")));
   char number[9] = "unset";
   EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
   EXPECT_STREQ(number, "unset");
@@ -134,7 +135,7 @@ table famast.m
 )",
                               "fa_asset_templates_damaged");
   company.script("<ENTER>\n<ENTER>\n");
-  std::ofstream(company.file("fa/fatemp.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("fa/fatemp.m")));
   char number[11] = "unset";
   EXPECT_EQ(next_fa_asset_number(number, sizeof number), 0);
   EXPECT_STREQ(number, "unset");

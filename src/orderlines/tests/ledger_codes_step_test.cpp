@@ -2,7 +2,6 @@
 // sales account or never, and the codes of a line kept or worked out again.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -19,6 +18,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(LedgerCodesStep, InternalCustomerLinesAreNotCoded) {
 TEST(LedgerCodesStep, AProjectRowThatCannotBeWrittenKeepsTheLineBack) {
   fixture::RunCompany company("system PR_INSTAL \"YES\"\ntable opdetpr.m\n", "ledger_codes_step_project",
                               {"DA0558"}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
-  std::ofstream(std::string(FilePrefix(opdetpr_file)) + opdetpr_table, std::ios::trunc) << "no table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(opdetpr_file)) + opdetpr_table));
   LedgerFixture step(0, 0);
   set_row_text(step.c.line.project_text, "PRJ1");
   EXPECT_EQ(step.run(), -2);

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "platform/core/run/appstate.h"
@@ -18,6 +17,7 @@
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(ComponentFieldsCheck, AnUnreadableTableIsToldAsSuch) {
     SCOPED_TRACE(t.table);
     fixture::RunCompany company(component_tables, std::string("component_unreadable_") + std::to_string(&t - cases),
                                 {}, "<ENTER>\n");
-    std::ofstream(buildpath("RBFILESDD", t.table), std::ios::trunc) << "no table\n";
+    EXPECT_TRUE(fixture::damage_table(buildpath("RBFILESDD", t.table)));
     setapp("op", "invoice_entry", 10);
     int field = 0;
     EXPECT_EQ(component_fields_check("C1", "SYS1", "00002", &field), 0);

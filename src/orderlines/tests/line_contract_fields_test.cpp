@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "src/orderlines/contracts/line_contract_fields.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST(LineContractFields, AnUnreadableContractIsNoNewContract) {
     SCOPED_TRACE(t.name);
     fixture::RunCompany company(contract_tables, std::string("contract_unreadable_") + std::to_string(&t - cases), {},
                                 "<ENTER>\n<F1>\n<F1>\n");
-    std::ofstream(buildpath("RBFILESDD", t.table), std::ios::trunc) << "no table\n";
+    EXPECT_TRUE(fixture::damage_table(buildpath("RBFILESDD", t.table)));
     OrderContexts c;
     line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "E");
     line_contract_fields_set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
@@ -275,7 +275,7 @@ TEST(LineContractFields, AnUnreadableContractIsNoNewContract) {
 // operator instead of defaulting to "not contracted".
 TEST(LineContractFields, AnUnreadableContractModelLeavesTheFlagOpen) {
   fixture::RunCompany company(contract_tables, "contract_default_unreadable", {}, "<ENTER>\n");
-  std::ofstream(buildpath("RBFILESDD", "rbmod.m"), std::ios::trunc) << "no table\n";
+  ASSERT_TRUE(fixture::damage_table(buildpath("RBFILESDD", "rbmod.m")));
   OrderContexts c;
   contracted_default(&c.line, "LATHE", order_mode::sales_order);
   EXPECT_EQ(std::string(c.line.line_ext.contracted, 1), " ");

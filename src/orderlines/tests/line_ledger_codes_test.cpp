@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "platform/core/dictionary/security_tables.h"
@@ -25,6 +24,7 @@
 #include "src/pricing/nominal/nominal_coding.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST(LineNlCodes, AProjectRowThatCannotBeHadIsNotTakenForNone) {
                 -2);
     };
     if (t.damaged) {
-      std::ofstream(path, std::ios::trunc) << "no table\n";
+      EXPECT_TRUE(fixture::damage_table(path));
       enter();
     } else {
       const bool attended = run_attended();

@@ -1,7 +1,6 @@
 // The checks of a whole line on its details form: the quantities of order
 // entry and invoice entry and the demand flag.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -267,14 +267,11 @@ row
     SCOPED_TRACE(t.name);
     fixture::RunCompany company(tables, std::string("line_supplier_") + std::to_string(&t - cases), {}, "<ENTER>\n");
     if (t.damaged) {
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open(company.file("pl/plsupp.m").c_str(), &db), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = CAST('SUPP2   ' AS BLOB)", nullptr,
-                             nullptr, nullptr),
-                SQLITE_OK)
-          << sqlite3_errmsg(db);
-      EXPECT_EQ(sqlite3_changes(db), 1);
-      sqlite3_close(db);
+      fixture::TableDatabase db(company.file("pl/plsupp.m"));
+      ASSERT_TRUE(db.found());
+      ASSERT_TRUE(db.run_on_rows("UPDATE rows SET record = x'00' WHERE k1 = CAST('SUPP2   ' AS BLOB)"))
+         ;
+      EXPECT_EQ(db.changes(), 1);
     }
     QuantityFixture f;
     f.typed("5", "5");

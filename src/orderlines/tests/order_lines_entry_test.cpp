@@ -39,6 +39,7 @@
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -364,8 +365,7 @@ lineno "   1"
 )",
                               "lines_entry_di_damaged", {}, "<ENTER>\n");
   const int handle = FileHandle(opdet_file, 1);
-  std::ofstream(std::string(FilePrefix(opdet_file)) + FileName(opdet_file), std::ios::binary | std::ios::trunc)
-      << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(opdet_file)) + FileName(opdet_file)));
   OrderContexts c;
   c.line.row = 3;
   ophead_rec header = ophead_new();

@@ -17,6 +17,7 @@
 #include "src/orderlines/original_orders/original_order_status.h"
 #include "src/orderlines/tests/original_orders.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(OriginalOrderClose, AnUnreadableTableNeverClosesAnOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fixture::RunCompany company(original_orders('5', '5'), "oo_close_unreadable", {"DA0282"});
-    std::ofstream(company.file(c.spoiled), std::ios::trunc) << "not a table\n";
+    EXPECT_TRUE(fixture::damage_table(company.file(c.spoiled)));
     ASSERT_GE(dbi_beginx(), 0);
     EXPECT_NE(c.close(), '9');
     EXPECT_NE(dbi_failedx(), nullptr) << "what asked may not commit";

@@ -2,7 +2,6 @@
 // the page of summed lines, the choice among the parts of a line, and the
 // totals over all parts.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "src/orderlines/tests/original_orders.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -227,12 +227,7 @@ TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
 // the order for one without lines; the operator is told.
 TEST(OriginalOrderViews, TotalsOverADamagedFirstRowAreRefused) {
   fixture::RunCompany company(original_orders(), "orig_totals_damaged", {"DA0282"}, "<ENTER>\n");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) FROM rows)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("op/oporigx.m"), "WHERE seq = (SELECT min(seq) FROM rows)") >= 1);
   OrderContexts c(order_mode::load_orders, 2);
   order_totals totals{};
   int lines = 0, open = 0, back = 0;
@@ -266,12 +261,7 @@ TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
 // choice fail the document rather than take the line as a single part.
 TEST(OriginalOrderViews, ADamagedPartRowFailsTheDocument) {
   fixture::RunCompany company(original_orders(), "orig_damaged", {"DA0282"});
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/oporigx.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("op/oporigx.m"), "WHERE seq = (SELECT max(seq) FROM rows)") >= 1);
   OrderContexts c(order_mode::load_orders, 2);
   const int links = FileHandle(oporigx_file, 2);
   struct Case {
@@ -337,11 +327,10 @@ TEST(OriginalOrderViews, ADamagedPartLineFailsTheChoice) {
     fixture::RunCompany company(original_orders(), std::string("orig_damaged_line_") + std::to_string(t.seq),
                                 {"DA0282"});
     company.script(t.keys);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("op/opdet.m").c_str(), &db), SQLITE_OK);
+    fixture::TableDatabase db(company.file("op/opdet.m"));
+    ASSERT_TRUE(db.found());
     const std::string damage = "UPDATE rows SET record = x'00' WHERE seq = " + std::to_string(t.seq);
-    ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(db.run_on_rows(damage.c_str()));
     OrderContexts c(order_mode::load_orders, 2);
     orig_part_row_rec part{};
     char key[15];

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "platform/core/run/paths.h"
@@ -19,6 +18,7 @@
 #include "src/orderlines/service_steps/credit_source_step.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST(CreditSource, AnInvoiceThatCannotBeReadIsRefused) {
   for (const char* table : {"opdet.m", "ophead.m"}) {
     SCOPED_TRACE(table);
     fixture::RunCompany company(invoices, std::string("credit_source_unreadable_") + table, {}, "<F9>\n<ENTER>\n");
-    std::ofstream(buildpath("OPFILESDD", table), std::ios::trunc) << "no table\n";
+    EXPECT_TRUE(fixture::damage_table(buildpath("OPFILESDD", table)));
     CreditFixture f("INV1", 5);
     EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), 0);
     EXPECT_EQ(f.work.return_field, 2);

@@ -57,7 +57,7 @@ TEST(AnalysisCodes, TheFileOfTheLedgerAndItsRows) {
   EXPECT_EQ(analysis_file(nullptr, 0, 0), -1);
   std::filesystem::create_directories(company.file("pl"));
   ASSERT_GE(analysis_file(nullptr, analysis_open, 2), 0);  // created when missing
-  EXPECT_TRUE(std::filesystem::exists(company.file("pl/planal.m")));
+  EXPECT_TRUE(fixture::table_exists(company.file("pl/planal.m")));
   EXPECT_STREQ(analysis_key("S1", "INV1", 3), "S1        INV1         3");
 
   const std::string key = analysis_key("S1", "INV1", 3);

@@ -368,7 +368,7 @@ TEST(CurrencyCodes, AnAbsentExtensionTableIsNoFailureADamagedOneIs) {
   EXPECT_EQ(dbi_failedx(), nullptr);
   dbi_abortx();
 
-  std::ofstream(co.dir() + "/ce/cencure.m") << "not a table file";
+  ASSERT_TRUE(fixture::damage_table(co.dir() + "/ce/cencure.m"));
   ASSERT_EQ(dbi_beginx(), 0);
   currency_read("GBP");
   EXPECT_NE(dbi_failedx(), nullptr);

@@ -20,6 +20,7 @@
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/tests/currency_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -179,10 +180,7 @@ TEST(RoundRuleBrowse, ChosenRuleAndRowAreCopiedBack) {
 
 // Work tables left in the work directory.
 int work_tables_left(const currency_fixture::Company& co) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(co.dir() + "/ce"))
-    if (entry.path().extension() == ".t") ++count;
-  return count;
+  return static_cast<int>(fixture::TableDatabase(co.dir() + "/ce/any.t").tables_named("ce/*.t").size());
 }
 
 TEST(CalendarPeriodBrowse, StartsAtThePeriodAndWritesTheChoiceBack) {

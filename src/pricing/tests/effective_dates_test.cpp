@@ -62,7 +62,7 @@ TEST(EffectiveDates, OrderCheckAndRecording) {
 // is then not taken to be in order.
 TEST(EffectiveDates, UnreadableTypesRefuseTheOrderCheck) {
   fixture::RunCompany company(types, "eff_damaged", {}, "<ENTER>\n");
-  std::ofstream(company.file("ce/cedoctype.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(company.file("ce/cedoctype.m")));
   EXPECT_EQ(eff_date_order_check("01/01/30", "002"), 0);
   EXPECT_NE(company.capture().find("Document type 002 cannot be read"), std::string::npos) << company.capture();
 }

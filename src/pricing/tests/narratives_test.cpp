@@ -8,6 +8,7 @@
 
 #include "src/pricing/nominal/narratives.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(NarrativeCheck, RefusalsPopUpTheirMessages) {
 // accepted, and the failure is told.
 TEST(NarrativeCheck, UnreadableTypesAcceptNoCode) {
   fixture::RunCompany company(narratives, "narrative_types_damaged", {}, "<ENTER>\n");
-  std::ofstream(company.file("ce/cenatype.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(company.file("ce/cenatype.m")));
   EXPECT_EQ(narrative_check("011", "GOOD", 0, 0), 0);
   EXPECT_EQ(narrative_check("099", "ANY", 1, 0), 0);
   const std::string shown = company.capture();
@@ -115,7 +116,7 @@ TEST(NarrativeCheck, UnreadableTypesAcceptNoCode) {
 TEST(NarrativeCheck, AnUnreadableCodeIsToldNotMissing) {
   fixture::RunCompany company(narratives, "narrative_codes_damaged", {}, "<ENTER>\n<ENTER>\n");
   narrative_caches_reset();
-  std::ofstream(company.file("ce/cenacode.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(company.file("ce/cenacode.m")));
   EXPECT_EQ(narrative_check("011", "GOOD", 1, 0), 0);
   EXPECT_EQ(narrative_check("011", "GOOD", 1, 0), 0);
   const std::string shown = company.capture();

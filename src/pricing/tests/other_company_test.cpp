@@ -14,6 +14,7 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/tests/currency_fixture.h"
 #include "src/pricing/costing/warehouse_costing.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(OtherCompany, CurrencyOfAnotherCompanyIsReadOnceAndDecimalsFallBack) {
   cencur_rec record{};
   ASSERT_EQ(company_currency_record("BB", "", &record), 1);  // its base currency
   EXPECT_STREQ(record.description, "Dollar of BB");
-  std::filesystem::remove("bb/ce/cencur.m");
+  ASSERT_TRUE(fixture::remove_table("bb/ce/cencur.m"));
   ASSERT_EQ(company_currency_record("BB", "USD", &record), 1);  // from the cache
   EXPECT_EQ(company_currency_decimals("BB", "USD"), 2);
   EXPECT_EQ(company_currency_decimals("BB", "EUR"), 3);  // that company's LOCALDEC

@@ -102,7 +102,7 @@ TEST(PriceSearch, AMatrixThatFailsEndsTheRun) {
   add_entry(company, "A", "P1", "  ", "", 100);
   add_discount(company, "G1  /        /A  ", '1', {{10, -5}});
   PricedLine p(20);
-  std::ofstream(company.path_of("opdscnt"), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(company.path_of("opdscnt")));
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(price_search(&p.request), testing::ExitedWithCode(1), "opdscnt");

@@ -19,6 +19,7 @@
 #include "src/pricing/nominal/nominal_structure.h"
 #include "src/pricing/nominal/project_posting.h"
 #include "src/pricing/tests/project_posting_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(ProjectPosting, AnUnreadableTableRefusesThePosting) {
                                          {"pr/prpj.m", "P1"},
                                          {"pr/prer.m", "P1"}}) {
     fixture::RunCompany company(with_account, std::string("project_posting_damaged_") + (damaged + 3));
-    std::ofstream(company.file(damaged)) << std::string(4096, 'x');
+    EXPECT_TRUE(fixture::damage_table(company.file(damaged)));
     const Outcome got = checked_posting(project, "E1-01", "2503");
     EXPECT_EQ(got.result, project_posting_result::not_read) << damaged;
     EXPECT_EQ(got.nominal, "") << damaged;

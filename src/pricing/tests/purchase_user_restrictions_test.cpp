@@ -11,6 +11,7 @@
 #include "tools/run_company.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/purchase_user_restrictions.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(PurchaseUserRestrictions, AGroupCheckWithoutGroupsRefusesEveryGroup) {
 TEST(PurchaseUserRestrictions, AnUnreadableUserTableAllowsNothing) {
   setenv("CYCLOR_USER", "TESTER", 1);
   fixture::RunCompany company(lists, "po_user_unreadable", {"DA0432"});
-  std::ofstream(company.file("po/pouser.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("po/pouser.m")));
   EXPECT_EQ(po_user_location_ok("L1"), 0);
   EXPECT_EQ(po_user_group_ok("FIX", "", ""), 0);
   EXPECT_EQ(po_user_group_ok("", "", ""), 1);  // no group given: nothing to check

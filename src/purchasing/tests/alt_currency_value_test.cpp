@@ -9,6 +9,7 @@
 #include "src/purchasing/alt_currency/alt_currency_value.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(AltCurrencyValue, WithoutAlternativeCurrenciesNothingHappens) {
 // default instead, it stays in its own currency.
 TEST(AltCurrencyValue, AnUnreadableAccountHasNoAlternative) {
   fixture::RunCompany company(company_text, "alt_currency_unreadable", {"DA0659"}, "<ENTER>\n<ENTER>\n");
-  std::ofstream(company.file("pl/plsupp.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_TRUE(fixture::damage_table(company.file("pl/plsupp.m")));
   Shown shown;
   char text[64] = "";
   char code[4] = "";

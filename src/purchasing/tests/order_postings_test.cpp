@@ -338,7 +338,7 @@ TEST(OrderPostings, AnUnreadableInvoiceLineFailsTheDeferredPosting) {
             -1);
   ASSERT_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).size(), 2u);
   FileCloseAll();
-  std::ofstream(company.file("po/poinvd.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("po/poinvd.m")));
   EXPECT_FALSE(post_deferred_invoice_commitments("PIINSTSUPP01 INV-77     "));
   EXPECT_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).size(), 2u);
   EXPECT_TRUE(rows_of_type(company, "nlcohisg.m", 'A').empty());

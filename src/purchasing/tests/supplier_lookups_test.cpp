@@ -147,14 +147,14 @@ TEST(SupplierLookups, AnUnreadableSupplierLeavesNoDecimalsKept) {
                               "po_supplier_decimals_unreadable");
   const std::string table = company.file("pl/plsupp.m");
   FileCloseAll();
-  std::filesystem::copy_file(table, table + ".kept");
+  ASSERT_TRUE(fixture::keep_table_copy(table));
   ASSERT_EQ(fixture::damage_rows(table), 1);
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_EQ(supplier_currency_decimals("", "SUPP3"), 2);
   EXPECT_NE(dbi_failedx(), nullptr);
   dbi_abortx();
   FileCloseAll();
-  std::filesystem::copy_file(table + ".kept", table, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(fixture::restore_table_copy(table));
   EXPECT_EQ(supplier_currency_decimals("", "SUPP3"), 3);
 }
 

@@ -252,7 +252,7 @@ void transfer_finish() {
 
 void transfer_reset(const char* table_name) {
   const std::string path = transfer_path(table_name);
-  if (!std::filesystem::exists(path)) return;
+  // A table not made yet (-2) has nothing to start afresh.
   const int status = dbi_drop(path.c_str(), 0, 0);
   if (status == -6) qel_fatal(1, "transfer file `%s' - cannot be dropped (in use)", table_name);
   if (status < 0 && status != -2) qel_fatal(1, "transfer file `%s' - cannot be dropped (%d)", table_name, status);

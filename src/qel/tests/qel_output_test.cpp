@@ -19,6 +19,7 @@
 #include "src/qel/output/streams.h"
 #include "src/qel/tests/qel_company.h"
 #include "src/qel/tests/qel_runner.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -321,7 +322,7 @@ TEST_F(QelPaperOutput, ASpoolThatCannotBeWrittenEndsTheRun) {
   const QelRun run = qel_test::wait_qel(dir(), child);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("print spooler: write failure for (P10, Stock)"), std::string::npos) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/spoolq.m"));
+  EXPECT_FALSE(fixture::table_exists(dir() + "/spool/spoolq.m"));
 }
 
 TEST_F(QelPaperOutput, NeedBreaksThePageOnlyWhenTheLinesDoNotFit) {
@@ -552,7 +553,7 @@ TEST_F(QelPrinterMap, TheFirstPaperTypesAnswerStandsForTheRun) {
   // Without a user master table no user has a map: the paper types stay.
   std::filesystem::remove_all(dir() + "/spool");
   setenv("CYCLOR_USER", "clerk", 1);
-  ASSERT_TRUE(std::filesystem::remove(dir() + "/usermast.m"));
+  ASSERT_TRUE(fixture::remove_table(dir() + "/usermast.m"));
   QelRun no_table = run_qel(dir(), {"-l", "-e", report});
   ASSERT_EQ(no_table.status, 0) << no_table.err;
   EXPECT_EQ(spools(), (std::vector<std::string>{"1\n2\n3\n4\n5\n\f6\n\f", one_page}));
@@ -693,7 +694,7 @@ TEST_F(QelDbPrinting, AReportWithControlLPrintsOnPaperOnly) {
   EXPECT_EQ(output_table_rows(dir() + "/spool", "spoolq", {"paper", "title", "state", "pages", "copies"}, "spoolq.m"),
             (std::vector<std::string>{"paper=P5 title=Stock state=R pages=2 copies=1",
                                       "paper=P5 title=Other state=R pages=1 copies=1"}));
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/rptsect.m"));
+  EXPECT_FALSE(fixture::table_exists(dir() + "/rptsect.m"));
 }
 
 TEST_F(QelDbPrinting, ADiscardDeletesOnlyAFileOfTheSpoolDirectory) {

@@ -205,7 +205,7 @@ TEST(B2bRaiseBySupplier, UnreadableLinksBuyNothing) {
   fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_links_unreadable", {},
                               "<ENTER>\n<ENTER>\n");
   FileCloseAll();
-  std::ofstream(company.file("op/optopo.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("op/optopo.m")));
   EXPECT_EQ(b2b_raise_by_supplier(order(), "N"), 0);
   EXPECT_NE(company.capture().find("The back-to-back link of line ORD1         1 could not be read"),
             std::string::npos)
@@ -333,7 +333,7 @@ TEST(B2bRaiseByLine, AHeaderNotWrittenFailsTheDocument) {
 TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
   fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "")), "b2b_xref_unreadable", {}, "<ENTER>\n");
   FileCloseAll();
-  std::ofstream(company.file("op/opxref.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opxref.m")));
   EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
   EXPECT_NE(company.capture().find("The purchase-order reference of line ORD1         1 could not be read"),
             std::string::npos)

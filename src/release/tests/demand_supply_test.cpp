@@ -13,6 +13,7 @@
 #include "src/release/demand_supply.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST(DemandSupply, UnreadableWorksOrdersWriteNoRow) {
   OrderContexts c;
   set_row_text(c.header.customer, "CUST1");
   FileCloseAll();
-  std::ofstream(company.file("bm/bmwoh.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("bm/bmwoh.m")));
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_FALSE(write_opdmsup_row(c.header, &c.header_ext, widget_line(1), c.line.line_ext, 3,
                                  demand_change::quantity_up));

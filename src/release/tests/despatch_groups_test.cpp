@@ -329,7 +329,7 @@ TEST(DespatchGroupRun, AnUnreadableSectionOrOrderFailsTheCollection) {
     const int handle = dbi_open(work.c_str(), 2, 0, 0);
     const int entries = FileHandle(opdespd_file, update);
     const int orders = FileHandle(opdespo_file, update);
-    std::ofstream(company.file(c.table), std::ios::trunc) << "not a table\n";
+    EXPECT_TRUE(fixture::damage_table(company.file(c.table)));
     EXPECT_NE(despatch_group_collect(entries, "000001", handle, orders), "");
     dbi_close(handle, 0);
   }
@@ -403,7 +403,7 @@ TEST(DespatchGroupRun, AnOrderWhoseCustomerCannotBeReadIsLeftOnTheGroup) {
   company.script(enters(10));
   add_entry(entry("000001", "ORD7", "", 'O'));
   FileCloseAll();
-  std::ofstream(company.file("sl/slcust.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
   char status[2] = {};
   EXPECT_EQ(despatch_group_backorders("000001", FileHandle(opdespd_file, update), FileHandle(opdespo_file, update),
                                       FileHandle(opdet_file, update), status),

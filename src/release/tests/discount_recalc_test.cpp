@@ -16,6 +16,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "tools/other_process.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(DiscountRecalc, ACalculationThatMeetsAFailedTableReplacesNothing) {
   scheme_company::Company company(tables_with_stored_discount(), "discount_recalc_failed");
   discount_order::Contexts w;
   w.c.header.order_discount = -4;
-  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file)));
   EXPECT_EQ(recalc_order_discount(w.c.header, 2, &w.c.order), -4);
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);

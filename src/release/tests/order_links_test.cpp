@@ -12,6 +12,7 @@
 #include "src/release/order_links.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(OrderLinks, CrossReferencesThatCannotBeHadAreNotNone) {
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         1"), 1) << "the rows stay";
   FileCloseAll();
-  std::ofstream(path, std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(path));
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), -1);
 }
 

@@ -29,6 +29,7 @@
 #include "tools/child_at_terminal.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
 TEST(PlanningBatchList, AnUnreadableBatchTableIsSaid) {
   fixture::RunCompany company(build_company(), "batch_list_unreadable", planning_export_planning, "<ENTER>\n");
   setapp("op", "dps_export", 10);
-  std::ofstream(company.file("op/tpexpb.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("op/tpexpb.m")));
   list_planning_batches();
   EXPECT_NE(company.capture().find("Not every batch could be read"), std::string::npos) << company.capture();
 }

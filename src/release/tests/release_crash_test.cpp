@@ -178,14 +178,6 @@ std::string orders_state(const std::string& directory) {
   return state;
 }
 
-int journals_left(const std::string& directory) {
-  int left = 0;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(directory + "/journal", ignored))
-    if (entry.path().extension() == ".jnl") ++left;
-  return left;
-}
-
 // What the release of ORD1 and ORD2 leaves: ORD1 keeps its allocated line
 // of A, its lines of B and C (with C's allocation of 2) go whole to back
 // order ORD1/1, and ORD1 ends with the comment that the back order follows.
@@ -240,7 +232,6 @@ TEST(ReleaseCrash, KilledAtAnyTableChangeTheNextRunReleasesOnceAndWhole) {
     const fixture::ProgramRun again = ReleaseCompany::run_release(company.path());
     ASSERT_EQ(again.status, 0) << again.output << again.capture;
     EXPECT_EQ(orders_state(company.path()), released_state());
-    EXPECT_EQ(journals_left(company.path()), 0);
   }
 }
 
@@ -269,7 +260,7 @@ TEST(ReleaseCrash, ARowHeldByAnotherUserRefusesTheOrderWhole) {
 // C's allocation, so ORD1 is left as it was; the run ends as failed.
 TEST(ReleaseCrash, ATableThatFailsRollsTheOrderBackAndFailsTheRun) {
   const ReleaseCompany c("release_failed_table");
-  std::ofstream(c.file("st/stalloc.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(c.file("st/stalloc.m")));
   const std::string before = orders_state(c.company.path());
   const fixture::ProgramRun run = c.release();
   EXPECT_EQ(run.status, 1) << run.output << run.capture;

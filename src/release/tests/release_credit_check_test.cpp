@@ -13,6 +13,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/release/backorders/stopped_orders/release_credit_check.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST(ReleaseCreditCheck, AnUnreadableLedgerFailsTheOrder) {
     SCOPED_TRACE(table);
     fixture::RunCompany company(ledger(800, "10/01/25"), "release_credit_unreadable");
     FileCloseAll();
-    std::ofstream(company.file(table), std::ios::trunc) << "not a table\n";
+    EXPECT_TRUE(fixture::damage_table(company.file(table)));
     release_credit_settings settings;
     settings.cutoff_day = datchk("10/01/25");
     ophead_rec header{};

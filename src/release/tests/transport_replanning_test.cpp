@@ -27,6 +27,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "tools/child_at_terminal.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -385,7 +386,7 @@ TEST(TransportReplanning, ALevelChangeThatFailsChangesNothing) {
                                             "row\nkey \"ORD1\"\nbatch_load_drop \"00000001LOAD0001\"\n"),
                               "level_change_failed", planning, "<ENTER>\n<ENTER>\n");
   plan_lines('0');
-  std::ofstream(std::string(FilePrefix(tpexpb_file)) + FileName(tpexpb_file), std::ios::trunc) << "not a table\n";
+  EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(tpexpb_file)) + FileName(tpexpb_file)));
   Order order('1', '2');
   EXPECT_EQ(change_planning_level(order.header, order.ext, "CUST1", "ORD1", '0'), 0);
   EXPECT_STREQ(order.ext.planning_status, "2");

@@ -13,6 +13,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/customer_read.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(CustomerRead, FoundMissingAndFailedReadsAreToldApart) {
 
 TEST(CustomerRead, ADamagedCustomerTableIsAFailedRead) {
   fixture::RunCompany company(kCustomers, "customer-read-damaged");
-  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
   slcust_rec row{};
   EXPECT_EQ(read_customer_on_instance(1, "CUST01", &row), CustomerRead::failed);
   EXPECT_FALSE(dbstatus::no_row(*Geterrcode()));

@@ -90,6 +90,6 @@ TEST(InvoicePostingFixedAssets, TemplateNotApprovedRefusesTheBatch) {
                               "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(sl_invoice_post_run("SI0005", "", 0, "op", 1), -1);
   EXPECT_EQ(fa_posted_flag(company), "N");
-  EXPECT_FALSE(std::filesystem::exists(company.file("fa/faauda.m")));
+  EXPECT_FALSE(fixture::table_exists(company.file("fa/faauda.m")));
   EXPECT_NE(company.capture().find("not approved"), std::string::npos) << company.capture();
 }

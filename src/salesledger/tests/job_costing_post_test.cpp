@@ -141,7 +141,7 @@ system JCVDEFEXP "E1"
   EXPECT_DOUBLE_EQ(summary.quantity, 3);
 
   // Without the vote ledger's keys nothing is posted, to no company.
-  std::filesystem::remove("vl/sysdir.m");
+  ASSERT_TRUE(fixture::remove_table("vl/sysdir.m"));
   std::ofstream(file) << jc_batch_line("J1", "E1", 1, 1);
   jc_batch_posting(file.c_str(), "VP");
   EXPECT_EQ(fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m")).size(), 1u);

@@ -337,7 +337,7 @@ TEST(NominalProjectPostings, ProjectCodesNotKeptAreToldWithNothingHeld) {
   journal_projects_page("000000004     ", ' ', {{1, "4000", 10, 0, "P1", false}});
   FileClose(nljrn_file, 2);
   FileClose(prjx_file, 2);
-  std::ofstream(company.file("nl/prjx.m"), std::ios::trunc) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("nl/prjx.m")));
   fixture::ChildAtTerminal child([] {
     set_run_attended(true);
     const ScopedApp journals("nl", "system");

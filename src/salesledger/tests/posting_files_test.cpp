@@ -1,7 +1,6 @@
 // The posting files of a ledger batch: per-period files, the batch summary
 // and control accounts by contra method.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "src/salesledger/posting_files/posting_line.h"
 #include "tools/file_size_limit.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -409,10 +409,7 @@ TEST(ControlAccounts, AnUnreadableTableStopsTheRun) {
   ASSERT_GE(controls, 0);
   ASSERT_GE(master, 0);
   for (const char* table : {"ce/cecont.m", "nl/nlmast.m"}) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file(table).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_TRUE(fixture::damage_table(company.file(table)));
   }
   cecont_rec record{};
   EXPECT_EXIT(customer_control_accounts("R", "ABC", "XYZ", "EUR", &record, nullptr, controls, ""),

@@ -113,7 +113,7 @@ TEST(XrefMultiCurrency, NextOfItemReadsTheFirstRowFromTheItem) {
 // numbering from 0 would write over a sequence already on file.
 TEST(XrefMultiCurrency, LastSequenceOfAnUnreadableTableIsAFailure) {
   fixture::RunCompany company(xref_company, "xref-last-damaged");
-  std::ofstream(company.file("sl/slxrefr.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slxrefr.m")));
   EXPECT_EQ(xref_last_sequence("C1", "CSH1"), -1);
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -334,8 +333,7 @@ TEST(BatchAllocationPlan, ReservationsThatCannotBeReadRefuseTheStart) {
     if (opens) {
       ASSERT_GE(fixture::damage_rows(table), 1);
     } else {
-      std::filesystem::remove(table);
-      std::filesystem::create_directory(table);
+      ASSERT_TRUE(fixture::damage_table(table));
     }
     stock_rec stock = company.batch_stock();
     BatchAllocationStart start;

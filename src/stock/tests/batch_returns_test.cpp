@@ -16,6 +16,7 @@
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/batch_return.h"
 #include "tools/other_process.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST(BatchReturns, ABatchHeldByAnotherUserRefusesTheReturn) {
 TEST(BatchReturns, TablesThatFailRefuseTheReturn) {
   const struct {
     const char* name;
-    const char* held;  // the table held elsewhere; none: the work directory is gone
+    const char* held;  // the table held elsewhere; none: no table can be made
     const char* failure;
   } cases[] = {
       {"return_memo_held", "op/opmem.m", "memo row of the return"},
@@ -227,7 +228,7 @@ TEST(BatchReturns, TablesThatFailRefuseTheReturn) {
     if (c.held)
       held = std::make_unique<stock_fixture::TableHeldElsewhere>(r.company_.company_.dir() + "/" + c.held);
     else
-      std::filesystem::remove_all(r.company_.company_.dir() + "/work");
+      ASSERT_TRUE(fixture::refuse_new_tables(r.company_.company_.dir() + "/work/any.t"));
     ASSERT_EQ(dbi_beginx(), 0);
     int abort_flag = 0;
     EXPECT_DOUBLE_EQ(BatchReturn("V", "op", "Recv", "10:15:00", "01/02/24", "Goods in", nullptr, &r.company_.stock_,

@@ -20,6 +20,7 @@
 #include "src/stock/stock_settings.h"
 #include "src/stock/tests/run_again_fixture.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST(BinSelection, AFailedReadRefusesTheSelection) {
 TEST(BinSelection, AnUnreadableBinTableRefusesTheSelection) {
   for (const char* table : {"st/stkbin.m", "st/stkbinx1.m"}) {
     BinCompany company("YES", std::string("bins-unreadable-") + (table + 3), "<ENTER>\n");
-    std::ofstream(company.file(table), std::ios::trunc) << "not a table";
+    EXPECT_TRUE(fixture::damage_table(company.file(table)));
     const stock_rec stock = company.stored();
     const int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
     BinList list;

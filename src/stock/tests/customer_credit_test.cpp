@@ -11,6 +11,7 @@
 #include "src/pricing/oldest_overdue_item.h"
 #include "src/stock/credit/customer_credit.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(CustomerCredit, LimitInTheCustomersCurrency) {
 // entry lets pass): no credit is given, as on items that cannot be read.
 TEST_F(CustomerCredit, AFailedCustomerTableGivesNoCredit) {
   fixture::RunCompany company(credit_company, "credit_customer_failed");
-  std::ofstream(company.file("sl/slcust.m"), std::ios::trunc) << std::string(8192, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcust.m")));
   double balance = 0;
   EXPECT_EQ(CheckCustomerCredit("CUST01", "", 0, &balance, 0), credit_result::over);
 }

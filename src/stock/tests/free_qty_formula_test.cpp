@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "src/cyclor/oi/stock/stock_context.h"
@@ -221,8 +219,10 @@ TEST(FreeQtyFormula, AReservationTableThatFailsToOpenEndsTheRun) {
     SCOPED_TRACE(c.name);
     FormulaCompany company("formula_no_reservations", c.features);
     const std::string table = company.company_.stock_path("stresrv.m");
-    std::filesystem::remove(table);
-    if (c.unopenable) std::ofstream(table) << "not a table";
+    EXPECT_TRUE(fixture::remove_table(table));
+    if (c.unopenable) {
+      EXPECT_TRUE(fixture::damage_table(table));
+    }
     const auto figure = [&] { fixture::exit_child(FreeQtyFormulaValue("V", "+", &company.stock_) == 0 ? 0 : 3); };
     if (c.ends)
       EXPECT_EXIT(figure(), stock_fixture::ended_with_failure, "stresrv.m");

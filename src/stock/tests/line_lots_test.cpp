@@ -129,7 +129,7 @@ TEST(LineLots, UnreadableLotsRefuseTheChecks) {
   LineLots l("line_lots_unreadable");
   const std::string capture = l.keys("<ENTER>\n<ENTER>\n<ENTER>\n");
   l.line(1, 'P', 10);
-  std::ofstream(l.dir() + "/op/oplott.m") << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(l.dir() + "/op/oplott.m"));
   EXPECT_EQ(CheckLineLots(kLineKey, 10), 0);
   EXPECT_EQ(CheckOrderLots("ORD0000001", true), 0);
   EXPECT_EQ(OrderHasLots("ORD0000001"), 0);
@@ -216,7 +216,7 @@ TEST(LineLots, AcceptingChecksLotsOnOtherPagesSoMismatchedLotsAreNotSaved) {
 // saved, would replace every lot the line has.
 TEST(LineLots, UnreadableLotsAreNotOfferedForEntry) {
   LineLots l("lot_entry_unreadable");
-  std::ofstream(l.dir() + "/op/oplott.m") << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(l.dir() + "/op/oplott.m"));
   const std::string capture = run_entry(l, "<ENTER>\n<F1>\n");
   EXPECT_NE(stock_fixture::file_text(capture).find("The lots of ORD0000001   1 cannot be read"), std::string::npos)
       << stock_fixture::file_text(capture);

@@ -27,6 +27,7 @@
 #include "src/stock/traced/lot_maintenance.h"
 #include "src/stock/traced/lot_rebuild.h"
 #include "src/stock/traced/lot_tables.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST(Lots, TheOtherGroupsWarningIsToldOnceTheTransferIsOver) {
 // transfer's transaction fails rather than move the stock without them.
 TEST(Lots, AnUnreadableLotTableFailsTheTransfer) {
   Lots l("lot_copy_unreadable", {{"STLOTGROUP", "A"}});
-  ASSERT_TRUE(std::filesystem::remove(l.company_.company_.stock_path("stlot.m")));
+  ASSERT_TRUE(fixture::remove_table(l.company_.company_.stock_path("stlot.m")));
   stock_rec same{};
   set_stock_key(same, "02", "P1");
   ASSERT_GE(dbi_beginx(), 0);

@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/storage_locks.h"
+#include "tools/test_rows.h"
 #include "platform/core/values/strings.h"
 #include "src/orderentry/serial_rows.h"
 #include "src/stock/queues/memo_allocations.h"
@@ -94,13 +95,12 @@ TEST(MemoAllocations, AMemoTableHeldElsewhereFailsTheIssue) {
   for (const bool held : {true, false}) {
     fixture::RunCompany company(kTables, held ? "memo-held" : "memo-no-table");
     const std::string table = company.file("op/opmem.m");
-    int lock = -1;
+    std::unique_ptr<fixture::TableHeldElsewhere> lock;
     if (held) {
-      lock = storage::locks::open_lock_file(table, false);
-      ASSERT_GE(lock, 0);
-      ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+      lock = std::make_unique<fixture::TableHeldElsewhere>(table);
+      ASSERT_TRUE(lock->held());
     } else {
-      for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
+      ASSERT_TRUE(fixture::remove_table(table));
     }
     ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(write_memo("op", queue_record("000001"), 3), -1) << held;
@@ -109,7 +109,7 @@ TEST(MemoAllocations, AMemoTableHeldElsewhereFailsTheIssue) {
       EXPECT_NE(std::string(dbi_failedx()).find("memo table"), std::string::npos) << dbi_failedx();
     }
     dbi_abortx();
-    if (lock >= 0) ::close(lock);
+    lock.reset();
   }
 }
 
@@ -173,12 +173,11 @@ row
   serial_no "SN-B"
 )",
                               "memo-serials-held");
-  const int lock = storage::locks::open_lock_file(company.file("op/opmem.m"), false);
-  ASSERT_GE(lock, 0);
-  ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+  fixture::TableHeldElsewhere lock(company.file("op/opmem.m"));
+  ASSERT_TRUE(lock.held());
   const stque_rec record = queue_record("000001");
   WriteSerialMemos("op", &record, 2, "05/02/24", "CUST01", "ORD0000001   1", "", "memo", nullptr, nullptr, "");
-  ::close(lock);
+  lock.let_go();
   EXPECT_TRUE(memos(company, "op/opmem.m").empty());
   EXPECT_EQ(fixture::rows_of<opserial_rec>(company.file("op/opserial.m")).size(), 2u);
 }

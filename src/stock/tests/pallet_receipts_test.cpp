@@ -3,7 +3,7 @@
 // per pallet on the operator's keys.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_numbers.h"
 #include "src/stock/traced/pallet_work_file.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(PalletReceipts, LeavingWithoutPalletsReceivesTheWholeQuantityAsOneRecord) {
 // receipt takes nothing rather than the whole quantity.
 TEST(PalletReceipts, NoPalletTableReceivesNothing) {
   Company company("pallet_no_table", kPalletKeys, "DA0405\n");
-  std::filesystem::remove_all(company.company_.dir() + "/work");
+  ASSERT_TRUE(fixture::refuse_new_tables(company.company_.dir() + "/work/any.t"));
   // Return on "pallet_file_failure", F9 on the shortfall note (where the
   // batch form would take it were the receipt to go on).
   company.operator_keys("<ENTER>\n<F9>\n<F1>\n");
@@ -165,20 +166,27 @@ TEST(PalletReceipts, NoPalletTableReceivesNothing) {
 // receipt's transaction fails rather than store what was read of it.
 TEST(PalletReceipts, AWorkTableThatCannotBeReadFailsTheReceipt) {
   Company company("pallet_unreadable", kPalletKeys, "DA0405\n");
-  ASSERT_GE(PalletWorkFile(pallet_file::open, 2), 0);
+  const int work = PalletWorkFile(pallet_file::open, 2);
+  ASSERT_GE(work, 0);
+  pallet_line line{};
+  std::snprintf(line.pallet_number, sizeof line.pallet_number, "%s", "PAL1");
+  line.quantity = 4;
+  ASSERT_GE(dbi_write(work, &line, sizeof line, 0), 0);
   PalletWorkFile(pallet_file::close, 0);
-  std::vector<std::string> tables;
-  for (const auto& entry : std::filesystem::directory_iterator(company.company_.dir() + "/work"))
-    if (entry.path().extension() == ".t") tables.push_back(entry.path().string());
-  ASSERT_EQ(tables.size(), 1u);
-  ASSERT_GE(dbi_create(tables[0].c_str(), 0, 20, -1, 1, 0, 4, 0, 0), 0);
+  // The one work table of the work directory: the pallets' (its path is the
+  // routine's own).
+  const std::vector<std::string> names =
+      fixture::TableDatabase(company.company_.dir() + "/work/any.t").tables_named("work/*.t");
+  ASSERT_EQ(names.size(), 1u);
+  const std::string& name = names[0];
+  ASSERT_EQ(fixture::damage_rows(company.company_.dir() + "/" + name), 1);
   stque_rec record{};
   ASSERT_GE(dbi_beginx(), 0);
   EXPECT_DOUBLE_EQ(PalletReceipt("po", "G", -1, &company.stock_, &record, "01/02/24", "", "REF0001", "Recv",
                                  "Goods in", 0, ""),
                    0);
   ASSERT_NE(dbi_failedx(), nullptr);
-  EXPECT_NE(std::string(dbi_failedx()).find("pallet work table"), std::string::npos) << dbi_failedx();
+  EXPECT_NE(std::string(dbi_failedx()).find(name), std::string::npos) << dbi_failedx();
   EXPECT_LT(dbi_commitx(), 0);
   PalletWorkFile(pallet_file::remove, 0);
 }

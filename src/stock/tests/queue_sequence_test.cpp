@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "platform/core/values/dates.h"
 #include "src/datafile/outside_calls.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -191,11 +191,10 @@ TEST(QueueSequence, AnUnreadableQueueTableDecidesNoForm) {
   stock_settings.queue_method = 'F';
   company.add_queue_row("01PROD1               !!!!!!", 1);
   const std::string path = company.stock_path("stque.m");
-  const std::string stored = stock_fixture::file_text(path);
   ResetQueueSeqMode();
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  EXPECT_TRUE(fixture::damage_table(path));
   EXPECT_EQ(NextQueueSequence(-1, kProduct2, nullptr, nullptr), nullptr);
   EXPECT_FALSE(QueueSeqIsDateTime());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << stored;
+  ASSERT_TRUE(fixture::mend_table(path));
   EXPECT_TRUE(QueueSeqIsDateTime());
 }

@@ -14,6 +14,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/stock/audit_trail/stock_audit_trail.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ TEST(StockAuditTrail, SplitTablesPrepared) {
   {
     fixture::RunCompany company("table stkaud.m\n", "audit_prepare");
     EXPECT_EQ(PrepareSplitStockAudit((company.path() + "/st").c_str()), 1);
-    EXPECT_TRUE(std::filesystem::exists(company.path() + "/st/stkaudh.m"));
-    EXPECT_TRUE(std::filesystem::exists(company.path() + "/st/stkauds.m"));
+    EXPECT_TRUE(fixture::table_exists(company.path() + "/st/stkaudh.m"));
+    EXPECT_TRUE(fixture::table_exists(company.path() + "/st/stkauds.m"));
     const int sysdir = dbi_open((company.path() + "/sysdir.m").c_str(), 0, 0, 0);
     sysdir_rec row{};
     char key[121] = "STAUDITNT";

@@ -20,7 +20,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/features.h"
 #include "platform/core/run/run_overrides.h"
-#include "platform/core/storage/storage_locks.h"
+#include "tools/test_rows.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -151,21 +151,6 @@ struct SettingBuffers {
   }
 };
 
-// The whole table held as another user holds it for a clear-down: while
-// this lives, opening the table answers "held" (dbstatus::table_held).
-class TableHeldElsewhere {
- public:
-  explicit TableHeldElsewhere(const std::string& path) : fd_(storage::locks::open_lock_file(path, false)) {
-    EXPECT_TRUE(fd_ >= 0 && storage::locks::hold_exclusive(fd_)) << path << " could not be held";
-  }
-  ~TableHeldElsewhere() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TableHeldElsewhere(const TableHeldElsewhere&) = delete;
-  TableHeldElsewhere& operator=(const TableHeldElsewhere&) = delete;
-
- private:
-  int fd_;
-};
+using TableHeldElsewhere = fixture::TableHeldElsewhere;
 
 }  // namespace stock_fixture

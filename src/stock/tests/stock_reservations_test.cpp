@@ -140,7 +140,7 @@ TEST(StockReservations, RefusalsChangeNothing) {
 TEST(StockReservations, AChangeThatCannotBeAuditedIsUndone) {
   Reservations r("resv_no_audit");
   r.add("000000", 10);
-  std::filesystem::remove(r.company_.stock_path("strsvaud.m"));
+  ASSERT_TRUE(fixture::remove_table(r.company_.stock_path("strsvaud.m")));
   EXPECT_EQ(SetBatchReservation(-1, kQueue0, "PRJ1", 4), 103);
   EXPECT_TRUE(r.reservations().empty());
   EXPECT_TRUE(r.totals().empty());

@@ -10,6 +10,7 @@
 #include "platform/core/values/strings.h"
 #include "src/stock/warehouse_branches.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(WarehouseBranches, ProductWarehousesAndOrderLines) {
 TEST(WarehouseBranches, AProductThatCannotBeReadIsNotAllowed) {
   User clerk("CLERK");
   fixture::RunCompany company(branch_company(), "branches_product_failed");
-  std::ofstream(company.file("st/stock.m"), std::ios::trunc) << std::string(8192, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("st/stock.m")));
   EXPECT_EQ(ProductWarehousesAllowed("01PLAIN", 0), 0);
 }
 

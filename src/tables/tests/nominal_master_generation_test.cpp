@@ -13,6 +13,7 @@
 #include "src/nominal/master_audit.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/nominal_master_generation.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(NominalMasterGeneration, AFailedWriteIsNotAudited) {
 // account cannot be read leaves no row of the code either.
 TEST(NominalMasterGeneration, AnUnreadableSummaryAccountLeavesNoRow) {
   fixture::RunCompany company(chart + "table nlmast.m\n", "nl_generate_unreadable");
-  std::ofstream(company.file("nl/nlacc.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("nl/nlacc.m")));
   generate();
   EXPECT_TRUE(rows_of<nlmast_rec>("nl/nlmast.m").empty());
 }

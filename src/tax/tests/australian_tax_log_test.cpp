@@ -16,6 +16,7 @@
 #include "src/tax/australian/australian_tax_log.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(AusTaxLog, CreditNoteLineIsLoggedNegatedAndComponentsAreNot) {
 // the invoice or store the line without its row.
 TEST(AusTaxLog, ATableThatCannotBeOpenedEndsTheRun) {
   fixture::RunCompany company("table opsatax.m\ntable opdtaus.m\n", "aus_tax_unopened");
-  std::ofstream(company.file("op/opsatax.m")) << "not a table file";
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opsatax.m")));
   char history[opsahist_row_size] = {};
   ophead_rec header{};
   std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD1");
@@ -88,7 +89,7 @@ TEST(AusTaxLog, ATableThatCannotBeOpenedEndsTheRun) {
         std::exit(0);
       },
       testing::ExitedWithCode(1), "opsatax.m cannot be written");
-  std::ofstream(company.file("op/opdtaus.m")) << "not a table file";
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opdtaus.m")));
   EXPECT_EXIT(
       {
         aus_line_tax_amount(&line, aus_row::set, 12.5);

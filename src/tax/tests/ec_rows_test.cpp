@@ -230,7 +230,7 @@ TEST(EcRows, AChangeThatCannotBeMadeFailsTheDocument) {
 TEST(EcRows, ATableThatCannotBeOpenedFailsTheDocument) {
   EcCompany company("", "ec-row-unopened");
   ASSERT_EQ(ec_trade_active(), -1);
-  std::ofstream(company.file("op/opheade.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_TRUE(fixture::damage_table(company.file("op/opheade.m")));
   opheade_rec header{};
   ec_set(header.doc_key, "ORD4");
   for (const char* mode : {"W", "R"}) {

@@ -1,7 +1,6 @@
 // Tax registers: code checks and the protocol numbers they give out, in
 // document-date order when asked.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <fstream>
@@ -106,12 +105,11 @@ TEST(TaxRegisterNumbers, PairTakesBothOrNeither) {
 
 // Refuses every change of the number row of the register (a failed rewrite).
 void refuse_number_rewrites(const fixture::RunCompany& company, const char* code) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("ce/cevprot.m").c_str(), &db), SQLITE_OK);
+  fixture::TableDatabase db(company.file("ce/cevprot.m"));
+  ASSERT_TRUE(db.found());
   const std::string sql = std::string("CREATE TRIGGER refused BEFORE UPDATE ON rows WHEN substr(CAST(OLD.k1 AS "
                                       "TEXT), 1, 3) = '") + code + "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  EXPECT_TRUE(db.run_on_rows(sql.c_str()));
 }
 
 // A number row that cannot be rewritten gives no number and is no refusal
@@ -135,10 +133,9 @@ TEST(TaxRegisterNumbers, ANumberRowThatCannotBeRewrittenGivesNoNumber) {
     EXPECT_STREQ(number_row(company, "R01").last_number, "0000000099");
     EXPECT_STREQ(number_row(company, "R02").last_number, "INV-0199");
     // Nothing stays held: the registers give their numbers once they can.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.file("ce/cevprot.m").c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "DROP TRIGGER refused", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    fixture::TableDatabase db(company.file("ce/cevprot.m"));
+    ASSERT_TRUE(db.found());
+    EXPECT_TRUE(db.run_on_rows("DROP TRIGGER refused"));
     EXPECT_EQ(tax_register_next_pair(first, second, "R01", "R02", "02/01/24", 1), 1);
     EXPECT_STREQ(first, "0000000100");
     EXPECT_STREQ(second, "INV-0200  ");
@@ -164,7 +161,9 @@ TEST(TaxRegisterNumbers, UnreadableRegistersAreToldApart) {
     std::string text = registers();
     if (c.without_numbers) text = text.substr(0, text.find("table cevprot.m")) + "table cevprot.m\n";
     fixture::RunCompany company(text, std::string("tax-register-unread-") + c.name);
-    if (c.damaged) std::ofstream(company.file(c.damaged)) << std::string(4096, 'x');
+    if (c.damaged) {
+      EXPECT_TRUE(fixture::damage_table(company.file(c.damaged)));
+    }
     char number[11] = "none", second[11] = "none";
     EXPECT_EQ(tax_register_read("R01", nullptr), c.damaged && std::string(c.damaged) == "ce/ceregs.m" ? -1 : 1);
     EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), c.single);
@@ -209,11 +208,7 @@ TEST(TaxRegisters, ValidateShowsWhyACodeIsRefused) {
 TEST(TaxRegisters, UnreadableRegistersAreNoMissingOnes) {
   fixture::RunCompany company(registers(), "tax-register-unreadable", {}, "<ENTER>\n");
   FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("ce/ceregs.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_GT(sqlite3_changes(db), 0);
-  sqlite3_close(db);
+  ASSERT_TRUE(fixture::damage_rows(company.file("ce/ceregs.m")) >= 1);
   EXPECT_EQ(tax_register_check("C01", nullptr, 0, "NCP"), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::damaged);
   EXPECT_EQ(tax_register_validate("C01", ""), 0);

@@ -262,7 +262,7 @@ TEST(VatDocumentRebuild, ARemainderRowNotFoundIsToldOnceItIsOver) {
 TEST(VatDocument, UnreadableCodesEndTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   DocumentCompany company("vat-codes-unreadable");
-  std::ofstream(company.file("ce/cevat.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cevat.m")));
   vat_total entry{};
   EXPECT_EXIT(vat_total_init("V20", &entry, -1, ""), testing::ExitedWithCode(1), "Table cevat.m cannot be read");
 }

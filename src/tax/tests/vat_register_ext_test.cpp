@@ -117,7 +117,7 @@ TEST(VatRegisterExtended, InvoiceRowsCarryTheirRegisterPair) {
 // rows are not written with an empty pair, and the posting says it failed.
 void unreadable_registers_run() {
   fixture::RunCompany company(extended_company, "vat-register-extended-unread", {"DA0370"});
-  std::ofstream(company.file("ce/ceregs.m")) << std::string(4096, 'x');
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/ceregs.m")));
   EXPECT_EQ(VatRegisterPostInvoice("B0S001CUST01  INV001", "24", "01", 0, FileHandle(slinv_file, 1), 1,
                                    "0000000005", ""),
             0);

@@ -25,6 +25,7 @@
 #include "tools/pg_cluster.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(OrderLoadOnServer, GenerateOrdersWritesWhatItWritesInTableFiles) {
   fixture::TestCompany files(fixture::demo_company_text(), "opogen-files");
   fixture::TestCompany on_server(fixture::demo_company_text(), "opogen-server", server);
   ASSERT_TRUE(std::filesystem::exists(on_server.file("postgresql")));
-  ASSERT_FALSE(std::filesystem::exists(on_server.file("op/ophead.m")));
+  ASSERT_FALSE(fixture::table_exists(on_server.file("op/ophead.m")));
 
   const Outcome expected = generate_on(files);
   const Outcome got = generate_on(on_server);

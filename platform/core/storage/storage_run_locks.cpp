@@ -1,0 +1,103 @@
+// Run locks: names a process holds among the company's processes (a run that
+// must be alone, or a batch being worked), gone when it lets go or dies. In
+// the company database each is a byte of its lock file past the tables'
+// (the name's hash); on the server a session-level advisory lock.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/core/storage/catalog_keys.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/storage_failure.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/core/storage/storage_locks.h"
+#include "platform/core/storage/table_places.h"
+#include "platform/globals/globals.h"
+#include "platform/pg/pg_session.h"
+
+using namespace storage;
+
+namespace {
+
+// The byte of a name past every table's locks: FNV-1a of the name.
+std::int64_t run_lock_at(const std::string& name) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  return lock_base(kMaxTableId + 1) + static_cast<std::int64_t>(hash % static_cast<std::uint64_t>(kMaxSeq));
+}
+
+struct Held {
+  int count = 0;
+  bool exclusive = false;
+  Database* db = nullptr;  // null on the server
+};
+
+std::map<std::string, Held>& held_locks() {
+  static std::map<std::string, Held> held;
+  return held;
+}
+
+int server_lock(pg::Session& session, const std::string& name, bool exclusive, bool take) {
+  const std::string call = take ? (exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared")
+                                : (exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
+  pg::Result result;
+  const int status =
+      session.run("SELECT " + call + "(hashtext('cyclor run lock'), hashtext($1))", {{name}}, result);
+  if (status != dbstatus::ok) return status;
+  return !take || result.text(0, 0) == "t" ? dbstatus::ok : dbstatus::table_held;
+}
+
+}  // namespace
+
+int dbi_run_lock(const char* name, int exclusive) {
+  if (!name || !*name) return leave(dbstatus::error);
+  auto& held = held_locks();
+  if (auto found = held.find(name); found != held.end()) {
+    if (exclusive && !found->second.exclusive) {
+      StoredTable::set_last_error(std::string("run lock ") + name + " is held shared by this run");
+      return leave(dbstatus::error);
+    }
+    ++found->second.count;
+    return leave(dbstatus::ok);
+  }
+  pg::Session* server = nullptr;
+  int status = company_server(server);
+  if (status != dbstatus::ok) return leave(status);
+  Held taken{1, exclusive != 0, nullptr};
+  if (server) {
+    status = server_lock(*server, name, exclusive != 0, true);
+  } else {
+    taken.db = Database::acquire(master_directory(), status);
+    if (taken.db) {
+      const std::int64_t at = run_lock_at(name);
+      const locks::Outcome outcome = exclusive ? locks::hold_exclusive(taken.db->lock_fd(), at)
+                                               : locks::hold_shared(taken.db->lock_fd(), at);
+      if (outcome.kind == locks::Outcome::held_elsewhere) {
+        status = dbstatus::table_held;
+      } else if (!outcome) {
+        StoredTable::set_last_error(outcome.failure(std::string("run lock ") + name));
+        note_failure(StoredTable::last_error());
+        status = dbstatus::damaged;
+      }
+      if (status != dbstatus::ok) taken.db->release();
+    }
+  }
+  if (status == dbstatus::table_held) StoredTable::set_last_error(std::string(name) + " is held by another run");
+  if (status == dbstatus::ok) held[name] = taken;
+  return leave(status);
+}
+
+void dbi_run_unlock(const char* name) {
+  auto& held = held_locks();
+  auto found = name ? held.find(name) : held.end();
+  if (found == held.end() || --found->second.count > 0) return;
+  const Held lock = found->second;
+  held.erase(found);
+  if (lock.db) {
+    locks::unlock_range(lock.db->lock_fd(), run_lock_at(name), 1);
+    lock.db->release();
+    return;
+  }
+  pg::Session* server = nullptr;
+  if (company_server(server) == dbstatus::ok && server) (void)server_lock(*server, name, lock.exclusive, false);
+}
