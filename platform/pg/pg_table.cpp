@@ -106,7 +106,7 @@ int refuse(const std::string& why) {
 std::string table_schema(const std::string& name, const TableLayout& layout, const std::vector<SqlColumn>& columns) {
   std::string sql = "CREATE TABLE " + quoted(name) + " (cyclor_seq bigserial PRIMARY KEY, cyclor_record bytea NOT NULL";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(static_cast<int>(k)) + " bytea NOT NULL";
-  for (const SqlColumn& c : columns) sql += ", " + quoted(c.column->name) + " " + c.sql_type;
+  for (const SqlColumn& c : columns) sql += ", " + quoted(c.column->name) + " " + column_definition(c);
   return sql + ")";
 }
 
@@ -137,14 +137,29 @@ bool described_columns(const TableLayout& layout, std::vector<SqlColumn>& column
   return true;
 }
 
+// The indexes on the named columns of the keys of a layout's definition
+// (none when it is not described).
+std::vector<NamedKeyIndex> named_indexes_of(const std::string& name, const TableLayout& layout,
+                                            const std::vector<SqlColumn>& columns) {
+  const dictionary::TableDefinition* d = dictionary::registered(layout.dictionary_name);
+  return d ? named_key_indexes(name, *d, columns) : std::vector<NamedKeyIndex>{};
+}
+
+std::string named_index_sql(const std::string& table, const NamedKeyIndex& index) {
+  return "CREATE INDEX IF NOT EXISTS " + quoted(index.name) + " ON " + quoted(table) + " (" + index.columns + ")";
+}
+
 // What the layout row keeps of each typed column: its name, type and place
-// in the record ("due|date|24|4"), and a fingerprint of them all that the
-// open compares with the definition's.
-std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns) {
+// in the record ("due|date|24|4"), then of each index on named columns
+// ("key|1|order_no"), and a fingerprint of them all that the open compares
+// with the definition's.
+std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns,
+                                        const std::vector<NamedKeyIndex>& indexes) {
   std::vector<std::string> entries;
   for (const SqlColumn& c : columns)
     entries.push_back(c.column->name + "|" + c.sql_type + "|" + number(c.column->offset) + "|" +
                       number(c.column->length));
+  for (const NamedKeyIndex& index : indexes) entries.push_back(index.entry);
   return entries;
 }
 
@@ -162,10 +177,11 @@ std::string fingerprint(const std::vector<std::string>& entries) {
 // process that comes meanwhile waits, then finds it done. The columns the
 // definition no longer has (or has with another type) are dropped, those
 // it gained added, and the values of those added or placed otherwise in
-// the record written from each row's record, as an insert writes them.
+// the record written from each row's record, as an insert writes them; the
+// indexes on a key's named columns made where missing or changed.
 int bring_up_to_date(Session& on, const std::string& name, const TableLayout& layout,
-                     const std::vector<SqlColumn>& columns, const std::vector<std::string>& entries,
-                     const std::string& print) {
+                     const std::vector<SqlColumn>& columns, const std::vector<NamedKeyIndex>& indexes,
+                     const std::vector<std::string>& entries, const std::string& print) {
   Result kept;  // its hash, then its entries one a row (none: a row with a null entry)
   int status = on.run(
       "SELECT typed_hash, typed_columns IS NULL, entry FROM cyclor_tables"
@@ -202,7 +218,7 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
   for (std::size_t n = 0; n < columns.size(); ++n) {
     const SqlColumn& c = columns[n];
     if (const auto s = on_server.find(c.column->name); s == on_server.end() || s->second != c.sql_type) {
-      adds.push_back("ADD COLUMN " + quoted(c.column->name) + " " + c.sql_type);
+      adds.push_back("ADD COLUMN " + quoted(c.column->name) + " " + column_definition(c));
       written.push_back(&c);
     } else if (kept_none || !kept_entries.count(entries[n])) {
       placed_otherwise.push_back(&c);
@@ -215,6 +231,14 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
     std::string sql = "ALTER TABLE " + quoted(name) + " ";
     for (std::size_t n = 0; n < actions->size(); ++n) sql += (n ? ", " : "") + (*actions)[n];
     if ((status = on.run(sql, {}, row)) != dbstatus::ok) return status;
+  }
+  // An index on columns dropped went with them; one of a key whose columns
+  // changed is made again.
+  for (const NamedKeyIndex& index : indexes) {
+    if (!kept_entries.count(index.entry) &&
+        (status = on.run("DROP INDEX IF EXISTS " + quoted(index.name), {}, row)) != dbstatus::ok)
+      return status;
+    if ((status = on.run(named_index_sql(name, index), {}, row)) != dbstatus::ok) return status;
   }
   if (!written.empty()) {
     std::string sql = "UPDATE " + quoted(name) + " SET ";
@@ -260,7 +284,8 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
   std::string refusal;
   if (!described_columns(layout, columns, refusal))
     return refuse("column \"" + refusal + "\" of table " + name + " cannot be a column name");
-  const std::vector<std::string> entries = column_entries(columns);
+  const std::vector<NamedKeyIndex> indexes = named_indexes_of(name, layout, columns);
+  const std::vector<std::string> entries = column_entries(columns, indexes);
   std::vector<std::string> offsets, lengths, unique;
   for (const auto& k : layout.keys) {
     offsets.push_back(number(k.offset));
@@ -285,6 +310,8 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
     if (status == dbstatus::ok) status = session.run(table_schema(name, layout, columns), {}, result);
     for (std::size_t k = 0; k < layout.keys.size() && status == dbstatus::ok; ++k)
       status = session.run(index_of(name, layout.keys[k], static_cast<int>(k)), {}, result);
+    for (std::size_t k = 0; k < indexes.size() && status == dbstatus::ok; ++k)
+      status = session.run(named_index_sql(name, indexes[k]), {}, result);
     if (status == dbstatus::ok)
       status = session.run("INSERT INTO cyclor_tables VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
                            {{name}, {number(layout.record_length)}, {layout.dictionary_name}, {array_of(offsets)},
@@ -388,11 +415,12 @@ int Table::load_layout() {
   // is used. Inside the run transaction or open steps that is done beside
   // them, committed at once. A process without the definition leaves the columns as they are.
   if (described) {
-    const std::vector<std::string> entries = column_entries(columns_);
+    const std::vector<NamedKeyIndex> indexes = named_indexes_of(name_, layout_, columns_);
+    const std::vector<std::string> entries = column_entries(columns_, indexes);
     const std::string print = fingerprint(entries);
     if (result.null(0, 7) || result.text(0, 7) != print) {
       const int brought = committed_at_once(session_, [&](Session& on) {
-        return bring_up_to_date(on, name_, layout_, columns_, entries, print);
+        return bring_up_to_date(on, name_, layout_, columns_, indexes, entries, print);
       });
       if (brought != dbstatus::ok) {
         if (brought != dbstatus::table_held && brought != dbstatus::missing)
