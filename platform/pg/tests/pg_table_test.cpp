@@ -590,6 +590,34 @@ TEST_F(ServerTest, ARunThatDiesInsideItsTransactionLeavesNothing) {
   EXPECT_EQ(psql("SELECT count(*) FROM a"), "1");
 }
 
+// Companies share a server's database by schema: a step apart (the
+// counter's) on one company's table never waits for another company's step
+// on its table of the same name.
+TEST_F(ServerTest, ACompanysStepApartNeverWaitsOnAnotherCompanysStep) {
+  make("a");
+  const std::string other = fixture::PgCluster::shared()->new_schema();
+  pg::Session* second = pg::Session::of(other);
+  ASSERT_NE(second, nullptr) << pg::Session::last_error();
+  ASSERT_EQ(pg::Table::create(*second, "a", kPlain, false), 0) << pg::Session::last_error();
+  Pipe to_parent, to_child;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    pg::Session* own = pg::Session::of(connection_);
+    const int status = own ? pg::apart(*own, "a", [&](storage::TableRows&) {
+      to_parent.send('H');
+      return to_child.receive() == 'G' ? 0 : -1;
+    }) : -9;
+    ::_exit(-status);
+  }
+  ASSERT_EQ(to_parent.receive(), 'H');
+  const int status = pg::apart(*second, "a", [](storage::TableRows&) { return 0; });
+  to_child.send('G');
+  int child = 0;
+  ::waitpid(pid, &child, 0);
+  EXPECT_EQ(status, 0) << pg::Session::last_error();
+  EXPECT_EQ(WEXITSTATUS(child), 0);
+}
+
 TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
   pg::Table& t = make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
   OrderRow o{};

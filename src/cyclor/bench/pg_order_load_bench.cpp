@@ -7,7 +7,9 @@
 // order's whole document (pg_load_document_floor). Each
 // company's first run and the filling of its data dictionary are not
 // timed. Then the same load run by 1, 4 and 8 processes at once against the
-// one server, per line of the whole load. The ratios are what matters.
+// one server, per line of the whole load; and 8 loads of 8 companies on
+// the one server at once against one load alone. The ratios are what
+// matters.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -421,6 +424,55 @@ BENCHMARK(BM_ServerOrderLoadTogether)
     ->Arg(1)
     ->Arg(4)
     ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", pg_load_minimum)
+    ->ComputeStatistics("max", pg_load_maximum)
+    ->ReportAggregatesOnly(true);
+
+// Loads of their own, each on a company of its own on the one server: one
+// alone, then kLoadsApart started together, timed in the same repetition.
+// Their throughput against the one's (`apart_speedup`: kLoadsApart times
+// the one's time over theirs) is how far the server and the layer let
+// companies work side by side; kLoadsApart would reach kLoadsApart on a
+// machine of cores to spare.
+constexpr int kLoadsApart = 8;
+
+void BM_ServerOrderLoadsApart(benchmark::State& state) {
+  const std::string text = pg_load_fixture();
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<fixture::TestCompany>> companies;
+    for (int n = 0; n <= kLoadsApart; ++n) {
+      companies.push_back(
+          std::make_unique<fixture::TestCompany>(text, "pg-order-loads-apart-" + std::to_string(n), pg_load_server()));
+      pg_load_first_run(*companies.back());
+    }
+    // Seconds of the loads on companies [from, to) started together, or a
+    // negative number when one failed.
+    auto loads = [&](int from, int to) {
+      std::vector<pid_t> pids;
+      const auto start = std::chrono::steady_clock::now();
+      for (int n = from; n < to; ++n) pids.push_back(recurring::start_generate(companies[n]->path(), "apart"));
+      int failed = 0;
+      for (const pid_t pid : pids) failed += recurring::wait_for(pid) != 0;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      return failed ? -1.0 : seconds;
+    };
+    const double one = loads(0, 1);
+    const double together = loads(1, kLoadsApart + 1);
+    if (one < 0 || together < 0) {
+      state.SkipWithError("a load failed");
+      break;
+    }
+    state.SetIterationTime(together);
+    state.counters["one_per_line_us"] = one / (kOrders * kLinesPerOrder) * 1e6;
+    state.counters["together_per_line_us"] = together / (kLoadsApart * kOrders * kLinesPerOrder) * 1e6;
+    state.counters["apart_speedup"] = kLoadsApart * one / together;
+  }
+}
+BENCHMARK(BM_ServerOrderLoadsApart)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
