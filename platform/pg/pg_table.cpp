@@ -20,6 +20,14 @@ constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
 constexpr std::size_t kHeldSentWithSearch = 64;  // rows held named in an exact read with lock
 constexpr int kReadAhead = 8;  // rows a walk by find_next reads in one statement
 constexpr int kLateNumbers = 16;  // sequence numbers taken at once for late inserts
+// Those numbers of a table's sequence. A table gone under the view gives
+// none, rather than fail a transaction that may not touch it. The sequence
+// is the one the open found, named once for all the rows: looked up from
+// the table for each row, it was the costliest statement of an order on
+// the server.
+constexpr const char* kNumbers = "cyclor_numbers";
+constexpr const char* kNumbersSql =
+    "SELECT nextval(s) FROM to_regclass($1) AS s, generate_series(1, $2::integer) WHERE s IS NOT NULL";
 
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
@@ -810,20 +818,14 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
 void Table::answer_inserts_late() {
   if (late_inserts_) return;
   late_inserts_ = true;
+  // Prepared now: it rides with a BEGIN, where nothing can be prepared
+  // (unprepared, it is parsed and planned at every transaction).
+  numbers_prepared_ = session_.prepare(kNumbers, kNumbersSql, 2) == dbstatus::ok;
   session_.ride_begin(this);
 }
 
 Statement Table::numbers_statement(int count) const {
-  // Unprepared: it rides with a BEGIN, after which nothing is prepared. A
-  // table gone under the view gives none, rather than fail a transaction
-  // that may not touch it. The sequence is the one the open found, named
-  // once for all the rows: looked up from the table for each row, it was
-  // the costliest statement of an order on the server.
-  return {"",
-          "SELECT nextval(s) FROM to_regclass($1) AS s, generate_series(1, $2::integer) WHERE s IS NOT NULL",
-          {{sequence_}, {number(count)}},
-          false,
-          false};
+  return {numbers_prepared_ ? kNumbers : "", kNumbersSql, {{sequence_}, {number(count)}}, false, false};
 }
 
 Statement Table::at_begin() { return numbers_statement(kLateNumbers); }
