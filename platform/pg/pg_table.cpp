@@ -41,7 +41,13 @@ const char* const kLayoutsTyped =
 // database never wait on each other).
 const char* const kLayoutsTurn =
     "SELECT pg_advisory_xact_lock(hashtext(coalesce(current_schema(), '') || '.cyclor_tables'))";
-constexpr int kRewrittenAtOnce = 500;  // rows read, then rewritten in one exchange, bringing a table up to date
+constexpr int kRewrittenAtOnce = 500;
+// A row is kept whole in its page, never compressed, up to a page's size:
+// a record and its typed columns pass the 2 kB at which the server would
+// otherwise compress the record at every write and expand it at every
+// read (a stock row of 1,734 bytes with its 42 columns).
+const char* const kRowsInline = "toast_tuple_target = 8160";
+const char* const kRowsInlineEntry = "storage|toast_tuple_target=8160";  // rows read, then rewritten in one exchange, bringing a table up to date
 
 std::string key_column(int key) { return "cyclor_k" + std::to_string(key + 1); }
 
@@ -119,7 +125,7 @@ std::string table_schema(const std::string& name, const TableLayout& layout, con
   std::string sql = "CREATE TABLE " + quoted(name) + " (cyclor_seq bigserial PRIMARY KEY, cyclor_record bytea NOT NULL";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(static_cast<int>(k)) + " bytea NOT NULL";
   for (const SqlColumn& c : columns) sql += ", " + quoted(c.column->name) + " " + column_definition(c);
-  return sql + ")";
+  return sql + ") WITH (" + kRowsInline + ")";
 }
 
 std::string index_of(const std::string& name, const storage::KeyRange& range, int key) {
@@ -163,8 +169,8 @@ std::string named_index_sql(const std::string& table, const NamedKeyIndex& index
 
 // What the layout row keeps of each typed column: its name, type and place
 // in the record ("due|date|24|4"), then of each index on named columns
-// ("key|1|order_no"), and a fingerprint of them all that the open compares
-// with the definition's.
+// ("key|1|order_no") and of the rows' storage, and a fingerprint of them
+// all that the open compares with the definition's.
 std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns,
                                         const std::vector<NamedKeyIndex>& indexes) {
   std::vector<std::string> entries;
@@ -172,6 +178,7 @@ std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns,
     entries.push_back(c.column->name + "|" + c.sql_type + "|" + number(c.column->offset) + "|" +
                       number(c.column->length));
   for (const NamedKeyIndex& index : indexes) entries.push_back(index.entry);
+  entries.push_back(kRowsInlineEntry);
   return entries;
 }
 
@@ -244,6 +251,9 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
     for (std::size_t n = 0; n < actions->size(); ++n) sql += (n ? ", " : "") + (*actions)[n];
     if ((status = on.run(sql, {}, row)) != dbstatus::ok) return status;
   }
+  if (!kept_entries.count(kRowsInlineEntry) &&
+      (status = on.run("ALTER TABLE " + quoted(name) + " SET (" + kRowsInline + ")", {}, row)) != dbstatus::ok)
+    return status;
   // An index on columns dropped went with them; one of a key whose columns
   // changed is made again.
   for (const NamedKeyIndex& index : indexes) {

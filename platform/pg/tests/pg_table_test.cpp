@@ -728,6 +728,26 @@ TEST_F(ServerTest, ColumnsReadAsAPersonTypesThem) {
   PQfinish(conn);
 }
 
+// A row up to a page's size is kept whole: its record is never compressed
+// at a write to be expanded at every read. A table made before keeps its
+// rows so from its next open.
+TEST_F(ServerTest, ARowUpToAPageIsKeptWholeNeverCompressed) {
+  pg::Table& big = make("big", {3000, {{0, 4, true}}, ""});
+  ASSERT_EQ(insert(big, "B001" + std::string(2996, 'x')), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT pg_column_size(cyclor_record) > octet_length(cyclor_record) FROM big"), "t");
+  make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
+  tables_.clear();
+  const std::string options = "SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = 'pgtest_orders'::regclass";
+  ASSERT_EQ(psql(options), "toast_tuple_target=8160");
+  // As a table of before: no such storage, its layout row silent of it.
+  psql("ALTER TABLE pgtest_orders RESET (toast_tuple_target); UPDATE cyclor_tables SET typed_hash = 'before',"
+       " typed_columns = array_remove(typed_columns, 'storage|toast_tuple_target=8160') RETURNING 1");
+  ASSERT_EQ(psql(options), "NULL");
+  int status = 0;
+  ASSERT_NE(pg::Table::open(*session_, "pgtest_orders", status), nullptr) << pg::Session::last_error();
+  EXPECT_EQ(psql(options), "toast_tuple_target=8160");
+}
+
 TEST_F(ServerTest, AForkedChildNeverSpeaksOnItsParentsSession) {
   pg::Table& a = make("a");
   ASSERT_EQ(insert(a, "A001row1"), 0);

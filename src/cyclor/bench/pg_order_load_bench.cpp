@@ -151,11 +151,22 @@ void pg_load_floor_insert(PGconn* conn, const ServerRows& rows, const std::strin
   PQclear(r);
 }
 
-// A fresh table of the same columns, keys and indexes, and its prepared
-// insert of every column.
-void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
-  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(floor) + " (LIKE " + pg_load_quoted(rows.table) +
+// A fresh table of the same columns, keys, indexes and storage.
+void pg_load_table_like(PGconn* conn, const std::string& table, const std::string& like) {
+  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(like) + " (LIKE " + pg_load_quoted(table) +
                                  " INCLUDING ALL)"));
+  const std::string quoted = pg_load_quoted(table);
+  PGresult* r = pg_load_exec(conn, "SELECT array_to_string(reloptions, ', ') FROM pg_class WHERE oid = to_regclass($1)",
+                             {quoted.c_str()});
+  const std::string options = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "";
+  PQclear(r);
+  if (!options.empty()) PQclear(pg_load_exec(conn, "ALTER TABLE " + pg_load_quoted(like) + " SET (" + options + ")"));
+}
+
+// A fresh table like the rows' own, and its prepared insert of every
+// column.
+void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
+  pg_load_table_like(conn, rows.table, floor);
   pg_load_floor_insert(conn, rows, floor);
 }
 
@@ -205,8 +216,7 @@ std::vector<std::vector<std::size_t>> pg_load_lines_of(const ServerRows& headers
 
 // A copy of a table as it stands now, under another name.
 void pg_load_copy_table(PGconn* conn, const std::string& table, const std::string& copy) {
-  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(copy) + " (LIKE " + pg_load_quoted(table) +
-                                 " INCLUDING ALL)"));
+  pg_load_table_like(conn, table, copy);
   PQclear(pg_load_exec(conn, "INSERT INTO " + pg_load_quoted(copy) + " SELECT * FROM " + pg_load_quoted(table)));
 }
 
