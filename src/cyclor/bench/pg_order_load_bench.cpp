@@ -180,10 +180,13 @@ void pg_load_put(PGconn* conn, const std::string& floor, const ServerRows& rows,
 }
 
 // The rows of a table the run rewrote: those of its copy made before the
-// run (at or below a sequence number) that stand otherwise after it.
-ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::string& found, long long up_to) {
+// run (at or below a sequence number) that stand otherwise after it, as
+// they stand after it; and (`before`, when given) as they stood before.
+ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::string& found, long long up_to,
+                             ServerRows* before = nullptr) {
   const ServerRows was = pg_load_rows_after(conn, found, 0);
   ServerRows is = pg_load_rows_after(conn, table, 0), changed{table, is.columns, {}, {}, {}};
+  if (before) *before = ServerRows{table, is.columns, {}, {}, {}};
   std::map<std::string, std::size_t> old;
   for (std::size_t n = 0; n < was.seqs.size(); ++n) old[was.seqs[n]] = n;
   for (std::size_t n = 0; n < is.seqs.size() && std::atoll(is.seqs[n].c_str()) <= up_to; ++n) {
@@ -192,6 +195,10 @@ ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::
     changed.seqs.push_back(is.seqs[n]);
     changed.values.push_back(is.values[n]);
     changed.nulls.push_back(is.nulls[n]);
+    if (!before) continue;
+    before->seqs.push_back(is.seqs[n]);
+    before->values.push_back(was.values[at->second]);
+    before->nulls.push_back(was.nulls[at->second]);
   }
   return changed;
 }
@@ -249,13 +256,15 @@ void pg_load_rewrite(PGconn* conn, const std::string& floor, const ServerRows& r
 // the copies of the three tables (and the lines') as the run found them.
 struct ServerRewrites {
   ServerRows standard_orders, series, stock;
+  ServerRows series_before, stock_before;  // the same rows as the run found them
   std::string headers_found, lines_found, series_found, stock_found;
 };
 
 // The order's whole document in one transaction, a statement each, as the
 // floor's: its header and lines inserted, its standard order and the rows
-// of the series and stock the run changed rewritten (as they stood at its
-// end), in copies of the four tables as the run found them: seconds.
+// of the series and stock the run changed rewritten (the standard order as
+// the run left it, the others as they stood after the run and before it
+// by turns), in copies of the four tables as the run found them: seconds.
 double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const ServerRows& lines,
                               const ServerRewrites& rewrites) {
   const std::pair<const std::string*, const char*> copies[] = {{&rewrites.headers_found, "document_headers"},
@@ -275,10 +284,12 @@ double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const Ser
     pg_load_put(conn, "document_headers", headers, h);
     pg_load_rewrite(conn, "document_headers", rewrites.standard_orders, h);
     for (std::size_t n : lines_of[h]) pg_load_put(conn, "document_lines", lines, n);
-    for (std::size_t n = 0; n < rewrites.series.values.size(); ++n)
-      pg_load_rewrite(conn, "document_series", rewrites.series, n);
-    for (std::size_t n = 0; n < rewrites.stock.values.size(); ++n)
-      pg_load_rewrite(conn, "document_stock", rewrites.stock, n);
+    // As they stood after the run and before it by turns, so that each
+    // order's rewrite changes their bytes as the run's did.
+    const ServerRows& series = h % 2 ? rewrites.series_before : rewrites.series;
+    const ServerRows& stock = h % 2 ? rewrites.stock_before : rewrites.stock;
+    for (std::size_t n = 0; n < series.values.size(); ++n) pg_load_rewrite(conn, "document_series", series, n);
+    for (std::size_t n = 0; n < stock.values.size(); ++n) pg_load_rewrite(conn, "document_stock", stock, n);
     PQclear(pg_load_exec(conn, "COMMIT"));
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -337,7 +348,7 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     const long long lines_before = pg_load_last_seq(conn, line_table);
     const std::string series_table = pg::table_name_of(company.file("sysdir.m"));
     const std::string stock_table = pg::table_name_of(company.file("st/stock.m"));
-    ServerRewrites rewrites{{}, {}, {}, "found_headers", "found_lines", "found_series", "found_stock"};
+    ServerRewrites rewrites{{}, {}, {}, {}, {}, "found_headers", "found_lines", "found_series", "found_stock"};
     pg_load_copy_table(conn, header_table, rewrites.headers_found);
     pg_load_copy_table(conn, line_table, rewrites.lines_found);
     pg_load_copy_table(conn, series_table, rewrites.series_found);
@@ -365,8 +376,8 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     }
     const double floor = pg_load_floor(conn, headers, lines);
     rewrites.standard_orders = pg_load_rewritten(conn, header_table, rewrites.headers_found, headers_before);
-    rewrites.series = pg_load_rewritten(conn, series_table, rewrites.series_found, LLONG_MAX);
-    rewrites.stock = pg_load_rewritten(conn, stock_table, rewrites.stock_found, LLONG_MAX);
+    rewrites.series = pg_load_rewritten(conn, series_table, rewrites.series_found, LLONG_MAX, &rewrites.series_before);
+    rewrites.stock = pg_load_rewritten(conn, stock_table, rewrites.stock_found, LLONG_MAX, &rewrites.stock_before);
     if (rewrites.standard_orders.values.size() != kOrders || rewrites.series.values.empty() ||
         rewrites.stock.values.empty()) {
       state.SkipWithError("the run did not advance every standard order, or changed no series or stock row");
