@@ -925,8 +925,12 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
   const std::string& same_keys = texts_.update_same_keys;
   recent_.note(seq);
   // A row whose stored keys are known to be the new ones is rewritten with
-  // the next exchange: it cannot fail on a key, and is held.
-  if (const std::string* stored = known_row(seq); stored && session_.can_defer() && same_keys_as(*stored, record)) {
+  // the next exchange: it cannot fail on a key, and is held. One known to
+  // stand as the record has it already (a customer's balance that an order
+  // leaves as it was) is left as it stands.
+  const std::string* stored = known_row(seq);
+  if (stored && session_.can_defer() && *stored == record) return dbstatus::ok;
+  if (stored && session_.can_defer() && same_keys_as(*stored, record)) {
     const int status = session_.defer({statement_name("update_held"), "WITH changed AS (" + same_keys +
                                            " RETURNING 1) SELECT 1 / count(*)::integer FROM changed",
                                        params, false},

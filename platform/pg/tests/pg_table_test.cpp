@@ -273,6 +273,23 @@ TEST_F(ServerTest, AFailureInsideTheTransactionRollsItAllBack) {
 // it sends nothing of its own. When it cannot be made there (the row gone
 // under the lock, as only an SQL tool can do), what carries it fails and
 // the whole transaction rolls back.
+// A held row rewritten as it stands is left so: no new version of it is
+// written, and it stays the transaction's until its end.
+TEST_F(ServerTest, AHeldRowRewrittenAsItStandsIsLeftAsItStands) {
+  pg::Table& a = make("a");
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  const std::string version = psql("SELECT xmin FROM a");
+  ASSERT_EQ(session_->begin(), 0);
+  FoundRow r;
+  ASSERT_EQ(a.find_exact_locked(0, "A001", 1, r), 0) << pg::Session::last_error();
+  ASSERT_EQ(a.update(r.seq, "A001row1", nullptr), 0);
+  a.unlock_row(r.seq, 1);
+  EXPECT_TRUE(a.holds_row(r.seq));  // by the transaction
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  EXPECT_FALSE(a.holds_row(r.seq));
+  EXPECT_EQ(psql("SELECT xmin FROM a"), version);
+}
+
 TEST_F(ServerTest, AHeldRowsChangeGoesWithTheNextExchangeAndItsFailureFailsTheTransaction) {
   pg::Table& a = make("a");
   pg::Table& b = make("b");
