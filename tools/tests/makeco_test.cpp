@@ -51,12 +51,42 @@ TEST(Makeco, CreatesTheCompanyOrRefusesWithTheLine) {
   EXPECT_FALSE(std::filesystem::exists(scratch.file("bad")));
 
   Result again = run(scratch.file("good.fix") + " " + scratch.file("good"));
-  EXPECT_EQ(again.status, 1);
-  EXPECT_NE(again.output.find("not an empty directory"), std::string::npos) << again.output;
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.output.find("makeco: " + scratch.file("good") + " already exists and is not an empty directory: nothing changed"),
+            std::string::npos)
+      << again.output;
 
   Result missing = run(scratch.file("none.fix") + " " + scratch.file("none"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 
   EXPECT_EQ(run(scratch.file("good.fix")).status, 2);
+}
+
+// A password is never taken on the command line (it would be kept in the
+// company's file "postgresql" and shown to every process list): refused
+// before anything is made, with where it belongs. The options are refused
+// out of their place.
+TEST(Makeco, RefusesAPasswordAndOptionsOutOfPlace) {
+  const fixture::TempDir scratch("makeco_refusals");
+  std::ofstream(scratch.file("good.fix")) << "system SLFILESDD \"sl/\"\ntable slcust.m\nrow\ncustomer \"C1\"\n";
+  const std::string fix = scratch.file("good.fix") + " " + scratch.file("co");
+  struct Case {
+    std::string options;
+    std::string says;
+  } cases[] = {
+      {"--postgresql 'host=db1 dbname=acme password=secret'",
+       "makeco: the connection holds a password: refused (keep it in ~/.pgpass, or the file PGPASSFILE names"},
+      {"--postgresql 'postgresql://cyclor:secret@db1/acme'", "the connection holds a password: refused"},
+      {"--postgresql \"host='db1\"", "the connection does not read as a libpq connection string"},
+      {"--replace-schema acme", "usage: makeco"},
+      {"--postgresql 'host=db1' --replace-schema ''", "usage: makeco"},
+      {"--postgresql 'host=db1' --postgresql 'host=db2'", "usage: makeco"},
+  };
+  for (const auto& c : cases) {
+    const Result r = run(c.options + " " + fix);
+    EXPECT_EQ(r.status, 2) << c.options;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.options << "\n" << r.output;
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("co"))) << c.options;
+  }
 }

@@ -100,3 +100,77 @@ TEST(Pgcopy, TheDemoCompanyGoesToTheServerAndBackRowForRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a statement on the server, its failure the answer.
+std::string run_sql(const std::string& connection, const std::string& sql) {
+  PGconn* conn = PQconnectdb(connection.c_str());
+  PGresult* r = PQexec(conn, sql.c_str());
+  const std::string failure = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(conn);
+  PQclear(r);
+  PQfinish(conn);
+  return failure;
+}
+
+// The schema a test connection's search path names.
+std::string schema_of(const std::string& connection) {
+  const std::string::size_type at = connection.find("search_path=");
+  return connection.substr(at + 12, connection.find('\'', at) - at - 12);
+}
+
+}  // namespace
+
+// A company is made in a schema that holds no table: one that holds a
+// company (or anything else) is refused by name, nothing of it changed,
+// unless the schema is named to be replaced; then it holds the new
+// company's tables alone.
+TEST(Pgcopy, ASchemaThatHoldsTablesIsReplacedOnlyWhenNamed) {
+  const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+  if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+  const fixture::TempDir scratch("pgcopy_schema");
+  const std::string fix = std::string(CYCLOR_SOURCE_DIR) + "/tools/demo/demo_company.fix ";
+  const std::string makeco = MAKECO_PROGRAM, pgcopy = PGCOPY_PROGRAM;
+  const std::string server = cluster->new_schema(), schema = schema_of(server);
+  ASSERT_EQ(run_sql(server, "CREATE TABLE site_notes(note text); INSERT INTO site_notes VALUES ('kept')"), "");
+  const std::string holds = schema + " already holds 1 table: nothing changed (--replace-schema " + schema;
+  PgcopyResult made = run_pgcopy(makeco + " --postgresql \"" + server + "\" " + fix + scratch.file("first"));
+  EXPECT_EQ(made.status, 2) << made.output;
+  EXPECT_NE(made.output.find("makeco: schema " + holds), std::string::npos) << made.output;
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("first")));
+  made = run_pgcopy(makeco + " --postgresql \"" + server + "\" --replace-schema " + schema + " " + fix + scratch.file("first"));
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_NE(first_value(server, "SELECT note FROM site_notes"), "kept");  // gone with the schema's tables
+  const std::string tables = first_value(server, "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()");
+  // The company's rows changed behind it: a refused copy or make leaves them so.
+  ASSERT_EQ(run_sql(server, "DELETE FROM sop_order_header WHERE rtrim(order_no) = 'STD002'"), "");
+
+  const std::string files = scratch.file("files");
+  ASSERT_EQ(run_pgcopy(makeco + " " + fix + files).status, 0);
+  std::ofstream(files + "/postgresql") << server << "\n";
+  ASSERT_EQ(::chmod((files + "/postgresql").c_str(), 0600), 0);
+  const std::string company_holds = schema + " already holds " + tables + " tables: nothing changed";
+  struct Case {
+    std::string command;
+    std::string says;
+  } refused[] = {
+      {makeco + " --postgresql \"" + server + "\" " + fix + scratch.file("second"), "makeco: schema " + company_holds},
+      {makeco + " --postgresql \"" + server + "\" --replace-schema other " + fix + scratch.file("second"),
+       "makeco: the connection's schema is " + schema + ", not other: nothing changed"},
+      {pgcopy + " to " + files, "pgcopy: schema " + company_holds},
+      {pgcopy + " to --replace-schema other " + files, "pgcopy: the connection's schema is " + schema + ", not other"},
+  };
+  for (const auto& c : refused) {
+    const PgcopyResult r = run_pgcopy(c.command);
+    EXPECT_EQ(r.status, 2) << c.command << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(first_value(server, "SELECT string_agg(rtrim(order_no), ',') FROM sop_order_header"), "STD001");
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("second")));
+
+  const PgcopyResult replaced = run_pgcopy(pgcopy + " to --replace-schema " + schema + " " + files);
+  ASSERT_EQ(replaced.status, 0) << replaced.output;
+  EXPECT_EQ(first_value(server, "SELECT string_agg(rtrim(order_no), ',' ORDER BY order_no) FROM sop_order_header"),
+            "STD001,STD002");
+  EXPECT_EQ(first_value(server, "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()"), tables);
+}
