@@ -3,36 +3,22 @@
 // company database with every row and row number kept.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "platform/core/storage/dbi.h"
 #include "tools/fixture.h"
+#include "tools/program_run.h"
 #include "tools/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ConvertRun {
-  int status;
-  std::string output;
-};
-
-ConvertRun run_makeco(const std::string& arguments) {
-  const std::string command = std::string(MAKECO_PROGRAM) + " " + arguments + " 2>&1";
-  ConvertRun r{-1, ""};
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
-  const int raw = ::pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+fixture::ToolRun run_makeco(const std::string& arguments) {
+  return fixture::run_tool(std::string(MAKECO_PROGRAM) + " " + arguments);
 }
 
 void run_sql(sqlite3* db, const std::string& sql) {
@@ -142,7 +128,7 @@ TEST(CompanyConvert, AnEarlierCompanyIsRefusedThenConvertedWithEveryRow) {
   EXPECT_NE(std::string(dbi_error_text()).find("makeco --convert"), std::string::npos) << dbi_error_text();
   EXPECT_FALSE(fs::exists(earlier + "/company.db"));
 
-  const ConvertRun converted = run_makeco("--convert " + earlier);
+  const fixture::ToolRun converted = run_makeco("--convert " + earlier);
   ASSERT_EQ(converted.status, 0) << converted.output;
   EXPECT_NE(converted.output.find("company converted"), std::string::npos) << converted.output;
   EXPECT_EQ(rows_of(earlier + "/company.db"), rows_of(scratch.file("new") + "/company.db"));
@@ -153,7 +139,7 @@ TEST(CompanyConvert, AnEarlierCompanyIsRefusedThenConvertedWithEveryRow) {
   EXPECT_GE(h, 0) << dbi_error_text();
   dbi_close(-1, 0);
 
-  const ConvertRun again = run_makeco("--convert " + earlier);
+  const fixture::ToolRun again = run_makeco("--convert " + earlier);
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.output.find("has its company database already"), std::string::npos) << again.output;
 }
@@ -168,7 +154,7 @@ TEST(CompanyConvert, AJournalOfARunThatEndedRefusesTheConversion) {
   write_earlier_form(scratch.file("new"), earlier);
   fs::create_directories(earlier + "/journal");
   std::ofstream(earlier + "/journal/run.jnl") << "an entry";
-  const ConvertRun refused = run_makeco("--convert " + earlier);
+  const fixture::ToolRun refused = run_makeco("--convert " + earlier);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.output.find("ended inside its transaction"), std::string::npos) << refused.output;
   EXPECT_FALSE(fs::exists(earlier + "/company.db"));
