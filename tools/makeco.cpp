@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     }
     std::printf("company converted in %s: %d tables, %lld rows; the earlier files are in %s\n", argv[2], out.tables,
                 out.rows, out.kept.c_str());
+    // The company works without them; they are only in the way.
+    for (const std::string& left : out.not_moved) std::fprintf(stderr, "makeco: not moved aside: %s\n", left.c_str());
     return 0;
   }
   std::string server, replace_schema;
