@@ -914,22 +914,22 @@ bool Table::unique_key_changed(std::int64_t seq, const std::string& record, cons
 
 int Table::update(std::int64_t seq, const std::string& record, const std::string* current) {
   if (!fits(record)) return dbstatus::error;
+  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
+  recent_.note(seq);
+  // A row known to stand as the record has it already (a customer's
+  // balance that an order leaves as it was) is left as it stands, held.
+  const std::string* stored = known_row(seq);
+  if (stored && session_.can_defer() && *stored == record) return dbstatus::ok;
   std::vector<Param> params = row_params(record);
   params.push_back({number(seq)});
   const std::string& sql = texts_.update;
-  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
   // Most rewrites keep the keys: one statement sets the row where its
   // stored keys are the new ones (no unique key can clash), else the row is
   // rewritten keys and all.
   const std::string& same_keys = texts_.update_same_keys;
-  recent_.note(seq);
   // A row whose stored keys are known to be the new ones is rewritten with
-  // the next exchange: it cannot fail on a key, and is held. One known to
-  // stand as the record has it already (a customer's balance that an order
-  // leaves as it was) is left as it stands.
-  const std::string* stored = known_row(seq);
-  if (stored && session_.can_defer() && *stored == record) return dbstatus::ok;
+  // the next exchange: it cannot fail on a key, and is held.
   if (stored && session_.can_defer() && same_keys_as(*stored, record)) {
     const int status = session_.defer({statement_name("update_held"), "WITH changed AS (" + same_keys +
                                            " RETURNING 1) SELECT 1 / count(*)::integer FROM changed",
