@@ -41,13 +41,13 @@ const char* const kLayoutsTyped =
 // database never wait on each other).
 const char* const kLayoutsTurn =
     "SELECT pg_advisory_xact_lock(hashtext(coalesce(current_schema(), '') || '.cyclor_tables'))";
-constexpr int kRewrittenAtOnce = 500;
+constexpr int kRewrittenAtOnce = 500;  // rows read, then rewritten in one exchange, bringing a table up to date
 // A row is kept whole in its page, never compressed, up to a page's size:
 // a record and its typed columns pass the 2 kB at which the server would
 // otherwise compress the record at every write and expand it at every
 // read (a stock row of 1,734 bytes with its 42 columns).
 const char* const kRowsInline = "toast_tuple_target = 8160";
-const char* const kRowsInlineEntry = "storage|toast_tuple_target=8160";  // rows read, then rewritten in one exchange, bringing a table up to date
+const char* const kRowsInlineEntry = "storage|toast_tuple_target=8160";
 
 std::string key_column(int key) { return "cyclor_k" + std::to_string(key + 1); }
 
@@ -254,14 +254,6 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
   if (!kept_entries.count(kRowsInlineEntry) &&
       (status = on.run("ALTER TABLE " + quoted(name) + " SET (" + kRowsInline + ")", {}, row)) != dbstatus::ok)
     return status;
-  // An index on columns dropped went with them; one of a key whose columns
-  // changed is made again.
-  for (const NamedKeyIndex& index : indexes) {
-    if (!kept_entries.count(index.entry) &&
-        (status = on.run("DROP INDEX IF EXISTS " + quoted(index.name), {}, row)) != dbstatus::ok)
-      return status;
-    if ((status = on.run(named_index_sql(name, index), {}, row)) != dbstatus::ok) return status;
-  }
   if (!written.empty()) {
     std::string sql = "UPDATE " + quoted(name) + " SET ";
     for (std::size_t n = 0; n < written.size(); ++n)
@@ -292,6 +284,14 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
       for (const int done : on.run_together(rewrites, results))
         if (done != dbstatus::ok) return done;
     }
+  }
+  // An index on columns dropped went with them; one of a key whose columns
+  // changed is made again. Made once the rows' values are written.
+  for (const NamedKeyIndex& index : indexes) {
+    if (!kept_entries.count(index.entry) &&
+        (status = on.run("DROP INDEX IF EXISTS " + quoted(index.name), {}, row)) != dbstatus::ok)
+      return status;
+    if ((status = on.run(named_index_sql(name, index), {}, row)) != dbstatus::ok) return status;
   }
   return on.run("UPDATE cyclor_tables SET typed_columns = $2, typed_hash = $3 WHERE name = $1",
                 {{name}, {array_of(entries, true)}, {print}}, row);
