@@ -74,8 +74,7 @@ void cut_around_every_commit(const DespatchCutCase& c) {
   ASSERT_EQ(despatch_documents::run_despatch(company.path(), "N,0000000999,", "<ENTER>\n").status, 2);
   const fixture::TempDir kept("desp_cut_snapshot");
   const std::string snapshot = kept.file("company");
-  dbi_close(-1, 0);
-  fs::copy(company.path(), snapshot, fs::copy_options::recursive);
+  fixture::keep_company(company.path(), snapshot);
 
   // What a run of the first n orders leaves, for n from 0 to all of them.
   std::vector<std::string> standing{despatch_documents::despatched_state(company.path())};
