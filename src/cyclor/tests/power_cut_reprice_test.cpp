@@ -105,7 +105,7 @@ TEST(PowerCutReprice, EachLineWholeAndRepricedOnceAfterACutAroundAnyCommit) {
     }
     cuts_among_lines += repriced > 0 && repriced < repriced_lines;
 
-    dbi_close(-1, 0);
+    fixture::close_tables();
     const ProgramRun again = run_cyclor(company.dir(), "op:recreprice", "<F9>\n");
     ASSERT_EQ(again.status, 0) << again.capture;
     EXPECT_EQ(reprice_company::updated_field(again.capture), reprice_count_shown(repriced_lines - repriced));

@@ -121,7 +121,7 @@ void cut_around_every_commit(const DespatchCutCase& c) {
     cuts_among_orders += stood > 0 && stood < standing.size() - 1;
 
     const std::vector<std::string> open = orders_still_open(c, company.path());
-    dbi_close(-1, 0);
+    fixture::close_tables();
     if (!open.empty()) {
       const DespatchCommand again_run = c.despatch_of(company.path(), open);
       const fixture::ProgramRun again =
