@@ -126,6 +126,9 @@ int dbi_discrete_commitx();
 // -6 held by another process, -9 the storage failed.
 int dbi_run_lock(const char* name, int exclusive);
 void dbi_run_unlock(const char* name);
+// Whether another process holds the run lock, shared or exclusive (this
+// process's own hold, if any, left as it is): 1, 0, or the failure.
+int dbi_run_lock_others(const char* name);
 // Marks the open transaction as failed (a row that could not be had in
 // time, a refused step): its commit then rolls it back. The reason, or null
 // while the transaction may commit.
