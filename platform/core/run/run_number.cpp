@@ -1,8 +1,7 @@
 // The run's number in its company: a run lock on the number, taken at the
-// first call and held by the process until it ends.
+// first call and held by the process until it ends (a run let go to the
+// background takes it over).
 #include "platform/core/run/run_number.h"
-
-#include <pthread.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,14 +22,9 @@ struct RunNumber {
 };
 
 RunNumber& held_number() {
-  // Never destroyed: a child forked while the process exits still clears it.
-  static auto* held = new RunNumber;
-  return *held;
+  static RunNumber held;
+  return held;
 }
-
-// A forked child's number is its parent's: it takes its own.
-void forget_after_fork() { held_number() = RunNumber{}; }
-const int fork_watch = pthread_atfork(nullptr, nullptr, forget_after_fork);
 
 std::string lock_name(int number) {
   char name[32];
@@ -43,6 +37,14 @@ std::string lock_name(int number) {
 std::string company_of_run() {
   std::error_code error;
   return storage::master_directory() + '\n' + std::filesystem::current_path(error).string();
+}
+
+// At the run's end the number is let go with the rest the run holds, so
+// that the company's database closes as the run's last table does.
+void let_number_go() {
+  RunNumber& held = held_number();
+  if (held.number) dbi_run_unlock(lock_name(held.number).c_str());
+  held = RunNumber{};
 }
 
 int random_start() {
@@ -67,18 +69,12 @@ int take_run_number(int start, int& number) {
   return dbstatus::table_held;
 }
 
-// At the run's end the number is let go with the rest the run holds, so
-// that the company's database closes as the run's last table does.
-void let_number_go() {
-  RunNumber& held = held_number();
-  if (held.number) dbi_run_unlock(lock_name(held.number).c_str());
-  held = RunNumber{};
-}
-
 int company_run_number(int& number) {
   RunNumber& held = held_number();
   const std::string company = company_of_run();
-  if (held.number && held.company == company) {
+  // Still the process's: a forked child holds none of its parent's run
+  // locks, unless it goes on with the parent's run (taken over).
+  if (held.number && held.company == company && dbi_run_lock_held(lock_name(held.number).c_str())) {
     number = held.number;
     return dbstatus::ok;
   }

@@ -10,7 +10,8 @@ inline constexpr int run_number_highest = 99999;
 // The process's number in the company of the run (the master data
 // directory's database, or the company's server): 0 and the number, the
 // same at every call; or the status why none can be had (-6 every number
-// held, or the store's failure). A forked child takes a number of its own.
+// held, or the store's failure). A forked child takes a number of its own,
+// unless it goes on with its parent's run (dbi_run_locks_take_over).
 // Looked for from a number chosen at random, so that a number comes round
 // seldom: a work file a run left behind is seldom met again.
 int company_run_number(int& number);

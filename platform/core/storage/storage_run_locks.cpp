@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/core/storage/catalog_keys.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/storage/storage_failure.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/storage_locks.h"
@@ -41,9 +43,19 @@ std::map<std::string, Held>& held_locks() {
   return *held;
 }
 
+// What a forked child's parent held when it forked, for a run that goes on
+// in the child (dbi_run_locks_take_over).
+std::map<std::string, Held>& inherited_locks() {
+  static auto* inherited = new std::map<std::string, Held>;
+  return *inherited;
+}
+
 // A forked child holds none of its parent's run locks: they stay the
 // parent's (its lock file's description, its server session).
-void forget_after_fork() { held_locks().clear(); }
+void forget_after_fork() {
+  inherited_locks() = std::move(held_locks());
+  held_locks().clear();
+}
 const int fork_watch = pthread_atfork(nullptr, nullptr, forget_after_fork);
 
 // The advisory lock's two keys of a name, in the server's statements.
@@ -149,4 +161,27 @@ int dbi_run_lock_others(const char* name) {
   if (status != dbstatus::ok) return leave(status);
   leave(dbstatus::ok);
   return others ? 1 : 0;
+}
+
+int dbi_run_lock_held(const char* name) {
+  return name && held_locks().count(name) ? 1 : 0;
+}
+
+int dbi_run_locks_take_over() {
+  std::map<std::string, Held> inherited = std::move(inherited_locks());
+  inherited_locks().clear();
+  int failed = dbstatus::ok;
+  for (const auto& [name, lock] : inherited) {
+    // The parent lets go as it ends, a moment after the fork.
+    LockWait wait("run lock " + name);
+    int status;
+    while ((status = dbi_run_lock(name.c_str(), lock.exclusive ? 1 : 0)) == dbstatus::table_held && wait.again()) {
+    }
+    if (status != dbstatus::ok) {
+      if (failed == dbstatus::ok) failed = status;
+      continue;
+    }
+    held_locks()[name].count = lock.count;
+  }
+  return leave(failed);
 }

@@ -1,12 +1,9 @@
 // Cash-book batches: numbers, the lock marker, the audit row and the check.
 #include "src/cheques/cash_book/cash_book_batches.h"
 
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,15 +43,9 @@ const dictionary::Registration cbbataud_definition({cbbataud_file,
 constexpr long batch_number_wrap = 99999999;
 constexpr int batch_width = 8;
 
-// The batches this run holds: each one's run lock is taken once. A forked
-// child holds none of them.
-std::set<std::string>& batches_held() {
-  static auto* held = new std::set<std::string>;
-  return *held;
+std::string batch_run_lock(const char* batch) {
+  return "cash-book batch " + batch_marker_key(batch).substr(0, batch_width);
 }
-const int batches_fork_watch = pthread_atfork(nullptr, nullptr, [] { batches_held().clear(); });
-
-std::string batch_run_lock(const char* batch) { return "cash-book batch " + batch_marker_key(batch).substr(0, batch_width); }
 
 // Reads the marker with lock into the row: 1 found, 0 missing, -1 held by
 // another user's row lock or failed (the status code says which).
@@ -127,14 +118,15 @@ std::string next_batch_number(char mode) {
 
 int batch_lock(const char* batch, char mode) {
   const std::string lock = batch_run_lock(batch);
-  if (batches_held().count(lock)) return 1;
+  if (dbi_run_lock_held(lock.c_str())) return 1;  // taken once
   const int locked = dbi_run_lock(lock.c_str(), 1);
   if (locked < 0) {
     if (locked == dbstatus::table_held) fpopmsg("batch_lock", batch, 0);
     else fpopmsg("batch_read_error", batch, 0);
     return 0;
   }
-  // The marker, written once; its row lock is the change's alone.
+  // The marker, written when missing in a transaction of its own: no row
+  // stays locked while the operator works on the batch.
   const auto refused = [&lock] {
     dbi_abortx();
     dbi_run_unlock(lock.c_str());
@@ -154,19 +146,17 @@ int batch_lock(const char* batch, char mode) {
     if (!cbbatch_write(&marker, 0, 0)) return refused();
   }
   if (dbi_commitx() < 0) return refused();
-  batches_held().insert(lock);
   return 1;
 }
 
 int batch_unlock(const char* batch) {
-  // The batch is let go whatever becomes of its marker: a marker left
-  // behind holds nothing.
+  // Only the run that holds the batch gives it up; it lets go whatever
+  // becomes of its marker: a marker left behind holds nothing.
   const std::string lock = batch_run_lock(batch);
+  if (!dbi_run_lock_held(lock.c_str())) return 1;
   struct LetGo {
     const std::string& lock;
-    ~LetGo() {
-      if (batches_held().erase(lock)) dbi_run_unlock(lock.c_str());
-    }
+    ~LetGo() { dbi_run_unlock(lock.c_str()); }
   } let_go{lock};
   if (dbi_beginx() < 0) return 0;
   cbbatch_rec marker{};

@@ -47,7 +47,8 @@ std::string batch_marker_key(const char* batch);
 // holds it, or when the lock or the table fails.
 int batch_lock(const char* batch, char mode);
 // Gives the batch up: deletes this run's marker row (a batch whose posting
-// began keeps it as that mark) and lets the run lock go. 1 done, else 0.
+// began keeps it as that mark) and lets the run lock go. 1 done (nothing
+// to do for a batch this run does not hold), else 0.
 int batch_unlock(const char* batch);
 // The marker's status (" " when there is none), for the "post_crash" and
 // "batch_number_used" tests; sets it when status is given.

@@ -7,13 +7,10 @@
 // the programs sharing it.
 #include "src/mrp/roll/mr_locker.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "platform/core/values/fixed_field.h"
@@ -51,29 +48,20 @@ void locker_tell_not_released() {
 // The run lock of the lock row chosen.
 std::string locker_run_lock() { return std::string("planning lock ") + locker_row_name; }
 
-// The holds this process took, by lock row: a forked child has none.
-std::map<std::string, int>& locker_holds() {
-  static auto* holds = new std::map<std::string, int>;
-  return *holds;
-}
-const int locker_fork_watch = pthread_atfork(nullptr, nullptr, [] { locker_holds().clear(); });
-
-int& locker_held_here() { return locker_holds()[locker_row_name]; }
+// Whether this process holds the lock (its holds are counted there).
+bool locker_held_here() { return dbi_run_lock_held(locker_run_lock().c_str()) != 0; }
 
 // Whether another live process holds the lock exclusively: this process
 // cannot share it. A lock that cannot be tried is never taken for free.
 bool locker_held_exclusively_elsewhere() {
-  if (locker_held_here() > 0) return false;
+  if (locker_held_here()) return false;
   const std::string lock = locker_run_lock();
   if (dbi_run_lock(lock.c_str(), 0) != dbstatus::ok) return true;
   dbi_run_unlock(lock.c_str());
   return false;
 }
 
-void locker_give_back() {
-  --locker_held_here();
-  dbi_run_unlock(locker_run_lock().c_str());
-}
+void locker_give_back() { dbi_run_unlock(locker_run_lock().c_str()); }
 
 int locker_count(const sysdir_rec& row) {
   return std::strlen(row.value) >= 9 ? std::atoi(std::string(row.value + 6, 3).c_str()) : 0;
@@ -208,7 +196,6 @@ int locker_write_row(char operation) {
 
 int locker_take(char operation) {
   if (locker_take_run_lock(operation == 'E') != 0) return -1;
-  ++locker_held_here();
   if (locker_write_row(operation) != 0) {  // the caller ends: never without a word
     locker_give_back();
     fpopmsg("lock_not_written", locker_row_name, 0);
@@ -243,7 +230,7 @@ int locker_test() {
 int mr_lock_release() {
   // Nothing of this process's to give back: a hold is given back by the
   // process that took it alone.
-  if (locker_held_here() <= 0) return locker_held_exclusively_elsewhere() ? -1 : 0;
+  if (!locker_held_here()) return locker_held_exclusively_elsewhere() ? -1 : 0;
   const int handle = dbi_open(sysdir_path(), 1, 0, 0);
   if (handle < 0) {
     locker_give_back();

@@ -25,7 +25,6 @@
 
 namespace {
 
-bool place_held = false;
 bool release_registered = false;
 constexpr const char* invoicing_run_lock = "invoicing lock OPINVLOCK";
 
@@ -130,7 +129,7 @@ void invoice_lock_state(sysdir_rec* record, const char* mode) {
 }
 
 int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
-  if (place_held) return 0;
+  if (invoice_entry_lock_held()) return 0;
   const bool shared = shared_request(mode);
   const int locked = dbi_run_lock(invoicing_run_lock, shared ? 0 : 1);
   if (locked == dbstatus::table_held) return refuse_held(sysdir, record, mode);
@@ -161,7 +160,6 @@ int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
   const int written = found ? ARewrite(sysdir, record, sizeof *record, 1) : AWrite(sysdir, record, sizeof *record, 0);
   if (found) dbi_unlock(sysdir, 0);
   if (written < 0) return refused(written);
-  place_held = true;
   if (!release_registered) {
     onfinish(1, release_invoice_entry_lock);
     release_registered = true;
@@ -170,8 +168,7 @@ int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
 }
 
 void release_invoice_entry_lock() {
-  if (!place_held) return;
-  place_held = false;
+  if (!invoice_entry_lock_held()) return;
   int sysdir = -1;
   if (AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0) < 0 || sysdir < 0) {
     dbi_run_unlock(invoicing_run_lock);
@@ -202,4 +199,4 @@ void release_invoice_entry_lock() {
   dbi_run_unlock(invoicing_run_lock);
 }
 
-bool invoice_entry_lock_held() { return place_held; }
+bool invoice_entry_lock_held() { return dbi_run_lock_held(invoicing_run_lock) != 0; }

@@ -5,20 +5,20 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/orderentry/tests/invoicing_lock_runs.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
+
+using namespace invoicing_lock_runs;
 
 std::string lock_state() {
   sysdir_rec row{};
@@ -33,27 +33,10 @@ std::string lock_text() {
   return std::string(row.text, strnlen(row.text, sizeof row.text));
 }
 
-int take(const char* mode = "LOCK") {
-  sysdir_rec record{};
-  return take_invoice_entry_lock(SysDirHandle(1, 2), &record, mode);
-}
+int take(const char* mode = "LOCK") { return invoicing_lock_runs::take_place(mode); }
 
 std::string fixture_with_state(const std::string& state) {
   return "system OPINVLOCK \"" + state + "\"\n";
-}
-
-// Another run of the company, alive while it holds its place: its actions.
-enum EntryAction : unsigned char { take_shared, take_exclusive, give_back };
-
-std::unique_ptr<fixture::OtherProcess> other_run() {
-  dbi_close(-1, 0);
-  SysDirHandle(2, 0);
-  return std::make_unique<fixture::OtherProcess>(std::vector<std::function<int()>>{
-      [] { return take("LOCK"); }, [] { return take("E"); },
-      [] {
-        release_invoice_entry_lock();
-        return 0;
-      }});
 }
 
 }  // namespace
