@@ -59,7 +59,7 @@ void forget_after_fork() {
 const int fork_watch = pthread_atfork(nullptr, nullptr, forget_after_fork);
 
 // The advisory lock's two keys of a name, in the server's statements.
-constexpr const char* server_keys = "(hashtext('cyclor run lock'), hashtext($1))";
+constexpr const char* server_keys = "(hashtext('cyclor run lock'), hashtext(coalesce(current_schema(), '') || '.' || $1))";
 
 int server_lock(pg::Session& session, const std::string& name, bool exclusive, bool take) {
   const std::string call = take ? (exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared")
