@@ -387,20 +387,24 @@ int before_catalog_change() { return before_wait(); }
 
 void note_refused(const StoredTable& table, std::int64_t seq) {
   if (table.is_private()) return;
-  refused() = {table.database().lock_fd(), lock_base(0) + seq};
+  refused() = {table.database().lock_fd(), table.row_lock_at(seq)};
 }
 
+// A row still held at the bound stays the one refused: the next wait (a
+// caller's bounded wait after a read's brief one) watches it too.
 bool wait_for_refused(long long ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   const Refused known = refused();
-  refused() = Refused{};
   if (known.fd < 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return true;
   }
   for (;;) {
     const locks::Outcome free = locks::probe_exclusive(known.fd, known.at);
-    if (free.kind != locks::Outcome::held_elsewhere) return true;
+    if (free.kind != locks::Outcome::held_elsewhere) {
+      refused() = Refused{};
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }

@@ -60,7 +60,8 @@ int before_catalog_change();
 // A row another process holds, refused (-8): the next wait watches it.
 void note_refused(const StoredTable& table, std::int64_t seq);
 // Waits up to ms milliseconds for the row last refused to be free, without
-// taking it: true once it is (or none is known), false at the bound.
+// taking it: true once it is (or none is known), false at the bound, the
+// row then still the one refused.
 bool wait_for_refused(long long ms);
 
 // Marks the open transaction (if any) as unable to commit.
