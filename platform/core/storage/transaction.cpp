@@ -187,7 +187,9 @@ bool is_master(const Database& db) { return db.directory() == master_directory()
 int commit_all() {
   int status = dbstatus::ok;
   auto& list = run().databases;
-  std::stable_partition(list.begin(), list.end(), [](const Database* db) { return !is_master(*db); });
+  // Most documents write one database: its place needs no look-up.
+  if (list.size() > 1)
+    std::stable_partition(list.begin(), list.end(), [](const Database* db) { return !is_master(*db); });
   for (Database* db : list) {
     if (status == dbstatus::ok) status = db->commit();
     else db->rollback();
