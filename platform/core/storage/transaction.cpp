@@ -304,7 +304,12 @@ int before_read(StoredTable& table, bool with_lock) {
   if (const int status = resume(); status != dbstatus::ok) return status;
   Database& db = table.database();
   if (with_lock) {
-    // Found and read again as the rows stand now: a snapshot is let go.
+    // A row read with lock inside the run's transaction is one it will most
+    // likely change: its write transaction, begun now when no other process
+    // writes the database, finds the row once as it stands (no other
+    // process changes it between the find and the lock). Else the row is
+    // found, then read again once held; a snapshot is let go either way.
+    if (db.txn() != Database::Txn::write && !db.lost_write() && db.begin_write_at_once()) track(db);
     if (db.txn() == Database::Txn::read) db.rollback();
     return dbstatus::ok;
   }

@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
 #include <sqlite3.h>
 
 #include "platform/core/run/run.h"
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/stored_table.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "tools/stored_tables.h"
@@ -79,6 +81,29 @@ TEST_F(WriteTest, RowLengthsOutsideTheRecordAreRefused) {
   std::string r(kLen, '#');
   ASSERT_EQ(dbi_read(h_, 1, "0006", 1, 0, r.data(), kLen), 0);
   EXPECT_EQ(r, std::string("0006Ds") + std::string(kLen - 6, '\0'));
+}
+
+// A document's read with lock takes the database's write transaction at
+// once, where no other connection writes it: the row is found once, and the
+// next read with lock is one statement. Another writer is not waited for.
+TEST_F(WriteTest, ADocumentsReadWithLockTakesTheWriteTransactionWhenItIsFree) {
+  std::string r(kLen, '\0');
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(dbi_read(h_, 1, "0001", 1, 1, r.data(), kLen), 0);
+  const long long before = storage::Database::statements();
+  ASSERT_EQ(dbi_read(h_, 1, "0002", 1, 1, r.data(), kLen), 0);
+  EXPECT_EQ(storage::Database::statements() - before, 1);
+  ASSERT_EQ(dbi_commitx(), 0);
+
+  fixture::TableDatabase writer(path("w.m"));
+  ASSERT_TRUE(writer.run("BEGIN IMMEDIATE"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(dbi_read(h_, 1, "0003", 1, 1, r.data(), kLen), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(std::string(r.c_str()), "0003Bthree");
+  ASSERT_TRUE(writer.run("ROLLBACK"));
+  EXPECT_EQ(dbi_commitx(), 0);
 }
 
 TEST_F(WriteTest, ReadOnlyHandleCannotChangeRows) {
