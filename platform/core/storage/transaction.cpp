@@ -366,6 +366,19 @@ int change(StoredTable& table, std::int64_t seq, const std::string* record) {
 }  // namespace
 
 int update(StoredTable& table, std::int64_t seq, const std::string& record) { return change(table, seq, &record); }
+
+int unchanged(StoredTable& table, std::int64_t seq) {
+  if (run().open && !run().server) {
+    int status = resume();
+    if (status == dbstatus::ok) status = table.lock_row(seq, holder_now());
+    if (status != dbstatus::ok) return status;
+    touch(table);
+    ++table.uncommitted_changes();
+  }
+  table.note_change(seq);
+  return dbstatus::ok;
+}
+
 int erase(StoredTable& table, std::int64_t seq) { return change(table, seq, nullptr); }
 
 int before_wait() {

@@ -48,6 +48,11 @@ void note_lock(const TableView& view, std::int64_t seq, int holder);
 int insert(StoredTable& table, const std::string& record, std::int64_t& seq);
 int update(StoredTable& table, std::int64_t seq, const std::string& record);
 int erase(StoredTable& table, std::int64_t seq);
+// A rewrite that leaves a row held as it stands: no statement, nothing to
+// make again after a wait, but otherwise a change as the others (the row
+// kept locked to the end of the run's transaction, the table's changes
+// counted).
+int unchanged(StoredTable& table, std::int64_t seq);
 
 // Before any wait: nothing of the database is held while the process
 // waits (the document rolled back and kept, discrete changes committed).
