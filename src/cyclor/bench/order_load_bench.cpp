@@ -91,6 +91,18 @@ Cost floor_document(const RunChanges& run, const std::string& found, const char*
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
+// One timed run a repetition, three repetitions: their median, minimum and
+// maximum.
+void one_timed_run_three_repetitions(benchmark::internal::Benchmark* bench) {
+  bench->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ComputeStatistics("min", minimum)
+      ->ComputeStatistics("max", maximum)
+      ->ReportAggregatesOnly(true);
+}
+
 // The changes of every table of the run, a document's share: rows a
 // document writes.
 double rows_per_order(const RunChanges& run) {
@@ -157,14 +169,7 @@ void BM_OrderLoad(benchmark::State& state) {
   state.counters["per_line_us"] =
       benchmark::Counter(kLines / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OrderLoad)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OrderLoad)->Apply(one_timed_run_three_repetitions);
 
 // The load of one company shared by runs started together (each order made
 // once, by whichever run takes its template): its wall seconds and the CPU
@@ -208,14 +213,7 @@ void BM_OrderLoadTogether(benchmark::State& state) {
     state.counters["eight_cpu_vs_one"] = eight.cpu / one.cpu;
   }
 }
-BENCHMARK(BM_OrderLoadTogether)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OrderLoadTogether)->Apply(one_timed_run_three_repetitions);
 
 }  // namespace
 
