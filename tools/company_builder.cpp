@@ -149,9 +149,19 @@ void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tabl
   rows.commit();
 }
 
-// Moves a company built in its database onto its server: the tables copied
-// in one transaction, then the database removed, the file "postgresql" left.
-void move_to_server(const fs::path& dir, const std::string& server) {
+void check_target(const fs::path& target) {
+  std::error_code ec;
+  if (!fs::is_directory(target.parent_path(), ec))
+    throw Error(0, "the directory " + target.parent_path().string() + " does not exist");
+  if (!fs::exists(target, ec)) return;
+  if (!fs::is_directory(target, ec) || !fs::is_empty(target, ec))
+    throw Error(0, target.string() + " already exists and is not an empty directory");
+}
+
+}  // namespace
+
+void move_to_server(const std::string& directory, const std::string& server) {
+  const fs::path dir(directory);
   char* const master = Get_mdpath();
   const std::string master_before = master;
   const fs::path working_before = fs::current_path();
@@ -175,17 +185,6 @@ void move_to_server(const fs::path& dir, const std::string& server) {
   ::chmod((dir / pg::kServerFile).c_str(), 0600);
 }
 
-void check_target(const fs::path& target) {
-  std::error_code ec;
-  if (!fs::is_directory(target.parent_path(), ec))
-    throw Error(0, "the directory " + target.parent_path().string() + " does not exist");
-  if (!fs::exists(target, ec)) return;
-  if (!fs::is_directory(target, ec) || !fs::is_empty(target, ec))
-    throw Error(0, target.string() + " already exists and is not an empty directory");
-}
-
-}  // namespace
-
 void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server) {
   if (target_text.empty()) throw Error(0, "no company directory given");
   const fs::path target = fs::absolute(fs::path(target_text)).lexically_normal();
@@ -198,7 +197,7 @@ void build_company(const Fixture& fixture, const std::string& target_text, const
   const fs::path work(pattern);
   try {
     write_company(fixture, tables, work);
-    if (!server.empty()) move_to_server(work, server);
+    if (!server.empty()) move_to_server(work.string(), server);
     // The temporary directory is private; the company gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -18,6 +18,12 @@ namespace fixture {
 // naming it, and the tables are made there, whole or not at all.
 void build_company(const Fixture& fixture, const std::string& target, const std::string& server = "");
 
+// Moves a company made in its database onto a server (an empty schema's
+// connection string): its tables copied in one transaction, then the
+// database removed and the file "postgresql" naming the server left in the
+// directory. Throws Error.
+void move_to_server(const std::string& directory, const std::string& server);
+
 // The tables of a fixture that have no registered definition.
 std::vector<std::string> missing_definitions(const Fixture& fixture);
 
