@@ -6,12 +6,12 @@
 #pragma once
 
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/datafile/access/file_open.h"
+#include "tools/kept_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -67,14 +67,11 @@ inline std::vector<long> spread_of_steps(long first, long last, std::size_t most
 // the program.
 inline bool was_killed(const ProgramRun& run) { return run.status == -1 || run.status == 128 + SIGKILL; }
 
-// The company's folder put back as the snapshot holds it, for the next
-// step to kill at.
-inline void restore_company(const RunCompany& company, const std::string& snapshot) {
-  namespace fs = std::filesystem;
+// The company put back as a copy kept of it holds it (its files, and its
+// tables on either store), for the next step to kill at.
+inline void restore_company(const RunCompany& company, const KeptCompany& snapshot) {
   FileCloseAll();
-  dbi_close(-1, 0);  // the company's database let go before it is replaced
-  for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
-  fs::copy(snapshot, company.path(), fs::copy_options::recursive);
+  snapshot.put_back(company.path());
 }
 
 }  // namespace fixture

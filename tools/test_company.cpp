@@ -66,8 +66,10 @@ TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag, 
   build_company(test_company_fixture(fixture_text), path_, server);
 }
 
-InCompany::InCompany(const TestCompany& company) : before_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(company.path());
+InCompany::InCompany(const TestCompany& company) : InCompany(company.path()) {}
+
+InCompany::InCompany(const std::string& directory) : before_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(directory);
 }
 
 InCompany::~InCompany() {

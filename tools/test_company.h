@@ -58,6 +58,7 @@ bool companies_on_server();
 class InCompany {
  public:
   explicit InCompany(const TestCompany& company);
+  explicit InCompany(const std::string& directory);
   ~InCompany();
   InCompany(const InCompany&) = delete;
   InCompany& operator=(const InCompany&) = delete;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -83,18 +82,7 @@ std::string bulk_rows() {
 }
 
 // A company of its own for each run: a copy of the prepared one.
-class CompanyCopy {
- public:
-  CompanyCopy(const std::string& prepared, const std::string& tag) : dir_(tag), path_(dir_.file("company")) {
-    std::filesystem::copy(prepared, path_, std::filesystem::copy_options::recursive);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
-
- private:
-  fixture::TempDir dir_;
-  std::string path_;
-};
+using CompanyCopy = fixture::KeptCompany;
 
 fixture::ProgramRun despatch_kill_run_despatch(const std::string& company, const std::string& argument, const std::string& keys,
                                  const std::string& environment) {
@@ -169,6 +157,7 @@ void expect_stock_in_step(const CompanyCopy& company) {
 // Rows of the tables a despatch locks that another process still holds.
 int rows_still_locked(const CompanyCopy& company) {
   return fixture::in_child([&] {
+    const fixture::InCompany in(company.path());
     int held = 0;
     for (const char* table : {"op/ophead.m", "op/opdet.m", "st/stock.m", "sl/slcust.m", "sysdir.m"}) {
       const int handle = dbi_open(company.file(table).c_str(), 1, 0, 0);
