@@ -29,6 +29,10 @@ const char* const kLayouts =
 const char* const kLayoutsTyped =
     "ALTER TABLE cyclor_tables ADD COLUMN IF NOT EXISTS typed_columns text[],"
     " ADD COLUMN IF NOT EXISTS typed_hash text";
+// The turn of a schema's makers of its table of layouts (until their
+// transaction ends): the schema's own, so that companies of one database
+// never wait for each other's.
+const char* const kLayoutsTurn = "SELECT pg_advisory_xact_lock(hashtext(current_schema() || '.cyclor_tables'))";
 constexpr int kRewrittenAtOnce = 500;  // rows read, then rewritten in one exchange, bringing a table up to date
 
 std::string key_column(int key) { return "cyclor_k" + std::to_string(key + 1); }
@@ -78,7 +82,7 @@ int has_layouts(Session& session) {
     // Once for the schema, its first user taking turns with the others.
     status = committed_at_once(session, [](Session& on) {
       Result ignored;
-      const int taken = on.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, ignored);
+      const int taken = on.run(kLayoutsTurn, {}, ignored);
       return taken != dbstatus::ok ? taken : on.run(kLayoutsTyped, {}, ignored);
     });
     if (status != dbstatus::ok) return status;
@@ -93,7 +97,7 @@ int make_layouts(Session& session) {
   const int has = has_layouts(session);
   if (has != 0) return has < 0 ? has : dbstatus::ok;
   Result result;
-  int status = session.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, result);
+  int status = session.run(kLayoutsTurn, {}, result);
   if (status == dbstatus::ok) status = session.run(kLayouts, {}, result);
   return status;
 }
