@@ -64,11 +64,13 @@ endfunction()
 # store (docs/ci.md, "Both stores").
 function(cyclor_end_to_end_labels name)
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_end_to_end.txt")
-  add_custom_command(TARGET ${name} POST_BUILD
+  add_custom_command(OUTPUT ${list_file}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/end_to_end_tests.py
             $<TARGET_FILE:${name}> ${PROJECT_SOURCE_DIR} ${list_file}
             "$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>"
+    DEPENDS ${name} ${PROJECT_SOURCE_DIR}/scripts/end_to_end_tests.py ${PROJECT_SOURCE_DIR}/scripts/sqlite-only-tests
     COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name}_end_to_end ALL DEPENDS ${list_file})
   # Read by CTest after the folder's discovered tests are defined.
   set(labels "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/end_to_end_labels.cmake.in ${labels} @ONLY)

@@ -31,7 +31,7 @@ usage() {
 }
 (($# >= 2)) || usage
 action="$1"
-mkdir -p "$2"
+[ "$action" = stop ] || mkdir -p "$2"
 dir="$(cd "$2" && pwd)"
 scratch=no
 case "$action:${3:-}" in
@@ -48,7 +48,7 @@ connection="host=$socket dbname=cyclor user=cyclor"
 # /usr/lib/postgresql/<version>/bin, else /usr/local/bin.
 server_programs() {
   if [ -n "${CYCLOR_PG_BIN:-}" ]; then
-    [ -x "$CYCLOR_PG_BIN/initdb" ] && echo "$CYCLOR_PG_BIN"
+    if [ -x "$CYCLOR_PG_BIN/initdb" ]; then echo "$CYCLOR_PG_BIN"; fi
     return
   fi
   local found
