@@ -161,17 +161,20 @@ int ServerTable::damage_rows(const std::string& condition) {
   return changed.result ? std::stoi(PQcmdTuples(changed.result)) : -1;
 }
 
+// The refusal: the statement fails, and with it the server's transaction.
+constexpr const char* kRefusal =
+    "CREATE OR REPLACE FUNCTION cyclor_test_refusal() RETURNS trigger LANGUAGE plpgsql AS"
+    " $$BEGIN RAISE EXCEPTION 'refused'; END$$";
+
 bool ServerTable::refuse_changes(const char* change) {
   return found() &&
-         run("CREATE OR REPLACE FUNCTION cyclor_test_refusal() RETURNS trigger LANGUAGE plpgsql AS"
-             " $$BEGIN RAISE EXCEPTION 'refused'; END$$") &&
+         run(kRefusal) &&
          run("CREATE TRIGGER cyclor_test_refusal_" + std::string(change) + " BEFORE " + change + " ON " +
              identifier(name_) + " FOR EACH ROW EXECUTE FUNCTION cyclor_test_refusal()");
 }
 
 bool ServerTable::refuse_new_tables() {
-  return run("CREATE OR REPLACE FUNCTION cyclor_test_refusal() RETURNS trigger LANGUAGE plpgsql AS"
-             " $$BEGIN RAISE EXCEPTION 'refused'; END$$") &&
+  return run(kRefusal) &&
          run("CREATE OR REPLACE TRIGGER cyclor_test_refusal_of_tables BEFORE INSERT ON cyclor_tables"
              " FOR EACH ROW EXECUTE FUNCTION cyclor_test_refusal()");
 }
