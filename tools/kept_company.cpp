@@ -3,8 +3,6 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -20,11 +18,12 @@ namespace {
 
 // Makes the tables of the schema of one connection string those of another
 // (on the same database), each with its rows, indexes and sequence as they
-// stand: the target's tables dropped first.
+// stand: the target's tables dropped first. {source} is the source
+// schema's name, quoted.
 constexpr const char* kCopyTables = R"(
 DO $copy$
 DECLARE
-  source text := %s;
+  source text := {source};
   target text := current_schema();
   t record;
   serial text;
@@ -33,22 +32,22 @@ DECLARE
   called boolean;
 BEGIN
   FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = target LOOP
-    EXECUTE format('DROP TABLE %%I.%%I CASCADE', target, t.tablename);
+    EXECUTE format('DROP TABLE %I.%I CASCADE', target, t.tablename);
   END LOOP;
   FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = source LOOP
-    EXECUTE format('CREATE TABLE %%I.%%I (LIKE %%I.%%I INCLUDING ALL EXCLUDING DEFAULTS)',
+    EXECUTE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING ALL EXCLUDING DEFAULTS)',
                    target, t.tablename, source, t.tablename);
-    EXECUTE format('INSERT INTO %%I.%%I SELECT * FROM %%I.%%I', target, t.tablename, source, t.tablename);
+    EXECUTE format('INSERT INTO %I.%I SELECT * FROM %I.%I', target, t.tablename, source, t.tablename);
     serial := NULL;
-    IF EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = format('%%I.%%I', source, t.tablename)::regclass
+    IF EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = format('%I.%I', source, t.tablename)::regclass
                AND attname = 'cyclor_seq' AND NOT attisdropped) THEN
-      serial := pg_get_serial_sequence(format('%%I.%%I', source, t.tablename), 'cyclor_seq');
+      serial := pg_get_serial_sequence(format('%I.%I', source, t.tablename), 'cyclor_seq');
     END IF;
     IF serial IS NOT NULL THEN
-      made := format('%%I.%%I', target, 'seq_' || md5(t.tablename));
-      EXECUTE format('CREATE SEQUENCE %%s OWNED BY %%I.%%I.cyclor_seq', made, target, t.tablename);
-      EXECUTE format('ALTER TABLE %%I.%%I ALTER COLUMN cyclor_seq SET DEFAULT nextval(%%L)', target, t.tablename, made);
-      EXECUTE format('SELECT last_value, is_called FROM %%s', serial) INTO last, called;
+      made := format('%I.%I', target, 'seq_' || md5(t.tablename));
+      EXECUTE format('CREATE SEQUENCE %s OWNED BY %I.%I.cyclor_seq', made, target, t.tablename);
+      EXECUTE format('ALTER TABLE %I.%I ALTER COLUMN cyclor_seq SET DEFAULT nextval(%L)', target, t.tablename, made);
+      EXECUTE format('SELECT last_value, is_called FROM %s', serial) INTO last, called;
       PERFORM setval(made, last, called);
     END IF;
   END LOOP;
@@ -81,8 +80,8 @@ void copy_tables(const std::string& from, const std::string& to) {
   if (schema.empty() || literal.empty()) throw std::runtime_error("cannot reach the schema of " + from);
 
   PGconn* target = PQconnectdb(to.c_str());
-  std::string sql(std::strlen(kCopyTables) + literal.size(), '\0');
-  sql.resize(static_cast<std::size_t>(std::snprintf(sql.data(), sql.size(), kCopyTables, literal.c_str())));
+  std::string sql = kCopyTables;
+  sql.replace(sql.find("{source}"), 8, literal);
   PGresult* result = PQexec(target, ("SET client_min_messages = warning; SET lock_timeout = '10s';" + sql).c_str());
   const bool copied = PQresultStatus(result) == PGRES_COMMAND_OK;
   const std::string why = PQerrorMessage(target);

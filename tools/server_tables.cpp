@@ -59,7 +59,10 @@ std::int64_t big_endian(const std::string& bytes) {
 // the rows (seq, record, k1 ...) in a database in memory.
 bool pick_rows(const Rows& rows, int keys, const std::string& condition, std::string& picked) {
   sqlite3* db = nullptr;
-  if (sqlite3_open(":memory:", &db) != SQLITE_OK) return sqlite3_close(db), false;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
   std::string columns = "seq INTEGER PRIMARY KEY, record BLOB", marks = "?1, ?2";
   for (int k = 1; k <= keys; ++k) {
     columns += ", k" + std::to_string(k) + " BLOB";
