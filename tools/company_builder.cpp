@@ -173,12 +173,14 @@ void check_target(const fs::path& target) {
     throw Error(0, "the directory " + target.parent_path().string() + " does not exist");
   if (!fs::exists(target, ec)) return;
   if (!fs::is_directory(target, ec) || !fs::is_empty(target, ec))
-    throw Error(0, target.string() + " already exists and is not an empty directory");
+    throw Refused(target.string() + " already exists and is not an empty directory: nothing changed");
 }
 
 }  // namespace
 
-void move_to_server(const std::string& directory, const std::string& server) {
+Refused::Refused(const std::string& message) : Error(0, message) {}
+
+void move_to_server(const std::string& directory, const std::string& server, const std::string& replace_schema) {
   const fs::path dir(directory);
   char* const master = Get_mdpath();
   const std::string master_before = master;
@@ -187,11 +189,12 @@ void move_to_server(const std::string& directory, const std::string& server) {
   {
     const WorkingIn in(dir);
     std::strcpy(master, ".");
-    if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session);
+    if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session, replace_schema);
     else out.failure = pg::Session::last_error();
     dbi_close(-1, 0);
     std::strcpy(master, master_before.c_str());
   }
+  if (out.refused) throw Refused(company_copy::refusal_text(out));
   if (!out.failure.empty()) throw Error(0, "cannot make the company on the server: " + out.failure);
   if (!storage::Database::remove(dir.string()))
     throw Error(0, "cannot remove the company database once on the server: " + storage::Database::last_error());
@@ -203,8 +206,14 @@ void move_to_server(const std::string& directory, const std::string& server) {
   ::chmod((dir / pg::kServerFile).c_str(), 0600);
 }
 
-void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server) {
+
+void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server,
+                   const std::string& replace_schema) {
   if (target_text.empty()) throw Error(0, "no company directory given");
+  if (!server.empty()) {
+    if (const std::string refusal = pg::connection_refusal(server); !refusal.empty())
+      throw Refused("the connection " + refusal);
+  }
   const fs::path target = fs::absolute(fs::path(target_text)).lexically_normal();
   const std::vector<PlannedTable> tables = plan(fixture);
   check_target(target);
@@ -218,7 +227,7 @@ void build_company(const Fixture& fixture, const std::string& target_text, const
       const WorkingIn in(work);
       write_company(fixture, tables, work);
     }
-    if (!server.empty()) move_to_server(work.string(), server);
+    if (!server.empty()) move_to_server(work.string(), server, replace_schema);
     // The temporary directory is private; the company gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -24,6 +24,7 @@
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -191,18 +192,12 @@ char batch_marker_status(const char* batch) {
 }
 
 int batch_marker_set_status(const char* batch, char status) {
-  if (dbi_beginx() < 0) return 0;
+  TransactionScope change;
   cbbatch_rec marker{};
-  if (batch_marker_read(batch, &marker, 1) != 1) {
-    dbi_abortx();
-    return 0;
-  }
+  if (batch_marker_read(batch, &marker, 1) != 1) return 0;
   marker.status[0] = status;
-  if (!cbbatch_rewrite(&marker, 0)) {
-    dbi_abortx();
-    return 0;
-  }
-  return dbi_commitx() < 0 ? 0 : 1;
+  if (!cbbatch_rewrite(&marker, 0)) return 0;
+  return change.commit() ? 1 : 0;
 }
 
 int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock, char mode) {

@@ -47,7 +47,8 @@ int batch_lock(const char* batch, char mode);
 // Gives the batch up: deletes this run's marker row. 1 done, else 0.
 int batch_unlock(const char* batch);
 // The marker's status (" " when there is none), for the "post_crash" and
-// "batch_number_used" tests; sets it when status is given.
+// "batch_number_used" tests; sets it when status is given (in the open
+// transaction when there is one, else in its own). 1 set, else 0.
 char batch_marker_status(const char* batch);
 int batch_marker_set_status(const char* batch, char status);
 
