@@ -6,13 +6,13 @@
 #pragma once
 
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
+#include "tools/kept_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -94,6 +94,13 @@ inline void restore_company(const std::string& company, const std::string& snaps
 }
 inline void restore_company(const RunCompany& company, const std::string& snapshot) {
   restore_company(company.path(), snapshot);
+}
+
+// The company put back as a copy kept of it holds it (its files, and its
+// tables on either store), for the next step to kill at.
+inline void restore_company(const RunCompany& company, const KeptCompany& snapshot) {
+  close_tables();
+  snapshot.put_back(company.path());
 }
 
 }  // namespace fixture

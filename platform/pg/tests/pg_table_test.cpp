@@ -212,6 +212,18 @@ TEST_F(ServerTest, TheRunTransactionCommitsOrRollsBackWhole) {
   EXPECT_EQ(psql("SELECT count(*) FROM a") + psql("SELECT count(*) FROM b"), "12");
 }
 
+// Companies of one database make their tables at once: the first table of
+// a schema, its table of layouts made in a transaction still open, holds
+// back no other schema's.
+TEST_F(ServerTest, AnotherSchemasFirstTableWaitsForNoneOfThisOnes) {
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(pg::Table::create(*session_, "first", kPlain, false), 0) << pg::Session::last_error();
+  pg::Session* beside = pg::Session::of(fixture::PgCluster::shared()->new_schema());
+  ASSERT_NE(beside, nullptr) << pg::Session::last_error();
+  EXPECT_EQ(pg::Table::create(*beside, "first", kPlain, false), 0) << pg::Session::last_error();
+  session_->rollback();
+}
+
 TEST_F(ServerTest, RowsChangedInTheTransactionStayLockedUntilItEnds) {
   pg::Table& a = make("a");
   std::int64_t seq[3] = {};

@@ -185,6 +185,7 @@ inline void expect_stock_in_step(const std::string& company, double in_stock_bef
 // Rows of the tables a despatch locks that another process still holds.
 inline int rows_still_locked(const std::string& company) {
   return fixture::in_child([&] {
+    const fixture::InCompany in(company);
     int held = 0;
     for (const char* table : {"op/ophead.m", "op/opdet.m", "st/stock.m", "sl/slcust.m", "sysdir.m"}) {
       const int handle = dbi_open((company + "/" + table).c_str(), 1, 0, 0);

@@ -5,7 +5,6 @@
 // behind.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,18 +21,7 @@
 namespace {
 
 // A company of its own for each run: a copy of the prepared one.
-class CompanyCopy {
- public:
-  CompanyCopy(const std::string& prepared, const std::string& tag) : dir_(tag), path_(dir_.file("company")) {
-    std::filesystem::copy(prepared, path_, std::filesystem::copy_options::recursive);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
-
- private:
-  fixture::TempDir dir_;
-  std::string path_;
-};
+using CompanyCopy = fixture::KeptCompany;
 
 // The run undisturbed once, counting its steps; then killed at each step
 // (before its statement) on a company of its own and run again, which must
