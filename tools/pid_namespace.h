@@ -1,8 +1,8 @@
 // For tests: a piece of a test run as the first process of a process-id
 // namespace of its own, as a run on another machine or in another container
 // is: its process ids are those of every other such namespace, so two of
-// them running at once have the same ones. A user namespace comes with it
-// (the user mapped to itself), so no privilege is needed.
+// them running at once have the same ones. Without the privilege to make
+// one, a user namespace comes with it (the user mapped to itself).
 #pragma once
 
 #include <fcntl.h>
@@ -39,11 +39,16 @@ inline pid_t start_in_pid_namespace(const std::function<int()>& body) {
   const gid_t gid = ::getgid();
   const pid_t outer = ::fork();
   if (outer == 0) {
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) _exit(kNamespacesRefused);
-    if (!pid_namespace::write_proc("/proc/self/setgroups", "deny") ||
-        !pid_namespace::write_proc("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-        !pid_namespace::write_proc("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
-      _exit(kNamespacesRefused);
+    // A privileged run takes the process-id namespace alone, and keeps its
+    // reach of files other accounts own (a test server's socket); others
+    // take a user namespace with it.
+    if (::unshare(CLONE_NEWPID) != 0) {
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) _exit(kNamespacesRefused);
+      if (!pid_namespace::write_proc("/proc/self/setgroups", "deny") ||
+          !pid_namespace::write_proc("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+          !pid_namespace::write_proc("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+        _exit(kNamespacesRefused);
+    }
     const pid_t first = ::fork();  // process 1 of the new namespace
     if (first < 0) _exit(kNamespacesRefused);
     if (first == 0) _exit(body());
