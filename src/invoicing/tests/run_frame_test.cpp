@@ -46,8 +46,12 @@ table slcust.m
 )" + extra;
 }
 
-// The work directory the run keeps its work tables and batch table in.
-void make_work_dir(const fixture::RunCompany& company) { std::filesystem::create_directories(company.file("wk")); }
+// The directories the run keeps its work tables and batch table in, and
+// its EDI tables.
+void make_work_dir(const fixture::RunCompany& company) {
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("eo"));
+}
 
 std::string without_stock() { return "system ST_INSTAL \"NO\"\n"; }
 
@@ -153,12 +157,14 @@ TEST(InvoiceRunFrame, AnOptionalTableRefusesTheRunUnreadableNotAbsent) {
     std::vector<std::string> features;
   };
   const std::string counters = "system SLLASTVPI \"0\"\nsystem SLLASTVPC \"0\"\n";
+  const std::string edi = "system EO_INSTAL \"YES\"\nsystem EOSOPINV \"YES\"\nsystem EOFILESDD \"eo/\"\n";
   const Case cases[] = {
       {"op/opserv.m", without_stock(), {}},
       {"op/oporigx.m", without_stock(), {"DA0282"}},
       {"op/opsect.m", without_stock(), {"DA0282", "DA0277"}},
       {"ce/ceregs.m", without_stock() + "system OPSLPOST \"YES\"\n" + counters, {}},
       {"st/stock.m", "", {}},
+      {"eo/eostatic.m", without_stock() + edi, {}},
   };
   for (const Case& c : cases) {
     for (const bool damaged : {true, false}) {
