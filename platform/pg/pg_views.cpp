@@ -93,6 +93,8 @@ Table* acquire(Session& session, const std::string& path, int& status) {
     view.table = Table::open(session, name, status);
     if (!view.table) {
       server_views().erase(key);
+      // A failure of the server names the table it could not open.
+      if (status != dbstatus::missing) Session::set_last_error("table " + path + ": " + Session::last_error());
       return nullptr;
     }
   }

@@ -5,7 +5,9 @@
 // call, -9 the storage failed (damaged pages, an I/O error, a database or
 // table that is not ours, a missing lock file). -9 is never "no row": the
 // run's first such failure is kept (dbi_storage_failure) and the open
-// transaction can no longer commit.
+// transaction can no longer commit. A call on the number a failed open
+// answered keeps that failure (-9, -6) with its text; on any other number
+// that is no open handle it answers -1, never "missing" or "end of file".
 #pragma once
 
 #include <cstddef>

@@ -77,7 +77,7 @@ int wk_create(int record_length, int key_length, int) {
 
 int wk_remove(int handle) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   std::string path = h->path;
   // The process's own work table goes with its last handle.
   const bool own = h->file && h->file->is_private();

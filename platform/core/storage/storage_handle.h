@@ -84,8 +84,15 @@ struct Handle {
   std::string wanted;  // reused key buffer of exact reads
 };
 
-// The open handle with that number, or null (status -1 left).
+// The open handle with that number, or null.
 Handle* handle_of(int id);
+// What a call answers on a number that is no open handle: the failure of
+// the open that gave it for a table that is there but could not be opened
+// (-9 damaged, -6 held as a whole), with that open's text, so that such a
+// table is never read as one without rows; -1 for any other number (a
+// table the company does not have, an unopened slot, a handle closed).
+// Never -2 or -4.
+int not_open(int id);
 // Opens a table path already mapped; the new handle's number or a status.
 int open_handle(const std::string& path, int mode);
 // Validates a row length for a write; -1 when outside 1..record length.

@@ -85,7 +85,7 @@ int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) 
 int storage_read(int handle, int mode, const char* key_in, char* key_out, int keyno, int lock, void* row,
          int length) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   TableRows& t = *h->table;
   const int nkeys = static_cast<int>(t.layout().keys.size());
   if (mode < readmode::exact || mode > readmode::last || keyno < 1 || keyno > nkeys ||
@@ -232,7 +232,7 @@ int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* ro
 
 int dbi_unlock(int handle, int) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   h->table->unlock_holder(h->id);
   return leave(dbstatus::ok);
 }

@@ -7,10 +7,16 @@ using namespace storage;
 
 namespace {
 
-Handle* writable(int handle) {
+// The handle rows are changed through, or null with the status to answer.
+Handle* writable(int handle, int& refused) {
   Handle* h = handle_of(handle);
-  if (h && h->mode == 0) {
+  if (!h) {
+    refused = not_open(handle);
+    return nullptr;
+  }
+  if (h->mode == 0) {
     StoredTable::set_last_error("table " + h->path + " is open for reading only");
+    refused = dbstatus::error;
     return nullptr;
   }
   return h;
@@ -37,8 +43,9 @@ bool leaves_row_as_it_stands(const Handle& h, const std::string& record) {
 // transaction (or commits at once outside one); a server table's is a
 // statement of the session's transaction, which locks the row for it.
 int dbi_write(int handle, const void* row, int length, int) {
-  Handle* h = writable(handle);
-  if (!h || !row) return leave(dbstatus::error);
+  int refused = dbstatus::error;
+  Handle* h = writable(handle, refused);
+  if (!h || !row) return leave(refused);
   int status = write_length_status(*h, length);
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
@@ -48,8 +55,9 @@ int dbi_write(int handle, const void* row, int length, int) {
 }
 
 int dbi_rewrt(int handle, const void* row, int length, int) {
-  Handle* h = writable(handle);
-  if (!h || !row) return leave(dbstatus::error);
+  int refused = dbstatus::error;
+  Handle* h = writable(handle, refused);
+  if (!h || !row) return leave(refused);
   int status = write_length_status(*h, length);
   if (status == dbstatus::ok) status = current_row_status(*h);
   if (status != dbstatus::ok) return leave(status);
@@ -63,8 +71,9 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
 }
 
 int dbi_erase(int handle, int) {
-  Handle* h = writable(handle);
-  if (!h) return leave(dbstatus::error);
+  int refused = dbstatus::error;
+  Handle* h = writable(handle, refused);
+  if (!h) return leave(refused);
   int status = current_row_status(*h);
   if (status != dbstatus::ok) return leave(status);
   status = h->file ? transaction::erase(*h->file, h->current) : h->table->erase(h->current);

@@ -205,13 +205,19 @@ row
   EXPECT_TRUE(flags.entry && flags.maintenance && flags.deletion && flags.posting);
 
   // Without the table a user group is refused; only the integration phase
-  // keeps running with everything allowed.
+  // keeps running with everything allowed. A table that is there but
+  // cannot be opened refuses the run there too, named.
   ASSERT_TRUE(fixture::remove_table(company.file("restrict.m")));
   EXPECT_EQ(cash_book_restrictions_read('P', &flags), 0);
   setenv("INTPHASE", "4", 1);
   EXPECT_EQ(cash_book_restrictions_read('P', &flags), -1);
-  unsetenv("INTPHASE");
   EXPECT_NE(company.capture().find("restrict.m) cannot be opened"), std::string::npos) << company.capture();
+  company.script("<ENTER>\n");
+  const std::size_t shown = company.capture().size();
+  ASSERT_TRUE(fixture::damage_table(company.file("restrict.m")));
+  EXPECT_EQ(cash_book_restrictions_read('P', &flags), 0);
+  unsetenv("INTPHASE");
+  EXPECT_NE(company.capture().find("restrict.m) cannot be opened", shown), std::string::npos) << company.capture();
   Get_ugroup()[0] = '\0';
 }
 

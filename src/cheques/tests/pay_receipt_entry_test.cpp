@@ -32,6 +32,7 @@
 #include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -719,6 +720,24 @@ TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
                                               "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("already holds document R1 of this payee"), std::string::npos) << screens_tail(run);
+  batch_summary summary;
+  ASSERT_EQ(batch_summarise("00000002", &summary), -1);
+  EXPECT_EQ(summary.documents, 0);
+}
+
+// A register that is there but cannot be read is no register without the
+// document: the document is refused, naming it, rather than taken in.
+TEST(PayReceiptEntry, ADocumentIsRefusedWhenTheVatRegisterCannotBeRead) {
+  CashBookCompany company("pay_receipt_vat_unreadable");
+  ASSERT_EQ(company.run("P", one_cheque_keys).status, 0);
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cevatreg.m")));
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "120.00<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_NE(run.capture.find("The VAT register cannot be read for document R1"), std::string::npos)
+      << screens_tail(run);
+  ASSERT_TRUE(fixture::mend_table(company.file("ce/cevatreg.m")));
   batch_summary summary;
   ASSERT_EQ(batch_summarise("00000002", &summary), -1);
   EXPECT_EQ(summary.documents, 0);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
@@ -46,8 +47,12 @@ table slcust.m
 )" + extra;
 }
 
-// The work directory the run keeps its work tables and batch table in.
-void make_work_dir(const fixture::RunCompany& company) { std::filesystem::create_directories(company.file("wk")); }
+// The directories the run keeps its work tables and batch table in, and
+// its EDI tables.
+void make_work_dir(const fixture::RunCompany& company) {
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("eo"));
+}
 
 std::string without_stock() { return "system ST_INSTAL \"NO\"\n"; }
 
@@ -140,6 +145,43 @@ TEST(InvoiceRunFrame, AnOrderTableThatCannotBeOpenedRefusesTheRun) {
     EXPECT_NE(company.capture().find(std::string(table) + " cannot be opened"), std::string::npos)
         << company.capture();
     EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
+  }
+}
+
+// A table the run reads where the company has it: absent, the run goes on
+// without its rows; there but unreadable, it refuses the run naming the
+// table rather than take it for one without rows.
+TEST(InvoiceRunFrame, AnOptionalTableRefusesTheRunUnreadableNotAbsent) {
+  struct Case {
+    const char* table;
+    std::string settings;
+    std::vector<std::string> features;
+  };
+  const std::string counters = "system SLLASTVPI \"0\"\nsystem SLLASTVPC \"0\"\n";
+  const std::string edi = "system EO_INSTAL \"YES\"\nsystem EOSOPINV \"YES\"\nsystem EOFILESDD \"eo/\"\n";
+  const Case cases[] = {
+      {"op/opserv.m", without_stock(), {}},
+      {"op/oporigx.m", without_stock(), {"DA0282"}},
+      {"op/opsect.m", without_stock(), {"DA0282", "DA0277"}},
+      {"ce/ceregs.m", without_stock() + "system OPSLPOST \"YES\"\n" + counters, {}},
+      {"st/stock.m", "", {}},
+      {"eo/eostatic.m", without_stock() + edi, {}},
+  };
+  for (const Case& c : cases) {
+    for (const bool damaged : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (damaged ? " damaged" : " absent"));
+      // The page definition a run with stock asks for is accepted as it stands.
+      fixture::RunCompany company(company_text(c.settings), "run-optional", c.features, "<F9>\n<ENTER>\n<ENTER>\n");
+      make_work_dir(company);
+      const std::string params = write_params(company);
+      if (damaged) ASSERT_TRUE(fixture::damage_table(company.file(c.table)));
+      else fixture::remove_table(company.file(c.table));
+      const int result = run_batch(params);
+      const bool named = company.capture().find(std::string(c.table) + " cannot be opened") != std::string::npos;
+      EXPECT_EQ(result, damaged ? invoice_run_result::refused : invoice_run_result::completed) << company.capture();
+      EXPECT_EQ(named, damaged) << company.capture();
+      EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
+    }
   }
 }
 
