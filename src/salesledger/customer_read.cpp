@@ -6,6 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/common/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -84,3 +85,9 @@ CustomerRead read_customer_on_instance(int instance, const char* account, slcust
   return extension ? read_customer(handle, account, customer, extension, extension_file)
                    : read_customer(handle, account, customer);
 }
+
+namespace {
+// The shared libraries and the units above them read customers through this call.
+[[maybe_unused]] const bool customer_read_provided_to_common =
+    common_upper_calls().customer_read.provide(customer_read);
+}  // namespace

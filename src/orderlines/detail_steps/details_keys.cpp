@@ -202,9 +202,8 @@ void kit_availability(details_session& s) {
   char key[23], quantity[32];
   set_stock_key(key, line.line.warehouse, line.line.product);
   std::snprintf(quantity, sizeof quantity, "%.*f", order.currency->qty_decimals, line.line.qty_ordered);
-  // Without MRP the key shows nothing.
-  if (const auto enquiry = orderlines_upper_calls().trial_kit_enquiry)
-    enquiry("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key, quantity);
+  const char* program = (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry";
+  orderlines_upper_calls().trial_kit_enquiry("op", program, key, quantity);
 }
 
 // F8 (order entry, a stock line, stock installed): the stock roll of the
@@ -220,9 +219,8 @@ void stock_roll(details_session& s) {
   char labels[sizeof l.label_qty];
   std::memcpy(labels, l.label_qty, sizeof labels);
   closform(s.form);
-  // Without MRP the key shows nothing.
-  if (const auto roll = orderlines_upper_calls().stock_roll)
-    roll("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key);
+  const char* program = (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry";
+  orderlines_upper_calls().stock_roll("op", program, key);
   line_details_prompts(&order, s.line, s.work);
   std::memcpy(l.label_qty, labels, sizeof labels);
 }

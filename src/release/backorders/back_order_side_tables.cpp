@@ -19,7 +19,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/section_charges.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/orderlines/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/datafile/access/document_failure.h"
