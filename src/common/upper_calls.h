@@ -1,8 +1,7 @@
 // Routines of higher subsystems that the shared libraries call: the owner of
 // each provides it when the program starts, so this folder names no folder
 // above it. A call no owner provided ends the run, naming it
-// (platform/core/run/registered_call.h). A unit above this one that needs
-// the same routine calls it here rather than through a call of its own.
+// (platform/core/run/registered_call.h).
 #pragma once
 
 #include "platform/core/run/registered_call.h"

@@ -12,6 +12,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/contracts/upper_calls.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -87,7 +89,19 @@ CustomerRead read_customer_on_instance(int instance, const char* account, slcust
 }
 
 namespace {
-// The shared libraries and the units above them read customers through this call.
+// The shared libraries read customers through this call.
 [[maybe_unused]] const bool customer_read_provided_to_common =
     common_upper_calls().customer_read.provide(customer_read);
+}  // namespace
+
+namespace {
+// Provided to service contracts: the read of a customer.
+[[maybe_unused]] const bool read_customer_on_instance_provided_to_contracts =
+    contracts_upper_calls().read_customer_on_instance.provide(read_customer_on_instance);
+}  // namespace
+
+namespace {
+// Provided to stock: the read of a customer.
+[[maybe_unused]] const bool read_customer_on_instance_provided_to_stock =
+    stock_upper_calls().read_customer_on_instance.provide(read_customer_on_instance);
 }  // namespace

@@ -25,7 +25,7 @@
 #include "src/discounts/line_history.h"
 #include "src/discounts/manual_wh_entry.h"
 #include "src/orderlines/line_keys.h"
-#include "src/stock/updates/free_stock.h"
+#include "src/cyclor/oi/stock/line_free_qty.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 

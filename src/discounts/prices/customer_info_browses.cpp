@@ -13,7 +13,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/discounts/prices/customer_info.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/salesledger/customer_product_lock.h"

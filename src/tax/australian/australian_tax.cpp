@@ -24,6 +24,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -171,4 +172,16 @@ void aus_line_tax_display(const opdet_rec* line, int show, int decimals, const c
 namespace {
 // The shared libraries' line values take the Australian tax through this call.
 [[maybe_unused]] const bool aus_line_tax_provided_to_common = common_upper_calls().aus_line_tax.provide(aus_line_tax);
+}  // namespace
+
+namespace {
+// Provided to pricing: the order header of the Australian tax.
+[[maybe_unused]] const bool aus_header_copy_provided_to_pricing =
+    pricing_upper_calls().aus_header_copy.provide(aus_header_copy);
+}  // namespace
+
+namespace {
+// Provided to pricing: the Australian sales tax of a line's value.
+[[maybe_unused]] const bool aus_line_value_tax_provided_to_pricing =
+    pricing_upper_calls().aus_line_value_tax.provide(aus_line_value_tax);
 }  // namespace

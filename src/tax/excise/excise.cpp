@@ -14,6 +14,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/common/upper_calls.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -78,4 +79,11 @@ namespace {
     common_upper_calls().excise_code_read.provide(excise_code_read) &&
     common_upper_calls().excise_rate.provide(excise_rate) &&
     common_upper_calls().excise_amount.provide(excise_amount);
+}  // namespace
+
+namespace {
+// Provided to pricing: the excise of a line; the rate of an excise code.
+[[maybe_unused]] const bool excise_line_amount_provided_to_pricing =
+    pricing_upper_calls().excise_line_amount.provide(excise_line_amount) &&
+    pricing_upper_calls().excise_rate.provide(excise_rate);
 }  // namespace
