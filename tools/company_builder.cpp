@@ -151,7 +151,7 @@ void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tabl
 
 // Moves a company built in its database onto its server: the tables copied
 // in one transaction, then the database removed, the file "postgresql" left.
-void move_to_server(const fs::path& dir, const std::string& server) {
+void move_to_server(const fs::path& dir, const std::string& server, const std::string& replace_schema) {
   char* const master = Get_mdpath();
   const std::string master_before = master;
   const fs::path working_before = fs::current_path();
@@ -159,11 +159,12 @@ void move_to_server(const fs::path& dir, const std::string& server) {
   fs::current_path(dir);
   std::strcpy(master, ".");
   company_copy::Outcome out;
-  if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session);
+  if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session, replace_schema);
   else out.failure = pg::Session::last_error();
   dbi_close(-1, 0);
   std::strcpy(master, master_before.c_str());
   fs::current_path(working_before);
+  if (out.refused) throw Refused(company_copy::refusal_text(out));
   if (!out.failure.empty()) throw Error(0, "cannot make the company on the server: " + out.failure);
   if (!storage::Database::remove(dir.string()))
     throw Error(0, "cannot remove the company database once on the server: " + storage::Database::last_error());
@@ -181,13 +182,20 @@ void check_target(const fs::path& target) {
     throw Error(0, "the directory " + target.parent_path().string() + " does not exist");
   if (!fs::exists(target, ec)) return;
   if (!fs::is_directory(target, ec) || !fs::is_empty(target, ec))
-    throw Error(0, target.string() + " already exists and is not an empty directory");
+    throw Refused(target.string() + " already exists and is not an empty directory: nothing changed");
 }
 
 }  // namespace
 
-void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server) {
+Refused::Refused(const std::string& message) : Error(0, message) {}
+
+void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server,
+                   const std::string& replace_schema) {
   if (target_text.empty()) throw Error(0, "no company directory given");
+  if (!server.empty()) {
+    if (const std::string refusal = pg::connection_refusal(server); !refusal.empty())
+      throw Refused("the connection " + refusal);
+  }
   const fs::path target = fs::absolute(fs::path(target_text)).lexically_normal();
   const std::vector<PlannedTable> tables = plan(fixture);
   check_target(target);
@@ -198,7 +206,7 @@ void build_company(const Fixture& fixture, const std::string& target_text, const
   const fs::path work(pattern);
   try {
     write_company(fixture, tables, work);
-    if (!server.empty()) move_to_server(work, server);
+    if (!server.empty()) move_to_server(work, server, replace_schema);
     // The temporary directory is private; the company gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);

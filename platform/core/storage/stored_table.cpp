@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/core/storage/catalog_keys.h"
 #include "platform/core/storage/storage_failure.h"
@@ -265,14 +266,16 @@ int StoredTable::exists(const std::string& path) {
 }
 
 void StoredTable::forget_inherited() {
-  for (auto* tables : {&spellings(), &private_tables()}) {
-    for (auto& [name, table] : *tables) {
-      table->all_statements_.clear();  // the parent's, never finalized here
-      table->users_ = -1;
-    }
-  }
+  std::set<StoredTable*> inherited;  // a table may be known by several spellings
+  for (auto* tables : {&spellings(), &private_tables()})
+    for (auto& [name, table] : *tables) inherited.insert(table);
   spellings().clear();
   private_tables().clear();
+  for (StoredTable* table : inherited) {
+    table->all_statements_.clear();  // the parent's, never finalized here
+    table->users_ = -1;              // nor its locks or database let go
+    delete table;
+  }
 }
 
 void StoredTable::release() {

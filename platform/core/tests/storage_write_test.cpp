@@ -232,7 +232,7 @@ TEST_F(StorageTest, DamagedPagesAreAFailureNotTheEnd) {
   }
   ASSERT_EQ(dbi_commitx(), 0);
   dbi_close(h, 0);
-  EXPECT_EQ(dbi_storage_failure(), nullptr);
+  EXPECT_EQ(dbi_storage_failure(), nullptr) << dbi_storage_failure();
   {
     sqlite3* db = nullptr;  // the rows folded into the file, whose middle is then broken
     ASSERT_EQ(sqlite3_open(path("company.db").c_str(), &db), SQLITE_OK);
