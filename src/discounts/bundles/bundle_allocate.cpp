@@ -33,6 +33,7 @@
 #include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -466,3 +467,8 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
   return result;
 }
+
+namespace {
+// Provided to the order-input library: the allocation of a bundle.
+[[maybe_unused]] const bool bundle_allocate_provided_to_oi = oi_upper_calls().bundle_allocate.provide(bundle_allocate);
+}  // namespace

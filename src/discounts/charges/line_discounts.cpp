@@ -11,6 +11,7 @@
 #include "src/discounts/free_lines/free_qty_lines.h"
 #include "src/discounts/line_history.h"
 #include "src/pricing/costing/warehouse_costing.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 void line_discount_charges_delete(const char* line_key) {
   LinkedList* classes = CGCreateClassList();
@@ -44,3 +45,9 @@ int line_takes_discount(const opdet_rec* line) {
       return 0;
   }
 }
+
+namespace {
+// Provided to the order-input library: the discount charges of a line erased.
+[[maybe_unused]] const bool line_discount_charges_delete_provided_to_oi =
+    oi_upper_calls().line_discount_charges_delete.provide(line_discount_charges_delete);
+}  // namespace

@@ -46,6 +46,7 @@
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -350,3 +351,9 @@ int linestep_store_last(order_ctx* order, line_ctx* line, stock_context* stock) 
   return (order->mode & order_mode::sales_order) ? linestep_store_line(order, line, stock)
                                                   : linestep_store(order, line, stock);
 }
+
+namespace {
+// Provided to the order-input library: the last line-entry step.
+[[maybe_unused]] const bool linestep_store_last_provided_to_oi =
+    oi_upper_calls().linestep_store_last.provide(linestep_store_last);
+}  // namespace

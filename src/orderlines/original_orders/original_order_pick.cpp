@@ -27,6 +27,7 @@
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/release/despatch_groups/despatch_group_status.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -214,3 +215,8 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   keep_entered();
   return -1;
 }
+
+namespace {
+// Provided to the order-input library: the choice of an original line's part.
+[[maybe_unused]] const bool orig_line_pick_provided_to_oi = oi_upper_calls().orig_line_pick.provide(orig_line_pick);
+}  // namespace

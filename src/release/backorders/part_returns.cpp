@@ -29,7 +29,7 @@
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/vat/line_value_tax.h"

@@ -22,7 +22,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/row_status.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
