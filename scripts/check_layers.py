@@ -179,8 +179,12 @@ def check_blocks(rules, root, breaches):
                 breaches.append(f"{header}: a rows header declares function {name}")
             for included in includes_of(path):
                 other = rules.unit_of(included)
-                if included.startswith("src/") and (other is None or not rules.is_rows(other, included)):
-                    breaches.append(f"{header}: a rows header includes {included}, which is no rows header")
+                # A sealed floor includes no higher one, so its headers tie
+                # no circle either.
+                if included.startswith("src/") and (other is None or not (rules.is_rows(other, included) or (
+                        other in rules.sealed and rules.in_face(other, included)))):
+                    breaches.append(f"{header}: a rows header includes {included}, which is neither a rows "
+                                    "header nor a sealed floor's face")
 
 
 def check_files(rules, tree, breaches):

@@ -124,7 +124,8 @@ class LayerRules(unittest.TestCase):
              "", "src/top/top_row.h: a rows header declares function top_rec_read"),
             ("a rows header that includes a face header",
              {"src/top/top_row.h": '#pragma once\n#include "src/top/entry.h"\nstruct top_rec { char code[4]; };\n'},
-             "", "src/top/top_row.h: a rows header includes src/top/entry.h, which is no rows header"),
+             "", "src/top/top_row.h: a rows header includes src/top/entry.h, which is neither a rows header nor a "
+             "sealed floor's face"),
             ("a face entry for a missing header",
              {"src/base/face.h": None, "src/base/base.cpp": '#include "src/base/private.h"\n'}, "",
              "docs/layers.md: faces of base lists face.h, which does not exist"),
