@@ -513,5 +513,5 @@ int post_fixed_asset_transfers(const char* file_name) { return nl_post_batch(fil
 // The fixed-asset integration hands its transfer entries to this routine
 // once the assets it wrote stand.
 [[maybe_unused]] const bool fixed_asset_posting_registered =
-    (assets_upper_calls().post_nominal_file = post_fixed_asset_transfers, true);
+    assets_upper_calls().post_nominal_file.provide(post_fixed_asset_transfers);
 }  // namespace

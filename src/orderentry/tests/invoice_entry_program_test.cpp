@@ -28,7 +28,7 @@
 #include "src/orderentry/invoice/invoice_entry_lock.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/orderentry/tests/invoicing_lock_runs.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"

@@ -19,7 +19,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/cheque_numbers/cash_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/system_log_after.h"
@@ -34,8 +33,10 @@
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/posting_files/posting_file_cut.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/upper_calls.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tax/intphase.h"
+#include "src/cheques/cheque_numbers/cash_history_source.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ bool cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
     const std::string payee = trimmed_left(l.account);
     const cash_history_source source{l.bank.c_str(), l.batch.c_str(), l.document_reference.c_str(), payee.c_str(),
                                      l.kind, l.extra_code.c_str(), nullptr};
-    const int sequence = cash_history_write(row, source);
+    const int sequence = salesledger_upper_calls().cash_history_write(row, source);
     if (sequence == 0) {
       cash_book_error(run, l.bank, fmsg("history_write_failed", l.reference.c_str(), 0));
       return false;
