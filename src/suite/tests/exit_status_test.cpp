@@ -3,6 +3,7 @@
 // cannot work with with 1, each with the refusal shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/run/run.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/temp_dir.h"
 
 namespace {
 
@@ -154,6 +156,29 @@ TEST(SuiteExitStatus, EveryCommandRefusesABadArgumentWithTwo) {
   }
   // A command added to the table comes with its case here.
   EXPECT_TRUE(untried.empty()) << "no bad argument tried for " << *untried.begin();
+}
+
+// Run outside a company, every command of the suite stops with status 1
+// and the advice, and writes nothing there: no dictionary, no database, no
+// log, no capture (its keystroke script and output file lie there).
+TEST(SuiteExitStatus, OutsideACompanyEveryCommandStopsAndWritesNothing) {
+  const fixture::RunCompany company(plain, "suite-exit-commands");
+  const std::set<std::string> commands = suite_commands(company.path());
+  ASSERT_FALSE(commands.empty());
+  const fixture::TempDir scratch("suite-outside");
+  const std::string empty = scratch.file("empty");
+  std::filesystem::create_directories(empty);
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const fixture::ProgramRun run = fixture::run_program_from(SUITE_PROGRAM, empty, empty, command, "<F1>\n");
+    EXPECT_EQ(run.status, exit_status::failed) << run.output;
+    EXPECT_NE(run.output.find("cannot open sysdir.m: run from the company directory (the one that holds company.db)"),
+              std::string::npos)
+        << run.output;
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(empty)) written.insert(entry.path().filename());
+    EXPECT_EQ(written, (std::set<std::string>{"keys.txt", "output.txt"}));
+  }
 }
 
 // A document the command names that cannot be done as asked is refused with
