@@ -120,6 +120,35 @@ TEST_F(LockTest, AKilledHolderLeavesNoLockBehind) {
   EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), 0);
 }
 
+// A run lock is the process's: a forked child holds none of its parent's
+// and meets them held; whether others hold one is seen from either side.
+TEST_F(LockTest, RunLocksAreTheProcessesOwnAndOthersAreSeen) {
+  ASSERT_EQ(dbi_run_lock("batch 7", 1), 0);
+  EXPECT_EQ(dbi_run_lock_others("batch 7"), 0);
+  EXPECT_EQ(in_child([] { return dbi_run_lock("batch 7", 0); }), -6);
+  EXPECT_EQ(in_child([] { return dbi_run_lock_others("batch 7"); }), 1);
+  dbi_run_unlock("batch 7");
+  EXPECT_EQ(in_child([] { return dbi_run_lock_others("batch 7"); }), 0);
+  // Shared with a live child: each sees the other, and neither takes it alone.
+  ASSERT_EQ(dbi_run_lock("batch 7", 0), 0);
+  Pipe to_parent, to_child;
+  const pid_t sharer = fork();
+  if (sharer == 0) {
+    const bool shared = dbi_run_lock("batch 7", 0) == 0 && dbi_run_lock_others("batch 7") == 1;
+    to_parent.send(shared ? 's' : 'x');
+    to_child.receive();
+    _exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 's');
+  EXPECT_EQ(dbi_run_lock_others("batch 7"), 1);
+  dbi_run_unlock("batch 7");
+  EXPECT_EQ(dbi_run_lock("batch 7", 1), -6);
+  to_child.send('d');
+  waitpid(sharer, nullptr, 0);
+  EXPECT_EQ(dbi_run_lock("batch 7", 1), 0);
+  dbi_run_unlock("batch 7");
+}
+
 // A wait for a row refused watches that row's own lock: it lasts while the
 // other process holds the row (a read with lock refused waits so, never in
 // a busy loop of reads refused again), the next wait watches it again, and
