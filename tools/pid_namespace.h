@@ -1,8 +1,8 @@
 // For tests: a piece of a test run as the first process of a process-id
 // namespace of its own, as a run on another machine or in another container
 // is: its process ids are those of every other such namespace, so two of
-// them running at once have the same ones. Without the privilege to make
-// one, a user namespace comes with it (the user mapped to itself).
+// them running at once have the same ones. A user namespace comes with it
+// (the ids mapped to themselves), so no privilege is needed.
 #pragma once
 
 #include <fcntl.h>
@@ -29,6 +29,12 @@ inline bool write_proc(const char* file, const std::string& text) {
   ::close(fd);
   return written;
 }
+// The ids the namespace keeps as they are: the user alone, or for root
+// every id, so that root reaches there what other accounts own (a server's
+// socket) as it does here.
+inline std::string identity(unsigned id) {
+  return id == 0 ? "0 0 4294967295" : std::to_string(id) + " " + std::to_string(id) + " 1";
+}
 }  // namespace pid_namespace
 
 // Starts body as process 1 of a new process-id namespace (it may start
@@ -37,18 +43,23 @@ inline bool write_proc(const char* file, const std::string& text) {
 inline pid_t start_in_pid_namespace(const std::function<int()>& body) {
   const uid_t uid = ::getuid();
   const gid_t gid = ::getgid();
+  int unshared[2], mapped[2];
+  if (::pipe(unshared) != 0) return -1;
+  if (::pipe(mapped) != 0) {
+    ::close(unshared[0]);
+    ::close(unshared[1]);
+    return -1;
+  }
   const pid_t outer = ::fork();
   if (outer == 0) {
-    // A privileged run takes the process-id namespace alone, and keeps its
-    // reach of files other accounts own (a test server's socket); others
-    // take a user namespace with it.
-    if (::unshare(CLONE_NEWPID) != 0) {
-      if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) _exit(kNamespacesRefused);
-      if (!pid_namespace::write_proc("/proc/self/setgroups", "deny") ||
-          !pid_namespace::write_proc("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-          !pid_namespace::write_proc("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
-        _exit(kNamespacesRefused);
-    }
+    ::close(unshared[0]);
+    ::close(mapped[1]);
+    const char done = ::unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 ? 'u' : 'x';
+    char answer = 'x';
+    // The ids are mapped from outside: root's whole range needs a process
+    // there.
+    if (::write(unshared[1], &done, 1) != 1 || done != 'u' || ::read(mapped[0], &answer, 1) != 1 || answer != 'm')
+      _exit(kNamespacesRefused);
     const pid_t first = ::fork();  // process 1 of the new namespace
     if (first < 0) _exit(kNamespacesRefused);
     if (first == 0) _exit(body());
@@ -56,6 +67,18 @@ inline pid_t start_in_pid_namespace(const std::function<int()>& body) {
     ::waitpid(first, &status, 0);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
   }
+  ::close(unshared[1]);
+  ::close(mapped[0]);
+  char done = 'x';
+  const std::string proc = "/proc/" + std::to_string(outer);
+  const bool made = ::read(unshared[0], &done, 1) == 1 && done == 'u' &&
+                    pid_namespace::write_proc((proc + "/setgroups").c_str(), "deny") &&
+                    pid_namespace::write_proc((proc + "/uid_map").c_str(), pid_namespace::identity(uid)) &&
+                    pid_namespace::write_proc((proc + "/gid_map").c_str(), pid_namespace::identity(gid));
+  const char answer = made ? 'm' : 'x';
+  (void)::write(mapped[1], &answer, 1);
+  ::close(unshared[0]);
+  ::close(mapped[1]);
   return outer;
 }
 
