@@ -11,9 +11,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 mode="${1:-all}"
 "$root/scripts/build.sh"
 build="${CYCLOR_BUILD_DIR:-$root/build}"
+# As many tests at once as the build's jobs: CTEST_PARALLEL_LEVEL, else
+# CMAKE_BUILD_PARALLEL_LEVEL, when set; else every core.
+jobs="${CTEST_PARALLEL_LEVEL:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 case "$mode" in
   all)
-    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+    ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
     ;;
   postgresql)
     # One server for the run, a schema for each company; its folder must be
@@ -23,7 +26,7 @@ case "$mode" in
     trap '"$root/scripts/pg-server.sh" stop "$server" || true; rm -rf "$server"' EXIT
     connection="$("$root/scripts/pg-server.sh" start "$server" --scratch)"
     CYCLOR_TEST_STORE=postgresql CYCLOR_TEST_SERVER="$connection" \
-      ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300 -L end-to-end -LE sqlite-only
+      ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 -L end-to-end -LE sqlite-only
     ;;
   *)
     echo "usage: $0 [postgresql]" >&2
