@@ -7,8 +7,8 @@
 #       Makes the server in DIR/data when it is not there yet (initdb) and
 #       starts it, its socket in DIR/socket and its logs in DIR/log, with the
 #       role "cyclor" and its database "cyclor". Prints the connection
-#       string. --scratch
-#       gives up durability (no fsync) and takes more connections: a server
+#       string. --scratch gives up durability (no fsync), takes more
+#       connections and lets every local account reach the socket: a server
 #       for a test run, whose data nobody keeps.
 #   scripts/pg-server.sh demo DIR
 #       Starts the server, makes the schema "demo" in the database "cyclor",
@@ -20,7 +20,8 @@
 #
 # Only the account that runs the server can reach its socket (the folder
 # DIR/socket is its own, mode 0700; root reaches it too), so the server lets
-# that account in as any role without a password. Run as root, the server
+# that account in as any role without a password (a --scratch server lets
+# every local account in). Run as root, the server
 # runs under the account "postgres", which must be able to reach DIR.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -121,7 +122,11 @@ EOF
   fi
   local options=()
   if [ "$scratch" = yes ]; then
-    options=(-o "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400")
+    # Every local account reaches a test server's socket: a test runs
+    # programs in user namespaces of their own, to which the server's
+    # account is a stranger.
+    chmod 0755 "$socket"
+    options=(-o "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400 -c unix_socket_permissions=0777")
   fi
   if ! server "$bin/pg_ctl" -D "$data" -l "$logs/server.log" -w -t 60 "${options[@]}" start >/dev/null; then
     echo "$0: the server would not start: see $logs/server.log" >&2

@@ -97,6 +97,19 @@ Session::~Session() {
   if (conn_ && ::getpid() == owner_) PQfinish(conn_);
 }
 
+void Session::forget_inherited() {
+  for (auto found = sessions().begin(); found != sessions().end();) {
+    if (found->second.owner == ::getpid()) {
+      ++found;
+      continue;
+    }
+    // The descriptor alone: the connection is never spoken on or ended here.
+    if (found->second.session->conn_) ::close(PQsocket(found->second.session->conn_));
+    registry().inherited.push_back(found->second.session);
+    found = sessions().erase(found);
+  }
+}
+
 Session* Session::of(const std::string& connection) {
   auto found = sessions().find(connection);
   if (found != sessions().end()) {

@@ -90,6 +90,10 @@ class Session {
   // Ends every session of the process (its row locks go with it), once
   // every table on them is closed.
   static void close_all();
+  // In a forked child: its copies of the parent's connections closed, the
+  // connections left to the parent (so that the parent's sessions, and the
+  // locks they hold, end with the parent, as a table file's locks do).
+  static void forget_inherited();
 
   // Runs a statement with bound parameters. Answers 0, or the status of the
   // failure (dbi.h): -3 a unique key (or a table's name) taken, -6 a lock or

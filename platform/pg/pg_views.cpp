@@ -138,6 +138,7 @@ int apart(Session& company, const std::string& name, const std::function<int(sto
 void forget_inherited() {
   for (auto& [name, view] : server_views()) (void)view.table.release();
   server_views().clear();
+  Session::forget_inherited();
 }
 
 }  // namespace pg

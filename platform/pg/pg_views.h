@@ -37,7 +37,8 @@ bool is_open(const Session& session, const std::string& path);
 // steps of all processes on one table take turns. 0, or the first failure.
 int apart(Session& company, const std::string& name, const std::function<int(storage::TableRows&)>& steps);
 
-// In a forked child: the parent's views are left to it, never used or closed.
+// In a forked child: the parent's views are left to it, never used or closed,
+// and its sessions too (Session::forget_inherited).
 void forget_inherited();
 
 }  // namespace pg

@@ -647,6 +647,34 @@ TEST_F(ServerTest, ACompanysStepApartNeverWaitsOnAnotherCompanysStep) {
   EXPECT_EQ(WEXITSTATUS(child), 0);
 }
 
+// A run let go to the background is a forked child that outlives its
+// parent: the parent's session, and the locks it holds, end with the
+// parent all the same (the child keeps no copy of its connection).
+TEST_F(ServerTest, AChildThatOutlivesItsParentKeepsNoneOfItsSessions) {
+  Pipe told;
+  const pid_t parent = ::fork();
+  if (parent == 0) {
+    pg::Session* own = pg::Session::of(connection_);
+    pg::Result taken;
+    if (!own || own->run("SELECT pg_advisory_lock(4711, 1)", {}, taken) != 0) ::_exit(2);
+    if (::fork() == 0) {
+      while (::getppid() == parent) ::usleep(1000);  // the parent gone
+      pg::Session* mine = pg::Session::of(connection_);
+      char got = 'n';
+      for (int tries = 0; mine && got == 'n' && tries < 200; ++tries) {
+        pg::Result free;
+        if (mine->run("SELECT pg_try_advisory_lock(4711, 1)", {}, free) == 0 && free.text(0, 0) == "t") got = 'y';
+        else ::usleep(10'000);
+      }
+      told.send(got);
+      ::_exit(0);
+    }
+    ::_exit(0);
+  }
+  ::waitpid(parent, nullptr, 0);
+  EXPECT_EQ(told.receive(), 'y') << "the parent's lock outlived it";
+}
+
 TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
   pg::Table& t = make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
   OrderRow o{};
