@@ -1,15 +1,24 @@
 // The suite's exit statuses, end to end: a refused command line or argument
 // ends with 2, a refused document with 4, a run stopped on a setting it
-// cannot work with with 1, each with the refusal shown.
+// cannot work with with 1, each with the refusal shown; every program run
+// outside a company, or on a sysdir.m that cannot be read, ends with 1.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/run/run.h"
+#include "tools/file_size_limit.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
+#include "tools/temp_dir.h"
 
 namespace {
 
@@ -106,7 +115,78 @@ std::set<std::string> suite_commands(const std::string& directory) {
   return commands;
 }
 
+// A program run with its working directory and master data directory the
+// one given, its keys, screens and output kept in another: the status and
+// what it wrote to standard output and error. The environment text stands
+// before the program.
+fixture::ProgramRun run_in(const std::string& directory, const fixture::TempDir& files, const std::string& program,
+                           const std::string& command, const std::string& environment = "") {
+  std::ofstream(files.file("keys.txt")) << "<F1>\n";
+  const std::string line = "cd '" + directory + "' && " + environment + " '" + program + "' " + command + " >'" +
+                           files.file("output.txt") + "' 2>&1 </dev/null";
+  fixture::ProgramRun run;
+  const int raw = std::system(line.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::stringstream text;
+  text << std::ifstream(files.file("output.txt")).rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+// The command lines of every program: each command of the suite, the two
+// of cyclor and a report of qel, its home and company the directory given.
+std::vector<std::pair<std::string, std::string>> every_program(const std::string& directory,
+                                                              const fixture::TempDir& files) {
+  const std::string screens = " -k '" + files.file("keys.txt") + "' -c '" + files.file("capture.txt") + "' ";
+  std::vector<std::pair<std::string, std::string>> runs;
+  for (const std::string& command : suite_commands(files.path()))
+    runs.emplace_back(SUITE_PROGRAM, "-d '" + directory + "'" + screens + command);
+  for (const char* command : {"op:opogen O", "op:recreprice"})
+    runs.emplace_back(CYCLOR_PROGRAM, "-d '" + directory + "'" + screens + command);
+  runs.emplace_back(QEL_PROGRAM, "-l -e 'program end program'");
+  return runs;
+}
+
+const char* const outside = ": cannot open sysdir.m: run from the company directory (the one that holds company.db)";
+
 }  // namespace
+
+// Every program run outside a company, from an empty directory, is refused
+// with status 1, says where to run it and writes nothing there: no table,
+// no lock file, no company database. Where sysdir.m is there but cannot be
+// read, or there is no room to read it, the storage's reason is said.
+TEST(SuiteExitStatus, OutsideACompanyOrOnAnUnreadableSysdirEveryProgramEndsWithOne) {
+  const fixture::TempDir empty("suite-outside"), files("suite-outside-files");
+  const std::string environment =
+      "CYCLOR_MDPATH='" + empty.path() + "' VIVARUZIV='" + files.path() + "'";
+  for (const auto& [program, command] : every_program(empty.path(), files)) {
+    SCOPED_TRACE(command);
+    const fixture::ProgramRun run = run_in(empty.path(), files, program, command, environment);
+    EXPECT_EQ(run.status, exit_status::failed) << run.output;
+    EXPECT_NE(run.output.find(outside), std::string::npos) << run.output;
+  }
+  EXPECT_TRUE(empty.entries().empty()) << empty.entries().front();
+
+  const fixture::RunCompany company(plain, "suite-damaged-sysdir");
+  ASSERT_TRUE(fixture::damage_table(company.file("sysdir.m")));
+  const std::string in_company = "CYCLOR_MDPATH='" + company.path() + "' VIVARUZIV='" + files.path() + "'";
+  for (const auto& [program, command] : every_program(company.path(), files)) {
+    SCOPED_TRACE(command);
+    const fixture::ProgramRun run = run_in(company.path(), files, program, command, in_company);
+    EXPECT_EQ(run.status, exit_status::failed) << run.output;
+    EXPECT_NE(run.output.find(": cannot open sysdir.m: table sysdir.m is damaged"), std::string::npos) << run.output;
+  }
+  ASSERT_TRUE(fixture::mend_table(company.file("sysdir.m")));
+  fixture::ProgramRun full;
+  {
+    // Too little room for the index of the database's reads.
+    const fixture::FileSizeLimit limit(16 * 1024);
+    full = run_in(company.path(), files, SUITE_PROGRAM, "-d '" + company.path() + "' op:order_entry", in_company);
+  }
+  EXPECT_EQ(full.status, exit_status::failed) << full.output;
+  EXPECT_NE(full.output.find(": cannot open sysdir.m: company database"), std::string::npos) << full.output;
+  EXPECT_NE(full.output.find("disk I/O error (File too large)"), std::string::npos) << full.output;
+}
 
 // Every command of the suite, given an argument it cannot work with (a mode
 // it does not know, a row that is not on file, an argument where it takes
