@@ -16,14 +16,18 @@ test header (its own unit's too), tools/, or a higher floor's header that
 the upward list does not name for its unit; platform/ includes nothing of
 src/ or tools/.
 The blocks themselves must hold: every listed header exists, a rows header
-declares no function and includes only rows headers, and every upward entry
-goes upward, has a reason and is still used, and no sealed unit has one.
+declares no function and includes only rows headers or a sealed floor's face
+headers, and every upward entry goes upward, has a reason and is still used,
+and no sealed unit has one. No two units may include each other, directly
+or round a circle, rows headers aside.
 
-Usage: check_layers.py [ROOT] [--measure]
-Prints each breach and exits 1, else exits 0 quietly. With --measure it
+Usage: check_layers.py [ROOT] [--measure | --circles]
+Prints each breach and exits 1, else exits 0 quietly; an include circle
+between units is a breach, whatever the upward list says. With --measure it
 prints the include graph instead: headers included from outside per unit,
 upward includes, pairs of units including each other, include circles
-between units and circles of files (a header with its .cpp as one file).
+between units and circles of files (a header with its .cpp as one file);
+with --circles only the circles of files, inside one unit and across units.
 """
 import collections
 import os
@@ -179,8 +183,12 @@ def check_blocks(rules, root, breaches):
                 breaches.append(f"{header}: a rows header declares function {name}")
             for included in includes_of(path):
                 other = rules.unit_of(included)
-                if included.startswith("src/") and (other is None or not rules.is_rows(other, included)):
-                    breaches.append(f"{header}: a rows header includes {included}, which is no rows header")
+                # A sealed floor includes no higher one, so its headers tie
+                # no circle either.
+                if included.startswith("src/") and (other is None or not (rules.is_rows(other, included) or (
+                        other in rules.sealed and rules.in_face(other, included)))):
+                    breaches.append(f"{header}: a rows header includes {included}, which is neither a rows "
+                                    "header nor a sealed floor's face")
 
 
 def check_files(rules, tree, breaches):
@@ -247,10 +255,28 @@ def check(root):
             breaches.append(f"{relative}: platform/ includes src/ or tools/")
     parse_upward(rules, breaches)
     check_blocks(rules, root, breaches)
-    used = check_files(rules, Tree(root), breaches)
+    tree = Tree(root)
+    used = check_files(rules, tree, breaches)
     for lower, header in sorted(set(rules.upward) - used):
         breaches.append(f"docs/layers.md: no file of {lower} includes {header} any more: drop it from the upward list")
+    for members in circles(unit_graph(rules, tree)):
+        breaches.append(f"include circle between units: {' '.join(members)} (a listed upward include closes it: "
+                        "pass the call in)")
     return breaches
+
+
+def unit_graph(rules, tree):
+    """Which units include which, rows headers aside: a rows header calls
+    nothing and ties no circle."""
+    graph = collections.defaultdict(set)
+    for relative, included in tree.files.items():
+        unit = rules.unit_of(relative)
+        for header in included:
+            other = rules.unit_of(header)
+            if unit is None or other is None or other == unit or rules.is_rows(other, header):
+                continue
+            graph[unit].add(other)
+    return graph
 
 
 def circles(graph):
@@ -313,10 +339,16 @@ def measure(root):
     print(f"pairs of units including each other (rows headers aside): {len(pairs)}")
     for members in circles(graph):
         print(f"include circle of {len(members)} units: {' '.join(members)}")
+    report_file_circles(rules, tree)
+
+
+def report_file_circles(rules, tree):
     within, across = file_circles(rules, tree)
     print(f"circles of files inside one unit: {len(within)}; across units: {len(across)}")
-    for members in across:
+    for members in sorted(across, key=len, reverse=True):
         print(f"  circle of {len(members)} files across units: {' '.join(members)}")
+    for members in sorted(within, key=len, reverse=True):
+        print(f"  circle of {len(members)} files in {rules.unit_of(members[0] + '.h')}: {' '.join(members)}")
 
 
 def file_circles(rules, tree):
@@ -347,6 +379,9 @@ def main(arguments):
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     if "--measure" in arguments:
         measure(root)
+        return 0
+    if "--circles" in arguments:
+        report_file_circles(Rules(os.path.join(root, "docs", "layers.md")), Tree(root))
         return 0
     breaches = check(root)
     for breach in sorted(set(breaches)):

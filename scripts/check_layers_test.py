@@ -87,6 +87,11 @@ def file_circles_of(changes):
 
 
 UP_LIB = "- `base` → `lib`: `api.h` — the base needs the library's call.\n"
+# The library without its include of the base, so that an upward include of
+# its face closes no circle.
+LIB_ALONE = {"src/lib/api.h": "#pragma once\nint lib_call();\n"}
+# The top without its include of the library, for the same reason.
+TOP_ALONE = {"src/top/top.cpp": '#include "src/top/entry.h"\n#include "src/lib/rows/rows_api.h"\n'}
 
 
 class LayerRules(unittest.TestCase):
@@ -124,7 +129,8 @@ class LayerRules(unittest.TestCase):
              "", "src/top/top_row.h: a rows header declares function top_rec_read"),
             ("a rows header that includes a face header",
              {"src/top/top_row.h": '#pragma once\n#include "src/top/entry.h"\nstruct top_rec { char code[4]; };\n'},
-             "", "src/top/top_row.h: a rows header includes src/top/entry.h, which is no rows header"),
+             "", "src/top/top_row.h: a rows header includes src/top/entry.h, which is neither a rows header nor a "
+             "sealed floor's face"),
             ("a face entry for a missing header",
              {"src/base/face.h": None, "src/base/base.cpp": '#include "src/base/private.h"\n'}, "",
              "docs/layers.md: faces of base lists face.h, which does not exist"),
@@ -161,10 +167,21 @@ class LayerRules(unittest.TestCase):
                 self.assertIn(expected, run_check(changes, upward, sealed=True))
         with self.subTest("a sealed unit may still include a higher floor's rows header"):
             self.assertEqual(run_check({}, sealed=True), [])
+        with self.subTest("a rows header may include a sealed floor's face"):
+            row = {"src/top/top_row.h": '#pragma once\n#include "src/base/face.h"\nstruct top_rec { char c[2]; };\n'}
+            self.assertEqual(run_check(row, sealed=True), [])
         with self.subTest("the floors above the seal still take listed entries"):
-            self.assertEqual(run_check({"src/lib/up.cpp": '#include "src/top/entry.h"\n'},
+            self.assertEqual(run_check({"src/lib/up.cpp": '#include "src/top/entry.h"\n', **TOP_ALONE},
                                        "- `lib` → `top`: `entry.h` — the library needs the top's call.\n",
                                        sealed=True), [])
+
+    def test_a_circle_between_units_fails_even_when_listed(self):
+        circle = {"src/lib/up.cpp": '#include "src/top/entry.h"\n'}
+        upward = "- `lib` → `top`: `entry.h` — the library needs the top's call.\n"
+        self.assertIn("include circle between units: lib top (a listed upward include closes it: pass the call in)",
+                      run_check(circle, upward))
+        with self.subTest("an upward include that closes no circle passes"):
+            self.assertEqual(run_check({**circle, **TOP_ALONE}, upward), [])
 
     def test_file_circles(self):
         one_unit = {"src/top/a.h": "#pragma once\n", "src/top/a.cpp": '#include "src/top/b.h"\n',
@@ -179,9 +196,9 @@ class LayerRules(unittest.TestCase):
 
     def test_allowed(self):
         cases = [
-            ("a listed upward include", {"src/base/up.cpp": '#include "src/lib/api.h"\n'}, UP_LIB),
+            ("a listed upward include", {"src/base/up.cpp": '#include "src/lib/api.h"\n', **LIB_ALONE}, UP_LIB),
             ("a listed upward entry written over two lines",
-             {"src/base/up.cpp": '#include "src/lib/api.h"\n'},
+             {"src/base/up.cpp": '#include "src/lib/api.h"\n', **LIB_ALONE},
              "- `base` → `lib`:\n  `api.h` — the base needs\n  the library's call.\n"),
             ("a test including private headers of any unit",
              {"src/lib/tests/lib_test.cpp": '#include "src/base/private.h"\n#include "src/lib/rows/private_rows.h"\n'},

@@ -174,9 +174,13 @@ Outcome convert(const std::string& directory) {
       const fs::path to = kept / (t.name + end);
       fs::create_directories(to.parent_path(), error);
       fs::rename(from, to, error);
+      if (error) out.not_moved.push_back(from.string() + ": " + error.message());
     }
   }
-  if (fs::exists(root / "journal", error)) fs::rename(root / "journal", kept / "journal", error);
+  if (fs::exists(root / "journal", error)) {
+    fs::rename(root / "journal", kept / "journal", error);
+    if (error) out.not_moved.push_back((root / "journal").string() + ": " + error.message());
+  }
   out.tables = static_cast<int>(tables.size());
   out.kept = kept.string();
   return out;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace company_convert {
 
@@ -11,6 +12,7 @@ struct Outcome {
   int tables = 0;
   long long rows = 0;
   std::string kept;     // where the earlier files were moved
+  std::vector<std::string> not_moved;  // earlier files left in place, with why
   std::string failure;  // empty when it worked
 };
 

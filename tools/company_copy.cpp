@@ -38,9 +38,55 @@ std::vector<std::string> described_files() {
   return paths;
 }
 
+// The connection's schema, and the tables it holds already (named by the
+// server, qualified and quoted). A company is made in a schema that holds
+// none, or whose tables the caller named it to replace: they go, in the
+// copy's transaction; the table of layouts is emptied rather than dropped,
+// as the session may have seen it. False, with the failure or refusal in
+// `out`, else.
+bool take_schema(pg::Session& session, const std::string& replace_schema, Outcome& out) {
+  pg::Result found;
+  if (session.run("WITH held AS (SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
+                  " ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p'))"
+                  " SELECT current_schema(), (SELECT count(*) FROM held),"
+                  " (SELECT string_agg(format('%I.%I', current_schema(), relname), ', ') FROM held"
+                  "  WHERE relname <> 'cyclor_tables'),"
+                  " (SELECT format('%I.cyclor_tables', current_schema()) FROM held WHERE relname = 'cyclor_tables')",
+                  {}, found) != 0) {
+    out.failure = pg::Session::last_error();
+    return false;
+  }
+  if (found.null(0, 0)) {
+    out.failure = "the connection's search path names no schema there is";
+    return false;
+  }
+  out.schema = found.text(0, 0);
+  const long long tables = found.number(0, 1);
+  if (!replace_schema.empty() && replace_schema != out.schema) {
+    out.refused = true;
+    out.failure = "the connection's schema is " + out.schema + ", not " + replace_schema;
+    return false;
+  }
+  if (tables == 0) return true;
+  if (replace_schema.empty()) {
+    out.refused = true;
+    out.failure = "schema " + out.schema + " already holds " + std::to_string(tables) + (tables == 1 ? " table" : " tables");
+    return false;
+  }
+  pg::Result done;
+  int status = found.null(0, 2) ? 0 : session.run("DROP TABLE " + found.text(0, 2), {}, done);
+  if (status == 0 && !found.null(0, 3)) status = session.run("DELETE FROM " + found.text(0, 3), {}, done);
+  if (status != 0) out.failure = pg::Session::last_error();
+  return status == 0;
+}
+
 }  // namespace
 
-Outcome to_server(pg::Session& session) {
+std::string refusal_text(const Outcome& refused) {
+  return refused.failure + ": nothing changed (--replace-schema " + refused.schema + " replaces its tables)";
+}
+
+Outcome to_server(pg::Session& session, const std::string& replace_schema) {
   Outcome out;
   // The company's system keys and tables are its database's until they are there.
   pg::read_table_files(true);
@@ -52,6 +98,10 @@ Outcome to_server(pg::Session& session) {
   } back;
   if (session.begin() != 0) {
     out.failure = pg::Session::last_error();
+    return out;
+  }
+  if (!take_schema(session, replace_schema, out)) {
+    session.rollback();
     return out;
   }
   for (const std::string& path : described_files()) {
@@ -69,7 +119,7 @@ Outcome to_server(pg::Session& session) {
       break;
     }
     std::unique_ptr<pg::Table> there;
-    status = pg::Table::create(session, name, file.table->layout(), true);
+    status = pg::Table::create(session, name, file.table->layout(), false);
     if (status == 0) there = pg::Table::open(session, name, status);
     const long long copied = status == 0 ? pg::copy_rows(*file.table, *there) : status;
     if (copied < 0) {

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -44,6 +45,23 @@ inline ProgramRun run_program_from(const std::string& program, const std::string
   };
   run.capture = read(capture_file.c_str());
   run.output = read(output_file.c_str());
+  return run;
+}
+
+// A tool's run (makeco, pgcopy ...): its command line passed to the shell as
+// it stands, its exit status and its standard output and error together.
+struct ToolRun {
+  int status = -1;
+  std::string output;
+};
+inline ToolRun run_tool(const std::string& command_line) {
+  ToolRun run;
+  FILE* p = ::popen((command_line + " 2>&1").c_str(), "r");
+  if (!p) return run;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p)) run.output += buffer;
+  const int raw = ::pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }
 

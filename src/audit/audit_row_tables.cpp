@@ -279,5 +279,5 @@ void make_row_image_table(const char* table_name20) {
   AudCreateRowFile(table_name20);
 }
 [[maybe_unused]] const bool row_image_table_registered =
-    (datafile_upper_calls().make_row_image_table = make_row_image_table, true);
+    datafile_upper_calls().make_row_image_table.provide(make_row_image_table);
 }  // namespace

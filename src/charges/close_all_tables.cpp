@@ -8,6 +8,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/charges/engine_support.h"
+#include "src/assets/upper_calls.h"
 
 namespace {
 
@@ -30,3 +31,9 @@ void close_callback_register(int register_flag, CloseCallback routine) {
   }
   *slot = register_flag ? routine : nullptr;
 }
+
+namespace {
+// Provided to assets: the closing of every table.
+[[maybe_unused]] const bool close_all_tables_provided_to_assets =
+    assets_upper_calls().close_all_tables.provide(close_all_tables);
+}  // namespace

@@ -8,7 +8,7 @@
 #include "platform/core/run/sysrec.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/path_table.h"
-#include "src/orderlines/order_numbering.h"
+#include "src/datafile/settings/series_records.h"
 
 bool ship_form_counter_set(const char* department, const char* number) {
   PathTable sysdir(sysdir_path(), 2);

@@ -12,7 +12,7 @@
 #include "src/cyclor/reprice_line.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/pricing/vat/line_value_tax.h"
 
 namespace {

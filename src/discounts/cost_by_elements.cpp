@@ -2,6 +2,7 @@
 #include "src/discounts/cost_by_elements.h"
 
 #include "src/stock/stock_settings.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 double cost_by_elements(const char* elements) {
   const stock_settings_rec& s = stock_settings;
@@ -18,3 +19,9 @@ double cost_by_elements(const char* elements) {
   }
   return cost;
 }
+
+namespace {
+// Provided to the order-input library: the cost by cost elements.
+[[maybe_unused]] const bool cost_by_elements_provided_to_oi =
+    oi_upper_calls().cost_by_elements.provide(cost_by_elements);
+}  // namespace

@@ -31,6 +31,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/tax/ec/ec_trade.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -320,3 +321,11 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock, 
   if (result == 7) *line = copy;
   return result;
 }
+
+namespace {
+// Provided to the order lines: the comparison of a credit line; the sign of a line's
+// quantities changed.
+[[maybe_unused]] const bool credit_line_compare_provided_to_orderlines =
+    orderlines_upper_calls().credit_line_compare.provide(credit_line_compare) &&
+    orderlines_upper_calls().line_negate_amounts.provide(line_negate_amounts);
+}  // namespace

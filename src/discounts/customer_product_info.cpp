@@ -13,6 +13,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/access/file_open.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -64,3 +65,9 @@ int customer_product_browse(const char* customer, char* product) {
   std::snprintf(product, 21, "%-20.20s", std::string(shown.product, sizeof shown.product).c_str());
   return 1;
 }
+
+namespace {
+// Provided to the order-input library: the look-up by the customer's product code.
+[[maybe_unused]] const bool customer_product_browse_provided_to_oi =
+    oi_upper_calls().customer_product_browse.provide(customer_product_browse);
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -38,3 +39,9 @@ double WorksOrderBackOrderQty(const char* stock_key) {
     total += row.quantity;
   return total;
 }
+
+namespace {
+// Provided to stock: the works-order back orders of a product.
+[[maybe_unused]] const bool WorksOrderBackOrderQty_provided_to_stock =
+    stock_upper_calls().WorksOrderBackOrderQty.provide(WorksOrderBackOrderQty);
+}  // namespace

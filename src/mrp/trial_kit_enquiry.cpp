@@ -140,5 +140,5 @@ int trial_kit_enquiry(const char* application, const char* program, const char* 
 namespace {
 // F4 of an order line's details shows the kit availability through this.
 [[maybe_unused]] const bool trial_kit_registered =
-    (orderlines_upper_calls().trial_kit_enquiry = trial_kit_enquiry, true);
+    orderlines_upper_calls().trial_kit_enquiry.provide(trial_kit_enquiry);
 }  // namespace

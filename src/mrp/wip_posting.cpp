@@ -21,6 +21,7 @@
 #include "src/stock/postings/posting_writes.h"
 #include "src/stock/postings/project_lists.h"
 #include "src/stock/stock_settings.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -128,3 +129,14 @@ void WipElementPosting(char movement, const char* w_field, stnlref_xstruct* exte
   post(ReferenceField(*extension, 162), context.labour_code, settings->move_labour);
   post(ReferenceField(*extension, 198), context.outwork_code, settings->move_outwork);
 }
+
+namespace {
+// Provided to stock: the debit list of works-order costs; the credit list of
+// works-order costs; the posting of a list of works-order costs; the work-in-
+// progress posting of a movement.
+[[maybe_unused]] const bool WorksOrderCostListA_provided_to_stock =
+    stock_upper_calls().WorksOrderCostListA.provide(WorksOrderCostListA) &&
+    stock_upper_calls().WorksOrderCostListB.provide(WorksOrderCostListB) &&
+    stock_upper_calls().WriteWorksOrderCostList.provide(WriteWorksOrderCostList) &&
+    stock_upper_calls().WipElementPosting.provide(WipElementPosting);
+}  // namespace

@@ -8,6 +8,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -39,3 +40,9 @@ int nl_auto_create_check(const char* code, int cost_centre_length, int account_l
   if (!SecAccessCode(0, 0)) return -4;
   return 0;
 }
+
+namespace {
+// Provided to pricing: the creation check of a missing nominal code.
+[[maybe_unused]] const bool nl_auto_create_check_provided_to_pricing =
+    pricing_upper_calls().nl_auto_create_check.provide(nl_auto_create_check);
+}  // namespace

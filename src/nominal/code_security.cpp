@@ -8,6 +8,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -36,3 +37,9 @@ int nl_code_security(const char* short_code) {
   if (enquiry == 'n' && posting == 'y') return 3;
   return 1;
 }
+
+namespace {
+// Provided to pricing: the grade of a security short code.
+[[maybe_unused]] const bool nl_code_security_provided_to_pricing =
+    pricing_upper_calls().nl_code_security.provide(nl_code_security);
+}  // namespace

@@ -1,5 +1,6 @@
 // Nominal code masks.
 #include "src/nominal/nominal_mask.h"
+#include "src/common/upper_calls.h"
 
 char* nominal_mask_fill(char* mask, const char* source) {
   if (!mask || !source) return mask;
@@ -11,3 +12,9 @@ char* nominal_mask_fill(char* mask, const char* source) {
   }
   return mask;
 }
+
+namespace {
+// The shared libraries fill a line's nominal codes through this call.
+[[maybe_unused]] const bool nominal_mask_fill_provided_to_common =
+    common_upper_calls().nominal_mask_fill.provide(nominal_mask_fill);
+}  // namespace

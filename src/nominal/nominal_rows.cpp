@@ -1,6 +1,6 @@
-// The dictionary definitions of the nominal code tables, the key of a code,
-// and the row security of masters and accounts: the user's grade for the
-// row's security short code must allow enquiry.
+// The dictionary definitions of the nominal code tables and the row security
+// of masters and accounts: the user's grade for the row's security short code
+// must allow enquiry.
 #include "src/nominal/nominal_rows.h"
 
 #include <cstdio>
@@ -110,5 +110,3 @@ const bool rules_given = [] {
 }();
 
 }  // namespace
-
-void nominal_code_key(char* key, const char* code) { std::snprintf(key, 17, "%-16.16s", code); }

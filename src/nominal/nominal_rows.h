@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 inline constexpr int nlcode_file = 241;
 inline constexpr int nlmast_file = 244;
@@ -119,4 +120,11 @@ static_assert(offsetof(nlcode_rec, percentages) == 220);
 
 // The key of a code in the master, cost-centre and account tables: the code
 // blank-padded or cut to 16 characters (17 bytes).
-void nominal_code_key(char* key, const char* code);
+inline void nominal_code_key(char* key, const char* code) { std::snprintf(key, 17, "%-16.16s", code); }
+
+// A posting-code table handle (nlmast.m) with its code structure, as the
+// posting-code look-up takes it (posting_code_lookup.h).
+struct posting_code_context {
+  int handle;
+  int structure[5];
+};

@@ -16,6 +16,7 @@
 #include "src/nominal/code_security.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/datafile/code_structure.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -128,3 +129,9 @@ int posting_code_browse(int handle, void* master_row, int preselect, const char*
   if (!condition.empty()) (void)DBFilter(handle, "");
   return *Getgotkey();
 }
+
+namespace {
+// Provided to tax: the posting-code look-up window.
+[[maybe_unused]] const bool posting_code_browse_provided_to_tax =
+    tax_upper_calls().posting_code_browse.provide(posting_code_browse);
+}  // namespace

@@ -8,6 +8,7 @@
 #include "src/datafile/utilities.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting_code_browse.h"
+#include "src/tax/upper_calls.h"
 
 int posting_code_browse_typed(int handle, void* master_row, const int structure[5], int maximum_tags,
                               const char* type_letter, const char* second_letter, const char* third_letter,
@@ -33,3 +34,9 @@ int posting_code_lookup(char* code, const posting_code_context* context) {
   std::snprintf(code, 17, "%-16.16s", master.code);
   return 1;
 }
+
+namespace {
+// Provided to tax: the posting-code look-up.
+[[maybe_unused]] const bool posting_code_lookup_provided_to_tax =
+    tax_upper_calls().posting_code_lookup.provide(posting_code_lookup);
+}  // namespace

@@ -16,6 +16,7 @@
 #include "src/datafile/access/failed_tables.h"
 #include "src/tables/projects/resource_rows.h"
 #include "src/tables/projects/resource_tables.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -222,3 +223,13 @@ int rl_rule_uses_code(const char* code, int kind) {
       },
       [](const rlrr_rec& row) { return std::string(row.key, sizeof row.key - 1); });
 }
+
+namespace {
+// Provided to pricing: the deletion check of resource-ledger codes.
+[[maybe_unused]] const bool rl_timesheet_uses_code_provided_to_pricing =
+    pricing_upper_calls().rl_timesheet_uses_code.provide(rl_timesheet_uses_code) &&
+    pricing_upper_calls().rl_item_group_uses_code.provide(rl_item_group_uses_code) &&
+    pricing_upper_calls().rl_rate_uses_code.provide(rl_rate_uses_code) &&
+    pricing_upper_calls().rl_rate_table_uses_code.provide(rl_rate_table_uses_code) &&
+    pricing_upper_calls().rl_rule_uses_code.provide(rl_rule_uses_code);
+}  // namespace

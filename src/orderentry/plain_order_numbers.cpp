@@ -12,7 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
-#include "src/orderlines/order_numbering.h"
+#include "src/datafile/settings/series_records.h"
 
 int next_plain_order_number(int ophead, const char* series, char* buffer) {
   const char letter = series ? series[0] : '\0';

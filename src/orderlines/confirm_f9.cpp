@@ -6,6 +6,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/orderlines/wait_sources.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 int confirm_f9(const char* message_key) {
   fkeys(fmsg(message_key, 0), 0);
@@ -18,3 +19,8 @@ int confirm_f9(const char* message_key) {
   fkeys(0);
   return key == fkey::accept ? 1 : 0;
 }
+
+namespace {
+// Provided to the order-input library: a confirmation with F9.
+[[maybe_unused]] const bool confirm_f9_provided_to_oi = oi_upper_calls().confirm_f9.provide(confirm_f9);
+}  // namespace

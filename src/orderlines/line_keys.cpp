@@ -12,6 +12,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/row_status.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "platform/globals/status.h"
 
 namespace {
@@ -80,3 +81,11 @@ int line_insert_write(order_ctx* order, line_ctx* line) {
              ? 1
              : 0;
 }
+
+namespace {
+// Provided to the order-input library: the number of an order's last line; the
+// write of a new line under its key.
+[[maybe_unused]] const bool last_line_number_provided_to_oi =
+    oi_upper_calls().last_line_number.provide(last_line_number) &&
+    oi_upper_calls().line_insert_write.provide(line_insert_write);
+}  // namespace

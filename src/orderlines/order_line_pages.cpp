@@ -8,6 +8,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/row_status.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "platform/globals/status.h"
 
 int order_line_pages(const char* form, int line_handle, const ophead_rec* header) {
@@ -30,3 +31,9 @@ int order_line_pages(const char* form, int line_handle, const ophead_rec* header
   line_page_count(form, count, 1, &pages);
   return pages;
 }
+
+namespace {
+// Provided to the order-input library: the page count of an order's lines.
+[[maybe_unused]] const bool order_line_pages_provided_to_oi =
+    oi_upper_calls().order_line_pages.provide(order_line_pages);
+}  // namespace

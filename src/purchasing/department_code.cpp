@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/upper_calls.h"
 
 int po_dept_code_index() {
   static const int index = [] {
@@ -13,3 +14,9 @@ int po_dept_code_index() {
   }();
   return index;
 }
+
+namespace {
+// Provided to pricing: the purchase analysis code of the department.
+[[maybe_unused]] const bool po_dept_code_index_provided_to_pricing =
+    pricing_upper_calls().po_dept_code_index.provide(po_dept_code_index);
+}  // namespace

@@ -21,6 +21,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/common/numbers/masked_number.h"
 #include "src/stock/traced/sysdir_own_row.h"
+#include "src/audit/upper_calls.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -137,3 +139,15 @@ int next_masked_number(const char* counter_key, const char* mask_key, const char
   if (draw == Draw::none_left) tell_after_transaction("no_more_numbers", counter_key, 0);
   return draw == Draw::taken ? 1 : 0;
 }
+
+namespace {
+// Provided to audit: the next number of a masked series.
+[[maybe_unused]] const bool next_masked_number_provided_to_audit =
+    audit_upper_calls().next_masked_number.provide(next_masked_number);
+}  // namespace
+
+namespace {
+// Provided to stock: the next number of a masked series.
+[[maybe_unused]] const bool next_masked_number_provided_to_stock =
+    stock_upper_calls().next_masked_number.provide(next_masked_number);
+}  // namespace

@@ -24,6 +24,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/tax/ec/details/ec_party_details.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -214,3 +215,9 @@ int supplier_browse(int handle, char* code, const char* title, int sequence_choi
                     int other_company, int f5, plsupp_rec* record) {
   return supplier_browse_tagged(handle, code, title, sequence_choice, mode, company, other_company, f5, record, 0);
 }
+
+namespace {
+// Provided to stock: the supplier look-up window.
+[[maybe_unused]] const bool supplier_browse_provided_to_stock =
+    stock_upper_calls().supplier_browse.provide(supplier_browse);
+}  // namespace

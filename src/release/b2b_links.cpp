@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/row_status.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 
 namespace {
 

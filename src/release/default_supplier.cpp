@@ -5,6 +5,7 @@
 
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/orderlines/upper_calls.h"
 
 const char* stock_default_supplier(const stock_rec* stock) {
   static char supplier[10];
@@ -17,3 +18,9 @@ const char* stock_default_supplier(const stock_rec* stock) {
     std::snprintf(supplier, sizeof supplier, "%.8s", stock->supplier_code2);
   return supplier;
 }
+
+namespace {
+// Provided to the order lines: the default supplier of a stock row.
+[[maybe_unused]] const bool stock_default_supplier_provided_to_orderlines =
+    orderlines_upper_calls().stock_default_supplier.provide(stock_default_supplier);
+}  // namespace

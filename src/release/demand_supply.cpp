@@ -21,6 +21,8 @@
 #include "src/orderlines/row_status.h"
 #include "src/release/works_order_header.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/cyclor/oi/upper_calls.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -153,3 +155,17 @@ bool write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ex
   dbi_failx(why.c_str());
   return false;
 }
+
+namespace {
+// Provided to the order-input library: whether a line is supplied back-to-back;
+// the demand-supply row of a line.
+[[maybe_unused]] const bool line_back_to_back_provided_to_oi =
+    oi_upper_calls().line_back_to_back.provide(line_back_to_back) &&
+    oi_upper_calls().write_opdmsup_row.provide(write_opdmsup_row);
+}  // namespace
+
+namespace {
+// Provided to the order lines: the demand-supply row of a line.
+[[maybe_unused]] const bool write_opdmsup_row_provided_to_orderlines =
+    orderlines_upper_calls().write_opdmsup_row.provide(write_opdmsup_row);
+}  // namespace

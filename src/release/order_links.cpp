@@ -14,7 +14,8 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/row_status.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -198,3 +199,10 @@ bool delete_order_xrefs(const char* directory, int key_number, const char* prefi
     }
   }
 }
+
+namespace {
+// Provided to the order-input library: the cross-references of an order; the
+// back-to-back link of a line.
+[[maybe_unused]] const bool has_order_xref_provided_to_oi =
+    oi_upper_calls().has_order_xref.provide(has_order_xref) && oi_upper_calls().has_b2b_link.provide(has_b2b_link);
+}  // namespace

@@ -24,7 +24,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_explode.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"

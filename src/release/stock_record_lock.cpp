@@ -16,6 +16,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/orderlines/upper_calls.h"
+#include "src/discounts/upper_calls.h"
 
 namespace {
 
@@ -58,3 +60,15 @@ int lock_stock_record(int handle, const char* key, void* row, const char* intera
   }
   return -1;
 }
+
+namespace {
+// Provided to the order lines: the stock-record lock of release.
+[[maybe_unused]] const bool lock_stock_record_provided_to_orderlines =
+    orderlines_upper_calls().lock_stock_record.provide(lock_stock_record);
+}  // namespace
+
+namespace {
+// Provided to discounts: the stock-record lock of release.
+[[maybe_unused]] const bool lock_stock_record_provided_to_discounts =
+    discounts_upper_calls().lock_stock_record.provide(lock_stock_record);
+}  // namespace

@@ -1,14 +1,17 @@
-// Routines of higher subsystems that release calls: the owner of each
-// registers it when the program starts, so this folder names no folder above
-// it. An entry no subsystem registered stays empty, and the caller says what
-// it does without it.
+// Routines of higher subsystems that release calls: the owner of each provides
+// it when the program starts, so this folder names no folder above it. A call
+// no owner provided ends the run, naming it
+// (platform/core/run/registered_call.h).
 #pragma once
+
+#include "platform/core/run/registered_call.h"
 
 struct ReleaseUpperCalls {
   // Despatch confirmation of one order in a run mode ("N": the order whole,
-  // no screen); its result. Registered by despatch (despatch_confirm).
-  int (*despatch_confirm)(const char* run_mode, const char* order_no, const char* file_name) = nullptr;
+  // no screen); its result. Provided by despatch (despatch_confirm).
+  RegisteredCall<int(const char* run_mode, const char* order_no, const char* file_name)> despatch_confirm{
+      "the despatch confirmation of an order"};
 };
 
-// The calls registered so far; owners set their own entry.
+// The calls; owners provide their own entry.
 ReleaseUpperCalls& release_upper_calls();

@@ -6,11 +6,14 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/common/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/contracts/upper_calls.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -84,3 +87,21 @@ CustomerRead read_customer_on_instance(int instance, const char* account, slcust
   return extension ? read_customer(handle, account, customer, extension, extension_file)
                    : read_customer(handle, account, customer);
 }
+
+namespace {
+// The shared libraries read customers through this call.
+[[maybe_unused]] const bool customer_read_provided_to_common =
+    common_upper_calls().customer_read.provide(customer_read);
+}  // namespace
+
+namespace {
+// Provided to service contracts: the read of a customer.
+[[maybe_unused]] const bool read_customer_on_instance_provided_to_contracts =
+    contracts_upper_calls().read_customer_on_instance.provide(read_customer_on_instance);
+}  // namespace
+
+namespace {
+// Provided to stock: the read of a customer.
+[[maybe_unused]] const bool read_customer_on_instance_provided_to_stock =
+    stock_upper_calls().read_customer_on_instance.provide(read_customer_on_instance);
+}  // namespace

@@ -11,13 +11,6 @@ struct slcust_xstruct;
 // without a lock; true when found.
 bool customer_read(const char* account, slcust_rec* customer);
 
-// What reading a customer gave: its row, no such customer, or a read that
-// failed (a table that failed or is not open, a row another user holds). A
-// failed read is never taken for a customer missing: the caller refuses
-// what it was doing or fails its document. The status code keeps the read's
-// status (-2 or -4 for missing).
-enum class CustomerRead { found, missing, failed };
-
 // The account's customer by key 1 through an open handle of slcust.m (a
 // handle below 0 is a failed read). The row is written only when found.
 CustomerRead read_customer(int handle, const char* account, slcust_rec* customer, int lock = 0);

@@ -32,6 +32,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/common/numbers/masked_number.h"
 #include "src/salesledger/tables/number_range_tables.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -475,3 +476,11 @@ bool range_date_ask_waiting() {
   keep_answer(question.detail, question.date, date_confirmed(question.detail, question.date.c_str()));
   return true;
 }
+
+namespace {
+// Provided to tax: the next number of a number range; the earlier-date question
+// of a number range.
+[[maybe_unused]] const bool next_range_number_provided_to_tax =
+    tax_upper_calls().next_range_number.provide(next_range_number) &&
+    tax_upper_calls().range_date_question_waiting.provide(range_date_question_waiting);
+}  // namespace

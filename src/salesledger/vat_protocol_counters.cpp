@@ -15,6 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -98,3 +99,9 @@ int vat_protocol_check(const char* ledger) {
   char out[protocol_width + 1];
   return vat_protocol_counters(out, vat_protocol_read, ledger, "", 1);
 }
+
+namespace {
+// Provided to tax: the next VAT protocol numbers.
+[[maybe_unused]] const bool vat_protocol_next_provided_to_tax =
+    tax_upper_calls().vat_protocol_next.provide(vat_protocol_next);
+}  // namespace

@@ -1,5 +1,6 @@
 // The "INTPHASE" environment switch, read once per run.
 #include "src/tax/intphase.h"
+#include "src/pricing/upper_calls.h"
 
 #include <cstdlib>
 
@@ -10,3 +11,9 @@ int intphase_check() {
   }();
   return answer;
 }
+
+namespace {
+// Provided to pricing: the INTPHASE switch.
+[[maybe_unused]] const bool intphase_check_provided_to_pricing =
+    pricing_upper_calls().intphase_check.provide(intphase_check);
+}  // namespace

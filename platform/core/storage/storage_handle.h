@@ -76,6 +76,11 @@ struct Handle {
   std::vector<CloseRoutine> routines;
   ClearDown* clear_down = nullptr;
   FoundRow scratch;    // reused read buffer
+  // After a read with lock of the company database's table: its count of
+  // this process's changes (recent_changes) then, plus one; else 0. While
+  // the count stands and the process holds the row, scratch is the row as
+  // stored (no other process changes a row held).
+  std::uint64_t locked_read_at = 0;
   std::string wanted;  // reused key buffer of exact reads
 };
 

@@ -204,6 +204,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   pos.key.assign(found.row.data() + range.offset, range.length);  // the position's buffer reused
   pos.seq = found.seq;
   h->current = found.seq;
+  h->locked_read_at = file && lock == lockflag::lock ? file->recent_changes().count() + 1 : 0;
   if (row) std::memcpy(row, found.row.data(), std::min<std::size_t>(length, found.row.size()));
   if (key_out && mode != readmode::exact) give_key(key_out, pos.key);
   return leave(dbstatus::ok);

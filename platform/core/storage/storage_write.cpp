@@ -30,6 +30,13 @@ int current_row_status(const Handle& h) {
   return status;
 }
 
+// Whether a rewrite leaves the current row as it stands: the row the handle
+// read with lock, held since and not changed by this process since.
+bool leaves_row_as_it_stands(const Handle& h, const std::string& record) {
+  return h.file && h.locked_read_at == h.file->recent_changes().count() + 1 && h.scratch.seq == h.current &&
+         h.file->holds_row(h.current) && h.scratch.row == record;
+}
+
 }  // namespace
 
 // A change of a table of the company database goes through the run's
@@ -55,7 +62,9 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (status == dbstatus::ok) status = current_row_status(*h);
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
-  status = h->file ? transaction::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
+  if (leaves_row_as_it_stands(*h, record)) status = transaction::unchanged(*h->file, h->current);
+  else if (h->file) status = transaction::update(*h->file, h->current, record);
+  else status = h->table->update(h->current, record, nullptr);
   // The handle lets go of the row; the run's transaction keeps what it changed.
   if (status == dbstatus::ok) h->table->unlock_row(h->current, h->id);
   return leave(status);

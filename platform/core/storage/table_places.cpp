@@ -37,6 +37,15 @@ bool earlier_form_company(const std::string& directory) {
   return sysdir.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
+// Refuses a company of the earlier form with the way to convert it.
+int refuse_earlier_form(const std::string& directory) {
+  Database::set_last_error("the company in " + directory +
+                           " keeps its tables in table files of an earlier form: convert it with \"makeco --convert " +
+                           directory + "\"");
+  note_failure(Database::last_error());
+  return dbstatus::damaged;
+}
+
 }  // namespace
 
 int place_of(const std::string& path, TablePlace& out) {
@@ -47,16 +56,10 @@ int place_of(const std::string& path, TablePlace& out) {
       out = {directory, full.substr(end + 1)};
       return dbstatus::ok;
     }
+    if (earlier_form_company(directory)) return refuse_earlier_form(directory);
   }
   const std::string master = master_directory();
-  if (!Database::exists_in(master)) {
-    if (!earlier_form_company(master)) return dbstatus::missing;
-    Database::set_last_error("the company in " + master +
-                             " keeps its tables in table files of an earlier form: convert it with \"makeco --convert " +
-                             master + "\"");
-    note_failure(Database::last_error());
-    return dbstatus::damaged;
-  }
+  if (!Database::exists_in(master)) return earlier_form_company(master) ? refuse_earlier_form(master) : dbstatus::missing;
   out = {master, full};
   return dbstatus::ok;
 }

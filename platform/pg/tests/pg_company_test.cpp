@@ -1,5 +1,6 @@
 // The company's server file and the names of its tables on the server.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,12 +44,24 @@ TEST(CompanyServer, TheFileNamesTheServerOnlyWhenItCanBeTrusted) {
       {"host=db1 dbname=acme\n", 0602, -1, "written by others"},
       {" \n", 0600, -1, "names no server"},
       {"", 0600, -1, "names no server"},
+      // A password belongs in libpq's password file, in whatever form.
+      {"host=db1 dbname=acme password=secret\n", 0600, -1, "holds a password: refused (keep it in ~/.pgpass"},
+      {"host=db1 password='two words' dbname=acme\n", 0600, -1, "PGPASSFILE"},
+      {"postgresql://cyclor:secret@db1/acme\n", 0600, -1, "holds a password"},
+      {"host=db1 dbname='acme\n", 0600, -1, "does not read as a libpq connection string (unterminated"},
+      {"host=db1 passfile=/etc/cyclor/pgpass dbname=acme\n", 0600, 0, "passfile=/etc/cyclor/pgpass"},
   };
   for (const auto& c : cases) {
     std::ofstream(file, std::ios::trunc) << c.text;
     ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
     EXPECT_EQ(pg::company_server(dir.path(), connection), c.status) << c.text;
     EXPECT_NE(connection.find(c.says), std::string::npos) << connection;
+  }
+  if (::geteuid() != 0) {  // the owner of every file reads it
+    std::ofstream(file, std::ios::trunc) << "host=db1 dbname=acme\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
+    EXPECT_EQ(pg::company_server(dir.path(), connection), -1);
+    EXPECT_NE(connection.find("cannot be read: Permission denied"), std::string::npos) << connection;
   }
   std::filesystem::remove(file);
   std::ofstream(dir.file("elsewhere")) << "host=evil\n";

@@ -13,7 +13,7 @@
 #include "src/assets/fixed_assets/fa_held_row_wait.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
-#include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "src/assets/fixed_assets/fa_template_numbers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_nominal_categories.h"
 #include "src/assets/fixed_assets/fa_held_row_wait.h"
-#include "src/charges/close_all_tables.h"
+#include "src/assets/upper_calls.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -89,7 +89,7 @@ void fa_failure_notice() {
 void fa_failure_exit(const char* form) {
   fa_failure_notice();
   closform(form);
-  close_all_tables();
+  assets_upper_calls().close_all_tables();
 }
 
 int open_fa_template(int* handle, int mode, const char* directory, int complain) {

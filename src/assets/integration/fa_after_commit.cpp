@@ -39,9 +39,7 @@ void fa_pending_done() {
     std::fprintf(list, "%-s\n", asset.c_str());
     tclose(list);
   }
-  // Without the nominal ledger the files stay where they are, unposted.
-  if (const auto post = assets_upper_calls().post_nominal_file)
-    for (const std::string& name : pending.posting_files) post(name.c_str());
+  for (const std::string& name : pending.posting_files) assets_upper_calls().post_nominal_file(name.c_str());
 }
 
 void fa_pending_drop() {

@@ -28,8 +28,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/fa_templates/fa_template_numbers.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_template_numbers.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 

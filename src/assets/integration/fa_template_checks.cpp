@@ -23,7 +23,7 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/purchasing/plinv_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 

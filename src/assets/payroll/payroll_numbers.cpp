@@ -1,5 +1,6 @@
 // The payroll's numbers, dates and input checks.
 #include "src/assets/payroll/payroll_numbers.h"
+#include "src/assets/upper_calls.h"
 
 #include <cctype>
 #include <cmath>
@@ -12,7 +13,6 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
-#include "src/pricing/periods/periods.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ int py_date_in_tax_year(const char* tax_year, const char* date) {
   char first[16];
   char last[16];
   fill_fixed_field(first, sizeof first, "06/04/%.2s", tax_year + 2);
-  fill_fixed_field(last, sizeof last, "05/04/%02d", add_mod_100(py_two_digits(tax_year + 2), 1));
+  fill_fixed_field(last, sizeof last, "05/04/%02d", assets_upper_calls().add_mod_100(py_two_digits(tax_year + 2), 1));
   const long day = datchk(date);
   return day >= datchk(first) && day <= datchk(last) ? 1 : 0;
 }

@@ -11,7 +11,7 @@
 #include "src/assets/fixed_assets/fa_asset_numbers.h"
 #include "src/assets/fixed_assets/fa_template_row.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "src/assets/fixed_assets/fa_template_numbers.h"
 #include "tools/run_company.h"
 #include "tools/stored_tables.h"
 

@@ -14,7 +14,7 @@
 #include "src/assets/fixed_assets/fa_template_entry.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"

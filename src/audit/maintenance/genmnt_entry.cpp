@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/audit/storage_stop.h"
-#include "src/purchasing/masked_series.h"
+#include "src/audit/upper_calls.h"
 #include "src/datafile/dictionary/record_defaults.h"
 #include "src/datafile/access/row_access.h"
 
@@ -102,7 +102,9 @@ int bind_data_fields(GenmntContext* c, void* data) {
 // F6: the next number of the series into the key column that takes it.
 bool take_next_number(GenmntContext* c) {
   char number[31] = {};
-  if (!next_masked_number(c->last_number_key, c->number_format_key, c->number_chars_key, number, -1)) return false;
+  if (!audit_upper_calls().next_masked_number(c->last_number_key, c->number_format_key, c->number_chars_key, number,
+                                              -1))
+    return false;
   std::vector<GenmntField>& fields = key_field_list(c);
   if (c->next_number_column >= 0 && c->next_number_column < static_cast<int>(fields.size())) {
     GenmntField& field = fields[static_cast<std::size_t>(c->next_number_column)];

@@ -176,6 +176,6 @@ namespace {
 // The data file layer's audit hook asks for the operator's notes through
 // these forms.
 [[maybe_unused]] const bool audit_notes_registered =
-    (datafile_upper_calls().audit_notes_entry = AuditNotesEntry,
-     datafile_upper_calls().audit_sub_notes = AuditSubNotes, true);
+    datafile_upper_calls().audit_notes_entry.provide(AuditNotesEntry) &&
+    datafile_upper_calls().audit_sub_notes.provide(AuditSubNotes);
 }  // namespace

@@ -228,5 +228,5 @@ void traced_row_enquiry(const DbTable* table, const void* row) {
   RowAuditEnquiry(table, row, 1, "Y", "", 0, "");
 }
 [[maybe_unused]] const bool traced_row_enquiry_registered =
-    (datafile_upper_calls().row_enquiry = traced_row_enquiry, true);
+    datafile_upper_calls().row_enquiry.provide(traced_row_enquiry);
 }  // namespace

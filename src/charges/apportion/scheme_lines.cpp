@@ -16,7 +16,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/discounts/charges/section_charges.h"
+#include "src/discounts/charges/section_charge_rows.h"
 
 namespace {
 

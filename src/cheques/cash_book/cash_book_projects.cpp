@@ -43,6 +43,7 @@
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/nominal/upper_calls.h"
 
 namespace {
 
@@ -537,3 +538,11 @@ void line_code_browse(char* code, std::size_t size) {
     short_code_browse(coding->posting_code_handle, code);
   }
 }
+
+namespace {
+// Provided to the nominal ledger: the project window of a cash-book line; the
+// decimals of the project window's amounts.
+[[maybe_unused]] const bool project_detail_entry_provided_to_nominal =
+    nominal_upper_calls().project_detail_entry.provide(project_detail_entry) &&
+    nominal_upper_calls().project_amount_decimals.provide(project_amount_decimals);
+}  // namespace

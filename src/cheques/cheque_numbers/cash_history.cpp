@@ -21,6 +21,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -190,3 +191,9 @@ int cash_history_write(const cbtran_rec& transaction, const cash_history_source&
   }
   return sequence;
 }
+
+namespace {
+// Provided to the sales ledger: the history of a cash-book transaction.
+[[maybe_unused]] const bool cash_history_write_provided_to_salesledger =
+    salesledger_upper_calls().cash_history_write.provide(cash_history_write);
+}  // namespace

@@ -3,6 +3,8 @@
 // cheques among them.
 #pragma once
 
+#include "src/cheques/cheque_numbers/cash_history_source.h"
+
 struct cbtran_rec;
 struct cbtranh_rec;
 struct cbtranh_xstruct;
@@ -14,17 +16,6 @@ struct cbtranh_xstruct;
 // the row cannot be written. Inside a transaction the message is told once
 // the transaction is over.
 int history_sequence_write(void* history_row, void* extension);
-
-// What the cash-book batch posting knows of a transaction beyond its row.
-struct cash_history_source {
-  const char* bank;   // the bank account
-  const char* batch;  // the cash-book batch, its document and payee
-  const char* document_reference;
-  const char* payee;
-  char type;  // the document's payment type, or "B"/"R" for receipts
-  const char* receipt_type;
-  const cbtranh_xstruct* methods;  // the payment-method block, or null
-};
 
 // The history of one cash-book transaction (when "CBTRHIST" is "YES"): the
 // row numbered in its bank, year and period, and for a cheque of the cash

@@ -19,6 +19,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -139,3 +140,9 @@ int cheque_range_unused(const char* batch, const char* bank_account, double star
   }
   return -1;
 }
+
+namespace {
+// Provided to the sales ledger: the text of a cheque number.
+[[maybe_unused]] const bool cheque_number_text_provided_to_salesledger =
+    salesledger_upper_calls().cheque_number_text.provide(cheque_number_text);
+}  // namespace

@@ -15,6 +15,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/nominal/upper_calls.h"
 
 namespace {
 
@@ -82,3 +83,9 @@ int distribution_from_work(const cbtranh_rec& history, const char* work_key, cha
   if (status < 0 && !dbstatus::no_row(status)) return -1;
   return count;
 }
+
+namespace {
+// Provided to the nominal ledger: the distribution work table.
+[[maybe_unused]] const bool cb_work_table_provided_to_nominal =
+    nominal_upper_calls().cb_work_table.provide(cb_work_table);
+}  // namespace

@@ -12,6 +12,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_tables.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -58,3 +59,9 @@ int cheque_check_digit(long number) {
   for (int at = 0; at < 6 && digits[at]; ++at) sum += (digits[at] - '0') * weights[at];
   return sum % 10;
 }
+
+namespace {
+// Provided to the sales ledger: the check digit of a payment order.
+[[maybe_unused]] const bool cheque_check_digit_provided_to_salesledger =
+    salesledger_upper_calls().cheque_check_digit.provide(cheque_check_digit);
+}  // namespace

@@ -17,6 +17,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -88,3 +89,11 @@ int load_order_terms(ophead_rec* header, const slcust_rec& customer, ophead_xstr
   paydet_to_header(header, header_ext, block, true, !UsingDA0417());
   return -1;
 }
+
+namespace {
+// Provided to the sales ledger: the default letter terms of an order; the
+// payment details of an order from its customer.
+[[maybe_unused]] const bool default_order_terms_provided_to_salesledger =
+    salesledger_upper_calls().default_order_terms.provide(default_order_terms) &&
+    salesledger_upper_calls().load_order_terms.provide(load_order_terms);
+}  // namespace

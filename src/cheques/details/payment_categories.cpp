@@ -21,6 +21,7 @@
 #include "src/purchasing/supplier_table.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tables/table_keeper.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -142,3 +143,12 @@ int account_pay_type_letters(char* code, const char* account, const char* ledger
   if (!found) paycat_read_failure(UsingDA0417() ? "cmpaycat.m" : "slpaym.m");
   return found && row.letters_flag == 'Y' ? -1 : 0;
 }
+
+namespace {
+// Provided to the sales ledger: the payment category table; the read of a
+// payment category; the read of a payment category's short row.
+[[maybe_unused]] const bool paycat_handle_provided_to_salesledger =
+    salesledger_upper_calls().paycat_handle.provide(paycat_handle) &&
+    salesledger_upper_calls().read_paycat.provide(read_paycat) &&
+    salesledger_upper_calls().read_paycat_short.provide(read_paycat_short);
+}  // namespace

@@ -30,6 +30,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/access/told_after.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/contracts/upper_calls.h"
 
 namespace {
 
@@ -309,7 +310,15 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
   return last_key == fkey::accept;
 }
 
-void held_terms_release::operator()(held_terms* held) const { delete held; }
+bool document_payment_entry(int owner, const char* document_key, const slcust_rec& customer,
+                            const slcust_xstruct& customer_ext, const char* document_date, bool display_only,
+                            held_terms* held) {
+  paydet_block block{};
+  return PaymentDetailsEntry(owner, document_key, true, &block, customer, customer_ext, document_date, display_only,
+                             false, held);
+}
+
+void free_held_terms(held_terms* held) { delete held; }
 
 held_terms_ptr hold_terms(int owner, const char* document_key, bool from_stored) {
   held_terms_ptr held(new held_terms);
@@ -329,3 +338,14 @@ bool store_held_terms(int owner, const char* document_key, const held_terms& hel
   return replace_owner_terms(terms_document{owner, document_key}, held.items, held.block,
                              "the instalments of a document could not be stored");
 }
+
+namespace {
+// Provided to service contracts: the payment-details window; the instalments
+// held for the payment-details window; the storing of held instalments; the
+// release of held instalments.
+[[maybe_unused]] const bool document_payment_entry_provided_to_contracts =
+    contracts_upper_calls().document_payment_entry.provide(document_payment_entry) &&
+    contracts_upper_calls().hold_terms.provide(hold_terms) &&
+    contracts_upper_calls().store_held_terms.provide(store_held_terms) &&
+    contracts_upper_calls().free_held_terms.provide(free_held_terms);
+}  // namespace

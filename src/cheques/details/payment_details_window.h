@@ -2,10 +2,9 @@
 // terms class and sales type, then its instalments page by page.
 #pragma once
 
-#include <memory>
-
 #include "src/cheques/details/paydet_block.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/contracts/payments/held_terms.h"
 
 struct slcust_rec;
 struct slcust_xstruct;
@@ -25,11 +24,6 @@ struct slcust_xstruct;
 // With display_only the window only shows the document's details and turns
 // the pages of its instalments until F1: it changes nothing (the block is
 // given back as passed in), reads without locks, and ends false.
-struct held_terms;
-struct held_terms_release {
-  void operator()(held_terms* held) const;
-};
-using held_terms_ptr = std::unique_ptr<held_terms, held_terms_release>;
 bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
                          const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
                          bool display_only, bool consolidation_warning, held_terms* held = nullptr);
@@ -37,6 +31,16 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
 // -1 when the block's details may be stored, else 0 with the field to
 // resume at (after the message) and the method row as read.
 int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method);
+
+// The window for a document whose caller keeps no block of its own
+// (contract documents): the block starts empty, the document exists, and
+// no consolidation warning is given.
+bool document_payment_entry(int owner, const char* document_key, const slcust_rec& customer,
+                            const slcust_xstruct& customer_ext, const char* document_date, bool display_only,
+                            held_terms* held);
+
+// Frees instalments held for the window (held_terms_ptr's release).
+void free_held_terms(held_terms* held);
 
 // Instalments held in memory for the window: the document's stored ones of
 // the owner's table with from_stored, else none; null (told) when the

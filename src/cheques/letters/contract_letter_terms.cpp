@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/table_keeper.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -89,3 +90,14 @@ bool previous_contract_term(const char* key, int lock, rbacchp_rec* row) {
 bool next_sb_charge_term(const char* key, int lock, sbacchgp_rec* row) {
   return next_charge_term(sb_terms_file(0, 0), key, sb_terms_key_length, lock, row);
 }
+
+namespace {
+// Provided to the sales ledger: the contract charges' letter terms table; the
+// service agreements' letter terms table; the next letter term of a contract
+// charge; the next letter term of a service agreement charge.
+[[maybe_unused]] const bool contract_terms_file_provided_to_salesledger =
+    salesledger_upper_calls().contract_terms_file.provide(contract_terms_file) &&
+    salesledger_upper_calls().sb_terms_file.provide(sb_terms_file) &&
+    salesledger_upper_calls().next_contract_term.provide(next_contract_term) &&
+    salesledger_upper_calls().next_sb_charge_term.provide(next_sb_charge_term);
+}  // namespace

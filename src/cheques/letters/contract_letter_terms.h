@@ -5,9 +5,7 @@
 #pragma once
 
 #include "src/contracts/payments/payment_rows.h"
-
-inline constexpr int contract_terms_key_length = 78;
-inline constexpr int sb_terms_key_length = 104;
+#include "src/cheques/letters/contract_letter_term_rows.h"
 
 // The holders of the two tables (1 open, 2 close, 4 adopt, else the
 // handle; -1 while closed).

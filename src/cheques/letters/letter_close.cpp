@@ -14,6 +14,7 @@
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/letters/postings/status_postings.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -39,21 +40,6 @@ int letter_on_file(const char* item_reference) {
   if (read_letter(key, 1, lockflag::none, &letter, &extension)) return 1;
   return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
 }
-
-letter_close_tables::letter_close_tables()
-    : letters_opened_(letters_handle(0, 0) < 0), audits_opened_(letter_audit_handle(0, 0) < 0) {
-  if (letters_opened_) letters_handle(1, 1);
-  if (audits_opened_) letter_audit_handle(1, 1);
-}
-
-letter_close_tables::~letter_close_tables() {
-  const int kept = *Geterrcode();
-  if (letters_opened_) letters_handle(2, 0);
-  if (audits_opened_) letter_audit_handle(2, 0);
-  *Geterrcode() = kept;
-}
-
-bool letter_close_tables::ok() const { return letters_handle(0, 0) >= 0 && letter_audit_handle(0, 0) >= 0; }
 
 int letter_audit_write(const letter_rec& letter, const char* first_account, const char* second_account,
                        const char* period_code) {
@@ -95,3 +81,11 @@ int letter_close(const char* item_reference, const char* control_account, const 
   if (!letter_audit_write(letter, control_account, letter_account)) return -1;
   return mark_letters_to_post() ? 1 : -1;
 }
+
+namespace {
+// Provided to the sales ledger: the closing of a paid letter; whether a letter
+// is on file.
+[[maybe_unused]] const bool letter_close_provided_to_salesledger =
+    salesledger_upper_calls().letter_close.provide(letter_close) &&
+    salesledger_upper_calls().letter_on_file.provide(letter_on_file);
+}  // namespace

@@ -20,21 +20,6 @@ void letter_close_key(const char* item_reference, char* key, int key_size);
 // 0 not, -1 it could not be read.
 int letter_on_file(const char* item_reference);
 
-// The letters and their audit rows kept open for a run that closes
-// letters (each left alone when a caller already holds it open).
-class letter_close_tables {
- public:
-  letter_close_tables();
-  ~letter_close_tables();
-  letter_close_tables(const letter_close_tables&) = delete;
-  letter_close_tables& operator=(const letter_close_tables&) = delete;
-  bool ok() const;
-
- private:
-  bool letters_opened_;
-  bool audits_opened_;
-};
-
 // Adds the audit row of the letter in its present status: the first
 // account takes the letter's amount negated, the second the amount as it
 // stands. The period code is the letter's own text unless one is given.

@@ -24,6 +24,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
+#include "src/salesledger/upper_calls.h"
 
 const char* terms_due_date(const char* terms_type, const char* payment_days, const char* date, int days,
                            int output_form, const char* forbid_code_1, const char* forbid_code_2) {
@@ -177,3 +178,11 @@ void spread_codes(char (&codes)[8][2], const char* text) {
     codes[i][1] = '\0';
   }
 }
+
+namespace {
+// Provided to the sales ledger: the text of a letter's entry codes; the packing
+// of a letter's entry codes.
+[[maybe_unused]] const bool entry_codes_text_provided_to_salesledger =
+    salesledger_upper_calls().entry_codes_text.provide(entry_codes_text) &&
+    salesledger_upper_calls().pack_codes.provide(pack_codes);
+}  // namespace

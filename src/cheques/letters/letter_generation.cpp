@@ -40,6 +40,7 @@
 #include "src/pricing/periods/periods.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/intphase.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -403,3 +404,9 @@ int generation::run() {
 }  // namespace
 
 int create_payment_letters(const letter_generation_call& call) { return generation(call).run(); }
+
+namespace {
+// Provided to the sales ledger: the payment letters of an invoice.
+[[maybe_unused]] const bool create_payment_letters_provided_to_salesledger =
+    salesledger_upper_calls().create_payment_letters.provide(create_payment_letters);
+}  // namespace

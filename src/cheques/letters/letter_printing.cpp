@@ -34,6 +34,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -293,3 +294,9 @@ int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool) 
   restapp(saved);
   return whole ? -1 : 0;
 }
+
+namespace {
+// Provided to the sales ledger: the printing of queued letters.
+[[maybe_unused]] const bool bill_letter_spool_jobs_provided_to_salesledger =
+    salesledger_upper_calls().bill_letter_spool_jobs.provide(bill_letter_spool_jobs);
+}  // namespace

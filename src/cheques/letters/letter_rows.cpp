@@ -19,6 +19,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tables/table_keeper.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -214,3 +215,9 @@ int paytype_summary(const char* code, paytype_summary_rec* summary) {
   std::snprintf(summary->sign, sizeof summary->sign, "%s", type.sign[0] == 'C' ? "C" : "D");
   return 1;
 }
+
+namespace {
+// Provided to the sales ledger: the letters table.
+[[maybe_unused]] const bool letters_handle_provided_to_salesledger =
+    salesledger_upper_calls().letters_handle.provide(letters_handle);
+}  // namespace

@@ -24,6 +24,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tables/table_keeper.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -197,3 +198,9 @@ int charge_browse(char* code) {
   std::snprintf(code, 3, "%.2s", shown.code);
   return 1;
 }
+
+namespace {
+// Provided to the sales ledger: the letter audit table.
+[[maybe_unused]] const bool letter_audit_handle_provided_to_salesledger =
+    salesledger_upper_calls().letter_audit_handle.provide(letter_audit_handle);
+}  // namespace

@@ -14,6 +14,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tables/table_keeper.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -142,3 +143,9 @@ int letter_terms_copy(const char* from_document, const char* to_document) {
   const int ended = status();
   return ended == dbstatus::ok || ended == dbstatus::end_of_file || ended == dbstatus::missing ? -1 : 0;
 }
+
+namespace {
+// Provided to the sales ledger: the letter terms of a document deleted.
+[[maybe_unused]] const bool delete_letter_terms_provided_to_salesledger =
+    salesledger_upper_calls().delete_letter_terms.provide(delete_letter_terms);
+}  // namespace

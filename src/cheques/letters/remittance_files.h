@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-enum class remit_dir { op, rb, sb };  // "OPFILESDD", "RBFILESDD", "SBFILESDD"
+#include "src/cheques/letters/letter_generation_call.h"
 
 #pragma pack(push, 1)
 struct remit_rec {

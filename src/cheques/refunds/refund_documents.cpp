@@ -15,6 +15,7 @@
 #include "src/purchasing/schedules/payment_schedule_tables.h"
 #include "src/purchasing/schedules/payment_schedules.h"
 #include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -131,3 +132,29 @@ void refund_payment_orders::schedule(const char* cash_date) const {
   if (handle_ < 0) return;
   payment_schedule_from_table(cash_date, handle_, fmsg("sales_refund", 0), "SL");
 }
+
+refund_payment_orders* make_refund_payment_orders() { return new refund_payment_orders; }
+
+bool refund_payment_order_add(refund_payment_orders* orders, const slcash_rec& first, const std::string& number,
+                              double amount) {
+  return orders->add(first, number, amount);
+}
+
+void refund_payment_orders_schedule(const refund_payment_orders* orders, const char* cash_date) {
+  orders->schedule(cash_date);
+}
+
+void free_refund_payment_orders(refund_payment_orders* orders) { delete orders; }
+
+namespace {
+// Provided to the sales ledger: the printing of a refund batch's documents; the
+// payment orders of a refund batch; a payment order of a refund; the payment
+// schedule of a refund batch's orders; the release of a refund batch's payment
+// orders.
+[[maybe_unused]] const bool print_refund_documents_provided_to_salesledger =
+    salesledger_upper_calls().print_refund_documents.provide(print_refund_documents) &&
+    salesledger_upper_calls().make_refund_payment_orders.provide(make_refund_payment_orders) &&
+    salesledger_upper_calls().refund_payment_order_add.provide(refund_payment_order_add) &&
+    salesledger_upper_calls().refund_payment_orders_schedule.provide(refund_payment_orders_schedule) &&
+    salesledger_upper_calls().free_refund_payment_orders.provide(free_refund_payment_orders);
+}  // namespace

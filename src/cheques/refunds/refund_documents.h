@@ -8,23 +8,8 @@
 #include <vector>
 
 #include "src/cheques/refunds/refund_remittance.h"
+#include "src/cheques/refunds/refund_rows.h"
 #include "src/tables/cash_book/sales_cash_layout.h"
-
-// What a refund batch prints, chosen before it posts: the documents of the
-// batch's first line's payment type ("C" cheques, "P" payment orders, 0
-// none) and whether remittance advices go with them.
-struct refund_print_setup {
-  char document_type = 0;
-  bool remittances = false;
-};
-
-// One posted refund's documents.
-struct refund_document {
-  slcash_rec first{};      // its first line, the document number in its cheque-number field
-  std::string number;      // empty: an advice only
-  int decimals = 2;        // of the refund's currency
-  std::vector<refund_remittance_line> lines;  // the allocations, then the unallocated amount and the discount
-};
 
 // Prints the batch's advices and documents on their spools: the advices
 // (class 6, or with cheques on one class-18 spool unless "SLSEPCHEQ" is
@@ -59,3 +44,11 @@ class refund_payment_orders {
   int handle_ = -1;
   std::string path_;
 };
+
+// The payment orders of a batch for a caller that only holds them (the
+// sales-ledger cash posting): made, added to, scheduled and freed.
+refund_payment_orders* make_refund_payment_orders();
+bool refund_payment_order_add(refund_payment_orders* orders, const slcash_rec& first, const std::string& number,
+                              double amount);
+void refund_payment_orders_schedule(const refund_payment_orders* orders, const char* cash_date);
+void free_refund_payment_orders(refund_payment_orders* orders);

@@ -6,16 +6,8 @@
 
 #include <string>
 
+#include "src/cheques/refunds/refund_rows.h"
 #include "src/tables/cash_book/sales_cash_layout.h"
-
-// One line of an advice: the paid item's date and type, the allocation's
-// reference and the item's cheque-number field, and the amount; for the
-// unallocated amount and the discount the new item's date and type, the
-// batch and the texts of "unallocated" and "discount".
-struct refund_remittance_line {
-  std::string date, type, item, reference;
-  double amount = 0;
-};
 
 // The customer's name and four address lines (slcust.m); blank when the
 // customer cannot be read.

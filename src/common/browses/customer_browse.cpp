@@ -36,8 +36,7 @@ void address_text(char* text, char* row) {
 }
 
 int show_ec_details(char* key) {
-  // Without EC trade's details window the key shows nothing.
-  if (const auto details = common_upper_calls().ec_party_details) details(key, 0, 2, "");
+  common_upper_calls().ec_party_details(key, 0, 2, "");
   return 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/values/numbers.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/pricing/vat/vat_codes.h"
+#include "src/pricing/vat/vat_tables.h"
 
 // x: the value (gross value under legal paper with "LPGROSCALC"); excise:
 // the excise the value holds. unit_round(amount) rounds a VAT amount;

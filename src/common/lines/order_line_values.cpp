@@ -15,20 +15,16 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/line_vat_steps.h"
+#include "src/common/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/nominal/nominal_mask.h"
-#include "src/pricing/vat/vat_codes.h"
-#include "src/salesledger/customer_internal.h"
-#include "src/salesledger/customer_read.h"
-#include "src/tax/australian/australian_tax.h"
-#include "src/tax/excise/excise.h"
-#include "src/tax/legal_paper/legal_paper.h"
-#include "src/tax/legal_paper/legal_paper_tax.h"
+#include "src/pricing/vat/vat_tables.h"
+#include "src/tax/excise/excise_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
@@ -78,7 +74,7 @@ void read_min_unit(MinUnitState& state) {
 // in hand (or is logged), and the next call reads the customer again.
 void judge_customer(MinUnitState& state, const std::string& customer) {
   slcust_rec row{};
-  const bool found = customer_read(customer.c_str(), &row);
+  const bool found = common_upper_calls().customer_read(customer.c_str(), &row);
   state.applies = found && blank(row.currency, 3);
   if (!found && !row_read(*Geterrcode(), "customer of slcust.m")) state.last_customer.clear();
 }
@@ -150,12 +146,12 @@ void round_min_unit_forget() { min_unit_state() = MinUnitState{}; }
 
 double vat_rate_or_default(char* out_code, const char* code) {
   double rate = 0;
-  if (blank(code, vat_code_width) || !vat_rate(code, &rate, 0)) {
+  if (blank(code, vat_code_width) || !common_upper_calls().vat_rate(code, &rate, 0)) {
     const int status = *Geterrcode();
     const char* text = GetSysKeyQuiet("OPVATCODE");
     std::string default_code = order_line_values_padded(text ? text : "", vat_code_width);
     *Geterrcode() = status;
-    vat_rate(default_code.c_str(), &rate, 0);
+    common_upper_calls().vat_rate(default_code.c_str(), &rate, 0);
   }
   if (out_code) {
     std::size_t n = strnlen(code, vat_code_width);
@@ -204,15 +200,16 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
   if (reduced) {
     std::string key = order_line_values_padded(lp_header->del_state, 2);
     // Inside the caller's document the pop-up waits until it has ended.
-    if (!lp_read(1, 0, key.data(), 0, &state, lp_record::state)) tell_after_transaction("invalid_icms_value", 0);
+    if (!common_upper_calls().lp_read(1, 0, key.data(), 0, &state, lp_record::state))
+      tell_after_transaction("invalid_icms_value", 0);
   }
   if (!lp_line || !lp_header) return 0;
   const double base = reduced ? state.icms_base_pct / 100 * x : x;
-  return lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
-                          &lp_line->icms_value, &lp_line->icms_disc_value, base, line->vat_amount,
-                          lp_header->ipi_in_base, &line->value, line->warehouse, line->product,
-                          line->list_price, &lp_line->last_value, lp_line->last_warehouse,
-                          lp_line->last_product, &lp_line->last_reference, decimals);
+  return common_upper_calls().lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
+                                               &lp_line->icms_value, &lp_line->icms_disc_value, base, line->vat_amount,
+                                               lp_header->ipi_in_base, &line->value, line->warehouse, line->product,
+                                               line->list_price, &lp_line->last_value, lp_line->last_warehouse,
+                                               lp_line->last_product, &lp_line->last_reference, decimals);
 }
 
 double line_tax_total(double value, opdet_rec* line, int decimals, opdet_xstruct* extension) {
@@ -220,7 +217,7 @@ double line_tax_total(double value, opdet_rec* line, int decimals, opdet_xstruct
   const double vat = vat_rate_or_default(nullptr, line->vat_code);
   if (LegalPaperIndia() && extension && !blank(extension->excise_code, 3)) {
     ceexcod_rec code{};
-    if (excise_code_read(extension->excise_code, &code, 0) && code.excise_disc_flag[0] != 'Y' &&
+    if (common_upper_calls().excise_code_read(extension->excise_code, &code, 0) && code.excise_disc_flag[0] != 'Y' &&
         std::toupper(static_cast<unsigned char>(extension->excise_included[0])) == 'N' &&
         extension->excise_exempt[0] != 'Y')
       value += rounded(code.excise_pct / 100 * value, decimals);
@@ -253,11 +250,11 @@ opdet_rec* line_margin_pct(opdet_rec* line, const ophead_rec* header, int decima
       // The tax of a unit price is worked on a copy: the line's stored value
       // must not take the value of one unit.
       opdet_rec scratch = *line;
-      p -= UsingDA0418() ? aus_line_tax(p, line, decimals, header)
+      p -= UsingDA0418() ? common_upper_calls().aus_line_tax(p, line, decimals, header)
                          : line_tax_total(p, &scratch, decimals, extension);
     }
     if (LegalPaperIndia() && extension && yes(extension->excise_included))
-      p -= excise_amount(p, extension, decimals);
+      p -= common_upper_calls().excise_amount(p, extension, decimals);
     margin = p == 0 ? 0 : (p - line->cost) * 100 / p;
   }
   margin = vemoround(margin, 5, 0);
@@ -274,7 +271,7 @@ double stock_unit_cost(const stock_rec* stock, const char* elements,
   const char* type_text = GetSysKeyQuiet("STCOSTTYPE");
   const char type = type_text ? type_text[0] : ' ';
   *Geterrcode() = status;
-  const bool internal = customer_internal(customer_extension) != 0;
+  const bool internal = common_upper_calls().customer_internal(customer_extension) != 0;
   const bool current = type == 'C' || internal;
   if (type == 'E') {
     kept = internal ? stock->current_cost : stock->expected_cost;
@@ -305,7 +302,7 @@ void line_nominal_codes(opdet_rec* line, int category_flag, int service_flag,
   const bool stock_type = type == 'P' || type == 'B' || type == 'b';
   auto set_code = [&](char* code, const char* mask) {
     std::snprintf(code, kNominalWidth + 1, "%.*s", kNominalWidth, mask);
-    nominal_mask_fill(code, line->analysis_code_1);
+    common_upper_calls().nominal_mask_fill(code, line->analysis_code_1);
   };
   auto default_when_blank = [](char* code, const char* fallback) {
     if (blank(code, kNominalWidth) && fallback)
@@ -386,7 +383,7 @@ double order_lines_total(const char* order_no, int handle) {
     opdetl_rec scratch{};
     char line_key[16];
     std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
-    lp_read(1, 1, line_key, 0, &scratch, lp_record::order_line);
+    common_upper_calls().lp_read(1, 1, line_key, 0, &scratch, lp_record::order_line);
     *Geterrcode() = status;
     if (line.line_type[0] == 'C') continue;
     total += line_value_for_total(&line, line.value);

@@ -10,12 +10,10 @@
 #include "platform/core/values/strings.h"
 #include "src/common/lines/line_vat_steps.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/common/upper_calls.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/tax/excise/excise.h"
-#include "src/tax/legal_paper/legal_paper.h"
-#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -36,7 +34,7 @@ double with_excise(double value, const sodet_rec* line, sodet_xstruct* excise, i
 }  // namespace
 
 double so_line_excise(const sodet_rec* line, sodet_xstruct* excise, int decimals) {
-  const double rate = excise_rate(excise->excise_code);
+  const double rate = common_upper_calls().excise_rate(excise->excise_code);
   const double base = line->value;
   double amount = 0;
   if (!schedule_line_values_yes(excise->excise_exempt))
@@ -72,11 +70,11 @@ int so_line_vat_calc(double value, sodet_rec* line, int decimals, sodetl_rec* lp
         });
   }
   if (!legal_paper || !lp_line || !lp_header) return 0;
-  return lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
-                          &lp_line->icms_value, &lp_line->icms_disc_value, x, line->vat_amount,
-                          lp_header->ipi_in_base, &line->value, line->warehouse, line->product,
-                          line->list_price, &lp_line->last_value, lp_line->last_warehouse,
-                          lp_line->last_product, &lp_line->last_reference, decimals);
+  return common_upper_calls().lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
+                                               &lp_line->icms_value, &lp_line->icms_disc_value, x, line->vat_amount,
+                                               lp_header->ipi_in_base, &line->value, line->warehouse, line->product,
+                                               line->list_price, &lp_line->last_value, lp_line->last_warehouse,
+                                               lp_line->last_product, &lp_line->last_reference, decimals);
 }
 
 double so_line_tax_total(double value, sodet_rec* line, int decimals, sodet_xstruct* excise) {

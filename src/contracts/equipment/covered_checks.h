@@ -2,8 +2,8 @@
 // limits against the group's charges, open usage, actual charges.
 #pragma once
 
-#include "src/cheques/details/payment_details_window.h"
 #include "src/contracts/forms/contract_context.h"
+#include "src/contracts/payments/held_terms.h"
 #include "src/contracts/tables/contract_rows.h"
 
 // 0 when the row's quantities agree with every charge of its usage type,

@@ -39,6 +39,7 @@
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/tree/contract_trees.h"
+#include "src/contracts/upper_calls.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
@@ -46,7 +47,6 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -111,7 +111,8 @@ int bind_fields(HeaderSession& s, int display) {
 std::string paying_customer(const rbconth_rec& header) {
   if (!blank_text(header.default_bill_to, keywidth::user)) return fit_text(header.default_bill_to, keywidth::user);
   slcust_rec customer{};
-  const CustomerRead read = read_customer_on_instance(1, fit_text(header.customer, keywidth::user).c_str(), &customer);
+  const CustomerRead read = contracts_upper_calls().read_customer_on_instance(
+      1, fit_text(header.customer, keywidth::user).c_str(), &customer, nullptr, -1);
   if (read == CustomerRead::failed) return "";
   if (read == CustomerRead::found && !blank_text(customer.customer_inv, keywidth::user))
     return fit_text(customer.customer_inv, keywidth::user);

@@ -13,9 +13,9 @@
 #include "platform/core/values/times.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/details/payment_details_window.h"
 #include "src/common/general_text.h"
 #include "src/contracts/forms/edited_rows.h"
+#include "src/contracts/upper_calls.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -26,7 +26,6 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -207,7 +206,7 @@ int ContractPayingCustomer(const char* code, slcust_rec* customer, slcust_xstruc
   constexpr int own_category_at = 746, own_category_width = 2;  // without DA0417
   *customer = slcust_rec{};
   *extension = slcust_xstruct{};
-  const CustomerRead read = read_customer_on_instance(1, code, customer, extension);
+  const CustomerRead read = contracts_upper_calls().read_customer_on_instance(1, code, customer, extension, -1);
   if (read != CustomerRead::found) return read == CustomerRead::missing ? 0 : -1;
   if (UsingDA0417()) return blank_text(extension->payment_category, static_cast<int>(sizeof extension->payment_category) - 1) ? 0 : 1;
   return blank_text(reinterpret_cast<const char*>(customer) + own_category_at, own_category_width) ? 0 : 1;
@@ -236,13 +235,12 @@ bool payer_window(const char* document_key, const char* payer, bool display_only
 bool ContractPaymentEntry(const char* document_key, const slcust_rec& customer, const slcust_xstruct& extension,
                           bool enquiry, held_terms* held) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
-  paydet_block block{};
-  return PaymentDetailsEntry(rbconp_file, document_key, true, &block, customer, extension, Getsysdate(), enquiry, false,
-                             held);
+  return contracts_upper_calls().document_payment_entry(rbconp_file, document_key, customer, extension, Getsysdate(),
+                                                        enquiry, held);
 }
 
 held_terms_ptr ContractPayerPaymentChoice(const char* document_key, const char* payer, bool from_stored) {
-  held_terms_ptr held = hold_terms(rbconp_file, document_key, from_stored);
+  held_terms_ptr held = contracts_upper_calls().hold_terms(rbconp_file, document_key, from_stored);
   if (held && !payer_window(document_key, payer, false, held.get())) held.reset();
   return held;
 }
@@ -259,7 +257,7 @@ void ContractPayerPaymentShow(const char* document_key, const char* payer) {
 }
 
 bool ContractPaymentsStore(const char* document_key, const held_terms& held) {
-  return store_held_terms(rbconp_file, document_key, held);
+  return contracts_upper_calls().store_held_terms(rbconp_file, document_key, held);
 }
 
 bool ContractRowStoredWithPayments(int file, const void* row, bool is_new, const char* payments_key, bool remove,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "src/cheques/details/payment_details_window.h"
+#include "src/contracts/payments/held_terms.h"
 #include "src/contracts/payments/payment_rows.h"
 
 // Handle commands: 1 opens the table in the mode given, 2 closes it, 3 only

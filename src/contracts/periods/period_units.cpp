@@ -21,5 +21,5 @@ const char* PeriodUnitText(const char* code) {
 namespace {
 // The data file layer shows a period unit column's value by this text.
 [[maybe_unused]] const bool period_unit_text_registered =
-    (datafile_upper_calls().period_unit_text = PeriodUnitText, true);
+    datafile_upper_calls().period_unit_text.provide(PeriodUnitText);
 }  // namespace

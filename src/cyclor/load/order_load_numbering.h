@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/cyclor/load/order_load_state.h"
-#include "src/orderlines/order_numbering.h"
+#include "src/datafile/settings/series_records.h"
 
 // The series record of a load mode: "OPLASTORD" for orders ("O"), "OPLASTINO"
 // for invoices and credit notes ("I").

@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
@@ -25,7 +26,6 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/confirm_f9.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -228,7 +228,7 @@ void oi_order_discount(order_totals* totals, ophead_rec* header, int discount_ha
     return;
   }
   double proposed = old_discount;
-  if (found && ask && !confirm_f9("f1_f9ovd")) return;
+  if (found && ask && !oi_upper_calls().confirm_f9("f1_f9ovd")) return;
   totals->net_value -= old_discount;
   totals->gross_value -= old_gross;
   if (found) {
@@ -269,7 +269,7 @@ void oi_order_discount(order_totals* totals, ophead_rec* header, int discount_ha
   totals->gross_value += gross_change;
 }
 
-int oi_reprice_confirm() { return confirm_f9("f1_f9pcd"); }
+int oi_reprice_confirm() { return oi_upper_calls().confirm_f9("f1_f9pcd"); }
 
 bool oi_reprice_order(order_totals* totals, ophead_rec* header, int discount_handle, int line_handle,
                       int value_decimals, int tax_decimals, const char* print_format,

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
@@ -31,9 +32,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "src/discounts/bundles/bundle_explode.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/stock/stock_error.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/updates/free_stock.h"
@@ -65,7 +64,7 @@ void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock
   char key[121];
   set_stock_key(key, line.warehouse, line.product);
   const int status = stock_row_read_waiting(stock_handle, key, stock, "stock_locked");
-  if (status < 0) stock_error_exit(status);
+  if (status < 0) oi_upper_calls().stock_error_exit(status);
 }
 
 int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {
@@ -196,8 +195,9 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
     if (type == 'B' || type == 'b') {
       line_ctx bundle{};
       bundle.line = *line;
-      const int allocated = bundle_allocate(bundle_release_mode, files->opdet, line, line->unit_qty_allocated,
-                                            line->unit_qty_ordered, &working, &bundle, nullptr, 0);
+      const int allocated =
+          oi_upper_calls().bundle_allocate(bundle_release_mode, files->opdet, line, line->unit_qty_allocated,
+                                           line->unit_qty_ordered, &working, &bundle, nullptr, 0, nullptr);
       // Back on the bundle line, held again, so that it is stored with the
       // quantities the allocation gave it and its components are walked
       // next.

@@ -12,10 +12,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/sections/order_sections.h"
-#include "src/orderlines/sections/order_sections_codes.h"
-#include "src/orderlines/sections/order_sections_screen.h"
+#include "src/orderlines/sections/order_section_rows.h"
 
 namespace {
 
@@ -23,11 +22,11 @@ constexpr const char* form = "section";
 
 // The code after the order's last section, or the first code of all.
 void propose_code(const order_ctx* order, char* code) {
-  last_section_code(order->files->opsect, order->header->order_no, code);
+  oi_upper_calls().last_section_code(order->files->opsect, order->header->order_no, code);
   if (blank_text(code, section_code_length))
     std::snprintf(code, section_code_length + 1, "%-10.10s", GetSysKeyQuiet("OPSECFIRST"));
   else
-    next_section_code(order->section_format, order->section_chars, code);
+    oi_upper_calls().next_section_code(order->section_format, order->section_chars, code);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void oi_section_entry(order_ctx* order, line_ctx* line_ctx) {
     if (!blank_text(code, section_code_length)) {
       char line_key[opdet_key_length + 1];
       std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", order->header->order_no, line_ctx->line.lineno);
-      section_entry(order->files->opsect, order->files->oporigx, code, line_key, &line_ctx->line);
+      oi_upper_calls().section_entry(order->files->opsect, order->files->oporigx, code, line_key, &line_ctx->line);
     }
     std::snprintf(line_ctx->section, sizeof line_ctx->section, "%-10.10s", code);
     break;

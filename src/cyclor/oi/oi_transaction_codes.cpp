@@ -9,9 +9,9 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/coding/transaction_codes.h"
 #include "src/pricing/nominal/narratives.h"
 
 namespace {
@@ -103,7 +103,7 @@ void oi_tran_code_pick(ophead_rec* header, opdet_rec* line, int field1, int fiel
   const int position = current_field == field1 ? 0 : current_field == field2 ? 1 : 2;
   char* code = code_of(header, line, position);
   if (master_code(position, kinds, master_flag)) {
-    tranco_browse(NLFilesDir(), code, fmsg("tran_code1", 0));
+    oi_upper_calls().tranco_browse(NLFilesDir(), code, fmsg("tran_code1", 0));
     return;
   }
   if (oi_tran_code_applies(header, line, kinds[position]))
@@ -116,7 +116,7 @@ int oi_tran_codes_valid(ophead_rec* header, opdet_rec* line, int field1, int fie
   for (int position = 0; position < 3; ++position) {
     const char* code = code_of(header, line, position);
     if (master_code(position, kinds, master_flag)) {
-      if (!tranco_valid(NLFilesDir(), code)) {
+      if (!oi_upper_calls().tranco_valid(NLFilesDir(), code)) {
         fpopmsg("tranco1_invalid", 0);
         *failing_field = fields[0];
         return 0;

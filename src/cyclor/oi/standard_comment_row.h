@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+inline constexpr int opcomm_file = 23;
+
 #pragma pack(push, 1)
 struct opcomm_rec {
   char comment_code[7];

@@ -14,7 +14,7 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"

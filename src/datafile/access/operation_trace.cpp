@@ -125,8 +125,7 @@ void FileTrace(char operation, int file, int handle, const char* mode, int key_n
     const int status = *Geterrcode();
     const int fn_key = *Getfnkey();
     const int got_key = *Getgotkey();
-    // Without the audit subsystem F8 shows nothing.
-    if (const auto enquiry = datafile_upper_calls().row_enquiry) enquiry(FileDbt(file), row);
+    datafile_upper_calls().row_enquiry(FileDbt(file), row);
     *Geterrcode() = status;
     *Getfnkey() = fn_key;
     *Getgotkey() = got_key;

@@ -219,8 +219,7 @@ int LoadAuditControl(int file) {
     every_table_row(table, rows);
     char name20[21];
     std::snprintf(name20, sizeof name20, "%-20.20s", table->name.c_str());
-    // Without the audit subsystem no row-image table is made.
-    if (const auto make = datafile_upper_calls().make_row_image_table) make(name20);
+    datafile_upper_calls().make_row_image_table(name20);
   }
   else
     stored_rows(file, table, rows);

@@ -119,10 +119,9 @@ void ask_notes(int file, int enclosing, const AuditControlRow& control, const Au
       control.column < 0 ? nullptr : &table->columns[static_cast<std::size_t>(control.column)];
   std::snprintf(notes.column_name, sizeof notes.column_name, "%s",
                 column ? column->name.c_str() : "ALL");
-  // Without the audit subsystem's notes form no notes are asked for.
-  const auto entry = datafile_upper_calls().audit_notes_entry;
-  if (!entry || !entry(file, enclosing, &notes, &event, &key_record, row,
-                       operation == 'C' ? previous : nullptr, PrimaryKeyOf(table, nullptr), column))
+  if (!datafile_upper_calls().audit_notes_entry(file, enclosing, &notes, &event, &key_record, row,
+                                                operation == 'C' ? previous : nullptr,
+                                                PrimaryKeyOf(table, nullptr), column))
     return;
   if (!FileWrite(AUDIT_NOTES_FILE, 2, &notes, 1))
     audit_rows_show("aud_fail_write_notes", {table->name, std::string(notes.column_name), event.audit_reference});
@@ -350,8 +349,7 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
     for (int i = 0; i < count; ++i) {
       const char level = AuditLevel(controls[i], operation);
       if (level == 'C' || level == 'E' || level == 'R') {
-        const auto sub_notes = datafile_upper_calls().audit_sub_notes;
-        SetSubAuditNotes(file, sub_notes ? sub_notes(event.event_code, operation, file) : 0);
+        SetSubAuditNotes(file, datafile_upper_calls().audit_sub_notes(event.event_code, operation, file));
         break;
       }
     }

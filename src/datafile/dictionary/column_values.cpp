@@ -302,9 +302,7 @@ int DbValToExternal(char* output, const void* value, int type, int kind, int len
       output[0] = '\0';
       return -1;
     }
-    // Without the contracts subsystem no code has a text.
-    const auto unit_text = datafile_upper_calls().period_unit_text;
-    copy_cut(output, unit_text ? unit_text(code.c_str()) : "", output_length);
+    copy_cut(output, datafile_upper_calls().period_unit_text(code.c_str()), output_length);
     made = output[0] != '\0';
   } else {
     // Room for any display text, whatever the column's byte length.

@@ -14,9 +14,7 @@ std::uint32_t FxBaseSizeOf(const FxDefinition& definition) {
   switch (size.rule) {
     case FxSizeRule::sql_layout: return Ansisql() ? size.alternative : size.size;
     case FxSizeRule::stock_audit_nt: {
-      // Without the stock subsystem the tables keep their full layout.
-      const auto converted = datafile_upper_calls().stock_audit_converted;
-      return converted && converted() ? size.alternative : size.size;
+      return datafile_upper_calls().stock_audit_converted() ? size.alternative : size.size;
     }
     case FxSizeRule::fixed: break;
   }

@@ -98,9 +98,7 @@ int OPPartRelease() {
 }
 
 int NarrativeType079InUse() {
-  // Without nominal coding no narrative type is on file.
-  const auto in_use = datafile_upper_calls().narrative_type_in_use;
-  return in_use ? in_use("079") : 0;
+  return datafile_upper_calls().narrative_type_in_use("079");
 }
 
 int POBudgetCommitments() {

@@ -65,5 +65,5 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
 namespace {
 // A despatch group run confirms its orders through this.
 [[maybe_unused]] const bool despatch_confirm_registered =
-    (release_upper_calls().despatch_confirm = despatch_confirm, true);
+    release_upper_calls().despatch_confirm.provide(despatch_confirm);
 }  // namespace

@@ -17,7 +17,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/despatch/equipment/equipment_report.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_key.h"

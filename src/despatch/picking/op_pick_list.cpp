@@ -161,5 +161,5 @@ int op_pick_list(const char* caller_name, const char* caller_buffer, const pick_
 
 namespace {
 // Completing an order in order entry prints its picking list through this.
-[[maybe_unused]] const bool pick_list_registered = (orderentry_upper_calls().pick_list = op_pick_list, true);
+[[maybe_unused]] const bool pick_list_registered = orderentry_upper_calls().pick_list.provide(op_pick_list);
 }  // namespace

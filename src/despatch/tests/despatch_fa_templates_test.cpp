@@ -14,7 +14,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/despatch/confirmation/lines/despatch_fa_templates.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -26,13 +26,15 @@
 #include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/discounts/bundles/bundle_component_despatch.h"
+#include "src/discounts/upper_calls.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/stock/line_free_stock.h"
 #include "src/pricing/units/factor_conversion.h"
-#include "src/release/stock_record_lock.h"
 #include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/cyclor/oi/upper_calls.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -71,7 +73,8 @@ bool lock_component_stock(int handle, const opdet_rec& bundle, std::uint32_t mod
     char stock_key[32];
     set_stock_key(stock_key, component.warehouse, component.product);
     stock_rec row{};
-    if (!lock_stock_record(stock, stock_key, &row, (mode & order_mode::no_operator) ? "n" : "y")) {
+    if (!discounts_upper_calls().lock_stock_record(stock, stock_key, &row,
+                                                   (mode & order_mode::no_operator) ? "n" : "y")) {
       dbi_unlock(stock, 0);
       return false;
     }
@@ -466,3 +469,14 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
   return result;
 }
+
+namespace {
+// Provided to the order-input library: the allocation of a bundle.
+[[maybe_unused]] const bool bundle_allocate_provided_to_oi = oi_upper_calls().bundle_allocate.provide(bundle_allocate);
+}  // namespace
+
+namespace {
+// Provided to the order lines: the allocation of a bundle.
+[[maybe_unused]] const bool bundle_allocate_provided_to_orderlines =
+    orderlines_upper_calls().bundle_allocate.provide(bundle_allocate);
+}  // namespace

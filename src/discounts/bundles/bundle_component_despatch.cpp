@@ -39,7 +39,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/salesledger/customer_read.h"
-#include "src/stock/history/cost_of_sales.h"
+#include "src/pricing/costing/cost_of_sales.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"

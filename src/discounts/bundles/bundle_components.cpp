@@ -10,6 +10,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/upper_calls.h"
 
 int bundle_components_each(order_ctx* order, const opdet_rec& bundle,
                            const std::function<void(opdet_rec&, opdet_xstruct&)>& change) {
@@ -49,3 +50,11 @@ int bundle_components_copy_dates(order_ctx* order, const opdet_rec& bundle) {
   return bundle_components_each(order, bundle,
                                 [&](opdet_rec& component, opdet_xstruct&) { opdet_follow_bundle(component, bundle); });
 }
+
+namespace {
+// Provided to the order lines: the dates of a bundle copied to its components; a
+// change of each component of a bundle.
+[[maybe_unused]] const bool bundle_components_copy_dates_provided_to_orderlines =
+    orderlines_upper_calls().bundle_components_copy_dates.provide(bundle_components_copy_dates) &&
+    orderlines_upper_calls().bundle_components_each.provide(bundle_components_each);
+}  // namespace

@@ -13,6 +13,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -90,3 +91,9 @@ int bundle_lines_delete(order_ctx* order, line_ctx* line, stock_context* stock) 
   }
   return -1;
 }
+
+namespace {
+// Provided to the order-input library: the deletion of a bundle's lines.
+[[maybe_unused]] const bool bundle_lines_delete_provided_to_oi =
+    oi_upper_calls().bundle_lines_delete.provide(bundle_lines_delete);
+}  // namespace

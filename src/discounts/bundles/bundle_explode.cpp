@@ -18,6 +18,7 @@
 #include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/orderlines/line_steps/line_transaction.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -119,3 +120,9 @@ void bundle_tell(const order_ctx* order, const char* message_key, const std::str
 }
 
 const std::string& bundle_refusal() { return kept_refusal; }
+
+namespace {
+// Provided to the order lines: the explosion of a bundle.
+[[maybe_unused]] const bool bundle_explode_provided_to_orderlines =
+    orderlines_upper_calls().bundle_explode.provide(bundle_explode);
+}  // namespace

@@ -1,5 +1,6 @@
 // The discount recalculation switch: off at start.
 #include "src/discounts/charges/disc_recalc.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 bool disc_recalc_recalculate = false;
@@ -19,3 +20,9 @@ int disc_recalc_switch(int action) {
       return 0;
   }
 }
+
+namespace {
+// Provided to the order lines: the switch of discount recalculation.
+[[maybe_unused]] const bool disc_recalc_switch_provided_to_orderlines =
+    orderlines_upper_calls().disc_recalc_switch.provide(disc_recalc_switch);
+}  // namespace

@@ -28,6 +28,7 @@
 #include "src/discounts/charges/disc_recalc.h"
 #include "src/orderlines/line_keys.h"
 #include "src/pricing/periods/periods.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -274,12 +275,12 @@ bool line_discount_calc(order_ctx* order, line_ctx* context) {
   return true;
 }
 
-line_discounts_entry::line_discounts_entry() {
+void line_discounts_entry_begin() {
   forget_kept();
   ++in_entry().entries;
 }
 
-line_discounts_entry::~line_discounts_entry() {
+void line_discounts_entry_end() {
   --in_entry().entries;
   forget_kept();
 }
@@ -297,3 +298,14 @@ bool line_discounts_store() {
   CGFreeClassList(classes);
   return stored;
 }
+
+namespace {
+// Provided to the order lines: the discounts of a line's entry begun; the discounts
+// of a line's entry ended; the discounts of a line stored; the discounts of a
+// line.
+[[maybe_unused]] const bool line_discounts_entry_begin_provided_to_orderlines =
+    orderlines_upper_calls().line_discounts_entry_begin.provide(line_discounts_entry_begin) &&
+    orderlines_upper_calls().line_discounts_entry_end.provide(line_discounts_entry_end) &&
+    orderlines_upper_calls().line_discounts_store.provide(line_discounts_store) &&
+    orderlines_upper_calls().line_discount_calc.provide(line_discount_calc);
+}  // namespace

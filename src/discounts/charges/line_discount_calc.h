@@ -17,7 +17,7 @@ int line_unchanged(const opdet_rec* line, int price_decimals, int quantity_decim
 // stored ones when the line is unchanged, else calculated; after F4 as the
 // last function key those of the manual discount window) are summed and
 // taken off its net prices; after F9 they replace the line's stored rows
-// (in line entry, with the line: see line_discounts_entry).
+// (in line entry, with the line: see line_discounts_entry_begin).
 // A new line (no line number yet) takes the order's next line key, and the
 // line context's last line the number before it. The discount-applied mark
 // (byte 188) becomes "Y". The line list stays
@@ -48,14 +48,9 @@ void discount_year_text(char (&year)[5], const char* year_text);
 // discounts as they were. Until then the line's stored discounts read by
 // the discount step (keep_stored_discounts) are the ones kept. What is
 // kept goes when the entry ends; a row stored again after a question
-// writes it again.
-class line_discounts_entry {
- public:
-  line_discounts_entry();
-  ~line_discounts_entry();
-  line_discounts_entry(const line_discounts_entry&) = delete;
-  line_discounts_entry& operator=(const line_discounts_entry&) = delete;
-};
+// writes it again. Line entry calls the two around the row's steps.
+void line_discounts_entry_begin();
+void line_discounts_entry_end();
 
 // The line's store: the discounts kept for the line in entry replace its
 // stored rows, in the transaction open. True when none are kept or they

@@ -11,6 +11,8 @@
 #include "src/discounts/free_lines/free_qty_lines.h"
 #include "src/discounts/line_history.h"
 #include "src/pricing/costing/warehouse_costing.h"
+#include "src/cyclor/oi/upper_calls.h"
+#include "src/orderlines/upper_calls.h"
 
 void line_discount_charges_delete(const char* line_key) {
   LinkedList* classes = CGCreateClassList();
@@ -44,3 +46,15 @@ int line_takes_discount(const opdet_rec* line) {
       return 0;
   }
 }
+
+namespace {
+// Provided to the order-input library: the discount charges of a line erased.
+[[maybe_unused]] const bool line_discount_charges_delete_provided_to_oi =
+    oi_upper_calls().line_discount_charges_delete.provide(line_discount_charges_delete);
+}  // namespace
+
+namespace {
+// Provided to the order lines: the discounts of a line removed.
+[[maybe_unused]] const bool line_discounts_remove_provided_to_orderlines =
+    orderlines_upper_calls().line_discounts_remove.provide(line_discounts_remove);
+}  // namespace

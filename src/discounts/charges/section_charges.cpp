@@ -12,6 +12,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/prefix_delete.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -81,3 +82,8 @@ int opheadsc_copy(const char* new_order_no, const char* old_order_no, int delete
   if (own && dbi_commitx() < 0) return -1;
   return static_cast<int>(rows.size());
 }
+
+namespace {
+// Provided to the order-input library: the order-scheme rows of a line erased.
+[[maybe_unused]] const bool opheadsc_delete_provided_to_oi = oi_upper_calls().opheadsc_delete.provide(opheadsc_delete);
+}  // namespace

@@ -30,6 +30,7 @@
 #include "src/orderlines/stock/stock_error.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/free_stock.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -233,3 +234,9 @@ double config_free_stock(const order_ctx*, const line_ctx* line, const config_li
   if (stock.batch_flag[0] == 'F') free -= stock.inspection_qty;
   return free;
 }
+
+namespace {
+// Provided to the order lines: whether a line's product is a configuration.
+[[maybe_unused]] const bool is_config_code_provided_to_orderlines =
+    orderlines_upper_calls().is_config_code.provide(is_config_code);
+}  // namespace

@@ -2,6 +2,7 @@
 #include "src/discounts/configurations/config_step_column.h"
 
 #include "src/discounts/configurations/config_display.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -30,3 +31,13 @@ int linestep_config_check(order_ctx* order, line_ctx* line, stock_context*) {
 int linestep_config_display(order_ctx* order, line_ctx* line, stock_context*) {
   return config_display(order, line, &entered_configuration());
 }
+
+namespace {
+// Provided to the order lines: the configuration header step; the configuration
+// quantity step; the configuration check step; the configuration display step.
+[[maybe_unused]] const bool linestep_config_header_provided_to_orderlines =
+    orderlines_upper_calls().linestep_config_header.provide(linestep_config_header) &&
+    orderlines_upper_calls().linestep_config_quantity.provide(linestep_config_quantity) &&
+    orderlines_upper_calls().linestep_config_check.provide(linestep_config_check) &&
+    orderlines_upper_calls().linestep_config_display.provide(linestep_config_display);
+}  // namespace

@@ -14,6 +14,7 @@
 #include "platform/screen/forms.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/configurations/config_context.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -68,3 +69,9 @@ int config_browse_pick(char* product) {
   std::snprintf(product + 21, 41, "%s", chosen.description);
   return -1;
 }
+
+namespace {
+// Provided to the order-input library: the configuration look-up.
+[[maybe_unused]] const bool config_browse_pick_provided_to_oi =
+    oi_upper_calls().config_browse_pick.provide(config_browse_pick);
+}  // namespace

@@ -17,6 +17,7 @@
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/sections/order_sections_screen.h"
 #include "src/orderlines/sections/order_sections_status.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -139,3 +140,9 @@ int section_browse(section_browse_row* row, LinkBrowse* browse, LinkedList* list
     return key == fkey::accept ? -1 : 0;
   }
 }
+
+namespace {
+// Provided to the order lines: the look-up of an order's sections.
+[[maybe_unused]] const bool section_browse_provided_to_orderlines =
+    orderlines_upper_calls().section_browse.provide(section_browse);
+}  // namespace

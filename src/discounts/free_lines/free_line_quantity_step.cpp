@@ -14,6 +14,7 @@
 #include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/stock/line_free_stock.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -68,3 +69,9 @@ int free_line_quantity_step(order_ctx* order, line_ctx* line, stock_context* wor
     return 1;
   }
 }
+
+namespace {
+// Provided to the order lines: the history-quantity step of a free line.
+[[maybe_unused]] const bool free_line_quantity_step_provided_to_orderlines =
+    orderlines_upper_calls().free_line_quantity_step.provide(free_line_quantity_step);
+}  // namespace

@@ -25,9 +25,10 @@
 #include "src/discounts/line_history.h"
 #include "src/discounts/manual_wh_entry.h"
 #include "src/orderlines/line_keys.h"
-#include "src/stock/updates/free_stock.h"
+#include "src/cyclor/oi/stock/line_free_qty.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -195,3 +196,9 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
   }
   return made;
 }
+
+namespace {
+// Provided to the order lines: the free lines of a line made.
+[[maybe_unused]] const bool free_qty_lines_create_provided_to_orderlines =
+    orderlines_upper_calls().free_qty_lines_create.provide(free_qty_lines_create);
+}  // namespace

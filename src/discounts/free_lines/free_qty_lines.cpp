@@ -23,6 +23,8 @@
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/cyclor/oi/upper_calls.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -128,3 +130,15 @@ int free_qty_lines_delete(const char* entity_key, int order_level, int document_
   }
   return erased;
 }
+
+namespace {
+// Provided to the order-input library: the free lines of a line erased.
+[[maybe_unused]] const bool free_qty_lines_delete_provided_to_oi =
+    oi_upper_calls().free_qty_lines_delete.provide(free_qty_lines_delete);
+}  // namespace
+
+namespace {
+// Provided to the order lines: the free lines of a line erased.
+[[maybe_unused]] const bool free_qty_lines_delete_provided_to_orderlines =
+    orderlines_upper_calls().free_qty_lines_delete.provide(free_qty_lines_delete);
+}  // namespace

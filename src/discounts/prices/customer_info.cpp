@@ -18,7 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/discounts/prices/customer_info_program.h"
 #include "src/salesledger/customer_read.h"
 #include "src/stock/rows/stock_table.h"

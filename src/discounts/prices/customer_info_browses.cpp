@@ -13,7 +13,8 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -124,3 +125,9 @@ int custinf_browse_choice(char* buffer) {
       return 0;
   }
 }
+
+namespace {
+// Provided to the order lines: the look-up of customer product information.
+[[maybe_unused]] const bool custinf_browse_by_cu_code_provided_to_orderlines =
+    orderlines_upper_calls().custinf_browse_by_cu_code.provide(custinf_browse_by_cu_code);
+}  // namespace

@@ -23,7 +23,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/discounts/prices/customer_info.h"
 #include "src/discounts/prices/customer_info_browses.h"
 #include "src/discounts/prices/last_price_table.h"

@@ -15,6 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/discounts/prices/last_prices.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -95,3 +96,9 @@ void last_price_browse(const char* customer, const char* product, int decimals) 
   std::snprintf(key, sizeof key, "%s", shown_pair);
   browse(7, FileHandle(oplastpr_file, 2), key, 40, 2, reinterpret_cast<char*>(&row), int(sizeof row));
 }
+
+namespace {
+// Provided to the order lines: the last prices window.
+[[maybe_unused]] const bool last_price_browse_provided_to_orderlines =
+    orderlines_upper_calls().last_price_browse.provide(last_price_browse);
+}  // namespace

@@ -21,10 +21,11 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/discounts/prices/customer_info.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/salesledger/customer_product_lock.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -235,3 +236,9 @@ int last_prices_update_order(const char* order_no) {
   if (status != dbstatus::missing && status != dbstatus::end_of_file) last_prices_read_failed(status, "opdet.m");
   return 1;
 }
+
+namespace {
+// Provided to the order lines: whether last prices are kept.
+[[maybe_unused]] const bool last_price_on_provided_to_orderlines =
+    orderlines_upper_calls().last_price_on.provide(last_price_on);
+}  // namespace

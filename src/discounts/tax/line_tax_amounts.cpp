@@ -18,6 +18,7 @@
 #include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -245,3 +246,9 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
   *excise_rate_out = erate;
   *assessable_value = assess;
 }
+
+namespace {
+// Provided to the order-input library: the tax amounts of a line.
+[[maybe_unused]] const bool line_tax_amounts_provided_to_oi =
+    oi_upper_calls().line_tax_amounts.provide(line_tax_amounts);
+}  // namespace

@@ -6,6 +6,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 void show_svat_details(const char* vat_ind, const char* vat, const char* gross, const char* vat_pc,
                        const char* svat, const char* svat_pc, const char* icms_tax_rate,
@@ -34,3 +35,9 @@ void show_svat_details(const char* vat_ind, const char* vat, const char* gross, 
     putfield(form, "supp_core_prompt", fmsg(surcharge ? "tax_surch_prompt" : "supplementary", 0), 0);
   }
 }
+
+namespace {
+// Provided to the order-input library: the VAT details window.
+[[maybe_unused]] const bool show_svat_details_provided_to_oi =
+    oi_upper_calls().show_svat_details.provide(show_svat_details);
+}  // namespace

@@ -13,7 +13,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/tests/bundle_test_rows.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/orderlines/tests/fixed_asset_fixture.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"

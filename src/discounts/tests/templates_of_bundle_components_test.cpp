@@ -16,7 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/orderlines/tests/fixed_asset_fixture.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"

@@ -21,6 +21,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/unit_browse.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -220,3 +221,9 @@ const char* op_mult_units(const stock_rec* stock, double* selling_qty, const cha
                 unit_quantity_text(key == fkey::accept ? *selling_qty : passed_in, selling_decimals).c_str());
   return result;
 }
+
+namespace {
+// Provided to the order lines: the multiple-unit window.
+[[maybe_unused]] const bool op_mult_units_provided_to_orderlines =
+    orderlines_upper_calls().op_mult_units.provide(op_mult_units);
+}  // namespace

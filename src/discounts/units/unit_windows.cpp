@@ -20,6 +20,7 @@
 #include "src/discounts/units/unit_window_fields.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -96,3 +97,10 @@ void op_selling_units(const stock_rec* stock, double* stock_qty, int decimals) {
   }
   closform(unit_windows_form);
 }
+
+namespace {
+// Provided to the order lines: the selling-unit window; the stock-quantity window.
+[[maybe_unused]] const bool op_selling_units_provided_to_orderlines =
+    orderlines_upper_calls().op_selling_units.provide(op_selling_units) &&
+    orderlines_upper_calls().stock_qty_entry.provide(stock_qty_entry);
+}  // namespace

@@ -18,7 +18,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderlines/original_orders/original_order_links.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 
 namespace {
 

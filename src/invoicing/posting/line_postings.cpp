@@ -23,7 +23,7 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"

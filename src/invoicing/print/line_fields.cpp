@@ -8,7 +8,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/items/foreign_descriptions.h"
 #include "src/invoicing/posting/line_postings.h"

@@ -6,7 +6,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/invoicing/items/foreign_descriptions.h"
 #include "src/invoicing/print/print_fields.h"
 

@@ -232,5 +232,5 @@ namespace {
 // Invoice entry's print step and order enquiry's reprint run the invoice
 // print-and-post run through this.
 [[maybe_unused]] const bool invoice_run_registered =
-    (orderentry_upper_calls().invoice_print_post = invoice_print_post, true);
+    orderentry_upper_calls().invoice_print_post.provide(invoice_print_post);
 }  // namespace

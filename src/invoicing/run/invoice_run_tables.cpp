@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/files.h"
@@ -12,6 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -114,21 +116,6 @@ int schedule_tables(invoice_run& run) {
   return 0;
 }
 
-// The batch table is held through the lock of its one row, taken for the
-// whole run (the lock goes with the handle, or with the process).
-bool batch_row_held(int handle, const char* batch_name) {
-  char row[batch_row_size] = {};
-  std::snprintf(row, work_key_size + 1, "%-28.28s", batch_name);
-  char key[121] = {};
-  std::memcpy(key, row, work_key_size);
-  if (dbi_read(handle, 1, key, 1, 0, nullptr, 0) == -2) {
-    // Another run may make the row at the same moment: its row serves.
-    const int written = dbi_write(handle, row, batch_row_size, 0);
-    if (written < 0 && written != -3) return false;
-  }
-  return dbi_read(handle, 1, key, 1, 1, row, batch_row_size) >= 0;
-}
-
 }  // namespace
 
 void close_handle(int& handle) {
@@ -212,22 +199,23 @@ int invoice_run_open_tables(invoice_run& run) {
 
 int invoice_run_take_batch(invoice_run& run) {
   run.batch_path = path_in(run.work_dir, (std::string(run.batch_name) + ".t").c_str());
+  // One run of a batch at a time among all the company's, whichever its
+  // machine or work directory: a run lock on the batch table's name.
+  const std::string lock = "invoice batch " + std::filesystem::path(run.batch_path).filename().string();
+  const int locked = dbi_run_lock(lock.c_str(), 1);
+  if (locked == dbstatus::table_held) fpopmsg("batch_locked", run.batch_name, 0);
   int handle = -1;
-  if (AOpen(run.batch_path.c_str(), nullptr, 2, &handle, 0, 0) < 0 && *Geterrcode() != -6 &&
+  if (locked == dbstatus::ok && AOpen(run.batch_path.c_str(), nullptr, 2, &handle, 0, 0) < 0 &&
       dbi_create(run.batch_path.c_str(), 0, batch_row_size, 0, 1, 0, work_key_size) >= 0)
     handle = open_path(run.batch_path, 2);
-  if (*Geterrcode() == -6 || (handle >= 0 && !batch_row_held(handle, run.batch_name))) {
-    fpopmsg("batch_locked", run.batch_name, 0);
-    close_handle(handle);
-    run.batch_path.clear();
-    return 1;
-  }
   if (handle < 0) {
-    fpopmsg("cannot_open", run.batch_path.c_str(), 0);
+    if (locked != dbstatus::table_held) fpopmsg("cannot_open", run.batch_path.c_str(), 0);
+    if (locked == dbstatus::ok) dbi_run_unlock(lock.c_str());
     run.batch_path.clear();
     return 1;
   }
   run.h_batch = handle;
+  run.batch_lock = lock;
   return 0;
 }
 
@@ -264,6 +252,8 @@ void invoice_run_remove_work_tables(invoice_run& run) {
   remove_work(run.h_fixed_asset, run.fixed_asset_path);
   remove_work(run.h_work, run.work_path);
   remove_work(run.h_batch, run.batch_path);
+  if (!run.batch_lock.empty()) dbi_run_unlock(run.batch_lock.c_str());
+  run.batch_lock.clear();
   remove_work(run.h_project, run.project_path);
 }
 

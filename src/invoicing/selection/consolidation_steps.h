@@ -9,7 +9,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/discounts/charges/section_charges.h"
+#include "src/discounts/charges/section_charge_rows.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/invoicing/selection/consolidation.h"

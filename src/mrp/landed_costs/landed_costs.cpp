@@ -18,6 +18,7 @@
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/postings/posting_writes.h"
 #include "src/stock/postings/project_lists.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -250,3 +251,12 @@ int lc_post_costs10(int stnl_handle, stnlmov_rec record, char letter, const char
   }
   return landed_post(stnl_handle, record, letter, reference_part, 10, landed_context.amounts10, first, second);
 }
+
+namespace {
+// Provided to stock: the landed-cost context; the total of the landed costs;
+// the posting of the landed costs; the posting of the ten landed costs.
+[[maybe_unused]] const bool lc_context_provided_to_stock = stock_upper_calls().lc_context.provide(lc_context) &&
+                                                           stock_upper_calls().lc_costs_total.provide(lc_costs_total) &&
+                                                           stock_upper_calls().lc_post_costs.provide(lc_post_costs) &&
+                                                           stock_upper_calls().lc_post_costs10.provide(lc_post_costs10);
+}  // namespace

@@ -286,5 +286,5 @@ void mr_stock_roll_offline(const char* application, const char* program, const c
 namespace {
 // F8 of an order line's details shows the stock roll through this.
 [[maybe_unused]] const bool stock_roll_registered =
-    (orderlines_upper_calls().stock_roll = mr_stock_roll_choose, true);
+    orderlines_upper_calls().stock_roll.provide(mr_stock_roll_choose);
 }  // namespace

@@ -30,13 +30,14 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/journals/journal_extension.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/upper_calls.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
-#include "src/salesledger/journal_projects/journal_project_rows.h"
-#include "src/salesledger/posting_files/control_accounts.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/salesledger/posting_files/control_account_rows.h"
+#include "src/nominal/journals/journal_project_codes.h"
 
 namespace {
 
@@ -304,8 +305,8 @@ bool ie_control_line_add(control_run& run, const nljrn_rec& page, const nljrn_ex
   const std::string currency = control_text(page.line_currency[slot], 3);
   cecont_rec record{};
   cecont_xstruct extension{};
-  if (control_record_default("I", run.header.account_type.c_str(), run.header.short_name.c_str(), currency.c_str(),
-                             &record, &extension) != -1) {
+  if (nominal_upper_calls().control_record_default("I", run.header.account_type.c_str(), run.header.short_name.c_str(),
+                                                   currency.c_str(), &record, &extension) != -1) {
     // The record is read by its exact key (the default's too), which finds
     // no row as "missing", never as end of file: the message's end-of-file
     // flag is 0. A table that fails has stopped the run.
@@ -475,7 +476,8 @@ bool ie_journal_tidy(const char* journal, int decimals) {
   int journal_lines = -1, last_live_page = 0;
   const bool project_rows = control_project_rows();
   for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-    if (project_rows) journal_ext_ensure(page->row.key, control_page_number(page->row), &page->codes);
+    if (project_rows)
+      nominal_upper_calls().journal_ext_ensure(page->row.key, control_page_number(page->row), &page->codes);
     int count = 0;
     for (int slot = nljrn_line_limit() - 1; slot >= first_slot; --slot) {
       if (page->ext.ie_indicator[slot][0] != '\0' && page->ext.ie_indicator[slot][0] != ' ') {
@@ -503,7 +505,7 @@ bool ie_journal_tidy(const char* journal, int decimals) {
   for (control_page& page : pages) {
     if (control_page_number(page.row) == 0 || control_page_number(page.row) <= last_live_page) {
       if (!control_page_rewrite(page)) return false;
-      if (project_rows && !journal_ext_save(&page.codes)) return false;
+      if (project_rows && !nominal_upper_calls().journal_ext_save(&page.codes)) return false;
     } else if (!control_page_delete(page)) {
       return false;
     } else if (project_rows && !control_codes_delete(page)) {

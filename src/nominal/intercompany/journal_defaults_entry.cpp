@@ -31,8 +31,8 @@
 #include "src/nominal/journals/user_browses.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting_code_browse.h"
+#include "src/nominal/upper_calls.h"
 #include "src/pricing/nominal/nominal_coding.h"
-#include "src/salesledger/journal_projects/project_descriptions.h"
 
 namespace {
 
@@ -134,15 +134,16 @@ void ie_defaults_show(const nljrn_ext_rec& ext, nl_coding* context) {
   if (!blank(ext.def_post_code, 16) && defaults_master(context, defaults_text(ext.def_post_code, 16), &master))
     post_description = defaults_text(master.description, 30);
   prpj_rec project{};
-  if (!blank(ext.def_project, 20) && show_project_desc(&project, ext.def_project, 0, 0) == 1)
+  if (!blank(ext.def_project, 20) && nominal_upper_calls().show_project_desc(&project, ext.def_project, 0, 0) == 1)
     project_description = defaults_text(project.description, 40);
   prer_rec expense{};
-  if (!blank(ext.def_expense, 20) && show_expense_desc(&expense, ext.def_expense, 0, 0) == 1)
+  if (!blank(ext.def_expense, 20) && nominal_upper_calls().show_expense_desc(&expense, ext.def_expense, 0, 0) == 1)
     expense_description = defaults_text(expense.description, 40);
   if (SysKeyYes("IE_INSTAL", "10")) {
     std::string target_description;
     prpj_rec group_row{};
-    if (!blank(ext.def_target_project, 20) && show_target_project_desc(&group_row, ext.def_target_project, 0, 0) == 1)
+    if (!blank(ext.def_target_project, 20) &&
+        nominal_upper_calls().show_target_project_desc(&group_row, ext.def_target_project, 0, 0) == 1)
       target_description = defaults_text(group_row.description, 40);
     putfield(journal_defaults_form, "target_proj_txt", fmsg("target_proj", 0), "def_target_project", ext.def_target_project,
              "target_proj_desc", target_description.c_str(), 0);
@@ -164,12 +165,12 @@ int ie_defaults_validate(nljrn_rec* page, nljrn_ext_rec* ext, nl_coding* context
     const std::string expense = defaults_text(ext->def_expense, 20);
     const std::string post_code = defaults_text(ext->def_post_code, 16);
     prpj_rec project_row{};
-    if (!project.empty() && show_project_desc(&project_row, project.c_str(), 0, 0) == 0) {
+    if (!project.empty() && nominal_upper_calls().show_project_desc(&project_row, project.c_str(), 0, 0) == 0) {
       fail("project_not_on_file", project);
       std::memset(ext->def_project, 0, sizeof ext->def_project);
     }
     prer_rec expense_row{};
-    if (!expense.empty() && show_expense_desc(&expense_row, expense.c_str(), 0, 0) == 0) {
+    if (!expense.empty() && nominal_upper_calls().show_expense_desc(&expense_row, expense.c_str(), 0, 0) == 0) {
       fail("exp_not_on_file", expense);
       std::memset(ext->def_expense, 0, sizeof ext->def_expense);
     }
@@ -182,7 +183,7 @@ int ie_defaults_validate(nljrn_rec* page, nljrn_ext_rec* ext, nl_coding* context
     const std::string target_project = defaults_text(ext->def_target_project, 20);
     prpj_rec group_row{};
     if (!target_project.empty() && ie_target_project_wanted(*ext)) {
-      if (show_target_project_desc(&group_row, target_project.c_str(), 0, 0) == 0) {
+      if (nominal_upper_calls().show_target_project_desc(&group_row, target_project.c_str(), 0, 0) == 0) {
         fail("project_not_on_file", target_project);
         std::memset(ext->def_target_project, 0, sizeof ext->def_target_project);
       } else {

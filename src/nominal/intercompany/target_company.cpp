@@ -9,6 +9,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 char target[9];
@@ -42,3 +43,9 @@ int nl_target_sysdir_open(int mode) {
   }
   return handle;
 }
+
+namespace {
+// Provided to pricing: the target company of the nominal ledger.
+[[maybe_unused]] const bool nl_target_company_provided_to_pricing =
+    pricing_upper_calls().nl_target_company.provide(nl_target_company);
+}  // namespace

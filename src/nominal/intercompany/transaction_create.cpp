@@ -28,9 +28,10 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/intercompany/transaction_numbers.h"
 #include "src/nominal/journals/journal_texts.h"
+#include "src/nominal/upper_calls.h"
 #include "src/pricing/analysis/analysis_file.h"
-#include "src/salesledger/journal_projects/journal_project_rows.h"
 #include "src/tables/nominal/journal_layout.h"
+#include "src/nominal/journals/journal_project_codes.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ bool ie_write_gl_details(const transfer_run& run) {
   nljrn_ext_rec ext = run.first_ext;
   do {
     prjx_rec codes{};
-    if (project_rows) journal_ext_ensure(page.key, transfer_page_number(page), &codes);
+    if (project_rows) nominal_upper_calls().journal_ext_ensure(page.key, transfer_page_number(page), &codes);
     for (int slot = nljrn_first_line(); slot < nljrn_first_line() + nljrn_line_count(); ++slot) {
       if (!blank(ext.ie_indicator[slot], 1)) continue;
       const std::string code = transfer_text(page.line_account[slot], 17);

@@ -39,11 +39,10 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/intercompany/target_company.h"
 #include "src/nominal/journals/user_activity.h"
+#include "src/nominal/upper_calls.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/project_posting.h"
-#include "src/salesledger/journal_projects/journal_project_rows.h"
-#include "src/salesledger/journal_projects/project_descriptions.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/projects/project_tables.h"
 
@@ -125,13 +124,13 @@ int authorise_project_checks(const nljrn_rec& page, int slot, const prjx_rec& co
   const std::string expense = authorise_code(codes.expense[slot], 20);
   if (!project.empty()) {
     prpj_rec row{};
-    const int shown = show_project_desc(&row, project.c_str(), 0, 0);
+    const int shown = nominal_upper_calls().show_project_desc(&row, project.c_str(), 0, 0);
     if (shown == 0) return 7;
     if (shown < 0) return 8;
   }
   if (!expense.empty()) {
     prer_rec row{};
-    const int shown = show_expense_desc(&row, expense.c_str(), 0, 0);
+    const int shown = nominal_upper_calls().show_expense_desc(&row, expense.c_str(), 0, 0);
     if (shown == 0) return 9;
     if (shown < 0) return 10;
   }
@@ -197,7 +196,7 @@ int authorise_centre_and_currency(const nljrn_rec& page, int slot) {
 // adds the project mapping and validates the code last.
 int authorise_line_checks(const nljrn_rec& page, int slot, nl_coding* context, const prjx_rec* codes,
                           bool single_line) {
-  journal_line_checks_reset(&context->posting_lookup, -1);
+  nominal_upper_calls().journal_line_checks_reset(&context->posting_lookup, -1);
   if (codes)
     if (const int projects = authorise_project_checks(page, slot, *codes, single_line); projects != 0) return projects;
   if (!single_line)
@@ -212,7 +211,7 @@ bool authorise_project_codes(const nljrn_rec& page, prjx_rec* codes) {
   *codes = prjx_rec{};
   char journal[11];
   std::snprintf(journal, sizeof journal, "%.10s", page.key);
-  journal_ext_key(journal, authorise_page_number(page), codes);
+  nominal_upper_calls().journal_ext_key(journal, authorise_page_number(page), codes);
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", codes->key);
   if (!file_row_or_stop(prjx_read(codes, 0, 2, 'D', 1, key), "prjx.m")) *codes = prjx_rec{};

@@ -17,7 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_segments.h"
-#include "src/nominal/code_structure_length.h"
+#include "src/datafile/code_structure_length.h"
 #include "src/nominal/currency_rate_row.h"
 #include "src/nominal/group_sequence.h"
 #include "src/nominal/master_audit.h"

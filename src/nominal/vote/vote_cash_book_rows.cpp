@@ -8,13 +8,13 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
-#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/transfer_rows.h"
-#include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/nominal/upper_calls.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/cheques/cash_book/cash_book_project_rows.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int cbdisth_from_dist_row(const cbnlpt_rec& row, long sequence, const char* peri
 
 int cb_work_row_from_dist_row(const cbnlpt_rec& row, const cbbatch_rec& document_row, const prcb_rec* allocation,
                               int line) {
-  const int handle = cb_work_table(3);
+  const int handle = nominal_upper_calls().cb_work_table(3);
   if (handle < 0) return 0;
   cbdist_work_rec work{};
   const bool payment = document_row.kind[0] == 'P';
@@ -75,9 +75,9 @@ int cb_project_post_entry(char mode, int* line, const char* posting_date, const 
                           cbbatch_rec* page, cbbatch_xstruct* extension, prcb_rec* allocation, double* amount_out,
                           int page_count, int decimals) {
   (void)period_key;
-  project_amount_decimals(decimals);
+  nominal_upper_calls().project_amount_decimals(decimals);
   char period[4];
   std::snprintf(period, sizeof period, "%.3s", page->period);
-  return project_detail_entry(mode, line, posting_date, period, year, page, extension, allocation, amount_out,
-                              page_count);
+  return nominal_upper_calls().project_detail_entry(mode, line, posting_date, period, year, page, extension, allocation,
+                                                    amount_out, page_count);
 }

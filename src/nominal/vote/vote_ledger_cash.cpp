@@ -10,6 +10,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/upper_calls.h"
 #include "src/nominal/vote/vote_ledger_postings.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
 #include "src/nominal/vote/vote_messages.h"
@@ -18,7 +19,7 @@
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "src/nominal/vote_code_map.h"
-#include "src/salesledger/posting_files/control_accounts.h"
+#include "src/salesledger/posting_files/control_account_rows.h"
 
 namespace {
 
@@ -279,8 +280,8 @@ std::string vl_control_vote_code(const std::string& type, std::string& code, con
   }
   cecont_rec record{};
   cecont_xstruct extension{};
-  if (control_record_default(sales ? "R" : "P", control_code.c_str(), control_key.c_str(), currency.c_str(), &record,
-                             &extension)) {
+  if (nominal_upper_calls().control_record_default(sales ? "R" : "P", control_code.c_str(), control_key.c_str(),
+                                                   currency.c_str(), &record, &extension)) {
     char text[24];
     std::snprintf(text, sizeof text, "%-16.16s", record.control);
     code = text;

@@ -21,6 +21,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/upper_calls.h"
 #include "src/nominal/vote/vote_ledger.h"
 #include "src/nominal/vote/vote_ledger_postings.h"
 #include "src/nominal/vote/vote_messages.h"
@@ -31,7 +32,6 @@
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "src/nominal/vote/vote_undo.h"
-#include "src/salesledger/job_costing/job_costing_post.h"
 #include "src/tables/nominal/journal_layout.h"
 
 namespace {
@@ -352,7 +352,7 @@ void vl_posting(const char* ledger_type, const char* batch_argument, const char*
   vl_posting_close(run);
   if (posted && job_file) {
     vl_progress("post_to_job_vote");
-    jc_batch_posting(run.job_name.c_str(), type[0] == 'S' ? "VS" : "VP");
+    nominal_upper_calls().jc_batch_posting(run.job_name.c_str(), type[0] == 'S' ? "VS" : "VP");
     vl_progress_end();
   } else if (!run.job_name.empty()) {
     std::remove(rmc(run.job_name.c_str()));

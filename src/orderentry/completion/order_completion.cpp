@@ -140,9 +140,7 @@ void print_picking_list(order_cycle* c, const char* back_order_no) {
   handles.opserv = FileHandle(opserv_file, 1);
   char number[13];
   std::snprintf(number, sizeof number, "%-10.10s", back_order_no[0] != '\0' ? back_order_no : c->order->number);
-  // Without the despatch subsystem no picking list is printed.
-  if (const auto pick_list = orderentry_upper_calls().pick_list)
-    pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
+  orderentry_upper_calls().pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
   setapp("op", c->run->mode->application, 10);
 }
 

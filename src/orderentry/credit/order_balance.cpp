@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 const char* order_balance_account(const ophead_rec& header, bool statement_orders) {

@@ -7,8 +7,6 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 
-char order_program_mode[2] = "O";
-
 namespace {
 
 const order_entry_mode order_entry_run_modes[] = {

@@ -1,10 +1,9 @@
-// The run of order entry: its mode, the settings it holds for the run and
-// the shared program-mode letter the order look-ups read.
+// The run of order entry: its mode and the settings it holds for the run
+// (the program-mode letter it sets is the order look-ups',
+// order_program_mode.h).
 #pragma once
 
-// "O" sales orders, "S" standard orders, "Q" quotations, "Z" pick
-// confirmation; "P" while a conversion picks its source order.
-extern char order_program_mode[2];
+#include "src/orderlines/browses/order_program_mode.h"
 
 namespace order_mode_word {
 constexpr unsigned order_entry = 0x02;

@@ -38,7 +38,7 @@
 #include "src/orderentry/invoice/print/invoice_print_step.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/order_status_text.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 #include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
@@ -52,7 +53,6 @@ namespace {
 constexpr int period_capacity = 64;
 std::int32_t period_table[period_capacity];
 constexpr int order_lines_stage_opserv_file = 7;
-constexpr int opcomm_file = 23;
 constexpr int stunitc_file = 21;
 constexpr int cencur_file = 66;
 constexpr int order_lines_stage_oppick_file = 805;

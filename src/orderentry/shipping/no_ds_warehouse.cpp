@@ -9,6 +9,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -40,3 +41,9 @@ int no_ds_warehouse(const char* code) {
 }
 
 void no_ds_warehouse_forget() { ds_answer = kUnknown; }
+
+namespace {
+// Provided to the order lines: the despatch-document warehouse check.
+[[maybe_unused]] const bool no_ds_warehouse_provided_to_orderlines =
+    orderlines_upper_calls().no_ds_warehouse.provide(no_ds_warehouse);
+}  // namespace

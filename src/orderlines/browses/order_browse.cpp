@@ -18,9 +18,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderlines/browses/order_browse_filter.h"
 #include "src/pricing/work_tables.h"
+#include "src/orderlines/browses/order_program_mode.h"
 
 namespace {
 

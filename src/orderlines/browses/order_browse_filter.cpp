@@ -4,7 +4,7 @@
 
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/orderentry/frame/order_entry_run.h"
+#include "src/orderlines/browses/order_program_mode.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/common/browses/service_browse.h"
-#include "src/discounts/prices/customer_info_browses.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/free_stock.h"
 
@@ -86,7 +86,7 @@ int product_service_browse(void*, char* code) {
       return item_browse_new_table(nullptr, code, nullptr);
     case 3: {
       char buffer[64] = {};
-      if (!custinf_browse_by_cu_code(buffer)) return 1;
+      if (!orderlines_upper_calls().custinf_browse_by_cu_code(buffer)) return 1;
       std::snprintf(code, 21, "%.20s", buffer);
       return fkey::accept;
     }

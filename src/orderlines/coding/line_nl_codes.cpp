@@ -34,7 +34,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/orderlines/coding/line_job_codes.h"
 #include "src/orderlines/coding/line_project_rows.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/nominal/project_posting.h"

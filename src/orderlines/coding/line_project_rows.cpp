@@ -23,7 +23,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -85,3 +86,10 @@ int tranco_browse(const char* directory, char* code, const char* title) {
   dbi_close(handle, 0);
   return chosen ? -1 : 0;
 }
+
+namespace {
+// Provided to the order-input library: the check of a transaction code; the
+// look-up of transaction codes.
+[[maybe_unused]] const bool tranco_valid_provided_to_oi =
+    oi_upper_calls().tranco_valid.provide(tranco_valid) && oi_upper_calls().tranco_browse.provide(tranco_browse);
+}  // namespace

@@ -24,7 +24,6 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/units/unit_windows.h"
 #include "src/orderlines/contracts/contract_sections.h"
 #include "src/orderlines/detail_steps/details_prompts.h"
 #include "src/orderlines/detail_steps/details_transport.h"
@@ -171,14 +170,14 @@ void units(details_session& s) {
   const char op[2] = {l.conv_operator[0], '\0'};
   const char* entered = nullptr;
   if (order.unit_mode < 0 && line.unit_details) {
-    op_selling_units(&s.work->row, &quantity, decimals);
+    orderlines_upper_calls().op_selling_units(&s.work->row, &quantity, decimals);
   } else if (SysKeyYes("OPALTUNIT", "10") && UsingProject("DA0326")) {
-    entered = op_mult_units(&s.work->row, &quantity, l.unit, l.conv_factor, op, order.currency->qty_decimals,
-                            decimals, s.work->unit_check[1]);
+    entered = orderlines_upper_calls().op_mult_units(&s.work->row, &quantity, l.unit, l.conv_factor, op,
+                                                     order.currency->qty_decimals, decimals, s.work->unit_check[1]);
   } else if (order.unit_mode > 0 && line.unit_details) {
     fkeys(fmsg("f1_f8_f9", 0), 0);
-    entered = stock_qty_entry(&s.work->row, &quantity, l.unit, l.conv_factor, op, order.currency->qty_decimals,
-                              decimals, s.work->unit_check[1]);
+    entered = orderlines_upper_calls().stock_qty_entry(&s.work->row, &quantity, l.unit, l.conv_factor, op,
+                                                       order.currency->qty_decimals, decimals, s.work->unit_check[1]);
   }
   if (*Getfnkey() != fkey::accept) return;
   if (entered)
@@ -202,9 +201,8 @@ void kit_availability(details_session& s) {
   char key[23], quantity[32];
   set_stock_key(key, line.line.warehouse, line.line.product);
   std::snprintf(quantity, sizeof quantity, "%.*f", order.currency->qty_decimals, line.line.qty_ordered);
-  // Without MRP the key shows nothing.
-  if (const auto enquiry = orderlines_upper_calls().trial_kit_enquiry)
-    enquiry("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key, quantity);
+  const char* program = (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry";
+  orderlines_upper_calls().trial_kit_enquiry("op", program, key, quantity);
 }
 
 // F8 (order entry, a stock line, stock installed): the stock roll of the
@@ -220,9 +218,8 @@ void stock_roll(details_session& s) {
   char labels[sizeof l.label_qty];
   std::memcpy(labels, l.label_qty, sizeof labels);
   closform(s.form);
-  // Without MRP the key shows nothing.
-  if (const auto roll = orderlines_upper_calls().stock_roll)
-    roll("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key);
+  const char* program = (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry";
+  orderlines_upper_calls().stock_roll("op", program, key);
   line_details_prompts(&order, s.line, s.work);
   std::memcpy(l.label_qty, labels, sizeof labels);
 }

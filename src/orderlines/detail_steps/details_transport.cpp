@@ -13,7 +13,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_keys.h"
-#include "src/release/transport/transport_plan.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/release/transport/transport_tables.h"
 
 namespace {
@@ -41,12 +41,12 @@ bool line_transport_planning(const order_ctx& order) {
 
 void details_transport_plan(order_ctx* order, line_ctx* line) {
   if (!planned_by_line(*order, *line)) return;
-  transport_plan_entry(order->header->customer, plan_key(*order, line).c_str());
+  orderlines_upper_calls().transport_plan_entry(order->header->customer, plan_key(*order, line).c_str());
 }
 
 bool details_transport_plan_accepted(order_ctx* order, line_ctx* line, char plan_flag_before) {
   if (!planned_by_line(*order, *line) || (line->reading == -1 && plan_flag_before == 'Y')) return true;
-  return transport_plan_entry(order->header->customer, plan_key(*order, line).c_str()) == -1;
+  return orderlines_upper_calls().transport_plan_entry(order->header->customer, plan_key(*order, line).c_str()) == -1;
 }
 
 void details_transport_plan_abandoned(const order_ctx& order, const line_ctx& line) {

@@ -7,18 +7,21 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/configurations/section_browse.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/sections/order_sections_codes.h"
 #include "src/orderlines/sections/order_sections_screen.h"
+#include "src/orderlines/upper_calls.h"
+#include "src/common/link_browse/link_browse.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/discounts/configurations/section_browse_row.h"
 
 void line_section_lookup(order_ctx* order, line_ctx* line) {
   section_browse_row row{};
   LinkBrowse browse{};
   LinkedList list{};
   const std::string key = opdet_key_of(line->line);
-  if (section_browse(&row, &browse, &list, order->files->oporigx, order->files->opsect, key.c_str(), &line->line,
-                     0) == -1) {
+  if (orderlines_upper_calls().section_browse(&row, &browse, &list, order->files->oporigx, order->files->opsect,
+                                              key.c_str(), &line->line, 0) == -1) {
     std::snprintf(line->section, sizeof line->section, "%-10.10s", row.section);
   } else if (!section_exists(order->files->opsect, line->section, order->header->order_no)) {
     last_section_code(order->files->opsect, order->header->order_no, line->section);

@@ -11,7 +11,7 @@
 #include "src/contracts/tables/installed_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 namespace {
 

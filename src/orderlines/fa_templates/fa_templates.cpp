@@ -15,6 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -146,3 +147,9 @@ int order_fa_links_reset(const char* order_number) {
   }
   return reset.commit() ? -1 : 0;
 }
+
+namespace {
+// Provided to the order-input library: the fixed-asset templates of a line dropped.
+[[maybe_unused]] const bool line_fa_templates_drop_provided_to_oi =
+    oi_upper_calls().line_fa_templates_drop.provide(line_fa_templates_drop);
+}  // namespace

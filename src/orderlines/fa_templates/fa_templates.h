@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 struct line_ctx;
 

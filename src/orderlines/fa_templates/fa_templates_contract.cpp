@@ -12,7 +12,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/fa_templates/fa_templates_product.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/stock/rows/stock_key.h"
 
 int line_fa_templates_contract(const line_ctx* line) {

@@ -15,8 +15,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/fa_templates/fa_template_numbers.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_template_numbers.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The default fixed-asset template of an order line, found by three codes.
 #pragma once
 
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 // The first default template held under the codes, tried in this order:
 // (1, 2, 3), (1, 2, -), (1, -, 3), (1, -, -), (-, 2, 3), (-, 2, -), (-, -, 3),

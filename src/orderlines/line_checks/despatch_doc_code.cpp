@@ -4,10 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "src/orderentry/shipping/no_ds_warehouse.h"
+#include "src/orderlines/upper_calls.h"
 
 int is_despatch_doc_code(const char* warehouse) {
   for (const char* code : {"d ", "dx", "di"})
     if (std::strncmp(warehouse, code, 2) == 0) return 1;
-  return no_ds_warehouse(warehouse) != 0 ? 1 : 0;
+  return orderlines_upper_calls().no_ds_warehouse(warehouse) != 0 ? 1 : 0;
 }

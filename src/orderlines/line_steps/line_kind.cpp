@@ -14,8 +14,8 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/configurations/config_order_steps.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/warehouse_branches.h"
 
@@ -43,7 +43,7 @@ int kind_of_codes(order_ctx* order, line_ctx* line, stock_context* work, int new
   opdet_rec& l = line->line;
   const bool pick = order->mode & order_mode::pick_confirm;
   if (blank_text(l.warehouse, 2) && !blank_text(l.product, 20)) {
-    if (is_config_code(order, line)) {
+    if (orderlines_upper_calls().is_config_code(order, line)) {
       set_type(l, "");
       if (pick && new_pick_row) {
         fpopmsg("cant_enter_config", 0);

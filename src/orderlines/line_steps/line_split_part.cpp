@@ -19,8 +19,7 @@
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
-#include "src/release/backorders/part_returns.h"
-#include "src/release/backorders/part_sections.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -97,15 +96,15 @@ int split_part_line_return(order_ctx* order, line_ctx* line, int step_index, con
   }
   char bundle_ref[6] = "";
   if (remove_section) {
-    part_section_remove(order, line, order->header, bundle_ref);
+    orderlines_upper_calls().part_section_remove(order, line, order->header, bundle_ref);
     return -1;
   }
   const bool bundle = bundle_line(line->line);
   const std::string bundle_key = opdet_key_of(line->line);
-  part_line_backorder(order, line, order->header, bundle_ref);
+  orderlines_upper_calls().part_line_backorder(order, line, order->header, bundle_ref);
   if (bundle) {
     const opdet_rec returned = line->line;
-    bundle_components_backorder(bundle_key.c_str(), bundle_ref, order, line, order->header);
+    orderlines_upper_calls().bundle_components_backorder(bundle_key.c_str(), bundle_ref, order, line, order->header);
     line->line = returned;
   }
   close_order_without_lines(part_number);

@@ -8,10 +8,6 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
-#include "src/discounts/charges/line_discount_calc.h"
-#include "src/discounts/configurations/config_step_column.h"
-#include "src/discounts/credit_line_compare.h"
-#include "src/discounts/free_lines/free_line_quantity_step.h"
 #include "src/orderlines/allocation_step/allocation_step.h"
 #include "src/orderlines/detail_steps/details_step.h"
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
@@ -31,6 +27,7 @@
 #include "src/orderlines/service_steps/credit_source_step.h"
 #include "src/orderlines/service_steps/service_details_step.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/orderlines/value_step/value_entry_step.h"
 
 namespace {
@@ -172,10 +169,10 @@ bool row_turns(order_ctx* order, line_ctx* line, stock_context* work, const line
 int compare_stored_line(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                         int column, line_step_fn (*resolve)(line_step_id), const before_storing* before,
                         int stored_from) {
-  credit_compare_turns turns;
+  row_store_turns turns;
   if (!row_turns(order, line, work, table, column, resolve, before, stored_from, &turns))
-    return credit_line_compare(order, line, work);
-  return credit_line_compare(order, line, work, &turns);
+    return orderlines_upper_calls().credit_line_compare(order, line, work, nullptr);
+  return orderlines_upper_calls().credit_line_compare(order, line, work, &turns);
 }
 
 // A part line of a split order, once its steps are done, gives back what
@@ -232,11 +229,27 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::show_values: return linestep_show_values;
     case S::value_entry: return linestep_value_entry;
     case S::special_price: return linestep_special_price;
-    case S::history_quantity: return free_line_quantity_step;
-    case S::config_header: return linestep_config_header;
-    case S::config_quantity: return linestep_config_quantity;
-    case S::config_check: return linestep_config_check;
-    case S::config_display: return linestep_config_display;
+    // The discounts' steps, passed in.
+    case S::history_quantity:
+      return [](order_ctx* o, line_ctx* l, stock_context* w) {
+        return orderlines_upper_calls().free_line_quantity_step(o, l, w);
+      };
+    case S::config_header:
+      return [](order_ctx* o, line_ctx* l, stock_context* w) {
+        return orderlines_upper_calls().linestep_config_header(o, l, w);
+      };
+    case S::config_quantity:
+      return [](order_ctx* o, line_ctx* l, stock_context* w) {
+        return orderlines_upper_calls().linestep_config_quantity(o, l, w);
+      };
+    case S::config_check:
+      return [](order_ctx* o, line_ctx* l, stock_context* w) {
+        return orderlines_upper_calls().linestep_config_check(o, l, w);
+      };
+    case S::config_display:
+      return [](order_ctx* o, line_ctx* l, stock_context* w) {
+        return orderlines_upper_calls().linestep_config_display(o, l, w);
+      };
     default: return nullptr;
   }
 }
@@ -315,10 +328,23 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   return return_split_part_line(order, line, work, table, column, resolve, before.get(), stored_from, i);
 }
 
+namespace {
+
+// The discounts' entry of the line (line_discounts_entry_begin), from the
+// row's first step to its last.
+struct discounts_of_line_entry {
+  discounts_of_line_entry() { orderlines_upper_calls().line_discounts_entry_begin(); }
+  ~discounts_of_line_entry() { orderlines_upper_calls().line_discounts_entry_end(); }
+  discounts_of_line_entry(const discounts_of_line_entry&) = delete;
+  discounts_of_line_entry& operator=(const discounts_of_line_entry&) = delete;
+};
+
+}  // namespace
+
 int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind) {
   work->line_kind = kind;
   // Discounts accepted at the line's price wait for its store.
-  const line_discounts_entry discounts;
+  const discounts_of_line_entry discounts;
   return run_step_column(order, line, work, line_step_table_for(order->mode), line_kind_column(kind),
                          line_step_handler);
 }

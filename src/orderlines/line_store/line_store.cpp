@@ -24,9 +24,6 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/bundles/bundle_components.h"
-#include "src/discounts/bundles/bundle_explode.h"
-#include "src/discounts/charges/line_discount_calc.h"
 #include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/stock/line_demand_change.h"
 #include "src/orderlines/line_keys.h"
@@ -41,11 +38,13 @@
 #include "src/orderlines/original_orders/original_order_stored_line.h"
 #include "src/orderlines/line_store/price_audit.h"
 #include "src/orderlines/transport_demand/line_transport_plan.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -181,7 +180,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   if (!rewrite_line(order, line)) return 0;
   // The discounts accepted at the line's price go with it; its free lines
   // follow them.
-  if (!line_discounts_store()) return 0;
+  if (!orderlines_upper_calls().line_discounts_store()) return 0;
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
   if (!store_legal_paper(order, line, lp_write_rewrite)) return 0;
@@ -204,11 +203,11 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   opdet_rec& row = line->line;
   // The components' short fall is asked before the row's transaction
   // begins (bundle_allocate begins it once answered).
-  if (!bundle_allocate(order->mode, order->files->opdet, &row, line->summary.unit_qty_moved,
-                       line->summary.unit_qty_ordered, order, line, stock, 1) ||
+  if (!orderlines_upper_calls().bundle_allocate(order->mode, order->files->opdet, &row, line->summary.unit_qty_moved,
+                                                line->summary.unit_qty_ordered, order, line, stock, 1, nullptr) ||
       !line_transaction_begin())
     return 0;
-  bundle_components_copy_dates(order, row);
+  orderlines_upper_calls().bundle_components_copy_dates(order, row);
   update_transport_plan(order, line, 1);
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
@@ -238,7 +237,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (opdet_bundle(row)) {
     ++line->last_line;
     const int array_row = line->row;
-    const int exploded = bundle_explode(order, line, stock);
+    const int exploded = orderlines_upper_calls().bundle_explode(order, line, stock);
     line->row = array_row;  // the line stays on its row of the array
     if (exploded != -1) {
       --line->last_line;
@@ -255,7 +254,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   }
   update_transport_plan(order, line, 0);
   add_display_row(row);
-  if (!line_discounts_store()) return 0;
+  if (!orderlines_upper_calls().line_discounts_store()) return 0;
   line_store_free_lines(order, line, true);
   aus_line_tax_row(&row, aus_row::write);
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
@@ -350,3 +349,9 @@ int linestep_store_last(order_ctx* order, line_ctx* line, stock_context* stock) 
   return (order->mode & order_mode::sales_order) ? linestep_store_line(order, line, stock)
                                                   : linestep_store(order, line, stock);
 }
+
+namespace {
+// Provided to the order-input library: the last line-entry step.
+[[maybe_unused]] const bool linestep_store_last_provided_to_oi =
+    oi_upper_calls().linestep_store_last.provide(linestep_store_last);
+}  // namespace

@@ -2,16 +2,12 @@
 // rewritten or deleted with its extension, legal-paper and EC rows.
 #pragma once
 
+#include "src/orderlines/line_store/line_step_results.h"
+
 struct order_ctx;
 struct opdet_rec;
 struct line_ctx;
 struct stock_context;
-
-// Results of the store steps of the line-step machine.
-namespace line_step {
-inline constexpr int stored = -99;
-inline constexpr int back_four = -4;  // the store failed: the row goes back four steps
-}  // namespace line_step
 
 // Deletes the order line of the key (read with lock on the handle) with its
 // extension rows; the row as it was into *stored when given. -1 deleted, 0

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/discounts/bundles/bundle_components.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
@@ -31,7 +31,8 @@ void line_ec_trade_update(order_ctx* order, line_ctx* line) {
 
 int bundle_components_part_release(order_ctx* order, line_ctx* line) {
   const char* flag = line->line_ext.partial_release;
-  return bundle_components_each(order, line->line, [&](opdet_rec&, opdet_xstruct& component_ext) {
-    std::memcpy(component_ext.partial_release, flag, sizeof component_ext.partial_release);
-  });
+  return orderlines_upper_calls().bundle_components_each(
+      order, line->line, [&](opdet_rec&, opdet_xstruct& component_ext) {
+        std::memcpy(component_ext.partial_release, flag, sizeof component_ext.partial_release);
+      });
 }

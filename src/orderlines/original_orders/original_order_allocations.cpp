@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/path_table.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/stock/queues/queue_records.h"
 
 namespace {

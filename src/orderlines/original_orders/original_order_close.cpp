@@ -19,7 +19,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -190,3 +191,9 @@ int orig_order_close_after_invoice(const char* number) {
   FileUnlock(ophead_file, kHeaderInstance);
   return closed;
 }
+
+namespace {
+// Provided to the order-input library: the read of an original order's header.
+[[maybe_unused]] const bool orig_order_header_read_provided_to_oi =
+    oi_upper_calls().orig_order_header_read.provide(orig_order_header_read);
+}  // namespace

@@ -20,6 +20,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -225,3 +226,11 @@ bool orig_line_after_part_gone(int ophead_handle, int oporigx_handle, int opdet_
     row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "comment line of a deleted original line");
   return false;
 }
+
+namespace {
+// Provided to the order-input library: the original line after one of its parts
+// went; the sum of an original line's parts.
+[[maybe_unused]] const bool orig_line_after_part_gone_provided_to_oi =
+    oi_upper_calls().orig_line_after_part_gone.provide(orig_line_after_part_gone) &&
+    oi_upper_calls().orig_line_sum.provide(orig_line_sum);
+}  // namespace

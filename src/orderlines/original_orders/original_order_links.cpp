@@ -12,8 +12,9 @@
 #include "src/common/general_text.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/orderlines/sections/order_sections_status.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -188,3 +189,10 @@ int orig_link_of_line(int handle, const char* line_key, char* out) { return link
 int orig_link_by_original_line(int handle, const char* original_line_key, char* out) {
   return link_text(handle, 2, original_line_key, out);
 }
+
+namespace {
+// Provided to the order-input library: the read of an original-order link; the
+// original order and section of a line.
+[[maybe_unused]] const bool origx_read_provided_to_oi =
+    oi_upper_calls().origx_read.provide(origx_read) && oi_upper_calls().orig_link_of_line.provide(orig_link_of_line);
+}  // namespace

@@ -3,40 +3,10 @@
 // and the switched row routines over it.
 #pragma once
 
-#include <cstddef>
-
 #include "platform/core/dictionary/dictionary.h"
-
-inline constexpr int oporigx_file = 1168;
-inline constexpr const char* oporigx_table = "oporigx.m";
-
-#pragma pack(push, 1)
-struct oporigx_rec {
-  char line_key[15];          // key 1: the line, "%-10.10s%4d"
-  char pad1;
-  char original_line[15];     // key 2: original order and line number, "%-10.10s%-4.4s"
-  char pad2;
-  char original_section[21];  // key 3: original order and section code, "%-10.10s%-10.10s"
-  char pad3;
-};
-#pragma pack(pop)
-static_assert(sizeof(oporigx_rec) == 54);
-static_assert(offsetof(oporigx_rec, original_line) == 16);
-static_assert(offsetof(oporigx_rec, original_section) == 32);
-static_assert(offsetof(oporigx_rec, pad3) == 53);
+#include "src/orderlines/original_orders/original_order_link_rows.h"
 
 extern const dictionary::TableDefinition oporigx_definition;
-
-// Read types of origx_read: 1, 2, 3 read D, N, P by key 1; 6, 7, 8 read
-// D, N, P by the key number given.
-namespace origx_type {
-constexpr int exact = 1;
-constexpr int next = 2;
-constexpr int previous = 3;
-constexpr int exact_by = 6;
-constexpr int next_by = 7;
-constexpr int previous_by = 8;
-}  // namespace origx_type
 
 // True when the cross-reference is in use; otherwise false with the status
 // code as it was on entry.
@@ -60,12 +30,6 @@ int origx_delete(int handle, const char* line_key);
 // count), 0 when none does, -1 when the rows could not be read (the status
 // code says why): a failed read is never "no line".
 int origx_order_has_lines(int handle, const char* order_number);
-
-// Kinds of orig_link_write.
-namespace orig_link {
-constexpr int new_line = 4;
-constexpr int amended_line = 5;
-}  // namespace orig_link
 
 // Writes the row of a new line (type 4: key 2 the original order with the
 // new line's number, key 3 the original order with the section) or updates

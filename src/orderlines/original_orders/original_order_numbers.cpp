@@ -16,6 +16,7 @@
 #include "src/orderlines/order_number_suffix.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/row_status.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -119,3 +120,9 @@ int is_orig_order(int oporigx_handle, const char* number) {
   if (!origx_in_use()) return 0;
   return names_original(oporigx_handle, number) ? -1 : 0;
 }
+
+namespace {
+// Provided to the order-input library: the original order of an order number.
+[[maybe_unused]] const bool orig_order_resolve_provided_to_oi =
+    oi_upper_calls().orig_order_resolve.provide(orig_order_resolve);
+}  // namespace

@@ -19,6 +19,7 @@
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -127,3 +128,8 @@ void orig_lines_page(int first, int last, int show_margin, int line_handle, char
   std::snprintf(key, sizeof key, "%s", start);
   original_order_pages_read_row(oporigx_handle, "D", key, &row);
 }
+
+namespace {
+// Provided to the order-input library: a page of original lines.
+[[maybe_unused]] const bool orig_lines_page_provided_to_oi = oi_upper_calls().orig_lines_page.provide(orig_lines_page);
+}  // namespace

@@ -26,7 +26,8 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/sections/order_sections.h"
-#include "src/release/despatch_groups/despatch_group_status.h"
+#include "src/orderlines/upper_calls.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, int opsect_handle, 
       copy_section(&part, row);
       copy_section_fields(opsect_handle, &part, row);
       std::snprintf(part.despatch_group, sizeof part.despatch_group, "%10s", "");
-      if (!despatch_group_of_line(row.line_key, part.part, part.section, part.despatch_group, part.despatch_status,
-                                  part.despatch_pick))
+      if (!orderlines_upper_calls().despatch_group_of_line(row.line_key, part.part, part.section, part.despatch_group,
+                                                           part.despatch_status, part.despatch_pick))
         return {};
       rows.push_back(part);
     } else if (!row_read(*Geterrcode(), "line of a part")) {
@@ -214,3 +215,8 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   keep_entered();
   return -1;
 }
+
+namespace {
+// Provided to the order-input library: the choice of an original line's part.
+[[maybe_unused]] const bool orig_line_pick_provided_to_oi = oi_upper_calls().orig_line_pick.provide(orig_line_pick);
+}  // namespace

@@ -15,7 +15,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/row_status.h"
-#include "src/release/backorders/back_order_split.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ int orig_number_usable(int oporigx_handle, const char* order_number) {
 int order_has_open_orig_line(int oporigx_handle, const char* order_number) {
   bool open = false;
   if (!for_each_line(order_number, [&](const opdet_rec& line) {
-        open = line.line_type[0] != 'C' && line_section_releasable(oporigx_handle, line, nullptr) == -1;
+        open = line.line_type[0] != 'C' &&
+               orderlines_upper_calls().line_section_releasable(oporigx_handle, line, nullptr) == -1;
         return !open;
       }))
     lines_unreadable(order_number);

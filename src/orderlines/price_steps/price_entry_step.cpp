@@ -18,9 +18,6 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/charges/line_discount_calc.h"
-#include "src/discounts/charges/disc_recalc.h"
-#include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/price_steps/cost_entry.h"
@@ -28,6 +25,7 @@
 #include "src/orderlines/price_steps/price_show_steps.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/price_steps/price_vat_details.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/pricing/prices/price_entry.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/orderlines/wait_sources.h"
@@ -94,7 +92,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
   if (schemes && price_entry_step_bundle_line(row)) return 1;
   const double quantity = price_value_quantity(order, line, work);
   const bool alternative_currency = UsingDA0659() != 0;
-  const bool last_prices = last_price_on();
+  const bool last_prices = orderlines_upper_calls().last_price_on();
   const bool at_cost = customer_internal(order->customer_ext) != 0;
   const bool entry = line_entry_state().price_entry != 0;
   const char* form = oi_details_form(line);
@@ -155,7 +153,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
 
     if (key == fkey::abandon) {
       oi_put_line_amounts(&row, &work->price_check_amounts);
-      if (schemes) disc_recalc_switch(0);
+      if (schemes) orderlines_upper_calls().disc_recalc_switch(0);
       price_vat_details_close();
       allowkey(0);
       fkeys(0);
@@ -163,7 +161,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     }
     if (key == fkey::lookup) {
       if (last_prices)
-        last_price_browse(order->header->customer, row.product, order_price_decimals(order));
+        orderlines_upper_calls().last_price_browse(order->header->customer, row.product, order_price_decimals(order));
       else
         bell();
       continue;
@@ -186,7 +184,8 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
         if (key == fkey::f8 || key == fkey::accept || key == fkey::f4) {
           *Getfnkey() = key;
           // Discounts that could not be stored leave the operator at the price.
-          if (!line_discount_calc(order, line) || !line_price_search(order, line, work, 0)) key = fkey::none;
+          if (!orderlines_upper_calls().line_discount_calc(order, line) || !line_price_search(order, line, work, 0))
+            key = fkey::none;
         }
         if (key != fkey::accept) continue;
       }

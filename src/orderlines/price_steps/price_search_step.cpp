@@ -9,9 +9,9 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/detail_steps/details_prompts.h"
-#include "src/discounts/credit_line_compare.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/pricing/prices/price_search.h"
 
 namespace {
@@ -54,7 +54,8 @@ bool currency_pricing(const order_ctx* order) {
 int linestep_price_search(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& row = line->line;
   const bool existing = line->reading == -1;
-  if ((order->mode & order_mode::returned_goods) && existing && row.reclaim_code[0] == 'X') line_negate_amounts(&row);
+  if ((order->mode & order_mode::returned_goods) && existing && row.reclaim_code[0] == 'X')
+    orderlines_upper_calls().line_negate_amounts(&row);
 
   const bool entry = price_steps_order_entry(order);
   const double quantity = entry ? row.qty_ordered : row.qty_despatched;

@@ -34,10 +34,9 @@
 #include "src/orderlines/product_steps/line_tax_operation.h"
 #include "src/orderlines/stock/allocation_check.h"
 #include "src/orderlines/stock/stock_error.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/pricing/purchase_user_restrictions.h"
 #include "src/pricing/units/product_units.h"
-#include "src/release/b2b/b2b_line_checks.h"
-#include "src/release/order_links.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/warehouse_branches.h"
 
@@ -127,7 +126,7 @@ bool back_to_back_units_ok(const stock_rec& stock) {
 bool back_to_back_ok(const order_ctx* order, const opdet_rec& l, const stock_rec& stock) {
   const char back_to_back = ophead_back_to_back(*order->header);
   if ((back_to_back != 'y' && back_to_back != 'c') || opdet_bundle_component(l)) return true;
-  if (!stock_has_valid_supplier(stock)) {
+  if (!orderlines_upper_calls().stock_has_valid_supplier(stock)) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.2s %s", stock.warehouse, trimmed_right(std::string(stock.product, 20)).c_str());
     fpopmsg("supplier_invalid", shown, 0);
@@ -170,8 +169,9 @@ int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   if (RBInstalled()) contracted_default(line, l.product, order->mode);
   set_row_text(l.crsd, SysKeyYes("OPSHIPDATE", "10") ? fit_text(order->header->date_required, 8)
                                                      : std::string(8, ' '));
-  set_row_text(l.bundle_text, ophead_back_to_back(*order->header) == 'c' ? fit_text(stock_default_supplier(&stock), 8)
-                                                                          : std::string(8, ' '));
+  set_row_text(l.bundle_text, ophead_back_to_back(*order->header) == 'c'
+                                  ? fit_text(orderlines_upper_calls().stock_default_supplier(&stock), 8)
+                                  : std::string(8, ' '));
   l.weight = stock.weight;
   line_stock_prices(order, line, stock);
   if (!oi_line_units(order, line, work)) return 0;

@@ -12,6 +12,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -122,3 +123,9 @@ void section_fields(int handle, const char* key, char* code, char* description, 
   if (due) std::memcpy(due, row.due_date, sizeof row.due_date);
   if (shipped) std::memcpy(shipped, row.shipped_date, sizeof row.shipped_date);
 }
+
+namespace {
+// Provided to the order-input library: the last section code of an order.
+[[maybe_unused]] const bool last_section_code_provided_to_oi =
+    oi_upper_calls().last_section_code.provide(last_section_code);
+}  // namespace

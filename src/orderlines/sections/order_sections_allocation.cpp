@@ -18,7 +18,7 @@
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/stock/stock_error.h"
-#include "src/release/stock_record_lock.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
@@ -101,7 +101,7 @@ void list_waiting_lines(Run& run, const char* order_no, int oporigx, int opsect)
 // cannot be had or, when free stock must cover it, does not.
 bool allocate_from_stock(Run& run, section_alloc_row& row) {
   stock_rec stock{};
-  if (!lock_stock_record(run.stock, row.stock_key, &stock, "y")) return false;
+  if (!orderlines_upper_calls().lock_stock_record(run.stock, row.stock_key, &stock, "y")) return false;
   const unaligned_ptr<double> waiting = waiting_figure(run, stock);
   const double waiting_before = waiting ? *waiting : 0.0;
   if (waiting) *waiting = round_qty(run, *waiting - row.qty);
@@ -132,7 +132,7 @@ void take_back(Run& run, const std::string& section) {
   each_section_row(run, section, [&](section_alloc_row& row) {
     if (row.line_type[0] != opdet_line_type::stock || row.qty_allocated <= 0) return true;
     stock_rec stock{};
-    if (!lock_stock_record(run.stock, row.stock_key, &stock, "y")) stock_error_exit(-2);
+    if (!orderlines_upper_calls().lock_stock_record(run.stock, row.stock_key, &stock, "y")) stock_error_exit(-2);
     stock.allocated_qty = round_qty(run, stock.allocated_qty - row.qty_allocated);
     if (const unaligned_ptr<double> waiting = waiting_figure(run, stock))
       *waiting = round_qty(run, *waiting + row.qty_allocated);

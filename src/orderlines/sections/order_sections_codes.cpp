@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/orderlines/sections/order_sections.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -76,3 +77,9 @@ void next_section_code(const char* mask, const char* markers, char* code) {
   }
   std::memcpy(code, text, sizeof text);
 }
+
+namespace {
+// Provided to the order-input library: the next section code.
+[[maybe_unused]] const bool next_section_code_provided_to_oi =
+    oi_upper_calls().next_section_code.provide(next_section_code);
+}  // namespace

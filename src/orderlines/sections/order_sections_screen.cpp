@@ -23,11 +23,12 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "platform/globals/status.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/wait_sources.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -170,3 +171,8 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
   }
   closform(order_sections_screen_form);
 }
+
+namespace {
+// Provided to the order-input library: the section window of a line.
+[[maybe_unused]] const bool section_entry_provided_to_oi = oi_upper_calls().section_entry.provide(section_entry);
+}  // namespace

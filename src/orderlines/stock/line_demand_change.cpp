@@ -8,8 +8,9 @@
 #include "platform/core/values/dates.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/combined_switches.h"
-#include "src/release/demand_supply.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/release/demand_supply_rows.h"
 
 namespace {
 
@@ -40,6 +41,6 @@ void line_demand_change_write(const order_ctx* order, const line_ctx* line) {
   if (line->line.dt_make_wo[0] != 'C') return;
   const int code = line_demand_change_code(line);
   if (code)
-    write_opdmsup_row(*order->header, order->header_ext, line->line, line->line_ext, line->summary.qty_ordered,
-                      code);
+    orderlines_upper_calls().write_opdmsup_row(*order->header, order->header_ext, line->line, line->line_ext,
+                                               line->summary.qty_ordered, code);
 }

@@ -26,6 +26,7 @@
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/intphase.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 namespace {
 
@@ -158,3 +159,9 @@ int ask_demand_update(const char* demand_mode) {
   *Getgotkey() = answer;
   return answer == answer_update ? -1 : 0;
 }
+
+namespace {
+// Provided to the order-input library: the period demand of a stock row.
+[[maybe_unused]] const bool update_period_demand_provided_to_oi =
+    oi_upper_calls().update_period_demand.provide(update_period_demand);
+}  // namespace

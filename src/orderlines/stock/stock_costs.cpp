@@ -4,6 +4,7 @@
 #include "platform/core/values/numbers.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 void apply_stock_costs(const stock_rec* stock, double quantity, stock_settings_rec* entry) {
   const int decimals = entry->value_dec;
@@ -17,3 +18,9 @@ void apply_stock_costs(const stock_rec* stock, double quantity, stock_settings_r
   entry->move_outwork =
       vemoround((current ? stock->current_subcontract : stock->average_subcontract) * quantity, decimals, 0);
 }
+
+namespace {
+// Provided to the order-input library: the cost of a stock movement.
+[[maybe_unused]] const bool apply_stock_costs_provided_to_oi =
+    oi_upper_calls().apply_stock_costs.provide(apply_stock_costs);
+}  // namespace

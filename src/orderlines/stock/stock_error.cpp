@@ -7,6 +7,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_table_handles.h"
+#include "src/cyclor/oi/upper_calls.h"
 
 void stock_error_exit(int status) {
   // The run ends failed: its open transaction is rolled back before the
@@ -31,3 +32,9 @@ void stock_read_error(int status) {
   }
   stock_error_exit(status);
 }
+
+namespace {
+// Provided to the order-input library: the end of a run on a failed stock read.
+[[maybe_unused]] const bool stock_error_exit_provided_to_oi =
+    oi_upper_calls().stock_error_exit.provide(stock_error_exit);
+}  // namespace

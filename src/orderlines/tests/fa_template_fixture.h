@@ -13,7 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 struct FaLink {
   const char* line_key;

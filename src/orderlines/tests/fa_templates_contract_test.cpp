@@ -9,7 +9,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/fa_templates/fa_templates_contract.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

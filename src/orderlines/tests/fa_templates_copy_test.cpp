@@ -8,7 +8,7 @@
 
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/fa_templates/fa_templates_copy.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "tools/run_company.h"
 
 namespace {

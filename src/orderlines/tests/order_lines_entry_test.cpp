@@ -27,7 +27,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/tests/audit_fixture.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "src/orderlines/tests/stock_line_entry.h"

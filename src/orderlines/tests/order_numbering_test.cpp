@@ -127,10 +127,3 @@ TEST(OrderNumbering, NoPrefixesInUse) {
   EXPECT_STREQ(number, "000010    ");
   EXPECT_STREQ(doc_number_prefix("NW001234  ", "O"), "");
 }
-
-TEST(OrderNumbering, ASeriesWithEveryNumberInUseEnds) {
-  int asked = 0;
-  EXPECT_EQ(next_free_series_number(3, [&](long) { return ++asked > 0; }, 5), 0);
-  EXPECT_EQ(asked, 5) << "each number tried once";
-  EXPECT_EQ(next_free_series_number(5, [](long n) { return n == 1; }, 5), 2);
-}

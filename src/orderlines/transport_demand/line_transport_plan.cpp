@@ -15,8 +15,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/row_status.h"
-#include "src/release/transport/transport_quantities.h"
-#include "src/release/transport/transport_replanning.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/release/transport/transport_tables.h"
 
 namespace {
@@ -46,7 +45,7 @@ bool line_transport_plan_stock_key_changed(const opdet_rec& line, const line_sum
 // The weight and volume the line brings (nothing when its stock row is missing).
 optrnsd_rec figures_of(const opdet_rec& line) {
   optrnsd_rec figures{};
-  line_transport_quantities(line, &figures, 0, 0);
+  orderlines_upper_calls().line_transport_quantities(line, &figures, 0, 0);
   return figures;
 }
 
@@ -89,7 +88,7 @@ void order_level_update(const char* order_number, const ophead_rec& header, ophe
   const bool quantity_changed = line.qty_ordered != before.qty_ordered;
   if (change != 0 && !removed(line) && !quantity_changed && !line_transport_plan_stock_key_changed(line, before)) return;
   char key[121];
-  std::snprintf(key, sizeof key, "%s", transport_detail_key(header, ""));
+  std::snprintf(key, sizeof key, "%s", orderlines_upper_calls().transport_detail_key(header, ""));
   optrnsd_rec demand{};
   if (!row_locked(optrnsd_file, key, &demand, nullptr, "transport demand of the order")) return;
   const optrnsd_rec added = change == 0 || !removed(line) ? figures_of(line) : optrnsd_rec{};
@@ -99,9 +98,9 @@ void order_level_update(const char* order_number, const ophead_rec& header, ophe
   const bool rewritten =
       row_changed(file_status(FileRewrite(optrnsd_file, update_instance, &demand)), "transport demand of the order");
   FileUnlock(optrnsd_file, update_instance);
-  if (rewritten && send_back_for_replanning(header_ext.planning_status)) {
+  if (rewritten && orderlines_upper_calls().send_back_for_replanning(header_ext.planning_status)) {
     rewrite_header_status(order_number, header_ext.planning_status);
-    mark_transport_replan(key);
+    orderlines_upper_calls().mark_transport_replan(key);
   }
 }
 
@@ -111,8 +110,9 @@ void line_level_update(const opdet_rec& line, opdet_xstruct& line_ext, const lin
   const std::string key(line.order_no, opdet_key_length);
   const bool was_planned = before.ext_text[0] == 'Y';
   if ((removed(line) && planned(line_ext)) || (!planned(line_ext) && was_planned)) {
-    withdraw_transport_plan(key.c_str(), line_ext.planning_status);
-    if (line_ext.planning_status[0] == planning_status::replan) mark_transport_replan(key.c_str());
+    orderlines_upper_calls().withdraw_transport_plan(key.c_str(), line_ext.planning_status);
+    if (line_ext.planning_status[0] == planning_status::replan)
+      orderlines_upper_calls().mark_transport_replan(key.c_str());
     if (!planned(line_ext)) set_row_text(line_ext.planning_status, "0");
     return;
   }
@@ -133,11 +133,12 @@ void line_level_update(const opdet_rec& line, opdet_xstruct& line_ext, const lin
   if (line.qty_ordered == before.qty_ordered && !plan_changed) return;
   optrnsd_rec demand{};
   if (!row_locked(optrnsd_file, key_text, &demand, nullptr, "transport demand of the line")) return;
-  line_transport_quantities(line, &demand, 1, 0);
+  orderlines_upper_calls().line_transport_quantities(line, &demand, 1, 0);
   const bool rewritten =
       row_changed(file_status(FileRewrite(optrnsd_file, update_instance, &demand)), "transport demand of the line");
   FileUnlock(optrnsd_file, update_instance);
-  if (rewritten && send_back_for_replanning(line_ext.planning_status)) mark_transport_replan(key.c_str());
+  if (rewritten && orderlines_upper_calls().send_back_for_replanning(line_ext.planning_status))
+    orderlines_upper_calls().mark_transport_replan(key.c_str());
 }
 
 }  // namespace

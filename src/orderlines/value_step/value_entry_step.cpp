@@ -22,7 +22,6 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/contracts/line_component_entry.h"
 #include "src/orderlines/line_store/line_store_key.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
@@ -31,6 +30,7 @@
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/price_steps/price_vat_details.h"
 #include "src/orderlines/product_steps/line_tax_operation.h"
+#include "src/orderlines/upper_calls.h"
 #include "src/orderlines/value_step/value_surcharge.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/orderlines/wait_sources.h"
@@ -55,7 +55,7 @@ bool codes_always() { return UsingDA0588() && SysKeyYes("PR_INSTAL", "10"); }
 
 value_keys keys_of(const order_ctx* order) {
   value_keys k{};
-  k.last_prices = last_price_on();
+  k.last_prices = orderlines_upper_calls().last_price_on();
   k.codes = order->currency->nl_access && !(order->mode & order_mode::pick_confirm);
   k.codes_in_legend = k.codes && !codes_always();
   k.price_key = !UsingDA0514();
@@ -171,7 +171,7 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     work->return_field = 1;
     if (key == fkey::lookup) {
       if (keys.last_prices)
-        last_price_browse(order->header->customer, row.product, decimals);
+        orderlines_upper_calls().last_price_browse(order->header->customer, row.product, decimals);
       else
         bell();
     } else if (key == fkey::f3 && keys.tax_comments) {

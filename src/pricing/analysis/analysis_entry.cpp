@@ -17,7 +17,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/nominal/narratives.h"
-#include "src/purchasing/department_code.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ const char* sales_analysis_type(int position) {
 
 const char* purchase_analysis_type(int position) {
   static const char* const types[3] = {"052", "053", "054"};
-  if (purchase_order() && position == po_dept_code_index()) return "009";
+  if (purchase_order() && position == pricing_upper_calls().po_dept_code_index()) return "009";
   return types[position];
 }
 

@@ -18,7 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
-#include "src/nominal/intercompany/target_company.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ const char* analysis_key(const char* first_part, const char* second_part, int li
 const char* nl_analysis_directory() {
   static char directory[PATH_TEXT_SIZE];
   char company[COMPANY_CODE_SIZE] = "";
-  if (nl_target_company(company, 3) == -1 && CompanyDirPath(company, "NLFILESDD", directory) == -1)
+  if (pricing_upper_calls().nl_target_company(company, 3) == -1 &&
+      CompanyDirPath(company, "NLFILESDD", directory) == -1)
     return directory;
   std::snprintf(directory, sizeof directory, "%s", NLFilesDir());
   return directory;

@@ -20,7 +20,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_text.h"
 #include "src/pricing/costing/warehouse_costing.h"
-#include "src/stock/history/cost_of_sales.h"
+#include "src/pricing/costing/cost_of_sales.h"
 
 using currency_text::padded;
 

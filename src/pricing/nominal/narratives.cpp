@@ -270,6 +270,6 @@ int narrative_type_in_use(const char* type) {
 
 // The data file layer's switch for narrative type "079" asks it here.
 [[maybe_unused]] const bool narrative_type_registered =
-    (datafile_upper_calls().narrative_type_in_use = narrative_type_in_use, true);
+    datafile_upper_calls().narrative_type_in_use.provide(narrative_type_in_use);
 
 }  // namespace

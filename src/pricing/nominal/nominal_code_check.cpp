@@ -19,11 +19,10 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/nominal/auto_create.h"
-#include "src/nominal/code_security.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/datafile/code_structure.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -90,8 +89,8 @@ int master_checks(char* code, nlmast_rec* master, nl_coding* context) {
     if (status != dbstatus::missing || context->no_creation || context->cost_centre_length == 0) return 2;
     nlcost_rec cost_centre{};
     nlacc_rec account{};
-    if (nl_auto_create_check(code, context->cost_centre_length, context->account_length, &cost_centre, &account,
-                             context->directory) != 0)
+    if (pricing_upper_calls().nl_auto_create_check(code, context->cost_centre_length, context->account_length,
+                                                   &cost_centre, &account, context->directory) != 0)
       return 3;
     created = 1;
   }
@@ -128,7 +127,7 @@ int nl_validate_code(char* code, void* master_row, nl_coding* context, const cha
   int failure = context->posting_lookup ? posting_code_check(code, master, *context) : -1;
   if (failure < 0) failure = master_checks(code, master, context);
   if (failure == 0) {
-    const int grade = nl_code_security(master->access_code);
+    const int grade = pricing_upper_calls().nl_code_security(master->access_code);
     if (grade == 0 || grade == 2) failure = 11;
   }
   if (failure == 0 && UsingDA0567() && project) failure = project_rule(code, *context, project);

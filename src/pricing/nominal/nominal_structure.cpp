@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/code_structure_length.h"
+#include "src/datafile/code_structure_length.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_handles.h"
 

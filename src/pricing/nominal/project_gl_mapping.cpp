@@ -16,7 +16,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/nominal/code_structure_length.h"
+#include "src/datafile/code_structure_length.h"
 #include "src/pricing/nominal/project_posting.h"
 #include "src/tables/projects/project_tables.h"
 

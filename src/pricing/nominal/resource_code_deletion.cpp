@@ -7,22 +7,22 @@
 #include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/resource_code_use.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
 struct UseScan {
   const char* name;  // message key of the table's name
-  int (*scan)(const char* code, int kind);
+  RegisteredCall<int(const char* code, int kind)> PricingUpperCalls::*scan;
   bool (*scanned_for)(int kind);
 };
 
 constexpr UseScan scans[] = {
-    {"timesheet_filename", rl_timesheet_uses_code, [](int) { return true; }},
-    {"rlid_filename", rl_item_group_uses_code, [](int) { return true; }},
-    {"rlrs_filename", rl_rate_uses_code, [](int) { return true; }},
-    {"rlrt_filename", rl_rate_table_uses_code, [](int kind) { return kind != 5; }},
-    {"rlrr_filename", rl_rule_uses_code, [](int kind) { return kind == 6 || kind == 8; }},
+    {"timesheet_filename", &PricingUpperCalls::rl_timesheet_uses_code, [](int) { return true; }},
+    {"rlid_filename", &PricingUpperCalls::rl_item_group_uses_code, [](int) { return true; }},
+    {"rlrs_filename", &PricingUpperCalls::rl_rate_uses_code, [](int) { return true; }},
+    {"rlrt_filename", &PricingUpperCalls::rl_rate_table_uses_code, [](int kind) { return kind != 5; }},
+    {"rlrr_filename", &PricingUpperCalls::rl_rule_uses_code, [](int kind) { return kind == 6 || kind == 8; }},
 };
 
 }  // namespace
@@ -39,7 +39,7 @@ int rl_code_in_use(const char* code, int kind) {
     if (!file.scanned_for(kind)) continue;
     const std::string name = fmsg(file.name, 0);
     popup(fmsg("progress", name.c_str(), 0), 0);
-    used = file.scan(code, kind);
+    used = (pricing_upper_calls().*file.scan)(code, kind);
     if (used) break;
   }
   popdown();

@@ -18,6 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_text.h"
+#include "src/assets/upper_calls.h"
 
 using currency_text::padded;
 
@@ -308,3 +309,8 @@ const char* later_period(const char* a, const char* b) {
   if (!finpercal_period_date(b, date_b)) date_b[0] = '\0';
   return datchk(date_a) > datchk(date_b) ? a : b;
 }
+
+namespace {
+// Provided to assets: the two-digit year arithmetic.
+[[maybe_unused]] const bool add_mod_100_provided_to_assets = assets_upper_calls().add_mod_100.provide(add_mod_100);
+}  // namespace

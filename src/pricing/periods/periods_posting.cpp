@@ -19,7 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_text.h"
 #include "src/pricing/periods/periods.h"
-#include "src/tax/intphase.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ std::string yypp(int year, int period) {
 
 int ledger_period_dates(int sysdir_handle, const char* ledger, char* period, char* start_date, char* end_date,
                         long* start_day, long* end_day) {
-  if (intphase_check() == 0) return getper(sysdir_handle, ledger, period, start_date, end_date, start_day, end_day);
+  if (pricing_upper_calls().intphase_check() == 0)
+    return getper(sysdir_handle, ledger, period, start_date, end_date, start_day, end_day);
   char name[16];
   std::snprintf(name, sizeof name, "%-2.2sPERIOD", ledger);
   std::snprintf(period, 3, "%-2.2s", system_value(sysdir_handle, name).c_str());

@@ -14,7 +14,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/browse.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/pricing/prices/price_tables.h"
 
 namespace {

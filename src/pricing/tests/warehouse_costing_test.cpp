@@ -20,7 +20,7 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/tests/currency_fixture.h"
 #include "src/pricing/costing/warehouse_costing.h"
-#include "src/stock/history/cost_of_sales.h"
+#include "src/pricing/costing/cost_of_sales.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "tools/test_rows.h"
 

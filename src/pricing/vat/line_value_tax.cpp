@@ -14,8 +14,7 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/tax/australian/australian_tax.h"
-#include "src/tax/excise/excise.h"
+#include "src/pricing/upper_calls.h"
 
 int line_value_tax(double* value, double quantity, double price, opdet_rec* line, int decimals,
                    opdetl_rec* lp_line, opheadl_rec* lp_header, opdet_xstruct* extension) {
@@ -26,8 +25,8 @@ int line_value_tax(double* value, double quantity, double price, opdet_rec* line
 
   double vat_base = amount;
   if (LegalPaperIndia() && extension) {
-    extension->excise_rate = excise_rate(extension->excise_code);
-    excise_line_amount(extension, amount, decimals);
+    extension->excise_rate = pricing_upper_calls().excise_rate(extension->excise_code);
+    pricing_upper_calls().excise_line_amount(extension, amount, decimals);
     const bool included =
         std::toupper(static_cast<unsigned char>(extension->excise_included[0])) == 'Y';
     if (!included) vat_base = amount + extension->excise_amount;
@@ -47,7 +46,8 @@ int line_value_tax(double* value, double quantity, double price, opdet_rec* line
     return 1;
   }
   if (UsingDA0418()) {
-    aus_line_value_tax(amount, line, decimals, aus_header_copy(nullptr), quantity);
+    pricing_upper_calls().aus_line_value_tax(amount, line, decimals, pricing_upper_calls().aus_header_copy(nullptr),
+                                             quantity);
     return 1;
   }
   line_vat_calc(vat_base, line, decimals, lp_line, lp_header, extension);

@@ -1,5 +1,6 @@
 // VAT code reads and checks, rates and accounts, replacement codes and the
 // VAT matrix.
+#include "src/common/upper_calls.h"
 #include "src/pricing/vat/vat_codes.h"
 
 #include <cstdio>
@@ -212,3 +213,8 @@ int vat_matrix_lookup(char* code, const char* first_class, const char* second_cl
   copy_text(code, vat_code_width + 1, default_code ? default_code : "", vat_code_width);
   return 5;
 }
+
+namespace {
+// The shared libraries' line values take VAT rates through this call.
+[[maybe_unused]] const bool vat_rate_provided_to_common = common_upper_calls().vat_rate.provide(vat_rate);
+}  // namespace

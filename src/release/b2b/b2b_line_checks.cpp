@@ -13,6 +13,7 @@
 #include "src/pricing/postcode_address.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/release/order_links.h"
+#include "src/orderlines/upper_calls.h"
 
 int b2b_supplier_read(const char* supplier_code, plsupp_rec* supplier) {
   char key[121];
@@ -45,3 +46,9 @@ int order_has_active_b2b_lines(const char* order_number) {
   }
   return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
 }
+
+namespace {
+// Provided to the order lines: whether a stock row has a valid supplier.
+[[maybe_unused]] const bool stock_has_valid_supplier_provided_to_orderlines =
+    orderlines_upper_calls().stock_has_valid_supplier.provide(stock_has_valid_supplier);
+}  // namespace

@@ -29,7 +29,7 @@
 #include "src/release/b2b/po_numbers.h"
 #include "src/release/b2b/topo_settings.h"
 #include "src/release/order_links.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"

@@ -14,7 +14,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"

@@ -19,6 +19,7 @@
 #include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/transport/order_line_walk.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -144,3 +145,9 @@ void split_section_follow(const back_order_pass& pass, const std::string& source
   if (read_link(pass.oporigx, source, &link))
     section_follow_link(pass.oporigx, pass.opsect, link.original_section, -1);
 }
+
+namespace {
+// Provided to the order lines: whether a line's section may be released.
+[[maybe_unused]] const bool line_section_releasable_provided_to_orderlines =
+    orderlines_upper_calls().line_section_releasable.provide(line_section_releasable);
+}  // namespace

@@ -12,7 +12,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/row_status.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/stock/queues/queue_allocation.h"

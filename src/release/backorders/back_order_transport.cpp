@@ -9,7 +9,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/orderlines/row_status.h"

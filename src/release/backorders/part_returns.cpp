@@ -29,7 +29,7 @@
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/vat/line_value_tax.h"
@@ -39,6 +39,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -435,3 +436,11 @@ bool despatch_shortfall_return(const char* order_no, opdet_rec* line, int decima
   *line = returned;
   return true;
 }
+
+namespace {
+// Provided to the order lines: the back order of a bundle's components; the back
+// order of a part line.
+[[maybe_unused]] const bool bundle_components_backorder_provided_to_orderlines =
+    orderlines_upper_calls().bundle_components_backorder.provide(bundle_components_backorder) &&
+    orderlines_upper_calls().part_line_backorder.provide(part_line_backorder);
+}  // namespace

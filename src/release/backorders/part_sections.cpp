@@ -31,6 +31,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -165,3 +166,9 @@ void part_section_remove(order_ctx* order, line_ctx* line, ophead_rec* header, c
   popdown();
   (void)document.end();  // a failed removal is told and keeps nothing
 }
+
+namespace {
+// Provided to the order lines: the removal of a part's section.
+[[maybe_unused]] const bool part_section_remove_provided_to_orderlines =
+    orderlines_upper_calls().part_section_remove.provide(part_section_remove);
+}  // namespace

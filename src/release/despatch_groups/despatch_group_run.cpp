@@ -22,7 +22,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/row_status.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
@@ -122,9 +122,7 @@ void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only)
   for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& row) {
     orders.push_back(despatch_group_run_text(row.group_order, sizeof row.group_order));
   });
-  // Without the despatch subsystem no order is confirmed.
-  const auto confirm = release_upper_calls().despatch_confirm;
-  if (!confirm) return;
+  const auto& confirm = release_upper_calls().despatch_confirm;
   for (const std::string& order_no : orders) {
     if (order_no.empty()) continue;
     if (kept_only) {

@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -230,3 +231,9 @@ bool despatch_group_of_line(const char* line_key, const char* part_text, const c
 }
 
 int despatch_pick_check() { return -1; }
+
+namespace {
+// Provided to the order lines: the despatch group of a line.
+[[maybe_unused]] const bool despatch_group_of_line_provided_to_orderlines =
+    orderlines_upper_calls().despatch_group_of_line.provide(despatch_group_of_line);
+}  // namespace

@@ -27,7 +27,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/row_status.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/datafile/access/document_failure.h"

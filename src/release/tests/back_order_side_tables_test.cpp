@@ -10,7 +10,7 @@
 #include "src/common/xtext/xtext_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/section_charges.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/release/backorders/back_order_side_tables.h"
 #include "tools/run_company.h"
 

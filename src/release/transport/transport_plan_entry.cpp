@@ -20,6 +20,7 @@
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_plan_fields.h"
 #include "src/release/transport/vehicle_types.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -184,3 +185,9 @@ int transport_plan_entry(const char* customer, const char* plan_key) {
   restapp(saved);
   return 0;
 }
+
+namespace {
+// Provided to the order lines: the transport plan of a line.
+[[maybe_unused]] const bool transport_plan_entry_provided_to_orderlines =
+    orderlines_upper_calls().transport_plan_entry.provide(transport_plan_entry);
+}  // namespace

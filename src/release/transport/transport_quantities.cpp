@@ -20,6 +20,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -138,3 +139,11 @@ void tplan_log_error(const char* text) {
   endprint("system_log");
   sysclose(log);
 }
+
+namespace {
+// Provided to the order lines: the transport quantities of a line; the key of a
+// line's transport demand.
+[[maybe_unused]] const bool line_transport_quantities_provided_to_orderlines =
+    orderlines_upper_calls().line_transport_quantities.provide(line_transport_quantities) &&
+    orderlines_upper_calls().transport_detail_key.provide(transport_detail_key);
+}  // namespace

@@ -18,6 +18,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_tables.h"
+#include "src/orderlines/upper_calls.h"
 
 namespace {
 
@@ -172,3 +173,12 @@ void replan_notices_kept::tell() {
   kept_batches.clear();
   for (const std::string& batch : batches) fpopmsg("replan_batch", batch.c_str(), 0);
 }
+
+namespace {
+// Provided to the order lines: the replanning mark of a transport plan; a transport
+// plan sent back for replanning; the withdrawal of a transport plan.
+[[maybe_unused]] const bool mark_transport_replan_provided_to_orderlines =
+    orderlines_upper_calls().mark_transport_replan.provide(mark_transport_replan) &&
+    orderlines_upper_calls().send_back_for_replanning.provide(send_back_for_replanning) &&
+    orderlines_upper_calls().withdraw_transport_plan.provide(withdraw_transport_plan);
+}  // namespace

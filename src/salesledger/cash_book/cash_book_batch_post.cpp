@@ -11,7 +11,6 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
-#include "platform/core/output/sysopen.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/user.h"
@@ -20,9 +19,9 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/cheque_numbers/cash_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/system_log_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
@@ -34,8 +33,10 @@
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/posting_files/posting_file_cut.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/upper_calls.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tax/intphase.h"
+#include "src/cheques/cheque_numbers/cash_history_source.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ bool cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
     const std::string payee = trimmed_left(l.account);
     const cash_history_source source{l.bank.c_str(), l.batch.c_str(), l.document_reference.c_str(), payee.c_str(),
                                      l.kind, l.extra_code.c_str(), nullptr};
-    const int sequence = cash_history_write(row, source);
+    const int sequence = salesledger_upper_calls().cash_history_write(row, source);
     if (sequence == 0) {
       cash_book_error(run, l.bank, fmsg("history_write_failed", l.reference.c_str(), 0));
       return false;
@@ -269,7 +270,7 @@ int cb_batch_posting(const char* file_name) {
   std::snprintf(period, sizeof period, "%s", SysKeyValue("CBPERIOD", "10"));
   CBPeriodHook(SysDirHandle(0, 0), period);
   run.period = field_text(period, 2);
-  run.log = sysopen();
+  run.log = system_log_open();
   cash_book_log(run, "syshead", "time1", Getsystime());
   std::size_t at = 0;
   const bool emu_mode = !lines.empty() && lines[0].rfind(" EMUHEADER", 0) == 0;
@@ -316,7 +317,7 @@ int cb_batch_posting(const char* file_name) {
   cash_book_log(run, "sysend", "time2", Getsystime());
   if (run.log) {
     endprint("sys_form");
-    sysclose(run.log);
+    system_log_close(run.log);
   }
   if (run.errors == 0) return 0;
   if (!stopped) fpopmsg("see_syslog", 0);

@@ -15,8 +15,6 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/letters/ledgers/letter_instalments.h"
-#include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -36,6 +34,7 @@
 #include "src/salesledger/journals/journal_xref.h"
 #include "src/salesledger/journals/letter_items.h"
 #include "src/salesledger/tables/slcash_extension.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -396,7 +395,7 @@ bool cash_letter_settle(const cash_posting& run, const slcash_rec& line, const s
   std::string control = field_text(item->control_account, 16);
   if (control.empty()) control = item_control;
   if (!letter_item_account(line, *item, &letter_account) ||
-      letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
+      salesledger_upper_calls().letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
     return false;
   cash_put(item->open_indicator, "C");
   item->clearing_flag = 'C';
@@ -432,10 +431,10 @@ bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n,
   cash_put(item.flag_98, " ");
   // A receipt moves the item's letter instalments as a receipt journal does
   // (a failed instalment row fails the batch's transaction).
-  if (run.letter_instalments && !run.refunds && document_has_instalments(key.c_str(), 'R')) {
+  if (run.letter_instalments && !run.refunds && salesledger_upper_calls().document_has_instalments(key.c_str(), 'R')) {
     const double base = amounts->foreign && item.amount != 0 ? allocated * item.base_value / item.amount : allocated;
-    allocate_journal_to_instalments(key.c_str(), base, run.local_decimals, "RJ", allocated,
-                                    field_text(item.currency, sizeof item.currency).c_str());
+    salesledger_upper_calls().allocate_journal_to_instalments(key.c_str(), base, run.local_decimals, "RJ", allocated,
+                                                              field_text(item.currency, sizeof item.currency).c_str());
   }
   if (left == 0 && !item_invoice_extension_remove(run.invoice_extension, item)) return false;
   FXSelect(slitem_file_no, -1);

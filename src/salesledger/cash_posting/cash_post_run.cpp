@@ -20,8 +20,6 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/letters/letter_close.h"
-#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -37,7 +35,9 @@
 #include "src/salesledger/cash_posting/cash_post_item.h"
 #include "src/salesledger/cash_posting/cash_refund_documents.h"
 #include "src/salesledger/journals/journal_vat_release.h"
+#include "src/salesledger/upper_calls.h"
 #include "src/tax/intphase.h"
+#include "src/salesledger/journals/letter_close_tables.h"
 
 namespace {
 
@@ -331,7 +331,8 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   }
   if (interactive) popdown();
   // The payment orders' schedule stands or falls with the batch.
-  if (run.payment_orders) run.payment_orders->schedule(run.cash_date.c_str());
+  if (run.payment_orders)
+    salesledger_upper_calls().refund_payment_orders_schedule(run.payment_orders.get(), run.cash_date.c_str());
   const bool cash_book_written = !run.cash_book || cash_book_finish(run, run.cash_book_by_batch, run.cash_book);
   if (cash_read_failed(status) || !cash_book_written || !SysKeyPut(run.refunds ? "SLREFPOST" : "SLCSHPOST", "YES")) {
     list_free(&run.summary);
@@ -368,7 +369,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   run.payment_orders.reset();
   // The documents print once the batch stands (their numbers are on its
   // lines and items), so that no transaction waits on a printer.
-  if (!print_refund_documents(run.refund_prints, run.refund_documents))
+  if (!salesledger_upper_calls().print_refund_documents(run.refund_prints, run.refund_documents))
     cash_run_message(run, fmsg("refund_print_failed", 0));
   if (run.nominal && run.totals.posted > 0) {
     // Posted after the batch stands, so that a nominal refusal (kept by the

@@ -11,12 +11,20 @@
 #include "platform/core/output/print.h"
 #include "platform/core/output/sysopen.h"
 
-#include "src/cheques/refunds/refund_documents.h"
-#include "src/cheques/refunds/refund_numbers.h"
+#include "src/cheques/refunds/refund_rows.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/salesledger/cash_posting/refund_numbers.h"
 #include "src/salesledger/journals/journal_items.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/salesledger/posting_files/period_files.h"
+
+// The payment orders of a refund batch, which the cheques keep
+// (src/cheques/refunds/refund_documents.h); freed through them.
+class refund_payment_orders;
+struct refund_payment_orders_release {
+  void operator()(refund_payment_orders* orders) const;
+};
+using refund_payment_orders_ptr = std::unique_ptr<refund_payment_orders, refund_payment_orders_release>;
 
 // The entries of a cash line's amounts (sl_journal_common::amounts).
 inline constexpr int cash_line_amount = 0;       // the cash, in its currency
@@ -91,7 +99,7 @@ struct cash_posting {
   refund_numbering refund_numbers;
   std::string first_document;
   std::vector<refund_document> refund_documents;
-  std::unique_ptr<refund_payment_orders> payment_orders;
+  refund_payment_orders_ptr payment_orders;
 
   cash_posting() = default;
   ~cash_posting() { list_free(&vat_lines); }

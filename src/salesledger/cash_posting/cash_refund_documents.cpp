@@ -18,6 +18,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/journals/journal_items.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ refund_remittance_line cash_refund_closing_line(const cash_posting& run, const s
 
 }  // namespace
 
+void refund_payment_orders_release::operator()(refund_payment_orders* orders) const {
+  salesledger_upper_calls().free_refund_payment_orders(orders);
+}
+
 bool cash_refund_questions(cash_posting& run, const slcash_rec& first, bool interactive) {
   const char payment_type = journal_fields(first).blank_104[0];
   if (!interactive) return true;
@@ -97,8 +102,9 @@ bool cash_refund_number(cash_posting& run, std::vector<slcash_rec>& lines) {
   for (slcash_rec& line : lines)
     std::snprintf(journal_fields(line).narrative, sizeof journal_fields(line).narrative, "%-11.11s", number.c_str());
   if (payment_type != 'P') return true;
-  if (!run.payment_orders) run.payment_orders = std::make_unique<refund_payment_orders>();
-  return run.payment_orders->add(lines.front(), number, journal_fields(lines.front()).amounts[cash_line_amount]);
+  if (!run.payment_orders) run.payment_orders.reset(salesledger_upper_calls().make_refund_payment_orders());
+  return salesledger_upper_calls().refund_payment_order_add(run.payment_orders.get(), lines.front(), number,
+                                                            journal_fields(lines.front()).amounts[cash_line_amount]);
 }
 
 bool cash_refund_document(cash_posting& run, const std::vector<slcash_rec>& lines, int decimals) {

@@ -9,9 +9,6 @@
 
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/letters/ledgers/letter_instalments.h"
-#include "src/cheques/letters/ledgers/letter_items.h"
-#include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -21,6 +18,9 @@
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/invoice_posting/invoice_rows.h"
+#include "src/salesledger/upper_calls.h"
+#include "src/cheques/letters/ledgers/letter_instalment_rows.h"
+#include "src/cheques/letters/ledgers/letter_item_calls.h"
 
 namespace {
 
@@ -57,14 +57,14 @@ int bills_from_open_item(const invoice_posting& run, const slinv_rec& row, const
   if (bills_order_terms(row)) document.order_terms = field_text(row.reference, 10);
   document.method = field_text(state.extension.payment_category, 4);
   char terms_class[9];
-  pack_codes(terms_class, row.terms_codes);
+  salesledger_upper_calls().pack_codes(terms_class, row.terms_codes);
   document.terms_class = trimmed_right(terms_class);
   document.sales_type = field_text(row.sales_type, 2);
   for (int i = 0; i < 3; ++i) document.payment_days[i] = field_text(state.customer.payment_days[i], 2);
   document.currency = field_text(row.currency, 3);
   document.currency_total = item.amount;
   document.rate = row.rate == 0 ? 1.0 : row.rate;
-  return document_instalments(document);
+  return salesledger_upper_calls().document_instalments(document);
 }
 
 void bills_refused(invoice_posting& run, const slinv_rec& row, int result) {
@@ -113,7 +113,7 @@ int invoice_bills_decide(invoice_posting& run, slinv_rec* first_row, const slinv
     if (!remittance.empty()) run.letter_remittances.push_back(remittance);
     state->letters_created = !remittance.empty() && state->bills == invoice_bills::settle;
   } else if (UsingDA0417()) {
-    state->terms_text = entry_codes_text(first_row->terms_codes);
+    state->terms_text = salesledger_upper_calls().entry_codes_text(first_row->terms_codes);
   }
   return 1;
 }
@@ -139,11 +139,11 @@ int invoice_bills_post(invoice_posting& run, const slinv_rec& first_row, const i
   call.item = &item;
   call.item_ext = &item_ext;
   call.control_account = control_account;
-  const int result = post_invoice_letters(call);
+  const int result = salesledger_upper_calls().post_invoice_letters(call);
   if (result == 0) {
     if (!UsingDA0417() || !run.nominal) return 1;
     std::vector<invoice_letter_posting> letters;
-    if (!invoice_letter_postings(call.customer, call.invoice_no, &letters)) return -1;
+    if (!salesledger_upper_calls().invoice_letter_postings(call.customer, call.invoice_no, &letters)) return -1;
     invoice_bill_lines(run, first_row, control_account, letters, run.nominal);
     return 1;
   }

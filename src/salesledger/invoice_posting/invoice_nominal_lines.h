@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/invoicing/loop/document_rows.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
 #include "src/salesledger/posting_files/period_files.h"
+#include "src/cheques/letters/ledgers/letter_item_calls.h"
 
 struct invoice_nominal_files {
   std::string nominal_year;       // "NLYEAR"

@@ -11,13 +11,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cheques/details/order_payment_details.h"
-#include "src/cheques/details/payment_categories.h"
 #include "src/cheques/held_table.h"
-#include "src/cheques/letters/contract_letter_terms.h"
-#include "src/cheques/letters/letter_dates.h"
-#include "src/cheques/letters/letter_generation.h"
-#include "src/cheques/letters/letter_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -28,8 +22,18 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_rows.h"
+#include "src/salesledger/upper_calls.h"
+#include "src/cheques/details/payment_category_rows.h"
+#include "src/cheques/letters/contract_letter_term_rows.h"
+#include "src/cheques/letters/letter_generation_call.h"
+#include "src/contracts/payments/payment_rows.h"
 
 namespace {
+
+// The cheques' table holders, as held_table takes them.
+int contract_terms_holder(int action, int mode) { return salesledger_upper_calls().contract_terms_file(action, mode); }
+int sb_terms_holder(int action, int mode) { return salesledger_upper_calls().sb_terms_file(action, mode); }
+int paycat_holder(int action, int mode) { return salesledger_upper_calls().paycat_handle(action, mode); }
 
 constexpr int category_instance = 2;
 constexpr int category_sub_agreement_file = 1219;
@@ -78,18 +82,19 @@ category_found category_of_charge(const Row& charge) {
 // The category of the charge that raised the invoice: 1 found, 0 none, -1
 // storage failed.
 int category_of_agreement(const invoice_category_call& call, category_found* found) {
-  held_table<contract_terms_file, 0> charges;
+  held_table<contract_terms_holder, 0> charges;
   const std::string key = field_text(call.extension->charge_key, contract_terms_key_length);
   rbacchp_rec charge{};
-  if (!next_contract_term(key.c_str(), 0, &charge)) return category_missing() ? 0 : -1;
+  if (!salesledger_upper_calls().next_contract_term(key.c_str(), 0, &charge)) return category_missing() ? 0 : -1;
   *found = category_of_charge(charge);
   return 1;
 }
 
 int category_of_sub_agreement(const std::string& charge_key, category_found* found) {
-  held_table<sb_terms_file, 0> charges;
+  held_table<sb_terms_holder, 0> charges;
   sbacchgp_rec charge{};
-  if (!next_sb_charge_term(charge_key.c_str(), 0, &charge)) return category_missing() ? 0 : -1;
+  if (!salesledger_upper_calls().next_sb_charge_term(charge_key.c_str(), 0, &charge))
+    return category_missing() ? 0 : -1;
   *found = category_of_charge(charge);
   return 1;
 }
@@ -113,16 +118,16 @@ int category_of_order(const invoice_category_call& call, ophead_rec* header, oph
 // Whether the category is settled by bills: 1 yes, 0 no (or no such
 // category), -1 storage failed.
 int category_bills(const std::string& category) {
-  held_table<paycat_handle, 0> categories;
+  held_table<paycat_holder, 0> categories;
   char flag = ' ';
   bool read = false;
   if (UsingDA0417()) {
     paycat_rec row{};
-    read = read_paycat_short(category.c_str(), 0, &row) != 0;
+    read = salesledger_upper_calls().read_paycat_short(category.c_str(), 0, &row) != 0;
     flag = row.letters_flag;
   } else {
     paymeth_rec row{};
-    read = read_paycat(category.c_str(), 0, &row) != 0;
+    read = salesledger_upper_calls().read_paycat(category.c_str(), 0, &row) != 0;
     flag = row.letters_flag;
   }
   if (!read) return category_missing() ? 0 : -1;
@@ -177,13 +182,13 @@ int category_bills_created_now(const invoice_category_call& call, const std::str
   set_row_text(header.customer_stat, field_text(row.customer, 8));
   slcust_xstruct no_extension{};
   const slcust_xstruct& customer_ext = call.customer_ext ? *call.customer_ext : no_extension;
-  load_order_terms(&header, *call.customer, &header_ext, customer_ext, false);
+  salesledger_upper_calls().load_order_terms(&header, *call.customer, &header_ext, customer_ext, false);
   char key[slinv_row_key_length + 1];
   std::snprintf(key, sizeof key, "%.*s", slinv_row_key_length, reinterpret_cast<const char*>(&row));
   FXSelect(slinv_file, -1);
   if (!rewritex(slinv_file, call.invoice_handle, &row, call.extension, key, 0, sizeof *call.extension)) return -1;
-  if (!default_order_terms(header, document.c_str(), header_ext)) {
-    delete_letter_terms(document.c_str());
+  if (!salesledger_upper_calls().default_order_terms(header, document.c_str(), header_ext)) {
+    salesledger_upper_calls().delete_letter_terms(document.c_str());
     return -1;
   }
   char bank[3];
@@ -209,10 +214,10 @@ int category_bills_created_now(const invoice_category_call& call, const std::str
     if (!invoice_vat_goods_totals(call.invoice_handle, row.batch, &vat_list)) return -1;
     letters.vat_list = &vat_list;
   }
-  const int written = create_payment_letters(letters);
+  const int written = salesledger_upper_calls().create_payment_letters(letters);
   const int kept = *Geterrcode();
   if (letters.vat_list) list_free(&vat_list);
-  const bool terms_dropped = delete_letter_terms(document.c_str()) == 0;
+  const bool terms_dropped = salesledger_upper_calls().delete_letter_terms(document.c_str()) == 0;
   *Geterrcode() = kept;
   if (!terms_dropped) return -1;
   if (remittance[0] && call.remittance) *call.remittance = remittance;
@@ -268,7 +273,7 @@ int sl_payment_category_at_posting(const invoice_category_call& call, invoice_bi
     // then its entry codes.
     if (source > 0 && cash_tables && !blank(call.extension->payment_category)) {
       found.category = field_text(call.extension->payment_category, 4);
-      found.terms_text = entry_codes_text(row.terms_codes);
+      found.terms_text = salesledger_upper_calls().entry_codes_text(row.terms_codes);
     }
   }
   const std::string document = field_text(row.invoice, 10);
@@ -290,7 +295,7 @@ int sl_payment_category_at_posting(const invoice_category_call& call, invoice_bi
     if (own.empty()) return 0;
     const int flagged = category_bills(own);
     if (flagged <= 0) return flagged;
-    *call.terms_text = entry_codes_text(row.terms_codes);
+    *call.terms_text = salesledger_upper_calls().entry_codes_text(row.terms_codes);
     if (!category_customer_bills_now(call)) {
       *bills = invoice_bills::from_item;
       return 0;

@@ -34,7 +34,6 @@
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_post_one.h"
-#include "src/cheques/letters/letter_printing.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
 #include "src/salesledger/invoice_posting/invoice_project_lines.h"
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
@@ -42,6 +41,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/posting_files/period_files.h"
 #include "src/salesledger/posting_log.h"
+#include "src/salesledger/upper_calls.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
 
@@ -425,7 +425,8 @@ int post_batch(invoice_posting& run, bool interactive) {
   }
   invoice_fixed_assets_end(true);
   // The letters the run created are printed once they stand.
-  for (const std::string& remittance : run.letter_remittances) bill_letter_spool_jobs(remittance.c_str(), 'S', 0);
+  for (const std::string& remittance : run.letter_remittances)
+    salesledger_upper_calls().bill_letter_spool_jobs(remittance.c_str(), 'S', 0);
   bool nominal_posted = true;
   if (run.nominal) {
     if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);

@@ -32,6 +32,7 @@
 #include "src/nominal/posting/posting_support.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
 #include "src/salesledger/posting_files/posting_file_cut.h"
+#include "src/nominal/upper_calls.h"
 
 namespace {
 
@@ -341,3 +342,9 @@ void jc_batch_posting(const char* file_name, const char* mode) {
 }
 
 void jc_batch_posting_plain(const char* file_name) { jc_batch_posting(file_name, ""); }
+
+namespace {
+// Provided to the nominal ledger: the job-costing batch posting.
+[[maybe_unused]] const bool jc_batch_posting_provided_to_nominal =
+    nominal_upper_calls().jc_batch_posting.provide(jc_batch_posting);
+}  // namespace

@@ -13,6 +13,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/system_log.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/nominal/upper_calls.h"
 
 namespace {
 
@@ -86,3 +87,14 @@ void journal_line_checks_reset(int* checks, int mode) {
   checks[2] = mode != -1 ? -1 : 0;
   checks[3] = -1;
 }
+
+namespace {
+// Provided to the nominal ledger: the project extension key of a journal page;
+// the project extension row of a journal page; the storing of a journal page's
+// project extension; the check switches of a journal line.
+[[maybe_unused]] const bool journal_ext_key_provided_to_nominal =
+    nominal_upper_calls().journal_ext_key.provide(journal_ext_key) &&
+    nominal_upper_calls().journal_ext_ensure.provide(journal_ext_ensure) &&
+    nominal_upper_calls().journal_ext_save.provide(journal_ext_save) &&
+    nominal_upper_calls().journal_line_checks_reset.provide(journal_line_checks_reset);
+}  // namespace

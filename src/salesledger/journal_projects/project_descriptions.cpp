@@ -11,6 +11,7 @@
 #include "src/common/browses/project_browse.h"
 #include "src/tables/projects/project_keys.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/nominal/upper_calls.h"
 
 namespace {
 
@@ -64,3 +65,12 @@ int show_expense_desc(prer_rec* expense, const char* code, int on_lindet, int on
   description_show("exp_desc", expense->description, on_lindet, on_prexploded);
   return 1;
 }
+
+namespace {
+// Provided to the nominal ledger: the description of an expense code; the
+// description of a project; the description of a target project.
+[[maybe_unused]] const bool show_expense_desc_provided_to_nominal =
+    nominal_upper_calls().show_expense_desc.provide(show_expense_desc) &&
+    nominal_upper_calls().show_project_desc.provide(show_project_desc) &&
+    nominal_upper_calls().show_target_project_desc.provide(show_target_project_desc);
+}  // namespace

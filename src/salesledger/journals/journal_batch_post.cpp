@@ -18,8 +18,6 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/letters/letter_close.h"
-#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -33,6 +31,7 @@
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
 #include "src/tax/intphase.h"
+#include "src/salesledger/journals/letter_close_tables.h"
 
 namespace {
 

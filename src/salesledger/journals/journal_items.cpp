@@ -12,8 +12,6 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/letters/ledgers/letter_instalments.h"
-#include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -25,6 +23,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/journals/journal_nominal.h"
 #include "src/salesledger/journals/letter_items.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -153,7 +152,7 @@ bool journal_letter_settle(const journal_posting_settings& run, const slcash_rec
   std::string control = field_text(item->control_account, 16);
   if (control.empty() && run.nominal) control = field_text(run.nominal->record.control, 16);
   if (!letter_item_account(line, *item, &letter_account) ||
-      letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
+      salesledger_upper_calls().letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
     return false;
   journal_items_put(item->open_indicator, "C");
   item->clearing_flag = 'C';
@@ -209,10 +208,12 @@ int journal_item_settle(const journal_posting_settings& run, const slcash_rec& l
   std::memset(item.flag_98, 0, sizeof item.flag_98);
   // The item's letter instalments follow what the journal took off it (a
   // failed instalment row fails the posting's transaction).
-  if (run.cash_management && UsingProject("DA0417") && document_has_instalments(key.c_str(), 'R'))
-    allocate_journal_to_instalments(key.c_str(), amount, run.local_decimals, "RJ",
-                                    foreign && item.base_value != 0 ? amount * item.amount / item.base_value : amount,
-                                    field_text(item.currency, sizeof item.currency).c_str());
+  if (run.cash_management && UsingProject("DA0417") &&
+      salesledger_upper_calls().document_has_instalments(key.c_str(), 'R'))
+    salesledger_upper_calls().allocate_journal_to_instalments(
+        key.c_str(), amount, run.local_decimals, "RJ",
+        foreign && item.base_value != 0 ? amount * item.amount / item.base_value : amount,
+        field_text(item.currency, sizeof item.currency).c_str());
   if (closed && !item_invoice_extension_remove(run.invoice_extension, item)) return 0;
   select_item_extensions();
   return FileRewritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;

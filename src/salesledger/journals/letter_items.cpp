@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/core/values/strings.h"
-#include "src/cheques/letters/letter_close.h"
 #include "src/salesledger/posting_files/control_accounts.h"
+#include "src/salesledger/upper_calls.h"
 
 bool letter_item(bool cash_management, const slitem_rec& item) {
   return cash_management && std::strncmp(item.item_type, "COP", 3) == 0 && item.base_value > 0;
@@ -20,7 +20,7 @@ bool letter_item_account(const slcash_rec& line, const slitem_rec& item, std::st
 }
 
 int letter_item_closable(const slcash_rec& line, const slitem_rec& item, const char** refusal) {
-  const int on_file = letter_on_file(item.reference);
+  const int on_file = salesledger_upper_calls().letter_on_file(item.reference);
   if (on_file < 0) return -1;
   std::string account;
   if (on_file == 0) {

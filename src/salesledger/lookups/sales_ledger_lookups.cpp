@@ -10,7 +10,7 @@
 #include "platform/globals/keys.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/datafile/access/row_access.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/purchasing/supplier_stock_info.h"
 #include "src/salesledger/customer_product_lock.h"
 #include "src/salesledger/tables/slitem_table.h"

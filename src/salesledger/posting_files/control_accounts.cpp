@@ -16,6 +16,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/posting_files/period_files.h"
+#include "src/nominal/upper_calls.h"
 
 namespace {
 
@@ -151,3 +152,9 @@ int control_accounts_in_company(cecont_rec* record, cecont_xstruct* extension, c
       result = 0;
   return result;
 }
+
+namespace {
+// Provided to the nominal ledger: the control record of a ledger transaction.
+[[maybe_unused]] const bool control_record_default_provided_to_nominal =
+    nominal_upper_calls().control_record_default.provide(control_record_default);
+}  // namespace

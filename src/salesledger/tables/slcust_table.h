@@ -14,6 +14,13 @@ inline constexpr const char* slcust_table = "slcust.m";
 inline constexpr const char* slcust_directory_key = "SLFILESDD";
 inline constexpr std::size_t slcust_size = 1302;
 
+// What reading a customer gave: its row, no such customer, or a read that
+// failed (a table that failed or is not open, a row another user holds). A
+// failed read is never taken for a customer missing: the caller refuses
+// what it was doing or fails its document. The status code keeps the read's
+// status (-2 or -4 for missing).
+enum class CustomerRead { found, missing, failed };
+
 #pragma pack(push, 1)
 struct slcust_rec {
   char customer[10];            // key 1 "%-8.8s"

@@ -27,9 +27,9 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/oldest_overdue_item.h"
-#include "src/salesledger/customer_read.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ constexpr int customer_credit_extension = 265;  // slcustc.m: the credit-item fl
 // none. A read that failed is told and fails the document.
 CustomerRead read_credit_customer(const char* account, slcust_rec* customer, slcust_xstruct* extension) {
   if (!account || blank_text(account, account_width)) return CustomerRead::missing;
-  const CustomerRead read =
-      read_customer_on_instance(1, account, customer, UsingDA0417() ? extension : nullptr, customer_credit_extension);
+  const CustomerRead read = stock_upper_calls().read_customer_on_instance(
+      1, account, customer, UsingDA0417() ? extension : nullptr, customer_credit_extension);
   if (read != CustomerRead::failed) return read;
   return row_read(*Geterrcode(), "customer of the credit check") ? CustomerRead::missing : CustomerRead::failed;
 }

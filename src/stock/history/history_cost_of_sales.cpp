@@ -9,7 +9,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/costing/cost_prices.h"
-#include "src/stock/history/cost_of_sales.h"
+#include "src/pricing/costing/cost_of_sales.h"
 #include "src/stock/stock_settings.h"
 
 namespace {

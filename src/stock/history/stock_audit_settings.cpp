@@ -14,5 +14,5 @@ int STAuditNTConverted() {
 namespace {
 // The data file layer sizes the stock audit extension tables by the layout.
 [[maybe_unused]] const bool stock_audit_converted_registered =
-    (datafile_upper_calls().stock_audit_converted = STAuditNTConverted, true);
+    datafile_upper_calls().stock_audit_converted.provide(STAuditNTConverted);
 }  // namespace

@@ -25,8 +25,6 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/mrp/landed_costs/landed_costs.h"
-#include "src/mrp/wip_posting.h"
 #include "src/stock/posting_accounts.h"
 #include "src/stock/postings/account_substitution.h"
 #include "src/stock/postings/posting_letters.h"
@@ -37,6 +35,8 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
+#include "src/mrp/landed_costs/landed_cost_rows.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -229,9 +229,9 @@ void MovementPosting::run(const char* reference, const char* description, const 
     settings_->move_value -= vemoround(settings_->lp_tax_part, settings_->value_dec, 0);
   // A purchase receipt that carries landed costs posts the goods without
   // them, then each cost on its own accounts.
-  const lc_context_rec* landed = lc_context();
+  const lc_context_rec* landed = stock_upper_calls().lc_context();
   const bool landed_costs = landed->active && ModuleIs(module_, "po") && m_ == 'G';
-  if (landed_costs && settings_->cost_mode != 2) settings_->move_value -= lc_costs_total(landed);
+  if (landed_costs && settings_->cost_mode != 2) settings_->move_value -= stock_upper_calls().lc_costs_total(landed);
   posting_.amount = round_company_curr(issue_ ? -settings_->move_value : settings_->move_value);
   stock_side();
   if (!contra_account()) return;
@@ -240,8 +240,8 @@ void MovementPosting::run(const char* reference, const char* description, const 
   if (!landed_costs) return;
   // A cost row not written is reported and fails the movement's transaction.
   const int stnl_handle = route_ == PostingRoute::plain ? FileHandle(stnlmov_file, kPostingInstance) : -1;
-  if (landed->ten_elements ? lc_post_costs10(stnl_handle, posting_, l_, settings_->order_ref)
-                           : lc_post_costs(stnl_handle, posting_, l_, settings_->order_ref))
+  if (landed->ten_elements ? stock_upper_calls().lc_post_costs10(stnl_handle, posting_, l_, settings_->order_ref)
+                           : stock_upper_calls().lc_post_costs(stnl_handle, posting_, l_, settings_->order_ref))
     return;
 }
 
@@ -256,7 +256,7 @@ void MovementPosting::stock_side() {
       if (bom_split_) set_account("", "BMNLMATACC", kPlainAccount);
       PostProjectList(receipt_sign, l_, MaterialList(), &posting_, &project_row_);
     } else if (ModuleIs(module_, "ww") && m_ == 'w') {
-      WriteWorksOrderCostList(l_, WorksOrderCostListA());
+      stock_upper_calls().WriteWorksOrderCostList(l_, stock_upper_calls().WorksOrderCostListA());
     } else {
       BuildProjectRow(m_, &posting_, &project_row_);
       WriteProjectRow(&project_row_);
@@ -324,7 +324,7 @@ bool MovementPosting::contra_account() {
       return element_contra(184, 144);
     case 'w':
       if (projects && ModuleIs(module_, "ww")) {
-        WriteWorksOrderCostList(l_, WorksOrderCostListB());
+        stock_upper_calls().WriteWorksOrderCostList(l_, stock_upper_calls().WorksOrderCostListB());
         return false;
       }
       if (UsingDA0501()) return split(144, issue_ ? 1 : 0);
@@ -362,7 +362,7 @@ bool MovementPosting::contra_account() {
     }
     case 'Y':
     case 'Z':
-      WipElementPosting(m_, field(184), &extension_, l_, &posting_, settings_);
+      stock_upper_calls().WipElementPosting(m_, field(184), &extension_, l_, &posting_, settings_);
       return false;
     default:
       return true;  // the contra stays the stock account

@@ -32,7 +32,7 @@
 #include "src/stock/queues/stock_questions.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/stock/rows/warehouse_table.h"
+#include "src/stock/rows/warehouse_currency.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/traced/batch_return.h"

@@ -15,9 +15,9 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/stock/shipping/ship_details.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int browse_suppliers(char* code, int order) {
   if (handle < 0) return 0;
   plsupp_rec chosen{};
   const std::string title = fmsg("shippers", 0);
-  return supplier_browse(handle, code, title.c_str(), order, 0, "", 0, 0, &chosen) ? -1 : 0;
+  return stock_upper_calls().supplier_browse(handle, code, title.c_str(), order, 0, "", 0, 0, &chosen) ? -1 : 0;
 }
 
 // The general addresses, titled as the shippers' look-up.

@@ -14,8 +14,8 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/purchasing/masked_series.h"
 #include "src/stock/traced/lot_tables.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ bool ChooseLot(const char* stock_key, const char* lot_no, char* lot_out) {
     if (key == fkey::abandon) break;
     if (key == fkey::f6) {
       char number[31];
-      if (!next_masked_number("STLASTLOT", "STFORMLOT", "STCHARLOT", number, -1)) continue;
+      if (!stock_upper_calls().next_masked_number("STLASTLOT", "STFORMLOT", "STCHARLOT", number, -1)) continue;
       std::snprintf(lot, sizeof lot, "%-*.*s", kLotNumberWidth, kLotNumberWidth, number);
     } else if (key != fkey::accept) {
       continue;

@@ -12,12 +12,12 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/mrp/bmwobo_table.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/updates/status_quantities.h"
+#include "src/stock/upper_calls.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ double LetterQuantity(char letter, const stock_rec& row) {
   const std::string key = stock_key(row.warehouse, row.product);
   switch (letter) {
     case 'A': return StockAllocatedTotal(&row);
-    case 'B': return row.back_order_qty - WorksOrderBackOrderQty(key.c_str());
+    case 'B':
+      return row.back_order_qty - stock_upper_calls().WorksOrderBackOrderQty(key.c_str());
     case 'D': return row.on_order_qty;
     case 'F': return row.forward_order_qty;
     case 'H': return StatusQuantity(key.c_str());

@@ -6,8 +6,6 @@
 
 #include "platform/core/values/numbers.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
@@ -30,16 +28,6 @@ double stock_row_free(const stock_rec& row, double project_reservation, double r
   if (UsingDA0545()) free -= StatusQuantity(row.warehouse);
   if (SysKeyValue("STINSPECT", "10")[0] == 'F') free -= row.inspection_qty;
   return free;
-}
-
-void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock) {
-  const stock_rec& row = stock->row;
-  double free = stock_row_free(row, stock->reservations[0], stock->reservations[1]);
-  const line_summary& amended = line->summary;
-  if (line->reading && amended.line_type[0] == opdet_line_type::stock &&
-      std::memcmp(amended.stock_key, row.warehouse, 22) == 0 && std::strncmp(amended.unit, "*value", 6) != 0)
-    free += amended.qty_moved;
-  stock->free_qty = vemoround(free, order->currency->qty_decimals, 0);
 }
 
 double free_stock_deduction(double project_reservation, double reservation) {

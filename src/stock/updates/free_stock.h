@@ -1,10 +1,7 @@
-// The free quantity of a stock row: for an order line, as the text the
-// stock look-ups show, and the reservation that free stock leaves aside.
+// The free quantity of a stock row, as the text the stock look-ups show, and
+// the reservation that free stock leaves aside.
 #pragma once
 
-struct order_ctx;
-struct line_ctx;
-struct stock_context;
 struct stock_rec;
 struct stock_xstruct;
 
@@ -13,12 +10,6 @@ struct stock_xstruct;
 // reasons (with DA0545) and less stock awaiting inspection where inspection
 // is compulsory ("STINSPECT" starting "F"); not rounded.
 double stock_row_free(const stock_rec& row, double project_reservation, double reservation);
-
-// Sets the stock context's free quantity: stock_row_free with the context's
-// reservations, plus the line's own allocation when an existing stock line
-// of the same row (not a value-only line) is edited; rounded to the
-// quantity decimals.
-void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock);
 
 // The reservation free stock leaves aside: the project reservation with
 // project reservations in use (DA0558), else the stock reservation with

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -115,64 +116,81 @@ std::set<std::string> suite_commands(const std::string& directory) {
   return commands;
 }
 
-// A program run with its working directory and master data directory the
-// one given, its keys, screens and output kept in another: the status and
-// what it wrote to standard output and error. The environment text stands
-// before the program.
-fixture::ProgramRun run_in(const std::string& directory, const fixture::TempDir& files, const std::string& program,
-                           const std::string& command, const std::string& environment = "") {
-  std::ofstream(files.file("keys.txt")) << "<F1>\n";
+// A program run in a directory with the environment text before it: the
+// status and what it wrote to standard output and error, kept in the file
+// given.
+fixture::ProgramRun run_in(const std::string& directory, const std::string& output, const std::string& program,
+                           const std::string& command, const std::string& environment) {
   const std::string line = "cd '" + directory + "' && " + environment + " '" + program + "' " + command + " >'" +
-                           files.file("output.txt") + "' 2>&1 </dev/null";
+                           output + "' 2>&1 </dev/null";
   fixture::ProgramRun run;
   const int raw = std::system(line.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::stringstream text;
-  text << std::ifstream(files.file("output.txt")).rdbuf();
+  text << std::ifstream(output).rdbuf();
   run.output = text.str();
   return run;
 }
 
-// The command lines of every program: each command of the suite, the two
-// of cyclor and a report of qel, its home and company the directory given.
-std::vector<std::pair<std::string, std::string>> every_program(const std::string& directory,
-                                                              const fixture::TempDir& files) {
-  const std::string screens = " -k '" + files.file("keys.txt") + "' -c '" + files.file("capture.txt") + "' ";
-  std::vector<std::pair<std::string, std::string>> runs;
-  for (const std::string& command : suite_commands(files.path()))
-    runs.emplace_back(SUITE_PROGRAM, "-d '" + directory + "'" + screens + command);
-  for (const char* command : {"op:opogen O", "op:recreprice"})
-    runs.emplace_back(CYCLOR_PROGRAM, "-d '" + directory + "'" + screens + command);
-  runs.emplace_back(QEL_PROGRAM, "-l -e 'program end program'");
-  return runs;
+// The environment of a qel run on the company directory given, its home
+// the other directory.
+std::string qel_environment(const std::string& company, const std::string& home) {
+  return "CYCLOR_MDPATH='" + company + "' VIVARUZIV='" + home + "'";
 }
 
-const char* const outside = ": cannot open sysdir.m: run from the company directory (the one that holds company.db)";
+constexpr const char* qel_report = "-l -e 'program end program'";
 
 }  // namespace
 
-// Every program run outside a company, from an empty directory, is refused
-// with status 1, says where to run it and writes nothing there: no table,
-// no lock file, no company database. Where sysdir.m is there but cannot be
-// read, or there is no room to read it, the storage's reason is said.
-TEST(SuiteExitStatus, OutsideACompanyOrOnAnUnreadableSysdirEveryProgramEndsWithOne) {
-  const fixture::TempDir empty("suite-outside"), files("suite-outside-files");
-  const std::string environment =
-      "CYCLOR_MDPATH='" + empty.path() + "' VIVARUZIV='" + files.path() + "'";
-  for (const auto& [program, command] : every_program(empty.path(), files)) {
-    SCOPED_TRACE(command);
-    const fixture::ProgramRun run = run_in(empty.path(), files, program, command, environment);
+// Run outside a company, every command of the suite, the two of cyclor and
+// a report of qel stop with status 1 and the advice, and write nothing
+// there: no dictionary, no database, no log, no capture (the keystroke
+// script and output file of a run lie there, qel's output elsewhere).
+TEST(SuiteExitStatus, OutsideACompanyEveryCommandStopsAndWritesNothing) {
+  const fixture::RunCompany company(plain, "suite-exit-commands");
+  const std::set<std::string> commands = suite_commands(company.path());
+  ASSERT_FALSE(commands.empty());
+  const fixture::TempDir scratch("suite-outside");
+  const std::string empty = scratch.file("empty");
+  std::filesystem::create_directories(empty);
+  const auto expect_refused = [&empty](const fixture::ProgramRun& run) {
     EXPECT_EQ(run.status, exit_status::failed) << run.output;
-    EXPECT_NE(run.output.find(outside), std::string::npos) << run.output;
-  }
-  EXPECT_TRUE(empty.entries().empty()) << empty.entries().front();
-
-  const fixture::RunCompany company(plain, "suite-damaged-sysdir");
-  ASSERT_TRUE(fixture::damage_table(company.file("sysdir.m")));
-  const std::string in_company = "CYCLOR_MDPATH='" + company.path() + "' VIVARUZIV='" + files.path() + "'";
-  for (const auto& [program, command] : every_program(company.path(), files)) {
+    EXPECT_NE(run.output.find(": cannot open sysdir.m: run from the company directory (the one that holds company.db)"),
+              std::string::npos)
+        << run.output;
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(empty)) written.insert(entry.path().filename());
+    EXPECT_EQ(written, (std::set<std::string>{"keys.txt", "output.txt"}));
+  };
+  for (const std::string& command : commands) {
     SCOPED_TRACE(command);
-    const fixture::ProgramRun run = run_in(company.path(), files, program, command, in_company);
+    expect_refused(fixture::run_program_from(SUITE_PROGRAM, empty, empty, command, "<F1>\n"));
+  }
+  for (const char* command : {"op:opogen O", "op:recreprice"}) {
+    SCOPED_TRACE(command);
+    expect_refused(fixture::run_program_from(CYCLOR_PROGRAM, empty, empty, command, "<F1>\n"));
+  }
+  expect_refused(run_in(empty, scratch.file("qel.txt"), QEL_PROGRAM, qel_report, qel_environment(empty, scratch.path())));
+}
+
+// In a company whose sysdir.m is there but cannot be read, or where there
+// is no room to read it, every program ends with 1 and says the storage's
+// reason: not the advice, nor a setting taken for missing.
+TEST(SuiteExitStatus, AnUnreadableSysdirEndsEveryProgramWithOneAndItsReason) {
+  const fixture::RunCompany company(plain, "suite-damaged-sysdir");
+  const fixture::TempDir files("suite-damaged-sysdir-files");
+  const std::string screens = " -d '" + company.path() + "' -k '" + files.file("keys.txt") + "' -c '" +
+                              files.file("capture.txt") + "' ";
+  std::ofstream(files.file("keys.txt")) << "<F1>\n";
+  std::vector<std::pair<std::string, std::string>> runs;
+  for (const std::string& command : suite_commands(files.path())) runs.emplace_back(SUITE_PROGRAM, screens + command);
+  for (const char* command : {"op:opogen O", "op:recreprice"}) runs.emplace_back(CYCLOR_PROGRAM, screens + command);
+  runs.emplace_back(QEL_PROGRAM, qel_report);
+  const std::string environment = qel_environment(company.path(), files.path()), output = files.file("output.txt");
+  ASSERT_TRUE(fixture::damage_table(company.file("sysdir.m")));
+  for (const auto& [program, command] : runs) {
+    SCOPED_TRACE(command);
+    const fixture::ProgramRun run = run_in(company.path(), output, program, command, environment);
     EXPECT_EQ(run.status, exit_status::failed) << run.output;
     EXPECT_NE(run.output.find(": cannot open sysdir.m: table sysdir.m is damaged"), std::string::npos) << run.output;
   }
@@ -181,7 +199,7 @@ TEST(SuiteExitStatus, OutsideACompanyOrOnAnUnreadableSysdirEveryProgramEndsWithO
   {
     // Too little room for the index of the database's reads.
     const fixture::FileSizeLimit limit(16 * 1024);
-    full = run_in(company.path(), files, SUITE_PROGRAM, "-d '" + company.path() + "' op:order_entry", in_company);
+    full = run_in(company.path(), output, SUITE_PROGRAM, screens + "op:order_entry", environment);
   }
   EXPECT_EQ(full.status, exit_status::failed) << full.output;
   EXPECT_NE(full.output.find(": cannot open sysdir.m: company database"), std::string::npos) << full.output;

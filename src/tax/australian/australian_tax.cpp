@@ -1,6 +1,7 @@
 // Australian sales tax: the taxable value of a line is its selling value, its
 // cost or its product's wholesale value, each with a percentage uplift, by
 // the product's basis or the company default; the rate is its VAT code's.
+#include "src/common/upper_calls.h"
 #include "src/tax/australian/australian_tax.h"
 
 #include <cctype>
@@ -23,6 +24,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -166,3 +168,20 @@ void aus_line_tax_display(const opdet_rec* line, int show, int decimals, const c
            rate.c_str(), "svat", second_tax.c_str(), "svatpc", second_rate.c_str(), "taxable",
            taxable.c_str(), 0);
 }
+
+namespace {
+// The shared libraries' line values take the Australian tax through this call.
+[[maybe_unused]] const bool aus_line_tax_provided_to_common = common_upper_calls().aus_line_tax.provide(aus_line_tax);
+}  // namespace
+
+namespace {
+// Provided to pricing: the order header of the Australian tax.
+[[maybe_unused]] const bool aus_header_copy_provided_to_pricing =
+    pricing_upper_calls().aus_header_copy.provide(aus_header_copy);
+}  // namespace
+
+namespace {
+// Provided to pricing: the Australian sales tax of a line's value.
+[[maybe_unused]] const bool aus_line_value_tax_provided_to_pricing =
+    pricing_upper_calls().aus_line_value_tax.provide(aus_line_value_tax);
+}  // namespace

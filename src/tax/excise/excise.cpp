@@ -13,6 +13,8 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/common/upper_calls.h"
+#include "src/pricing/upper_calls.h"
 
 namespace {
 
@@ -70,3 +72,18 @@ double excise_base_value(const opdet_rec* line, const opdet_xstruct* extension, 
   const double unit_value = UsingDA0690() ? extension->assessed_value : line->net_price;
   return unit_value * quantity;
 }
+
+namespace {
+// The shared libraries' line values take the excise through these calls.
+[[maybe_unused]] const bool excise_code_read_provided_to_common =
+    common_upper_calls().excise_code_read.provide(excise_code_read) &&
+    common_upper_calls().excise_rate.provide(excise_rate) &&
+    common_upper_calls().excise_amount.provide(excise_amount);
+}  // namespace
+
+namespace {
+// Provided to pricing: the excise of a line; the rate of an excise code.
+[[maybe_unused]] const bool excise_line_amount_provided_to_pricing =
+    pricing_upper_calls().excise_line_amount.provide(excise_line_amount) &&
+    pricing_upper_calls().excise_rate.provide(excise_rate);
+}  // namespace

@@ -5,35 +5,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-
-inline constexpr int ceexcod_file = 191;
-
-#pragma pack(push, 1)
-struct ceexcod_rec {
-  char excise_code[4];        // key 1, "%-3.3s"
-  char description[21];
-  char unused_25[17];
-  char excise_disc_flag[2];   // "Y": the code's excise is off
-  char unused_44[22];
-  double excise_pct;
-};
-#pragma pack(pop)
-static_assert(sizeof(ceexcod_rec) == 74);
-static_assert(offsetof(ceexcod_rec, excise_disc_flag) == 42);
-static_assert(offsetof(ceexcod_rec, excise_pct) == 66);
-
-// The surcharge columns beside an excise code (cesurch.m, DA0690).
-inline constexpr int cesurch_file = 868;
-
-#pragma pack(push, 1)
-struct ceexcod_xstruct {
-  double surcharge;
-  char description[31];
-  char gl_code[17];
-  char percent_kind[2];  // "y": the surcharge typed is an amount
-};
-#pragma pack(pop)
-static_assert(sizeof(ceexcod_xstruct) == 58);
+#include "src/tax/excise/excise_rows.h"
 
 // The surcharge row of an excise code (its code row with the surcharge
 // columns beside it) into surcharge: 0 when found, dbstatus::missing for a

@@ -1,5 +1,6 @@
 // Legal-paper record reads, writes, deletes and unlocks by record type, and
 // the stored document details of an order header.
+#include "src/common/upper_calls.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 #include <algorithm>
@@ -256,3 +257,8 @@ constexpr int kKeptBasisBits = 0x38;
 int lp_basis_1(int flags) { return (flags & kKeptBasisBits) | 1; }
 int lp_basis_2(int flags) { return (flags & kKeptBasisBits) | 2; }
 int lp_basis_4(int flags) { return (flags & kKeptBasisBits) | 4; }
+
+namespace {
+// The shared libraries' line values read legal-paper records through this call.
+[[maybe_unused]] const bool lp_read_provided_to_common = common_upper_calls().lp_read.provide(lp_read);
+}  // namespace

@@ -2,29 +2,10 @@
 // the order header's document details and the price basis.
 #pragma once
 
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
 struct ophead_rec;
 struct opheadl_rec;
-
-// Record types of the accessors: one legal-paper table each.
-namespace lp_record {
-constexpr int customer = 1;
-constexpr int tax_operation = 2;
-constexpr int sales_service = 3;
-constexpr int stock_item = 4;
-constexpr int schedule_header = 5;
-constexpr int schedule_line = 6;
-constexpr int state = 7;
-constexpr int order_header = 8;
-constexpr int order_line = 9;
-constexpr int supplier = 10;
-constexpr int operation_code = 11;
-constexpr int purchase_service = 12;
-constexpr int purchase_header = 13;
-constexpr int purchase_line = 14;
-constexpr int purchase_invoice_header = 15;
-constexpr int purchase_invoice_line = 16;
-constexpr int purchase_commitment = 17;
-}  // namespace lp_record
 
 // The accessors below do nothing with legal paper off: they put back the
 // status code they found and answer 0. Otherwise they answer -1 when the

@@ -21,7 +21,7 @@
 #include "src/common/screens/app_form.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/lines/oi_std_comment.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -9,7 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/lines/oi_std_comment.h"
+#include "src/cyclor/oi/standard_comment_row.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

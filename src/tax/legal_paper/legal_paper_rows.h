@@ -11,6 +11,27 @@ inline constexpr int opheadl_file = 90;
 inline constexpr int sodetl_file = 91;
 inline constexpr int soheadl_file = 92;
 
+// Record types of the legal-paper accessors (legal_paper.h): one table each.
+namespace lp_record {
+constexpr int customer = 1;
+constexpr int tax_operation = 2;
+constexpr int sales_service = 3;
+constexpr int stock_item = 4;
+constexpr int schedule_header = 5;
+constexpr int schedule_line = 6;
+constexpr int state = 7;
+constexpr int order_header = 8;
+constexpr int order_line = 9;
+constexpr int supplier = 10;
+constexpr int operation_code = 11;
+constexpr int purchase_service = 12;
+constexpr int purchase_header = 13;
+constexpr int purchase_line = 14;
+constexpr int purchase_invoice_header = 15;
+constexpr int purchase_invoice_line = 16;
+constexpr int purchase_commitment = 17;
+}  // namespace lp_record
+
 #pragma pack(push, 1)
 struct opdetl_rec {
   char key[15];                 // order number and line number, as opdet.m

@@ -1,5 +1,6 @@
 // Legal-paper tax figures: the deciding level of a line's taxes, a line's
 // ICMS and ICMS discount, changed document codes and the document totals.
+#include "src/common/upper_calls.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 
 #include <cmath>
@@ -384,3 +385,9 @@ void lp_so_totals(lp_totals* totals, const lp_totals_selector* selector, const c
                     freight_code, insurance_code, nullptr, decimals);
   }
 }
+
+namespace {
+// The shared libraries' line values take the ICMS through this call.
+[[maybe_unused]] const bool lp_icms_ipi_calc_provided_to_common =
+    common_upper_calls().lp_icms_ipi_calc.provide(lp_icms_ipi_calc);
+}  // namespace

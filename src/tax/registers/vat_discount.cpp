@@ -16,10 +16,10 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/vat/vat_codes.h"
-#include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_posting_lists.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -221,7 +221,8 @@ void vat_register_txn_head(vat_register_txn* txn, const char* account, const cha
   std::snprintf(txn->corscode, sizeof txn->corscode, "%.8s", account);
   std::snprintf(txn->tcurrcode, sizeof txn->tcurrcode, "%.3s", currency);
   char number[7] = "";
-  if (vat_protocol_next(number, ledger, "I", -1)) std::snprintf(txn->protno, sizeof txn->protno, "%s", number);
+  if (tax_upper_calls().vat_protocol_next(number, ledger, "I", -1))
+    std::snprintf(txn->protno, sizeof txn->protno, "%s", number);
   txn->trannoind = ' ';
   std::snprintf(txn->trandate_s, sizeof txn->trandate_s, "%.8s", document_date);
   std::snprintf(txn->batno, sizeof txn->batno, "%.6s", batch);

@@ -15,9 +15,9 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat/vat_codes.h"
-#include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ void line_protocol_number(vat_register_txn* txn) {
   }
   const char letter[2] = {txn->trantype[0], '\0'};
   char number[7] = "";
-  if (vat_protocol_next(number, txn->source, letter, -1)) std::snprintf(txn->protno, sizeof txn->protno, "%s", number);
+  if (tax_upper_calls().vat_protocol_next(number, txn->source, letter, -1))
+    std::snprintf(txn->protno, sizeof txn->protno, "%s", number);
 }
 
 }  // namespace

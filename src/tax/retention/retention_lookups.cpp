@@ -9,7 +9,6 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/code_description_browse.h"
 #include "src/common/general_text.h"
-#include "src/nominal/posting_code_lookup.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
@@ -18,6 +17,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/datafile/code_structure.h"
 #include "src/tax/retention/retention_rows.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void ret_nominal_browse(char* account) {
   PathTable master(std::string(FilePrefix(nlmast_file)) + "nlmast.m", 0);
   context.handle = master.handle();
   if (context.handle < 0) return;
-  posting_code_lookup(account, &context);
+  tax_upper_calls().posting_code_lookup(account, &context);
   *Getfnkey() = 0;
 }
 

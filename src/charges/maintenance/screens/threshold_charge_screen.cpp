@@ -29,7 +29,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/discounts/charges/section_charges.h"
+#include "src/discounts/charges/section_charge_rows.h"
 #include "src/pricing/currency/currency_browses.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/units/unit_browse.h"

@@ -33,6 +33,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -377,3 +378,13 @@ int allocate_journal_to_instalments(const char* account_document, double amount,
   if (!rows.commit()) return 0;
   return left == 0 ? -1 : 0;
 }
+
+namespace {
+// Provided to the sales ledger: the allocation of a journal to letter
+// instalments; whether a document has letter instalments; the letter
+// instalments of a document.
+[[maybe_unused]] const bool allocate_journal_to_instalments_provided_to_salesledger =
+    salesledger_upper_calls().allocate_journal_to_instalments.provide(allocate_journal_to_instalments) &&
+    salesledger_upper_calls().document_has_instalments.provide(document_has_instalments) &&
+    salesledger_upper_calls().document_instalments.provide(document_instalments);
+}  // namespace

@@ -40,6 +40,7 @@
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
 #include "src/tax/intphase.h"
+#include "src/salesledger/upper_calls.h"
 
 namespace {
 
@@ -369,3 +370,11 @@ bool invoice_letter_postings(const std::string& customer, const std::string& inv
   // The walk ends at the end of the table or at the next invoice's letter.
   return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode());
 }
+
+namespace {
+// Provided to the sales ledger: the posted letters of an invoice; the letters
+// of an invoice posted as items.
+[[maybe_unused]] const bool invoice_letter_postings_provided_to_salesledger =
+    salesledger_upper_calls().invoice_letter_postings.provide(invoice_letter_postings) &&
+    salesledger_upper_calls().post_invoice_letters.provide(post_invoice_letters);
+}  // namespace

@@ -7,23 +7,9 @@
 #include <string>
 #include <vector>
 
-struct letter_rec;
-struct slinv_rec;
-struct slitem_rec;
-struct slitem_xstruct;
+#include "src/cheques/letters/ledgers/letter_item_calls.h"
 
-// What the letters of one invoice are posted with.
-struct invoice_letters_call {
-  std::string customer;
-  std::string invoice_no;
-  const slinv_rec* header = nullptr;   // the invoice row: analysis and terms codes
-  std::string currency;                // blank: the base currency
-  int decimals = 2;
-  slitem_rec* item = nullptr;          // in: the invoice's item (its amount, posting period)
-  slitem_xstruct* item_ext = nullptr;  // in: its extension (rates; tax register and protocol, DA0370)
-  std::string control_account;         // the ledger's control account
-  std::string invoice_reference;       // its characters 11-20 name a letter that gets no cross references
-};
+struct letter_rec;
 
 // Writes an item for every letter of the invoice, the letter's status and,
 // with the cash-management tables, its audit row and cross references. 0
@@ -44,13 +30,6 @@ int create_letter_items(const invoice_letters_call& call);
 // written, 0 not.
 int write_letter_xrefs(const letter_rec& letter, const char* invoice_key, const char* document_type, double amount);
 
-// A posted letter of an invoice as the invoice's nominal lines take it.
-struct invoice_letter_posting {
-  std::string letter_no;
-  double amount = 0;      // in the invoice's currency
-  std::string account;    // of its payment type and status; blank: none
-  bool accepted = false;  // its status is not unaccepted ("U")
-};
 // The letters of the customer's invoice with their posting accounts (ledger
 // "R"). False when the letters or their posting matrix could not be read.
 bool invoice_letter_postings(const std::string& customer, const std::string& invoice_no,

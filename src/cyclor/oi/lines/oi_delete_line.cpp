@@ -18,23 +18,20 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock/stock_context.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
-#include "src/discounts/bundles/bundle_delete.h"
-#include "src/orderlines/original_orders/original_order_close.h"
-#include "src/orderlines/original_orders/original_order_lines.h"
-#include "src/orderlines/original_orders/original_order_links.h"
-#include "src/orderlines/original_orders/original_order_numbers.h"
-#include "src/orderlines/original_orders/original_order_pick.h"
-#include "src/orderlines/line_store/line_store.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/orderlines/original_orders/original_order_link_rows.h"
+#include "src/orderlines/original_orders/original_order_part_row.h"
+#include "src/orderlines/line_store/line_step_results.h"
 
 namespace {
 
@@ -72,11 +69,11 @@ bool pick_original_part(order_ctx* order, line_ctx* line) {
   char key[17];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   orig_part_row_rec part{};
-  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, order->files->opsect, key, &line->line,
-                      &line->line_ext, -1))
+  if (!oi_upper_calls().orig_line_pick(&part, order->files->opdet, order->files->oporigx, order->files->opsect, key,
+                                       &line->line, &line->line_ext, -1))
     return false;
   const ophead_rec original = *order->header;
-  orig_order_header_read(order->files->ophead, key, order->header, 0);
+  oi_upper_calls().orig_order_header_read(order->files->ophead, key, order->header, 0);
   if (order->header->status[0] > ophead_status::despatch_note_sent) {
     fpopmsg("oo_del_status", 0);
     *order->header = original;
@@ -93,9 +90,9 @@ void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx
   opdet_xstruct rest_ext{};
   char rest_key[15], next_key[15];
   char marker = ' ';
-  if (!orig_line_after_part_gone(order->files->ophead, order->files->oporigx, order->files->opdet,
-                                 order->files->opsect, link.line_key, link.original_line, &rest, rest_key, next_key,
-                                 &marker, &rest_ext)) {
+  if (!oi_upper_calls().orig_line_after_part_gone(order->files->ophead, order->files->oporigx, order->files->opdet,
+                                                  order->files->opsect, link.line_key, link.original_line, &rest,
+                                                  rest_key, next_key, &marker, &rest_ext)) {
     oi_clear_row(line->row, line->toggle);
     std::snprintf(rest_key, sizeof rest_key, "%.14s", link.original_line);
   }
@@ -108,8 +105,8 @@ void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx
   oi_load_stored_line(order, line, rest_key);
   char number[11];
   std::snprintf(number, sizeof number, "%.10s", link.original_line);
-  orig_order_resolve(order->files->oporigx, number, 1);
-  orig_order_header_read(order->files->ophead, number, order->header, 0);
+  oi_upper_calls().orig_order_resolve(order->files->oporigx, number, 1);
+  oi_upper_calls().orig_order_header_read(order->files->ophead, number, order->header, 0);
 }
 
 }  // namespace
@@ -133,7 +130,7 @@ int oi_erase_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (ec_trade_active() == -1) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
   if (!oi_remove_line(order, line, stock)) return 0;
   line->delete_mark = -1;
-  return linestep_store_last(order, line, stock) == line_step::stored ? -1 : 0;
+  return oi_upper_calls().linestep_store_last(order, line, stock) == line_step::stored ? -1 : 0;
 }
 
 bool oi_delete_line_confirmed(order_ctx* order, line_ctx* line) {
@@ -158,7 +155,7 @@ int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {
 int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   const bool original_orders = order->orig_orders && line->line.order_no[0] != '\0';
   const opdet_rec& row = line->line;
-  if (opdet_bundle(row) || opdet_bundle_component(row)) return bundle_lines_delete(order, line, stock);
+  if (opdet_bundle(row) || opdet_bundle_component(row)) return oi_upper_calls().bundle_lines_delete(order, line, stock);
 
   std::string next_key;
   if (takes_next_line(order, row) && !following_line_key(order, row.order_no, &next_key)) return 0;
@@ -169,7 +166,7 @@ int oi_delete_confirmed_line(order_ctx* order, line_ctx* line, stock_context* st
     // A link that cannot be read is no "no link": the original order's
     // upkeep would be skipped, so the line stays.
     *Geterrcode() = dbstatus::ok;
-    if (!origx_read(origx_type::exact, 1, order->files->oporigx, key, &link)) {
+    if (!oi_upper_calls().origx_read(origx_type::exact, 1, order->files->oporigx, key, &link)) {
       const int status = *Geterrcode();
       link = oporigx_rec{};
       if (!row_read(status, "original-order link")) {

@@ -9,11 +9,11 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/unaligned.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/prices/price_search.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/cost_by_elements.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
@@ -84,7 +84,7 @@ double oi_issue_cost(const char* letters) {
   bool blank = true;
   for (const char* c = letters; c && *c; ++c)
     if (*c != ' ') blank = false;
-  return cost_by_elements(blank ? "" : letters);
+  return oi_upper_calls().cost_by_elements(blank ? "" : letters);
 }
 
 void oi_saved_fields(int slot, char* text, int action) {

@@ -13,6 +13,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
@@ -26,14 +27,10 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/line_pages.h"
-#include "src/orderlines/original_orders/original_order_lines.h"
-#include "src/orderlines/original_orders/original_order_links.h"
-#include "src/orderlines/original_orders/original_order_pages.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/orderlines/order_line_pages.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderlines/original_orders/original_order_link_rows.h"
 
 namespace {
 
@@ -92,7 +89,7 @@ std::string line_section(const opdet_rec& line) {
   char link[21];
   char key[opdet_key_length + 1];
   fill_fixed_field(key, sizeof key, "%s", opdet_key_of(line).c_str());
-  orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
+  oi_upper_calls().orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
   return field_text(link + 10, 10);
 }
 
@@ -152,13 +149,13 @@ int sum_original_line(order_ctx* order, int line_handle, char* key, opdet_rec* l
   std::snprintf(link_key, sizeof link_key, "%.14s", key);
   oporigx_rec link{};
   *Geterrcode() = dbstatus::ok;
-  if (origx_read(origx_type::exact, 1, order->files->oporigx, link_key, &link) != -1)
+  if (oi_upper_calls().origx_read(origx_type::exact, 1, order->files->oporigx, link_key, &link) != -1)
     return read_failed(*Geterrcode()) ? *Geterrcode() : 0;
   char part_key[opdet_key_length + 1], next_key[opdet_key_length + 1];
   opdet_rec summed{};
   opdet_xstruct summed_ext{};
-  if (!orig_line_sum(link.original_line, order->files->oporigx, line_handle, &summed, part_key, next_key, marker,
-                     &summed_ext)) {
+  if (!oi_upper_calls().orig_line_sum(link.original_line, order->files->oporigx, line_handle, &summed, part_key,
+                                      next_key, marker, &summed_ext)) {
     *marker = ' ';
     return read_failed(*Geterrcode()) ? *Geterrcode() : 0;
   }
@@ -177,7 +174,7 @@ bool oi_row_read(int status, const char* what) {
 }
 
 void oi_line_ctx_init(line_ctx* line_ctx, int line_handle, const ophead_rec* header) {
-  line_ctx->pages = order_line_pages("main", line_handle, header);
+  line_ctx->pages = oi_upper_calls().order_line_pages("main", line_handle, header);
   line_ctx->row = 0;
   line_ctx->page = 0;
   line_ctx->reading = -1;
@@ -333,12 +330,12 @@ void oi_next_page(order_ctx* order, line_ctx* line_ctx) {
   if (line_ctx->pages < line_ctx->page) line_ctx->pages = line_ctx->page;
   if (!line_ctx->hold_page) {
     oi_clear_rows(order->first_row, order->last_row, line_ctx->toggle);
-    show_page_count("main", line_ctx->page, line_ctx->pages);
+    oi_upper_calls().show_page_count("main", line_ctx->page, line_ctx->pages);
     if (order->orig_orders)
-      orig_lines_page(order->first_row, order->last_row, order->show_margin, order->files->opdet,
-                      order->header->status[0], order->header, order->currency, line_ctx->item_text,
-                      line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->files->oporigx,
-                      customer_internal(order->customer_ext));
+      oi_upper_calls().orig_lines_page(order->first_row, order->last_row, order->show_margin, order->files->opdet,
+                                       order->header->status[0], order->header, order->currency, line_ctx->item_text,
+                                       line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->files->oporigx,
+                                       customer_internal(order->customer_ext));
     else
       oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
                    order->header->status[0], order->header, order->currency, line_ctx->item_text,

@@ -14,7 +14,7 @@
 #include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/costing/warehouse_costing.h"
-#include "src/stock/history/cost_of_sales.h"
+#include "src/pricing/costing/cost_of_sales.h"
 
 namespace {
 

@@ -14,12 +14,11 @@
 #include "src/cyclor/oi/lines/oi_line_summary.h"
 #include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/original_orders/original_order_close.h"
-#include "src/orderlines/original_orders/original_order_links.h"
-#include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderlines/original_orders/original_order_link_rows.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ bool read_order_line(const order_ctx& order, line_ctx& line, const char* line_ke
   }
   lp_read(1, 0, key, 0, &line.line_lp.row, lp_record::order_line);
   // A part line is worked on under its own order's header.
-  if (order.orig_orders) orig_order_header_read(order.files->ophead, key, order.header, 0);
+  if (order.orig_orders) oi_upper_calls().orig_order_header_read(order.files->ophead, key, order.header, 0);
   char order_no[11];
   std::snprintf(order_no, sizeof order_no, "%-10.10s", order.header->order_no);
   return std::strncmp(key, order_no, 10) == 0;
@@ -68,7 +67,7 @@ bool first_part_key(const order_ctx& order, char* key) {
   std::snprintf(original, sizeof original, "%s", key);
   oporigx_rec row{};
   *Geterrcode() = dbstatus::ok;
-  if (origx_read(origx_type::exact_by, 2, order.files->oporigx, original, &row) == -1) {
+  if (oi_upper_calls().origx_read(origx_type::exact_by, 2, order.files->oporigx, original, &row) == -1) {
     std::snprintf(key, 17, "%.14s", row.line_key);
     return true;
   }
@@ -79,8 +78,8 @@ bool first_part_key(const order_ctx& order, char* key) {
 void resolve_original_header(order_ctx& order) {
   char number[sizeof order.header->order_no + 1];
   std::snprintf(number, sizeof number, "%.10s", order.header->order_no);
-  orig_order_resolve(order.files->oporigx, number, 1);
-  orig_order_header_read(order.files->ophead, number, order.header, 0);
+  oi_upper_calls().orig_order_resolve(order.files->oporigx, number, 1);
+  oi_upper_calls().orig_order_header_read(order.files->ophead, number, order.header, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
@@ -21,7 +22,6 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/release/order_links.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -133,7 +133,10 @@ int oi_line_bought_in(const order_ctx* order, const opdet_rec* line) {
   const char type = line->line_type[0];
   if (type != 'P' && type != 'B' && type != 'b') return 0;
   const std::string key = opdet_key_of(*line);
-  return has_order_xref(order->data_dir, 1, key.c_str()) || has_b2b_link(key.c_str(), 1) ? 1 : 0;
+  return oi_upper_calls().has_order_xref(order->data_dir, 1, key.c_str()) ||
+                 oi_upper_calls().has_b2b_link(key.c_str(), 1)
+             ? 1
+             : 0;
 }
 
 int oi_line_hidden(const order_ctx* order, const opdet_rec* line) {

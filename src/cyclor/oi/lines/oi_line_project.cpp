@@ -16,7 +16,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/stock/queues/project_reservations.h"
 
 namespace {

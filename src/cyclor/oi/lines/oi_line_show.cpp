@@ -22,7 +22,7 @@
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/stock/updates/free_qty_formula.h"
-#include "src/stock/updates/free_stock.h"
+#include "src/cyclor/oi/stock/line_free_qty.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_texts.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
@@ -25,12 +26,9 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/charges/section_charges.h"
-#include "src/orderlines/fa_templates/fa_templates.h"
-#include "src/orderlines/stock/stock_error.h"
-#include "src/release/demand_supply.h"
 #include "src/stock/queues/line_lots.h"
 #include "src/stock/stock_settings.h"
+#include "src/release/demand_supply_rows.h"
 
 namespace {
 
@@ -40,7 +38,7 @@ int read_stock_row(order_ctx* order, stock_context* stock) {
   const int handle = order->files->stock;
   *Geterrcode() = dbi_unlock(handle, 0);
   if (!MasterOrDA0651()) {
-    if (!oi_lock_stock(handle, &stock->row, stock->key, 0)) stock_error_exit(-2);
+    if (!oi_lock_stock(handle, &stock->row, stock->key, 0)) oi_upper_calls().stock_error_exit(-2);
     return 1;
   }
   const int lock = (order->mode & 0x0001) ? 0 : 1;
@@ -53,7 +51,7 @@ int read_stock_row(order_ctx* order, stock_context* stock) {
     tell_after_transaction("record_locked", field_text(stock->key, 22).c_str(), 0);
     return 0;
   }
-  if (status < 0) stock_error_exit(-2);
+  if (status < 0) oi_upper_calls().stock_error_exit(-2);
   return 1;
 }
 
@@ -101,13 +99,13 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   // One that cannot be deleted fails the order's transaction.
   if (SysKeyYes("PR_INSTAL", "10"))
     row_changed(FileDeleteByPrefix(opdetpr_file, 1, line_key, 14), "project rows of the line");
-  if (UsingDA0476()) line_fa_templates_drop(line_key);
+  if (UsingDA0476()) oi_upper_calls().line_fa_templates_drop(line_key);
   if (UsingDA0720()) opxtxt_delete_all(line_key);
   if (UsingDA0740()) line_lots_delete(line_key);
-  if (UsingDA0746And0820() && line_back_to_back(*order->header, row))
-    write_opdmsup_row(*order->header, order->header_ext, row, line->line_ext, line->summary.qty_ordered,
-                      demand_change::quantity_down);
-  if (UsingDA0514And0864()) opheadsc_delete(line_key, 0);
+  if (UsingDA0746And0820() && oi_upper_calls().line_back_to_back(*order->header, row))
+    oi_upper_calls().write_opdmsup_row(*order->header, order->header_ext, row, line->line_ext,
+                                       line->summary.qty_ordered, demand_change::quantity_down);
+  if (UsingDA0514And0864()) oi_upper_calls().opheadsc_delete(line_key, 0);
   if (UsingDA0619()) row_changed(FileDeleteByPrefix(opdeth_file, 1, line_key, 14), "history rows of the line");
   return -1;
 }

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_array.h"
@@ -23,11 +24,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/line_keys.h"
-#include "src/orderlines/original_orders/original_order_links.h"
-#include "src/orderlines/original_orders/original_order_stored_line.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderlines/original_orders/original_order_link_rows.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
   opdet_rec& line = line_ctx->line;
   if (UsingDA0619()) {
     // A pending insert with no line of the order to fill is no stored line either.
-    if (!line_insert_write(order, line_ctx)) {
+    if (!oi_upper_calls().line_insert_write(order, line_ctx)) {
       document_failed("a comment line could not be written");
       return 0;
     }
@@ -56,7 +55,7 @@ int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
     return 1;
   }
   const int number =
-      UsingDA0514() ? last_line_number(order->header->order_no) + 1 : line_ctx->last_line + 1;
+      UsingDA0514() ? oi_upper_calls().last_line_number(order->header->order_no) + 1 : line_ctx->last_line + 1;
   opdet_set_key(line, field_text_untrimmed(order->header->order_no, 10), number);
   FXSelect(opdet_file, -1);
   if (!row_changed(file_status(FileWritex(opdet_file, line_instance, order->files->opdet, &line, &line_ctx->line_ext,
@@ -89,8 +88,8 @@ int oi_std_comment_read_row_line(int handle, const char* key, opdet_rec* found, 
 // is no failure.
 bool comment_link_stored(const order_ctx* order, const line_ctx& line_ctx, bool existing) {
   *Geterrcode() = dbstatus::ok;
-  if (orig_link_store(order, line_ctx.line, line_ctx.section,
-                      existing ? orig_link::amended_line : orig_link::new_line) == -1)
+  if (oi_upper_calls().orig_link_store(order, line_ctx.line, line_ctx.section,
+                                       existing ? orig_link::amended_line : orig_link::new_line) == -1)
     return true;
   const int status = *Geterrcode();
   if (!read_failed(status)) return true;

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "src/cyclor/oi/order_context.h"
-
-inline constexpr int opcomm_file = 23;
+#include "src/cyclor/oi/standard_comment_row.h"
 
 // Reads the standard comment of the first 6 characters of the line's
 // product and puts each of its non-blank texts on a comment line of its own,

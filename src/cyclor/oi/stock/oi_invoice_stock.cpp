@@ -14,6 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/lines/oi_line_cost_of_sales.h"
@@ -32,12 +33,8 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/stock/period_demand.h"
-#include "src/orderlines/stock/stock_costs.h"
-#include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/units/factor_conversion.h"
-#include "src/orderlines/line_store/line_store_key.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/stock_questions.h"
@@ -64,12 +61,13 @@ int row_decimals(const stock_rec& row) {
 // where the transaction protects it. Failure ends the run.
 void take_stock_row(order_ctx* order, stock_context* stock, const char* stock_key) {
   if (!MasterOrDA0651()) {
-    if (!oi_lock_stock(order->files->stock, &stock->row, stock_key, 1)) stock_error_exit(-2);
+    if (!oi_lock_stock(order->files->stock, &stock->row, stock_key, 1)) oi_upper_calls().stock_error_exit(-2);
     return;
   }
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  if (ARead(order->files->stock, 1, key, 1, 0, &stock->row, sizeof stock->row) < 0) stock_error_exit(-2);
+  if (ARead(order->files->stock, 1, key, 1, 0, &stock->row, sizeof stock->row) < 0)
+    oi_upper_calls().stock_error_exit(-2);
 }
 
 // The unit cost in local currency of a cost in the order's currency.
@@ -90,7 +88,7 @@ void value_movement(const order_ctx* order, const stock_context* stock, double q
     stock_settings.move_value *= quantity;
     stock_settings.move_labour = stock_settings.move_overhead = stock_settings.move_outwork = 0;
   } else {
-    apply_stock_costs(&stock->row, quantity, &stock_settings);
+    oi_upper_calls().apply_stock_costs(&stock->row, quantity, &stock_settings);
   }
 }
 
@@ -121,7 +119,8 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
     s.decision = oi_demand_decision(*quantity, line->demand_updated, order->demand_mode, line->demand_ask,
                                     is_credit(order) ? -1 : 0, stock);
   std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line->line.order_no);
-  if (!line->reading) std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line_store_key_of(*order, *line).c_str());
+  if (!line->reading)
+    std::snprintf(s.line_key, sizeof s.line_key, "%.14s", oi_upper_calls().line_store_key_of(*order, *line).c_str());
   if (UsingDA0398() && find_cos_rate) oi_line_cos_rate(order, line, stock_key);
   return true;
 }
@@ -214,10 +213,10 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
                   "stock row");
     }
   }
-  const int answer = update_period_demand(
+  const int answer = oi_upper_calls().update_period_demand(
       s.line_key, order->files->stock, &stock->row, stock_settings.period, line->demand_ask, line->demand_updated,
       *quantity, decimals, order->demand_mode, order->header->date_required, credit ? -1 : 0, order->period_dates,
-      s.decision);
+      s.decision, false);
   if (*quantity == 0 && !amend_cost) {
     *cost = 0;
   } else if (!amend_cost) {
@@ -266,9 +265,10 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
   }
   const int kept_ask = line->demand_ask;
   if (!same_key && (order->mode & kInvoice)) line->demand_ask = demand_ask;
-  update_period_demand(s.line_key, order->files->stock, &stock->row, stock_settings.period, line->demand_ask,
-                       line->demand_updated, -*quantity, order->currency->qty_decimals, order->demand_mode,
-                       order->header->date_required, credit ? -1 : 0, order->period_dates, s.decision);
+  oi_upper_calls().update_period_demand(s.line_key, order->files->stock, &stock->row, stock_settings.period,
+                                        line->demand_ask, line->demand_updated, -*quantity,
+                                        order->currency->qty_decimals, order->demand_mode, order->header->date_required,
+                                        credit ? -1 : 0, order->period_dates, s.decision, false);
   line->demand_ask = kept_ask;
   (void)cost;
   *Geterrcode() = dbi_unlock(order->files->stock, 0);

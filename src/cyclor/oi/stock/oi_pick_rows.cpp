@@ -11,7 +11,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
-#include "src/despatch/picking/pick_row.h"
+#include "src/despatch/picking/pick_row_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and marking them cancelled; and the report of an unexpected status.
 #pragma once
 
-#include "src/despatch/picking/pick_row.h"
+#include "src/despatch/picking/pick_row_table.h"
 
 inline constexpr int oppick_size = pick_row_size;
 

@@ -15,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/comment_browse.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/stock/browses/product_browse.h"
 #include "src/cyclor/oi/stock/product_warehouse_browse.h"
 #include "src/common/browses/service_browse.h"
@@ -27,14 +28,13 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/configurations/configuration_browse.h"
-#include "src/discounts/customer_product_info.h"
 #include "src/pricing/prices/price_list_browse.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/common/browses/branch_filter.h"
+#include "src/discounts/configurations/configuration_rows.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
     case line_lookup::configuration: {
       char picked[sizeof(ophdcon_rec)];
       std::snprintf(picked, sizeof picked, "%-20.20s", line.product);
-      if (!config_browse_pick(picked)) return false;
+      if (!oi_upper_calls().config_browse_pick(picked)) return false;
       std::snprintf(line.product, sizeof line.product, "%.20s", picked);
       std::snprintf(line.description, sizeof line.description, "%.20s", picked + 21);
       return true;
@@ -153,7 +153,7 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
     case line_lookup::customer: {
       char product[21];
       std::snprintf(product, sizeof product, "%-20.20s", line.product);
-      if (!customer_product_browse(header.customer, product)) return false;
+      if (!oi_upper_calls().customer_product_browse(header.customer, product)) return false;
       std::snprintf(line.product, sizeof line.product, "%s", product);
       finish_with_product(order, line, key_text);
       return true;

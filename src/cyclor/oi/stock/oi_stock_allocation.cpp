@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
@@ -31,10 +32,6 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/line_store/line_store_key.h"
-#include "src/orderlines/stock/period_demand.h"
-#include "src/orderlines/stock/stock_costs.h"
-#include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/updates/pending_stock_updates.h"
@@ -75,18 +72,19 @@ struct Work {
   bool stock_installed() const { return order->modules && order->modules->stock; }
   bool key_changed() const { return std::strncmp(stock->key, old.stock_key, 22) != 0; }
   void new_line_key() {
-    if (!exists) std::snprintf(line_key, sizeof line_key, "%.14s", line_store_key_of(*order, *line).c_str());
+    if (!exists)
+      std::snprintf(line_key, sizeof line_key, "%.14s", oi_upper_calls().line_store_key_of(*order, *line).c_str());
   }
   // The line counter as the cost queues take it: for a new line, the
   // number before the one its store gives it.
   int queue_line_counter() const {
     if (exists) return line->last_line;
-    return opdet_key_lineno(line_store_key_of(*order, *line).c_str()) - 1;
+    return opdet_key_lineno(oi_upper_calls().line_store_key_of(*order, *line).c_str()) - 1;
   }
   int demand(int ask, int update, double quantity, int no_ask, int preset, bool asked = false) {
-    return update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update, quantity,
-                                decimals, order->demand_mode, order->header->date_required, no_ask,
-                                order->period_dates, preset, asked);
+    return oi_upper_calls().update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update,
+                                                 quantity, decimals, order->demand_mode, order->header->date_required,
+                                                 no_ask, order->period_dates, preset, asked);
   }
   // Whether allocating asks "list_48": a stored product line whose
   // quantity went down or whose product changed, with a demand change,
@@ -274,7 +272,7 @@ int receive_sale(Work& w) {
     }
   }
   stock_settings.move_value = cost;
-  apply_stock_costs(&w.stock->row, quantity, &stock_settings);
+  oi_upper_calls().apply_stock_costs(&w.stock->row, quantity, &stock_settings);
   char movement[6];
   oi_movement_reference(movement, "sale_reverse");
   if (w.order->stock_movement == -1) {

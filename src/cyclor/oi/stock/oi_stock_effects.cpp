@@ -21,6 +21,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/stock/oi_line_questions.h"
 #include "src/cyclor/oi/stock/oi_stock_locking.h"
@@ -42,8 +43,7 @@
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/queue_allocation.h"
-#include "src/orderlines/row_wait.h"
-#include "src/orderlines/stock/stock_error.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -105,7 +105,7 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
     tell_after_transaction("stock_locked", field_text(key, 22).c_str(), 0);
     return -2;
   }
-  if (status < 0) stock_error_exit(status);
+  if (status < 0) oi_upper_calls().stock_error_exit(status);
   return 1;
 }
 

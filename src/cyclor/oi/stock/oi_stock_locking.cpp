@@ -20,6 +20,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/stock/browses/alternative_product_choose.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -27,10 +28,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/stock/stock_error.h"
 #include "src/salesledger/tables/slsups_table.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -104,7 +104,7 @@ int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_
     tell_after_transaction("prod_not_on_file1", field_text(key, 22).c_str(), 0);
     return 0;
   }
-  stock_error_exit(status);
+  oi_upper_calls().stock_error_exit(status);
   return 0;
 }
 

@@ -9,10 +9,10 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/tax/line_tax_amounts.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
@@ -42,10 +42,10 @@ void oi_add_line_tax(ophead_rec* header, opdet_rec* line, double goods_total, do
   double vat_rate = 0, vat2_rate = 0, vat2 = 0, goods = 0, vat1 = 0, net = 0, gross = 0;
   double excise = 0, excise_rate = 0, assessable = 0, core = 0;
   header->status[0] = 'C';
-  line_tax_amounts(vat_code, &vat_rate, vat2_code, &vat2_rate, &vat2, header, line, goods_total,
-                   &goods, &vat1, &net, decimals, settlement_vat, settlement_excluded, split_vat,
-                   &gross, tax_details, lp_line, 0, line_ext, &excise, &excise_rate, &assessable,
-                   &core, mode);
+  oi_upper_calls().line_tax_amounts(vat_code, &vat_rate, vat2_code, &vat2_rate, &vat2, header, line, goods_total,
+                                    &goods, &vat1, &net, decimals, settlement_vat, settlement_excluded, split_vat,
+                                    &gross, tax_details, lp_line, 0, line_ext, &excise, &excise_rate, &assessable,
+                                    &core, mode);
   header->status[0] = stored_status;
 
   auto round = [decimals](double value) { return vemoround(value, decimals, 0); };

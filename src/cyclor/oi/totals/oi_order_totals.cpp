@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/told_after.h"
 #include "src/cyclor/oi/lines/oi_line_amounts.h"
@@ -31,7 +32,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderlines/line_pages.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -374,7 +374,7 @@ void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
   oi_count_totals(header, mode, totals, order_no, line_handle, lines_read, open_lines, back_lines,
                   currency, tax_details, header_ext);
   oi_margin_percent(totals);
-  line_page_count("main", *lines_read, *page, pages);
+  oi_upper_calls().line_page_count("main", *lines_read, *page, pages);
   *value_out = totals->net_value;
   oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format,
                  currency->value_decimals, current_cost);

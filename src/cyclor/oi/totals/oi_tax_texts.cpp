@@ -6,9 +6,9 @@
 #include <string>
 
 #include "src/cyclor/oi/totals/oi_order_tax.h"
+#include "src/cyclor/oi/upper_calls.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/tax/vat_details.h"
 
 namespace {
 
@@ -65,9 +65,8 @@ void oi_line_value_texts(const opdet_rec* line, int show_flag, int decimals, ord
     excise_text.assign(line_ext->excise_included,
                        strnlen(line_ext->excise_included, sizeof line_ext->excise_included));
   if (!show_flag) return;
-  show_svat_details(vat_ind.c_str(), vat_text.c_str(), gross_text.c_str(), vat_rate.c_str(),
-                    svat.c_str(), svat_rate.c_str(), state_rate1.c_str(), state_rate2.c_str(),
-                    lp_amount1.c_str(), lp_amount2.c_str(), excise_rate.c_str(),
-                    excise_amount.c_str(), excise_text.c_str(), assessable.c_str(),
-                    line_value.c_str());
+  oi_upper_calls().show_svat_details(vat_ind.c_str(), vat_text.c_str(), gross_text.c_str(), vat_rate.c_str(),
+                                     svat.c_str(), svat_rate.c_str(), state_rate1.c_str(), state_rate2.c_str(),
+                                     lp_amount1.c_str(), lp_amount2.c_str(), excise_rate.c_str(), excise_amount.c_str(),
+                                     excise_text.c_str(), assessable.c_str(), line_value.c_str());
 }

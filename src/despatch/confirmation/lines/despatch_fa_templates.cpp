@@ -25,7 +25,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/confirmation/despatch_document.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"

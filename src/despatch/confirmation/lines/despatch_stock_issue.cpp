@@ -34,7 +34,7 @@
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/currency_codes.h"
-#include "src/stock/history/cost_of_sales.h"
+#include "src/pricing/costing/cost_of_sales.h"
 #include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/alloc_diagnostics.h"

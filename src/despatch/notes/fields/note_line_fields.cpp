@@ -17,7 +17,7 @@
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
-#include "src/discounts/customer_product_info.h"
+#include "src/discounts/customer_product_rows.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/items/foreign_descriptions.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"

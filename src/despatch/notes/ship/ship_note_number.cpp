@@ -11,7 +11,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/path_table.h"
-#include "src/orderlines/order_numbering.h"
+#include "src/datafile/settings/series_records.h"
 
 int next_ship_note_no(char* destination, const char* department) {
   PathTable sysdir(sysdir_path(), 2);

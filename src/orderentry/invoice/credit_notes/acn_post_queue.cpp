@@ -20,7 +20,7 @@
 #include "src/datafile/access/told_after.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
-#include "src/orderlines/order_numbering.h"
+#include "src/datafile/settings/series_records.h"
 #include "src/pricing/work_tables.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "src/discounts/charges/order_discounts.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderlines/browses/order_browse.h"
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/orderentry/row_walk.h"
 

@@ -5,7 +5,6 @@
 
 int run_invoice_print(const char* batch, const char* invoice_date, const char* mode, const char* order_no,
                       double rate, int header_handle, const char* doc_mode, const char* option) {
-  // Without the invoicing run nothing is printed or posted: refused.
-  const auto run = orderentry_upper_calls().invoice_print_post;
-  return run ? run(batch, invoice_date, mode, order_no, rate, header_handle, doc_mode, option) : -1;
+  return orderentry_upper_calls().invoice_print_post(batch, invoice_date, mode, order_no, rate, header_handle,
+                                                     doc_mode, option);
 }

@@ -37,7 +37,7 @@
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/stock/rows/warehouse_table.h"
+#include "src/stock/rows/warehouse_currency.h"
 
 namespace {
 

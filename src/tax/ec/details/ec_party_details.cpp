@@ -156,5 +156,5 @@ int ec_cust_supp_details(const char* account, int supplier, int mode, const char
 namespace {
 // F5 of the customer look-up shows a customer's EC details through this.
 [[maybe_unused]] const bool ec_party_details_registered =
-    (common_upper_calls().ec_party_details = ec_cust_supp_details, true);
+    common_upper_calls().ec_party_details.provide(ec_cust_supp_details);
 }  // namespace

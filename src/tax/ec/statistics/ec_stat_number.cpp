@@ -15,9 +15,9 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/salesledger/number_ranges.h"
 #include "src/tax/ec/ec_screen.h"
 #include "src/tax/ec/statistics/ec_stat_rows.h"
+#include "src/tax/upper_calls.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ int ec_stat_unique_number(isstatu_rec* row) {
   std::string number;
   if (field_text(counter.value, sizeof counter.value) == number_key) {
     char given[32] = {}, detail[32] = {};
-    if (!next_range_number(number_key, number_key, detail, "is", given, row->period_date, "", "")) {
+    if (!tax_upper_calls().next_range_number(number_key, number_key, detail, "is", given, row->period_date, "", "")) {
       // A date question put off: the document runs again once it is asked.
-      if (!range_date_question_waiting()) ec_popmsg("seqno_failed", nullptr);
+      if (!tax_upper_calls().range_date_question_waiting()) ec_popmsg("seqno_failed", nullptr);
       return 0;
     }
     char text[16];

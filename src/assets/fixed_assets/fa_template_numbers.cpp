@@ -1,5 +1,5 @@
 // Numbering the fixed-asset templates of order lines from their counter.
-#include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "src/assets/fixed_assets/fa_template_numbers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +17,8 @@
 #include "src/datafile/access/told_after.h"
 #include "src/assets/asset_master_table.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/order_numbering.h"
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/datafile/settings/series_records.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 namespace {
 

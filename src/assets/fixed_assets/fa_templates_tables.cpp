@@ -1,6 +1,6 @@
 // Dictionary definitions of the link rows between order lines and their
 // fixed-asset templates, of the template rows and of the default templates.
-#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/assets/fixed_assets/fa_templates_tables.h"
 
 #include <cstdio>
 #include <cstring>

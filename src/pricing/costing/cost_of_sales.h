@@ -9,10 +9,10 @@
 
 #pragma pack(push, 1)
 struct stock_cos_settings {
-  std::int32_t in_use;          // -1 once prepared
+  std::int32_t in_use;  // -1 once prepared
   char company[8];
   double transfer_price;
-  double fallback_value;        // used when no transfer price is found
+  double fallback_value;  // used when no transfer price is found
   char base_currency[3];
   char cost_currency[3];
   double rate;

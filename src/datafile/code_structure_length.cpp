@@ -1,5 +1,5 @@
 // The length of a code laid out by a code structure text.
-#include "src/nominal/code_structure_length.h"
+#include "src/datafile/code_structure_length.h"
 
 #include "src/datafile/code_structure.h"
 

@@ -7,7 +7,7 @@
 struct RowWait {
   const char* held_message;  // told to an operator with `shown` after each refusal
   std::string shown;
-  std::string what;          // names the row in the reason of a failed wait ("stock row 01WIDGET")
+  std::string what;  // names the row in the reason of a failed wait ("stock row 01WIDGET")
   bool operator_present;
 };
 

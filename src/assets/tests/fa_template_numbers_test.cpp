@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "src/assets/fixed_assets/fa_template_numbers.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

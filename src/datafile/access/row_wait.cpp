@@ -1,5 +1,5 @@
 // Waiting for a row another user holds while a document is being written.
-#include "src/orderlines/row_wait.h"
+#include "src/datafile/access/row_wait.h"
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
