@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/company_directory.h"
 #include "platform/core/run/program_info.h"
-#include "platform/core/run/sysrec.h"
-#include "platform/core/storage/database.h"
-#include "platform/core/storage/dbi.h"
 #include "platform/core/run/run.h"
 #include "platform/core/run/run_overrides.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
-#include "platform/pg/pg_company.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/screen_session.h"
 #include "platform/screen/usage.h"
@@ -27,29 +23,6 @@ namespace {
   std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
   print_usage(stderr, program, commands, false);
   finish(exit_status::refused);
-}
-
-// A command runs in a company: its system keys are read from the working
-// directory's sysdir.m. Where there is none nothing is opened or made; a
-// company whose sysdir.m cannot be read says why. A directory that names a
-// server whose schema lacks it is a company directory all the same.
-void refuse_outside_a_company(const char* program) {
-  const int handle = dbi_open(sysdir_path(), 0, 0, 0);
-  if (handle >= 0) {
-    dbi_close(handle, 0);
-    return;
-  }
-  std::string server;
-  const bool on_server = *Geterrcode() == dbstatus::missing && pg::company_server(".", server) == 0 && !server.empty();
-  if (on_server)
-    std::fprintf(stderr, "%s: cannot open %s: %s on the PostgreSQL server that %s names (its schema holds no company)\n",
-                 program, sysdir_path(), dbi_error_text(), pg::kServerFile);
-  else if (*Geterrcode() == dbstatus::missing)
-    std::fprintf(stderr, "%s: cannot open %s: run from the company directory (the one that holds %s)\n", program,
-                 sysdir_path(), storage::Database::kFileName);
-  else
-    std::fprintf(stderr, "%s: cannot open %s: %s\n", program, sysdir_path(), dbi_error_text());
-  finish(exit_status::failed);
 }
 
 }  // namespace

@@ -286,7 +286,12 @@ int Database::status_of(int rc, const std::string& what) {
     case SQLITE_BUSY: case SQLITE_LOCKED: status = dbstatus::table_held; break;
     default: status = dbstatus::damaged; break;
   }
-  const char* detail = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  std::string detail = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  // A failure of the file names the system's reason (no space left, a file
+  // too large): SQLite's own text only says "disk I/O error".
+  const int primary = rc & 0xff;
+  if (db_ && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+    if (const int system = sqlite3_system_errno(db_); system != 0) detail += std::string(" (") + std::strerror(system) + ")";
   set_last_error(what + ": " + detail);
   if (status == dbstatus::damaged) note_failure(last_error());
   return status;

@@ -48,7 +48,7 @@ bool read_table_row(int key_number, const std::string& key_text, dbtable_rec& ro
   const int status =
       dbi_read(DbtHandle(), readmode::exact, key.c_str(), key_number, lockflag::none, &row, static_cast<int>(sizeof row));
   if (status >= 0) return true;
-  if (!dbstatus::no_row(status)) aborterr(fmsg("dbthandle_failed", 0));
+  if (!dbstatus::no_row(status)) aborterr(fmsg("dbthandle_failed", dbi_error_text(), 0));
   return false;
 }
 
@@ -58,7 +58,7 @@ int DbtHandle() {
   static int handles[kDictionaryHandles] = {-1, -1, -1, -1, -1};
   if (handles[kTablesHandle] < 0) {
     const int saved = *Geterrcode();
-    if (OpenDictionary(handles) < 0) aborterr(fmsg("dbthandle_failed", 0));
+    if (OpenDictionary(handles) < 0) aborterr(fmsg("dbthandle_failed", dbi_error_text(), 0));
     for (int& handle : handles) WatchHandleClose(&handle, "DbtHandle");
     *Geterrcode() = saved;
   }

@@ -14,6 +14,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen.h"
+#include "platform/core/run/company_directory.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/strings.h"
 #include "src/qel/compile/block_file.h"
@@ -300,6 +301,7 @@ int qel_main(int argc, char** argv) {
     return usage_refused();
   }
   if (o.background && o.progress) qel_fatal(1, "cannot have progress reports in the background");
+  refuse_outside_a_company("qel");
   if (!*o.module) o.module = "rw";
   qel_env_setup(o);
   add_include_dir(".");

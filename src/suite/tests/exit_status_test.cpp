@@ -1,16 +1,24 @@
 // The suite's exit statuses, end to end: a refused command line or argument
 // ends with 2, a refused document with 4, a run stopped on a setting it
-// cannot work with with 1, each with the refusal shown.
+// cannot work with with 1, each with the refusal shown; every program run
+// outside a company, or on a sysdir.m that cannot be read, ends with 1.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/run/run.h"
+#include "tools/file_size_limit.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 #include "tools/temp_dir.h"
 
 namespace {
@@ -108,7 +116,95 @@ std::set<std::string> suite_commands(const std::string& directory) {
   return commands;
 }
 
+// A program run in a directory with the environment text before it: the
+// status and what it wrote to standard output and error, kept in the file
+// given.
+fixture::ProgramRun run_in(const std::string& directory, const std::string& output, const std::string& program,
+                           const std::string& command, const std::string& environment) {
+  const std::string line = "cd '" + directory + "' && " + environment + " '" + program + "' " + command + " >'" +
+                           output + "' 2>&1 </dev/null";
+  fixture::ProgramRun run;
+  const int raw = std::system(line.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::stringstream text;
+  text << std::ifstream(output).rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+// The environment of a qel run on the company directory given, its home
+// the other directory.
+std::string qel_environment(const std::string& company, const std::string& home) {
+  return "CYCLOR_MDPATH='" + company + "' VIVARUZIV='" + home + "'";
+}
+
+constexpr const char* qel_report = "-l -e 'program end program'";
+
 }  // namespace
+
+// Run outside a company, every command of the suite, the two of cyclor and
+// a report of qel stop with status 1 and the advice, and write nothing
+// there: no dictionary, no database, no log, no capture (the keystroke
+// script and output file of a run lie there, qel's output elsewhere).
+TEST(SuiteExitStatus, OutsideACompanyEveryCommandStopsAndWritesNothing) {
+  const fixture::RunCompany company(plain, "suite-exit-commands");
+  const std::set<std::string> commands = suite_commands(company.path());
+  ASSERT_FALSE(commands.empty());
+  const fixture::TempDir scratch("suite-outside");
+  const std::string empty = scratch.file("empty");
+  std::filesystem::create_directories(empty);
+  const auto expect_refused = [&empty](const fixture::ProgramRun& run) {
+    EXPECT_EQ(run.status, exit_status::failed) << run.output;
+    EXPECT_NE(run.output.find(": cannot open sysdir.m: run from the company directory (the one that holds company.db)"),
+              std::string::npos)
+        << run.output;
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(empty)) written.insert(entry.path().filename());
+    EXPECT_EQ(written, (std::set<std::string>{"keys.txt", "output.txt"}));
+  };
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    expect_refused(fixture::run_program_from(SUITE_PROGRAM, empty, empty, command, "<F1>\n"));
+  }
+  for (const char* command : {"op:opogen O", "op:recreprice"}) {
+    SCOPED_TRACE(command);
+    expect_refused(fixture::run_program_from(CYCLOR_PROGRAM, empty, empty, command, "<F1>\n"));
+  }
+  expect_refused(run_in(empty, scratch.file("qel.txt"), QEL_PROGRAM, qel_report, qel_environment(empty, scratch.path())));
+}
+
+// In a company whose sysdir.m is there but cannot be read, or where there
+// is no room to read it, every program ends with 1 and says the storage's
+// reason: not the advice, nor a setting taken for missing.
+TEST(SuiteExitStatus, AnUnreadableSysdirEndsEveryProgramWithOneAndItsReason) {
+  const fixture::RunCompany company(plain, "suite-damaged-sysdir");
+  const fixture::TempDir files("suite-damaged-sysdir-files");
+  const std::string screens = " -d '" + company.path() + "' -k '" + files.file("keys.txt") + "' -c '" +
+                              files.file("capture.txt") + "' ";
+  std::ofstream(files.file("keys.txt")) << "<F1>\n";
+  std::vector<std::pair<std::string, std::string>> runs;
+  for (const std::string& command : suite_commands(files.path())) runs.emplace_back(SUITE_PROGRAM, screens + command);
+  for (const char* command : {"op:opogen O", "op:recreprice"}) runs.emplace_back(CYCLOR_PROGRAM, screens + command);
+  runs.emplace_back(QEL_PROGRAM, qel_report);
+  const std::string environment = qel_environment(company.path(), files.path()), output = files.file("output.txt");
+  ASSERT_TRUE(fixture::damage_table(company.file("sysdir.m")));
+  for (const auto& [program, command] : runs) {
+    SCOPED_TRACE(command);
+    const fixture::ProgramRun run = run_in(company.path(), output, program, command, environment);
+    EXPECT_EQ(run.status, exit_status::failed) << run.output;
+    EXPECT_NE(run.output.find(": cannot open sysdir.m: table sysdir.m is damaged"), std::string::npos) << run.output;
+  }
+  ASSERT_TRUE(fixture::mend_table(company.file("sysdir.m")));
+  fixture::ProgramRun full;
+  {
+    // Too little room for the index of the database's reads.
+    const fixture::FileSizeLimit limit(16 * 1024);
+    full = run_in(company.path(), output, SUITE_PROGRAM, screens + "op:order_entry", environment);
+  }
+  EXPECT_EQ(full.status, exit_status::failed) << full.output;
+  EXPECT_NE(full.output.find(": cannot open sysdir.m: company database"), std::string::npos) << full.output;
+  EXPECT_NE(full.output.find("disk I/O error (File too large)"), std::string::npos) << full.output;
+}
 
 // Every command of the suite, given an argument it cannot work with (a mode
 // it does not know, a row that is not on file, an argument where it takes
@@ -156,29 +252,6 @@ TEST(SuiteExitStatus, EveryCommandRefusesABadArgumentWithTwo) {
   }
   // A command added to the table comes with its case here.
   EXPECT_TRUE(untried.empty()) << "no bad argument tried for " << *untried.begin();
-}
-
-// Run outside a company, every command of the suite stops with status 1
-// and the advice, and writes nothing there: no dictionary, no database, no
-// log, no capture (its keystroke script and output file lie there).
-TEST(SuiteExitStatus, OutsideACompanyEveryCommandStopsAndWritesNothing) {
-  const fixture::RunCompany company(plain, "suite-exit-commands");
-  const std::set<std::string> commands = suite_commands(company.path());
-  ASSERT_FALSE(commands.empty());
-  const fixture::TempDir scratch("suite-outside");
-  const std::string empty = scratch.file("empty");
-  std::filesystem::create_directories(empty);
-  for (const std::string& command : commands) {
-    SCOPED_TRACE(command);
-    const fixture::ProgramRun run = fixture::run_program_from(SUITE_PROGRAM, empty, empty, command, "<F1>\n");
-    EXPECT_EQ(run.status, exit_status::failed) << run.output;
-    EXPECT_NE(run.output.find("cannot open sysdir.m: run from the company directory (the one that holds company.db)"),
-              std::string::npos)
-        << run.output;
-    std::set<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(empty)) written.insert(entry.path().filename());
-    EXPECT_EQ(written, (std::set<std::string>{"keys.txt", "output.txt"}));
-  }
 }
 
 // A document the command names that cannot be done as asked is refused with
