@@ -54,7 +54,7 @@ std::string sql_of(const Node& n, Written& w) {
   std::vector<Param>& params = w.params;
   switch (n.kind) {
     case Node::column: {
-      const std::string name = (n.inner ? std::string(kInner) : w.table) + "." + quoted(n.def->name);
+      const std::string name = (n.inner ? std::string(kInner) : w.table) + "." + quoted(n.def.name);
       switch (n.column_kind) {
         case ColumnKind::text: return "rtrim(" + name + ", ' ')";
         case ColumnKind::day: return name;
@@ -98,7 +98,7 @@ std::string sql_of(const Node& n, Written& w) {
     case Node::exists: {
       // The other table by its name on the server; a table without one is
       // named "", which the server refuses.
-      return "(EXISTS (SELECT 1 FROM " + quoted(table_name_of(n.table->file)) + " AS " + kInner + " WHERE " +
+      return "(EXISTS (SELECT 1 FROM " + quoted(table_name_of(n.table_file)) + " AS " + kInner + " WHERE " +
              sql_of(n.parts[0], w) + "))";
     }
     case Node::like: {
