@@ -5,11 +5,6 @@
 
 #include <cstddef>
 
-// Only for the storage files that take the status names through this header:
-// every other user includes status.h itself, so this line goes as soon as
-// they do, and a change of status.h then rebuilds only its users.
-#include "platform/globals/status.h"
-
 constexpr std::size_t SCRATCH_TEXT_SIZE = 402;  // Get_str / Get_st2
 constexpr std::size_t SYSREC_SIZE = 96;         // sysdir_rec
 constexpr std::size_t APPSTATE_SIZE = 164;      // saveapp buffer

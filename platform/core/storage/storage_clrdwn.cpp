@@ -14,6 +14,7 @@
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/transaction.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_table.h"
 
 namespace storage {

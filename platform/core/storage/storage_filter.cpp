@@ -9,6 +9,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 using namespace storage;
 

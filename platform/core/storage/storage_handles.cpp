@@ -11,6 +11,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_views.h"
 
 namespace storage {

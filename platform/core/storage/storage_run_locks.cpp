@@ -13,6 +13,7 @@
 #include "platform/core/storage/storage_locks.h"
 #include "platform/core/storage/table_places.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_session.h"
 
 using namespace storage;

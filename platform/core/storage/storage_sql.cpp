@@ -23,6 +23,7 @@
 #include "platform/core/storage/sql_condition.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_table.h"
 
 using namespace storage;

@@ -4,6 +4,7 @@
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/transaction.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_views.h"
 

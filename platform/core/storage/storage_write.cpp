@@ -2,6 +2,7 @@
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/transaction.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 
 using namespace storage;
 
